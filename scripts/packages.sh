@@ -1,0 +1,59 @@
+# The Debian packages the project needs, and the one function that installs those missing.
+# Sourced by run.sh and test.sh.
+
+AMBREL_BUILD_PACKAGES=(
+  cmake ninja-build g++ ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+  libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc
+  qtkeychain-qt6-dev
+  fontconfig fonts-dejavu-core fonts-liberation
+)
+
+AMBREL_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  mariadb-server mariadb-client odbc-mariadb unixodbc
+  cups cups-client cups-bsd
+  zbar-tools zxing-cpp-tools zint libzint-dev libtiff-tools
+  sqlite3 dbus
+)
+
+ambrel_install_missing() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
+      echo "These packages are missing and this user cannot install them: ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  # The package servers are asked only when something is missing.
+  "${sudo[@]}" apt-get update -qq
+  # Package scripts must not start system services (no init system in containers).
+  local policy=/usr/sbin/policy-rc.d created_policy=0
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee "$policy" >/dev/null
+    "${sudo[@]}" chmod +x "$policy"
+    created_policy=1
+  fi
+  local status=0
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" || status=$?
+  [ $created_policy -eq 1 ] && "${sudo[@]}" rm -f "$policy"
+  return $status
+}
+
+ambrel_build() {
+  local build_dir=$1; shift
+  local generator=()
+  command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+  [ -f "$build_dir/CMakeCache.txt" ] && generator=()
+  cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$build_dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,134 @@
+# Starts the services the tests need, each in a private folder, listening on loopback or on a
+# socket file only, and stops them again. Sourced by test.sh.
+#   MariaDB   AMBREL_TEST_MYSQL_HOST/PORT/USER/PASSWORD/SOCKET
+#   ODBC      ODBCSYSINI, ODBCINI, AMBREL_TEST_ODBC_DSN, AMBREL_TEST_ODBC_DATABASE
+#   CUPS      CUPS_SERVER (queues AmbrelOffice, the default, and AmbrelLabels on file devices)
+
+AMBREL_SERVICES_DIR=""
+AMBREL_SERVICE_PIDS=()
+
+ambrel_free_port() {
+  local port
+  for _ in $(seq 1 50); do
+    port=$(( (RANDOM % 30000) + 20000 ))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then echo "$port"; return 0; fi
+  done
+  return 1
+}
+
+ambrel_start_mariadb() {
+  local dir=$AMBREL_SERVICES_DIR/mysql
+  mkdir -p "$dir/data"
+  local user_opt=()
+  [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
+  mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" \
+    --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 || {
+      cat "$dir/install.log" >&2; return 1; }
+  local port; port=$(ambrel_free_port)
+  mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$dir/sock" --port="$port" \
+    --bind-address=127.0.0.1 --lower-case-table-names=1 --character-set-server=utf8mb4 \
+    --collation-server=utf8mb4_general_ci --skip-log-bin --pid-file="$dir/pid" \
+    --log-error="$dir/error.log" --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=2 &
+  AMBREL_SERVICE_PIDS+=($!)
+  for _ in $(seq 1 100); do
+    mariadb-admin --no-defaults --socket="$dir/sock" -uroot ping >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  local password; password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+  mariadb --no-defaults --socket="$dir/sock" -uroot <<SQL || { cat "$dir/error.log" >&2; return 1; }
+CREATE USER 'ambreltest'@'127.0.0.1' IDENTIFIED BY '$password';
+CREATE USER 'ambreltest'@'localhost' IDENTIFIED BY '$password';
+GRANT ALL PRIVILEGES ON *.* TO 'ambreltest'@'127.0.0.1' WITH GRANT OPTION;
+GRANT ALL PRIVILEGES ON *.* TO 'ambreltest'@'localhost' WITH GRANT OPTION;
+CREATE DATABASE ambrelodbc CHARACTER SET utf8mb4;
+FLUSH PRIVILEGES;
+SQL
+  export AMBREL_TEST_MYSQL_HOST=127.0.0.1 AMBREL_TEST_MYSQL_PORT=$port AMBREL_TEST_MYSQL_USER=ambreltest
+  export AMBREL_TEST_MYSQL_PASSWORD=$password AMBREL_TEST_MYSQL_SOCKET=$dir/sock
+  echo "MariaDB listens on 127.0.0.1:$port"
+}
+
+ambrel_write_odbc() {
+  local dir=$AMBREL_SERVICES_DIR/odbc driver
+  mkdir -p "$dir"
+  driver=$(dpkg -L odbc-mariadb 2>/dev/null | grep -m1 'libmaodbc\.so$')
+  cat >"$dir/odbcinst.ini" <<INI
+[MariaDB]
+Description=MariaDB Connector/ODBC
+Driver=$driver
+INI
+  cat >"$dir/odbc.ini" <<INI
+[ambreltest]
+Driver=MariaDB
+SERVER=127.0.0.1
+PORT=$AMBREL_TEST_MYSQL_PORT
+DATABASE=ambrelodbc
+USER=$AMBREL_TEST_MYSQL_USER
+PASSWORD=$AMBREL_TEST_MYSQL_PASSWORD
+CHARSET=utf8mb4
+INI
+  export ODBCSYSINI=$dir ODBCINI=$dir/odbc.ini
+  export AMBREL_TEST_ODBC_DSN=ambreltest AMBREL_TEST_ODBC_DATABASE=ambrelodbc
+}
+
+ambrel_start_cups() {
+  local dir=$AMBREL_SERVICES_DIR/cups
+  mkdir -p "$dir"/{spool,tmp,cache,state,log,ppd}
+  chmod 1777 "$dir/tmp"
+  cat >"$dir/cupsd.conf" <<CONF
+Listen $dir/cups.sock
+LogLevel warn
+WebInterface No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Location /admin>
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+  cat >"$dir/cups-files.conf" <<CONF
+ServerRoot $dir
+RequestRoot $dir/spool
+TempDir $dir/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+FileDevice Yes
+Sandboxing Relaxed
+SystemGroup root lpadmin
+CONF
+  cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" &
+  AMBREL_SERVICE_PIDS+=($!)
+  export CUPS_SERVER=$dir/cups.sock
+  for _ in $(seq 1 50); do [ -S "$dir/cups.sock" ] && lpstat -r >/dev/null 2>&1 && break; sleep 0.2; done
+  lpadmin -p AmbrelOffice -E -v "file://$dir/office.out" 2>/dev/null
+  lpadmin -p AmbrelLabels -E -v "file://$dir/labels.out" 2>/dev/null
+  lpadmin -d AmbrelOffice
+  echo "CUPS listens on $CUPS_SERVER"
+}
+
+ambrel_stop_services() {
+  local pid
+  for pid in "${AMBREL_SERVICE_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${AMBREL_SERVICE_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  [ -n "$AMBREL_SERVICES_DIR" ] && rm -rf "$AMBREL_SERVICES_DIR"
+}
+
+ambrel_start_services() {
+  AMBREL_SERVICES_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ambrel-services.XXXXXX")
+  chmod 755 "$AMBREL_SERVICES_DIR"
+  trap ambrel_stop_services EXIT
+  ambrel_start_mariadb
+  ambrel_write_odbc
+  ambrel_start_cups
+}

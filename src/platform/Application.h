@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <exception>
+#include <functional>
+
+// The application object's services: its folder, the event pump and quitting.
+namespace ambrel::platform {
+
+// The folder that relative file names are taken in: the executable's folder, unless the
+// environment variable AMBREL_HOME names another (every test uses a fresh temporary one).
+QString appFolder();
+// A path under the application folder ("Preferences/AMPrefs.prf"); an absolute path stays as it is.
+QString appPath(QStringView relative);
+// Tests point the application folder somewhere else without touching the environment.
+void setAppFolderForTests(const QString& folder);
+
+// Lets the event loop handle the pending events once. milliseconds < 0 means the default wait
+// (one pass without waiting). A quit asked for while the events ran does not return here.
+void doEvents(int milliseconds = -1);
+
+// Thrown by quit() so that the caller never goes on; the event boundary (runHandler) catches
+// it, and the program leaves its event loop.
+struct QuitRequest {
+    int code = 0;
+};
+
+// Runs the quit hooks once, asks the event loop to end and never returns to its caller.
+[[noreturn]] void quit(int code = 0);
+bool quitRequested();
+int quitCode();
+void addQuitHook(std::function<void()> hook);
+// Tests that check a quit start afresh.
+void resetQuitForTests();
+
+// Throws QuitRequest again if a quit happened while a nested event loop ran.
+void rethrowPendingQuit();
+
+// The boundary around every event handler of the program: a quit ends the handler, and any other
+// failure reaches the operator as a message instead of escaping into the event loop.
+void runHandler(const std::function<void()>& handler) noexcept;
+
+}  // namespace ambrel::platform

@@ -1,0 +1,70 @@
+#include "platform/Files.h"
+
+#include "platform/Application.h"
+#include "platform/AtomicWriter.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace ambrel::platform {
+
+Result<QString> folderUnderApp(const QString& relative) {
+    const QString path = appPath(relative);
+    if (!QDir().mkpath(path)) return Result<QString>::failure(QStringLiteral("Cannot create the folder ") + path);
+    return path;
+}
+
+bool fileExists(const QString& path) {
+    const QFileInfo info(appPath(path));
+    return info.exists() && info.isFile();
+}
+
+bool folderExists(const QString& path) { return QFileInfo(appPath(path)).isDir(); }
+
+Result<QByteArray> readBinaryFile(const QString& path) {
+    QFile file(appPath(path));
+    if (!file.open(QIODevice::ReadOnly)) return Result<QByteArray>::failure(file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return Result<QByteArray>::failure(file.errorString());
+    return bytes;
+}
+
+Result<QString> readTextFile(const QString& path) {
+    auto bytes = readBinaryFile(path);
+    if (!bytes) return bytes.status();
+    QByteArray data = std::move(bytes).value();
+    if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
+    return textFromFileBytes(data);
+}
+
+QStringList splitLines(const QString& text) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineEnd);
+}
+
+Result<QStringList> readTextLines(const QString& path) {
+    auto text = readTextFile(path);
+    if (!text) return text.status();
+    return splitLines(*text);
+}
+
+Status writeTextFile(const QString& path, const QString& text) {
+    return AtomicWriter::writeFile(appPath(path), text.toUtf8());
+}
+
+Status writeBinaryFile(const QString& path, const QByteArray& bytes) {
+    return AtomicWriter::writeFile(appPath(path), bytes);
+}
+
+Status appendTextFile(const QString& path, const QString& text) {
+    QFile file(appPath(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return Status::failure(file.errorString());
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) return Status::failure(file.errorString());
+    return Status::success();
+}
+
+}  // namespace ambrel::platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Files and folders as the program uses them. Relative paths are taken in the application folder.
+namespace ambrel::platform {
+
+// The path of a folder under the application folder, created when missing.
+Result<QString> folderUnderApp(const QString& relative);
+bool fileExists(const QString& path);
+bool folderExists(const QString& path);
+
+Result<QByteArray> readBinaryFile(const QString& path);
+// UTF-8 text (or the one-byte text of an older version of the program, read as Latin-1).
+Result<QString> readTextFile(const QString& path);
+// The lines of a text file, split at any line end (CR, LF or CR LF).
+Result<QStringList> readTextLines(const QString& path);
+QStringList splitLines(const QString& text);
+
+// Rewrites the file atomically.
+Status writeTextFile(const QString& path, const QString& text);
+Status writeBinaryFile(const QString& path, const QByteArray& bytes);
+
+// Appends, for log-like files that only ever grow.
+Status appendTextFile(const QString& path, const QString& text);
+
+}  // namespace ambrel::platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Number texts as the program stores them: "." is always the decimal separator, and reading a
+// text takes its leading number (nothing readable gives 0).
+namespace ambrel::platform {
+
+double leadingNumber(QStringView text);
+qint64 leadingInteger(QStringView text);  // the leading number's whole part
+
+// Formats with a pattern of the forms the program uses: "0", "#", "0.00", "#.00", "#,##0.00",
+// "00000" (zero padding). "#" before the point drops a lone leading zero ("#.00" gives ".50").
+QString formatNumber(double value, QStringView pattern);
+
+// Whole numbers as plain decimal text.
+QString integerText(qint64 value);
+
+}  // namespace ambrel::platform

@@ -1,0 +1,39 @@
+#include "platform/Responder.h"
+
+namespace ambrel::platform {
+
+namespace {
+
+class SilentResponder final : public Responder {
+public:
+    void message(const QString&) override {}
+    Answer ask(const QString&, const QuestionOptions&) override { return Answer::No; }
+    QString openFile(const FileDialogOptions&) override { return {}; }
+    QString saveFile(const FileDialogOptions&) override { return {}; }
+    QString chooseFolder(const FileDialogOptions&) override { return {}; }
+    int popupMenu(const QStringList&, const QPoint&) override { return -1; }
+    void runModal(QObject*) override {}
+};
+
+Responder*& current() {
+    static Responder* installed = nullptr;
+    return installed;
+}
+
+}  // namespace
+
+Responder::~Responder() = default;
+
+bool Responder::question(const QString& text, const QuestionOptions& options) {
+    return ask(text, options) == Answer::Yes;
+}
+
+Responder& responder() {
+    static SilentResponder silent;
+    Responder* installed = current();
+    return installed != nullptr ? *installed : silent;
+}
+
+void setResponder(Responder* responder) { current() = responder; }
+
+}  // namespace ambrel::platform

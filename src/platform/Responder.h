@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+
+// Every message box, question, file dialog, pop-up menu and modal window of the program goes
+// through the responder. The program's responder shows the real dialogs; tests install a
+// scripted one, so that nothing ever blocks.
+namespace ambrel::platform {
+
+struct QuestionOptions {
+    QString yes = QStringLiteral("Yes");
+    QString no = QStringLiteral("No");
+    QString cancel;  // a third button when not empty
+};
+
+enum class Answer { Yes, No, Cancel };
+
+struct FileDialogOptions {
+    QString title;
+    QString folder;         // where the dialog starts; empty for the application folder
+    QString suggestedName;  // save dialogs
+    QString filter;         // "Text files (*.txt *.csv)"; empty for every file
+};
+
+class Responder {
+public:
+    virtual ~Responder();
+
+    // A modal message box with one button.
+    virtual void message(const QString& text) = 0;
+    // A modal question; "Yes" is the default button. A third button answers Cancel.
+    virtual Answer ask(const QString& text, const QuestionOptions& options) = 0;
+    // The path chosen, or empty when the operator cancelled.
+    virtual QString openFile(const FileDialogOptions& options) = 0;
+    virtual QString saveFile(const FileDialogOptions& options) = 0;
+    virtual QString chooseFolder(const FileDialogOptions& options) = 0;
+    // The index of the chosen item, or -1 when the menu was dismissed. "-" items are separators.
+    virtual int popupMenu(const QStringList& items, const QPoint& globalPosition) = 0;
+    // Shows the window modally and returns when it has closed (or been hidden).
+    virtual void runModal(QObject* window) = 0;
+
+    // True for Yes, false for every other ending.
+    bool question(const QString& text, const QuestionOptions& options = {});
+};
+
+// The responder in force. Without an installed one, a silent responder that records nothing,
+// answers No and cancels every dialog.
+Responder& responder();
+void setResponder(Responder* responder);  // not owned; nullptr restores the silent one
+
+}  // namespace ambrel::platform

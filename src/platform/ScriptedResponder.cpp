@@ -1,0 +1,119 @@
+#include "platform/ScriptedResponder.h"
+
+#include "platform/Application.h"
+
+#include <QMetaObject>
+
+namespace ambrel::platform {
+
+ScriptedResponder& ScriptedResponder::answer(Answer answer) {
+    answers_.push_back(answer);
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::choosePath(QString path) {
+    paths_.push_back(std::move(path));
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::chooseMenuItem(int index) {
+    menuItems_.push_back(index);
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::onModal(std::function<void(QObject*)> action) {
+    modalActions_.push_back(std::move(action));
+    return *this;
+}
+
+void ScriptedResponder::message(const QString& text) { prompts_.push_back({Prompt::Kind::Message, text}); }
+
+Answer ScriptedResponder::ask(const QString& text, const QuestionOptions&) {
+    prompts_.push_back({Prompt::Kind::Question, text});
+    if (answers_.empty()) {
+        unexpected_ << QStringLiteral("question: ") + text;
+        return Answer::No;
+    }
+    const Answer next = answers_.front();
+    answers_.pop_front();
+    return next;
+}
+
+QString ScriptedResponder::nextPath(Prompt::Kind kind, const QString& title) {
+    prompts_.push_back({kind, title});
+    if (paths_.empty()) {
+        unexpected_ << QStringLiteral("file dialog: ") + title;
+        return {};
+    }
+    QString path = paths_.front();
+    paths_.pop_front();
+    return path;
+}
+
+QString ScriptedResponder::openFile(const FileDialogOptions& options) {
+    return nextPath(Prompt::Kind::OpenFile, options.title);
+}
+
+QString ScriptedResponder::saveFile(const FileDialogOptions& options) {
+    return nextPath(Prompt::Kind::SaveFile, options.title);
+}
+
+QString ScriptedResponder::chooseFolder(const FileDialogOptions& options) {
+    return nextPath(Prompt::Kind::ChooseFolder, options.title);
+}
+
+int ScriptedResponder::popupMenu(const QStringList& items, const QPoint&) {
+    prompts_.push_back({Prompt::Kind::PopupMenu, items.join(u'\n')});
+    if (menuItems_.empty()) {
+        unexpected_ << QStringLiteral("menu: ") + items.join(u'|');
+        return -1;
+    }
+    const int index = menuItems_.front();
+    menuItems_.pop_front();
+    return index;
+}
+
+void ScriptedResponder::runModal(QObject* window) {
+    const QString name = window != nullptr ? QString::fromLatin1(window->metaObject()->className()) : QString();
+    prompts_.push_back({Prompt::Kind::Modal, name});
+    if (modalActions_.empty()) {
+        unexpected_ << QStringLiteral("modal window: ") + name;
+    } else {
+        auto action = std::move(modalActions_.front());
+        modalActions_.pop_front();
+        action(window);
+    }
+    // The scripted action runs in place of the nested event loop; a quit inside it ends the caller too.
+    rethrowPendingQuit();
+}
+
+QStringList ScriptedResponder::messages() const {
+    QStringList texts;
+    for (const Prompt& prompt : prompts_) {
+        if (prompt.kind == Prompt::Kind::Message) texts << prompt.text;
+    }
+    return texts;
+}
+
+QStringList ScriptedResponder::questions() const {
+    QStringList texts;
+    for (const Prompt& prompt : prompts_) {
+        if (prompt.kind == Prompt::Kind::Question) texts << prompt.text;
+    }
+    return texts;
+}
+
+bool ScriptedResponder::allAnswersUsed() const {
+    return answers_.empty() && paths_.empty() && menuItems_.empty() && modalActions_.empty();
+}
+
+void ScriptedResponder::clear() {
+    prompts_.clear();
+    answers_.clear();
+    paths_.clear();
+    menuItems_.clear();
+    modalActions_.clear();
+    unexpected_.clear();
+}
+
+}  // namespace ambrel::platform

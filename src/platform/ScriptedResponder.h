@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/Responder.h"
+
+#include <QObject>
+
+#include <deque>
+#include <functional>
+
+namespace ambrel::platform {
+
+// The responder of the tests: answers are queued beforehand, texts are recorded. A prompt with
+// no queued answer is recorded in unexpected() and answered No, cancelled or dismissed.
+class ScriptedResponder final : public Responder {
+public:
+    struct Prompt {
+        enum class Kind { Message, Question, OpenFile, SaveFile, ChooseFolder, PopupMenu, Modal } kind;
+        QString text;  // message or question text; dialog title; menu items joined by "\n"; window class
+    };
+
+    ScriptedResponder& answer(Answer answer);
+    ScriptedResponder& answerYes() { return answer(Answer::Yes); }
+    ScriptedResponder& answerNo() { return answer(Answer::No); }
+    ScriptedResponder& choosePath(QString path);  // the next file or folder dialog
+    ScriptedResponder& chooseMenuItem(int index);
+    // What the operator does while the next modal window is up; the window closes afterwards.
+    ScriptedResponder& onModal(std::function<void(QObject* window)> action);
+
+    void message(const QString& text) override;
+    Answer ask(const QString& text, const QuestionOptions& options) override;
+    QString openFile(const FileDialogOptions& options) override;
+    QString saveFile(const FileDialogOptions& options) override;
+    QString chooseFolder(const FileDialogOptions& options) override;
+    int popupMenu(const QStringList& items, const QPoint& globalPosition) override;
+    void runModal(QObject* window) override;
+
+    const std::deque<Prompt>& prompts() const { return prompts_; }
+    QStringList messages() const;   // texts of the message boxes, in order
+    QStringList questions() const;  // texts of the questions, in order
+    QStringList unexpected() const { return unexpected_; }
+    bool allAnswersUsed() const;
+    void clear();
+
+private:
+    QString nextPath(Prompt::Kind kind, const QString& title);
+
+    std::deque<Prompt> prompts_;
+    std::deque<Answer> answers_;
+    std::deque<QString> paths_;
+    std::deque<int> menuItems_;
+    std::deque<std::function<void(QObject*)>> modalActions_;
+    QStringList unexpected_;
+};
+
+// Installs a scripted responder for the lifetime of the guard.
+class ScopedResponder {
+public:
+    explicit ScopedResponder(Responder& responder) { setResponder(&responder); }
+    ~ScopedResponder() { setResponder(nullptr); }
+    ScopedResponder(const ScopedResponder&) = delete;
+    ScopedResponder& operator=(const ScopedResponder&) = delete;
+};
+
+}  // namespace ambrel::platform

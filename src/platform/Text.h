@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// The one text comparison of the program: it ignores letter case everywhere (IDs, captions,
+// passwords, protocol keywords, menu texts).
+namespace ambrel::platform {
+
+bool sameText(QStringView a, QStringView b);
+int compareText(QStringView a, QStringView b);
+bool startsWithText(QStringView text, QStringView prefix);
+bool endsWithText(QStringView text, QStringView suffix);
+bool containsText(QStringView text, QStringView part);
+qsizetype indexOfText(QStringView text, QStringView part, qsizetype from = 0);
+
+// A form of the text under which texts that compare equal are identical (for hash keys).
+QString foldedText(QStringView text);
+
+// Every word starts with a capital and goes on in small letters.
+QString titleCase(QStringView text);
+
+// The UTF-8 bytes of the text, cut to at most maxBytes at a character boundary.
+QByteArray utf8Prefix(QStringView text, qsizetype maxBytes);
+
+// Bytes from a file of this program (UTF-8) or of an older one (a one-byte set): valid UTF-8 is
+// read as such, anything else as Latin-1, so that no byte is ever lost or turned into garbage.
+QString textFromFileBytes(const QByteArray& bytes);
+
+}  // namespace ambrel::platform

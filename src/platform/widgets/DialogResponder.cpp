@@ -1,0 +1,105 @@
+#include "platform/widgets/DialogResponder.h"
+
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+namespace ambrel::platform {
+
+namespace {
+
+QWidget* activeWindow() { return QApplication::activeWindow(); }
+
+QString startFolder(const FileDialogOptions& options) {
+    return options.folder.isEmpty() ? appFolder() : options.folder;
+}
+
+// Ends a nested loop when the window closes or hides.
+class CloseWatcher : public QObject {
+public:
+    CloseWatcher(QWidget* window, QEventLoop* loop) : QObject(window), loop_(loop) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Close) loop_->quit();
+        return false;
+    }
+
+private:
+    QEventLoop* loop_;
+};
+
+}  // namespace
+
+void DialogResponder::message(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, activeWindow());
+    box.exec();
+    rethrowPendingQuit();
+}
+
+Answer DialogResponder::ask(const QString& text, const QuestionOptions& options) {
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::NoButton, activeWindow());
+    QPushButton* yes = box.addButton(options.yes, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(options.no, QMessageBox::NoRole);
+    QPushButton* cancel = options.cancel.isEmpty() ? nullptr : box.addButton(options.cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel != nullptr ? cancel : no);
+    box.exec();
+    rethrowPendingQuit();
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (cancel != nullptr && box.clickedButton() == cancel) return Answer::Cancel;
+    return Answer::No;
+}
+
+QString DialogResponder::openFile(const FileDialogOptions& options) {
+    QString path = QFileDialog::getOpenFileName(activeWindow(), options.title, startFolder(options), options.filter);
+    rethrowPendingQuit();
+    return path;
+}
+
+QString DialogResponder::saveFile(const FileDialogOptions& options) {
+    const QString start = QDir(startFolder(options)).filePath(options.suggestedName);
+    QString path = QFileDialog::getSaveFileName(activeWindow(), options.title, start, options.filter);
+    rethrowPendingQuit();
+    return path;
+}
+
+QString DialogResponder::chooseFolder(const FileDialogOptions& options) {
+    QString path = QFileDialog::getExistingDirectory(activeWindow(), options.title, startFolder(options));
+    rethrowPendingQuit();
+    return path;
+}
+
+int DialogResponder::popupMenu(const QStringList& items, const QPoint& globalPosition) {
+    QMenu menu(activeWindow());
+    QList<QAction*> actions;
+    for (const QString& item : items) {
+        actions << (item == u"-" ? menu.addSeparator() : menu.addAction(item));
+    }
+    QAction* chosen = menu.exec(globalPosition);
+    rethrowPendingQuit();
+    return chosen != nullptr ? static_cast<int>(actions.indexOf(chosen)) : -1;
+}
+
+void DialogResponder::runModal(QObject* object) {
+    QPointer<QWidget> window = qobject_cast<QWidget*>(object);
+    if (window.isNull()) return;
+    QEventLoop loop;
+    new CloseWatcher(window, &loop);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (window->isVisible()) loop.exec();
+    rethrowPendingQuit();
+}
+
+}  // namespace ambrel::platform

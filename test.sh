@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the services the tests need and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+source scripts/services.sh
+
+ambrel_install_missing "${AMBREL_BUILD_PACKAGES[@]}" "${AMBREL_TEST_PACKAGES[@]}"
+ambrel_build build
+ambrel_start_services
+
+export QT_QPA_PLATFORM=offscreen
+ctest_cmd=(ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300)
+status=0
+if command -v dbus-run-session >/dev/null 2>&1; then
+  # A private session bus for the scripting interface's tests.
+  dbus-run-session -- "${ctest_cmd[@]}" || status=$?
+else
+  "${ctest_cmd[@]}" || status=$?
+fi
+exit $status

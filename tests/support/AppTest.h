@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/ScriptedResponder.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace ambrel::testing {
+
+// The fixture of every test that touches files, dialogs or the clock: a fresh temporary
+// application folder, a scripted responder, a fixed clock (16 December 2026, 10:00) and the
+// en_GB locale, and fresh module state. A prompt that the test did not script fails the test.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString path(const QString& relative) const;  // inside the application folder
+    void setNow(const QDateTime& moment);
+    void writeFile(const QString& relative, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& relative) const;
+
+    QTemporaryDir folder_;
+    platform::ScriptedResponder responder_;
+    QDateTime now_;
+    // Tests that script on purpose fewer answers than prompts turn the end check off.
+    bool checkUnexpectedPrompts_ = true;
+};
+
+}  // namespace ambrel::testing
+
+// The statement must end the program: it throws the quit request and never goes on.
+#define EXPECT_QUITS(statement) EXPECT_THROW(statement, ::ambrel::platform::QuitRequest)
