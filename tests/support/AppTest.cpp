@@ -1,5 +1,6 @@
 #include "support/AppTest.h"
 
+#include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "platform/Application.h"
@@ -24,6 +25,7 @@ void AppTest::SetUp() {
     platform::setClock([this] { return now_; });
     init::resetState();
     datastore::resetState();
+    databaseutils::resetState();
 }
 
 void AppTest::TearDown() {
