@@ -1,0 +1,137 @@
+#include "data/server/ServerClient.h"
+
+#include "data/server/ServerAnswer.h"
+#include "platform/Files.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+
+#include <algorithm>
+
+namespace ambrel::databaseutils {
+
+namespace {
+
+int remainingMs(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
+}
+
+}  // namespace
+
+ServerClient& ServerClient::shared() {
+    static ServerClient client;
+    static const bool cleanupRegistered = [] {
+        // The socket must go while the application object, whose event dispatcher it uses, exists.
+        qAddPostRoutine([] { ServerClient::shared().reset(); });
+        return true;
+    }();
+    (void)cleanupRegistered;
+    return client;
+}
+
+ServerClient::ServerClient() = default;
+ServerClient::~ServerClient() = default;
+
+std::optional<ServerHandle> ServerClient::open(const ServerHandle& handle) {
+    if (standsFor(handle.host)) return handle;
+    drop();
+    if (connectAndGreet(handle.host)) return handle;
+    platform::responder().message(
+        QStringLiteral(" Cannot access Ambrel Server database ") + handle.databaseName +
+        QStringLiteral(". Please check connection settings and whether Ambrel Server is running."));
+    return std::nullopt;
+}
+
+std::optional<ServerRecordSet> ServerClient::select(const ServerHandle& handle, const QString& statement) {
+    const std::optional<QByteArray> bytes = exchange(handle, statement, &ServerAnswer::queryComplete);
+    if (!bytes || !ServerAnswer::querySucceeded(*bytes)) return std::nullopt;
+
+    ServerAnswer answer = ServerAnswer::parseQuery(*bytes);
+    // Nothing in the program reads "tempcount.txt"; a file that cannot be written does not cost
+    // the caller its rows.
+    if (platform::containsText(statement, u"count(*)")) {
+        (void)platform::writeBinaryFile(QStringLiteral("tempcount.txt"), *bytes);
+    } else if (platform::startsWithText(statement, u"select")) {
+        fnames_ = answer.names;
+        (void)platform::writeBinaryFile(QStringLiteral("tempcount.txt"), answer.rowsText);
+    }
+    return ServerRecordSet(std::move(answer.names), std::move(answer.rows));
+}
+
+bool ServerClient::execute(const ServerHandle& handle, const QString& statement) {
+    return exchange(handle, statement, &ServerAnswer::endsWithMark).has_value();
+}
+
+bool ServerClient::connected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
+
+void ServerClient::reset() {
+    drop();
+    fnames_.clear();
+    port_ = serverPort;
+}
+
+bool ServerClient::connectAndGreet(const QString& host) {
+    const QDeadlineTimer deadline(answerTime);
+    socket_ = std::make_unique<QTcpSocket>();
+    socket_->connectToHost(host, port_);
+    QByteArray greeting;
+    if (!socket_->waitForConnected(remainingMs(deadline)) ||
+        waitForAnswer(greeting, deadline, &ServerAnswer::endsWithMark) != Ending::Complete ||
+        !ServerAnswer::greetingAccepted(greeting)) {
+        drop();
+        return false;
+    }
+    host_ = host;
+    return true;
+}
+
+std::optional<QByteArray> ServerClient::exchange(const ServerHandle& handle, const QString& statement,
+                                                 CompleteTest complete) {
+    // After a time-out or a closed link the socket is gone; a new one is greeted first.
+    if (!standsFor(handle.host)) {
+        drop();
+        if (!connectAndGreet(handle.host)) return std::nullopt;
+    }
+    socket_->write(handle.databaseName.toUtf8() + ':' + statement.toUtf8());
+    socket_->flush();
+    const QDeadlineTimer deadline(answerTime);
+    QByteArray answer;
+    if (waitForAnswer(answer, deadline, complete) != Ending::Complete) {
+        // Whatever still comes for this request must not become the start of the next answer.
+        drop();
+        return std::nullopt;
+    }
+    return answer;
+}
+
+ServerClient::Ending ServerClient::waitForAnswer(QByteArray& answer, const QDeadlineTimer& deadline,
+                                                 CompleteTest complete) {
+    for (;;) {
+        // Bytes that came with the close are still read.
+        answer += socket_->readAll();
+        if (!answer.isEmpty() && complete(answer)) return Ending::Complete;
+        if (socket_->state() != QAbstractSocket::ConnectedState) return Ending::Closed;
+        if (deadline.hasExpired()) return Ending::TimedOut;
+        socket_->waitForReadyRead(remainingMs(deadline));
+    }
+}
+
+bool ServerClient::standsFor(const QString& host) {
+    if (!socket_ || !platform::sameText(host_, host)) return false;
+    // Notices a server that went away since the last answer, and drops bytes that answer no
+    // request of ours.
+    if (socket_->state() == QAbstractSocket::ConnectedState) socket_->waitForReadyRead(0);
+    socket_->readAll();
+    return connected();
+}
+
+void ServerClient::drop() {
+    if (socket_) socket_->abort();
+    socket_.reset();
+    host_.clear();
+}
+
+}  // namespace ambrel::databaseutils
