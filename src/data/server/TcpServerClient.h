@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/server/ServerHandle.h"
 #include "data/server/ServerRecordSet.h"
+#include "data/server/ServerTarget.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,7 +21,7 @@ namespace ambrel::databaseutils {
 // text that ends with CR LF CR LF. Every call blocks on the socket until the answer is complete
 // or its time is up; an answer that misses its time ends the connection, so that it can never be
 // read as the answer to a later request, and the next use connects and is greeted again.
-class ServerClient {
+class TcpServerClient {
 public:
     static constexpr quint16 serverPort = 1919;
     // For the greeting, counted from the start of the connect, and for each answer, counted
@@ -29,24 +29,24 @@ public:
     static constexpr std::chrono::milliseconds answerTime{1000};
 
     // The one client of the program.
-    static ServerClient& shared();
+    static TcpServerClient& shared();
 
-    ServerClient();
-    ~ServerClient();
-    ServerClient(const ServerClient&) = delete;
-    ServerClient& operator=(const ServerClient&) = delete;
+    TcpServerClient();
+    ~TcpServerClient();
+    TcpServerClient(const TcpServerClient&) = delete;
+    TcpServerClient& operator=(const TcpServerClient&) = delete;
 
     // Connects and waits for the greeting unless the socket already stands for this host. A
-    // refused or missing greeting is shown to the operator; the result is then none.
-    std::optional<ServerHandle> open(const ServerHandle& handle);
+    // refused or missing greeting is shown to the operator, and the result is false.
+    bool open(const ServerTarget& target);
 
     // Sends a query. A successful answer comes back as a record set; "tempcount.txt" receives
     // the whole answer of a count, or the rows of any other select, and a select's field names
     // are kept. Nothing is shown: a refused query, or one without an answer in time, gives none.
-    std::optional<ServerRecordSet> select(const ServerHandle& handle, const QString& statement);
+    std::optional<ServerRecordSet> select(const ServerTarget& target, const QString& statement);
 
     // Sends a statement; true when an answer came in time. What the answer says is not examined.
-    bool execute(const ServerHandle& handle, const QString& statement);
+    bool execute(const ServerTarget& target, const QString& statement);
 
     bool connected() const;
     // The field names of the last successful select (counts leave them alone).
@@ -62,7 +62,7 @@ private:
     using CompleteTest = bool (*)(const QByteArray&);
 
     bool connectAndGreet(const QString& host);
-    std::optional<QByteArray> exchange(const ServerHandle& handle, const QString& statement, CompleteTest complete);
+    std::optional<QByteArray> exchange(const ServerTarget& target, const QString& statement, CompleteTest complete);
     Ending waitForAnswer(QByteArray& answer, const QDeadlineTimer& deadline, CompleteTest complete);
     bool standsFor(const QString& host);
     void drop();

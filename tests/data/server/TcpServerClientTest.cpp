@@ -1,5 +1,5 @@
-#include "data/server/ServerClient.h"
 #include "data/server/ServerPeer.h"
+#include "data/server/TcpServerClient.h"
 
 #include "support/AppTest.h"
 
@@ -11,9 +11,9 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using ambrel::databaseutils::ServerClient;
-using ambrel::databaseutils::ServerHandle;
 using ambrel::databaseutils::ServerRecordSet;
+using ambrel::databaseutils::ServerTarget;
+using ambrel::databaseutils::TcpServerClient;
 using ambrel::testing::ServerPeer;
 
 QString refusal(const QString& database) {
@@ -45,13 +45,11 @@ protected:
         AppTest::TearDown();
     }
 
-    static ServerClient& client() { return ServerClient::shared(); }
-    static ServerHandle handle(const QString& database = u"ambrelitems"_s) {
-        return {.host = u"127.0.0.1"_s, .databaseName = database, .userName = u"ann"_s, .password = u"pw"_s};
+    static TcpServerClient& client() { return TcpServerClient::shared(); }
+    static ServerTarget target(const QString& database = u"ambrelitems"_s) {
+        return {.host = u"127.0.0.1"_s, .databaseName = database};
     }
-    std::optional<ServerHandle> open(const QString& database = u"ambrelitems"_s) {
-        return client().open(handle(database));
-    }
+    bool open(const QString& database = u"ambrelitems"_s) { return client().open(target(database)); }
     QByteArray tempcount() const { return readFile(u"tempcount.txt"_s); }
     bool tempcountExists() const { return QFile::exists(path(u"tempcount.txt"_s)); }
 
@@ -91,15 +89,10 @@ TEST_F(ServerClientTest, GreetingDecidesWhetherTheOpenSucceeds) {
 
         QElapsedTimer elapsed;
         elapsed.start();
-        const std::optional<ServerHandle> opened = open(u"ambrelusers"_s);
+        EXPECT_EQ(open(u"ambrelusers"_s), row.accepted);
         EXPECT_LT(elapsed.elapsed(), 5000);
-        EXPECT_EQ(opened.has_value(), row.accepted);
         EXPECT_EQ(client().connected(), row.accepted);
         EXPECT_EQ(responder_.messages(), row.accepted ? QStringList() : QStringList{refusal(u"ambrelusers"_s)});
-        if (opened) {
-            EXPECT_EQ(opened->databaseName, u"ambrelusers"_s);
-            EXPECT_EQ(opened->userName, u"ann"_s);
-        }
     }
     // The log-on sends nothing: no request reached the server.
     EXPECT_TRUE(peer_.requests().isEmpty());
@@ -121,9 +114,7 @@ TEST_F(ServerClientTest, NoServerListeningGivesUpSoonWithTheMessage) {
 
 TEST_F(ServerClientTest, LaterOpensShareTheSocketWithoutTraffic) {
     ASSERT_TRUE(open());
-    const std::optional<ServerHandle> log = open(u"ambrellog"_s);
-    ASSERT_TRUE(log);
-    EXPECT_EQ(log->databaseName, u"ambrellog"_s);
+    ASSERT_TRUE(open(u"ambrellog"_s));
     EXPECT_EQ(peer_.connections(), 1);
     EXPECT_TRUE(peer_.requests().isEmpty());
 
@@ -136,7 +127,7 @@ TEST_F(ServerClientTest, QueryWithRowsGivesARecordSetAndTheRowsFile) {
     answerQueriesWith(itemsAnswer);
     ASSERT_TRUE(open());
     const std::optional<ServerRecordSet> records =
-        client().select(handle(), u"select itemfield0, itemfield1 from items where itemfield7 = 'IN'"_s);
+        client().select(target(), u"select itemfield0, itemfield1 from items where itemfield7 = 'IN'"_s);
     ASSERT_TRUE(records);
     EXPECT_EQ(peer_.requests(),
               QList<QByteArray>{"ambrelitems:select itemfield0, itemfield1 from items where itemfield7 = 'IN'"});
@@ -151,7 +142,7 @@ TEST_F(ServerClientTest, QueryWithRowsGivesARecordSetAndTheRowsFile) {
 TEST_F(ServerClientTest, QueryWithNoRows) {
     answerQueriesWith("itemfield0,itemfield1\rOK\r\n\r\n");
     ASSERT_TRUE(open());
-    const std::optional<ServerRecordSet> records = client().select(handle(), u"select * from items"_s);
+    const std::optional<ServerRecordSet> records = client().select(target(), u"select * from items"_s);
     ASSERT_TRUE(records);
     EXPECT_TRUE(records->eof());
     EXPECT_EQ(records->field(u"itemfield0"), std::nullopt);
@@ -165,9 +156,9 @@ TEST_F(ServerClientTest, CountAnswerGoesWholeToTheFileAndKeepsTheFieldNames) {
         return ServerPeer::now(request.contains("COUNT(*)") ? count : itemsAnswer);
     });
     ASSERT_TRUE(open());
-    ASSERT_TRUE(client().select(handle(), u"select itemfield0, itemfield1 from items"_s));
+    ASSERT_TRUE(client().select(target(), u"select itemfield0, itemfield1 from items"_s));
 
-    const std::optional<ServerRecordSet> records = client().select(handle(), u"SELECT COUNT(*) FROM items"_s);
+    const std::optional<ServerRecordSet> records = client().select(target(), u"SELECT COUNT(*) FROM items"_s);
     ASSERT_TRUE(records);
     EXPECT_EQ(records->idxField(1), u"42"_s);
     EXPECT_EQ(records->field(u"count(*)"), u"42"_s);
@@ -190,12 +181,12 @@ TEST_F(ServerClientTest, RefusedQueriesGiveNoRecordSetAndTouchNothing) {
     };
     answerQueriesWith(itemsAnswer);
     ASSERT_TRUE(open());
-    ASSERT_TRUE(client().select(handle(), u"select itemfield0, itemfield1 from items"_s));
+    ASSERT_TRUE(client().select(target(), u"select itemfield0, itemfield1 from items"_s));
     const QByteArray fileBefore = tempcount();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         peer_.setAnswerer([answer = row.answer](const QByteArray&) { return ServerPeer::now(answer); });
-        EXPECT_EQ(client().select(handle(), row.statement).has_value(), row.records);
+        EXPECT_EQ(client().select(target(), row.statement).has_value(), row.records);
         EXPECT_EQ(client().fnames(), (QStringList{u"itemfield0"_s, u"itemfield1"_s}));
         EXPECT_EQ(tempcount(), fileBefore);
         EXPECT_TRUE(client().connected());
@@ -209,8 +200,8 @@ TEST_F(ServerClientTest, StatementsAreSentAndTheirAnswersNotExamined) {
         return ServerPeer::now(request.contains("itemz") ? "Error: no such table\r\n\r\n" : "OK\r\n\r\n");
     });
     ASSERT_TRUE(open());
-    EXPECT_TRUE(client().execute(handle(u"ambrellog"_s), u"delete from curlist where userid = 'U1'"_s));
-    EXPECT_TRUE(client().execute(handle(), u"update itemz set itemfield7 = 'IN'"_s));
+    EXPECT_TRUE(client().execute(target(u"ambrellog"_s), u"delete from curlist where userid = 'U1'"_s));
+    EXPECT_TRUE(client().execute(target(), u"update itemz set itemfield7 = 'IN'"_s));
     EXPECT_EQ(peer_.requests(), (QList<QByteArray>{"ambrellog:delete from curlist where userid = 'U1'",
                                                    "ambrelitems:update itemz set itemfield7 = 'IN'"}));
     EXPECT_TRUE(responder_.messages().isEmpty());
@@ -226,10 +217,10 @@ TEST_F(ServerClientTest, AnswersSplitOverManyWritesAreGathered) {
                                            : ServerPeer::inPieces("Done.\r\n\r\n", 2, 15);
     });
     ASSERT_TRUE(open());
-    const std::optional<ServerRecordSet> records = client().select(handle(), u"select a, b from t"_s);
+    const std::optional<ServerRecordSet> records = client().select(target(), u"select a, b from t"_s);
     ASSERT_TRUE(records);
     EXPECT_EQ(allRows(*records), (QList<QStringList>{{u"1\r\n\r\n"_s, u"x,\"y\""_s}}));
-    EXPECT_TRUE(client().execute(handle(), u"delete from t"_s));
+    EXPECT_TRUE(client().execute(target(), u"delete from t"_s));
     // Still one connection: nothing timed out.
     EXPECT_EQ(peer_.connections(), 1);
 }
@@ -244,13 +235,13 @@ TEST_F(ServerClientTest, LateAnswerIsNeverTakenForTheNextOne) {
     ASSERT_TRUE(open());
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_FALSE(client().select(handle(), u"select slow"_s));
+    EXPECT_FALSE(client().select(target(), u"select slow"_s));
     EXPECT_GE(elapsed.elapsed(), 900);
     EXPECT_LT(elapsed.elapsed(), 5000);
     EXPECT_FALSE(client().connected());
     EXPECT_FALSE(tempcountExists());
 
-    const std::optional<ServerRecordSet> records = client().select(handle(), u"select name"_s);
+    const std::optional<ServerRecordSet> records = client().select(target(), u"select name"_s);
     ASSERT_TRUE(records);
     EXPECT_EQ(allRows(*records), (QList<QStringList>{{u"FRESH"_s}}));
     EXPECT_EQ(peer_.connections(), 2);
@@ -278,9 +269,9 @@ TEST_F(ServerClientTest, LostLinkIsGreetedAgainOnTheNextUse) {
             return request.contains("first") ? first : ServerPeer::now("OK\r\n\r\n");
         });
         ASSERT_TRUE(open());
-        EXPECT_EQ(client().execute(handle(), u"update first"_s), row.firstAnswered);
+        EXPECT_EQ(client().execute(target(), u"update first"_s), row.firstAnswered);
         QThread::msleep(100);  // the hang-up reaches the client
-        EXPECT_TRUE(client().execute(handle(), u"update second"_s));
+        EXPECT_TRUE(client().execute(target(), u"update second"_s));
         EXPECT_EQ(peer_.connections() - connectionsBefore, 2);
         EXPECT_EQ(peer_.requests().last(), QByteArray("ambrelitems:update second"));
     }
@@ -296,7 +287,7 @@ TEST_F(ServerClientTest, NoLimitOnTheNumberOfFieldNames) {
     }
     answerQueriesWith(names.join(u',').toUtf8() + '\r' + values.join(u',').toUtf8() + "\rOK\r\n\r\n");
     ASSERT_TRUE(open());
-    const std::optional<ServerRecordSet> records = client().select(handle(), u"select * from wide"_s);
+    const std::optional<ServerRecordSet> records = client().select(target(), u"select * from wide"_s);
     ASSERT_TRUE(records);
     EXPECT_EQ(client().fnames(), names);
     EXPECT_EQ(records->field(u"field44"), u"v44"_s);

@@ -1,4 +1,4 @@
-#include "data/server/ServerClient.h"
+#include "data/server/TcpServerClient.h"
 
 #include "data/server/ServerAnswer.h"
 #include "platform/Files.h"
@@ -21,32 +21,32 @@ int remainingMs(const QDeadlineTimer& deadline) {
 
 }  // namespace
 
-ServerClient& ServerClient::shared() {
-    static ServerClient client;
+TcpServerClient& TcpServerClient::shared() {
+    static TcpServerClient client;
     static const bool cleanupRegistered = [] {
         // The socket must go while the application object, whose event dispatcher it uses, exists.
-        qAddPostRoutine([] { ServerClient::shared().reset(); });
+        qAddPostRoutine([] { TcpServerClient::shared().reset(); });
         return true;
     }();
     (void)cleanupRegistered;
     return client;
 }
 
-ServerClient::ServerClient() = default;
-ServerClient::~ServerClient() = default;
+TcpServerClient::TcpServerClient() = default;
+TcpServerClient::~TcpServerClient() = default;
 
-std::optional<ServerHandle> ServerClient::open(const ServerHandle& handle) {
-    if (standsFor(handle.host)) return handle;
+bool TcpServerClient::open(const ServerTarget& target) {
+    if (standsFor(target.host)) return true;
     drop();
-    if (connectAndGreet(handle.host)) return handle;
+    if (connectAndGreet(target.host)) return true;
     platform::responder().message(
-        QStringLiteral(" Cannot access Ambrel Server database ") + handle.databaseName +
+        QStringLiteral(" Cannot access Ambrel Server database ") + target.databaseName +
         QStringLiteral(". Please check connection settings and whether Ambrel Server is running."));
-    return std::nullopt;
+    return false;
 }
 
-std::optional<ServerRecordSet> ServerClient::select(const ServerHandle& handle, const QString& statement) {
-    const std::optional<QByteArray> bytes = exchange(handle, statement, &ServerAnswer::queryComplete);
+std::optional<ServerRecordSet> TcpServerClient::select(const ServerTarget& target, const QString& statement) {
+    const std::optional<QByteArray> bytes = exchange(target, statement, &ServerAnswer::queryComplete);
     if (!bytes || !ServerAnswer::querySucceeded(*bytes)) return std::nullopt;
 
     ServerAnswer answer = ServerAnswer::parseQuery(*bytes);
@@ -61,19 +61,19 @@ std::optional<ServerRecordSet> ServerClient::select(const ServerHandle& handle, 
     return ServerRecordSet(std::move(answer.names), std::move(answer.rows));
 }
 
-bool ServerClient::execute(const ServerHandle& handle, const QString& statement) {
-    return exchange(handle, statement, &ServerAnswer::endsWithMark).has_value();
+bool TcpServerClient::execute(const ServerTarget& target, const QString& statement) {
+    return exchange(target, statement, &ServerAnswer::endsWithMark).has_value();
 }
 
-bool ServerClient::connected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
+bool TcpServerClient::connected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
 
-void ServerClient::reset() {
+void TcpServerClient::reset() {
     drop();
     fnames_.clear();
     port_ = serverPort;
 }
 
-bool ServerClient::connectAndGreet(const QString& host) {
+bool TcpServerClient::connectAndGreet(const QString& host) {
     const QDeadlineTimer deadline(answerTime);
     socket_ = std::make_unique<QTcpSocket>();
     socket_->connectToHost(host, port_);
@@ -88,14 +88,14 @@ bool ServerClient::connectAndGreet(const QString& host) {
     return true;
 }
 
-std::optional<QByteArray> ServerClient::exchange(const ServerHandle& handle, const QString& statement,
-                                                 CompleteTest complete) {
+std::optional<QByteArray> TcpServerClient::exchange(const ServerTarget& target, const QString& statement,
+                                                    CompleteTest complete) {
     // After a time-out or a closed link the socket is gone; a new one is greeted first.
-    if (!standsFor(handle.host)) {
+    if (!standsFor(target.host)) {
         drop();
-        if (!connectAndGreet(handle.host)) return std::nullopt;
+        if (!connectAndGreet(target.host)) return std::nullopt;
     }
-    socket_->write(handle.databaseName.toUtf8() + ':' + statement.toUtf8());
+    socket_->write(target.databaseName.toUtf8() + ':' + statement.toUtf8());
     socket_->flush();
     const QDeadlineTimer deadline(answerTime);
     QByteArray answer;
@@ -107,8 +107,8 @@ std::optional<QByteArray> ServerClient::exchange(const ServerHandle& handle, con
     return answer;
 }
 
-ServerClient::Ending ServerClient::waitForAnswer(QByteArray& answer, const QDeadlineTimer& deadline,
-                                                 CompleteTest complete) {
+TcpServerClient::Ending TcpServerClient::waitForAnswer(QByteArray& answer, const QDeadlineTimer& deadline,
+                                                       CompleteTest complete) {
     for (;;) {
         // Bytes that came with the close are still read.
         answer += socket_->readAll();
@@ -119,7 +119,7 @@ ServerClient::Ending ServerClient::waitForAnswer(QByteArray& answer, const QDead
     }
 }
 
-bool ServerClient::standsFor(const QString& host) {
+bool TcpServerClient::standsFor(const QString& host) {
     if (!socket_ || !platform::sameText(host_, host)) return false;
     // Notices a server that went away since the last answer, and drops bytes that answer no
     // request of ours.
@@ -128,7 +128,7 @@ bool ServerClient::standsFor(const QString& host) {
     return connected();
 }
 
-void ServerClient::drop() {
+void TcpServerClient::drop() {
     if (socket_) socket_->abort();
     socket_.reset();
     host_.clear();
