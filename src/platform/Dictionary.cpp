@@ -60,7 +60,7 @@ bool Dictionary::boolean(const QString& key) const {
     case QMetaType::LongLong:
         return v.toLongLong() != 0;
     case QMetaType::QString:
-        return sameText(v.toString(), u"true");
+        return sameText(v.toString(), u"true") || v.toString() == u"1";
     default:
         return false;
     }

@@ -28,7 +28,7 @@ public:
     QString text(const QString& key) const;
     // A text's leading number; true is 1; absent gives 0.
     int integer(const QString& key) const;
-    // A text is true when it is "true" (any case); a number when not 0; absent gives false.
+    // A text is true when it is "true" (any case) or "1"; a number when not 0; absent gives false.
     bool boolean(const QString& key) const;
 
 private:

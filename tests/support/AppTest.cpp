@@ -18,6 +18,7 @@ void AppTest::SetUp() {
     ASSERT_TRUE(folder_.isValid());
     platform::setAppFolderForTests(folder_.path());
     platform::setResponder(&responder_);
+    platform::setSecretStore(&secrets_);
     platform::resetQuitForTests();
     platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
     platform::setDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
@@ -34,6 +35,7 @@ void AppTest::TearDown() {
             << "Prompts the test did not answer: " << responder_.unexpected().join(u"; ").toStdString();
     }
     platform::setResponder(nullptr);
+    platform::setSecretStore(nullptr);
     platform::setClock({});
     platform::setDateLocale(std::nullopt);
     platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);

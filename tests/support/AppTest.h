@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MemorySecretStore.h"
 #include "platform/ScriptedResponder.h"
 
 #include <QDateTime>
@@ -11,8 +12,9 @@
 namespace ambrel::testing {
 
 // The fixture of every test that touches files, dialogs or the clock: a fresh temporary
-// application folder, a scripted responder, a fixed clock (16 December 2026, 10:00) and the
-// en_GB locale, and fresh module state. A prompt that the test did not script fails the test.
+// application folder, a scripted responder, a fixed clock (16 December 2026, 10:00), the en_GB
+// locale, an empty in-memory keyring and fresh module state. A prompt that the test did not
+// script fails the test.
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -25,6 +27,7 @@ protected:
 
     QTemporaryDir folder_;
     platform::ScriptedResponder responder_;
+    platform::MemorySecretStore secrets_;
     QDateTime now_;
     // Tests that script on purpose fewer answers than prompts turn the end check off.
     bool checkUnexpectedPrompts_ = true;

@@ -1,0 +1,100 @@
+#include "prefs/AccessPasswords.h"
+
+#include "core/Init.h"
+#include "platform/AtomicWriter.h"
+#include "platform/PString.h"
+#include "platform/Text.h"
+#include "prefs/PasswordHash.h"
+#include "prefs/PrefsFolder.h"
+
+#include <array>
+
+namespace ambrel::init {
+
+namespace {
+
+const QString kFileName = QStringLiteral("AMPrpss.prf");
+// Record 1 names the form of the records that follow, so that a plain "true" left by anything
+// else never switches the check on.
+const QString kEnabled = QStringLiteral("pbkdf2:true");
+const QString kDisabled = QStringLiteral("pbkdf2:false");
+
+// Records 2 to 7: the level passwords, in level order.
+const std::array<QString, 6>& levelKeys() {
+    static const std::array<QString, 6> keys = {
+        QStringLiteral("fullaccess"), QStringLiteral("reportsadmin"), QStringLiteral("editing"),
+        QStringLiteral("reports"),    QStringLiteral("editimport"),   QStringLiteral("readonlyp"),
+    };
+    return keys;
+}
+
+const QString kEnableKey = QStringLiteral("enablepass");
+
+void storeNoPasswords() {
+    prefsdictionary.setValue(kEnableKey, false);
+    for (const QString& key : levelKeys()) prefsdictionary.setValue(key, QString());
+}
+
+// What a level's stored value becomes in the file: a hash as it stands, a password in clear
+// hashed now, nothing for an empty one.
+QString levelRecord(const QString& key) {
+    const QString value = prefsdictionary.text(key);
+    if (value.isEmpty() || PasswordHash::isHash(value)) return value;
+    QString hashed = PasswordHash::hash(value);
+    prefsdictionary.setValue(key, hashed);
+    return hashed;
+}
+
+}  // namespace
+
+void newloadprefs() {
+    preffolder();
+    const PrefFileBytes file = readpreffile(preffile(kFileName));
+    if (file.state == PrefFileBytes::State::Missing) {
+        storeNoPasswords();
+        return;
+    }
+    // From here on anything short of a whole file keeps the check on.
+    prefsdictionary.setValue(kEnableKey, true);
+    for (const QString& key : levelKeys()) prefsdictionary.setValue(key, QString());
+    if (file.state != PrefFileBytes::State::Read) return;
+
+    platform::PStringReader reader(file.bytes);
+    const std::optional<QString> enabled = reader.next();
+    bool whole = enabled.has_value();
+    for (const QString& key : levelKeys()) {
+        const std::optional<QString> record = reader.next();
+        if (!record) {
+            whole = false;
+            break;
+        }
+        // A record that is not a hash grants nothing: it is kept out of the settings.
+        if (PasswordHash::isHash(*record)) prefsdictionary.setValue(key, *record);
+    }
+    if (whole) prefsdictionary.setValue(kEnableKey, platform::sameText(*enabled, kEnabled));
+}
+
+platform::Status newsaveprefs() {
+    preffolder();
+    const QString path = preffile(kFileName);
+    if (path.isEmpty()) return platform::Status::failure(QStringLiteral("No preferences folder"));
+    QByteArray bytes;
+    platform::appendPString(bytes, prefsdictionary.boolean(kEnableKey) ? kEnabled : kDisabled);
+    for (const QString& key : levelKeys()) platform::appendPString(bytes, levelRecord(key));
+    return platform::AtomicWriter::writeFile(path, bytes);
+}
+
+std::optional<int> accesslevel(const QString& typed) {
+    if (typed.isEmpty()) return std::nullopt;
+    for (int level = 0; level < int(levelKeys().size()); ++level) {
+        const QString stored = prefsdictionary.text(levelKeys()[level]);
+        if (stored.isEmpty()) continue;
+        // A password typed in the settings window and not saved yet is still in clear.
+        const bool match =
+            PasswordHash::isHash(stored) ? PasswordHash::verify(typed, stored) : platform::sameText(typed, stored);
+        if (match) return level;
+    }
+    return std::nullopt;
+}
+
+}  // namespace ambrel::init

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <QString>
+
+#include <optional>
+
+// The access-password file "AMPrpss.prf": whether start-up asks for an access password, and the
+// password of each of the six user levels, as seven length-prefixed records. Passwords are kept
+// as salted slow hashes (PasswordHash), never in a form that gives them back.
+namespace ambrel::init {
+
+// Fills "enablepass" and the six level keys from the file. A missing file means no passwords.
+// A file that is there but cannot be read whole (unreadable, cut short) keeps the check on:
+// it fails closed, and only the levels whose hashes could be read can be logged on to.
+void newloadprefs();
+
+// Writes the file from the settings, atomically. A level password typed in clear is hashed here,
+// and the hash replaces it in the settings.
+platform::Status newsaveprefs();
+
+// The user level (0 full access ... 5 read only) whose password the typed text is, trying the
+// levels in that order; nothing when none matches. An empty password never grants a level.
+std::optional<int> accesslevel(const QString& typed);
+
+}  // namespace ambrel::init

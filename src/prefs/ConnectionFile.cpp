@@ -1,0 +1,113 @@
+#include "prefs/ConnectionFile.h"
+
+#include "core/Databaseutils.h"
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "platform/AtomicWriter.h"
+#include "platform/Numbers.h"
+#include "prefs/CredentialsFile.h"
+#include "prefs/PrefsFolder.h"
+
+#include <limits>
+#include <vector>
+
+namespace ambrel::init {
+
+namespace {
+
+const QString kFileName = QStringLiteral("AMdbase.prf");
+
+// One line of the connection file: where its value lives, what an empty line becomes and how the
+// file's absence treats it. The reader and the writer both walk this table.
+struct ConnectionLine {
+    QString* text = nullptr;   // a text global, or
+    int* number = nullptr;     // a number global, written as decimal digits
+    QString emptyDefault;      // replaces an empty line; empty: the line stays as read
+    bool optional = false;     // read only when the file goes on past the line before
+    bool keptWithoutFile = false;  // the defaults of a missing file leave it alone
+};
+
+const std::vector<ConnectionLine>& connectionLines() {
+    static const std::vector<ConnectionLine> lines = {
+        {.text = &datastore::host},                                              // 1
+        {.number = &datastore::server, .keptWithoutFile = true},                 // 2
+        {.text = &datastore::databasename, .keptWithoutFile = true},             // 3
+        {.text = &itemsbase, .emptyDefault = QStringLiteral("ambrelitems")},     // 4
+        {.text = &userbase, .emptyDefault = QStringLiteral("ambrelusers")},      // 5
+        {.text = &logbase, .emptyDefault = QStringLiteral("ambrellog")},         // 6
+        {.text = &dispbase, .emptyDefault = QStringLiteral("ambreldisp")},       // 7
+        {.text = &datastore::host2, .emptyDefault = QStringLiteral("ambrelusers")},  // 8
+        {.text = &datastore::host3, .emptyDefault = QStringLiteral("ambrellog")},    // 9
+        {.text = &datastore::host4, .emptyDefault = QStringLiteral("ambrelitems")},  // 10
+        {.text = &datastore::host5, .emptyDefault = QStringLiteral("ambrelloc")},    // 11
+        {.text = &locbase, .emptyDefault = QStringLiteral("ambrelloc")},         // 12
+        {.text = &datastore::datalocation, .optional = true},                   // 13
+        {.number = &databaseutils::servertype, .optional = true},               // 14
+    };
+    return lines;
+}
+
+int numberFromLine(const QString& line) {
+    const qint64 value = platform::leadingInteger(line);
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+void store(const ConnectionLine& line, const QString& text) {
+    if (line.number != nullptr) {
+        *line.number = numberFromLine(text);
+        return;
+    }
+    *line.text = text.isEmpty() && !line.emptyDefault.isEmpty() ? line.emptyDefault : text;
+    if (line.text == &datastore::datalocation) prefsdictionary.setValue(QStringLiteral("datalocation"), text);
+}
+
+// The values of a set-up that has no connection file yet.
+void loadDefaults() {
+    for (const ConnectionLine& line : connectionLines()) {
+        if (!line.keptWithoutFile) store(line, QString());
+    }
+}
+
+}  // namespace
+
+platform::Status savedbaseprefs() {
+    preffolder();
+    const QString path = preffile(kFileName);
+    if (path.isEmpty()) return platform::Status::failure(QStringLiteral("No preferences folder"));
+    QString text;
+    for (const ConnectionLine& line : connectionLines()) {
+        text += line.number != nullptr ? QString::number(*line.number) : *line.text;
+        text += u'\n';
+    }
+    return platform::AtomicWriter::writeFile(path, text.toUtf8());
+}
+
+void getdbaseprefs() {
+    preffolder();
+    const PrefFileBytes file = readpreffile(preffile(kFileName));
+    switch (file.state) {
+    case PrefFileBytes::State::Missing:
+        initialsetup = 1;
+        loadDefaults();
+        return;
+    case PrefFileBytes::State::CannotOpen:
+    case PrefFileBytes::State::ReadError:
+        loadDefaults();
+        return;
+    case PrefFileBytes::State::Read:
+        break;
+    }
+    const QStringList lines = preflines(file.bytes);
+    const auto& table = connectionLines();
+    for (qsizetype i = 0; i < qsizetype(table.size()); ++i) {
+        // Lines 1 to 12 are read whatever the file holds (a missing one reads as empty); the
+        // optional ones only while the file goes on.
+        if (table[i].optional && i >= lines.size()) break;
+        store(table[i], lines.value(i));
+    }
+    readdbasecredentials();
+}
+
+}  // namespace ambrel::init

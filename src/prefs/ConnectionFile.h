@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Result.h"
+
+// The connection file "AMdbase.prf" (which back end, the server host, the database names, the
+// folder of the embedded files, the ODBC dialect), whose existence marks a finished set-up, and
+// the credentials file beside it.
+namespace ambrel::init {
+
+// Writes the connection file's fourteen lines from the globals, replacing the file atomically.
+// Nothing is shown; the outcome is returned for callers that want it.
+platform::Status savedbaseprefs();
+
+// Reads the connection file into the globals (defaults when it is missing or cannot be opened;
+// a missing one also sets init::initialsetup to 1), then the credentials file.
+void getdbaseprefs();
+
+}  // namespace ambrel::init

@@ -1,0 +1,7 @@
+#include "prefs/PopupList.h"
+
+namespace ambrel::init {
+
+PopupList::~PopupList() = default;
+
+}  // namespace ambrel::init

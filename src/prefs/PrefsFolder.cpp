@@ -1,0 +1,70 @@
+#include "prefs/PrefsFolder.h"
+
+#include "core/Init.h"
+#include "platform/Application.h"
+#include "platform/Files.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ambrel::init {
+
+namespace {
+
+// A name that stays inside the application folder: one path component, not "." or "..".
+bool plainName(const QString& name) {
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
+}
+
+}  // namespace
+
+void preffolder() {
+    const QString folder = platform::appPath(u"Preferences");
+    if (folder.isEmpty()) {
+        platform::responder().message(QStringLiteral("Cannot create Preferences folder"));
+        return;
+    }
+    if (!QFileInfo(folder).exists()) QDir().mkpath(folder);
+    prefolder = folder;
+}
+
+void checkandmoveprefs() {}
+
+QString preffile(const QString& name) {
+    if (prefolder.isEmpty()) return {};
+    return QDir(prefolder).filePath(name);
+}
+
+PrefFileBytes readpreffile(const QString& path) {
+    using State = PrefFileBytes::State;
+    if (path.isEmpty() || !QFileInfo::exists(path)) return {};
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        return {.state = State::CannotOpen, .reason = file.errorString()};
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return {.state = State::ReadError, .reason = file.errorString()};
+    return {.state = State::Read, .bytes = std::move(bytes)};
+}
+
+QStringList preflines(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return {};
+    QStringList lines = platform::splitLines(platform::textFromFileBytes(bytes));
+    if (bytes.endsWith('\n') || bytes.endsWith('\r')) lines.removeLast();
+    return lines;
+}
+
+std::optional<QString> getanyfolder(const QString& name) {
+    if (!plainName(name)) {
+        platform::responder().message(QStringLiteral("Cannot create folder"));
+        return std::nullopt;
+    }
+    const QString folder = platform::appPath(name);
+    if (!QFileInfo(folder).exists()) QDir().mkpath(folder);
+    return folder;
+}
+
+}  // namespace ambrel::init

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The preferences folder and the other named folders beside the application.
+namespace ambrel::init {
+
+// Sets init::prefolder to the folder "Preferences" in the application folder, creating it when
+// it does not exist. Every reader and writer of preference files calls it first.
+void preffolder();
+
+// The preference files live only beside the application; there is nothing to move.
+void checkandmoveprefs();
+
+// A preference file's path in the preferences folder (after preffolder()); empty when no
+// preferences folder is known.
+QString preffile(const QString& name);
+
+// A preference file as its readers see it: missing, there but not to be opened, read, or broken
+// off by an error while it was read.
+struct PrefFileBytes {
+    enum class State { Missing, CannotOpen, Read, ReadError } state = State::Missing;
+    QByteArray bytes;
+    QString reason;  // why it could not be opened or read
+};
+PrefFileBytes readpreffile(const QString& path);
+
+// The lines of a preference text file, cut at any line end (CR, LF or CR LF). A line end at the
+// very end closes the last line and starts no new one.
+QStringList preflines(const QByteArray& bytes);
+
+// The folder of that name beside the application, created when it does not exist yet (a failed
+// creation shows nothing: the caller's own use of the folder fails). A name that is not a plain
+// folder name shows "Cannot create folder" and gives nothing.
+std::optional<QString> getanyfolder(const QString& name);
+
+}  // namespace ambrel::init

@@ -1,0 +1,16 @@
+#include "prefs/PrefsState.h"
+
+#include "prefs/MainWindowState.h"
+#include "prefs/SettingsFile.h"
+#include "prefs/SettingsHooks.h"
+
+namespace ambrel::init {
+
+void resetPrefsState() {
+    mainWindowHolder().clear();
+    setMainWindowSettings(nullptr);
+    resetSettingsHooks();
+    detail::forgetKeptProxyPassword();
+}
+
+}  // namespace ambrel::init

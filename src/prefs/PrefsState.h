@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ambrel::init {
+
+// Back to a fresh start for the preference store's own state: the main window holder, the
+// installed window and calls, and what the last load or save knew of the keyring (tests).
+void resetPrefsState();
+
+}  // namespace ambrel::init

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Result.h"
+
+// Loading and saving the main settings file "AMPrefs.prf" (the record table is SettingsRecords).
+namespace ambrel::init {
+
+// Brings every setting into memory: the access passwords, then the main settings file into the
+// settings dictionary, the next-ID globals and the main window's settings. Without a file (or with
+// one that cannot be opened) every setting gets its default and the file is written at once. An
+// older, shorter file reads as far as it goes, with fixed fallbacks. Every run ends with the find
+// setting 12 and the "Default Layout" chosen when it exists. A failure while the file is read
+// shows "loadprefs error"; the settings read before it stay.
+void loadprefs();
+
+// Writes the access-password file and then the main settings file from the current state; each
+// file is replaced atomically, so a failed write leaves the previous file whole. The proxy
+// password goes to the keyring, not into the file. Shows nothing; the main file's outcome is
+// returned.
+platform::Status saveprefs();
+
+}  // namespace ambrel::init
+
+namespace ambrel::init::detail {
+
+// Forgets which proxy password the keyring is known to hold (part of resetPrefsState).
+void forgetKeptProxyPassword();
+
+}  // namespace ambrel::init::detail
