@@ -7,8 +7,7 @@
 
 namespace ambrel::platform {
 
-Result<CommandOutput> runCommand(const QString& program, const QStringList& arguments,
-                                 const CommandOptions& options) {
+Result<CommandOutput> runCommand(const QString& program, const QStringList& arguments, const CommandOptions& options) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& entry : options.environment) {

@@ -20,29 +20,29 @@ const QString kFileName = QStringLiteral("AMdbase.prf");
 // One line of the connection file: where its value lives, what an empty line becomes and how the
 // file's absence treats it. The reader and the writer both walk this table.
 struct ConnectionLine {
-    QString* text = nullptr;   // a text global, or
-    int* number = nullptr;     // a number global, written as decimal digits
-    QString emptyDefault;      // replaces an empty line; empty: the line stays as read
-    bool optional = false;     // read only when the file goes on past the line before
+    QString* text = nullptr;       // a text global, or
+    int* number = nullptr;         // a number global, written as decimal digits
+    QString emptyDefault;          // replaces an empty line; empty: the line stays as read
+    bool optional = false;         // read only when the file goes on past the line before
     bool keptWithoutFile = false;  // the defaults of a missing file leave it alone
 };
 
 const std::vector<ConnectionLine>& connectionLines() {
     static const std::vector<ConnectionLine> lines = {
-        {.text = &datastore::host},                                              // 1
-        {.number = &datastore::server, .keptWithoutFile = true},                 // 2
-        {.text = &datastore::databasename, .keptWithoutFile = true},             // 3
-        {.text = &itemsbase, .emptyDefault = QStringLiteral("ambrelitems")},     // 4
-        {.text = &userbase, .emptyDefault = QStringLiteral("ambrelusers")},      // 5
-        {.text = &logbase, .emptyDefault = QStringLiteral("ambrellog")},         // 6
-        {.text = &dispbase, .emptyDefault = QStringLiteral("ambreldisp")},       // 7
+        {.text = &datastore::host},                                                  // 1
+        {.number = &datastore::server, .keptWithoutFile = true},                     // 2
+        {.text = &datastore::databasename, .keptWithoutFile = true},                 // 3
+        {.text = &itemsbase, .emptyDefault = QStringLiteral("ambrelitems")},         // 4
+        {.text = &userbase, .emptyDefault = QStringLiteral("ambrelusers")},          // 5
+        {.text = &logbase, .emptyDefault = QStringLiteral("ambrellog")},             // 6
+        {.text = &dispbase, .emptyDefault = QStringLiteral("ambreldisp")},           // 7
         {.text = &datastore::host2, .emptyDefault = QStringLiteral("ambrelusers")},  // 8
         {.text = &datastore::host3, .emptyDefault = QStringLiteral("ambrellog")},    // 9
         {.text = &datastore::host4, .emptyDefault = QStringLiteral("ambrelitems")},  // 10
         {.text = &datastore::host5, .emptyDefault = QStringLiteral("ambrelloc")},    // 11
-        {.text = &locbase, .emptyDefault = QStringLiteral("ambrelloc")},         // 12
-        {.text = &datastore::datalocation, .optional = true},                   // 13
-        {.number = &databaseutils::servertype, .optional = true},               // 14
+        {.text = &locbase, .emptyDefault = QStringLiteral("ambrelloc")},             // 12
+        {.text = &datastore::datalocation, .optional = true},                        // 13
+        {.number = &databaseutils::servertype, .optional = true},                    // 14
     };
     return lines;
 }
@@ -88,16 +88,16 @@ void getdbaseprefs() {
     preffolder();
     const PrefFileBytes file = readpreffile(preffile(kFileName));
     switch (file.state) {
-    case PrefFileBytes::State::Missing:
-        initialsetup = 1;
-        loadDefaults();
-        return;
-    case PrefFileBytes::State::CannotOpen:
-    case PrefFileBytes::State::ReadError:
-        loadDefaults();
-        return;
-    case PrefFileBytes::State::Read:
-        break;
+        case PrefFileBytes::State::Missing:
+            initialsetup = 1;
+            loadDefaults();
+            return;
+        case PrefFileBytes::State::CannotOpen:
+        case PrefFileBytes::State::ReadError:
+            loadDefaults();
+            return;
+        case PrefFileBytes::State::Read:
+            break;
     }
     const QStringList lines = preflines(file.bytes);
     const auto& table = connectionLines();

@@ -27,8 +27,8 @@ std::optional<int>& iterationsOverride() {
 }
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations, int keyBytes) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, platform::foldedText(password).toUtf8(),
-                                              salt, iterations, static_cast<quint64>(keyBytes));
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, platform::foldedText(password).toUtf8(), salt,
+                                              iterations, static_cast<quint64>(keyBytes));
 }
 
 struct Parsed {

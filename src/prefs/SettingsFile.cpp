@@ -75,30 +75,32 @@ QString proxyPassword(const QString& record) {
         return *kept;
     }
     // A password still in the file is not in the keyring yet: the next save puts it there.
-    if (record.isEmpty()) keptProxyPassword() = KeptProxyPassword{user, QString()};
-    else keptProxyPassword().reset();
+    if (record.isEmpty())
+        keptProxyPassword() = KeptProxyPassword{user, QString()};
+    else
+        keptProxyPassword().reset();
     return record;
 }
 
 // What a record of the file gives the setting it holds.
 QVariant loadedValue(const SettingsRecord& row, const QString& record) {
     switch (row.form) {
-    case RecordForm::Flag:
-        return flag(record);
-    case RecordForm::Number:
-    case RecordForm::NumberText: {
-        const int number = wholeNumber(record);
-        return row.minimum && number < *row.minimum ? *row.minimum : number;
-    }
-    case RecordForm::Position:
-        return position(record);
-    case RecordForm::Escaped:
-        return unescaped(record);
-    case RecordForm::Secret:
-        return proxyPassword(record);
-    case RecordForm::Text:
-    case RecordForm::Fixed:
-        break;
+        case RecordForm::Flag:
+            return flag(record);
+        case RecordForm::Number:
+        case RecordForm::NumberText: {
+            const int number = wholeNumber(record);
+            return row.minimum && number < *row.minimum ? *row.minimum : number;
+        }
+        case RecordForm::Position:
+            return position(record);
+        case RecordForm::Escaped:
+            return unescaped(record);
+        case RecordForm::Secret:
+            return proxyPassword(record);
+        case RecordForm::Text:
+        case RecordForm::Fixed:
+            break;
     }
     return record;
 }
@@ -107,52 +109,52 @@ QVariant loadedValue(const SettingsRecord& row, const QString& record) {
 void store(const SettingsRecord& row, const QVariant& value) {
     MainWindowSettings& window = mainWindowSettings();
     switch (row.slot) {
-    case SettingSlot::Key:
-        prefsdictionary.setValue(row.key, value);
-        break;
-    case SettingSlot::IdPart:
-        *row.global = value.toString();
-        prefsdictionary.setValue(row.key, *row.global);
-        break;
-    case SettingSlot::ProgName:
-        progname = value.toString();
-        break;
-    case SettingSlot::UserSerialNum:
-        window.setCurrentuserserialnum(value.toString());
-        break;
-    case SettingSlot::ItemSerialNum:
-        window.setCurrentitemserialnum(value.toString());
-        break;
-    case SettingSlot::Caption:
-        window.setFieldlabel(row.member, value.toString());
-        break;
-    case SettingSlot::Margin:
-        window.setMargin(row.member, value.toString());
-        break;
-    case SettingSlot::Left:
-        window.setLeft(value.toInt());
-        break;
-    case SettingSlot::Top:
-        window.setTop(value.toInt());
-        break;
-    case SettingSlot::ItemOrder:
-    case SettingSlot::UserOrder:
-    case SettingSlot::Reserved:
-        break;  // written, never taken back
+        case SettingSlot::Key:
+            prefsdictionary.setValue(row.key, value);
+            break;
+        case SettingSlot::IdPart:
+            *row.global = value.toString();
+            prefsdictionary.setValue(row.key, *row.global);
+            break;
+        case SettingSlot::ProgName:
+            progname = value.toString();
+            break;
+        case SettingSlot::UserSerialNum:
+            window.setCurrentuserserialnum(value.toString());
+            break;
+        case SettingSlot::ItemSerialNum:
+            window.setCurrentitemserialnum(value.toString());
+            break;
+        case SettingSlot::Caption:
+            window.setFieldlabel(row.member, value.toString());
+            break;
+        case SettingSlot::Margin:
+            window.setMargin(row.member, value.toString());
+            break;
+        case SettingSlot::Left:
+            window.setLeft(value.toInt());
+            break;
+        case SettingSlot::Top:
+            window.setTop(value.toInt());
+            break;
+        case SettingSlot::ItemOrder:
+        case SettingSlot::UserOrder:
+        case SettingSlot::Reserved:
+            break;  // written, never taken back
     }
 }
 
 void afterRead(const SettingsRecord& row) {
     const SettingsHooks& hooks = settingsHooks();
     switch (row.afterRead) {
-    case AfterRead::ApplyPersonality:
-        if (hooks.setdatanames) hooks.setdatanames(prefsdictionary.text(row.key));
-        break;
-    case AfterRead::ConnectHandheld:
-        if (!prefsdictionary.text(row.key).isEmpty() && hooks.downloadquenby) hooks.downloadquenby();
-        break;
-    case AfterRead::Nothing:
-        break;
+        case AfterRead::ApplyPersonality:
+            if (hooks.setdatanames) hooks.setdatanames(prefsdictionary.text(row.key));
+            break;
+        case AfterRead::ConnectHandheld:
+            if (!prefsdictionary.text(row.key).isEmpty() && hooks.downloadquenby) hooks.downloadquenby();
+            break;
+        case AfterRead::Nothing:
+            break;
     }
 }
 
@@ -179,25 +181,26 @@ void readRecords(const QByteArray& bytes) {
 
 QVariant countDefault(CountDefault count) {
     switch (count) {
-    case CountDefault::Users:
-        return QString::number(numusers);
-    case CountDefault::Items:
-        return QString::number(numitems);
-    case CountDefault::NextUser:
-        return QString::number(qint64(numusers) + 1);
-    case CountDefault::NextItem:
-        return QString::number(qint64(numitems) + 1);
-    case CountDefault::NextLocation:
-        return QString::number(qint64(numlocations) + 1);
-    case CountDefault::None:
-        break;
+        case CountDefault::Users:
+            return QString::number(numusers);
+        case CountDefault::Items:
+            return QString::number(numitems);
+        case CountDefault::NextUser:
+            return QString::number(qint64(numusers) + 1);
+        case CountDefault::NextItem:
+            return QString::number(qint64(numitems) + 1);
+        case CountDefault::NextLocation:
+            return QString::number(qint64(numlocations) + 1);
+        case CountDefault::None:
+            break;
     }
     return {};
 }
 
 void applyDefaults() {
     for (const SettingsRecord& row : settingsRecords()) {
-        const QVariant value = row.countDefault != CountDefault::None ? countDefault(row.countDefault) : row.defaultValue;
+        const QVariant value =
+            row.countDefault != CountDefault::None ? countDefault(row.countDefault) : row.defaultValue;
         if (value.isValid()) store(row, value);
     }
     // Kept in the connection file, shown by the settings window.
@@ -221,16 +224,16 @@ platform::Status runLoad() {
     preffolder();
     const PrefFileBytes file = readpreffile(preffile(kFileName));
     switch (file.state) {
-    case PrefFileBytes::State::ReadError:
-        return platform::Status::failure(file.reason);
-    case PrefFileBytes::State::Read:
-        readRecords(file.bytes);
-        break;
-    case PrefFileBytes::State::Missing:
-    case PrefFileBytes::State::CannotOpen:
-        applyDefaults();
-        saveprefs();
-        break;
+        case PrefFileBytes::State::ReadError:
+            return platform::Status::failure(file.reason);
+        case PrefFileBytes::State::Read:
+            readRecords(file.bytes);
+            break;
+        case PrefFileBytes::State::Missing:
+        case PrefFileBytes::State::CannotOpen:
+            applyDefaults();
+            saveprefs();
+            break;
     }
     finishLoad();
     return platform::Status::success();
@@ -240,44 +243,44 @@ platform::Status runLoad() {
 QString recordText(const SettingsRecord& row) {
     const MainWindowSettings& window = mainWindowSettings();
     switch (row.slot) {
-    case SettingSlot::ProgName:
-        return progname;
-    case SettingSlot::UserSerialNum:
-        return window.currentuserserialnum();
-    case SettingSlot::ItemSerialNum:
-        return window.currentitemserialnum();
-    case SettingSlot::Caption:
-        return window.fieldlabel(row.member);
-    case SettingSlot::Margin:
-        return window.margin(row.member);
-    case SettingSlot::ItemOrder:
-        return QString::number(window.itemorder());
-    case SettingSlot::UserOrder:
-        return QString::number(window.userorder());
-    case SettingSlot::Left:
-        return QString::number(window.left());
-    case SettingSlot::Top:
-        return QString::number(window.top());
-    case SettingSlot::Reserved:
-        return row.fixedText;
-    case SettingSlot::IdPart:
-    case SettingSlot::Key:
-        break;
+        case SettingSlot::ProgName:
+            return progname;
+        case SettingSlot::UserSerialNum:
+            return window.currentuserserialnum();
+        case SettingSlot::ItemSerialNum:
+            return window.currentitemserialnum();
+        case SettingSlot::Caption:
+            return window.fieldlabel(row.member);
+        case SettingSlot::Margin:
+            return window.margin(row.member);
+        case SettingSlot::ItemOrder:
+            return QString::number(window.itemorder());
+        case SettingSlot::UserOrder:
+            return QString::number(window.userorder());
+        case SettingSlot::Left:
+            return QString::number(window.left());
+        case SettingSlot::Top:
+            return QString::number(window.top());
+        case SettingSlot::Reserved:
+            return row.fixedText;
+        case SettingSlot::IdPart:
+        case SettingSlot::Key:
+            break;
     }
     switch (row.form) {
-    case RecordForm::Flag:
-        return prefsdictionary.boolean(row.key) ? QStringLiteral("true") : QStringLiteral("false");
-    case RecordForm::Number:
-        return QString::number(prefsdictionary.integer(row.key));
-    case RecordForm::Escaped:
-        return escaped(prefsdictionary.text(row.key));
-    case RecordForm::Secret:
-        return QString();
-    case RecordForm::Text:
-    case RecordForm::NumberText:
-    case RecordForm::Position:
-    case RecordForm::Fixed:
-        break;
+        case RecordForm::Flag:
+            return prefsdictionary.boolean(row.key) ? QStringLiteral("true") : QStringLiteral("false");
+        case RecordForm::Number:
+            return QString::number(prefsdictionary.integer(row.key));
+        case RecordForm::Escaped:
+            return escaped(prefsdictionary.text(row.key));
+        case RecordForm::Secret:
+            return QString();
+        case RecordForm::Text:
+        case RecordForm::NumberText:
+        case RecordForm::Position:
+        case RecordForm::Fixed:
+            break;
     }
     return prefsdictionary.text(row.key);
 }

@@ -22,9 +22,9 @@ enum class SettingSlot {
     Margin,         // a print-margin box of the main window
     ItemOrder,      // main window properties that are written and not taken back
     UserOrder,
-    Left,           // the main window's position on the screen
+    Left,  // the main window's position on the screen
     Top,
-    Reserved,       // a fixed text, not taken back
+    Reserved,  // a fixed text, not taken back
 };
 
 // How the value is written and taken back.
@@ -56,8 +56,8 @@ struct SettingsRecord {
     // The reader asks whether the file has ended before this record; the answer covers the
     // records that follow up to the next row that asks again. Records 1 to 83 are read unasked.
     bool testsEnd = false;
-    QVariant fallback;       // stored when the file ended before the record; invalid: left as it was
-    QVariant defaultValue;   // stored when there is no file; invalid: none
+    QVariant fallback;      // stored when the file ended before the record; invalid: left as it was
+    QVariant defaultValue;  // stored when there is no file; invalid: none
     CountDefault countDefault = CountDefault::None;
     std::optional<int> minimum;  // a whole number below it becomes it
     AfterRead afterRead = AfterRead::Nothing;

@@ -79,7 +79,7 @@ TEST_F(SettingsFileTest, NewInstallationGetsEveryDefaultAndWritesTheFile) {
     EXPECT_EQ(key(u"datalocation"_s), "text:");
     EXPECT_EQ(key(u"enablepass"_s), "bool:false");
     const QStringList userPage = {u"Post/Zip Code"_s, u"Country"_s, u"Notes"_s, u"Telephone #1"_s,
-                                  u"Telephone #2"_s, u"Fax"_s,     u"EMail"_s};
+                                  u"Telephone #2"_s,  u"Fax"_s,     u"EMail"_s};
     for (int i = 0; i < userPage.size(); ++i) EXPECT_EQ(window().fieldlabel(19 + i), userPage[i]);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(window().fieldlabel(119 + i), u"Custom"_s + QString::number(i + 1));
     EXPECT_EQ(window().fieldlabel(92), u"Custom5");
@@ -106,7 +106,8 @@ TEST_F(SettingsFileTest, NewInstallationGetsEveryDefaultAndWritesTheFile) {
     for (const QString& k : init::prefsdictionary.keys()) first[k] = kindAndText(init::prefsdictionary.text(k));
     restart();
     init::loadprefs();
-    for (const auto& [k, value] : first) EXPECT_EQ(kindAndText(init::prefsdictionary.text(k)), value) << k.toStdString();
+    for (const auto& [k, value] : first)
+        EXPECT_EQ(kindAndText(init::prefsdictionary.text(k)), value) << k.toStdString();
     EXPECT_EQ(key(u"copyloc"_s), "text:false");
     EXPECT_FALSE(init::prefsdictionary.boolean(u"copyloc"_s));
     EXPECT_EQ(key(u"bookingmode"_s), "text:0");
@@ -170,28 +171,50 @@ TEST_F(SettingsFileTest, OlderShorterFilesReadWithTheirFallbacks) {
         std::vector<QString> unchanged;
     };
     const std::vector<Case> cases = {
-        {"ends after 83", 83,
-         {{u"batchmode"_s, "bool:false"}, {u"reorderwarning"_s, "bool:false"}, {u"usdollars"_s, "bool:false"},
-          {u"quenbytime"_s, "bool:false"}, {u"mobilereaderscreen"_s, "bool:false"},
-          {u"alternateweb"_s, "bool:false"}, {u"showdebug"_s, "bool:false"}, {u"startedg"_s, "bool:true"},
-          {u"skipdueback"_s, "bool:true"}, {u"autocap"_s, "bool:true"}, {u"ilookupfield"_s, "int:0"},
-          {u"timeout"_s, "int:30"}, {u"fineamount"_s, "text:"}, {u"vatrate"_s, "text:"},
-          {u"processname"_s, "text:Done"}, {u"itemdefault"_s, "text:1"}, {u"copyloc"_s, "text:1"},
-          {u"bookingmode"_s, "int:0"}, {u"quenby"_s, "text:"}},
-         {u"autollookup"_s, u"backuplocation"_s, u"personality"_s, u"webpass"_s, u"locprefix"_s,
-          u"companyinfo(10)"_s, u"companyinfo(13)"_s, u"defaultprinter"_s, u"duedatequantity"_s}},
-        {"ends after 86", 86,
+        {"ends after 83",
+         83,
+         {{u"batchmode"_s, "bool:false"},
+          {u"reorderwarning"_s, "bool:false"},
+          {u"usdollars"_s, "bool:false"},
+          {u"quenbytime"_s, "bool:false"},
+          {u"mobilereaderscreen"_s, "bool:false"},
+          {u"alternateweb"_s, "bool:false"},
+          {u"showdebug"_s, "bool:false"},
+          {u"startedg"_s, "bool:true"},
+          {u"skipdueback"_s, "bool:true"},
+          {u"autocap"_s, "bool:true"},
+          {u"ilookupfield"_s, "int:0"},
+          {u"timeout"_s, "int:30"},
+          {u"fineamount"_s, "text:"},
+          {u"vatrate"_s, "text:"},
+          {u"processname"_s, "text:Done"},
+          {u"itemdefault"_s, "text:1"},
+          {u"copyloc"_s, "text:1"},
+          {u"bookingmode"_s, "int:0"},
+          {u"quenby"_s, "text:"}},
+         {u"autollookup"_s, u"backuplocation"_s, u"personality"_s, u"webpass"_s, u"locprefix"_s, u"companyinfo(10)"_s,
+          u"companyinfo(13)"_s, u"defaultprinter"_s, u"duedatequantity"_s}},
+        {"ends after 86",
+         86,
          {{u"autollookup"_s, "bool:false"}, {u"backuplocation"_s, "text:r86 caf\u00e9"}},
          {u"locserialstart"_s, u"openingscreen"_s}},
-        {"ends after 125", 125,
-         {{u"webpass"_s, "text:r125 caf\u00e9"}, {u"batchmode"_s, "bool:false"}, {u"bookingmode"_s, "int:0"},
+        {"ends after 125",
+         125,
+         {{u"webpass"_s, "text:r125 caf\u00e9"},
+          {u"batchmode"_s, "bool:false"},
+          {u"bookingmode"_s, "int:0"},
           {u"quenby"_s, "text:"}},
          {u"companyinfo(10)"_s, u"PrintInvoice"_s}},
-        {"ends after 145", 145,
-         {{u"timeout"_s, "int:1144"}, {u"startedg"_s, "bool:true"}, {u"skipdueback"_s, "bool:true"},
-          {u"autocap"_s, "bool:true"}, {u"itemdefault"_s, "text:1"}, {u"copyloc"_s, "text:1"}},
-         {u"companyinfo(13)"_s, u"companyinfo(20)"_s, u"PrintInvoice"_s, u"hideprintdialog"_s,
-          u"mobilereader"_s, u"duedatequantity"_s}},
+        {"ends after 145",
+         145,
+         {{u"timeout"_s, "int:1144"},
+          {u"startedg"_s, "bool:true"},
+          {u"skipdueback"_s, "bool:true"},
+          {u"autocap"_s, "bool:true"},
+          {u"itemdefault"_s, "text:1"},
+          {u"copyloc"_s, "text:1"}},
+         {u"companyinfo(13)"_s, u"companyinfo(20)"_s, u"PrintInvoice"_s, u"hideprintdialog"_s, u"mobilereader"_s,
+          u"duedatequantity"_s}},
         {"ends after 161", 161, {{u"mobilereader"_s, "text:r161 caf\u00e9"}}, {u"duedatequantity"_s}},
     };
     ambrel::testing::putAllSamples();
@@ -332,8 +355,7 @@ TEST_F(SettingsFileTest, AWriteThatFailsHalfwayLeavesThePreviousFile) {
     platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
     EXPECT_EQ(readFile(kPrefs), before);
     EXPECT_EQ(readFile(u"Preferences/AMPrpss.prf"_s), passwordsBefore);
-    EXPECT_EQ(QDir(path(u"Preferences"_s)).entryList(QDir::Files),
-              (QStringList{u"AMPrefs.prf"_s, u"AMPrpss.prf"_s}));
+    EXPECT_EQ(QDir(path(u"Preferences"_s)).entryList(QDir::Files), (QStringList{u"AMPrefs.prf"_s, u"AMPrpss.prf"_s}));
 
     restart();
     init::loadprefs();
@@ -344,10 +366,10 @@ TEST_F(SettingsFileTest, AWriteThatFailsHalfwayLeavesThePreviousFile) {
 TEST_F(SettingsFileTest, TheProxyPasswordLivesInTheKeyring) {
     struct Case {
         const char* name;
-        QByteArray record;              // record 125 in the file
-        std::optional<QString> kept;    // the keyring's entry for the proxy user
-        bool keyring = true;            // a keyring service runs
-        QString loaded;                 // webpass after the load
+        QByteArray record;            // record 125 in the file
+        std::optional<QString> kept;  // the keyring's entry for the proxy user
+        bool keyring = true;          // a keyring service runs
+        QString loaded;               // webpass after the load
         std::optional<QString> keptAfterSave;
     };
     const std::vector<Case> cases = {

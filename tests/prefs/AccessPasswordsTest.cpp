@@ -1,0 +1,137 @@
+#include "core/Init.h"
+#include "platform/AtomicWriter.h"
+#include "prefs/AccessPasswords.h"
+#include "prefs/PasswordHash.h"
+#include "prefs/PrefsTest.h"
+
+#include <QDir>
+
+namespace {
+
+using namespace ambrel;
+using namespace Qt::StringLiterals;
+
+const QString kFile = u"Preferences/AMPrpss.prf"_s;
+const QStringList kLevelKeys = {u"fullaccess"_s, u"reportsadmin"_s, u"editing"_s,
+                                u"reports"_s,    u"editimport"_s,   u"readonlyp"_s};
+
+class AccessPasswordsTest : public ambrel::testing::PrefsTest {
+protected:
+    void setPasswords(bool enabled, const QStringList& passwords) {
+        init::prefsdictionary.setValue(u"enablepass"_s, enabled);
+        for (int i = 0; i < kLevelKeys.size(); ++i) init::prefsdictionary.setValue(kLevelKeys[i], passwords.value(i));
+    }
+    bool enabled() const { return init::prefsdictionary.boolean(u"enablepass"_s); }
+};
+
+TEST_F(AccessPasswordsTest, AMissingFileMeansNoPasswords) {
+    setPasswords(true, {u"left over"_s});
+    init::newloadprefs();
+    EXPECT_FALSE(enabled());
+    EXPECT_EQ(init::prefsdictionary.value(u"enablepass"_s).typeId(), QMetaType::Bool);
+    for (const QString& key : kLevelKeys) EXPECT_EQ(init::prefsdictionary.text(key), u"") << key.toStdString();
+    EXPECT_EQ(init::accesslevel(u"left over"_s), std::nullopt);
+}
+
+TEST_F(AccessPasswordsTest, PasswordsAreKeptAsSaltedHashesAndLogOnByLevel) {
+    const QStringList passwords = {u"Boss"_s, u"reports admin"_s, u""_s, u"shared"_s, u"shared"_s, u"caf\u00e9"_s};
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "check on" : "check off");
+        setPasswords(on, passwords);
+        ASSERT_TRUE(init::newsaveprefs().ok());
+        const QByteArray file = readFile(kFile);
+        const QStringList written = recordsOf(file);
+        ASSERT_EQ(written.size(), 7);
+        EXPECT_EQ(firstRecords(file, 7), file);
+        for (const QString& password : passwords) {
+            if (!password.isEmpty()) {
+                EXPECT_FALSE(file.contains(password.toUtf8())) << password.toStdString();
+            }
+        }
+        EXPECT_EQ(written[3], u"") << "an empty password stays empty";
+        EXPECT_NE(written[4], written[5]) << "each hash has its own salt";
+        // Hashed on saving: the clear text does not linger in the settings either.
+        EXPECT_TRUE(init::PasswordHash::isHash(init::prefsdictionary.text(u"fullaccess"_s)));
+
+        init::prefsdictionary.clear();
+        init::newloadprefs();
+        EXPECT_EQ(enabled(), on);
+        EXPECT_EQ(init::prefsdictionary.text(u"editing"_s), u"");
+        struct Attempt {
+            QString typed;
+            std::optional<int> level;
+        };
+        for (const Attempt& a : std::vector<Attempt>{{u"Boss"_s, 0},
+                                                     {u"boss"_s, 0},  // the program's one comparison ignores case
+                                                     {u"reports admin"_s, 1},
+                                                     {u"shared"_s, 3},  // the lower level wins
+                                                     {u"CAF\u00c9"_s, 5},
+                                                     {u""_s, std::nullopt},  // an empty password never grants
+                                                     {u"Bos"_s, std::nullopt},
+                                                     {u"Boss "_s, std::nullopt}}) {
+            EXPECT_EQ(init::accesslevel(a.typed), a.level) << a.typed.toStdString();
+        }
+        // Saving again keeps the hashes as they are.
+        const QByteArray again = (init::newsaveprefs(), readFile(kFile));
+        EXPECT_EQ(again, file);
+    }
+}
+
+TEST_F(AccessPasswordsTest, AHashWrittenWithTheRealCountVerifies) {
+    init::PasswordHash::setIterationsForTests(std::nullopt);
+    const QString stored = init::PasswordHash::hash(u"open sesame"_s);
+    EXPECT_TRUE(stored.startsWith(u"pbkdf2-sha256$100000$"));
+    EXPECT_TRUE(init::PasswordHash::verify(u"Open Sesame"_s, stored));
+    EXPECT_FALSE(init::PasswordHash::verify(u"open sesame!"_s, stored));
+}
+
+TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
+    setPasswords(true, {u"boss"_s, u""_s, u"editor"_s});
+    ASSERT_TRUE(init::newsaveprefs().ok());
+    const QByteArray whole = readFile(kFile);
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool enabled;
+        std::optional<int> boss;  // the level "boss" logs on to
+    };
+    const std::vector<Case> cases = {
+        {"whole", whole, true, 0},
+        // A flag record that is not the file's own "on" switches the check off.
+        {"plain true in record 1", records({u"true"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}), false, std::nullopt},
+        {"empty file", QByteArray(), true, std::nullopt},
+        {"cut after record 3", firstRecords(whole, 3), true, 0},
+        {"cut inside record 2", whole.left(20), true, std::nullopt},
+        {"a password record that is no hash",
+         records({u"pbkdf2:true"_s, u"boss"_s}) + whole.mid(firstRecords(whole, 2).size()), true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(kFile, c.file);
+        init::newloadprefs();
+        EXPECT_EQ(enabled(), c.enabled);
+        EXPECT_EQ(init::accesslevel(u"boss"_s), c.boss);
+    }
+    // A file that is there but cannot be read at all.
+    QFile::remove(path(kFile));
+    QDir().mkpath(path(kFile));
+    init::newloadprefs();
+    EXPECT_TRUE(enabled());
+    EXPECT_EQ(init::accesslevel(u"boss"_s), std::nullopt);
+}
+
+TEST_F(AccessPasswordsTest, AFailedWriteLeavesThePreviousFile) {
+    setPasswords(true, {u"boss"_s});
+    ASSERT_TRUE(init::newsaveprefs().ok());
+    const QByteArray before = readFile(kFile);
+    setPasswords(false, {});
+    platform::AtomicWriter::setFailAfterBytesForTests(5);
+    EXPECT_FALSE(init::newsaveprefs().ok());
+    platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
+    EXPECT_EQ(readFile(kFile), before);
+    init::newloadprefs();
+    EXPECT_TRUE(enabled());
+    EXPECT_EQ(init::accesslevel(u"BOSS"_s), 0);
+}
+
+}  // namespace
