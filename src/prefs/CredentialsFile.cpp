@@ -30,13 +30,8 @@ void readdbasecredentials() {
 
     platform::SecretStore& store = platform::secretStore();
     const auto kept = store.read(databaseSecretName(user));
-    if (kept.ok() && kept->has_value()) {
-        datastore::dbusername = user;
-        datastore::dbpassword = **kept;
-    } else {
-        datastore::dbusername = user;
-        datastore::dbpassword = passwordInFile;
-    }
+    datastore::dbusername = user;
+    datastore::dbpassword = kept.ok() && kept->has_value() ? **kept : passwordInFile;
     if (!passwordInFile.isEmpty()) {
         // A password in clear from an earlier version: into the keyring when it has none yet,
         // and out of the file in any case.

@@ -75,10 +75,11 @@ QString proxyPassword(const QString& record) {
         return *kept;
     }
     // A password still in the file is not in the keyring yet: the next save puts it there.
-    if (record.isEmpty())
+    if (record.isEmpty()) {
         keptProxyPassword() = KeptProxyPassword{user, QString()};
-    else
+    } else {
         keptProxyPassword().reset();
+    }
     return record;
 }
 
