@@ -7,6 +7,7 @@ AMBREL_BUILD_PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc
   qtkeychain-qt6-dev
   fontconfig fonts-dejavu-core fonts-liberation
+  cups-client
 )
 
 AMBREL_TEST_PACKAGES=(
