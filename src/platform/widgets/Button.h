@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/widgets/Control.h"
+
+class QPushButton;
+
+namespace ambrel::platform {
+
+// Push and bevel buttons; Action follows each click, push() clicks from code.
+// Settings: "Default", "Cancel" (bool: Return or Escape in the window presses it);
+// bevel buttons also "ButtonType" (0 push, 1 toggles, 2 sticky), "Value" (bool, pressed) and
+// "Bevel" (int, the look on the original platform).
+class Button : public Control {
+public:
+    Button(QWidget* parent, bool bevel);
+
+    QString text() const override { return caption_; }
+    void setText(const QString& text) override;
+    void push();
+    bool value() const;  // toggle and sticky bevel buttons: pressed
+    void setValue(bool pressed);
+
+    bool applySetting(std::string_view key, const SettingValue& value) override;
+
+private:
+    QPushButton* button() const;
+
+    QString caption_;
+    bool bevel_;
+};
+
+}  // namespace ambrel::platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/widgets/Control.h"
+
+#include <QImage>
+
+class QPainter;
+
+namespace ambrel::platform {
+
+// A drawing surface: its backdrop picture, then the window's Paint handler, in control
+// coordinates. Custom kinds derive from it and override paint() to draw themselves (call
+// Canvas::paint to keep the backdrop and the Paint event). A canvas also contains other controls.
+// Setting: "AcceptFocus" (bool; a canvas takes no keyboard focus unless set).
+class Canvas : public Control {
+public:
+    explicit Canvas(QWidget* parent);
+
+    void setBackdrop(const QImage& picture);
+    const QImage& backdrop() const { return backdrop_; }
+
+    bool applySetting(std::string_view key, const SettingValue& value) override;
+
+    // Called by the surface; g.window() is 0, 0, width, height.
+    virtual void paint(QPainter& g);
+
+private:
+    QImage backdrop_;
+};
+
+}  // namespace ambrel::platform

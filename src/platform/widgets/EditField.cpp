@@ -1,0 +1,199 @@
+#include "platform/widgets/EditField.h"
+
+#include "platform/widgets/WidgetHelpers.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QValidator>
+
+namespace ambrel::platform {
+
+namespace {
+
+// Stops typing past the limit without cutting a longer text that the program put in (a record
+// field read from the database must be saved back whole).
+class LimitValidator : public QValidator {
+public:
+    LimitValidator(QLineEdit* line, const int& limit) : QValidator(line), line_(line), limit_(limit) {}
+    State validate(QString& input, int&) const override {
+        if (limit_ <= 0 || input.size() <= limit_ || input.size() < line_->text().size()) return Acceptable;
+        return Invalid;
+    }
+
+private:
+    QLineEdit* line_;
+    const int& limit_;
+};
+
+QWidget* makeWidget(QWidget* parent, bool multiline) {
+    if (!multiline) return new QLineEdit(parent);
+    auto* area = new QPlainTextEdit(parent);
+    area->setTabChangesFocus(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->document()->setDocumentMargin(1);
+    return area;
+}
+
+}  // namespace
+
+EditField::EditField(QWidget* parent, bool multiline) : Control(makeWidget(parent, multiline)) {
+    if (multiline) {
+        area_ = static_cast<QPlainTextEdit*>(widget());
+        watch(area_->viewport());
+        connect(area_, &QPlainTextEdit::textChanged, this, &EditField::textChanged);
+    } else {
+        line_ = static_cast<QLineEdit*>(widget());
+        line_->setValidator(new LimitValidator(line_, limit_));
+        connect(line_, &QLineEdit::textChanged, this, &EditField::textChanged);
+    }
+    setBackColor(Qt::white);
+    setTextColor(Qt::black);
+}
+
+void EditField::textChanged() {
+    if (trimming_) return;
+    if (area_ != nullptr && limit_ > 0 && area_->document()->characterCount() - 1 > limit_ && area_->hasFocus()) {
+        // Typing or pasting past the limit of a multi-line field: keep the first characters.
+        trimming_ = true;
+        area_->setPlainText(area_->toPlainText().left(limit_));
+        area_->moveCursor(QTextCursor::End);
+        trimming_ = false;
+    }
+    raise(Event::TextChange);
+}
+
+QString EditField::text() const { return line_ != nullptr ? line_->text() : tableLines(area_->toPlainText()); }
+
+void EditField::setText(const QString& text) {
+    changing([&] {
+        if (line_ != nullptr) {
+            line_->setText(text);
+        } else {
+            area_->setPlainText(displayLines(text));
+            area_->moveCursor(QTextCursor::End);  // where a single-line field leaves it too
+        }
+    });
+}
+
+void EditField::appendText(const QString& text) {
+    changing([&] {
+        if (line_ != nullptr) {
+            line_->setText(line_->text() + text);
+        } else {
+            area_->moveCursor(QTextCursor::End);
+            area_->insertPlainText(displayLines(text));
+        }
+    });
+}
+
+bool EditField::readOnly() const { return line_ != nullptr ? line_->isReadOnly() : area_->isReadOnly(); }
+
+void EditField::setReadOnly(bool readOnly) {
+    if (line_ != nullptr) {
+        line_->setReadOnly(readOnly);
+    } else {
+        area_->setReadOnly(readOnly);
+    }
+}
+
+bool EditField::password() const { return line_ != nullptr && line_->echoMode() == QLineEdit::Password; }
+
+void EditField::setPassword(bool password) {
+    if (line_ != nullptr) line_->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void EditField::setBackColor(const QColor& colour) {
+    QPalette palette = widget()->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget()->setPalette(palette);
+}
+
+void EditField::selectAll() {
+    if (line_ != nullptr) {
+        line_->selectAll();
+    } else {
+        area_->selectAll();
+    }
+}
+
+void EditField::setSelection(int start, int length) {
+    if (line_ != nullptr) {
+        line_->setSelection(start, length);
+        return;
+    }
+    QTextCursor cursor = area_->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    area_->setTextCursor(cursor);
+}
+
+int EditField::selectionStart() const {
+    if (line_ != nullptr) return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    return area_->textCursor().selectionStart();
+}
+
+int EditField::selectionLength() const {
+    if (line_ != nullptr) return line_->selectionLength();
+    const QTextCursor cursor = area_->textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+QString EditField::selectedText() const {
+    if (line_ != nullptr) return line_->selectedText();
+    return tableLines(area_->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+}
+
+bool EditField::applySetting(std::string_view key, const SettingValue& value) {
+    if (const bool* on = asBool(value)) {
+        if (key == "Border") {
+            if (line_ != nullptr) {
+                line_->setFrame(*on);
+            } else {
+                area_->setFrameShape(*on ? QFrame::StyledPanel : QFrame::NoFrame);
+            }
+        } else if (key == "Password") {
+            setPassword(*on);
+        } else if (key == "ReadOnly") {
+            setReadOnly(*on);
+        } else if (key == "ScrollbarVertical") {
+            // A single-line field has no scroll bar to show.
+            if (area_ != nullptr) {
+                area_->setVerticalScrollBarPolicy(*on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+            }
+        } else if (key == "ScrollbarHorizontal") {
+            if (area_ != nullptr) {
+                area_->setHorizontalScrollBarPolicy(*on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+                area_->setLineWrapMode(*on ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+            }
+        } else if (key == "AcceptTabs") {
+            if (area_ != nullptr) area_->setTabChangesFocus(!*on);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (const int* number = asInt(value); number != nullptr && key == "LimitText") {
+        setLimitText(*number);
+        return true;
+    }
+    if (const Rgb* colour = asRgb(value); colour != nullptr && key == "BackColor") {
+        setBackColor(colour->color());
+        return true;
+    }
+    return false;
+}
+
+void EditField::applyAlignment(Align align) {
+    if (line_ != nullptr) {
+        line_->setAlignment(horizontal(align) | Qt::AlignVCenter);
+    } else {
+        QTextOption option = area_->document()->defaultTextOption();
+        option.setAlignment(horizontal(align));
+        area_->document()->setDefaultTextOption(option);
+    }
+}
+
+}  // namespace ambrel::platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/widgets/Control.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace ambrel::platform {
+
+// A text field: single-line, or multi-line when its row says so (lines joined by CR in text()).
+// Settings: "Border" (bool, default true), "Password", "ReadOnly", "LimitText" (int, 0 for none),
+// "BackColor" (Rgb, default white), "ScrollbarVertical", "ScrollbarHorizontal", "AcceptTabs" (bool).
+// TextChange follows every change of the text, the program's own included.
+class EditField : public Control {
+public:
+    EditField(QWidget* parent, bool multiline);
+
+    QString text() const override;
+    void setText(const QString& text) override;
+    void appendText(const QString& text);
+    bool multiline() const { return area_ != nullptr; }
+    bool readOnly() const;
+    void setReadOnly(bool readOnly);
+    bool password() const;
+    void setPassword(bool password);
+    // The most characters the operator can type; a longer text set by the program stays whole.
+    int limitText() const { return limit_; }
+    void setLimitText(int limit) { limit_ = limit; }
+    void setBackColor(const QColor& colour);
+
+    void selectAll();
+    void setSelection(int start, int length);
+    int selectionStart() const;
+    int selectionLength() const;
+    QString selectedText() const;
+
+    bool applySetting(std::string_view key, const SettingValue& value) override;
+    void applyAlignment(Align align) override;
+
+private:
+    void textChanged();
+
+    QLineEdit* line_ = nullptr;
+    QPlainTextEdit* area_ = nullptr;
+    int limit_ = 0;
+    bool trimming_ = false;
+};
+
+}  // namespace ambrel::platform

@@ -1,0 +1,400 @@
+#include "platform/widgets/ListBox.h"
+
+#include "platform/widgets/WidgetHelpers.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+namespace ambrel::platform {
+
+namespace {
+
+class ListView : public QTreeWidget {
+public:
+    explicit ListView(QWidget* parent) : QTreeWidget(parent) {}
+    ListBox* list = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTreeWidget::resizeEvent(event);
+        if (list != nullptr) list->layoutColumns();
+    }
+};
+
+// Paints cells by the window's hooks where it has them, in cell coordinates.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(ListBox* list) : QStyledItemDelegate(list), list_(list) {}
+    int rowHeight = 0;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (rowHeight > 0) size.setHeight(rowHeight);
+        return size;
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (list_->columnType(index.column()) != ListBox::Editable) return nullptr;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool paintsBackground = list_->handles(Event::CellBackgroundPaint);
+        const bool paintsText = list_->handles(Event::CellTextPaint);
+        if (!paintsBackground && !paintsText) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget* view = item.widget;
+        QStyle* style = view != nullptr ? view->style() : QApplication::style();
+        if (paintsBackground && hook(Event::CellBackgroundPaint, *painter, item.rect, index, QPoint())) {
+            item.backgroundBrush = Qt::NoBrush;
+            item.state &= ~QStyle::State_Selected;
+        }
+        if (paintsText) {
+            const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+            const QFontMetrics metrics(item.font);
+            const QPoint baseline(textArea.left() - item.rect.left() + 2,
+                                  (item.rect.height() + metrics.ascent() - metrics.descent()) / 2);
+            if (hook(Event::CellTextPaint, *painter, item.rect, index, baseline)) item.text.clear();
+        }
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
+    }
+
+private:
+    bool hook(Event event, QPainter& painter, const QRect& cell, const QModelIndex& index, QPoint at) const {
+        painter.save();
+        painter.setViewport(cell);
+        painter.setWindow(0, 0, cell.width(), cell.height());
+        painter.setClipRect(0, 0, cell.width(), cell.height());
+        EventArgs args{.x = at.x(), .y = at.y(), .row = index.row(), .column = index.column(), .painter = &painter};
+        const bool done = list_->raise(event, args);
+        painter.restore();
+        return done;
+    }
+
+    ListBox* list_;
+};
+
+CellDelegate* delegateOf(const QTreeWidget* view) { return static_cast<CellDelegate*>(view->itemDelegate()); }
+
+}  // namespace
+
+ListBox::ListBox(QWidget* parent) : Control(new ListView(parent)) {
+    auto* list = static_cast<ListView*>(widget());
+    list->list = this;
+    list->setRootIsDecorated(false);
+    list->setIndentation(0);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setHeaderHidden(true);
+    list->setItemDelegate(new CellDelegate(this));
+    list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::SelectedClicked);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionsClickable(true);
+    list->header()->setSectionsMovable(false);
+    list->header()->setSectionResizeMode(QHeaderView::Fixed);
+    watch(list->viewport());
+    setColumnCount(1);
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { raise(Event::Change); });
+    connect(list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* changed, int column) {
+        if (quiet_) return;
+        EventArgs args{.row = view()->indexOfTopLevelItem(changed), .column = column};
+        raise(Event::CellAction, args);
+    });
+    connect(list->header(), &QHeaderView::sectionClicked, this, &ListBox::headerPressed);
+}
+
+QTreeWidget* ListBox::view() const { return static_cast<QTreeWidget*>(widget()); }
+
+QTreeWidgetItem* ListBox::item(int row) const { return view()->topLevelItem(row); }
+
+int ListBox::columnCount() const { return view()->columnCount(); }
+
+void ListBox::setColumnCount(int count) {
+    view()->setColumnCount(std::max(1, count));
+    types_.resize(static_cast<std::size_t>(view()->columnCount()), Normal);
+    layoutColumns();
+}
+
+void ListBox::setColumnWidths(const QString& widths) {
+    widths_ = widths;
+    layoutColumns();
+}
+
+void ListBox::layoutColumns() {
+    QTreeWidget* list = view();
+    const int columns = list->columnCount();
+    int available = list->width() - 2 * list->frameWidth();
+    if (list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) available -= list->verticalScrollBar()->sizeHint().width();
+    available = std::max(0, available);
+    const QStringList given = widths_.split(u',');
+    std::vector<int> widths(static_cast<std::size_t>(columns), -1);
+    int used = 0;
+    int sharing = 0;
+    for (int column = 0; column < columns; ++column) {
+        const QString width = column < given.size() ? given.at(column).trimmed() : QString();
+        int& pixels = widths[static_cast<std::size_t>(column)];
+        bool ok = false;
+        if (width.endsWith(u'%')) {
+            const double percent = width.chopped(1).toDouble(&ok);
+            if (ok) pixels = static_cast<int>(available * percent / 100.0 + 0.5);
+        } else if (!width.isEmpty() && width != u"*") {
+            const int fixed = width.toInt(&ok);
+            if (ok) pixels = std::max(0, fixed);
+        }
+        if (pixels >= 0) {
+            used += pixels;
+        } else {
+            ++sharing;
+        }
+    }
+    const int share = sharing > 0 ? std::max(0, (available - used) / sharing) : 0;
+    for (int column = 0; column < columns; ++column) {
+        const int pixels = widths[static_cast<std::size_t>(column)];
+        list->header()->resizeSection(column, pixels >= 0 ? pixels : share);
+    }
+}
+
+int ListBox::columnWidth(int column) const { return view()->header()->sectionSize(column); }
+
+bool ListBox::hasHeading() const { return !view()->isHeaderHidden(); }
+
+void ListBox::setHasHeading(bool shown) { view()->setHeaderHidden(!shown); }
+
+QString ListBox::heading(int column) const { return view()->headerItem()->text(column); }
+
+void ListBox::setHeading(int column, const QString& text) {
+    if (column >= columnCount()) setColumnCount(column + 1);
+    view()->headerItem()->setText(column, text);
+}
+
+void ListBox::setHeadings(const QStringList& headings) {
+    for (int column = 0; column < headings.size(); ++column) setHeading(column, headings.at(column));
+}
+
+ListBox::ColumnType ListBox::columnType(int column) const {
+    return column >= 0 && column < static_cast<int>(types_.size()) ? types_[static_cast<std::size_t>(column)] : Normal;
+}
+
+void ListBox::setColumnType(int column, ColumnType type) {
+    if (column >= columnCount()) setColumnCount(column + 1);
+    types_[static_cast<std::size_t>(column)] = type;
+    quiet_ = true;
+    for (int row = 0; row < rowCount(); ++row) prepare(item(row));
+    quiet_ = false;
+}
+
+void ListBox::prepare(QTreeWidgetItem* row) const {
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    for (int column = 0; column < static_cast<int>(types_.size()); ++column) {
+        const ColumnType type = types_[static_cast<std::size_t>(column)];
+        if (type == Editable) flags |= Qt::ItemIsEditable;
+        if (type == CheckBox) {
+            flags |= Qt::ItemIsUserCheckable;
+            if (!row->data(column, Qt::CheckStateRole).isValid()) row->setCheckState(column, Qt::Unchecked);
+        }
+    }
+    row->setFlags(flags);
+}
+
+void ListBox::setDefaultRowHeight(int height) {
+    delegateOf(view())->rowHeight = height;
+    view()->doItemsLayout();
+}
+
+int ListBox::rowCount() const { return view()->topLevelItemCount(); }
+
+void ListBox::addRow(const QStringList& cells) { insertRow(rowCount(), cells); }
+
+void ListBox::insertRow(int row, const QStringList& cells) {
+    auto* added = new QTreeWidgetItem(cells);
+    quiet_ = true;
+    prepare(added);
+    view()->insertTopLevelItem(std::clamp(row, 0, rowCount()), added);
+    quiet_ = false;
+}
+
+void ListBox::removeRow(int row) {
+    changing([&] { delete view()->takeTopLevelItem(row); });
+}
+
+void ListBox::deleteAllRows() {
+    changing([&] { view()->clear(); });
+}
+
+QString ListBox::cell(int row, int column) const {
+    const QTreeWidgetItem* found = item(row);
+    return found != nullptr ? found->text(column) : QString();
+}
+
+void ListBox::setCell(int row, int column, const QString& text) {
+    if (QTreeWidgetItem* found = item(row)) {
+        if (column >= columnCount()) setColumnCount(column + 1);
+        quiet_ = true;
+        found->setText(column, text);
+        quiet_ = false;
+    }
+}
+
+bool ListBox::cellCheck(int row, int column) const {
+    const QTreeWidgetItem* found = item(row);
+    return found != nullptr && found->checkState(column) == Qt::Checked;
+}
+
+void ListBox::setCellCheck(int row, int column, bool ticked) {
+    if (QTreeWidgetItem* found = item(row)) {
+        quiet_ = true;
+        found->setCheckState(column, ticked ? Qt::Checked : Qt::Unchecked);
+        quiet_ = false;
+    }
+}
+
+QVariant ListBox::rowTag(int row) const {
+    const QTreeWidgetItem* found = item(row);
+    return found != nullptr ? found->data(0, Qt::UserRole) : QVariant();
+}
+
+void ListBox::setRowTag(int row, const QVariant& tag) {
+    if (QTreeWidgetItem* found = item(row)) {
+        quiet_ = true;
+        found->setData(0, Qt::UserRole, tag);
+        quiet_ = false;
+    }
+}
+
+void ListBox::editCell(int row, int column) {
+    if (QTreeWidgetItem* found = item(row)) view()->editItem(found, column);
+}
+
+int ListBox::listIndex() const {
+    const QModelIndexList rows = view()->selectionModel()->selectedRows();
+    int first = -1;
+    for (const QModelIndex& index : rows) {
+        if (first < 0 || index.row() < first) first = index.row();
+    }
+    return first;
+}
+
+void ListBox::setListIndex(int row) {
+    changing([&] {
+        QTreeWidgetItem* found = item(row);
+        if (found == nullptr) {
+            view()->clearSelection();
+            return;
+        }
+        view()->setCurrentItem(found, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view()->scrollToItem(found);
+    });
+}
+
+bool ListBox::selected(int row) const {
+    const QTreeWidgetItem* found = item(row);
+    return found != nullptr && found->isSelected();
+}
+
+void ListBox::setSelected(int row, bool chosen) {
+    changing([&] {
+        if (QTreeWidgetItem* found = item(row)) found->setSelected(chosen);
+    });
+}
+
+int ListBox::selectedCount() const { return static_cast<int>(view()->selectionModel()->selectedRows().size()); }
+
+void ListBox::setMultipleSelection(bool multiple) {
+    view()->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void ListBox::setSortedColumn(int column) {
+    sortedColumn_ = column;
+    ascending_ = true;
+    view()->header()->setSortIndicatorShown(column >= 0);
+}
+
+void ListBox::sort() {
+    if (sortedColumn_ < 0 || sortedColumn_ >= columnCount()) return;
+    const Qt::SortOrder order = ascending_ ? Qt::AscendingOrder : Qt::DescendingOrder;
+    view()->header()->setSortIndicator(sortedColumn_, order);
+    view()->sortItems(sortedColumn_, order);
+}
+
+void ListBox::headerPressed(int column) {
+    EventArgs args{.column = column};
+    if (raise(Event::HeaderPressed, args)) return;
+    if (column == sortedColumn_) {
+        ascending_ = !ascending_;
+    } else {
+        sortedColumn_ = column;
+        ascending_ = true;
+    }
+    view()->header()->setSortIndicatorShown(true);
+    sort();
+}
+
+QString ListBox::text() const {
+    const int row = listIndex();
+    return row >= 0 ? cell(row, 0) : QString();
+}
+
+void ListBox::setText(const QString& rows) {
+    for (const QString& line : displayLines(rows).split(u'\n')) addRow(line.split(u'\t'));
+}
+
+bool ListBox::applySetting(std::string_view key, const SettingValue& value) {
+    if (const int* number = asInt(value)) {
+        if (key == "ColumnCount") {
+            setColumnCount(*number);
+        } else if (key == "SelectionType") {
+            setMultipleSelection(*number == 1);
+        } else if (key == "DefaultRowHeight") {
+            setDefaultRowHeight(*number);
+        } else if (key == "SortedColumn") {
+            setSortedColumn(*number);
+        } else if (key == "GridLinesHorizontal" || key == "GridLinesVertical") {
+            // The original platform's grid look; the rows stay apart by their own spacing.
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (const std::string_view* text = asText(value)) {
+        if (key == "ColumnWidths") {
+            setColumnWidths(toQString(*text));
+        } else if (key == "Headings") {
+            setHasHeading(true);
+            setHeadings(toQString(*text).split(u'\t'));
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (const bool* on = asBool(value)) {
+        if (key == "HasHeading") {
+            setHasHeading(*on);
+        } else if (key == "ColumnsResizable") {
+            view()->header()->setSectionResizeMode(*on ? QHeaderView::Interactive : QHeaderView::Fixed);
+        } else if (key == "ScrollBarVertical") {
+            view()->setVerticalScrollBarPolicy(*on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        } else if (key == "ScrollBarHorizontal") {
+            view()->setHorizontalScrollBarPolicy(*on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        } else if (key == "Border") {
+            view()->setFrameShape(*on ? QFrame::StyledPanel : QFrame::NoFrame);
+            layoutColumns();
+        } else if (key != "Hierarchical" && key != "EnableDrag" && key != "EnableDragReorder" &&
+                   key != "RequiresSelection") {
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace ambrel::platform

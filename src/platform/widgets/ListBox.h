@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/widgets/Control.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ambrel::platform {
+
+// A list of rows of cells. Columns take their widths from a widths text such as
+// "100,340,90,100%": pixels, percentages of the list's width, and "*" or nothing for a share of
+// what is left. Selection is single or multiple; Change follows it. CellBackgroundPaint and
+// CellTextPaint let the window paint cells itself (cell coordinates), HeaderPressed may keep the
+// list from sorting by the pressed heading, CellAction follows an edited or ticked cell.
+//
+// Settings: "ColumnCount" (int), "ColumnWidths" (text), "HasHeading" (bool), "Headings" (text,
+// cells joined by tab), "SelectionType" (int: 0 single, 1 multiple), "DefaultRowHeight" (int),
+// "SortedColumn" (int, -1 none), "ColumnsResizable", "ScrollBarVertical", "ScrollBarHorizontal",
+// "Border" (bool), and "GridLinesHorizontal", "GridLinesVertical", "Hierarchical", "EnableDrag",
+// "EnableDragReorder", "RequiresSelection" (accepted; the look and drag behaviour of the original
+// platform). The table's text gives the first rows: lines joined by CR, cells by tab.
+class ListBox : public Control {
+public:
+    enum ColumnType { Normal = 0, CheckBox = 2, Editable = 3 };
+
+    explicit ListBox(QWidget* parent);
+
+    int columnCount() const;
+    void setColumnCount(int count);
+    const QString& columnWidths() const { return widths_; }
+    void setColumnWidths(const QString& widths);
+    int columnWidth(int column) const;  // pixels, as laid out now
+    bool hasHeading() const;
+    void setHasHeading(bool shown);
+    QString heading(int column) const;
+    void setHeading(int column, const QString& text);
+    void setHeadings(const QStringList& headings);
+    void setColumnType(int column, ColumnType type);
+    void setDefaultRowHeight(int height);
+
+    int rowCount() const;
+    void addRow(const QStringList& cells);
+    void addRow(const QString& firstCell) { addRow(QStringList{firstCell}); }
+    void insertRow(int row, const QStringList& cells);
+    void removeRow(int row);
+    void deleteAllRows();
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    bool cellCheck(int row, int column) const;
+    void setCellCheck(int row, int column, bool ticked);
+    QVariant rowTag(int row) const;
+    void setRowTag(int row, const QVariant& tag);
+    void editCell(int row, int column);
+
+    int listIndex() const;  // the first chosen row, -1 when none
+    void setListIndex(int row);
+    bool selected(int row) const;
+    void setSelected(int row, bool chosen);
+    int selectedCount() const;
+    void setMultipleSelection(bool multiple);
+
+    int sortedColumn() const { return sortedColumn_; }
+    void setSortedColumn(int column);
+    void sort();
+
+    QString text() const override;  // first cell of the chosen row
+    void setText(const QString& rows) override;
+    bool applySetting(std::string_view key, const SettingValue& value) override;
+
+    QTreeWidget* view() const;
+    ColumnType columnType(int column) const;
+    void layoutColumns();
+
+private:
+    QTreeWidgetItem* item(int row) const;
+    void prepare(QTreeWidgetItem* item) const;
+    void headerPressed(int column);
+
+    QString widths_;
+    std::vector<ColumnType> types_;
+    int sortedColumn_ = -1;
+    bool ascending_ = true;
+    bool quiet_ = false;  // cells changed by the program raise no CellAction
+};
+
+}  // namespace ambrel::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/widgets/Control.h"
+
+#include <vector>
+
+class QTabBar;
+
+namespace ambrel::platform {
+
+// A stack of pages of which one shows: a page panel switched by code, or a tab panel whose tabs
+// switch it too (its text gives the tab captions, joined by CR). Value counts pages from 0 and
+// Change follows every switch to another page. A row whose parent is the panel names its page
+// (ControlSpec::page). Settings: "PanelCount", "Value" (int).
+class PagePanel : public Control {
+public:
+    PagePanel(QWidget* parent, bool tabs);
+
+    QWidget* container(int page) override;
+    int value() const { return value_; }
+    void setValue(int page);
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    void setPageCount(int count);
+    QString caption(int page) const;
+    void setCaption(int page, const QString& caption);
+
+    QString text() const override;
+    void setText(const QString& captions) override;
+    bool applySetting(std::string_view key, const SettingValue& value) override;
+
+    // Keeps the pages over the panel's area (below the tabs).
+    void layoutPages();
+
+private:
+    void showPage(int page);
+
+    QTabBar* tabs_ = nullptr;
+    std::vector<QWidget*> pages_;
+    int value_ = 0;
+};
+
+}  // namespace ambrel::platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/widgets/ControlSpec.h"
+
+#include <QString>
+
+class QWidget;
+class QColor;
+
+// Small conversions that several control kinds share.
+namespace ambrel::platform {
+
+// The tables and the program join lines with CR; Qt's widgets break lines at LF.
+QString displayLines(QString text);
+// And back, for texts read from a multi-line widget.
+QString tableLines(QString text);
+QString toQString(std::string_view text);
+Qt::Alignment horizontal(Align align);
+void fillBackground(QWidget& widget, const QColor& colour);
+
+// Typed readers of a setting's value; nullptr when the value has another type.
+inline const bool* asBool(const SettingValue& value) { return std::get_if<bool>(&value); }
+inline const int* asInt(const SettingValue& value) { return std::get_if<int>(&value); }
+inline const Rgb* asRgb(const SettingValue& value) { return std::get_if<Rgb>(&value); }
+inline const std::string_view* asText(const SettingValue& value) { return std::get_if<std::string_view>(&value); }
+
+}  // namespace ambrel::platform

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/Result.h"
+#include "platform/widgets/Control.h"
+#include "platform/widgets/ControlSpec.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
+
+namespace ambrel::platform {
+
+// The base of every window of the program. A window class applies its attributes (the
+// constructor's WindowSpec), creates its controls from one or more tables (addControls, in its
+// constructor), and handles its own Open and Close events by overriding onOpen and onClose;
+// its controls' events go to its methods through the tables' bindings.
+//
+//   class ListWindow : public Window {
+//   public:
+//       ListWindow() : Window(kAttributes) { addControls(kControls); }
+//   protected:
+//       void onOpen() override;
+//   };
+//   ListWindow& list = instance<ListWindow>();   // WindowInstance.h: created and opened on first use
+//
+// Windows delete themselves when closed (WA_DeleteOnClose).
+class Window : public QWidget {
+public:
+    static constexpr int kDefaultTextSize = 12;
+    // The platform's font, for the family "System".
+    static QFont systemFont();
+
+    explicit Window(const WindowSpec& attributes, QWidget* parent = nullptr);
+    ~Window() override;
+
+    // Creates the rows' controls in order: a container before its members, later rows above earlier
+    // ones. It stops at the first row it cannot create and gives the reason (unknown kind, unknown
+    // parent or page, a name and index listed twice, a setting the kind does not have, a handler of
+    // another window class); the window's buildStatus() keeps it, and nothing more is added.
+    Status addControls(std::span<const ControlSpec> rows);
+    const Status& buildStatus() const { return buildStatus_; }
+
+    // Constructs a window of class T, or gives the reason its tables could not be built. Its Open
+    // event has not run yet: raiseOpen() does that.
+    template <class T, class... A>
+    static Result<T*> build(A&&... arguments) {
+        auto window = std::make_unique<T>(std::forward<A>(arguments)...);
+        if (!window->buildStatus().ok()) return Result<T*>(window->buildStatus());
+        return window.release();
+    }
+    // The controls' Open events in creation order, then the window's own; then shows the window
+    // when its attributes say it is visible at creation.
+    void raiseOpen();
+
+    // The control of this name outside arrays, or nullptr (also when it is not a T).
+    template <class T = Control>
+    T* control(QStringView name) const {
+        return dynamic_cast<T*>(singles_.value(name.toString()));
+    }
+    // The member of the array `name` with this index, or nullptr when there is none.
+    template <class T = Control>
+    T* control(QStringView name, int index) const {
+        const auto members = arrays_.constFind(name.toString());
+        return members == arrays_.constEnd() ? nullptr : dynamic_cast<T*>(members->value(index));
+    }
+    // Every control, in creation order.
+    const std::vector<Control*>& controls() const { return controls_; }
+
+    const QString& className() const { return className_; }
+    // The widget that holds the window-level controls; window coordinates are its coordinates.
+    QWidget* content() const { return content_; }
+    QSize contentSize() const;
+    void setContentSize(const QSize& size);
+    // A menu bar above the content area; the window grows by its height.
+    void setMenuBar(QWidget* bar);
+    // A picture drawn under the controls, at the content's top-left corner.
+    void setBackdrop(const QImage& picture);
+    const QImage& backdrop() const { return backdrop_; }
+
+    // Shows the window modally through the responder and returns when it has closed or hidden.
+    void showModal();
+    // Closes the window (CancelClose, then Close); a quit asked for by its Close handler ends the
+    // caller too.
+    bool close();
+    // True once the window has been closed: its single-instance accessor then makes a new one.
+    bool isClosed() const { return closed_; }
+
+    // Return and Enter press the default button, Escape the cancel button.
+    void setDefaultButton(QAbstractButton* button);
+    void setCancelButton(QAbstractButton* button);
+
+protected:
+    virtual void onOpen() {}
+    // True keeps the window open.
+    virtual bool onCancelClose() { return false; }
+    virtual void onClose() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class Content;
+
+    Status addControl(const ControlSpec& row);
+    QString describe(const ControlSpec& row) const;
+    void applyTabOrder();
+    void place();
+
+    WindowSpec attributes_;
+    QString className_;
+    QString title_;
+    QWidget* content_;
+    QWidget* menuBar_ = nullptr;
+    QImage backdrop_;
+    Status buildStatus_ = Status::success();
+    std::vector<Control*> controls_;
+    std::vector<std::pair<Control*, int>> tabOrders_;
+    QHash<QString, Control*> singles_;
+    QHash<QString, QHash<int, Control*>> arrays_;
+    QPointer<QWidget> defaultButton_;
+    QPointer<QWidget> cancelButton_;
+    bool closed_ = false;
+};
+
+}  // namespace ambrel::platform

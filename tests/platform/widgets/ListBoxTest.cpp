@@ -1,0 +1,132 @@
+#include "platform/widgets/Grab.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/Window.h"
+#include "support/AppTest.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace ambrel::platform {
+namespace {
+
+class ListWindow : public Window {
+public:
+    explicit ListWindow(std::vector<Setting> settings) : Window({.name = "ListWindow", .width = 700, .height = 400}) {
+        addControls(std::vector<ControlSpec>{
+            {.kind = kinds::ListBox, .name = "ListBox1", .left = 10, .top = 10, .width = 600, .height = 300,
+             .settings = std::move(settings),
+             .events = {on<Event::Change>(&ListWindow::changed), on<Event::HeaderPressed>(&ListWindow::header)}},
+        });
+    }
+    ListBox& list() { return *control<ListBox>(u"ListBox1"); }
+    void changed() { ++changes; }
+    bool header(int column) { return column == keepColumn; }
+    int changes = 0;
+    int keepColumn = -1;
+};
+
+using ListBoxes = testing::AppTest;
+
+// Pixels as given, percentages of the list's width, and what is left shared by the columns
+// without a width.
+TEST_F(ListBoxes, TheWidthsTextLaysOutTheColumns) {
+    const struct {
+        const char* widths;
+        std::vector<int> expected;
+    } cases[] = {
+        {"100,340,90,100%", {100, 340, 90, 600}},
+        {"50%,25%", {300, 150, 75, 75}},
+        {"100,*,*,100", {100, 200, 200, 100}},
+        {"", {150, 150, 150, 150}},
+        {"0,100", {0, 100, 250, 250}},
+        {"10%,30%,30%,30%,100%", {60, 180, 180, 180}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.widths);
+        ListWindow window({{"Border", false}, {"ColumnCount", 4}, {"ColumnWidths", std::string_view(row.widths)}});
+        ASSERT_TRUE(window.buildStatus().ok()) << window.buildStatus().reason().toStdString();
+        std::vector<int> widths;
+        for (int column = 0; column < 4; ++column) widths.push_back(window.list().columnWidth(column));
+        EXPECT_EQ(widths, row.expected);
+    }
+}
+
+TEST_F(ListBoxes, PercentagesFollowTheListsWidth) {
+    ListWindow window({{"Border", false}, {"ColumnCount", 2}, {"ColumnWidths", "100,100%"}});
+    window.show();
+    window.list().setWidth(400);
+    EXPECT_EQ(window.list().columnWidth(1), 400);
+}
+
+TEST_F(ListBoxes, RowsCellsTagsAndSelection) {
+    ListWindow window({{"ColumnCount", 3}, {"Headings", "ID\tName\tDue"}, {"SelectionType", 1}});
+    ListBox& list = window.list();
+    EXPECT_TRUE(list.hasHeading());
+    EXPECT_EQ(list.heading(1), u"Name");
+    list.addRow({QStringLiteral("U2"), QStringLiteral("Brown")});
+    list.addRow(QStringLiteral("U1"));
+    list.setCell(1, 1, QStringLiteral("Adams"));
+    list.setRowTag(1, 17);
+    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.cell(1, 1), u"Adams");
+    EXPECT_EQ(list.cell(5, 1), u"");  // no such row
+    EXPECT_EQ(list.listIndex(), -1);
+    EXPECT_EQ(window.changes, 0);  // filling the list chooses nothing
+
+    list.setListIndex(1);
+    list.setSelected(0, true);
+    EXPECT_EQ(list.listIndex(), 0);
+    EXPECT_EQ(list.selectedCount(), 2);
+    EXPECT_EQ(window.changes, 2);
+
+    // A pressed heading sorts the list unless its handler keeps it; tags go with their rows.
+    window.keepColumn = 1;
+    emit list.view()->header()->sectionClicked(1);
+    EXPECT_EQ(list.cell(0, 0), u"U2");
+    emit list.view()->header()->sectionClicked(0);
+    EXPECT_EQ(list.cell(0, 0), u"U1");
+    EXPECT_EQ(list.rowTag(0).toInt(), 17);
+
+    list.setColumnType(2, ListBox::CheckBox);
+    list.setCellCheck(0, 2, true);
+    EXPECT_TRUE(list.cellCheck(0, 2));
+    EXPECT_FALSE(list.cellCheck(1, 2));
+
+    list.deleteAllRows();
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(list.listIndex(), -1);
+}
+
+// The window paints a cell's background itself in cell coordinates, as the record lists shade
+// their rows.
+class ShadedWindow : public ListWindow {
+public:
+    ShadedWindow() : ListWindow({{"Border", false}, {"ColumnCount", 2}, {"ColumnWidths", "50%,50%"}}) {
+        list().bind(on<Event::CellBackgroundPaint>(&ShadedWindow::shade));
+        list().addRow(QStringList{QStringLiteral("a"), QStringLiteral("b")});
+        list().addRow(QStringList{QStringLiteral("c"), QStringLiteral("d")});
+    }
+    bool shade(QPainter& g, int row, int column) {
+        if (row != 1 || column != 1) return false;
+        g.fillRect(g.window(), Qt::red);
+        cell = g.window().size();
+        return true;
+    }
+    QSize cell;
+};
+
+TEST_F(ListBoxes, TheCellBackgroundHookPaintsInCellCoordinates) {
+    ShadedWindow window;
+    window.show();
+    const QRect second = window.list().view()->visualItemRect(window.list().view()->topLevelItem(1));
+    const QImage picture = grabImage(*window.list().view()->viewport());
+    EXPECT_EQ(window.cell.width(), 300);
+    EXPECT_EQ(picture.pixelColor(310, second.center().y()), QColor(Qt::red));
+    EXPECT_NE(picture.pixelColor(10, second.center().y()), QColor(Qt::red));
+}
+
+}  // namespace
+}  // namespace ambrel::platform

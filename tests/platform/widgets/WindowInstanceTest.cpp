@@ -1,0 +1,99 @@
+#include "platform/widgets/DialogResponder.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/InputEvents.h"
+#include "platform/widgets/Window.h"
+#include "platform/widgets/WindowInstance.h"
+#include "support/AppTest.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace ambrel::platform {
+namespace {
+
+// A window that counts its lives; its Open reaches its own accessor, as start-up code does.
+class CountedWindow : public Window {
+public:
+    CountedWindow() : Window({.name = "CountedWindow", .width = 200, .height = 100}), serial(++made) {
+        addControls(std::vector<ControlSpec>{{.kind = kinds::EditField, .name = "answer", .width = 100, .height = 20}});
+    }
+    static inline int made = 0;
+    static inline int opened = 0;
+    static inline int closed = 0;
+    static inline bool openSawItself = false;
+    int serial;
+
+protected:
+    void onOpen() override {
+        ++opened;
+        openSawItself = &instance<CountedWindow>() == this;
+    }
+    void onClose() override { ++closed; }
+};
+
+class WindowInstance : public testing::AppTest {
+protected:
+    void TearDown() override {
+        if (CountedWindow* window = existingInstance<CountedWindow>()) window->close();
+        testing::deleteClosedWindows();
+        AppTest::TearDown();
+    }
+};
+
+TEST_F(WindowInstance, CreatedOnFirstUseOnceAndAgainAfterClose) {
+    const int made = CountedWindow::made;
+    const int opened = CountedWindow::opened;
+    EXPECT_EQ(existingInstance<CountedWindow>(), nullptr);
+
+    CountedWindow& first = instance<CountedWindow>();
+    EXPECT_EQ(&instance<CountedWindow>(), &first);
+    EXPECT_EQ(CountedWindow::made, made + 1);
+    EXPECT_EQ(CountedWindow::opened, opened + 1);
+    EXPECT_TRUE(CountedWindow::openSawItself);
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_TRUE(first.testAttribute(Qt::WA_DeleteOnClose));
+
+    const int serial = first.serial;
+    EXPECT_TRUE(first.close());
+    EXPECT_EQ(existingInstance<CountedWindow>(), nullptr);  // even before it is deleted
+    testing::deleteClosedWindows();
+    CountedWindow& second = instance<CountedWindow>();
+    EXPECT_NE(second.serial, serial);
+    EXPECT_EQ(CountedWindow::opened, opened + 2);
+}
+
+TEST_F(WindowInstance, ClosingAClosedWindowCreatesOneAndClosesIt) {
+    const int opened = CountedWindow::opened;
+    const int closed = CountedWindow::closed;
+    instance<CountedWindow>().close();
+    EXPECT_EQ(CountedWindow::opened, opened + 1);
+    EXPECT_EQ(CountedWindow::closed, closed + 1);
+}
+
+TEST_F(WindowInstance, AModalWindowRunsTheScriptedOperatorsAction) {
+    responder_.onModal([](QObject* shown) {
+        auto* window = dynamic_cast<CountedWindow*>(shown);
+        ASSERT_NE(window, nullptr);
+        window->control(u"answer")->setText(QStringLiteral("42"));
+        window->close();
+    });
+    CountedWindow& window = instance<CountedWindow>();
+    QPointer<EditField> answer = window.control<EditField>(u"answer");
+    window.showModal();
+    ASSERT_FALSE(answer.isNull());  // deleted only when the event loop comes round
+    EXPECT_EQ(answer->text(), u"42");
+    EXPECT_EQ(responder_.prompts().back().kind, ScriptedResponder::Prompt::Kind::Modal);
+    EXPECT_TRUE(responder_.allAnswersUsed());
+}
+
+TEST_F(WindowInstance, TheRealResponderWaitsInANestedLoopUntilTheWindowCloses) {
+    DialogResponder dialogs;
+    CountedWindow& window = instance<CountedWindow>();
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+    dialogs.runModal(&window);
+    EXPECT_TRUE(window.isClosed());
+}
+
+}  // namespace
+}  // namespace ambrel::platform
