@@ -95,5 +95,30 @@ TEST_F(WindowInstance, TheRealResponderWaitsInANestedLoopUntilTheWindowCloses) {
     EXPECT_TRUE(window.isClosed());
 }
 
+// The program's main window ends the program when it closes: the event loop ends with the code and
+// the quit hooks run once.
+class QuittingWindow : public Window {
+public:
+    QuittingWindow() : Window({.name = "QuittingWindow"}) {}
+
+protected:
+    void onClose() override { quit(4); }
+};
+
+TEST_F(WindowInstance, AWindowWhoseCloseQuitsEndsTheEventLoop) {
+    int hooks = 0;
+    addQuitHook([&] { ++hooks; });
+    QPointer<QuittingWindow> window = new QuittingWindow;  // deletes itself when closed
+    window->show();
+    // As the operator's click on the close box does it, outside any handler of the program.
+    QTimer::singleShot(0, window, [window] { window->QWidget::close(); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });  // only if the close were lost
+    EXPECT_EQ(QCoreApplication::exec(), 4);
+    EXPECT_EQ(hooks, 1);
+    testing::deleteClosedWindows();
+    EXPECT_TRUE(window.isNull());
+    resetQuitForTests();
+}
+
 }  // namespace
 }  // namespace ambrel::platform
