@@ -45,11 +45,11 @@ Control::~Control() = default;
 
 QWidget* Control::container(int page) { return page == kNoPage ? widget_ : nullptr; }
 
-void Control::attach(Window& window, const ControlSpec& spec) {
+void Control::attach(Window& window, const ControlSpec& row) {
     window_ = &window;
-    name_ = QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size()));
-    kind_ = QString::fromUtf8(spec.kind.data(), static_cast<qsizetype>(spec.kind.size()));
-    index_ = spec.index;
+    name_ = QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
+    kind_ = QString::fromUtf8(row.kind.data(), static_cast<qsizetype>(row.kind.size()));
+    index_ = row.index;
     setObjectName(name_);
     widget_->setObjectName(name_);
 }

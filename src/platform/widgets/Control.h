@@ -131,7 +131,7 @@ protected:
 
 private:
     friend class Window;
-    void attach(Window& window, const ControlSpec& spec);
+    void attach(Window& window, const ControlSpec& row);
     const EventBinding* binding(std::string_view event) const;
     QWidget* parentContainer() const;
     QPoint origin() const;  // the parent container's position in window coordinates

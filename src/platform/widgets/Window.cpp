@@ -19,10 +19,10 @@ namespace ambrel::platform {
 
 namespace {
 
-Qt::WindowFlags flagsFor(const WindowSpec& spec) {
+Qt::WindowFlags flagsFor(const WindowSpec& attributes) {
     Qt::WindowFlags flags;
     bool frameless = false;
-    switch (spec.frame) {
+    switch (attributes.frame) {
         case FrameKind::Floating:
             flags = Qt::Tool;
             break;
@@ -44,9 +44,9 @@ Qt::WindowFlags flagsFor(const WindowSpec& spec) {
     }
     if (!frameless) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (spec.closeButton) flags |= Qt::WindowCloseButtonHint;
-        if (spec.minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
-        if (spec.maximizeButton && spec.resizable) flags |= Qt::WindowMaximizeButtonHint;
+        if (attributes.closeButton) flags |= Qt::WindowCloseButtonHint;
+        if (attributes.minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
+        if (attributes.maximizeButton && attributes.resizable) flags |= Qt::WindowMaximizeButtonHint;
     }
     return flags;
 }

@@ -31,7 +31,8 @@ namespace ambrel::platform {
 //   };
 //   ListWindow& list = instance<ListWindow>();   // WindowInstance.h: created and opened on first use
 //
-// Windows delete themselves when closed (WA_DeleteOnClose).
+// Windows delete themselves when closed (WA_DeleteOnClose): make them with new, or through
+// instance<T>().
 class Window : public QWidget {
 public:
     static constexpr int kDefaultTextSize = 12;

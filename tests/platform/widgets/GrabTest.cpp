@@ -11,7 +11,7 @@
 namespace ambrel::platform {
 namespace {
 
-// White window; a red rectangle; a canvas whose handler paints its top-left quarter blue; inside
+// White window; a red rectangle under a green one; a canvas whose handler paints its top-left quarter blue; inside
 // a hidden container, a canvas that would paint green.
 class PaintedWindow : public Window {
 public:
@@ -20,6 +20,8 @@ public:
         addControls(std::vector<ControlSpec>{
             {.kind = kinds::Rectangle, .name = "Rectangle24", .left = 10, .top = 10, .width = 50, .height = 30,
              .settings = {{"FillColor", hexColor(0xff0000)}, {"BorderWidth", 2}, {"BorderColor", Rgb{0, 0, 0}}}},
+            {.kind = kinds::Rectangle, .name = "Rectangle25", .left = 50, .top = 30, .width = 20, .height = 20,
+             .settings = {{"FillColor", Rgb{0, 128, 0}}, {"BorderWidth", 0}}},
             {.kind = kinds::Canvas, .name = "Canvas13", .left = 100, .top = 20, .width = 40, .height = 40,
              .events = {on<Event::Paint>(&PaintedWindow::paintBlue)}},
             {.kind = kinds::Canvas, .name = "due", .left = 150, .top = 50, .width = 40, .height = 40, .visible = false},
@@ -49,6 +51,7 @@ TEST_F(Grabbing, AGrabbedWindowHasItsControlsPixels) {
         {"window background", {5, 5}, Qt::white},
         {"rectangle fill", {30, 25}, Qt::red},
         {"rectangle border", {10, 25}, Qt::black},
+        {"a later control lies above an earlier one", {55, 35}, QColor(0, 128, 0)},
         {"painted part of the canvas", {105, 25}, Qt::blue},
         {"unpainted part of the canvas", {135, 55}, Qt::white},
         {"canvas in a hidden container", {170, 70}, Qt::white},

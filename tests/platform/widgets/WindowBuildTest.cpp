@@ -104,6 +104,27 @@ TEST_F(WindowBuild, PointSizesArePixelSizesAndSystemIsThePlatformFont) {
     EXPECT_EQ(window.control(u"Plain")->textFont(), Window::systemFont().family());
 }
 
+// The tab order is the rows' order within each parent; Tab visits them in it once the window opens.
+TEST_F(WindowBuild, TabOrderFollowsTheRowsOrderWithinTheirParent) {
+    const std::vector<ControlSpec> rows = {
+        {.kind = kinds::Canvas, .name = "frame", .width = 300, .height = 100},
+        {.kind = kinds::EditField, .name = "second", .parent = {"frame"}, .width = 50, .height = 20, .tabOrder = 1},
+        {.kind = kinds::EditField, .name = "third", .parent = {"frame"}, .width = 50, .height = 20, .tabOrder = 2},
+        {.kind = kinds::EditField, .name = "first", .parent = {"frame"}, .width = 50, .height = 20, .tabOrder = 0},
+    };
+    auto* window = new TableWindow(rows);
+    window->raiseOpen();
+    auto nextStop = [](QWidget* widget) {
+        do {
+            widget = widget->nextInFocusChain();
+        } while ((widget->focusPolicy() & Qt::TabFocus) == 0);
+        return widget->objectName();
+    };
+    EXPECT_EQ(nextStop(window->control(u"first")->widget()), u"second");
+    EXPECT_EQ(nextStop(window->control(u"second")->widget()), u"third");
+    window->close();
+}
+
 TEST_F(WindowBuild, MembersOfAHiddenContainerStayHiddenWhateverTheirFlag) {
     const std::vector<ControlSpec> rows = {
         {.kind = kinds::Canvas, .name = "due", .width = 200, .height = 40, .visible = false},
