@@ -22,10 +22,11 @@ QString startFolder(const FileDialogOptions& options) {
     return options.folder.isEmpty() ? appFolder() : options.folder;
 }
 
-// Ends a nested loop when the window closes or hides.
+// Ends a nested loop when the window closes or hides; it lives as long as the loop, so that a
+// window shown modally again is not watched by the loop before.
 class CloseWatcher : public QObject {
 public:
-    CloseWatcher(QWidget* window, QEventLoop* loop) : QObject(window), loop_(loop) { window->installEventFilter(this); }
+    CloseWatcher(QWidget* window, QEventLoop* loop) : loop_(loop) { window->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -92,9 +93,12 @@ int DialogResponder::popupMenu(const QStringList& items, const QPoint& globalPos
 void DialogResponder::runModal(QObject* object) {
     QPointer<QWidget> window = qobject_cast<QWidget*>(object);
     if (window.isNull()) return;
-    QEventLoop loop;
-    new CloseWatcher(window, &loop);
+    // Modality takes effect only when the window is shown anew; a window visible since its
+    // creation is hidden first, before anything watches for its hiding.
+    if (window->isVisible() && window->windowModality() != Qt::ApplicationModal) window->hide();
     window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    CloseWatcher watcher(window, &loop);
     window->show();
     window->raise();
     window->activateWindow();

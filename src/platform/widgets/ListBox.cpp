@@ -345,6 +345,7 @@ QString ListBox::text() const {
 }
 
 void ListBox::setText(const QString& rows) {
+    deleteAllRows();
     for (const QString& line : displayLines(rows).split(u'\n')) addRow(line.split(u'\t'));
 }
 

@@ -69,7 +69,7 @@ public:
     void sort();
 
     QString text() const override;  // first cell of the chosen row
-    void setText(const QString& rows) override;
+    void setText(const QString& rows) override;  // replaces the rows
     bool applySetting(std::string_view key, const SettingValue& value) override;
 
     QTreeWidget* view() const;

@@ -95,6 +95,18 @@ TEST_F(WindowInstance, TheRealResponderWaitsInANestedLoopUntilTheWindowCloses) {
     EXPECT_TRUE(window.isClosed());
 }
 
+// A window hidden (not closed) by its modal run can run modally again.
+TEST_F(WindowInstance, TheRealResponderRunsAHiddenWindowModallyAgain) {
+    DialogResponder dialogs;
+    CountedWindow& window = instance<CountedWindow>();
+    for (int run = 0; run < 2; ++run) {
+        QTimer::singleShot(0, &window, [&window] { window.hide(); });
+        dialogs.runModal(&window);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+    }
+}
+
 // The program's main window ends the program when it closes: the event loop ends with the code and
 // the quit hooks run once.
 class QuittingWindow : public Window {
