@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace ambrel::datastore {
+
+// The one shared ODBC connection; every database name leads to it on the ODBC back end. Set by
+// databaseutils::openODBCdb; closed when the program quits.
+inline std::shared_ptr<platform::Database> dbg1;
+
+}  // namespace ambrel::datastore
+
+// Turning a database name into a connection on the configured back end (datastore::server:
+// 0 embedded files, 1 MySQL, 2 ODBC, 3 the database server; any other value none), and back.
+namespace ambrel::databaseutils {
+
+using Connection = std::shared_ptr<platform::Database>;
+
+// Attempts at opening an embedded file before giving up, and event-pump runs between two.
+inline constexpr int kEmbeddedOpenAttempts = 11;
+inline constexpr int kPumpsBetweenAttempts = 11;
+
+// The embedded database file of a name: the data location, the name and ".amb" run together
+// (no separator is added); a relative result is taken in the application folder.
+QString embeddedPath(const QString& name);
+
+// The connection of a database name, or nullptr. Outside start-up a refused server or ODBC open
+// is reported; an embedded file that cannot be opened ends the program.
+Connection dbopen(const QString& name);
+// Gives a connection back: embedded and MySQL connections close; the shared ODBC connection and
+// database server handles stay.
+void dbclose(const Connection& db);
+bool dbdatabaseexists(const QString& name);
+// Makes a missing database: a new file, or "create database" on the server. The caller checks
+// with dbdatabaseexists afterwards.
+void createnewdb(const QString& name);
+
+// The embedded open, with its attempts. Never returns after the last failed attempt.
+Connection openrealdb(const QString& name);
+// A new embedded database file, open; nullptr after "Database <name> not created".
+Connection newrealdb(const QString& name);
+// A MySQL connection; host may carry a port ("db.example.org:3307"). An empty database name logs
+// on to the server alone.
+Connection openMYSQLDatabase(const QString& host, const QString& databaseName, const QString& userName,
+                             const QString& password);
+// Connects the shared ODBC connection anew to the data source datastore::host4.
+void openODBCdb();
+// A connection to the data source `host` that must hold an items table; the other values are not used.
+Connection openodbcdatabaseI(const QString& host, const QString& databaseName, const QString& userName,
+                             const QString& password);
+// A handle of the database server client (see ServerClient.h).
+Connection openAMServDatabase(const QString& host, const QString& databaseName, const QString& userName,
+                              const QString& password);
+
+// Forgets the shared ODBC connection and the plugged-in server client (tests).
+void resetConnections();
+
+}  // namespace ambrel::databaseutils

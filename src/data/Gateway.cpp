@@ -1,0 +1,46 @@
+#include "data/Gateway.h"
+
+#include "platform/Responder.h"
+
+namespace ambrel::databaseutils {
+
+namespace {
+
+std::function<void(const QString&)>& trace() {
+    static std::function<void(const QString&)> watcher;
+    return watcher;
+}
+
+void traced(const QString& statement) {
+    if (trace()) trace()(statement);
+}
+
+}  // namespace
+
+std::unique_ptr<platform::RecordSet> datasqlselect(platform::Database& db, const QString& statement,
+                                                   const QVariantList& values) {
+    traced(statement);
+    return db.select(statement, values);
+}
+
+platform::Status datasqlexecute(platform::Database& db, const QString& statement, const QVariantList& values) {
+    traced(statement);
+    if (db.execute(statement, values)) return platform::Status::success();
+    // The database server's answers are not examined: its handle refuses nothing it could send.
+    if (db.error()) platform::responder().message(db.errorMessage());
+    return platform::Status::failure(db.errorMessage());
+}
+
+std::optional<platform::DatabaseField> getfield(const platform::RecordSet* records, QStringView column) {
+    if (records == nullptr) return std::nullopt;
+    return records->field(column);
+}
+
+std::optional<platform::DatabaseField> getfield(const std::unique_ptr<platform::RecordSet>& records,
+                                                QStringView column) {
+    return getfield(records.get(), column);
+}
+
+void setStatementTrace(std::function<void(const QString&)> watcher) { trace() = std::move(watcher); }
+
+}  // namespace ambrel::databaseutils

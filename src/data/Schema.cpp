@@ -1,0 +1,177 @@
+#include "data/Schema.h"
+
+#include "platform/Text.h"
+
+namespace ambrel::databaseutils {
+
+namespace {
+
+SchemaColumn text(const QString& name, int width) { return {.name = name, .type = ColumnType::Varchar, .width = width}; }
+
+// Columns prefix + first ... prefix + last, all of one width.
+QList<SchemaColumn> numbered(const QString& prefix, int first, int last, int width) {
+    QList<SchemaColumn> columns;
+    for (int n = first; n <= last; ++n) columns.append(text(prefix + QString::number(n), width));
+    return columns;
+}
+
+SchemaColumn key(const QString& name) {
+    return {.name = name, .type = ColumnType::Varchar, .width = 50, .notNull = true};
+}
+
+// The first eight columns of the log and of the loan and reservation lists.
+QList<SchemaColumn> bookingColumns() {
+    return {text(QStringLiteral("date"), 10),     text(QStringLiteral("time"), 10),
+            text(QStringLiteral("seconds"), 15),  text(QStringLiteral("itemid"), 30),
+            text(QStringLiteral("userid"), 30),   text(QStringLiteral("username"), 90),
+            text(QStringLiteral("status"), 3),    text(QStringLiteral("dispnum"), 30)};
+}
+
+// A user or location table: a key and 25 text columns, column 9 holding the street and
+// column 20 the notes.
+SchemaTable recordTable(const QString& name, const QString& prefix, int streetSqlServerWidth, int pictureKind) {
+    QList<SchemaColumn> added = numbered(prefix, 1, 8, 50);
+    added.append({.name = prefix + QStringLiteral("9"), .width = 90, .sqlServerWidth = streetSqlServerWidth});
+    added += numbered(prefix, 10, 19, 50);
+    added.append(text(prefix + QStringLiteral("20"), 150));
+    added += numbered(prefix, 21, 25, 50);
+    return {.key = name,
+            .name = name,
+            .created = {key(prefix + QStringLiteral("0"))},
+            .primaryKey = prefix + QStringLiteral("0"),
+            // Only a new table receives its columns: an existing one is never upgraded.
+            .upgrades = {{.whenBelow = 1, .columns = added}},
+            .pictureKind = pictureKind,
+            .checkAfterPicture = true};
+}
+
+QList<SchemaTable> buildTables() {
+    const QString item = QStringLiteral("itemfield");
+    const SchemaColumn units{.name = QStringLiteral("units"), .type = ColumnType::LogInteger};
+    const SchemaColumn listUnits{.name = QStringLiteral("units"), .type = ColumnType::ListInteger};
+    const SchemaColumn serial = text(QStringLiteral("serial"), 50);
+
+    QList<SchemaTable> tables;
+    tables.append({.key = QStringLiteral("items"),
+                   .name = QStringLiteral("items"),
+                   .created = {key(item + QStringLiteral("0"))},
+                   .primaryKey = item + QStringLiteral("0"),
+                   .upgrades = {{.whenBelow = 1,
+                                 .columns = numbered(item, 1, 7, 100) + numbered(item, 8, 8, 150) +
+                                            numbered(item, 9, 18, 50) + numbered(item, 19, 25, 150)},
+                                {.whenBelow = 36, .columns = numbered(item, 26, 35, 50)},
+                                {.whenBelow = 37,
+                                 .columns = {{.name = item + QStringLiteral("36"), .type = ColumnType::Notes}}}},
+                   .checkAfterUpgrades = true,
+                   .pictureKind = 0});
+    tables.append(recordTable(QStringLiteral("users"), QStringLiteral("userfield"), 50, 1));
+    tables.append(recordTable(QStringLiteral("locations"), QStringLiteral("locfield"), 0, 2));
+    tables.append({.key = QStringLiteral("log"),
+                   .name = QStringLiteral("log"),
+                   .created = bookingColumns(),
+                   .checkAfterCreate = true,
+                   .upgrades = {{.whenBelow = 9, .columns = {units}},
+                                {.whenBelow = 10,
+                                 .columns = {text(QStringLiteral("price"), 10), text(QStringLiteral("discount"), 10),
+                                             text(QStringLiteral("tax"), 6)},
+                                 .checkAfter = true},
+                                {.whenBelow = 13, .columns = {serial}, .checkAfter = true}},
+                   .companion = QStringLiteral("transdata")});
+    tables.append({.key = QStringLiteral("transdata"),
+                   .name = QStringLiteral("transdata"),
+                   .created = {text(QStringLiteral("dispnum"), 30), text(QStringLiteral("data1"), 255),
+                               text(QStringLiteral("data2"), 255), text(QStringLiteral("data3"), 255),
+                               text(QStringLiteral("data4"), 255),
+                               {.name = QStringLiteral("data"), .type = ColumnType::LongText}}});
+    tables.append({.key = QStringLiteral("curlist"),
+                   .name = QStringLiteral("curlist"),
+                   .created = bookingColumns() + QList<SchemaColumn>{listUnits},
+                   .listTable = true,
+                   .checkAfterCreate = true,
+                   .upgrades = {{.whenBelow = 10, .columns = {serial}, .checkAfter = true}}});
+    tables.append({.key = QStringLiteral("loclist"),
+                   .name = QStringLiteral("loclist"),
+                   .created = {text(QStringLiteral("date"), 10), text(QStringLiteral("time"), 10),
+                               text(QStringLiteral("seconds"), 15), text(QStringLiteral("itemid"), 30),
+                               text(QStringLiteral("locid"), 30), text(QStringLiteral("username"), 90)},
+                   .listTable = true,
+                   .checkAfterCreate = true});
+    tables.append({.key = QStringLiteral("reservelist"),
+                   .name = QStringLiteral("reservelist"),
+                   .created = bookingColumns() + QList<SchemaColumn>{listUnits},
+                   .listTable = true,
+                   .checkAfterCreate = true});
+    tables.append({.key = QStringLiteral("depositlist"),
+                   .name = QStringLiteral("depositlist"),
+                   .created = {text(QStringLiteral("date"), 10), text(QStringLiteral("time"), 10),
+                               text(QStringLiteral("userid"), 30),
+                               {.name = QStringLiteral("units"), .type = ColumnType::Amount}},
+                   .listTable = true,
+                   .checkAfterCreate = true});
+    tables.append({.key = QStringLiteral("complist"),
+                   .name = QStringLiteral("complist"),
+                   .created = {text(QStringLiteral("date"), 10), text(QStringLiteral("time"), 10),
+                               text(QStringLiteral("seconds"), 15), text(QStringLiteral("masteritemid"), 30),
+                               text(QStringLiteral("itemid"), 30), text(QStringLiteral("username"), 90),
+                               text(QStringLiteral("itename"), 90)},
+                   .listTable = true,
+                   .checkAfterCreate = true});
+    return tables;
+}
+
+SchemaTable buildPictureTable(const QString& name) {
+    return {.key = name,
+            .name = name,
+            .created = {key(QStringLiteral("ID")), {.name = QStringLiteral("Picture"), .type = ColumnType::Picture}},
+            .primaryKey = QStringLiteral("ID")};
+}
+
+}  // namespace
+
+const QList<SchemaTable>& schemaTables() {
+    static const QList<SchemaTable> tables = buildTables();
+    return tables;
+}
+
+const SchemaTable* schemaTable(QStringView key) {
+    for (const SchemaTable& table : schemaTables()) {
+        if (platform::sameText(table.key, key)) return &table;
+    }
+    return nullptr;
+}
+
+const SchemaTable& pictureTable(int kind, const SqlDialect& dialect) {
+    static const SchemaTable pictures = buildPictureTable(QStringLiteral("Pictures"));
+    static const SchemaTable userPictures = buildPictureTable(QStringLiteral("Picturesu"));
+    static const SchemaTable locationPictures = buildPictureTable(QStringLiteral("Picturesl"));
+    if (!dialect.oneSourceForAllDatabases) return pictures;
+    if (kind == 1) return userPictures;
+    if (kind == 2) return locationPictures;
+    return pictures;
+}
+
+QString columnDefinition(const SchemaColumn& column, const SqlDialect& dialect, bool widthless) {
+    const int width =
+        dialect.kind == DialectKind::OdbcSqlServer && column.sqlServerWidth > 0 ? column.sqlServerWidth : column.width;
+    QString definition = column.name + u' ' + dialect.typeText(column.type, width, widthless);
+    if (column.notNull) definition += QStringLiteral(" NOT NULL");
+    return definition;
+}
+
+QString createStatement(const SchemaTable& table, const SqlDialect& dialect) {
+    const bool widthless = table.listTable && dialect.widthlessListTables;
+    QStringList parts;
+    for (const SchemaColumn& column : table.created) parts.append(columnDefinition(column, dialect, widthless));
+    if (!table.primaryKey.isEmpty()) parts.append(QStringLiteral("primary key (%1)").arg(table.primaryKey));
+    return QStringLiteral("create table %1 (%2)").arg(table.name, parts.join(QStringLiteral(", ")));
+}
+
+QString addStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect) {
+    const QString definition = columnDefinition(column, dialect);
+    const QString type = definition.mid(column.name.size() + 1);
+    return dialect.addColumn(table.name, column.name, type);
+}
+
+QString probeStatement(const SchemaTable& table) { return QStringLiteral("select * from ") + table.name; }
+
+}  // namespace ambrel::databaseutils

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/SqlDialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// The one definition of the system's tables: what each table holds, how it is created, and which
+// columns a table made by an earlier version gains. The statements are composed from these rows
+// in the dialect of the back end.
+namespace ambrel::databaseutils {
+
+struct SchemaColumn {
+    QString name;
+    ColumnType type = ColumnType::Varchar;
+    int width = 0;
+    // A narrower width on SQL Server; 0 for the same width.
+    int sqlServerWidth = 0;
+    bool notNull = false;
+};
+
+// Columns added to a table that had fewer than `whenBelow` columns (a new table has none).
+struct SchemaUpgrade {
+    int whenBelow = 0;
+    QList<SchemaColumn> columns;
+    bool checkAfter = false;  // show the connection's error state afterwards
+};
+
+struct SchemaTable {
+    QString key;   // the key callers pass ("items", "log", ...)
+    QString name;  // the table's name as it is created
+    QList<SchemaColumn> created;
+    QString primaryKey;
+    // Created with widthless varchar columns where the dialect does so.
+    bool listTable = false;
+    bool checkAfterCreate = false;
+    QList<SchemaUpgrade> upgrades;
+    bool checkAfterUpgrades = false;
+    // The record database's picture table: 0 items, 1 users, 2 locations; -1 none.
+    int pictureKind = -1;
+    bool checkAfterPicture = false;
+    // A table of the same database that is looked after with this one.
+    QString companion;
+};
+
+const QList<SchemaTable>& schemaTables();
+// The table of a key (the program's one text comparison); nullptr for an unknown key.
+const SchemaTable* schemaTable(QStringView key);
+// The picture table of the items (0), users (1) or locations (2).
+const SchemaTable& pictureTable(int kind, const SqlDialect& dialect);
+
+// The statements of the schema in a dialect.
+QString columnDefinition(const SchemaColumn& column, const SqlDialect& dialect, bool widthless = false);
+QString createStatement(const SchemaTable& table, const SqlDialect& dialect);
+QString addStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect);
+QString probeStatement(const SchemaTable& table);
+
+}  // namespace ambrel::databaseutils

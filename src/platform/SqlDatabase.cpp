@@ -1,0 +1,227 @@
+#include "platform/SqlDatabase.h"
+
+#include "platform/Numbers.h"
+#include "platform/SqlConnectionLink.h"
+#include "platform/SqlRecordSet.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+
+namespace ambrel::platform {
+
+namespace {
+
+QString driverName(DatabaseBackend backend) {
+    switch (backend) {
+        case DatabaseBackend::Embedded:
+            return QStringLiteral("QSQLITE");
+        case DatabaseBackend::MySql:
+            return QStringLiteral("QMYSQL");
+        case DatabaseBackend::Odbc:
+        case DatabaseBackend::Server:
+            break;
+    }
+    return QStringLiteral("QODBC");
+}
+
+// SQLite's result codes for a file that another connection holds: SQLITE_BUSY and SQLITE_LOCKED,
+// also in their extended forms (the low byte is the primary code).
+bool isSqliteBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == 5 || primary == 6;
+}
+
+}  // namespace
+
+QString sqliteUri(const QString& file, bool create) {
+    const QString absolute = QDir::fromNativeSeparators(QFileInfo(file).absoluteFilePath());
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/")) +
+           (create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
+}
+
+SqlDatabase::SqlDatabase(SqlDatabaseOptions options)
+    : Database(options.backend),
+      options_(std::move(options)),
+      link_(std::make_shared<SqlConnectionLink>(driverName(options_.backend))) {}
+
+SqlDatabase::~SqlDatabase() = default;
+
+bool SqlDatabase::connect() {
+    QSqlDatabase& db = link_->database();
+    if (db.isOpen()) return true;
+    switch (backend()) {
+        case DatabaseBackend::Embedded:
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
+                                     .arg(options_.busyTimeoutMilliseconds));
+            db.setDatabaseName(sqliteUri(options_.file, options_.createFile));
+            break;
+        case DatabaseBackend::MySql:
+            db.setHostName(options_.host);
+            if (options_.port > 0) db.setPort(options_.port);
+            db.setDatabaseName(options_.databaseName);
+            db.setUserName(options_.userName);
+            db.setPassword(options_.password);
+            db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(options_.connectTimeoutSeconds));
+            break;
+        case DatabaseBackend::Odbc:
+        case DatabaseBackend::Server:
+            // Qt puts "DSN=" before a plain data source name itself.
+            db.setDatabaseName(options_.dataSource);
+            break;
+    }
+    if (!db.open()) return fail(db.lastError());
+    if (backend() == DatabaseBackend::Embedded) {
+        // SQLite reads the file only at the first statement.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("PRAGMA schema_version"))) {
+            fail(probe.lastError());
+            probe = QSqlQuery();
+            db.close();
+            return false;
+        }
+    }
+    clearError();
+    return true;
+}
+
+bool SqlDatabase::isOpen() const { return link_->database().isOpen(); }
+
+void SqlDatabase::close() { link_->close(); }
+
+std::unique_ptr<RecordSet> SqlDatabase::select(const QString& statement, const QVariantList& values) {
+    if (!isOpen()) {
+        failNotOpen();
+        return nullptr;
+    }
+    QSqlQuery query(link_->database());
+    query.setForwardOnly(true);
+    if (!run(query, statement, values)) return nullptr;
+    return std::make_unique<SqlRecordSet>(link_, std::move(query));
+}
+
+bool SqlDatabase::execute(const QString& statement, const QVariantList& values) {
+    if (!isOpen()) return failNotOpen();
+    QSqlQuery query(link_->database());
+    query.setForwardOnly(true);
+    return run(query, statement, values);
+}
+
+bool SqlDatabase::run(QSqlQuery& query, const QString& statement, const QVariantList& values) {
+    if (values.isEmpty()) {
+        if (!query.exec(statement)) return fail(query.lastError());
+        clearError();
+        return true;
+    }
+    if (!query.prepare(statement)) return fail(query.lastError());
+    for (const QVariant& value : values) {
+        if (options_.textAsUtf8Bytes && value.typeId() == QMetaType::QString && !value.toString().isNull()) {
+            QByteArray bytes = value.toString().toUtf8();
+            if (bytes.isNull()) bytes = QByteArray("");  // an empty text, not NULL
+            query.addBindValue(bytes);
+        } else {
+            query.addBindValue(value);
+        }
+    }
+    if (!query.exec()) return fail(query.lastError());
+    clearError();
+    return true;
+}
+
+QStringList SqlDatabase::tables() {
+    if (!isOpen()) {
+        failNotOpen();
+        return {};
+    }
+    QStringList names = link_->database().tables(QSql::Tables);
+    if (backend() == DatabaseBackend::Odbc) {
+        // Some drivers list the tables of every database on the server; keep those that this
+        // connection reaches by their bare name.
+        names.removeDuplicates();
+        QStringList reachable;
+        for (const QString& name : names) {
+            QSqlQuery query(link_->database());
+            query.setForwardOnly(true);
+            if (query.exec(QStringLiteral("select * from ") + quoteIdentifier(name) + QStringLiteral(" where 1=0")))
+                reachable.append(name);
+        }
+        names = reachable;
+    }
+    clearError();
+    return names;
+}
+
+QStringList SqlDatabase::columns(const QString& table) {
+    if (!isOpen()) {
+        failNotOpen();
+        return {};
+    }
+    // A query without rows describes the columns in their order on every driver (Qt's ODBC
+    // driver cannot list them by table name on some sources).
+    QSqlQuery query(link_->database());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select * from ") + quoteIdentifier(table) + QStringLiteral(" where 1=0"))) {
+        fail(query.lastError());
+        return {};
+    }
+    const QSqlRecord record = query.record();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i) names.append(record.fieldName(i));
+    clearError();
+    return names;
+}
+
+bool SqlDatabase::transaction() {
+    if (!link_->database().transaction()) return fail(link_->database().lastError());
+    clearError();
+    return true;
+}
+
+bool SqlDatabase::commit() {
+    if (!link_->database().commit()) return fail(link_->database().lastError());
+    clearError();
+    return true;
+}
+
+bool SqlDatabase::rollback() {
+    if (!link_->database().rollback()) return fail(link_->database().lastError());
+    clearError();
+    return true;
+}
+
+QString SqlDatabase::quoteIdentifier(const QString& name) const {
+    switch (backend()) {
+        case DatabaseBackend::Embedded:
+            return quoteName(name, u'"', u'"');
+        case DatabaseBackend::MySql:
+            return quoteName(name, u'`', u'`');
+        case DatabaseBackend::Odbc:
+        case DatabaseBackend::Server:
+            break;
+    }
+    // The data source's own identifier quote, as its driver reports it.
+    QChar quote = u'"';
+    if (link_->database().isOpen() && link_->database().driver() != nullptr) {
+        const QString sample = link_->database().driver()->escapeIdentifier(QStringLiteral("a"), QSqlDriver::TableName);
+        if (sample.size() == 3 && sample.at(1) == u'a' && sample.at(0) == sample.at(2)) quote = sample.at(0);
+    }
+    return quoteName(name, quote, quote);
+}
+
+bool SqlDatabase::fail(const QSqlError& error) {
+    const QString message = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    const int code = int(leadingInteger(error.nativeErrorCode()));
+    setError(message, code, backend() == DatabaseBackend::Embedded && isSqliteBusy(code));
+    return false;
+}
+
+bool SqlDatabase::failNotOpen() {
+    setError(QStringLiteral("The database is not open"), 0);
+    return false;
+}
+
+}  // namespace ambrel::platform

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QString>
+
+#include <memory>
+
+class QSqlError;
+class QSqlQuery;
+
+namespace ambrel::platform {
+
+class SqlConnectionLink;
+
+struct SqlDatabaseOptions {
+    DatabaseBackend backend = DatabaseBackend::Embedded;
+
+    // Embedded: the database file. Only a connection made to create it may make a missing file.
+    QString file;
+    bool createFile = false;
+    // How long a statement waits for a file that another connection holds.
+    int busyTimeoutMilliseconds = 250;
+
+    // MySQL.
+    QString host;
+    int port = 0;  // 0: the client's default
+    QString databaseName;
+    QString userName;
+    QString password;
+    int connectTimeoutSeconds = 30;
+
+    // ODBC: the data source name (or a full connection string of the driver manager).
+    QString dataSource;
+    // Bind text as its UTF-8 bytes: Qt's ODBC driver binds text with its terminating NUL as part
+    // of the value, which some drivers then store (MariaDB's turns "A1" into "A1\0").
+    bool textAsUtf8Bytes = false;
+};
+
+// A connection through one of Qt's SQL drivers: SQLite files, MySQL servers, ODBC sources.
+class SqlDatabase final : public Database {
+public:
+    explicit SqlDatabase(SqlDatabaseOptions options);
+    ~SqlDatabase() override;
+
+    const SqlDatabaseOptions& options() const { return options_; }
+
+    // Opens the connection. An embedded file is read at once, so that a file in use or damaged
+    // fails here rather than at the first statement.
+    bool connect();
+
+    bool isOpen() const override;
+    void close() override;
+    std::unique_ptr<RecordSet> select(const QString& statement, const QVariantList& values = {}) override;
+    bool execute(const QString& statement, const QVariantList& values = {}) override;
+    QStringList tables() override;
+    QStringList columns(const QString& table) override;
+    bool transaction() override;
+    bool commit() override;
+    bool rollback() override;
+    QString quoteIdentifier(const QString& name) const override;
+
+private:
+    bool run(QSqlQuery& query, const QString& statement, const QVariantList& values);
+    bool fail(const QSqlError& error);
+    bool failNotOpen();
+
+    SqlDatabaseOptions options_;
+    std::shared_ptr<SqlConnectionLink> link_;
+};
+
+// The URI under which SQLite opens the file: read-write, and created only when asked.
+QString sqliteUri(const QString& file, bool create);
+
+}  // namespace ambrel::platform

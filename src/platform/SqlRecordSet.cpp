@@ -1,0 +1,43 @@
+#include "platform/SqlRecordSet.h"
+
+#include "platform/SqlConnectionLink.h"
+
+namespace ambrel::platform {
+
+SqlRecordSet::SqlRecordSet(std::shared_ptr<SqlConnectionLink> link, QSqlQuery query)
+    : link_(std::move(link)), query_(std::move(query)) {
+    record_ = query_.record();
+    onRow_ = query_.isSelect() && query_.next();
+    link_->attach(this);
+    attached_ = true;
+}
+
+SqlRecordSet::~SqlRecordSet() { close(); }
+
+void SqlRecordSet::moveNext() {
+    if (onRow_) onRow_ = query_.next();
+}
+
+QString SqlRecordSet::fieldName(int position) const {
+    if (position < 1 || position > record_.count()) return {};
+    return record_.fieldName(position - 1);
+}
+
+QVariant SqlRecordSet::value(int position) const {
+    if (!onRow_ || position < 1 || position > record_.count()) return {};
+    return query_.value(position - 1);
+}
+
+void SqlRecordSet::close() {
+    if (attached_) link_->detach(this);
+    release();
+}
+
+void SqlRecordSet::release() {
+    attached_ = false;
+    onRow_ = false;
+    if (query_.isActive()) query_.finish();
+    query_ = QSqlQuery();
+}
+
+}  // namespace ambrel::platform
