@@ -1,0 +1,216 @@
+// The same behaviour on every real back end: the embedded files, MySQL and ODBC.
+#include "data/BackendTest.h"
+
+#include "core/Databaseutils.h"
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/SchemaUpgrade.h"
+#include "data/Setup.h"
+
+namespace {
+
+using namespace ambrel;
+using namespace ambrel::databaseutils;
+using ambrel::testing::Backend;
+using ambrel::testing::BackendTest;
+using ambrel::testing::describe;
+using ambrel::testing::Role;
+
+QStringList columnNames(const QStringList& lines) {
+    QStringList names;
+    for (const QString& line : lines) names.append(line.section(u' ', 0, 0));
+    return names;
+}
+
+QStringList numbered(const QString& prefix, int first, int last) {
+    QStringList names;
+    for (int n = first; n <= last; ++n) names.append(prefix + QString::number(n));
+    return names;
+}
+
+// A table as an earlier version left it: text columns of the given names.
+void createOldTable(const QString& database, const QString& table, const QStringList& columns, const QString& key = {}) {
+    const Connection db = dbopen(database);
+    ASSERT_TRUE(db);
+    QStringList parts;
+    for (const QString& column : columns) {
+        parts.append(column + (column == key ? QStringLiteral(" varchar(50) NOT NULL") : QStringLiteral(" varchar(50)")));
+    }
+    if (!key.isEmpty()) parts.append(QStringLiteral("primary key (%1)").arg(key));
+    EXPECT_TRUE(datasqlexecute(*db, QStringLiteral("create table %1 (%2)").arg(table, parts.join(u", "))).ok());
+    dbclose(db);
+}
+
+TEST_P(BackendTest, SetUpCreatesTheLayoutOfEveryTableAndASecondRunOnlyProbes) {
+    init::initialsetup = -1;
+    datastore::startingup = true;
+    EXPECT_TRUE(initialisedatabasesA());
+    EXPECT_EQ(responder_.messages(), QStringList());
+
+    if (backend() == Backend::Odbc) {
+        EXPECT_EQ(describe(liveSchema(Role::Items)), describe(ambrel::testing::expectedOdbcSchema()));
+    } else {
+        for (Role role : {Role::Items, Role::Users, Role::Locations, Role::Log}) {
+            SCOPED_TRACE(databaseOf(role).toStdString());
+            EXPECT_EQ(describe(liveSchema(role)), describe(ambrel::testing::expectedSchema(backend(), role)));
+        }
+    }
+
+    traceStatements();
+    EXPECT_TRUE(initialisedatabasesA());
+    EXPECT_FALSE(traced_.isEmpty());
+    for (const QString& statement : traced_) {
+        EXPECT_TRUE(statement.startsWith(u"select * from ")) << statement.toStdString();
+    }
+    EXPECT_EQ(responder_.messages(), QStringList());
+}
+
+TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
+    if (backend() == Backend::Odbc) {
+        openODBCdb();
+    } else {
+        for (const QString& name : {init::itemsbase, init::userbase, init::logbase}) createnewdb(name);
+    }
+    const QString item = QStringLiteral("itemfield");
+    createOldTable(init::itemsbase, QStringLiteral("items"), numbered(item, 0, 25), item + u'0');
+    createOldTable(init::userbase, QStringLiteral("users"), numbered(QStringLiteral("userfield"), 0, 19));
+    const QStringList logColumns{QStringLiteral("date"),   QStringLiteral("time"),     QStringLiteral("seconds"),
+                                 QStringLiteral("itemid"), QStringLiteral("userid"),   QStringLiteral("username"),
+                                 QStringLiteral("status"), QStringLiteral("dispnum")};
+    createOldTable(init::logbase, QStringLiteral("log"), logColumns);
+    createOldTable(init::logbase, QStringLiteral("curlist"), logColumns + QStringList(QStringLiteral("units")));
+    {
+        const Connection db = dbopen(init::itemsbase);
+        ASSERT_TRUE(db);
+        datasqlexecute(*db, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
+                       {QStringLiteral("A1"), QStringLiteral("Drill")});
+        dbclose(db);
+    }
+    ASSERT_EQ(responder_.messages(), QStringList());
+
+    dbcreatetablesB(init::itemsbase, QStringLiteral("items"));
+    dbcreatetablesB(init::userbase, QStringLiteral("users"));
+    dbcreatetablesB(init::logbase, QStringLiteral("log"));
+    dbcreatetablesB(init::logbase, QStringLiteral("curlist"));
+    EXPECT_EQ(responder_.messages(), QStringList());
+
+    EXPECT_EQ(columnNames(liveSchema(Role::Items).value(QStringLiteral("items"))), numbered(item, 0, 36));
+    // A user table is never upgraded.
+    EXPECT_EQ(columnNames(liveSchema(Role::Users).value(QStringLiteral("users"))),
+              numbered(QStringLiteral("userfield"), 0, 19));
+    const QStringList added{QStringLiteral("units"), QStringLiteral("price"), QStringLiteral("discount"),
+                            QStringLiteral("tax"), QStringLiteral("serial")};
+    EXPECT_EQ(columnNames(liveSchema(Role::Log).value(QStringLiteral("log"))), logColumns + added);
+    const QStringList curlistAdded{QStringLiteral("units"), QStringLiteral("serial")};
+    EXPECT_EQ(columnNames(liveSchema(Role::Log).value(QStringLiteral("curlist"))), logColumns + curlistAdded);
+    EXPECT_TRUE(liveSchema(Role::Items).contains(QStringLiteral("pictures")));
+
+    const Connection db = dbopen(init::itemsbase);
+    ASSERT_TRUE(db);
+    auto rows = datasqlselect(*db, QStringLiteral("select * from items"));
+    ASSERT_TRUE(rows);
+    ASSERT_FALSE(rows->eof());
+    EXPECT_EQ(getfield(rows, u"itemfield1")->stringValue(), QStringLiteral("Drill"));
+    EXPECT_TRUE(getfield(rows, u"itemfield36")->isNull());
+    dbclose(db);
+}
+
+TEST_P(BackendTest, StatementsBindTheirValuesAndFieldsAreReadByNameAndPosition) {
+    init::initialsetup = -1;
+    datastore::startingup = true;
+    ASSERT_TRUE(initialisedatabasesA());
+    datastore::startingup = false;
+    const Connection db = dbopen(init::itemsbase);
+    ASSERT_TRUE(db);
+
+    // Quotes, a placeholder mark and letters outside ASCII stay values; none becomes SQL.
+    const QString id = QStringLiteral("O'Neil ? Zoë \"1\"");
+    const QString description = QStringLiteral("Drill'); drop table items; --");
+    EXPECT_TRUE(datasqlexecute(*db, QStringLiteral("insert into items (itemfield0, itemfield1, itemfield29) values (?, ?, ?)"),
+                               {id, description, 5})
+                    .ok());
+    EXPECT_TRUE(datasqlexecute(*db, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
+                               {QStringLiteral("B2"), QString()})
+                    .ok());
+
+    auto rows = datasqlselect(*db, QStringLiteral("select itemfield0, itemfield1, itemfield29 from items where itemfield0 = ?"),
+                              {id});
+    ASSERT_TRUE(rows);
+    ASSERT_FALSE(rows->eof());
+    EXPECT_EQ(rows->fieldCount(), 3);
+    EXPECT_EQ(getfield(rows, u"ITEMFIELD1")->stringValue(), description);  // names in any case
+    EXPECT_EQ(rows->idxField(1)->stringValue(), id);                         // positions from 1
+    EXPECT_EQ(rows->idxField(3)->integerValue(), 5);
+    EXPECT_FALSE(getfield(rows, u"itemfield2"));  // not selected
+    EXPECT_FALSE(rows->idxField(4));
+    rows->moveNext();
+    EXPECT_TRUE(rows->eof());
+    EXPECT_FALSE(getfield(rows, u"itemfield0"));
+    EXPECT_FALSE(getfield(nullptr, u"itemfield0"));
+
+    auto empty = datasqlselect(*db, QStringLiteral("select itemfield1 from items where itemfield0 = ?"), {QStringLiteral("B2")});
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(getfield(empty, u"itemfield1")->isNull());
+    EXPECT_EQ(getfield(empty, u"itemfield1")->stringValue(), QString());
+
+    // Picture bytes come back as they went in.
+    const QByteArray picture("\x89PNG\0\x01\xff\x00tail", 12);
+    EXPECT_TRUE(datasqlexecute(*db, QStringLiteral("insert into Pictures (ID, Picture) values (?, ?)"), {id, picture}).ok());
+    auto stored = datasqlselect(*db, QStringLiteral("select Picture from Pictures where ID = ?"), {id});
+    ASSERT_TRUE(stored && !stored->eof());
+    EXPECT_EQ(getfield(stored, u"picture")->bytes(), picture);
+
+    // Other clients must see exactly the text that was stored (no trailing NUL, UTF-8).
+    if (backend() != Backend::Embedded) {
+        EXPECT_EQ(storedHex(Role::Items, QStringLiteral("select hex(itemfield0) from items where itemfield0 <> 'B2'")),
+                  QString::fromLatin1(id.toUtf8().toHex().toUpper()));
+        EXPECT_EQ(storedHex(Role::Items, QStringLiteral("select hex(itemfield1) from items where itemfield0 <> 'B2'")),
+                  QString::fromLatin1(description.toUtf8().toHex().toUpper()));
+    }
+
+    // A record set still open when its connection closes simply ends.
+    auto open = datasqlselect(*db, QStringLiteral("select * from items"));
+    ASSERT_TRUE(open && !open->eof());
+    db->close();
+    EXPECT_TRUE(open->eof());
+    EXPECT_FALSE(getfield(open, u"itemfield0"));
+    EXPECT_EQ(responder_.messages(), QStringList());
+}
+
+TEST_P(BackendTest, ARefusedQueryIsSilentAndARefusedStatementShowsTheBackEndsOwnText) {
+    init::initialsetup = -1;
+    datastore::startingup = true;
+    ASSERT_TRUE(initialisedatabasesA());
+    const Connection db = dbopen(init::itemsbase);
+    ASSERT_TRUE(db);
+
+    EXPECT_FALSE(datasqlselect(*db, QStringLiteral("selec * from items")));
+    EXPECT_EQ(responder_.messages(), QStringList());
+    EXPECT_TRUE(db->error());
+    EXPECT_FALSE(db->errorMessage().isEmpty());
+
+    const QString insert = QStringLiteral("insert into items (itemfield0) values (?)");
+    EXPECT_TRUE(datasqlexecute(*db, insert, {QStringLiteral("A1")}).ok());
+    EXPECT_FALSE(db->error());
+    const platform::Status duplicate = datasqlexecute(*db, insert, {QStringLiteral("A1")});
+    EXPECT_FALSE(duplicate.ok());
+    EXPECT_EQ(responder_.messages(), QStringList{db->errorMessage()});
+    EXPECT_EQ(duplicate.reason(), db->errorMessage());
+    const int duplicateKey = backend() == Backend::Embedded ? 1555 : 1062;
+    EXPECT_EQ(db->errorCode(), duplicateKey);
+
+    // The caller's next statement still runs.
+    EXPECT_TRUE(datasqlexecute(*db, insert, {QStringLiteral("A2")}).ok());
+    auto rows = datasqlselect(*db, QStringLiteral("select count(*) from items"));
+    ASSERT_TRUE(rows && !rows->eof());
+    EXPECT_EQ(rows->idxField(1)->integerValue(), 2);
+    EXPECT_EQ(responder_.messages().size(), 1);
+    dbclose(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),
+                         ambrel::testing::backendParamName);
+
+}  // namespace

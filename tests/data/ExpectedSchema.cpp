@@ -1,0 +1,168 @@
+#include "data/ExpectedSchema.h"
+
+namespace ambrel::testing {
+
+namespace {
+
+// A declared type as the back end reports it back.
+QString reported(Backend backend, const QString& declared) {
+    const QString type = declared.toLower();
+    if (backend == Backend::Embedded) return type;
+    if (type == u"integer" || type == u"int") return QStringLiteral("int(11)");
+    if (type == u"long varbinary") return QStringLiteral("mediumblob");
+    return type;
+}
+
+// One type per back end: embedded, MySQL, generic ODBC.
+QString pick(Backend backend, const char* embedded, const char* mysql, const char* odbc) {
+    const char* chosen = backend == Backend::Embedded ? embedded : backend == Backend::MySql ? mysql : odbc;
+    return reported(backend, QString::fromLatin1(chosen));
+}
+
+class Columns {
+public:
+    explicit Columns(Backend backend) : backend_(backend) {}
+    Columns& key(const QString& name) {
+        lines_.append(name + QStringLiteral(" varchar(50) key"));
+        return *this;
+    }
+    Columns& add(const QString& name, const QString& type) {
+        lines_.append(name + u' ' + reported(backend_, type));
+        return *this;
+    }
+    Columns& range(const QString& prefix, int first, int last, const QString& type) {
+        for (int n = first; n <= last; ++n) add(prefix + QString::number(n), type);
+        return *this;
+    }
+    // Widths that the embedded back end leaves out in the list tables.
+    Columns& listText(const QString& name, int width) {
+        return add(name, backend_ == Backend::Embedded ? QStringLiteral("varchar")
+                                                       : QStringLiteral("varchar(%1)").arg(width));
+    }
+    QStringList lines() const { return lines_; }
+
+private:
+    Backend backend_;
+    QStringList lines_;
+};
+
+QStringList pictures(Backend backend) {
+    return Columns(backend)
+        .key(QStringLiteral("ID"))
+        .add(QStringLiteral("Picture"), pick(backend, "Blob", "LONGBLOB", "Long VarBinary"))
+        .lines();
+}
+
+QStringList recordTable(Backend backend, const QString& prefix) {
+    const QString v50 = QStringLiteral("varchar(50)");
+    return Columns(backend)
+        .key(prefix + u'0')
+        .range(prefix, 1, 8, v50)
+        .add(prefix + u'9', QStringLiteral("varchar(90)"))
+        .range(prefix, 10, 19, v50)
+        .add(prefix + QStringLiteral("20"), QStringLiteral("varchar(150)"))
+        .range(prefix, 21, 25, v50)
+        .lines();
+}
+
+LiveSchema logTables(Backend backend) {
+    const QString listUnits = pick(backend, "integer", "integer", "int");
+    auto booking = [&](Columns& c) -> Columns& {
+        return c.listText(QStringLiteral("date"), 10)
+            .listText(QStringLiteral("time"), 10)
+            .listText(QStringLiteral("seconds"), 15)
+            .listText(QStringLiteral("itemid"), 30)
+            .listText(QStringLiteral("userid"), 30)
+            .listText(QStringLiteral("username"), 90)
+            .listText(QStringLiteral("status"), 3)
+            .listText(QStringLiteral("dispnum"), 30);
+    };
+    LiveSchema schema;
+    Columns log(Backend::MySql);  // the log keeps its widths on every back end
+    booking(log);
+    QStringList logLines = log.lines();
+    logLines.append(QStringLiteral("units ") + pick(backend, "integer", "integer", "int"));
+    logLines += QStringList{QStringLiteral("price varchar(10)"), QStringLiteral("discount varchar(10)"),
+                            QStringLiteral("tax varchar(6)"), QStringLiteral("serial varchar(50)")};
+    schema.insert(QStringLiteral("log"), logLines);
+    schema.insert(QStringLiteral("transdata"), Columns(backend)
+                                                   .add(QStringLiteral("dispnum"), QStringLiteral("varchar(30)"))
+                                                   .range(QStringLiteral("data"), 1, 4, QStringLiteral("varchar(255)"))
+                                                   .add(QStringLiteral("data"), QStringLiteral("Text"))
+                                                   .lines());
+    Columns curlist(backend);
+    booking(curlist).add(QStringLiteral("units"), listUnits).add(QStringLiteral("serial"), QStringLiteral("varchar(50)"));
+    schema.insert(QStringLiteral("curlist"), curlist.lines());
+    Columns reservelist(backend);
+    booking(reservelist).add(QStringLiteral("units"), listUnits);
+    schema.insert(QStringLiteral("reservelist"), reservelist.lines());
+    schema.insert(QStringLiteral("loclist"), Columns(backend)
+                                                 .listText(QStringLiteral("date"), 10)
+                                                 .listText(QStringLiteral("time"), 10)
+                                                 .listText(QStringLiteral("seconds"), 15)
+                                                 .listText(QStringLiteral("itemid"), 30)
+                                                 .listText(QStringLiteral("locid"), 30)
+                                                 .listText(QStringLiteral("username"), 90)
+                                                 .lines());
+    schema.insert(QStringLiteral("depositlist"),
+                  Columns(backend)
+                      .listText(QStringLiteral("date"), 10)
+                      .listText(QStringLiteral("time"), 10)
+                      .listText(QStringLiteral("userid"), 30)
+                      // generic ODBC: a portable decimal in place of SQL Server's money
+                      .add(QStringLiteral("units"), pick(backend, "double", "double", "decimal(19,4)"))
+                      .lines());
+    schema.insert(QStringLiteral("complist"), Columns(backend)
+                                                  .listText(QStringLiteral("date"), 10)
+                                                  .listText(QStringLiteral("time"), 10)
+                                                  .listText(QStringLiteral("seconds"), 15)
+                                                  .listText(QStringLiteral("masteritemid"), 30)
+                                                  .listText(QStringLiteral("itemid"), 30)
+                                                  .listText(QStringLiteral("username"), 90)
+                                                  .listText(QStringLiteral("itename"), 90)
+                                                  .lines());
+    return schema;
+}
+
+QStringList items(Backend backend) {
+    const QString item = QStringLiteral("itemfield");
+    return Columns(backend)
+        .key(item + u'0')
+        .range(item, 1, 7, QStringLiteral("varchar(100)"))
+        .add(item + u'8', QStringLiteral("varchar(150)"))
+        .range(item, 9, 18, QStringLiteral("varchar(50)"))
+        .range(item, 19, 25, QStringLiteral("varchar(150)"))
+        .range(item, 26, 35, QStringLiteral("varchar(50)"))
+        .add(item + QStringLiteral("36"), pick(backend, "varchar(1024)", "text", "varchar(1024)"))
+        .lines();
+}
+
+}  // namespace
+
+LiveSchema expectedSchema(Backend backend, Role role) {
+    switch (role) {
+        case Role::Items:
+            return {{QStringLiteral("items"), items(backend)}, {QStringLiteral("pictures"), pictures(backend)}};
+        case Role::Users:
+            return {{QStringLiteral("users"), recordTable(backend, QStringLiteral("userfield"))},
+                    {QStringLiteral("pictures"), pictures(backend)}};
+        case Role::Locations:
+            return {{QStringLiteral("locations"), recordTable(backend, QStringLiteral("locfield"))},
+                    {QStringLiteral("pictures"), pictures(backend)}};
+        case Role::Log:
+            return logTables(backend);
+    }
+    return {};
+}
+
+LiveSchema expectedOdbcSchema() {
+    LiveSchema schema;
+    for (Role role : {Role::Items, Role::Users, Role::Locations, Role::Log}) {
+        schema.insert(expectedSchema(Backend::Odbc, role));
+    }
+    schema.insert(QStringLiteral("picturesu"), pictures(Backend::Odbc));
+    schema.insert(QStringLiteral("picturesl"), pictures(Backend::Odbc));
+    return schema;
+}
+
+}  // namespace ambrel::testing

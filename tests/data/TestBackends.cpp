@@ -1,0 +1,139 @@
+#include "data/TestBackends.h"
+
+#include "support/TestServices.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace ambrel::testing {
+
+namespace {
+
+QString connectionName(const char* kind) {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("test-%1-%2").arg(QString::fromLatin1(kind)).arg(++counter);
+}
+
+bool run(QSqlQuery& query, const QString& statement, const QVariantList& values) {
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = query.exec(statement);
+    } else {
+        ok = query.prepare(statement);
+        for (const QVariant& value : values) query.addBindValue(value);
+        ok = ok && query.exec();
+    }
+    EXPECT_TRUE(ok) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+    return ok;
+}
+
+}  // namespace
+
+QString backendName(Backend backend) {
+    switch (backend) {
+        case Backend::Embedded:
+            return QStringLiteral("Embedded");
+        case Backend::MySql:
+            return QStringLiteral("MySql");
+        case Backend::Odbc:
+            return QStringLiteral("Odbc");
+    }
+    return {};
+}
+
+QString uniqueDatabaseName(const QString& suffix) {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("amb%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(++counter).arg(suffix);
+}
+
+MariaDb::MariaDb() : name_(connectionName("mariadb")) {
+    const MysqlServer server = mysqlServer();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setUserName(server.user);
+    db.setPassword(server.password);
+    EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+}
+
+MariaDb::~MariaDb() {
+    QSqlDatabase::database(name_, false).close();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+bool MariaDb::exec(const QString& statement, const QVariantList& values) {
+    QSqlQuery query(QSqlDatabase::database(name_, false));
+    return run(query, statement, values);
+}
+
+QStringList MariaDb::column(const QString& statement, const QVariantList& values) {
+    QSqlQuery query(QSqlDatabase::database(name_, false));
+    QStringList result;
+    if (!run(query, statement, values)) return result;
+    while (query.next()) result.append(query.value(0).toString());
+    return result;
+}
+
+QString MariaDb::hostAndPort() const {
+    const MysqlServer server = mysqlServer();
+    return server.host + u':' + QString::number(server.port);
+}
+
+QString MariaDb::user() const { return mysqlServer().user; }
+
+QString MariaDb::password() const { return mysqlServer().password; }
+
+LiveSchema sqliteSchema(const QString& file) {
+    LiveSchema schema;
+    const QString name = connectionName("sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        EXPECT_TRUE(db.open()) << file.toStdString();
+        QSqlQuery tables(db);
+        run(tables, QStringLiteral("select name from sqlite_master where type = 'table' order by name"), {});
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            QSqlQuery columns(db);
+            run(columns, QStringLiteral("select name, type, \"notnull\", pk from pragma_table_info(?)"), {table});
+            QStringList lines;
+            while (columns.next()) {
+                QString line = columns.value(0).toString() + u' ' + columns.value(1).toString().toLower();
+                if (columns.value(3).toInt() > 0) {
+                    line += QStringLiteral(" key");
+                } else if (columns.value(2).toInt() != 0) {
+                    line += QStringLiteral(" not null");
+                }
+                lines.append(line);
+            }
+            schema.insert(table.toLower(), lines);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return schema;
+}
+
+LiveSchema mariaDbSchema(MariaDb& server, const QString& database) {
+    LiveSchema schema;
+    const QStringList tables = server.column(
+        QStringLiteral("select table_name from information_schema.tables where table_schema = ?"), {database});
+    for (const QString& table : tables) {
+        const QStringList lines = server.column(
+            QStringLiteral("select concat(column_name, ' ', lower(column_type), "
+                           "case when column_key = 'PRI' then ' key' when is_nullable = 'NO' then ' not null' "
+                           "else '' end) from information_schema.columns where table_schema = ? and table_name = ? "
+                           "order by ordinal_position"),
+            {database, table});
+        schema.insert(table.toLower(), lines);
+    }
+    return schema;
+}
+
+}  // namespace ambrel::testing
