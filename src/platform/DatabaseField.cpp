@@ -34,6 +34,8 @@ QString DatabaseField::stringValue() const {
 
 qint64 DatabaseField::integerValue() const {
     if (value_.isNull()) return 0;
+    // A fraction is cut off, as a number text's whole part is read.
+    if (value_.typeId() == QMetaType::Double || value_.typeId() == QMetaType::Float) return qint64(value_.toDouble());
     if (isNumber(value_)) return value_.toLongLong();
     return leadingInteger(stringValue());
 }

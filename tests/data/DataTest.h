@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/QtPrinters.h"
+#include "platform/Application.h"
 #include "support/AppTest.h"
 
 #include <QString>

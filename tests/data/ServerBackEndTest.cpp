@@ -1,0 +1,140 @@
+// The database server back end (3): the gateway hands everything to the server client.
+#include "data/DataTest.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/ServerClient.h"
+#include "data/ServerHandle.h"
+#include "data/Setup.h"
+#include "platform/MemoryRecordSet.h"
+
+namespace {
+
+using namespace ambrel::databaseutils;
+namespace datastore = ambrel::datastore;
+namespace init = ambrel::init;
+namespace platform = ambrel::platform;
+
+// A client that reaches its server at once and records each request as "database:statement".
+// A query for items answers two rows; every other query, nothing.
+class RecordingClient final : public ServerClient {
+public:
+    std::shared_ptr<platform::Database> open(const QString& host, const QString& databaseName, const QString& userName,
+                                             const QString& password) override {
+        return std::make_shared<ServerHandle>(host, databaseName, userName, password);
+    }
+    std::unique_ptr<platform::RecordSet> query(const ServerHandle& handle, const QString& statement) override {
+        requests.append(handle.databaseName() + u':' + statement);
+        if (!statement.startsWith(u"select itemfield0, itemfield1 from items")) return nullptr;
+        return std::make_unique<platform::MemoryRecordSet>(
+            QStringList{QStringLiteral("itemfield0"), QStringLiteral("itemfield1")},
+            QList<QVariantList>{{QStringLiteral("A1"), QStringLiteral("Drill")}, {QStringLiteral("A2"), QString()}});
+    }
+    void execute(const ServerHandle& handle, const QString& statement) override {
+        requests.append(handle.databaseName() + u':' + statement);
+    }
+
+    QStringList requests;
+};
+
+class ServerBackEndTest : public ambrel::testing::DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        datastore::server = 3;
+        datastore::host = QStringLiteral("server.example");
+    }
+    RecordingClient client_;
+};
+
+TEST_F(ServerBackEndTest, SetUpSendsEveryTableToTheServerButNoPictureTable) {
+    setServerClient(&client_);
+    init::initialsetup = -1;
+    datastore::startingup = true;
+    EXPECT_TRUE(initialisedatabasesA());
+    const QStringList& sent = client_.requests;
+    // The server answers no probe with a record set, so every table is sent in full.
+    EXPECT_TRUE(sent.contains(
+        QStringLiteral("ambrelitems:create table items (itemfield0 varchar(50) NOT NULL, primary key (itemfield0))")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("ambrelitems:alter table items add column itemfield36 varchar(1024) NULL")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("ambrellog:alter table log add column units integer NULL")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("ambrellog:create table depositlist (date varchar(10), time varchar(10), "
+                                             "userid varchar(30), units money)")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("ambrelusers:select * from Pictures")));
+    for (const QString& request : sent) {
+        EXPECT_FALSE(request.contains(u"create table Pictures")) << request.toStdString();
+        EXPECT_FALSE(request.endsWith(u':')) << "an empty statement";
+    }
+    EXPECT_EQ(responder_.messages(), QStringList());
+}
+
+TEST_F(ServerBackEndTest, ValuesTravelAsQuotedLiteralsAndFieldsComeFromTheClientsRecordSet) {
+    setServerClient(&client_);
+    const Connection db = dbopen(init::itemsbase);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->backend(), platform::DatabaseBackend::Server);
+
+    struct Row {
+        const char* name;
+        QString statement;
+        QVariantList values;
+        QString sent;  // empty: nothing is sent
+    };
+    const QList<Row> rows{
+        {"quotes doubled, a question mark in a value stays text",
+         QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
+         {QStringLiteral("O'Neil"), QStringLiteral("what?")},
+         QStringLiteral("ambrelitems:insert into items (itemfield0, itemfield1) values ('O''Neil', 'what?')")},
+        {"a mark inside quotes is no placeholder",
+         QStringLiteral("update items set itemfield1 = '?' where itemfield0 = ?"), {QStringLiteral("A1")},
+         QStringLiteral("ambrelitems:update items set itemfield1 = '?' where itemfield0 = 'A1'")},
+        {"numbers are literals too, a null value is NULL",
+         QStringLiteral("update items set itemfield29 = ?, itemfield30 = ? where itemfield0 = ?"), {5, QVariant(), QStringLiteral("A1")},
+         QStringLiteral("ambrelitems:update items set itemfield29 = '5', itemfield30 = NULL where itemfield0 = 'A1'")},
+        {"too many values: nothing is sent", QStringLiteral("delete from items where itemfield0 = ?"),
+         {QStringLiteral("A1"), QStringLiteral("A2")}, QString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        client_.requests.clear();
+        responder_.clear();
+        const bool ok = datasqlexecute(*db, row.statement, row.values).ok();
+        EXPECT_EQ(ok, !row.sent.isEmpty());
+        EXPECT_EQ(client_.requests, row.sent.isEmpty() ? QStringList() : QStringList{row.sent});
+        EXPECT_EQ(responder_.messages().size(), row.sent.isEmpty() ? 1 : 0);
+    }
+
+    auto rows2 = datasqlselect(*db, QStringLiteral("select itemfield0, itemfield1 from items where itemfield0 like ?"),
+                               {QStringLiteral("A%")});
+    EXPECT_EQ(client_.requests.last(),
+              QStringLiteral("ambrelitems:select itemfield0, itemfield1 from items where itemfield0 like 'A%'"));
+    ASSERT_TRUE(rows2);
+    EXPECT_EQ(getfield(rows2, u"itemfield1")->stringValue(), QStringLiteral("Drill"));
+    EXPECT_FALSE(getfield(rows2, u"itemfield2"));
+    EXPECT_FALSE(datasqlselect(*db, QStringLiteral("select * from users")));
+    dbclose(db);
+    EXPECT_TRUE(db->isOpen());
+}
+
+TEST_F(ServerBackEndTest, WithoutAServerTheOpenAndTheSetUpSayWhy) {
+    const QString unreachable = serverUnreachableMessage(init::itemsbase);
+    EXPECT_EQ(unreachable, QStringLiteral(" Cannot access Ambrel Server database ambrelitems. Please check connection "
+                                          "settings and whether Ambrel Server is running."));
+    EXPECT_FALSE(dbopen(init::itemsbase));
+    EXPECT_FALSE(dbdatabaseexists(init::itemsbase));
+    EXPECT_EQ(responder_.messages(),
+              (QStringList{unreachable, QStringLiteral("Cannot access database(s). Please check database connection settings"),
+                           unreachable, QStringLiteral("Cannot access database(s). Please check database connection settings")}));
+
+    // Creating does nothing on this back end, so the set-up ends at the first database.
+    responder_.clear();
+    datastore::startingup = true;
+    init::initialsetup = -1;
+    EXPECT_QUITS(initialisedatabasesA());
+    EXPECT_EQ(responder_.messages(),
+              (QStringList{unreachable, unreachable, QStringLiteral("Could not create items database table")}));
+}
+
+}  // namespace
