@@ -155,11 +155,11 @@ Connection openrealdb(const QString& name) {
 }
 
 Connection newrealdb(const QString& name) {
-    auto db = std::make_shared<SqlDatabase>(platform::SqlDatabaseOptions{.backend = DatabaseBackend::Embedded,
-                                                                         .file = embeddedPath(name),
-                                                                         .createFile = true,
-                                                                         .busyTimeoutMilliseconds =
-                                                                             kEmbeddedBusyMilliseconds});
+    auto db = std::make_shared<SqlDatabase>(
+        platform::SqlDatabaseOptions{.backend = DatabaseBackend::Embedded,
+                                     .file = embeddedPath(name),
+                                     .createFile = true,
+                                     .busyTimeoutMilliseconds = kEmbeddedBusyMilliseconds});
     if (db->connect()) return db;
     responder().message(QStringLiteral("Database ") + name + QStringLiteral(" not created"));
     return nullptr;

@@ -6,7 +6,9 @@ namespace ambrel::databaseutils {
 
 namespace {
 
-SchemaColumn text(const QString& name, int width) { return {.name = name, .type = ColumnType::Varchar, .width = width}; }
+SchemaColumn text(const QString& name, int width) {
+    return {.name = name, .type = ColumnType::Varchar, .width = width};
+}
 
 // Columns prefix + first ... prefix + last, all of one width.
 QList<SchemaColumn> numbered(const QString& prefix, int first, int last, int width) {
@@ -21,10 +23,10 @@ SchemaColumn key(const QString& name) {
 
 // The first eight columns of the log and of the loan and reservation lists.
 QList<SchemaColumn> bookingColumns() {
-    return {text(QStringLiteral("date"), 10),     text(QStringLiteral("time"), 10),
-            text(QStringLiteral("seconds"), 15),  text(QStringLiteral("itemid"), 30),
-            text(QStringLiteral("userid"), 30),   text(QStringLiteral("username"), 90),
-            text(QStringLiteral("status"), 3),    text(QStringLiteral("dispnum"), 30)};
+    return {text(QStringLiteral("date"), 10),    text(QStringLiteral("time"), 10),
+            text(QStringLiteral("seconds"), 15), text(QStringLiteral("itemid"), 30),
+            text(QStringLiteral("userid"), 30),  text(QStringLiteral("username"), 90),
+            text(QStringLiteral("status"), 3),   text(QStringLiteral("dispnum"), 30)};
 }
 
 // A user or location table: a key and 25 text columns, column 9 holding the street and
@@ -52,18 +54,18 @@ QList<SchemaTable> buildTables() {
     const SchemaColumn serial = text(QStringLiteral("serial"), 50);
 
     QList<SchemaTable> tables;
-    tables.append({.key = QStringLiteral("items"),
-                   .name = QStringLiteral("items"),
-                   .created = {key(item + QStringLiteral("0"))},
-                   .primaryKey = item + QStringLiteral("0"),
-                   .upgrades = {{.whenBelow = 1,
-                                 .columns = numbered(item, 1, 7, 100) + numbered(item, 8, 8, 150) +
-                                            numbered(item, 9, 18, 50) + numbered(item, 19, 25, 150)},
-                                {.whenBelow = 36, .columns = numbered(item, 26, 35, 50)},
-                                {.whenBelow = 37,
-                                 .columns = {{.name = item + QStringLiteral("36"), .type = ColumnType::Notes}}}},
-                   .checkAfterUpgrades = true,
-                   .pictureKind = 0});
+    tables.append(
+        {.key = QStringLiteral("items"),
+         .name = QStringLiteral("items"),
+         .created = {key(item + QStringLiteral("0"))},
+         .primaryKey = item + QStringLiteral("0"),
+         .upgrades = {{.whenBelow = 1,
+                       .columns = numbered(item, 1, 7, 100) + numbered(item, 8, 8, 150) + numbered(item, 9, 18, 50) +
+                                  numbered(item, 19, 25, 150)},
+                      {.whenBelow = 36, .columns = numbered(item, 26, 35, 50)},
+                      {.whenBelow = 37, .columns = {{.name = item + QStringLiteral("36"), .type = ColumnType::Notes}}}},
+         .checkAfterUpgrades = true,
+         .pictureKind = 0});
     tables.append(recordTable(QStringLiteral("users"), QStringLiteral("userfield"), 50, 1));
     tables.append(recordTable(QStringLiteral("locations"), QStringLiteral("locfield"), 0, 2));
     tables.append({.key = QStringLiteral("log"),
@@ -79,8 +81,10 @@ QList<SchemaTable> buildTables() {
                    .companion = QStringLiteral("transdata")});
     tables.append({.key = QStringLiteral("transdata"),
                    .name = QStringLiteral("transdata"),
-                   .created = {text(QStringLiteral("dispnum"), 30), text(QStringLiteral("data1"), 255),
-                               text(QStringLiteral("data2"), 255), text(QStringLiteral("data3"), 255),
+                   .created = {text(QStringLiteral("dispnum"), 30),
+                               text(QStringLiteral("data1"), 255),
+                               text(QStringLiteral("data2"), 255),
+                               text(QStringLiteral("data3"), 255),
                                text(QStringLiteral("data4"), 255),
                                {.name = QStringLiteral("data"), .type = ColumnType::LongText}}});
     tables.append({.key = QStringLiteral("curlist"),
@@ -103,7 +107,8 @@ QList<SchemaTable> buildTables() {
                    .checkAfterCreate = true});
     tables.append({.key = QStringLiteral("depositlist"),
                    .name = QStringLiteral("depositlist"),
-                   .created = {text(QStringLiteral("date"), 10), text(QStringLiteral("time"), 10),
+                   .created = {text(QStringLiteral("date"), 10),
+                               text(QStringLiteral("time"), 10),
                                text(QStringLiteral("userid"), 30),
                                {.name = QStringLiteral("units"), .type = ColumnType::Amount}},
                    .listTable = true,

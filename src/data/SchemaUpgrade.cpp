@@ -23,7 +23,8 @@ int probeColumns(platform::Database& db, const SchemaTable& table) {
 // Shows the connection's error state once more (the gateway has shown a failing statement's
 // message already); the database server's state means nothing here.
 void errorCheck(platform::Database& db) {
-    if (db.error() && db.backend() != platform::DatabaseBackend::Server) platform::responder().message(db.errorMessage());
+    if (db.error() && db.backend() != platform::DatabaseBackend::Server)
+        platform::responder().message(db.errorMessage());
 }
 
 void shapeTable(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect) {

@@ -47,7 +47,8 @@ ServerHandle::ServerHandle(QString host, QString databaseName, QString userName,
       password_(std::move(password)) {}
 
 std::optional<QString> ServerHandle::compose(const QString& statement, const QVariantList& values) {
-    std::optional<QString> text = values.isEmpty() ? std::optional<QString>(statement) : withLiterals(statement, values);
+    std::optional<QString> text =
+        values.isEmpty() ? std::optional<QString>(statement) : withLiterals(statement, values);
     if (!text) {
         setError(QStringLiteral("The statement has another number of placeholders than values: ") + statement, 0);
         return std::nullopt;

@@ -48,9 +48,9 @@ bool setUpDatabases() {
     if (datastore::server >= 1 && datastore::server <= 3) {
         for (const QString* name : {&init::itemsbase, &init::userbase, &init::logbase, &init::locbase}) {
             if (!dbdatabaseexists(*name)) {
-                platform::responder().message(QStringLiteral(
-                    "One or more of the databases cannot be reached, please check database settings in "
-                    "preferences and try again"));
+                platform::responder().message(
+                    QStringLiteral("One or more of the databases cannot be reached, please check database settings in "
+                                   "preferences and try again"));
                 return false;
             }
         }

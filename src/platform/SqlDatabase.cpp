@@ -56,8 +56,8 @@ bool SqlDatabase::connect() {
     if (db.isOpen()) return true;
     switch (backend()) {
         case DatabaseBackend::Embedded:
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
-                                     .arg(options_.busyTimeoutMilliseconds));
+            db.setConnectOptions(
+                QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMilliseconds));
             db.setDatabaseName(sqliteUri(options_.file, options_.createFile));
             break;
         case DatabaseBackend::MySql:

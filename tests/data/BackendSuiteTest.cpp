@@ -31,12 +31,14 @@ QStringList numbered(const QString& prefix, int first, int last) {
 }
 
 // A table as an earlier version left it: text columns of the given names.
-void createOldTable(const QString& database, const QString& table, const QStringList& columns, const QString& key = {}) {
+void createOldTable(const QString& database, const QString& table, const QStringList& columns,
+                    const QString& key = {}) {
     const Connection db = dbopen(database);
     ASSERT_TRUE(db);
     QStringList parts;
     for (const QString& column : columns) {
-        parts.append(column + (column == key ? QStringLiteral(" varchar(50) NOT NULL") : QStringLiteral(" varchar(50)")));
+        parts.append(column +
+                     (column == key ? QStringLiteral(" varchar(50) NOT NULL") : QStringLiteral(" varchar(50)")));
     }
     if (!key.isEmpty()) parts.append(QStringLiteral("primary key (%1)").arg(key));
     EXPECT_TRUE(datasqlexecute(*db, QStringLiteral("create table %1 (%2)").arg(table, parts.join(u", "))).ok());
@@ -76,8 +78,8 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     const QString item = QStringLiteral("itemfield");
     createOldTable(init::itemsbase, QStringLiteral("items"), numbered(item, 0, 25), item + u'0');
     createOldTable(init::userbase, QStringLiteral("users"), numbered(QStringLiteral("userfield"), 0, 19));
-    const QStringList logColumns{QStringLiteral("date"),   QStringLiteral("time"),     QStringLiteral("seconds"),
-                                 QStringLiteral("itemid"), QStringLiteral("userid"),   QStringLiteral("username"),
+    const QStringList logColumns{QStringLiteral("date"),   QStringLiteral("time"),   QStringLiteral("seconds"),
+                                 QStringLiteral("itemid"), QStringLiteral("userid"), QStringLiteral("username"),
                                  QStringLiteral("status"), QStringLiteral("dispnum")};
     createOldTable(init::logbase, QStringLiteral("log"), logColumns);
     createOldTable(init::logbase, QStringLiteral("curlist"), logColumns + QStringList(QStringLiteral("units")));
@@ -128,20 +130,21 @@ TEST_P(BackendTest, StatementsBindTheirValuesAndFieldsAreReadByNameAndPosition) 
     // Quotes, a placeholder mark and letters outside ASCII stay values; none becomes SQL.
     const QString id = QStringLiteral("O'Neil ? Zoë \"1\"");
     const QString description = QStringLiteral("Drill'); drop table items; --");
-    EXPECT_TRUE(datasqlexecute(*db, QStringLiteral("insert into items (itemfield0, itemfield1, itemfield29) values (?, ?, ?)"),
-                               {id, description, 5})
-                    .ok());
+    EXPECT_TRUE(
+        datasqlexecute(*db, QStringLiteral("insert into items (itemfield0, itemfield1, itemfield29) values (?, ?, ?)"),
+                       {id, description, 5})
+            .ok());
     EXPECT_TRUE(datasqlexecute(*db, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
                                {QStringLiteral("B2"), QString()})
                     .ok());
 
-    auto rows = datasqlselect(*db, QStringLiteral("select itemfield0, itemfield1, itemfield29 from items where itemfield0 = ?"),
-                              {id});
+    auto rows = datasqlselect(
+        *db, QStringLiteral("select itemfield0, itemfield1, itemfield29 from items where itemfield0 = ?"), {id});
     ASSERT_TRUE(rows);
     ASSERT_FALSE(rows->eof());
     EXPECT_EQ(rows->fieldCount(), 3);
     EXPECT_EQ(getfield(rows, u"ITEMFIELD1")->stringValue(), description);  // names in any case
-    EXPECT_EQ(rows->idxField(1)->stringValue(), id);                         // positions from 1
+    EXPECT_EQ(rows->idxField(1)->stringValue(), id);                       // positions from 1
     EXPECT_EQ(rows->idxField(3)->integerValue(), 5);
     EXPECT_FALSE(getfield(rows, u"itemfield2"));  // not selected
     EXPECT_FALSE(rows->idxField(4));
@@ -150,14 +153,16 @@ TEST_P(BackendTest, StatementsBindTheirValuesAndFieldsAreReadByNameAndPosition) 
     EXPECT_FALSE(getfield(rows, u"itemfield0"));
     EXPECT_FALSE(getfield(nullptr, u"itemfield0"));
 
-    auto empty = datasqlselect(*db, QStringLiteral("select itemfield1 from items where itemfield0 = ?"), {QStringLiteral("B2")});
+    auto empty =
+        datasqlselect(*db, QStringLiteral("select itemfield1 from items where itemfield0 = ?"), {QStringLiteral("B2")});
     ASSERT_TRUE(empty);
     EXPECT_TRUE(getfield(empty, u"itemfield1")->isNull());
     EXPECT_EQ(getfield(empty, u"itemfield1")->stringValue(), QString());
 
     // Picture bytes come back as they went in.
     const QByteArray picture("\x89PNG\0\x01\xff\x00tail", 12);
-    EXPECT_TRUE(datasqlexecute(*db, QStringLiteral("insert into Pictures (ID, Picture) values (?, ?)"), {id, picture}).ok());
+    EXPECT_TRUE(
+        datasqlexecute(*db, QStringLiteral("insert into Pictures (ID, Picture) values (?, ?)"), {id, picture}).ok());
     auto stored = datasqlselect(*db, QStringLiteral("select Picture from Pictures where ID = ?"), {id});
     ASSERT_TRUE(stored && !stored->eof());
     EXPECT_EQ(getfield(stored, u"picture")->bytes(), picture);

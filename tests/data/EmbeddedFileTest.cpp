@@ -113,13 +113,15 @@ TEST_F(EmbeddedFileTest, AFileInUseOrDamagedEndsTheProgramWithItsMessage) {
     };
     const Row rows[] = {
         {"locked by another process", [](const QString&) {}, true, inUse},
-        {"not a database", [](const QString& file) {
+        {"not a database",
+         [](const QString& file) {
              QFile f(file);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(QByteArray(4096, '\x5a'));
          },
          false, damaged},
-        {"a folder in its place", [](const QString& file) {
+        {"a folder in its place",
+         [](const QString& file) {
              QFile::remove(file);
              QDir().mkpath(file);
          },

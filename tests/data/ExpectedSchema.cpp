@@ -36,8 +36,8 @@ public:
     }
     // Widths that the embedded back end leaves out in the list tables.
     Columns& listText(const QString& name, int width) {
-        return add(name, backend_ == Backend::Embedded ? QStringLiteral("varchar")
-                                                       : QStringLiteral("varchar(%1)").arg(width));
+        return add(
+            name, backend_ == Backend::Embedded ? QStringLiteral("varchar") : QStringLiteral("varchar(%1)").arg(width));
     }
     QStringList lines() const { return lines_; }
 
@@ -91,7 +91,9 @@ LiveSchema logTables(Backend backend) {
                                                    .add(QStringLiteral("data"), QStringLiteral("Text"))
                                                    .lines());
     Columns curlist(backend);
-    booking(curlist).add(QStringLiteral("units"), listUnits).add(QStringLiteral("serial"), QStringLiteral("varchar(50)"));
+    booking(curlist)
+        .add(QStringLiteral("units"), listUnits)
+        .add(QStringLiteral("serial"), QStringLiteral("varchar(50)"));
     schema.insert(QStringLiteral("curlist"), curlist.lines());
     Columns reservelist(backend);
     booking(reservelist).add(QStringLiteral("units"), listUnits);

@@ -25,13 +25,14 @@ using NetworkBackEndTest = BackendTest;
 TEST_P(NetworkBackEndTest, CreatingADatabaseQuotesItsNameWhateverItHolds) {
     if (backend() == Backend::Odbc) {
         // The log-on for creating probes the data source for its items table first.
-        ASSERT_TRUE(server_->exec(QStringLiteral("create table `%1`.items (itemfield0 varchar(50))").arg(odbcDatabase_)));
+        ASSERT_TRUE(
+            server_->exec(QStringLiteral("create table `%1`.items (itemfield0 varchar(50))").arg(odbcDatabase_)));
     }
     const QString name = uniqueDatabaseName(QStringLiteral("we`ird 'na\"me; drop"));
     dropAtEnd_.append(name);
     createnewdb(name);
-    EXPECT_EQ(server_->column(QStringLiteral("select schema_name from information_schema.schemata where schema_name = ?"),
-                              {name}),
+    EXPECT_EQ(server_->column(
+                  QStringLiteral("select schema_name from information_schema.schemata where schema_name = ?"), {name}),
               QStringList{name});
     EXPECT_EQ(responder_.messages(), QStringList());
 }
@@ -52,8 +53,9 @@ TEST_P(NetworkBackEndTest, SetUpReportsOnceThatADatabaseCannotBeReached) {
                                        "specified") +
                         QStringLiteral("Cannot access ODBC database. nosuchsource  Please check access privileges"));
     }
-    expected.append(QStringLiteral("One or more of the databases cannot be reached, please check database settings in "
-                                   "preferences and try again"));
+    expected.append(
+        QStringLiteral("One or more of the databases cannot be reached, please check database settings in "
+                       "preferences and try again"));
     EXPECT_EQ(responder_.messages(), expected);
 }
 
@@ -79,22 +81,52 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
         bool startingup;
         QList<Expected> messages;
     };
-    const QString refused = QStringLiteral(" Cannot access MySQL database %1. Please check access privileges and try again");
+    const QString refused =
+        QStringLiteral(" Cannot access MySQL database %1. Please check access privileges and try again");
     const QString missing = uniqueDatabaseName(QStringLiteral("absent"));
     const QList<Row> rows{
-        {"wrong password", server.hostAndPort(), server.user(), QStringLiteral("wrong"), existing, false,
+        {"wrong password",
+         server.hostAndPort(),
+         server.user(),
+         QStringLiteral("wrong"),
+         existing,
+         false,
          {{QStringLiteral("Access denied for user"), refused.arg(existing)}, {kNoAccess, kNoAccess}}},
-        {"wrong password while starting up: only the opener reports", server.hostAndPort(), server.user(),
-         QStringLiteral("wrong"), existing, true,
+        {"wrong password while starting up: only the opener reports",
+         server.hostAndPort(),
+         server.user(),
+         QStringLiteral("wrong"),
+         existing,
+         true,
          {{QStringLiteral("Access denied for user"), refused.arg(existing)}}},
         // The server's answer begins "Unknown" here too, yet the operator must see it.
-        {"unknown host", QStringLiteral("no-such-host.invalid"), server.user(), server.password(), existing, false,
+        {"unknown host",
+         QStringLiteral("no-such-host.invalid"),
+         server.user(),
+         server.password(),
+         existing,
+         false,
          {{QStringLiteral("Unknown server host"), refused.arg(existing)}, {kNoAccess, kNoAccess}}},
-        {"nothing listens on the port", QStringLiteral("127.0.0.1:1"), server.user(), server.password(), existing,
-         false, {{QStringLiteral("Can't connect"), refused.arg(existing)}, {kNoAccess, kNoAccess}}},
-        {"database absent: only the open's own message", server.hostAndPort(), server.user(), server.password(),
-         missing, false, {{kNoAccess, kNoAccess}}},
-        {"blank user name", server.hostAndPort(), QStringLiteral("  "), server.password(), existing, false,
+        {"nothing listens on the port",
+         QStringLiteral("127.0.0.1:1"),
+         server.user(),
+         server.password(),
+         existing,
+         false,
+         {{QStringLiteral("Can't connect"), refused.arg(existing)}, {kNoAccess, kNoAccess}}},
+        {"database absent: only the open's own message",
+         server.hostAndPort(),
+         server.user(),
+         server.password(),
+         missing,
+         false,
+         {{kNoAccess, kNoAccess}}},
+        {"blank user name",
+         server.hostAndPort(),
+         QStringLiteral("  "),
+         server.password(),
+         existing,
+         false,
          {{QStringLiteral("A user name and password must be entered, please enter these and try again"),
            QStringLiteral("try again")},
           {kNoAccess, kNoAccess}}},

@@ -13,7 +13,8 @@ namespace ambrel::testing {
 // this machine speaks.
 class RecordingDatabase final : public platform::Database {
 public:
-    explicit RecordingDatabase(QMap<QString, int> tables, platform::DatabaseBackend backend = platform::DatabaseBackend::Odbc);
+    explicit RecordingDatabase(QMap<QString, int> tables,
+                               platform::DatabaseBackend backend = platform::DatabaseBackend::Odbc);
 
     bool isOpen() const override { return true; }
     void close() override {}

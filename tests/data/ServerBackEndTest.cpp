@@ -58,10 +58,12 @@ TEST_F(ServerBackEndTest, SetUpSendsEveryTableToTheServerButNoPictureTable) {
     // The server answers no probe with a record set, so every table is sent in full.
     EXPECT_TRUE(sent.contains(
         QStringLiteral("ambrelitems:create table items (itemfield0 varchar(50) NOT NULL, primary key (itemfield0))")));
-    EXPECT_TRUE(sent.contains(QStringLiteral("ambrelitems:alter table items add column itemfield36 varchar(1024) NULL")));
+    EXPECT_TRUE(
+        sent.contains(QStringLiteral("ambrelitems:alter table items add column itemfield36 varchar(1024) NULL")));
     EXPECT_TRUE(sent.contains(QStringLiteral("ambrellog:alter table log add column units integer NULL")));
-    EXPECT_TRUE(sent.contains(QStringLiteral("ambrellog:create table depositlist (date varchar(10), time varchar(10), "
-                                             "userid varchar(30), units money)")));
+    EXPECT_TRUE(
+        sent.contains(QStringLiteral("ambrellog:create table depositlist (date varchar(10), time varchar(10), "
+                                     "userid varchar(30), units money)")));
     EXPECT_TRUE(sent.contains(QStringLiteral("ambrelusers:select * from Pictures")));
     for (const QString& request : sent) {
         EXPECT_FALSE(request.contains(u"create table Pictures")) << request.toStdString();
@@ -88,13 +90,17 @@ TEST_F(ServerBackEndTest, ValuesTravelAsQuotedLiteralsAndFieldsComeFromTheClient
          {QStringLiteral("O'Neil"), QStringLiteral("what?")},
          QStringLiteral("ambrelitems:insert into items (itemfield0, itemfield1) values ('O''Neil', 'what?')")},
         {"a mark inside quotes is no placeholder",
-         QStringLiteral("update items set itemfield1 = '?' where itemfield0 = ?"), {QStringLiteral("A1")},
+         QStringLiteral("update items set itemfield1 = '?' where itemfield0 = ?"),
+         {QStringLiteral("A1")},
          QStringLiteral("ambrelitems:update items set itemfield1 = '?' where itemfield0 = 'A1'")},
         {"numbers are literals too, a null value is NULL",
-         QStringLiteral("update items set itemfield29 = ?, itemfield30 = ? where itemfield0 = ?"), {5, QVariant(), QStringLiteral("A1")},
+         QStringLiteral("update items set itemfield29 = ?, itemfield30 = ? where itemfield0 = ?"),
+         {5, QVariant(), QStringLiteral("A1")},
          QStringLiteral("ambrelitems:update items set itemfield29 = '5', itemfield30 = NULL where itemfield0 = 'A1'")},
-        {"too many values: nothing is sent", QStringLiteral("delete from items where itemfield0 = ?"),
-         {QStringLiteral("A1"), QStringLiteral("A2")}, QString()},
+        {"too many values: nothing is sent",
+         QStringLiteral("delete from items where itemfield0 = ?"),
+         {QStringLiteral("A1"), QStringLiteral("A2")},
+         QString()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -124,9 +130,11 @@ TEST_F(ServerBackEndTest, WithoutAServerTheOpenAndTheSetUpSayWhy) {
                                           "settings and whether Ambrel Server is running."));
     EXPECT_FALSE(dbopen(init::itemsbase));
     EXPECT_FALSE(dbdatabaseexists(init::itemsbase));
-    EXPECT_EQ(responder_.messages(),
-              (QStringList{unreachable, QStringLiteral("Cannot access database(s). Please check database connection settings"),
-                           unreachable, QStringLiteral("Cannot access database(s). Please check database connection settings")}));
+    EXPECT_EQ(
+        responder_.messages(),
+        (QStringList{
+            unreachable, QStringLiteral("Cannot access database(s). Please check database connection settings"),
+            unreachable, QStringLiteral("Cannot access database(s). Please check database connection settings")}));
 
     // Creating does nothing on this back end, so the set-up ends at the first database.
     responder_.clear();

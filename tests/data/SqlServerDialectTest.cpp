@@ -48,11 +48,15 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
         QString key;
         QStringList statements;
     };
-    auto recordTable = [&](const QString& table, const QString& prefix, const QString& streetType, const QString& pictureTable) {
+    auto recordTable = [&](const QString& table, const QString& prefix, const QString& streetType,
+                           const QString& pictureTable) {
         return QStringList{QStringLiteral("select * from ") + table,
                            QStringLiteral("create table ") + table + QStringLiteral(" (") + prefix +
-                               QStringLiteral("0 varchar(50) NOT NULL, primary key (") + prefix + QStringLiteral("0))")} +
-               adds(table, prefix, 1, 8, v50) + QStringList{QStringLiteral("alter table ") + table + QStringLiteral(" add ") + prefix + QStringLiteral("9 ") + streetType} +
+                               QStringLiteral("0 varchar(50) NOT NULL, primary key (") + prefix +
+                               QStringLiteral("0))")} +
+               adds(table, prefix, 1, 8, v50) +
+               QStringList{QStringLiteral("alter table ") + table + QStringLiteral(" add ") + prefix +
+                           QStringLiteral("9 ") + streetType} +
                adds(table, prefix, 10, 19, v50) + adds(table, prefix, 20, 20, QStringLiteral("varchar(150)")) +
                adds(table, prefix, 21, 25, v50) +
                QStringList{QStringLiteral("select * from ") + pictureTable, pictures(pictureTable)};
@@ -69,13 +73,15 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
              QStringList{QStringLiteral("alter table items add itemfield36 text"),
                          QStringLiteral("select * from Pictures"), pictures(QStringLiteral("Pictures"))}},
         // The street is narrower on SQL Server for users, not for locations.
-        {QStringLiteral("users"), recordTable(QStringLiteral("users"), QStringLiteral("userfield"), v50, QStringLiteral("Picturesu"))},
+        {QStringLiteral("users"),
+         recordTable(QStringLiteral("users"), QStringLiteral("userfield"), v50, QStringLiteral("Picturesu"))},
         {QStringLiteral("locations"), recordTable(QStringLiteral("locations"), QStringLiteral("locfield"),
                                                   QStringLiteral("varchar(90)"), QStringLiteral("Picturesl"))},
         {QStringLiteral("log"),
          {QStringLiteral("select * from log"), QStringLiteral("create table log (%1)").arg(kBooking),
           QStringLiteral("alter table log add units int"), QStringLiteral("alter table log add price varchar(10)"),
-          QStringLiteral("alter table log add discount varchar(10)"), QStringLiteral("alter table log add tax varchar(6)"),
+          QStringLiteral("alter table log add discount varchar(10)"),
+          QStringLiteral("alter table log add tax varchar(6)"),
           QStringLiteral("alter table log add serial varchar(50)"), QStringLiteral("select * from transdata"),
           QStringLiteral("create table transdata (dispnum varchar(30), data1 varchar(255), data2 varchar(255), "
                          "data3 varchar(255), data4 varchar(255), data Text)")}},
@@ -91,7 +97,8 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
           QStringLiteral("create table reservelist (%1, units int)").arg(kBooking)}},
         {QStringLiteral("depositlist"),
          {QStringLiteral("select * from depositlist"),
-          QStringLiteral("create table depositlist (date varchar(10), time varchar(10), userid varchar(30), units money)")}},
+          QStringLiteral(
+              "create table depositlist (date varchar(10), time varchar(10), userid varchar(30), units money)")}},
         {QStringLiteral("complist"),
          {QStringLiteral("select * from complist"),
           QStringLiteral("create table complist (date varchar(10), time varchar(10), seconds varchar(15), "
@@ -121,25 +128,49 @@ TEST_F(SqlServerDialectTest, AnExistingTableGainsOnlyTheColumnsItsShapeLacks) {
         QStringList changes;
     };
     const QList<Row> rows{
-        {"items of 26 columns", items, {{items, 26}, {QStringLiteral("Pictures"), 2}},
+        {"items of 26 columns",
+         items,
+         {{items, 26}, {QStringLiteral("Pictures"), 2}},
          adds(items, item, 26, 35, v50) + QStringList{QStringLiteral("alter table items add itemfield36 text")}},
-        {"items of 36 columns", items, {{items, 36}, {QStringLiteral("Pictures"), 2}},
+        {"items of 36 columns",
+         items,
+         {{items, 36}, {QStringLiteral("Pictures"), 2}},
          {QStringLiteral("alter table items add itemfield36 text")}},
         {"items of 37 columns", items, {{items, 37}, {QStringLiteral("Pictures"), 2}}, {}},
         // The probe spells the picture table as it is created: "pictures" would not find "Pictures".
         {"items without their picture table", items, {{items, 37}}, {pictures(QStringLiteral("Pictures"))}},
-        {"a log of 8 columns", QStringLiteral("log"), {{QStringLiteral("log"), 8}, {QStringLiteral("transdata"), 6}},
+        {"a log of 8 columns",
+         QStringLiteral("log"),
+         {{QStringLiteral("log"), 8}, {QStringLiteral("transdata"), 6}},
          QStringList{QStringLiteral("alter table log add units int")} + logTail},
-        {"a log of 9 columns", QStringLiteral("log"), {{QStringLiteral("log"), 9}, {QStringLiteral("transdata"), 6}}, logTail},
-        {"a log of 10 columns", QStringLiteral("log"), {{QStringLiteral("log"), 10}, {QStringLiteral("transdata"), 6}}, {serialOnly}},
-        {"a log of 12 columns", QStringLiteral("log"), {{QStringLiteral("log"), 12}, {QStringLiteral("transdata"), 6}}, {serialOnly}},
-        {"a log of 13 columns", QStringLiteral("log"), {{QStringLiteral("log"), 13}, {QStringLiteral("transdata"), 6}}, {}},
-        {"a loan list of 9 columns", QStringLiteral("curlist"), {{QStringLiteral("curlist"), 9}},
+        {"a log of 9 columns",
+         QStringLiteral("log"),
+         {{QStringLiteral("log"), 9}, {QStringLiteral("transdata"), 6}},
+         logTail},
+        {"a log of 10 columns",
+         QStringLiteral("log"),
+         {{QStringLiteral("log"), 10}, {QStringLiteral("transdata"), 6}},
+         {serialOnly}},
+        {"a log of 12 columns",
+         QStringLiteral("log"),
+         {{QStringLiteral("log"), 12}, {QStringLiteral("transdata"), 6}},
+         {serialOnly}},
+        {"a log of 13 columns",
+         QStringLiteral("log"),
+         {{QStringLiteral("log"), 13}, {QStringLiteral("transdata"), 6}},
+         {}},
+        {"a loan list of 9 columns",
+         QStringLiteral("curlist"),
+         {{QStringLiteral("curlist"), 9}},
          {QStringLiteral("alter table curlist add serial varchar(50)")}},
-        {"users of 20 columns are left as they are", QStringLiteral("users"),
-         {{QStringLiteral("users"), 20}, {QStringLiteral("Picturesu"), 2}}, {}},
-        {"locations of 1 column are left as they are", QStringLiteral("locations"),
-         {{QStringLiteral("locations"), 1}, {QStringLiteral("Picturesl"), 2}}, {}},
+        {"users of 20 columns are left as they are",
+         QStringLiteral("users"),
+         {{QStringLiteral("users"), 20}, {QStringLiteral("Picturesu"), 2}},
+         {}},
+        {"locations of 1 column are left as they are",
+         QStringLiteral("locations"),
+         {{QStringLiteral("locations"), 1}, {QStringLiteral("Picturesl"), 2}},
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
