@@ -69,6 +69,27 @@ TEST_P(BackendTest, SetUpCreatesTheLayoutOfEveryTableAndASecondRunOnlyProbes) {
     EXPECT_EQ(responder_.messages(), QStringList());
 }
 
+TEST_P(BackendTest, AConnectionListsItsOwnTablesAndATablesColumnsInOrder) {
+    init::initialsetup = -1;
+    datastore::startingup = true;
+    ASSERT_TRUE(initialisedatabasesA());
+    const Connection db = dbopen(init::logbase);
+    ASSERT_TRUE(db);
+    QStringList tables = db->tables();
+    for (QString& table : tables) table = table.toLower();
+    tables.sort();
+    // On ODBC the one source holds every table, and nothing of the server's other databases.
+    const QStringList expected = backend() == Backend::Odbc
+                                     ? ambrel::testing::expectedOdbcSchema().keys()
+                                     : ambrel::testing::expectedSchema(backend(), Role::Log).keys();
+    EXPECT_EQ(tables, expected);
+    EXPECT_EQ(db->columns(QStringLiteral("curlist")),
+              columnNames(ambrel::testing::expectedSchema(backend(), Role::Log).value(QStringLiteral("curlist"))));
+    EXPECT_EQ(db->columns(QStringLiteral("nosuchtable")), QStringList());
+    EXPECT_TRUE(db->error());
+    dbclose(db);
+}
+
 TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     if (backend() == Backend::Odbc) {
         openODBCdb();

@@ -5,11 +5,14 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <ostream>
+
 namespace ambrel::testing {
 
 enum class Backend { Embedded, MySql, Odbc };
 
 QString backendName(Backend backend);
+inline void PrintTo(Backend backend, std::ostream* out) { *out << backendName(backend).toStdString(); }
 
 // A database name no other test process uses at the same time (lower case: the test server folds
 // names to lower case).
