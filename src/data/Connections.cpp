@@ -5,6 +5,7 @@
 #include "data/Gateway.h"
 #include "data/ServerClient.h"
 #include "data/SqlDialect.h"
+#include "data/server/TcpServerClient.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/SqlDatabase.h"
@@ -231,6 +232,7 @@ Connection openAMServDatabase(const QString& host, const QString& databaseName, 
 void resetConnections() {
     datastore::dbg1.reset();
     setServerClient(nullptr);
+    TcpServerClient::shared().reset();
     setStatementTrace({});
 }
 

@@ -56,7 +56,7 @@ Connection openodbcdatabaseI(const QString& host, const QString& databaseName, c
 Connection openAMServDatabase(const QString& host, const QString& databaseName, const QString& userName,
                               const QString& password);
 
-// Forgets the shared ODBC connection and the plugged-in server client (tests).
+// Forgets the shared ODBC connection, the server socket and a plugged-in server client (tests).
 void resetConnections();
 
 }  // namespace ambrel::databaseutils

@@ -1,25 +1,58 @@
 #include "data/ServerClient.h"
 
-#include "platform/Responder.h"
+#include "data/ServerHandle.h"
+#include "data/server/TcpServerClient.h"
 
 namespace ambrel::databaseutils {
 
 namespace {
 
-// Stands in until the program's client is plugged in: there is no server to reach.
-class NoServerClient final : public ServerClient {
+// A query answer of the server, read like any other record set.
+class ServerRows final : public platform::RecordSet {
 public:
-    std::shared_ptr<platform::Database> open(const QString&, const QString& databaseName, const QString&,
-                                             const QString&) override {
-        platform::responder().message(serverUnreachableMessage(databaseName));
-        return nullptr;
+    explicit ServerRows(ServerRecordSet rows) : rows_(std::move(rows)) {}
+
+    bool eof() const override { return closed_ || rows_.eof(); }
+    void moveNext() override { rows_.moveNext(); }
+    int fieldCount() const override { return rows_.fieldCount(); }
+    QString fieldName(int position) const override { return rows_.fieldNames().value(position - 1); }
+    QVariant value(int position) const override {
+        if (eof()) return {};
+        const std::optional<QString> text = rows_.idxField(position);
+        return text ? QVariant(*text) : QVariant();
     }
-    std::unique_ptr<platform::RecordSet> query(const ServerHandle&, const QString&) override { return nullptr; }
-    void execute(const ServerHandle&, const QString&) override {}
+    void close() override { closed_ = true; }
+
+private:
+    ServerRecordSet rows_;
+    bool closed_ = false;
 };
 
-NoServerClient& builtIn() {
-    static NoServerClient client;
+// The program's client: the one socket that every database shares.
+class SocketServerClient final : public ServerClient {
+public:
+    std::shared_ptr<platform::Database> open(const QString& host, const QString& databaseName, const QString& userName,
+                                             const QString& password) override {
+        if (!TcpServerClient::shared().open({.host = host, .databaseName = databaseName})) return nullptr;
+        return std::make_shared<ServerHandle>(host, databaseName, userName, password);
+    }
+    std::unique_ptr<platform::RecordSet> query(const ServerHandle& handle, const QString& statement) override {
+        std::optional<ServerRecordSet> rows = TcpServerClient::shared().select(target(handle), statement);
+        if (!rows) return nullptr;
+        return std::make_unique<ServerRows>(std::move(*rows));
+    }
+    void execute(const ServerHandle& handle, const QString& statement) override {
+        TcpServerClient::shared().execute(target(handle), statement);
+    }
+
+private:
+    static ServerTarget target(const ServerHandle& handle) {
+        return {.host = handle.host(), .databaseName = handle.databaseName()};
+    }
+};
+
+SocketServerClient& builtIn() {
+    static SocketServerClient client;
     return client;
 }
 
@@ -35,10 +68,5 @@ ServerClient::~ServerClient() = default;
 ServerClient& serverClient() { return installed() != nullptr ? *installed() : builtIn(); }
 
 void setServerClient(ServerClient* client) { installed() = client; }
-
-QString serverUnreachableMessage(const QString& databaseName) {
-    return QStringLiteral(" Cannot access Ambrel Server database ") + databaseName +
-           QStringLiteral(". Please check connection settings and whether Ambrel Server is running.");
-}
 
 }  // namespace ambrel::databaseutils

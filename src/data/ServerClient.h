@@ -11,9 +11,9 @@ namespace ambrel::databaseutils {
 
 class ServerHandle;
 
-// The client of the database server back end (3): one socket for the whole program, a request
-// per statement. The program's client plugs in through setServerClient(); until then the built-in
-// one reaches no server.
+// What the gateway needs of the database server back end (3): handles for database names, and
+// requests on them. The built-in client speaks to the server over the program's one socket
+// (TcpServerClient); tests plug in their own through setServerClient().
 class ServerClient {
 public:
     virtual ~ServerClient();
@@ -31,8 +31,5 @@ public:
 ServerClient& serverClient();
 // Not owned; nullptr restores the built-in client.
 void setServerClient(ServerClient* client);
-
-// The message of an open that reached no server.
-QString serverUnreachableMessage(const QString& databaseName);
 
 }  // namespace ambrel::databaseutils

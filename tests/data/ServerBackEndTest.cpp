@@ -8,7 +8,12 @@
 #include "data/ServerClient.h"
 #include "data/ServerHandle.h"
 #include "data/Setup.h"
+#include "data/server/ServerPeer.h"
+#include "data/server/TcpServerClient.h"
 #include "platform/MemoryRecordSet.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
 
 namespace {
 
@@ -125,16 +130,22 @@ TEST_F(ServerBackEndTest, ValuesTravelAsQuotedLiteralsAndFieldsComeFromTheClient
 }
 
 TEST_F(ServerBackEndTest, WithoutAServerTheOpenAndTheSetUpSayWhy) {
-    const QString unreachable = serverUnreachableMessage(init::itemsbase);
-    EXPECT_EQ(unreachable, QStringLiteral(" Cannot access Ambrel Server database ambrelitems. Please check connection "
-                                          "settings and whether Ambrel Server is running."));
+    // A port that nothing listens on.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    datastore::host = QStringLiteral("127.0.0.1");
+    TcpServerClient::shared().setPortForTests(closedPort);
+    const QString unreachable = QStringLiteral(
+        " Cannot access Ambrel Server database ambrelitems. Please check connection settings and whether Ambrel "
+        "Server is running.");
+    const QString noAccess = QStringLiteral("Cannot access database(s). Please check database connection settings");
     EXPECT_FALSE(dbopen(init::itemsbase));
     EXPECT_FALSE(dbdatabaseexists(init::itemsbase));
-    EXPECT_EQ(
-        responder_.messages(),
-        (QStringList{
-            unreachable, QStringLiteral("Cannot access database(s). Please check database connection settings"),
-            unreachable, QStringLiteral("Cannot access database(s). Please check database connection settings")}));
+    EXPECT_EQ(responder_.messages(), (QStringList{unreachable, noAccess, unreachable, noAccess}));
 
     // Creating does nothing on this back end, so the set-up ends at the first database.
     responder_.clear();
@@ -143,6 +154,49 @@ TEST_F(ServerBackEndTest, WithoutAServerTheOpenAndTheSetUpSayWhy) {
     EXPECT_QUITS(initialisedatabasesA());
     EXPECT_EQ(responder_.messages(),
               (QStringList{unreachable, unreachable, QStringLiteral("Could not create items database table")}));
+}
+
+TEST_F(ServerBackEndTest, TheBuiltInClientCarriesTheSetUpAndTheGatewayOverItsSocket) {
+    ambrel::testing::ServerPeer peer;
+    peer.setAnswerer([](const QByteArray& request) {
+        // Probes find no table; the items query has two rows; every statement is taken.
+        if (request.contains(":select * from ")) return ambrel::testing::ServerPeer::now("ERR no such table\r\n\r\n");
+        if (request.contains(":select itemfield0, itemfield1 from items")) {
+            return ambrel::testing::ServerPeer::now(
+                "itemfield0,itemfield1\rA1,Drill\rA2,\"Saw, \"\"big\"\"\"\rOK\r\n\r\n");
+        }
+        return ambrel::testing::ServerPeer::now("OK\r\n\r\n");
+    });
+    datastore::host = QStringLiteral("127.0.0.1");
+    TcpServerClient::shared().setPortForTests(peer.port());
+
+    init::initialsetup = -1;
+    datastore::startingup = true;
+    EXPECT_TRUE(initialisedatabasesA());
+    const QList<QByteArray> setUp = peer.requests();
+    EXPECT_TRUE(
+        setUp.contains("ambrelitems:create table items (itemfield0 varchar(50) NOT NULL, primary key (itemfield0))"));
+    EXPECT_TRUE(
+        setUp.contains("ambrellog:create table curlist (date varchar(10), time varchar(10), seconds varchar(15), "
+                       "itemid varchar(30), userid varchar(30), username varchar(90), status varchar(3), "
+                       "dispnum varchar(30), units int)"));
+    EXPECT_EQ(peer.connections(), 1);  // one socket for every database
+
+    const Connection db = dbopen(init::itemsbase);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(
+        datasqlexecute(*db, QStringLiteral("insert into items (itemfield0) values (?)"), {QStringLiteral("O'Neil")})
+            .ok());
+    EXPECT_EQ(peer.requests().last(), QByteArray("ambrelitems:insert into items (itemfield0) values ('O''Neil')"));
+    auto rows = datasqlselect(*db, QStringLiteral("select itemfield0, itemfield1 from items"));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(getfield(rows, u"ITEMFIELD1")->stringValue(), QStringLiteral("Drill"));
+    rows->moveNext();
+    EXPECT_EQ(rows->idxField(2)->stringValue(), QStringLiteral("Saw, \"big\""));
+    rows->moveNext();
+    EXPECT_TRUE(rows->eof());
+    dbclose(db);
+    EXPECT_EQ(responder_.messages(), QStringList());
 }
 
 }  // namespace
