@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MemorySecretStore.h"
+#include "platform/Application.h"
 #include "platform/ScriptedResponder.h"
 
 #include <QDateTime>
