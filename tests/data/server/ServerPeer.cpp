@@ -83,7 +83,7 @@ private:
     QTcpServer server_{this};
 };
 
-ServerPeer::Reply ServerPeer::inPieces(const QByteArray& bytes, qsizetype size, int gapMs) {
+ServerPeer::Reply ServerPeer::inChunks(const QByteArray& bytes, qsizetype size, int gapMs) {
     Reply reply;
     for (qsizetype at = 0; at < bytes.size(); at += size) {
         reply.writes.append({.bytes = bytes.mid(at, size), .afterMs = at == 0 ? 0 : gapMs});

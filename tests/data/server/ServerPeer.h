@@ -31,8 +31,8 @@ public:
 
     // The bytes at once.
     static Reply now(QByteArray bytes) { return {.writes = {{.bytes = std::move(bytes)}}}; }
-    // The bytes in pieces of the given size, the first at once and each further one after a pause.
-    static Reply inPieces(const QByteArray& bytes, qsizetype size, int gapMs);
+    // The bytes in chunks of the given size, the first at once and each further one after a pause.
+    static Reply inChunks(const QByteArray& bytes, qsizetype size, int gapMs);
 
     ServerPeer();
     ~ServerPeer();

@@ -71,9 +71,9 @@ TEST_F(ServerClientTest, GreetingDecidesWhetherTheOpenSucceeds) {
     };
     const Row rows[] = {
         {"OK greeting", ServerPeer::now("OK Ambrel Server 2\r\n\r\n"), true},
-        // Judged on the whole greeting, not on its last piece.
-        {"greeting in two pieces", {.writes = {{.bytes = "OK ready"}, {.bytes = "\r\n\r\n", .afterMs = 100}}}, true},
-        {"greeting in many pieces", ServerPeer::inPieces("OK ready\r\n\r\n", 1, 20), true},
+        // Judged on the whole greeting, not on its last read.
+        {"greeting in two writes", {.writes = {{.bytes = "OK ready"}, {.bytes = "\r\n\r\n", .afterMs = 100}}}, true},
+        {"greeting in many writes", ServerPeer::inChunks("OK ready\r\n\r\n", 1, 20), true},
         {"wrong greeting", ServerPeer::now("NO access\r\n\r\n"), false},
         {"greeting without its end mark", ServerPeer::now("OK ready"), false},
         {"late greeting", {.writes = {{.bytes = "OK\r\n\r\n", .afterMs = 1500}}}, false},
@@ -209,12 +209,12 @@ TEST_F(ServerClientTest, StatementsAreSentAndTheirAnswersNotExamined) {
 }
 
 TEST_F(ServerClientTest, AnswersSplitOverManyWritesAreGathered) {
-    // Pieces of 3 bytes: some reads end inside "OK" and the end mark, one right after a quoted
+    // Chunks of 3 bytes: some reads end inside "OK" and the end mark, one right after a quoted
     // value's own CR LF CR LF.
     const QByteArray query = "a,b\r\"1\r\n\r\n\",\"x,\"\"y\"\"\"\rOK\r\n\r\n";
     peer_.setAnswerer([query](const QByteArray& request) {
-        return request.contains(":select") ? ServerPeer::inPieces(query, 3, 15)
-                                           : ServerPeer::inPieces("Done.\r\n\r\n", 2, 15);
+        return request.contains(":select") ? ServerPeer::inChunks(query, 3, 15)
+                                           : ServerPeer::inChunks("Done.\r\n\r\n", 2, 15);
     });
     ASSERT_TRUE(open());
     const std::optional<ServerRecordSet> records = client().select(target(), u"select a, b from t"_s);
