@@ -1,33 +1,37 @@
 #pragma once
 
+#include "plugin/PluginApi.h"
 #include "platform/Result.h"
 
-#include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace ambrel::app {
 
-// Loads the plug-in "labelcodes" from the program's folder and keeps the methods and controls it
-// registers, by their declaration strings.
+// Loads the plug-in "labelcodes" from the program's folder once, lets its entry register its
+// methods, class extension and controls (ambrel::labelcodes::LabelcodesTable keeps them by
+// declaration string), and checks that every method the program binds was registered. The
+// program then calls the plug-in through the wrappers of plugin/binding/Labelcodes.h.
 class PluginLoader {
 public:
     static PluginLoader& instance();
 
+    // A failure carries the message the operator sees; the program goes on without barcodes.
     platform::Status load(const QString& folder);
     bool loaded() const { return loaded_; }
 
     // The method registered under this declaration string, or nullptr.
-    void (*method(const QString& declaration) const)();
+    LabelcodesFunction method(const QString& declaration) const;
+    QStringList declarations() const;
     void* (*controlFactory(const QString& name) const)(void*);
-    QStringList declarations() const { return methods_.keys(); }
 
-    void addMethod(const QString& declaration, void (*function)());
-    void addControl(const QString& name, void* (*factory)(void*));
+    // Makes the plug-in's controls ("Box") available to the window builder as control kinds of
+    // the same names. Hook: the window builder's registry of control kinds is filled here once
+    // it exists; until then windows make a Box through labelcodes::createControl("Box", parent).
+    void registerControlKinds();
 
 private:
     bool loaded_ = false;
-    QHash<QString, void (*)()> methods_;
-    QHash<QString, void* (*)(void*)> controls_;
 };
 
 }  // namespace ambrel::app

@@ -1,6 +1,189 @@
-#include "plugin/PluginApi.h"
+// The plug-in's one exported entry: it registers the thirty methods by their declaration strings,
+// the Address method of the program's memory blocks and the Box control. Each method here only
+// turns the C arguments into the encoder library's and back.
 
-extern "C" __attribute__((visibility("default"))) int labelcodes_register(const LabelcodesRegistrar* registrar) {
-    if (registrar == nullptr || registrar->registerMethod == nullptr) return -1;
+#include "plugin/BarFont.h"
+#include "plugin/BarcodeMethods.h"
+#include "plugin/Code128Encoder.h"
+#include "plugin/FaxPicture.h"
+#include "plugin/PluginApi.h"
+#include "plugin/PrinterFunctions.h"
+#include "plugin/RectXor.h"
+#include "plugin/box/Box.h"
+
+#include <QFile>
+#include <QPainter>
+
+namespace {
+
+using namespace ambrel::barcodes;
+
+const LabelcodesHost* host = nullptr;
+
+QByteArray bytesOf(const LabelcodesString* string) {
+    if (string == nullptr) return {};
+    const char* bytes = host->stringBytes(host->context, string);
+    const int64_t size = host->stringSize(host->context, string);
+    return bytes == nullptr || size <= 0 ? QByteArray() : QByteArray(bytes, static_cast<qsizetype>(size));
+}
+
+LabelcodesString* stringOf(const QByteArray& bytes) {
+    return host->newString(host->context, bytes.constData(), bytes.size());
+}
+
+template <Symbology symbology>
+LabelcodesString* barcode(const LabelcodesString* data, int32_t size, int32_t height, int32_t bwrs, int32_t hu) {
+    return stringOf(BarcodeMethods::barcode(symbology, bytesOf(data), size, height, bwrs, hu));
+}
+
+LabelcodesString* createWidthString(const LabelcodesString* barMainCode) {
+    return stringOf(BarFont::createWidthString(bytesOf(barMainCode)));
+}
+
+int32_t faxDecode(void* graphics, const LabelcodesString* faxFile, const LabelcodesString* scale, int32_t options) {
+    return FaxPicture::decodeFile(static_cast<QPainter*>(graphics), QFile::decodeName(bytesOf(faxFile)),
+                                  bytesOf(scale), options);
+}
+
+int32_t drawRectXor(int32_t offx, int32_t offy, int32_t offx3, int32_t offy3, int32_t offx2, int32_t offy2,
+                    int32_t x, int32_t y, int32_t w, int32_t h) {
+    // Drawn on the graphics object the program draws on at the moment; without one, nothing.
+    if (auto* painter = static_cast<QPainter*>(host->currentGraphics(host->context))) {
+        RectXor::flash(*painter, {offx, offy, offx3, offy3, offx2, offy2, x, y, w, h});
+    }
     return 0;
+}
+
+int32_t setFractEnable(int32_t onoff) {
+    host->setFractionalWidths(host->context, PrinterFunctions::fractionalWidthsOn(onoff) ? 1 : 0);
+    return 0;
+}
+
+LabelcodesString* getPorts() { return stringOf(PrinterFunctions::ports()); }
+LabelcodesString* getPrinters() { return stringOf(PrinterFunctions::printers()); }
+
+int32_t delayIt(int32_t ticks) {
+    PrinterFunctions::delayTicks(ticks);
+    return 0;
+}
+
+// The printer ports send nothing and the drawer opens nothing.
+int32_t printPort(const LabelcodesString*) { return 0; }
+int32_t printUsb(const LabelcodesString*, int32_t) { return 0; }
+LabelcodesString* openDrawer(const LabelcodesString*) { return stringOf({}); }
+
+LabelcodesString* pcxEncode(const LabelcodesString* textOut, int32_t length) {
+    return stringOf(PrinterFunctions::pcxEncode(bytesOf(textOut), length));
+}
+
+LabelcodesString* ean128Encode(const LabelcodesString* textOut) {
+    return stringOf(Code128Encoder::ean128Encode(bytesOf(textOut)));
+}
+
+int64_t address(const LabelcodesMemoryBlock* block, int32_t offset) {
+    if (block == nullptr) return 0;
+    return PrinterFunctions::address(block->data, block->size, offset);
+}
+
+void* createBox(void* parent) { return new Box(static_cast<QWidget*>(parent)); }
+void boxMakeRed(void* control) {
+    if (control != nullptr) static_cast<Box*>(static_cast<QWidget*>(control))->MakeRed();
+}
+int32_t boxColorComponent(void* control, int32_t v) {
+    return control == nullptr ? 0 : static_cast<Box*>(static_cast<QWidget*>(control))->ColorComponent(v);
+}
+
+template <class F>
+LabelcodesFunction fn(F function) {
+    return reinterpret_cast<LabelcodesFunction>(function);
+}
+
+#define LABELCODES_BARCODE_ARGUMENTS \
+    "(BarMainCode as String,size as integer,height as integer,bwrs as integer,hu as integer) as String"
+
+// In this order; the declarations are matched byte for byte by the program.
+const LabelcodesMethod kMethods[] = {
+    {"CreateWidthString(BarMainCode as String) as String", fn<LabelcodesStringFunction>(&createWidthString)},
+    {"FaxDecode(graphicsObject as Graphics, FaxFile as String, Scale as String, Options as Integer) as Integer",
+     fn<LabelcodesFaxFunction>(&faxDecode)},
+    {"Draw_RectXOR(offx as integer,offy as integer,offx3 as integer,offy3 as integer,offx2 as integer,"
+     "offy2 as integer,x as integer,y as integer,w as integer,h as integer) as Integer",
+     fn<LabelcodesRectXorFunction>(&drawRectXor)},
+    {"SetFract_Enable(onoff as integer) as Integer", fn<LabelcodesIntegerFunction>(&setFractEnable)},
+    {"Get_Ports() as String", fn<LabelcodesNoArgumentStringFunction>(&getPorts)},
+    {"Delay_It(tim as integer) as Integer", fn<LabelcodesIntegerFunction>(&delayIt)},
+    {"Print_Port(TextOut as String) as Integer", fn<LabelcodesStringIntegerFunction>(&printPort)},
+    {"Print_USB(TextOut as String,len as integer) as Integer", fn<LabelcodesStringLengthIntegerFunction>(&printUsb)},
+    {"PCXEncode(TextOut as String,len as integer) as String", fn<LabelcodesStringLengthFunction>(&pcxEncode)},
+    {"Barcode_EAN13" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ean13>)},
+    {"Barcode_EAN8" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ean8>)},
+    {"Barcode_ITF" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Itf>)},
+    {"Barcode_Code39" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Code39>)},
+    {"Barcode_Code128" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Code128>)},
+    {"Barcode_ISBN" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Isbn>)},
+    {"Barcode_Code93" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Code93>)},
+    {"Barcode_RoyalMail" LABELCODES_BARCODE_ARGUMENTS,
+     fn<LabelcodesBarcodeFunction>(&barcode<Symbology::RoyalMail>)},
+    {"Barcode_Postnet" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Postnet>)},
+    {"Barcode_KIX" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Kix>)},
+    {"Barcode_UPCa" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::UpcA>)},
+    {"Barcode_DYNIXCodabar" LABELCODES_BARCODE_ARGUMENTS,
+     fn<LabelcodesBarcodeFunction>(&barcode<Symbology::LibraryCodabar>)},
+    {"Barcode_ISSN" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Issn>)},
+    {"Barcode_ISMN" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ismn>)},
+    {"Barcode_Codabar" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Codabar>)},
+    {"Barcode_Plessey" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Plessey>)},
+    {"Barcode_ITFNoCheck" LABELCODES_BARCODE_ARGUMENTS,
+     fn<LabelcodesBarcodeFunction>(&barcode<Symbology::ItfNoCheck>)},
+    {"Barcode_EAN128" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ean128>)},
+    {"EAN128Encode(TextOut as String) as String", fn<LabelcodesStringFunction>(&ean128Encode)},
+    {"Open_Drawer (TextOut as String) as String", fn<LabelcodesStringFunction>(&openDrawer)},
+    {"Get_Printers() as String", fn<LabelcodesNoArgumentStringFunction>(&getPrinters)},
+};
+
+const LabelcodesMethod kMemoryBlockMethods[] = {
+    {"Address(offset as Integer) as Integer", fn<LabelcodesAddressFunction>(&address)},
+};
+
+const LabelcodesProperty kBoxProperties[] = {
+    {"BackColor", "Color"}, {"ForeColor", "Color"}, {"Popup", "Integer"},  {"Line", "Integer"},
+    {"LineSize", "Integer"}, {"Rollover", "Integer"}, {"Text", "String"},
+};
+
+const char* const kBoxEvents[] = {
+    "Action(Red As Integer)",
+    "MouseDown(X As Integer,Y As Integer) as Boolean",
+    "MouseUp(X As Integer,Y As Integer)",
+};
+
+const LabelcodesMethod kBoxMethods[] = {
+    {"MakeRed", fn<LabelcodesControlProcedure>(&boxMakeRed)},
+    {"ColorComponent(v as integer) as integer", fn<LabelcodesControlIntegerFunction>(&boxColorComponent)},
+};
+
+const LabelcodesControl kBox = {
+    "Box",
+    &createBox,
+    kBoxProperties,
+    int32_t(std::size(kBoxProperties)),
+    kBoxEvents,
+    int32_t(std::size(kBoxEvents)),
+    kBoxMethods,
+    int32_t(std::size(kBoxMethods)),
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int32_t labelcodes_register(const LabelcodesRegistrar* registrar) {
+    if (registrar == nullptr || registrar->version != LABELCODES_INTERFACE_VERSION || registrar->host == nullptr ||
+        registrar->registerMethod == nullptr || registrar->registerClassExtension == nullptr ||
+        registrar->registerControl == nullptr) {
+        return -1;
+    }
+    host = registrar->host;
+    registrar->registerClassExtension(registrar->context, "MemoryBlock", kMemoryBlockMethods,
+                                      int32_t(std::size(kMemoryBlockMethods)));
+    for (const LabelcodesMethod& method : kMethods) registrar->registerMethod(registrar->context, &method);
+    registrar->registerControl(registrar->context, &kBox);
+    return int32_t(std::size(kMethods));
 }

@@ -1,0 +1,64 @@
+#include "plugin/Code39Encoder.h"
+
+#include "plugin/GlyphSet.h"
+#include "plugin/SymbolFrame.h"
+
+#include <string_view>
+
+namespace ambrel::barcodes {
+
+namespace {
+
+struct Character {
+    char character;
+    std::string_view elements;  // bar first, '2' wide
+};
+
+constexpr Character kCharacters[] = {
+    {'0', "111221211"}, {'1', "211211112"}, {'2', "112211112"}, {'3', "212211111"}, {'4', "111221112"},
+    {'5', "211221111"}, {'6', "112221111"}, {'7', "111211212"}, {'8', "211211211"}, {'9', "112211211"},
+    {'A', "211112112"}, {'B', "112112112"}, {'C', "212112111"}, {'D', "111122112"}, {'E', "211122111"},
+    {'F', "112122111"}, {'G', "111112212"}, {'H', "211112211"}, {'I', "112112211"}, {'J', "111122211"},
+    {'K', "211111122"}, {'L', "112111122"}, {'M', "212111121"}, {'N', "111121122"}, {'O', "211121121"},
+    {'P', "112121121"}, {'Q', "111111222"}, {'R', "211111221"}, {'S', "112111221"}, {'T', "111121221"},
+    {'U', "221111112"}, {'V', "122111112"}, {'W', "222111111"}, {'X', "121121112"}, {'Y', "221121111"},
+    {'Z', "122121111"}, {'-', "121111212"}, {'.', "221111211"}, {' ', "122111211"}, {'$', "121212111"},
+    {'/', "121211121"}, {'+', "121112121"}, {'%', "111212121"}, {'*', "121121211"},
+};
+
+const Character* find(char c) {
+    for (const Character& row : kCharacters) {
+        if (row.character == c) return &row;
+    }
+    return nullptr;
+}
+
+constexpr std::string_view kQuietZone = "\x80\x80\x80\x80\x80\x80\x80\x80";  // 16 units
+
+}  // namespace
+
+QByteArray Code39Encoder::encode(const QByteArray& data, const SymbolOptions& options) {
+    const GlyphSet glyphs = GlyphSet::twoWidth(options.ratio);
+    const auto write = [&glyphs](QByteArray& line, const Character& character) {
+        glyphs.pattern(line, character.elements);
+        glyphs.space(line, GlyphSet::kNarrow);  // the gap to the next character
+    };
+
+    QByteArray line;
+    line.reserve(data.size() * 10 + 40);
+    line.append(kQuietZone);
+    write(line, *find('*'));
+    for (char c : data) {
+        if (const Character* character = find(c)) write(line, *character);
+    }
+    write(line, *find('*'));
+    line.append(kQuietZone);
+
+    QByteArray result = SymbolFrame::stack(line, SymbolFrame::copies(RowStep::Coarse, options), 16 + data.size());
+    // The text section begins after the last CR whether or not text follows.
+    result.append(kQuietZone);
+    if (options.human) result.append(SymbolFrame::kTextIndent).append(data);
+    return result;
+}
+
+}  // namespace ambrel::barcodes

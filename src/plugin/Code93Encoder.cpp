@@ -1,0 +1,75 @@
+#include "plugin/Code93Encoder.h"
+
+#include "plugin/GlyphSet.h"
+#include "plugin/SymbolFrame.h"
+
+#include <string_view>
+
+namespace ambrel::barcodes {
+
+namespace {
+
+// The 47 characters in value order (0 to 46), the shifts as their bytes.
+constexpr std::string_view kCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%\xa2\xb0\xd6\xad";
+
+// Six elements per value, bar first, widths in modules.
+constexpr std::string_view kPatterns[47] = {
+    "131112", "111213", "111312", "111411", "121113", "121212", "121311", "111114", "131211", "141111",
+    "211113", "211212", "211311", "221112", "221211", "231111", "112113", "112212", "112311", "122112",
+    "132111", "111123", "111222", "111321", "121122", "131121", "212112", "212211", "211122", "211221",
+    "221121", "222111", "112122", "112221", "122121", "123111", "121131", "311112", "311211", "321111",
+    "112131", "113121", "211131", "121221", "312111", "311121", "122211",
+};
+constexpr std::string_view kStartStop = "111141";
+
+// One character per module: bars are runs of 184; spaces "{", "|", "/" and 255.
+constexpr GlyphSet kGlyphs{{"\xb8", "\xb8\xb8", "\xb8\xb8\xb8", "\xb8\xb8\xb8\xb8"}, {"{", "|", "/", "\xff"}};
+
+constexpr std::string_view kQuietZone = "\x80\x80\x80\x80\x80\x80\x80\x80";
+
+// The character's value; a character outside the set counts as its own byte value, signed.
+int value(char c) {
+    const std::size_t position = kCharacters.find(c);
+    return position == std::string_view::npos ? static_cast<signed char>(c) : static_cast<int>(position);
+}
+
+char checkCharacter(const QByteArray& data, int maxWeight) {
+    int sum = 0;
+    int weight = 1;
+    for (qsizetype i = data.size() - 1; i >= 0; --i) {
+        sum += value(data[i]) * weight;
+        weight = weight == maxWeight ? 1 : weight + 1;
+    }
+    return kCharacters[static_cast<std::size_t>(((sum % 47) + 47) % 47)];
+}
+
+}  // namespace
+
+QByteArray Code93Encoder::withChecks(const QByteArray& data) {
+    QByteArray checked = data;
+    checked.append(checkCharacter(checked, 20));
+    checked.append(checkCharacter(checked, 15));
+    return checked;
+}
+
+QByteArray Code93Encoder::encode(const QByteArray& data, const SymbolOptions& options) {
+    const QByteArray checked = withChecks(data);
+    QByteArray line;
+    line.reserve(checked.size() * 9 + 40);
+    line.append(kQuietZone);
+    kGlyphs.pattern(line, kStartStop);
+    for (char c : checked) {
+        const std::size_t position = kCharacters.find(c);
+        if (position != std::string_view::npos) kGlyphs.pattern(line, kPatterns[position]);
+    }
+    kGlyphs.pattern(line, kStartStop);
+    kGlyphs.bar(line, 1);  // termination bar
+    line.append(kQuietZone);
+
+    QByteArray result = SymbolFrame::stack(line, SymbolFrame::copies(RowStep::Fine, options), 16 + data.size());
+    result.append(kQuietZone);
+    if (options.human) result.append(SymbolFrame::kTextIndent).append(data);
+    return result;
+}
+
+}  // namespace ambrel::barcodes

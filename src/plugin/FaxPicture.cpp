@@ -1,0 +1,48 @@
+#include "plugin/FaxPicture.h"
+
+#include "platform/Numbers.h"
+
+#include <QFile>
+#include <QPainter>
+
+namespace ambrel::barcodes {
+
+FaxPicture::FaxPicture(QPainter* painter, double scale, int option)
+    : painter_(painter), scale_(scale), option_(option) {}
+
+int FaxPicture::decodeFile(QPainter* painter, const QString& path, const QByteArray& scale, int option) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return -1;
+    FaxPicture picture(painter, platform::leadingNumber(QString::fromLatin1(scale)), option);
+    FaxDecoder::decode(file, picture);
+    return picture.rows();
+}
+
+void FaxPicture::whiteRun(int pixels) { pixel_ += pixels; }
+
+void FaxPicture::blackRun(int pixels) {
+    // Beyond the page's width black runs are neither drawn nor counted.
+    if (pixel_ > kColumns) return;
+    const bool draws = painter_ != nullptr && (option_ == DrawOnce || option_ == DrawTwice);
+    if (draws) {
+        const int x1 = units(pixel_ + 1);
+        const int x2 = pixel_ + pixels > kColumns ? units(kColumns) : units(pixel_ + pixels + 1);
+        const int y = units(row_ + 1);
+        if (x2 >= x1) {
+            painter_->drawLine(x1, y, x2, y);
+            if (option_ == DrawTwice) painter_->drawLine(x1, y + 1, x2, y + 1);
+        }
+    }
+    pixel_ += pixels;
+}
+
+void FaxPicture::newRow() {
+    const int step = option_ == DrawTwice ? 2 : 1;
+    // A short row advances the counter once more.
+    if (pixel_ >= 1 && pixel_ < kColumns) row_ += step;
+    pixel_ = 0;
+    row_ += step;
+    if (row_ > kLastRow) finished_ = true;
+}
+
+}  // namespace ambrel::barcodes
