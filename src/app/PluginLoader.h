@@ -15,6 +15,7 @@ namespace ambrel::app {
 class PluginLoader {
 public:
     static PluginLoader& instance();
+    PluginLoader() = default;
 
     // A failure carries the message the operator sees; the program goes on without barcodes.
     platform::Status load(const QString& folder);

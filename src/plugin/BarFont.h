@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <array>
+
 namespace ambrel::barcodes {
 
 // The bar font: every character draws one bar or one space of a fixed width in modules. Bar-font
@@ -15,12 +17,15 @@ public:
     static constexpr char kNoWidth = 111;
 
     // +w for a bar of w modules, -w for a space, 0 for any other character.
-    static int width(char character);
+    static int width(char character) { return kWidths[static_cast<unsigned char>(character)]; }
 
     // Turns the first line of a bar-font string into widths: a bar of width w becomes the byte w,
     // a space the byte 256 - w, anything else 111. The first CR and everything after it are kept
     // as they are, and the result is as long as the input (up to its first zero byte).
     static QByteArray createWidthString(const QByteArray& barFont);
+
+private:
+    static const std::array<signed char, 256> kWidths;
 };
 
 }  // namespace ambrel::barcodes

@@ -3,6 +3,8 @@
 #include "plugin/GlyphSet.h"
 #include "plugin/SymbolFrame.h"
 
+#include <array>
+#include <string>
 #include <string_view>
 
 namespace ambrel::barcodes {
@@ -23,21 +25,25 @@ constexpr Character kCharacters[] = {
     {'T', "1122121"}, {'N', "1212112"}, {'*', "1112122"}, {'E', "1112221"},
 };
 
+// The characters each byte writes: seven elements and the gap, or the gap alone for a byte not
+// in the set. Narrow 130 and 128, wide 140 and 129, whatever the ratio setting says.
+const std::array<std::string, 256>& glyphs() {
+    static const std::array<std::string, 256> rendered = [] {
+        const GlyphSet set = GlyphSet::twoWidth(5);
+        const std::string gap(set.space(GlyphSet::kNarrow));
+        std::array<std::string, 256> out;
+        out.fill(gap);
+        for (const Character& row : kCharacters) out[static_cast<unsigned char>(row.character)] = set.render(row.elements) + gap;
+        return out;
+    }();
+    return rendered;
+}
+
 QByteArray barLine(const QByteArray& data) {
-    // Narrow 130 and 128, wide 140 and 129, whatever the ratio setting says.
-    const GlyphSet glyphs = GlyphSet::twoWidth(5);
-    QByteArray line;
-    line.reserve(data.size() * 8);
-    for (char c : data) {
-        for (const Character& row : kCharacters) {
-            if (row.character == c) {
-                glyphs.pattern(line, row.elements);
-                break;
-            }
-        }
-        glyphs.space(line, GlyphSet::kNarrow);  // the gap, also after a character not in the set
-    }
-    return line;
+    const auto& rendered = glyphs();
+    BarWriter line(data.size() * 8 + 8);
+    for (char c : data) line.put(rendered[static_cast<unsigned char>(c)]);
+    return line.finish();
 }
 
 QByteArray withText(const QByteArray& line, const QByteArray& text, const SymbolOptions& options) {

@@ -5,6 +5,9 @@
 #include "plugin/Gs1Filter.h"
 #include "plugin/SymbolFrame.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
 #include <string_view>
 
 namespace ambrel::barcodes {
@@ -35,6 +38,17 @@ constexpr GlyphSet kGlyphs{{"\xbe", "\xc4", "\xbe\xbe\xbe", "\xd0"}, {";", ";;",
 
 constexpr std::string_view kQuietZone = ";;;;;;;";
 
+// The characters of every symbol value, and of the stop character last.
+const std::array<std::string, 107>& glyphs() {
+    static const std::array<std::string, 107> rendered = [] {
+        std::array<std::string, 107> out;
+        for (std::size_t value = 0; value < 106; ++value) out[value] = kGlyphs.render(kPatterns[value]);
+        out[106] = kGlyphs.render(kStop);
+        return out;
+    }();
+    return rendered;
+}
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A byte in code set A or B: the set's value, or -1 when the set has none.
@@ -47,6 +61,8 @@ int valueInSet(char c, Code128Plan::Set set) {
 }
 
 QByteArray textOf(const QByteArray& text) {
+    const auto plain = [](char c) { return c != '\r' && c != '\n' && c != '\t' && c != '(' && c != ')'; };
+    if (std::all_of(text.begin(), text.end(), plain)) return text;
     QByteArray shown;
     shown.reserve(text.size());
     for (char c : text) {
@@ -120,14 +136,15 @@ QByteArray Code128Encoder::encode(const QByteArray& data, bool gs1, const Symbol
     QByteArray text;
     const std::vector<int> symbols = values(planFor(data, gs1, &text), gs1);
 
-    QByteArray line;
-    line.reserve(qsizetype(symbols.size()) * 9 + 24);
-    line.append(kQuietZone);
-    for (int value : symbols) kGlyphs.pattern(line, kPatterns[value]);
-    kGlyphs.pattern(line, kStop);
-    line.append(kQuietZone);
+    const auto& rendered = glyphs();
+    BarWriter line(qsizetype(symbols.size()) * 10 + 30);
+    line.put(kQuietZone);
+    for (int value : symbols) line.put(rendered[std::size_t(value)]);
+    line.put(rendered[106]);
+    line.put(kQuietZone);
 
-    QByteArray result = SymbolFrame::stack(line, SymbolFrame::copies(RowStep::Coarse, options), 6 + text.size());
+    QByteArray result =
+        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Coarse, options), 6 + text.size());
     if (options.human) result.append(SymbolFrame::kTextIndent).append(textOf(text));
     return result;
 }

@@ -31,6 +31,10 @@ bool evenDigitRuns(const QByteArray& data, char separator) {
 }  // namespace
 
 QByteArray Code128Plan::unescape(const QByteArray& data, QByteArray* text) {
+    if (!data.contains('\\')) {
+        if (text != nullptr) *text = data;
+        return data;
+    }
     QByteArray out;
     out.reserve(data.size());
     if (text != nullptr) text->reserve(data.size());

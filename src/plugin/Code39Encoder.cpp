@@ -26,11 +26,23 @@ constexpr Character kCharacters[] = {
     {'/', "121211121"}, {'+', "121112121"}, {'%', "111212121"}, {'*', "121121211"},
 };
 
-const Character* find(char c) {
+// The characters each byte writes: its nine elements and the narrow gap; empty for a byte
+// outside the set.
+using Glyphs = std::array<std::string, 256>;
+
+Glyphs makeGlyphs(int ratio) {
+    const GlyphSet set = GlyphSet::twoWidth(ratio);
+    Glyphs glyphs;
     for (const Character& row : kCharacters) {
-        if (row.character == c) return &row;
+        glyphs[static_cast<unsigned char>(row.character)] =
+            set.render(row.elements) + std::string(set.space(GlyphSet::kNarrow));
     }
-    return nullptr;
+    return glyphs;
+}
+
+const Glyphs& glyphsFor(int ratio) {
+    static const std::array<Glyphs, 3> rows = {makeGlyphs(0), makeGlyphs(3), makeGlyphs(5)};
+    return rows[static_cast<std::size_t>(GlyphSet::twoWidthRow(ratio))];
 }
 
 constexpr std::string_view kQuietZone = "\x80\x80\x80\x80\x80\x80\x80\x80";  // 16 units
@@ -38,23 +50,17 @@ constexpr std::string_view kQuietZone = "\x80\x80\x80\x80\x80\x80\x80\x80";  // 
 }  // namespace
 
 QByteArray Code39Encoder::encode(const QByteArray& data, const SymbolOptions& options) {
-    const GlyphSet glyphs = GlyphSet::twoWidth(options.ratio);
-    const auto write = [&glyphs](QByteArray& line, const Character& character) {
-        glyphs.pattern(line, character.elements);
-        glyphs.space(line, GlyphSet::kNarrow);  // the gap to the next character
-    };
+    const Glyphs& glyphs = glyphsFor(options.ratio);
+    const std::string& frame = glyphs['*'];
+    BarWriter line((data.size() + 2) * qsizetype(frame.size()) + 16);
+    line.put(kQuietZone);
+    line.put(frame);
+    for (char c : data) line.put(glyphs[static_cast<unsigned char>(c)]);
+    line.put(frame);
+    line.put(kQuietZone);
 
-    QByteArray line;
-    line.reserve(data.size() * 10 + 40);
-    line.append(kQuietZone);
-    write(line, *find('*'));
-    for (char c : data) {
-        if (const Character* character = find(c)) write(line, *character);
-    }
-    write(line, *find('*'));
-    line.append(kQuietZone);
-
-    QByteArray result = SymbolFrame::stack(line, SymbolFrame::copies(RowStep::Coarse, options), 16 + data.size());
+    QByteArray result =
+        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Coarse, options), 16 + data.size());
     // The text section begins after the last CR whether or not text follows.
     result.append(kQuietZone);
     if (options.human) result.append(SymbolFrame::kTextIndent).append(data);

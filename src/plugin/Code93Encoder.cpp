@@ -3,6 +3,8 @@
 #include "plugin/GlyphSet.h"
 #include "plugin/SymbolFrame.h"
 
+#include <array>
+#include <string>
 #include <string_view>
 
 namespace ambrel::barcodes {
@@ -52,21 +54,36 @@ QByteArray Code93Encoder::withChecks(const QByteArray& data) {
     return checked;
 }
 
+namespace {
+
+// The characters each byte writes, one per module; empty for a byte outside the set.
+const std::array<std::string, 256>& glyphs() {
+    static const std::array<std::string, 256> rendered = [] {
+        std::array<std::string, 256> out;
+        for (std::size_t value = 0; value < kCharacters.size(); ++value) {
+            out[static_cast<unsigned char>(kCharacters[value])] = kGlyphs.render(kPatterns[value]);
+        }
+        return out;
+    }();
+    return rendered;
+}
+
+}  // namespace
+
 QByteArray Code93Encoder::encode(const QByteArray& data, const SymbolOptions& options) {
     const QByteArray checked = withChecks(data);
-    QByteArray line;
-    line.reserve(checked.size() * 9 + 40);
-    line.append(kQuietZone);
-    kGlyphs.pattern(line, kStartStop);
-    for (char c : checked) {
-        const std::size_t position = kCharacters.find(c);
-        if (position != std::string_view::npos) kGlyphs.pattern(line, kPatterns[position]);
-    }
-    kGlyphs.pattern(line, kStartStop);
-    kGlyphs.bar(line, 1);  // termination bar
-    line.append(kQuietZone);
+    const auto& rendered = glyphs();
+    static const std::string startStop = kGlyphs.render(kStartStop);
+    BarWriter line(checked.size() * 9 + 60);
+    line.put(kQuietZone);
+    line.put(startStop);
+    for (char c : checked) line.put(rendered[static_cast<unsigned char>(c)]);
+    line.put(startStop);
+    line.put(kGlyphs.bar(1));  // termination bar
+    line.put(kQuietZone);
 
-    QByteArray result = SymbolFrame::stack(line, SymbolFrame::copies(RowStep::Fine, options), 16 + data.size());
+    QByteArray result =
+        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Fine, options), 16 + data.size());
     result.append(kQuietZone);
     if (options.human) result.append(SymbolFrame::kTextIndent).append(data);
     return result;

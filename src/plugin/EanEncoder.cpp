@@ -1,10 +1,10 @@
 #include "plugin/EanEncoder.h"
 
 #include "plugin/BarFont.h"
+#include "plugin/GlyphSet.h"
 #include "plugin/SymbolFrame.h"
 
 #include <string_view>
-#include <vector>
 
 namespace ambrel::barcodes {
 
@@ -50,15 +50,18 @@ constexpr char kGuardBar = char(190);
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The bar line, and where its guard bars stand so that the text row can lengthen them.
-struct BarLine {
-    QByteArray bytes;
-    std::vector<qsizetype> edgeGuards;
-    std::vector<qsizetype> centreGuards;
+class BarLine {
+public:
+    BarLine() : writer_(80) {}
 
-    void guard(std::vector<qsizetype>& positions, std::string_view glyphs) {
+    void margin(std::string_view glyphs) { put(glyphs); }
+    void guard(bool centre, std::string_view glyphs) {
         for (char c : glyphs) {
-            if (c == kGuardBar) positions.push_back(bytes.size());
-            bytes.append(c);
+            if (c == kGuardBar) {
+                auto& positions = centre ? centreGuards : edgeGuards;
+                positions.at[positions.count++] = length_;
+            }
+            put(c);
         }
     }
     void digits(const QByteArray& source, qsizetype from, qsizetype to, std::string_view sets) {
@@ -67,56 +70,89 @@ struct BarLine {
             if (!isDigit(c)) continue;  // writes no bars
             const char set = sets.empty() ? 'C' : sets[static_cast<std::size_t>(i - from)];
             const std::string_view* table = set == 'A' ? kSetA : set == 'B' ? kSetB : kSetC;
-            bytes.append(table[c - '0']);
+            put(table[c - '0']);
         }
     }
+    QByteArray finish() { return writer_.finish(); }
+
+    // Guard bars of one kind: two per guard, at most two guards.
+    struct Positions {
+        qsizetype at[4] = {};
+        int count = 0;
+    };
+    Positions edgeGuards;
+    Positions centreGuards;
+
+private:
+    void put(std::string_view glyphs) {
+        writer_.put(glyphs);
+        length_ += qsizetype(glyphs.size());
+    }
+    void put(char c) {
+        writer_.put(c);
+        ++length_;
+    }
+
+    BarWriter writer_;
+    qsizetype length_ = 0;
 };
 
 constexpr std::string_view kEdgeGuard = "\xbe;\xbe";
 constexpr std::string_view kCentreGuard = ";\xbe;\xbe;";
 
-BarLine ean13Line(const QByteArray& digits) {
-    BarLine line;
-    line.bytes.append("?=;;;;");  // 11 modules of light margin
-    line.guard(line.edgeGuards, kEdgeGuard);
+void ean13Line(BarLine& line, const QByteArray& digits) {
+    line.margin("?=;;;;");  // 11 modules of light margin
+    line.guard(false, kEdgeGuard);
     const std::string_view parity = isDigit(digits[0]) ? kParity[digits[0] - '0'] : kParity[0];
     line.digits(digits, 1, 7, parity);
-    line.guard(line.centreGuards, kCentreGuard);
+    line.guard(true, kCentreGuard);
     line.digits(digits, 7, 13, {});
-    line.guard(line.edgeGuards, kEdgeGuard);
-    line.bytes.append("?=");  // 7 modules
-    return line;
+    line.guard(false, kEdgeGuard);
+    line.margin("?=");  // 7 modules
 }
 
-BarLine ean8Line(const QByteArray& digits) {
-    BarLine line;
-    line.bytes.append("?=");
-    line.guard(line.edgeGuards, kEdgeGuard);
+void ean8Line(BarLine& line, const QByteArray& digits) {
+    line.margin("?=");
+    line.guard(false, kEdgeGuard);
     line.digits(digits, 0, 4, "AAAA");
-    line.guard(line.centreGuards, kCentreGuard);
+    line.guard(true, kCentreGuard);
     line.digits(digits, 4, 8, {});
-    line.guard(line.edgeGuards, kEdgeGuard);
-    line.bytes.append("?=");
-    return line;
+    line.guard(false, kEdgeGuard);
+    line.margin("?=");
 }
 
-QByteArray textRow(EanForm form, const QByteArray& digits, const QByteArray& data) {
-    QByteArray text;
+std::string_view view(const QByteArray& bytes, qsizetype from, qsizetype length) {
+    return std::string_view(bytes.constData() + from, std::size_t(length));
+}
+
+void textRow(BarWriter& text, EanForm form, const QByteArray& digits, const QByteArray& data) {
     switch (form) {
         case EanForm::Ean8:
-            text.append(">;;;").append(digits.mid(0, 4)).append(";;;;;").append(digits.mid(4, 4)).append(";;;<");
+            text.put(">;;;");
+            text.put(view(digits, 0, 4));
+            text.put(";;;;;");
+            text.put(view(digits, 4, 4));
+            text.put(";;;<");
             break;
         case EanForm::UpcA:
             // The digits of the data as given, then the computed check digit.
-            text.append(data.mid(0, 1)).append(";;;;;;;;").append("?:;").append(data.mid(1, 5));
-            text.append(";;;;").append(data.mid(6, 5)).append("?:;").append(";;;").append(digits.right(1));
+            text.put(view(data, 0, 1));
+            text.put(";;;;;;;;?:;");
+            text.put(view(data, 1, 5));
+            text.put(";;;;");
+            text.put(view(data, 6, 5));
+            text.put("?:;;;;");
+            text.put(digits.back());
             break;
         default:
-            text.append(digits.mid(0, 1)).append(";;;;;;;").append(digits.mid(1, 6)).append(";;;;;");
-            text.append(digits.mid(7, 6)).append(";;;<");
+            text.put(view(digits, 0, 1));
+            text.put(";;;;;;;");
+            text.put(view(digits, 1, 6));
+            text.put(";;;;;");
+            text.put(view(digits, 7, 6));
+            text.put(";;;<");
             break;
     }
-    return text;
 }
 
 }  // namespace
@@ -140,21 +176,28 @@ QByteArray EanEncoder::encode(EanForm form, const QByteArray& data, const Symbol
     if (data.size() < row->dataLength) return {};
 
     QByteArray digits;
-    digits.append(row->head).append(data.left(row->dataLength)).append(row->tail);
+    digits.reserve(14);
+    digits.append(QByteArrayView(row->head.data(), qsizetype(row->head.size())));
+    digits.append(data.constData(), row->dataLength);
+    digits.append(QByteArrayView(row->tail.data(), qsizetype(row->tail.size())));
     digits.append(checkDigit(digits));
 
-    const BarLine line = row->eight ? ean8Line(digits) : ean13Line(digits);
+    BarLine line;
+    row->eight ? ean8Line(line, digits) : ean13Line(line, digits);
+    const QByteArray bars = line.finish();
     const int copies = SymbolFrame::copies(RowStep::Retail, options);
-    QByteArray result = SymbolFrame::stack(line.bytes, copies, 40);
+    QByteArray result = SymbolFrame::stack(bars, copies, 40);
     if (!options.human) return result;
 
     // The last copy gets long guard bars, and the text follows it.
-    const qsizetype lastCopy = result.size() - line.bytes.size() - 1;
-    for (qsizetype position : line.centreGuards) result[lastCopy + position] = BarFont::kLongGuard;
+    char* lastCopy = result.data() + result.size() - bars.size() - 1;
+    for (int i = 0; i < line.centreGuards.count; ++i) lastCopy[line.centreGuards.at[i]] = BarFont::kLongGuard;
     if (form != EanForm::UpcA) {
-        for (qsizetype position : line.edgeGuards) result[lastCopy + position] = BarFont::kLongGuard;
+        for (int i = 0; i < line.edgeGuards.count; ++i) lastCopy[line.edgeGuards.at[i]] = BarFont::kLongGuard;
     }
-    result.append(textRow(form, digits, data));
+    BarWriter text(40);
+    textRow(text, form, digits, data);
+    result.append(text.finish());
     return result;
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 
 #include <array>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace ambrel::barcodes {
@@ -13,22 +15,26 @@ struct GlyphSet {
     std::array<std::string_view, 5> bars;
     std::array<std::string_view, 5> spaces;
 
-    void bar(QByteArray& out, int width) const { out.append(bars[index(width)]); }
-    void space(QByteArray& out, int width) const { out.append(spaces[index(width)]); }
+    std::string_view bar(int width) const { return bars[index(width)]; }
+    std::string_view space(int width) const { return spaces[index(width)]; }
 
-    // Elements from a string of widths ('1' to '5'), alternating bar and space, bar first.
-    void pattern(QByteArray& out, std::string_view widths) const {
+    // The characters of a string of widths ('1' to '5'), alternating bar and space, bar first.
+    std::string render(std::string_view widths) const {
+        std::string out;
         bool isBar = true;
         for (char w : widths) {
-            isBar ? bar(out, w - '0') : space(out, w - '0');
+            out.append(isBar ? bar(w - '0') : space(w - '0'));
             isBar = !isBar;
         }
+        return out;
     }
 
     // The two-width symbologies: narrow elements are 2 units (130, 128); wide ones depend on the
     // ratio setting. The font reads the characters 150 and "}" as one unit, narrower than a narrow
     // element, so ratio 2 draws the wide elements 5 units wide like ratio 5 (2.5 : 1).
     static GlyphSet twoWidth(int ratio);
+    // Which of the three two-width glyph rows a ratio uses (0 for 2:1, 1 for 3:1, 2 for 2.5:1).
+    static int twoWidthRow(int ratio) { return ratio == 0 ? 0 : ratio == 3 ? 1 : 2; }
 
     // Width 1 is narrow, width 2 wide, in two-width patterns such as "11221".
     static constexpr int kNarrow = 1;
@@ -36,6 +42,43 @@ struct GlyphSet {
 
 private:
     static std::size_t index(int width) { return static_cast<std::size_t>(width < 1 ? 0 : width > 5 ? 4 : width - 1); }
+};
+
+// Writes a bar-font line into one buffer; grows only when the estimate was short.
+class BarWriter {
+public:
+    explicit BarWriter(qsizetype capacity) {
+        bytes_.resize(capacity > 16 ? capacity : 16);
+        at_ = bytes_.data();
+        end_ = at_ + bytes_.size();
+    }
+
+    void put(std::string_view text) {
+        if (end_ - at_ < qsizetype(text.size())) grow(qsizetype(text.size()));
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void put(char c) {
+        if (at_ == end_) grow(1);
+        *at_++ = c;
+    }
+
+    QByteArray finish() {
+        bytes_.truncate(at_ - bytes_.data());
+        return std::move(bytes_);
+    }
+
+private:
+    void grow(qsizetype needed) {
+        const qsizetype used = at_ - bytes_.data();
+        bytes_.resize(2 * bytes_.size() + needed);
+        at_ = bytes_.data() + used;
+        end_ = bytes_.data() + bytes_.size();
+    }
+
+    QByteArray bytes_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
 };
 
 }  // namespace ambrel::barcodes

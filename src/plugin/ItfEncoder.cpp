@@ -4,6 +4,8 @@
 #include "plugin/GlyphSet.h"
 #include "plugin/SymbolFrame.h"
 
+#include <array>
+#include <string>
 #include <string_view>
 
 namespace ambrel::barcodes {
@@ -33,27 +35,60 @@ QByteArray ItfEncoder::prepare(const QByteArray& data, bool check) {
     return digits;
 }
 
+namespace {
+
+// The characters of a pair of characters: the first's bars interleaved with the second's spaces.
+// A character that is not a digit writes no element.
+std::string pairGlyphs(const GlyphSet& glyphs, char first, char second) {
+    std::string out;
+    for (std::size_t element = 0; element < 5; ++element) {
+        if (isDigit(first)) out.append(glyphs.bar(kDigits[first - '0'][element] - '0'));
+        if (isDigit(second)) out.append(glyphs.space(kDigits[second - '0'][element] - '0'));
+    }
+    return out;
+}
+
+// The hundred digit pairs of each ratio row.
+using PairGlyphs = std::array<std::string, 100>;
+
+const PairGlyphs& digitPairs(int ratio) {
+    static const std::array<PairGlyphs, 3> rows = [] {
+        std::array<PairGlyphs, 3> out;
+        for (int row = 0; row < 3; ++row) {
+            const GlyphSet glyphs = GlyphSet::twoWidth(row == 0 ? 0 : row == 1 ? 3 : 5);
+            for (int pair = 0; pair < 100; ++pair) {
+                out[std::size_t(row)][std::size_t(pair)] = pairGlyphs(glyphs, char('0' + pair / 10), char('0' + pair % 10));
+            }
+        }
+        return out;
+    }();
+    return rows[std::size_t(GlyphSet::twoWidthRow(ratio))];
+}
+
+}  // namespace
+
 QByteArray ItfEncoder::encode(const QByteArray& data, const SymbolOptions& options) {
     const QByteArray digits = prepare(data, options.check);
     const GlyphSet glyphs = GlyphSet::twoWidth(options.ratio);
+    const PairGlyphs& pairs = digitPairs(options.ratio);
 
-    QByteArray line;
-    line.reserve(digits.size() * 5 + 40);
-    line.append(kQuietZone);
-    glyphs.pattern(line, "1111");  // start
+    BarWriter line(digits.size() * 8 + 60);
+    line.put(kQuietZone);
+    line.put(glyphs.render("1111"));  // start
     for (qsizetype i = 0; i + 1 < digits.size(); i += 2) {
         const char first = digits[i];
         const char second = digits[i + 1];
-        for (std::size_t element = 0; element < 5; ++element) {
-            // A character that is not a digit writes no element.
-            if (isDigit(first)) glyphs.bar(line, kDigits[first - '0'][element] - '0');
-            if (isDigit(second)) glyphs.space(line, kDigits[second - '0'][element] - '0');
+        if (isDigit(first) && isDigit(second)) {
+            line.put(pairs[std::size_t((first - '0') * 10 + (second - '0'))]);
+        } else {
+            line.put(pairGlyphs(glyphs, first, second));
         }
     }
-    glyphs.pattern(line, "211");  // stop
-    line.append(kQuietZone);
+    line.put(glyphs.render("211"));  // stop
+    line.put(kQuietZone);
 
-    QByteArray result = SymbolFrame::stack(line, SymbolFrame::copies(RowStep::Coarse, options), 6 + 2 * digits.size());
+    QByteArray result =
+        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Coarse, options), 6 + 2 * digits.size());
     if (options.human) {
         // The data as received, then the check digit; "?" between every two characters.
         QByteArray shown = data;

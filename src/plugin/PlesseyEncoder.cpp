@@ -18,11 +18,9 @@ int nibble(char c) {
 }
 
 // A 0 bit is a narrow bar and a wide space, a 1 bit a wide bar and a narrow space.
-void writeBit(QByteArray& line, const GlyphSet& glyphs, bool one) {
-    glyphs.pattern(line, one ? "21" : "12");
-}
+void writeBit(BarWriter& line, const GlyphSet& glyphs, bool one) { line.put(glyphs.render(one ? "21" : "12")); }
 
-void writeCharacter(QByteArray& line, const GlyphSet& glyphs, int value) {
+void writeCharacter(BarWriter& line, const GlyphSet& glyphs, int value) {
     for (int bit = 0; bit < 4; ++bit) writeBit(line, glyphs, (value >> bit) & 1);
 }
 
@@ -56,20 +54,20 @@ QByteArray PlesseyEncoder::encode(const QByteArray& data, const SymbolOptions& o
     const GlyphSet glyphs = GlyphSet::twoWidth(5);
     const QByteArray checked = data + crc(data);
 
-    QByteArray line;
-    line.reserve(checked.size() * 8 + 24);
+    BarWriter line(checked.size() * 8 + 24);
     for (bool bit : {true, true, false, true}) writeBit(line, glyphs, bit);  // start
     for (char c : checked) {
         if (const int value = nibble(c); value >= 0) writeCharacter(line, glyphs, value);
     }
     // End: a wide bar and a wide space, a 0 bit, a narrow bar and space, then the bits 1, 1.
-    glyphs.pattern(line, "22");
+    line.put(glyphs.render("22"));
     writeBit(line, glyphs, false);
-    glyphs.pattern(line, "11");
+    line.put(glyphs.render("11"));
     writeBit(line, glyphs, true);
     writeBit(line, glyphs, true);
 
-    QByteArray result = SymbolFrame::stack(line, SymbolFrame::copies(RowStep::Fine, options), 6 + data.size());
+    QByteArray result =
+        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Fine, options), 6 + data.size());
     if (options.human) result.append(SymbolFrame::kTextIndent).append(data);
     return result;
 }

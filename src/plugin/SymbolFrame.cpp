@@ -1,6 +1,7 @@
 #include "plugin/SymbolFrame.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ambrel::barcodes {
 
@@ -13,12 +14,14 @@ int SymbolFrame::copies(RowStep step, const SymbolOptions& options) {
 }
 
 QByteArray SymbolFrame::stack(const QByteArray& barLine, int copies, qsizetype extra) {
+    const qsizetype line = barLine.size() + 1;
     QByteArray result;
-    result.reserve((barLine.size() + 1) * (copies + 1) + extra);
-    for (int i = 0; i <= copies; ++i) {
-        result.append(barLine);
-        result.append('\r');
-    }
+    result.reserve(line * (copies + 1) + extra);
+    result.resize(line * (copies + 1));
+    char* at = result.data();
+    std::memcpy(at, barLine.constData(), std::size_t(barLine.size()));
+    at[barLine.size()] = '\r';
+    for (int i = 1; i <= copies; ++i) std::memcpy(at + i * line, at, std::size_t(line));
     return result;
 }
 
