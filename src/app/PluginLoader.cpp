@@ -1,12 +1,37 @@
 #include "app/PluginLoader.h"
 
+#include "platform/widgets/ControlKinds.h"
+#include "platform/widgets/ForeignControl.h"
 #include "plugin/binding/Labelcodes.h"
 #include "plugin/binding/LabelcodesTable.h"
 
 #include <QDir>
+#include <QWidget>
 #include <QLibrary>
 
 namespace ambrel::app {
+
+namespace {
+
+// A control of the plug-in. Like a button, it takes every click while it is enabled, whatever the
+// window's MouseDown handler answers, so that MouseUp (the button's action) always follows; a
+// disabled one raises neither.
+class PluginControl : public platform::ForeignControl {
+public:
+    using ForeignControl::ForeignControl;
+
+protected:
+    bool mouseDown(QPoint position) override {
+        if (!widget()->isEnabled()) return false;
+        ForeignControl::mouseDown(position);
+        return true;
+    }
+    void mouseUp(QPoint position) override {
+        if (widget()->isEnabled()) ForeignControl::mouseUp(position);
+    }
+};
+
+}  // namespace
 
 PluginLoader& PluginLoader::instance() {
     static PluginLoader loader;
@@ -53,6 +78,18 @@ void* (*PluginLoader::controlFactory(const QString& name) const)(void*) {
     return control == nullptr ? nullptr : control->create;
 }
 
-void PluginLoader::registerControlKinds() {}
+void PluginLoader::registerControlKinds() const {
+    const auto& table = labelcodes::LabelcodesTable::instance();
+    for (const QString& name : table.controlNames()) {
+        const auto create = table.control(name)->create;
+        if (create == nullptr) continue;
+        const QByteArray kind = name.toLatin1();
+        platform::registerControlKind(std::string_view(kind.constData(), std::size_t(kind.size())),
+                                      [create](QWidget* parent, const platform::ControlSpec&) -> platform::Control* {
+                                          auto* widget = static_cast<QWidget*>(create(parent));
+                                          return widget == nullptr ? nullptr : new PluginControl(widget);
+                                      });
+    }
+}
 
 }  // namespace ambrel::app

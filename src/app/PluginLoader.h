@@ -26,10 +26,10 @@ public:
     QStringList declarations() const;
     void* (*controlFactory(const QString& name) const)(void*);
 
-    // Makes the plug-in's controls ("Box") available to the window builder as control kinds of
-    // the same names. Hook: the window builder's registry of control kinds is filled here once
-    // it exists; until then windows make a Box through labelcodes::createControl("Box", parent).
-    void registerControlKinds();
+    // Makes the plug-in's controls ("Box") control kinds of the same names for window tables; a
+    // successful load does it. Their settings become the widgets' properties, and a click on an
+    // enabled one is always taken: its MouseDown handler's answer is not asked, MouseUp follows.
+    void registerControlKinds() const;
 
 private:
     bool loaded_ = false;

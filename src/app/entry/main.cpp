@@ -1,7 +1,6 @@
 #include "app/PluginLoader.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
-#include "platform/widgets/ControlKinds.h"
 #include "platform/widgets/DialogResponder.h"
 #include "platform/widgets/WindowInstance.h"
 
@@ -29,16 +28,6 @@ protected:
     void onClose() override { quit(0); }
 };
 
-// The plug-in's controls join the kinds that window tables may name; its factory takes the parent
-// widget and gives the new widget.
-void registerPluginControls(const ambrel::app::PluginLoader& loader) {
-    for (const char* name : {"Box"}) {
-        if (auto factory = loader.controlFactory(QString::fromLatin1(name))) {
-            registerWidgetKind(name, [factory](QWidget* parent) { return static_cast<QWidget*>(factory(parent)); });
-        }
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,10 +40,9 @@ int main(int argc, char** argv) {
 
     int code = 0;
     try {
-        auto& loader = ambrel::app::PluginLoader::instance();
-        const auto plugin = loader.load(QCoreApplication::applicationDirPath());
+        // Loading also makes the plug-in's controls ("Box") kinds that window tables may name.
+        const auto plugin = ambrel::app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
         if (!plugin) responder().message(plugin.reason());
-        registerPluginControls(loader);
 
         instance<PlaceholderWindow>();
         code = QApplication::exec();
