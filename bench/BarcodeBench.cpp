@@ -28,15 +28,15 @@ struct LabelDatum {
 
 // Item, user and location IDs, book and retail numbers as labels carry them.
 const std::vector<LabelDatum> kTable = {
-    {Symbology::Ean13, BARCODE_EANX, "501234567890"},  {Symbology::Ean13, BARCODE_EANX, "978030640615"},
-    {Symbology::Ean13, BARCODE_EANX, "400638133393"},  {Symbology::Ean13, BARCODE_EANX, "590123412345"},
-    {Symbology::Ean13, BARCODE_EANX, "977031784700"},  {Symbology::Ean13, BARCODE_EANX, "871125300120"},
-    {Symbology::Code128, BARCODE_CODE128, "ITEM-000123"}, {Symbology::Code128, BARCODE_CODE128, "USR00017"},
+    {Symbology::Ean13, BARCODE_EANX, "501234567890"},      {Symbology::Ean13, BARCODE_EANX, "978030640615"},
+    {Symbology::Ean13, BARCODE_EANX, "400638133393"},      {Symbology::Ean13, BARCODE_EANX, "590123412345"},
+    {Symbology::Ean13, BARCODE_EANX, "977031784700"},      {Symbology::Ean13, BARCODE_EANX, "871125300120"},
+    {Symbology::Code128, BARCODE_CODE128, "ITEM-000123"},  {Symbology::Code128, BARCODE_CODE128, "USR00017"},
     {Symbology::Code128, BARCODE_CODE128, "123456789012"}, {Symbology::Code128, BARCODE_CODE128, "LOAN/2026/0042"},
     {Symbology::Code128, BARCODE_CODE128, "Projector 7"},  {Symbology::Code128, BARCODE_CODE128, "AB1234CD5678"},
-    {Symbology::Code39, BARCODE_CODE39, "ITEM000123"},  {Symbology::Code39, BARCODE_CODE39, "LOC-12"},
-    {Symbology::Code39, BARCODE_CODE39, "USER 42"},     {Symbology::Code39, BARCODE_CODE39, "A-1234-B"},
-    {Symbology::Code39, BARCODE_CODE39, "LAPTOP.17"},   {Symbology::Code39, BARCODE_CODE39, "2026$0042"},
+    {Symbology::Code39, BARCODE_CODE39, "ITEM000123"},     {Symbology::Code39, BARCODE_CODE39, "LOC-12"},
+    {Symbology::Code39, BARCODE_CODE39, "USER 42"},        {Symbology::Code39, BARCODE_CODE39, "A-1234-B"},
+    {Symbology::Code39, BARCODE_CODE39, "LAPTOP.17"},      {Symbology::Code39, BARCODE_CODE39, "2026$0042"},
 };
 
 std::vector<LabelDatum> rowsOf(int which) {
@@ -88,7 +88,10 @@ void LabelTable(benchmark::State& state) {
     state.counters["zint_us"] = std::chrono::duration<double, std::nano>(zint).count() * perTable;
     state.counters["zint_over_plugin"] =
         std::chrono::duration<double>(zint).count() / std::chrono::duration<double>(plugin).count();
-    state.SetLabel(state.range(0) < 0 ? "whole table" : state.range(0) == 0 ? "EAN-13" : state.range(0) == 1 ? "Code 128" : "Code 39");
+    state.SetLabel(state.range(0) < 0    ? "whole table"
+                   : state.range(0) == 0 ? "EAN-13"
+                   : state.range(0) == 1 ? "Code 128"
+                                         : "Code 39");
 }
 
 BENCHMARK(LabelTable)->Arg(-1)->Arg(0)->Arg(1)->Arg(2);

@@ -6,8 +6,8 @@
 #include "plugin/binding/LabelcodesTable.h"
 
 #include <QDir>
-#include <QWidget>
 #include <QLibrary>
+#include <QWidget>
 
 namespace ambrel::app {
 

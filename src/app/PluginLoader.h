@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plugin/PluginApi.h"
 #include "platform/Result.h"
+#include "plugin/PluginApi.h"
 
 #include <QString>
 #include <QStringList>

@@ -27,7 +27,8 @@ constexpr std::array<signed char, 256> makeTable() {
     };
     std::array<signed char, 256> table{};
     for (const WidthRow& row : rows) {
-        for (int character : row.characters) table[static_cast<std::size_t>(character)] = static_cast<signed char>(row.width);
+        for (int character : row.characters)
+            table[static_cast<std::size_t>(character)] = static_cast<signed char>(row.width);
     }
     return table;
 }

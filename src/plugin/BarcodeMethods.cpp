@@ -1,9 +1,9 @@
 #include "plugin/BarcodeMethods.h"
 
+#include "plugin/CodabarEncoder.h"
 #include "plugin/Code128Encoder.h"
 #include "plugin/Code39Encoder.h"
 #include "plugin/Code93Encoder.h"
-#include "plugin/CodabarEncoder.h"
 #include "plugin/EanEncoder.h"
 #include "plugin/ItfEncoder.h"
 #include "plugin/PlesseyEncoder.h"

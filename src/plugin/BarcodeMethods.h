@@ -11,8 +11,24 @@ namespace ambrel::barcodes {
 
 // The eighteen barcode methods of the plug-in, one row each.
 enum class Symbology {
-    Ean13, Ean8, Itf, Code39, Code128, Isbn, Code93, RoyalMail, Postnet, Kix,
-    UpcA, LibraryCodabar, Issn, Ismn, Codabar, Plessey, ItfNoCheck, Ean128,
+    Ean13,
+    Ean8,
+    Itf,
+    Code39,
+    Code128,
+    Isbn,
+    Code93,
+    RoyalMail,
+    Postnet,
+    Kix,
+    UpcA,
+    LibraryCodabar,
+    Issn,
+    Ismn,
+    Codabar,
+    Plessey,
+    ItfNoCheck,
+    Ean128,
 };
 
 struct BarcodeMethod {

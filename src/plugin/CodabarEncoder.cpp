@@ -17,12 +17,31 @@ struct Character {
 };
 
 constexpr Character kCharacters[] = {
-    {'0', "1111122"}, {'1', "1111221"}, {'2', "1112112"}, {'3', "2211111"}, {'4', "1121121"},
-    {'5', "2111121"}, {'6', "1211112"}, {'7', "1211211"}, {'8', "1221111"}, {'9', "2112111"},
-    {'-', "1112211"}, {'$', "1122111"}, {':', "2111212"}, {'/', "2121112"}, {'.', "2121211"},
-    {'+', "1121212"}, {'A', "1122121"}, {'B', "1212112"}, {'C', "1112122"}, {'D', "1112221"},
+    {'0', "1111122"},
+    {'1', "1111221"},
+    {'2', "1112112"},
+    {'3', "2211111"},
+    {'4', "1121121"},
+    {'5', "2111121"},
+    {'6', "1211112"},
+    {'7', "1211211"},
+    {'8', "1221111"},
+    {'9', "2112111"},
+    {'-', "1112211"},
+    {'$', "1122111"},
+    {':', "2111212"},
+    {'/', "2121112"},
+    {'.', "2121211"},
+    {'+', "1121212"},
+    {'A', "1122121"},
+    {'B', "1212112"},
+    {'C', "1112122"},
+    {'D', "1112221"},
     // Alternate start and stop letters.
-    {'T', "1122121"}, {'N', "1212112"}, {'*', "1112122"}, {'E', "1112221"},
+    {'T', "1122121"},
+    {'N', "1212112"},
+    {'*', "1112122"},
+    {'E', "1112221"},
 };
 
 // The characters each byte writes: seven elements and the gap, or the gap alone for a byte not
@@ -33,7 +52,8 @@ const std::array<std::string, 256>& glyphs() {
         const std::string gap(set.space(GlyphSet::kNarrow));
         std::array<std::string, 256> out;
         out.fill(gap);
-        for (const Character& row : kCharacters) out[static_cast<unsigned char>(row.character)] = set.render(row.elements) + gap;
+        for (const Character& row : kCharacters)
+            out[static_cast<unsigned char>(row.character)] = set.render(row.elements) + gap;
         return out;
     }();
     return rendered;

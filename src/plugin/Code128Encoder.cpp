@@ -16,17 +16,16 @@ namespace {
 
 // Element widths of the symbol characters 0 to 105, bar first; the stop character has seven.
 constexpr std::string_view kPatterns[106] = {
-    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
-    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
-    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
-    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
-    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
-    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
-    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
-    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
-    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
-    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
-    "114131", "311141", "411131", "211412", "211214", "211232",
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213", "221312",
+    "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132", "221231", "213212",
+    "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211", "212123", "212321", "232121",
+    "111323", "131123", "131321", "112313", "132113", "132311", "211313", "231113", "231311", "112133", "112331",
+    "132131", "113123", "113321", "133121", "313121", "211331", "231131", "213113", "213311", "213131", "311123",
+    "311321", "331121", "312113", "312311", "332111", "314111", "221411", "431111", "111224", "111422", "121124",
+    "121421", "141122", "141221", "112214", "112412", "122114", "122411", "142112", "142211", "241211", "221114",
+    "413111", "241112", "134111", "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112",
+    "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
+    "113141", "114131", "311141", "411131", "211412", "211214", "211232",
 };
 constexpr std::string_view kStop = "2331112";
 
@@ -75,10 +74,10 @@ QByteArray textOf(const QByteArray& text) {
 Code128Plan planFor(const QByteArray& data, bool gs1, QByteArray* text) {
     const QByteArray unescaped = Code128Plan::unescape(data, text);
     const char separator = char(196);
-    const bool allowStartC =
-        unescaped.size() % 2 == 0 && Code128Plan::digitsOnly(unescaped, gs1, separator);
+    const bool allowStartC = unescaped.size() % 2 == 0 && Code128Plan::digitsOnly(unescaped, gs1, separator);
     const QByteArray prepared = gs1 ? Gs1Filter::apply(unescaped, Gs1Filter::Table::Full, separator) : unescaped;
-    return Code128Plan::make(prepared, {.gs1 = gs1, .controls = true, .separator = separator, .allowStartC = allowStartC});
+    return Code128Plan::make(prepared,
+                             {.gs1 = gs1, .controls = true, .separator = separator, .allowStartC = allowStartC});
 }
 
 }  // namespace
@@ -107,16 +106,34 @@ std::vector<int> Code128Encoder::values(const Code128Plan& plan, bool gs1) {
                     symbols.push_back(value);
                 }
                 break;
-            case Kind::ToA: symbols.push_back(kCodeA); set = Set::A; break;
-            case Kind::ToB: symbols.push_back(kCodeB); set = Set::B; break;
-            case Kind::ToC: symbols.push_back(kCodeC); set = Set::C; break;
+            case Kind::ToA:
+                symbols.push_back(kCodeA);
+                set = Set::A;
+                break;
+            case Kind::ToB:
+                symbols.push_back(kCodeB);
+                set = Set::B;
+                break;
+            case Kind::ToC:
+                symbols.push_back(kCodeC);
+                set = Set::C;
+                break;
             case Kind::Fnc1:
-            case Kind::Separator: symbols.push_back(kFnc1); break;
-            case Kind::Fnc2: symbols.push_back(kFnc2); break;
-            case Kind::Fnc3: symbols.push_back(kFnc3); break;
+            case Kind::Separator:
+                symbols.push_back(kFnc1);
+                break;
+            case Kind::Fnc2:
+                symbols.push_back(kFnc2);
+                break;
+            case Kind::Fnc3:
+                symbols.push_back(kFnc3);
+                break;
             // FNC4 is value 101 in code set A and 100 in code set B.
-            case Kind::Fnc4: symbols.push_back(set == Set::A ? kCodeA : kCodeB); break;
-            case Kind::NoSymbol: break;
+            case Kind::Fnc4:
+                symbols.push_back(set == Set::A ? kCodeA : kCodeB);
+                break;
+            case Kind::NoSymbol:
+                break;
         }
     }
     int sum = symbols.front();
@@ -163,11 +180,19 @@ QByteArray Code128Encoder::ean128Encode(const QByteArray& text) {
     out.append(char(134));
     for (const Code128Plan::Step& step : plan.steps) {
         switch (step.kind) {
-            case Kind::ToC: out.append(char(141)); break;
-            case Kind::ToB: out.append(char(186)); break;
-            case Kind::ToA: break;
-            case Kind::NoSymbol: break;  // parentheses are not sent
-            default: out.append(step.byte); break;
+            case Kind::ToC:
+                out.append(char(141));
+                break;
+            case Kind::ToB:
+                out.append(char(186));
+                break;
+            case Kind::ToA:
+                break;
+            case Kind::NoSymbol:
+                break;  // parentheses are not sent
+            default:
+                out.append(step.byte);
+                break;
         }
     }
     return out;

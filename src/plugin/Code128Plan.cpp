@@ -46,13 +46,27 @@ QByteArray Code128Plan::unescape(const QByteArray& data, QByteArray* text) {
             char replaced = 0;
             qsizetype length = 2;
             switch (code) {
-                case '1': replaced = kFnc1; break;
-                case '2': replaced = kFnc2; break;
-                case '3': replaced = kFnc3; break;
-                case '4': replaced = kFnc4; break;
-                case 'n': replaced = '\n'; break;
-                case 'r': replaced = '\r'; break;
-                case 't': replaced = '\t'; break;
+                case '1':
+                    replaced = kFnc1;
+                    break;
+                case '2':
+                    replaced = kFnc2;
+                    break;
+                case '3':
+                    replaced = kFnc3;
+                    break;
+                case '4':
+                    replaced = kFnc4;
+                    break;
+                case 'n':
+                    replaced = '\n';
+                    break;
+                case 'r':
+                    replaced = '\r';
+                    break;
+                case 't':
+                    replaced = '\t';
+                    break;
                 case 'd':
                     if (i + 4 < n && isDigit(data[i + 2]) && isDigit(data[i + 3]) && isDigit(data[i + 4])) {
                         const int value = (data[i + 2] - '0') * 100 + (data[i + 3] - '0') * 10 + (data[i + 4] - '0');
@@ -66,7 +80,9 @@ QByteArray Code128Plan::unescape(const QByteArray& data, QByteArray* text) {
                         length = 0;
                     }
                     break;
-                default: length = 0; break;
+                default:
+                    length = 0;
+                    break;
             }
             if (length > 0) {
                 out.append(replaced);
@@ -94,11 +110,16 @@ Code128Plan Code128Plan::make(const QByteArray& data, const Options& options) {
         if (c == options.separator) return {Kind::Separator, c};
         if (options.gs1 && isParenthesis(c)) return {Kind::NoSymbol, c};
         switch (c) {
-            case kFnc1: return {Kind::Fnc1, c};
-            case kFnc2: return {Kind::Fnc2, c};
-            case kFnc3: return {Kind::Fnc3, c};
-            case kFnc4: return {Kind::Fnc4, c};
-            default: return {Kind::Data, c};
+            case kFnc1:
+                return {Kind::Fnc1, c};
+            case kFnc2:
+                return {Kind::Fnc2, c};
+            case kFnc3:
+                return {Kind::Fnc3, c};
+            case kFnc4:
+                return {Kind::Fnc4, c};
+            default:
+                return {Kind::Data, c};
         }
     };
 

@@ -18,8 +18,8 @@ struct Code128Plan {
     };
 
     struct Options {
-        bool gs1 = false;       // parentheses take no symbol character
-        bool controls = true;   // CR, LF and TAB are written in code set A
+        bool gs1 = false;            // parentheses take no symbol character
+        bool controls = true;        // CR, LF and TAB are written in code set A
         char separator = char(196);  // the byte that stands for the field separator FNC1
         bool allowStartC = false;    // the data qualifies for a symbol wholly in code set C
     };

@@ -19,9 +19,8 @@ struct FormRow {
 };
 
 constexpr FormRow kForms[] = {
-    {EanForm::Ean13, 12, "", "", false}, {EanForm::UpcA, 11, "0", "", false},
-    {EanForm::Ean8, 7, "", "", true},    {EanForm::Isbn, 9, "978", "", false},
-    {EanForm::Ismn, 9, "979", "", false}, {EanForm::Issn, 7, "977", "00", false},
+    {EanForm::Ean13, 12, "", "", false},  {EanForm::UpcA, 11, "0", "", false},  {EanForm::Ean8, 7, "", "", true},
+    {EanForm::Isbn, 9, "978", "", false}, {EanForm::Ismn, 9, "979", "", false}, {EanForm::Issn, 7, "977", "00", false},
 };
 
 // The four elements of each digit: space, bar, space, bar in sets A and B; bar, space, bar,

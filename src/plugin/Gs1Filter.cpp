@@ -36,11 +36,11 @@ constexpr Identifier kFull[] = {
 };
 
 constexpr Identifier kThermal[] = {
-    {"8001", 19, false}, {"8004", 33, true},  {"8005", 11, false}, {"400", 33, true},  {"410", 17, false},
-    {"411", 17, false},  {"412", 17, false},  {"420", 12, true},   {"421", 15, true},  {"00", 21, false},
-    {"01", 17, false},   {"02", 17, false},   {"10", 23, true},    {"11", 9, false},   {"13", 9, false},
-    {"15", 9, false},    {"17", 9, false},    {"20", 5, false},    {"21", 23, true},   {"22", 32, true},
-    {"23", 22, true},    {"30", 11, true},    {"31", 11, false},   {"32", 11, false},  {"37", 11, true},
+    {"8001", 19, false}, {"8004", 33, true}, {"8005", 11, false}, {"400", 33, true}, {"410", 17, false},
+    {"411", 17, false},  {"412", 17, false}, {"420", 12, true},   {"421", 15, true}, {"00", 21, false},
+    {"01", 17, false},   {"02", 17, false},  {"10", 23, true},    {"11", 9, false},  {"13", 9, false},
+    {"15", 9, false},    {"17", 9, false},   {"20", 5, false},    {"21", 23, true},  {"22", 32, true},
+    {"23", 22, true},    {"30", 11, true},   {"31", 11, false},   {"32", 11, false}, {"37", 11, true},
     {"9", 36, true},
 };
 

@@ -57,7 +57,8 @@ const PairGlyphs& digitPairs(int ratio) {
         for (int row = 0; row < 3; ++row) {
             const GlyphSet glyphs = GlyphSet::twoWidth(row == 0 ? 0 : row == 1 ? 3 : 5);
             for (int pair = 0; pair < 100; ++pair) {
-                out[std::size_t(row)][std::size_t(pair)] = pairGlyphs(glyphs, char('0' + pair / 10), char('0' + pair % 10));
+                out[std::size_t(row)][std::size_t(pair)] =
+                    pairGlyphs(glyphs, char('0' + pair / 10), char('0' + pair % 10));
             }
         }
         return out;

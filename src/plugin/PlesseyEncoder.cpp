@@ -66,8 +66,7 @@ QByteArray PlesseyEncoder::encode(const QByteArray& data, const SymbolOptions& o
     writeBit(line, glyphs, true);
     writeBit(line, glyphs, true);
 
-    QByteArray result =
-        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Fine, options), 6 + data.size());
+    QByteArray result = SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Fine, options), 6 + data.size());
     if (options.human) result.append(SymbolFrame::kTextIndent).append(data);
     return result;
 }

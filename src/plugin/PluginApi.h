@@ -67,7 +67,7 @@ typedef struct LabelcodesMemoryBlock {
 } LabelcodesMemoryBlock;
 
 typedef struct LabelcodesRegistrar {
-    int32_t version;  // LABELCODES_INTERFACE_VERSION of the program
+    int32_t version;             // LABELCODES_INTERFACE_VERSION of the program
     const LabelcodesHost* host;  // lives as long as the plug-in is loaded
     void* context;
     void (*registerMethod)(void* context, const LabelcodesMethod* method);
@@ -90,11 +90,10 @@ typedef LabelcodesString* (*LabelcodesNoArgumentStringFunction)(void);
 typedef int32_t (*LabelcodesIntegerFunction)(int32_t value);
 typedef int32_t (*LabelcodesStringIntegerFunction)(const LabelcodesString* text);
 typedef int32_t (*LabelcodesStringLengthIntegerFunction)(const LabelcodesString* text, int32_t length);
-typedef int32_t (*LabelcodesFaxFunction)(void* graphics, const LabelcodesString* faxFile,
-                                         const LabelcodesString* scale, int32_t options);
-typedef int32_t (*LabelcodesRectXorFunction)(int32_t offx, int32_t offy, int32_t offx3, int32_t offy3,
-                                             int32_t offx2, int32_t offy2, int32_t x, int32_t y, int32_t w,
-                                             int32_t h);
+typedef int32_t (*LabelcodesFaxFunction)(void* graphics, const LabelcodesString* faxFile, const LabelcodesString* scale,
+                                         int32_t options);
+typedef int32_t (*LabelcodesRectXorFunction)(int32_t offx, int32_t offy, int32_t offx3, int32_t offy3, int32_t offx2,
+                                             int32_t offy2, int32_t x, int32_t y, int32_t w, int32_t h);
 typedef void (*LabelcodesControlProcedure)(void* control);
 typedef int32_t (*LabelcodesControlIntegerFunction)(void* control, int32_t value);
 // A memory address needs 64 bits.

@@ -1,8 +1,8 @@
 #include "plugin/BarFont.h"
 #include "plugin/BarcodeMethods.h"
+#include "plugin/EncoderTestSupport.h"
 #include "plugin/SymbolFrame.h"
 #include "plugin/SymbolOptions.h"
-#include "plugin/EncoderTestSupport.h"
 
 #include <cstdlib>
 
@@ -20,7 +20,8 @@ TEST(BarcodeMethods, ClampHeightAndSizeIntoTheirRanges) {
         int size;
     };
     const Row rows[] = {
-        {0, 26, 100}, {1, 2, 10}, {-5, 2, 10}, {11, 11, 10}, {12, 12, 12}, {200, 200, 200}, {500, 200, 400}, {1000, 200, 400},
+        {0, 26, 100}, {1, 2, 10},      {-5, 2, 10},     {11, 11, 10},
+        {12, 12, 12}, {200, 200, 200}, {500, 200, 400}, {1000, 200, 400},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.given);
@@ -118,9 +119,12 @@ TEST(BarcodeMethods, RefuseDataShorterThanAFixedLength) {
         const char* enough;
     };
     const Row rows[] = {
-        {Symbology::Ean13, "12345678901", "123456789012"}, {Symbology::UpcA, "1234567890", "12345678901"},
-        {Symbology::Ean8, "123456", "1234567"},           {Symbology::Isbn, "12345678", "123456789"},
-        {Symbology::Ismn, "12345678", "123456789"},       {Symbology::Issn, "123456", "1234567"},
+        {Symbology::Ean13, "12345678901", "123456789012"},
+        {Symbology::UpcA, "1234567890", "12345678901"},
+        {Symbology::Ean8, "123456", "1234567"},
+        {Symbology::Isbn, "12345678", "123456789"},
+        {Symbology::Ismn, "12345678", "123456789"},
+        {Symbology::Issn, "123456", "1234567"},
         {Symbology::LibraryCodabar, "123456789012", "1234567890123"},
     };
     for (const Row& row : rows) {
@@ -130,7 +134,12 @@ TEST(BarcodeMethods, RefuseDataShorterThanAFixedLength) {
         EXPECT_FALSE(BarcodeMethods::barcode(row.symbology, row.enough, 100, 26, 0, 1).isEmpty());
     }
     // Data with a zero byte ends there.
-    EXPECT_TRUE(BarcodeMethods::barcode(Symbology::Ean13, QByteArray("12345\0" "7890123", 13), 100, 26, 0, 1).isEmpty());
+    EXPECT_TRUE(BarcodeMethods::barcode(Symbology::Ean13,
+                                        QByteArray("12345\0"
+                                                   "7890123",
+                                                   13),
+                                        100, 26, 0, 1)
+                    .isEmpty());
 }
 
 // Data, rows and results of any length: nothing is cut at a fixed buffer size.

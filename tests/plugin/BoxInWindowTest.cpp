@@ -51,10 +51,20 @@ protected:
 
 TEST_F(BoxInWindow, TablesPlaceBoxesWithTheirSettings) {
     const std::vector<ControlSpec> rows = {
-        {.kind = "Box", .name = "Box2", .index = 8, .left = 10, .top = 10, .width = 80, .height = 24,
+        {.kind = "Box",
+         .name = "Box2",
+         .index = 8,
+         .left = 10,
+         .top = 10,
+         .width = 80,
+         .height = 24,
          .text = "Book Out",
-         .settings = {{"BackColor", Rgb{109, 109, 109}}, {"ForeColor", Rgb{0, 0, 255}}, {"Line", 1},
-                      {"LineSize", 2}, {"Popup", 1}, {"Rollover", 1}},
+         .settings = {{"BackColor", Rgb{109, 109, 109}},
+                      {"ForeColor", Rgb{0, 0, 255}},
+                      {"Line", 1},
+                      {"LineSize", 2},
+                      {"Popup", 1},
+                      {"Rollover", 1}},
          .events = {on<Event::MouseUp>(&ButtonsWindow::released)}},
     };
     ButtonsWindow window(rows);
@@ -75,9 +85,21 @@ TEST_F(BoxInWindow, TablesPlaceBoxesWithTheirSettings) {
 // nothing.
 TEST_F(BoxInWindow, MouseUpFollowsEveryClickOnAnEnabledBox) {
     const std::vector<ControlSpec> rows = {
-        {.kind = "Box", .name = "OK", .left = 10, .top = 10, .width = 60, .height = 20, .text = "OK",
+        {.kind = "Box",
+         .name = "OK",
+         .left = 10,
+         .top = 10,
+         .width = 60,
+         .height = 20,
+         .text = "OK",
          .events = {on<Event::MouseUp>(&ButtonsWindow::released)}},
-        {.kind = "Box", .name = "Box2", .index = 3, .left = 100, .top = 10, .width = 60, .height = 20,
+        {.kind = "Box",
+         .name = "Box2",
+         .index = 3,
+         .left = 100,
+         .top = 10,
+         .width = 60,
+         .height = 20,
          .events = {on<Event::MouseDown>(&ButtonsWindow::pressed), on<Event::MouseUp>(&ButtonsWindow::released)}},
     };
     ButtonsWindow window(rows);

@@ -74,8 +74,8 @@ TEST_F(BoxTest, FramesWithARoundedRectangleOrATopRule) {
         const char* name;
         int line;
         int lineSize;
-        int left;  // pixels of frame colour at the left edge, half way down
-        int top;   // rows of frame colour at the top, half way across
+        int left;     // pixels of frame colour at the left edge, half way down
+        int top;      // rows of frame colour at the top, half way across
         bool corner;  // the top left pixel is of frame colour
     };
     const Row rows[] = {
@@ -148,7 +148,7 @@ TEST_F(BoxTest, HighlightsWhileThePointerIsOverIt) {
     const QImage lit = grab();
     EXPECT_TRUE(is(lit, 3, kHeight / 2, kGrey));
     EXPECT_TRUE(is(lit, 0, kHeight / 2, kGrey));  // the grey frame over the frame
-    EXPECT_FALSE(captionPixels(lit).isEmpty());    // the caption stays on top
+    EXPECT_FALSE(captionPixels(lit).isEmpty());   // the caption stays on top
 
     leave();
     EXPECT_EQ(grab(), plain);

@@ -33,7 +33,9 @@ TEST(Code128Encoder, ChoosesCodeSetsFromTheData) {
         {"a tab given as it is, the same", "A\tB", false, {104, 33, 101, 73, 100, 34, 98}},
         {"byte escape", "\\d065\\d127", false, {104, 33, 95, 18}},
         {"GS1 fixed field in set C", "(01)09501101530003", true, {105, 102, 1, 9, 50, 11, 1, 53, 0, 3, 71}},
-        {"GS1 separator after a variable field", "(10)AB12(21)XY", true,
+        {"GS1 separator after a variable field",
+         "(10)AB12(21)XY",
+         true,
          {104, 102, 17, 16, 33, 34, 17, 18, 102, 18, 17, 56, 57, 73}},
         {"GS1 digits with a separator, set C", "(10)12(21)34", true, {105, 102, 10, 12, 102, 21, 34, 53}},
         // Set C cannot pair an odd run before a separator: such data goes the mixed way.
@@ -53,7 +55,8 @@ TEST(Code128Encoder, PreparesGs1DataForThermalPrinters) {
     };
     const Row rows[] = {
         {"digits: START C, digits unpaired", "(01)09501101530003", bytes({137, 134}) + "0109501101530003"},
-        {"separator 146 after a variable field", "(10)AB12(21)XY", bytes({136, 134}) + "10AB12" + bytes({146}) + "21XY"},
+        {"separator 146 after a variable field", "(10)AB12(21)XY",
+         bytes({136, 134}) + "10AB12" + bytes({146}) + "21XY"},
         {"switch markers around a digit run", "(10)A123456(21)1",
          bytes({136, 134}) + "10A" + bytes({141}) + "123456" + bytes({186, 146}) + "211"},
         {"a leading digit run starts in C", "12345AB", bytes({137, 134}) + "1234" + bytes({186}) + "5AB"},

@@ -49,8 +49,9 @@ QList<Decoded> readWithZbar(const QString& picture, QString* error) {
         Decoded decoded;
         decoded.symbology = attribute(symbolTag, "type");
         decoded.modifiers = attribute(symbolTag, "modifiers");
-        decoded.data = attribute(dataTag, "format") == QStringLiteral("base64") ? QByteArray::fromBase64(content.trimmed())
-                                                                                : content;
+        decoded.data = attribute(dataTag, "format") == QStringLiteral("base64")
+                           ? QByteArray::fromBase64(content.trimmed())
+                           : content;
         found.append(decoded);
         at = end;
     }
@@ -84,10 +85,10 @@ QList<Decoded> readWithZxing(const QString& picture, QString* error) {
 }
 
 QStringList zintRows(const QString& symbology, const QByteArray& data, QString* error) {
-    const QByteArray output = run(QStringLiteral("zint"),
-                                  {QStringLiteral("-b"), symbology, QStringLiteral("-d"),
-                                   QString::fromLatin1(data), QStringLiteral("--dump")},
-                                  error);
+    const QByteArray output = run(
+        QStringLiteral("zint"),
+        {QStringLiteral("-b"), symbology, QStringLiteral("-d"), QString::fromLatin1(data), QStringLiteral("--dump")},
+        error);
     QStringList rows;
     for (const QByteArray& line : output.split('\n')) {
         const QByteArray hex = line.trimmed();

@@ -37,8 +37,12 @@ private:
 constexpr const char* kEol = "000000000001";
 constexpr const char* kWhite10 = "00111";
 constexpr const char* kBlack10 = "0000100";
-constexpr const char* kWhite1708 = "011000" "00101101";  // 1664 + 44
-constexpr const char* kWhite1000 = "011010100" "00101001";  // 960 + 40
+constexpr const char* kWhite1708 =
+    "011000"
+    "00101101";  // 1664 + 44
+constexpr const char* kWhite1000 =
+    "011010100"
+    "00101001";  // 960 + 40
 
 class FaxDecoderTest : public ::testing::Test {
 protected:
@@ -176,7 +180,8 @@ TEST_F(FaxDecoderTest, DrawsAPageThatLibtiffEncoded) {
     for (x = 64; x < 128 + 64 + 5; ++x) row[std::size_t(x)] = true;
     rows.push_back(row);
 
-    QByteArray pbm = QByteArrayLiteral("P4\n") + QByteArray::number(kWidth) + ' ' + QByteArray::number(rows.size()) + '\n';
+    QByteArray pbm =
+        QByteArrayLiteral("P4\n") + QByteArray::number(kWidth) + ' ' + QByteArray::number(rows.size()) + '\n';
     for (const auto& bits : rows) {
         for (int i = 0; i < kWidth; i += 8) {
             char byte = 0;

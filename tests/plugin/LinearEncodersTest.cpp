@@ -46,8 +46,11 @@ TEST(TwoWidthEncoders, DrawWideElementsFiveUnitsWide) {
         Symbology symbology;
         const char* data;
     };
-    const Row rows[] = {{Symbology::Code39, "CODE-39"}, {Symbology::Itf, "123456"}, {Symbology::Codabar, "A123B"},
-                        {Symbology::LibraryCodabar, "1234567890123"}, {Symbology::Plessey, "12AB"}};
+    const Row rows[] = {{Symbology::Code39, "CODE-39"},
+                        {Symbology::Itf, "123456"},
+                        {Symbology::Codabar, "A123B"},
+                        {Symbology::LibraryCodabar, "1234567890123"},
+                        {Symbology::Plessey, "12AB"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.data);
         std::set<int> widths = widthsOf(barLine(row.symbology, row.data));

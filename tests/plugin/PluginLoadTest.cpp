@@ -36,11 +36,23 @@ const char* const kDeclarations[] = {
     "Print_Port(TextOut as String) as Integer",
     "Print_USB(TextOut as String,len as integer) as Integer",
     "PCXEncode(TextOut as String,len as integer) as String",
-    "Barcode_EAN13" ARGUMENTS, "Barcode_EAN8" ARGUMENTS, "Barcode_ITF" ARGUMENTS, "Barcode_Code39" ARGUMENTS,
-    "Barcode_Code128" ARGUMENTS, "Barcode_ISBN" ARGUMENTS, "Barcode_Code93" ARGUMENTS,
-    "Barcode_RoyalMail" ARGUMENTS, "Barcode_Postnet" ARGUMENTS, "Barcode_KIX" ARGUMENTS, "Barcode_UPCa" ARGUMENTS,
-    "Barcode_DYNIXCodabar" ARGUMENTS, "Barcode_ISSN" ARGUMENTS, "Barcode_ISMN" ARGUMENTS,
-    "Barcode_Codabar" ARGUMENTS, "Barcode_Plessey" ARGUMENTS, "Barcode_ITFNoCheck" ARGUMENTS,
+    "Barcode_EAN13" ARGUMENTS,
+    "Barcode_EAN8" ARGUMENTS,
+    "Barcode_ITF" ARGUMENTS,
+    "Barcode_Code39" ARGUMENTS,
+    "Barcode_Code128" ARGUMENTS,
+    "Barcode_ISBN" ARGUMENTS,
+    "Barcode_Code93" ARGUMENTS,
+    "Barcode_RoyalMail" ARGUMENTS,
+    "Barcode_Postnet" ARGUMENTS,
+    "Barcode_KIX" ARGUMENTS,
+    "Barcode_UPCa" ARGUMENTS,
+    "Barcode_DYNIXCodabar" ARGUMENTS,
+    "Barcode_ISSN" ARGUMENTS,
+    "Barcode_ISMN" ARGUMENTS,
+    "Barcode_Codabar" ARGUMENTS,
+    "Barcode_Plessey" ARGUMENTS,
+    "Barcode_ITFNoCheck" ARGUMENTS,
     "Barcode_EAN128" ARGUMENTS,
     "EAN128Encode(TextOut as String) as String",
     "Open_Drawer (TextOut as String) as String",
@@ -62,9 +74,9 @@ TEST_F(PluginLoad, RegistersTheMethodTableByDeclaration) {
     for (const char* declaration : kDeclarations) expected.append(QString::fromLatin1(declaration));
     EXPECT_EQ(globals, expected);
     EXPECT_TRUE(missingDeclarations().isEmpty()) << missingDeclarations().join(u'\n').toStdString();
-    for (const QString& declaration : {QStringLiteral("MemoryBlock.Address(offset as Integer) as Integer"),
-                                       QStringLiteral("Box.MakeRed"),
-                                       QStringLiteral("Box.ColorComponent(v as integer) as integer")}) {
+    for (const QString& declaration :
+         {QStringLiteral("MemoryBlock.Address(offset as Integer) as Integer"), QStringLiteral("Box.MakeRed"),
+          QStringLiteral("Box.ColorComponent(v as integer) as integer")}) {
         EXPECT_NE(LabelcodesTable::instance().method(declaration), nullptr) << declaration.toStdString();
     }
 }
@@ -74,15 +86,24 @@ TEST_F(PluginLoad, PassesBytesThroughUnchanged) {
     // 255 included.
     using Method = QByteArray (*)(const QByteArray&, int, int, int, int);
     const std::pair<Symbology, Method> methods[] = {
-        {Symbology::Ean13, &Barcode_EAN13},       {Symbology::Ean8, &Barcode_EAN8},
-        {Symbology::Itf, &Barcode_ITF},           {Symbology::Code39, &Barcode_Code39},
-        {Symbology::Code128, &Barcode_Code128},   {Symbology::Isbn, &Barcode_ISBN},
-        {Symbology::Code93, &Barcode_Code93},     {Symbology::RoyalMail, &Barcode_RoyalMail},
-        {Symbology::Postnet, &Barcode_Postnet},   {Symbology::Kix, &Barcode_KIX},
-        {Symbology::UpcA, &Barcode_UPCa},         {Symbology::LibraryCodabar, &Barcode_DYNIXCodabar},
-        {Symbology::Issn, &Barcode_ISSN},         {Symbology::Ismn, &Barcode_ISMN},
-        {Symbology::Codabar, &Barcode_Codabar},   {Symbology::Plessey, &Barcode_Plessey},
-        {Symbology::ItfNoCheck, &Barcode_ITFNoCheck}, {Symbology::Ean128, &Barcode_EAN128},
+        {Symbology::Ean13, &Barcode_EAN13},
+        {Symbology::Ean8, &Barcode_EAN8},
+        {Symbology::Itf, &Barcode_ITF},
+        {Symbology::Code39, &Barcode_Code39},
+        {Symbology::Code128, &Barcode_Code128},
+        {Symbology::Isbn, &Barcode_ISBN},
+        {Symbology::Code93, &Barcode_Code93},
+        {Symbology::RoyalMail, &Barcode_RoyalMail},
+        {Symbology::Postnet, &Barcode_Postnet},
+        {Symbology::Kix, &Barcode_KIX},
+        {Symbology::UpcA, &Barcode_UPCa},
+        {Symbology::LibraryCodabar, &Barcode_DYNIXCodabar},
+        {Symbology::Issn, &Barcode_ISSN},
+        {Symbology::Ismn, &Barcode_ISMN},
+        {Symbology::Codabar, &Barcode_Codabar},
+        {Symbology::Plessey, &Barcode_Plessey},
+        {Symbology::ItfNoCheck, &Barcode_ITFNoCheck},
+        {Symbology::Ean128, &Barcode_EAN128},
     };
     const QByteArray data = QByteArrayLiteral("A1234567890123\xe9") + char(134) + "99";
     for (const auto& [symbology, method] : methods) {
@@ -93,7 +114,9 @@ TEST_F(PluginLoad, PassesBytesThroughUnchanged) {
     }
     const QByteArray barFont = QByteArrayLiteral("\xbe;\xd0\r\xee\xff");
     EXPECT_EQ(CreateWidthString(barFont), QByteArrayLiteral("\x01\xff\x04\r\xee\xff"));
-    EXPECT_EQ(EAN128Encode("(10)AB(21)1"), QByteArrayLiteral("\x88\x86" "10AB\x92" "211"));
+    EXPECT_EQ(EAN128Encode("(10)AB(21)1"), QByteArrayLiteral("\x88\x86"
+                                                             "10AB\x92"
+                                                             "211"));
     EXPECT_EQ(PCXEncode(QByteArray(70, '\xc8'), 70), QByteArrayLiteral("\xff\xc8\xc7\xc8"));
 }
 
@@ -165,7 +188,8 @@ TEST(PluginLoader, ReportsAMissingPlugIn) {
     app::PluginLoader loader;
     const auto status = loader.load(empty.path());
     EXPECT_FALSE(status.ok());
-    EXPECT_TRUE(status.reason().startsWith(u"The plug-in labelcodes could not be loaded")) << status.reason().toStdString();
+    EXPECT_TRUE(status.reason().startsWith(u"The plug-in labelcodes could not be loaded"))
+        << status.reason().toStdString();
 }
 
 TEST(PluginLoader, PlugInRefusesAnUnusableRegistrar) {

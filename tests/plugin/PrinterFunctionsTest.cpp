@@ -59,8 +59,8 @@ TEST(RectXor, FlashesAMarkerThatLeavesNoTrace) {
     QImage page(60, 40, QImage::Format_RGB32);
     page.fill(Qt::white);
     const QImage before = page;
-    const RectXor::Geometry geometry{.offx = 5, .offy = 5, .offx3 = 0, .offy3 = 0, .offx2 = 59, .offy2 = 39,
-                                     .x = 10, .y = 10, .w = 20, .h = 10};
+    const RectXor::Geometry geometry{
+        .offx = 5, .offy = 5, .offx3 = 0, .offy3 = 0, .offx2 = 59, .offy2 = 39, .x = 10, .y = 10, .w = 20, .h = 10};
     {
         QPainter painter(&page);
         RectXor::drawOnce(painter, geometry);

@@ -53,17 +53,39 @@ constexpr const char* ColorComponent = "Box.ColorComponent(v as integer) as inte
 }  // namespace declaration
 
 constexpr const char* kBound[] = {
-    declaration::CreateWidthString, declaration::FaxDecode,        declaration::Draw_RectXOR,
-    declaration::SetFract_Enable,   declaration::Get_Ports,        declaration::Delay_It,
-    declaration::Print_Port,        declaration::Print_USB,        declaration::PCXEncode,
-    declaration::Barcode_EAN13,     declaration::Barcode_EAN8,     declaration::Barcode_ITF,
-    declaration::Barcode_Code39,    declaration::Barcode_Code128,  declaration::Barcode_ISBN,
-    declaration::Barcode_Code93,    declaration::Barcode_RoyalMail, declaration::Barcode_Postnet,
-    declaration::Barcode_KIX,       declaration::Barcode_UPCa,     declaration::Barcode_DYNIXCodabar,
-    declaration::Barcode_ISSN,      declaration::Barcode_ISMN,     declaration::Barcode_Codabar,
-    declaration::Barcode_Plessey,   declaration::Barcode_ITFNoCheck, declaration::Barcode_EAN128,
-    declaration::EAN128Encode,      declaration::Open_Drawer,      declaration::Get_Printers,
-    declaration::Address,           declaration::MakeRed,          declaration::ColorComponent,
+    declaration::CreateWidthString,
+    declaration::FaxDecode,
+    declaration::Draw_RectXOR,
+    declaration::SetFract_Enable,
+    declaration::Get_Ports,
+    declaration::Delay_It,
+    declaration::Print_Port,
+    declaration::Print_USB,
+    declaration::PCXEncode,
+    declaration::Barcode_EAN13,
+    declaration::Barcode_EAN8,
+    declaration::Barcode_ITF,
+    declaration::Barcode_Code39,
+    declaration::Barcode_Code128,
+    declaration::Barcode_ISBN,
+    declaration::Barcode_Code93,
+    declaration::Barcode_RoyalMail,
+    declaration::Barcode_Postnet,
+    declaration::Barcode_KIX,
+    declaration::Barcode_UPCa,
+    declaration::Barcode_DYNIXCodabar,
+    declaration::Barcode_ISSN,
+    declaration::Barcode_ISMN,
+    declaration::Barcode_Codabar,
+    declaration::Barcode_Plessey,
+    declaration::Barcode_ITFNoCheck,
+    declaration::Barcode_EAN128,
+    declaration::EAN128Encode,
+    declaration::Open_Drawer,
+    declaration::Get_Printers,
+    declaration::Address,
+    declaration::MakeRed,
+    declaration::ColorComponent,
 };
 
 template <class F>
@@ -154,9 +176,9 @@ QByteArray PCXEncode(const QByteArray& textOut, int len) {
     return takeString(function(&in, len));
 }
 
-#define LABELCODES_BARCODE_WRAPPER(name)                                                         \
-    QByteArray name(const QByteArray& barMainCode, int size, int height, int bwrs, int hu) {   \
-        return barcode(declaration::name, barMainCode, size, height, bwrs, hu);                 \
+#define LABELCODES_BARCODE_WRAPPER(name)                                                     \
+    QByteArray name(const QByteArray& barMainCode, int size, int height, int bwrs, int hu) { \
+        return barcode(declaration::name, barMainCode, size, height, bwrs, hu);              \
     }
 LABELCODES_BARCODE_WRAPPER(Barcode_EAN13)
 LABELCODES_BARCODE_WRAPPER(Barcode_EAN8)

@@ -41,12 +41,12 @@ LabelcodesString* createWidthString(const LabelcodesString* barMainCode) {
 }
 
 int32_t faxDecode(void* graphics, const LabelcodesString* faxFile, const LabelcodesString* scale, int32_t options) {
-    return FaxPicture::decodeFile(static_cast<QPainter*>(graphics), QFile::decodeName(bytesOf(faxFile)),
-                                  bytesOf(scale), options);
+    return FaxPicture::decodeFile(static_cast<QPainter*>(graphics), QFile::decodeName(bytesOf(faxFile)), bytesOf(scale),
+                                  options);
 }
 
-int32_t drawRectXor(int32_t offx, int32_t offy, int32_t offx3, int32_t offy3, int32_t offx2, int32_t offy2,
-                    int32_t x, int32_t y, int32_t w, int32_t h) {
+int32_t drawRectXor(int32_t offx, int32_t offy, int32_t offx3, int32_t offy3, int32_t offx2, int32_t offy2, int32_t x,
+                    int32_t y, int32_t w, int32_t h) {
     // Drawn on the graphics object the program draws on at the moment; without one, nothing.
     if (auto* painter = static_cast<QPainter*>(host->currentGraphics(host->context))) {
         RectXor::flash(*painter, {offx, offy, offx3, offy3, offx2, offy2, x, y, w, h});
@@ -122,8 +122,7 @@ const LabelcodesMethod kMethods[] = {
     {"Barcode_Code128" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Code128>)},
     {"Barcode_ISBN" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Isbn>)},
     {"Barcode_Code93" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Code93>)},
-    {"Barcode_RoyalMail" LABELCODES_BARCODE_ARGUMENTS,
-     fn<LabelcodesBarcodeFunction>(&barcode<Symbology::RoyalMail>)},
+    {"Barcode_RoyalMail" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::RoyalMail>)},
     {"Barcode_Postnet" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Postnet>)},
     {"Barcode_KIX" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Kix>)},
     {"Barcode_UPCa" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::UpcA>)},
@@ -133,8 +132,7 @@ const LabelcodesMethod kMethods[] = {
     {"Barcode_ISMN" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ismn>)},
     {"Barcode_Codabar" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Codabar>)},
     {"Barcode_Plessey" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Plessey>)},
-    {"Barcode_ITFNoCheck" LABELCODES_BARCODE_ARGUMENTS,
-     fn<LabelcodesBarcodeFunction>(&barcode<Symbology::ItfNoCheck>)},
+    {"Barcode_ITFNoCheck" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::ItfNoCheck>)},
     {"Barcode_EAN128" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ean128>)},
     {"EAN128Encode(TextOut as String) as String", fn<LabelcodesStringFunction>(&ean128Encode)},
     {"Open_Drawer (TextOut as String) as String", fn<LabelcodesStringFunction>(&openDrawer)},
@@ -146,7 +144,7 @@ const LabelcodesMethod kMemoryBlockMethods[] = {
 };
 
 const LabelcodesProperty kBoxProperties[] = {
-    {"BackColor", "Color"}, {"ForeColor", "Color"}, {"Popup", "Integer"},  {"Line", "Integer"},
+    {"BackColor", "Color"},  {"ForeColor", "Color"},  {"Popup", "Integer"}, {"Line", "Integer"},
     {"LineSize", "Integer"}, {"Rollover", "Integer"}, {"Text", "String"},
 };
 
@@ -162,14 +160,10 @@ const LabelcodesMethod kBoxMethods[] = {
 };
 
 const LabelcodesControl kBox = {
-    "Box",
-    &createBox,
-    kBoxProperties,
-    int32_t(std::size(kBoxProperties)),
-    kBoxEvents,
-    int32_t(std::size(kBoxEvents)),
-    kBoxMethods,
-    int32_t(std::size(kBoxMethods)),
+    "Box",          &createBox,
+    kBoxProperties, int32_t(std::size(kBoxProperties)),
+    kBoxEvents,     int32_t(std::size(kBoxEvents)),
+    kBoxMethods,    int32_t(std::size(kBoxMethods)),
 };
 
 }  // namespace
