@@ -120,6 +120,12 @@ TEST_F(BoxTest, CentresItsBoldCaptionAboveTheBottom) {
     const QRect wide = captionPixels(grab());
     EXPECT_EQ(wide.left(), 0);
     EXPECT_EQ(wide.right(), kWidth - 1);
+
+    // Captions of any length.
+    box_->setText(QString(1000, u'W'));
+    const QRect longest = captionPixels(grab());
+    EXPECT_LE(longest.left(), 2);
+    EXPECT_GE(longest.right(), kWidth - 3);
 }
 
 TEST_F(BoxTest, DrawsTheDropDownArrowInTheCaptionColour) {

@@ -25,10 +25,7 @@ QPainterPath roundedBounds(const QRect& bounds, int pen) {
 
 }  // namespace
 
-Box::Box(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_Hover, false);
-    setMouseTracking(false);
-}
+Box::Box(QWidget* parent) : QWidget(parent) {}
 
 void Box::setBackColor(const QColor& color) {
     fillColor_ = color;
