@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+namespace ambrel::ui {
+
+// The month calendar that windows pop up to pick a date: one month in a 170 by 140 area, arrows
+// in the title row to step a month back or on, and DateMade when a day (or an empty cell) of the
+// grid is clicked. The owner writes iddate before showing it and reads iddate in its DateMade
+// handler; the calendar itself never hides.
+class CalBlock : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor titlecolor MEMBER titlecolor)
+    Q_PROPERTY(QColor topbar MEMBER topbar)
+    Q_PROPERTY(QColor bottomback MEMBER bottomback)
+    Q_PROPERTY(QColor wendcolor MEMBER wendcolor)
+    Q_PROPERTY(QColor breaklines MEMBER breaklines)
+    Q_PROPERTY(QColor borderlines MEMBER borderlines)
+    Q_PROPERTY(QColor axarrows MEMBER axarrows)
+
+public:
+    static constexpr int kWidth = 170;
+    static constexpr int kHeight = 140;
+    static constexpr int kTitleHeight = 20;
+
+    // Day number per column (0 Sunday to 6 Saturday) and row (0 to 5); 0 is an empty cell.
+    using DayGrid = std::array<std::array<int, 6>, 7>;
+
+    explicit CalBlock(QWidget* parent = nullptr);
+
+    // The Open event, once the window has applied the layout's settings: today's date, the month
+    // names and, unless the owner chose custom colours, the default colours.
+    void open();
+
+    QColor titlecolor{0, 0, 0};
+    QColor topbar{0, 0, 0};
+    QColor bottomback{0, 0, 0};
+    QColor wendcolor{0, 0, 0};
+    QColor breaklines{0, 0, 0};
+    QColor borderlines{0, 0, 0};
+    QColor axarrows{0, 0, 0};
+    // The calendar's date: its month and year are the month shown; a picked day is written here.
+    QDateTime iddate;
+
+    // Month lengths follow the full Gregorian rule (February 2100 has 28 days).
+    static int monthLength(int year, int month);
+
+signals:
+    void DateMade();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+    // Derived from iddate at every paint.
+    int monthnum = 0;
+    int yearnum = 0;
+    QStringList Monthnames;
+    DayGrid DatesMtx{};
+    bool UseCustomColors = false;
+
+private:
+    void mouseDown(int x, int y);
+    void stepMonth(int months);
+};
+
+}  // namespace ambrel::ui
