@@ -1,12 +1,11 @@
 #include "ui/common/CalBlock.h"
 
-#include "platform/Application.h"
 #include "platform/Dates.h"
-#include "ui/common/ControlFonts.h"
+#include "platform/widgets/Window.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QWidget>
 
 namespace ambrel::ui {
 
@@ -22,11 +21,22 @@ int columnAt(int x) {
     return (x - 36) / 20 + 1;
 }
 
+QFont calendarFont(bool bold) {
+    QFont font = platform::Window::systemFont();
+    font.setPixelSize(10);
+    font.setBold(bold);
+    return font;
+}
+
 }  // namespace
 
-CalBlock::CalBlock(QWidget* parent) : QWidget(parent) {
+CalBlock::CalBlock(QWidget* parent) : Canvas(parent) {
     for (int i = 0; i < 12; ++i) Monthnames.append(QString());
-    setFocusPolicy(Qt::NoFocus);
+    // The class answers its own Open event, after the window has applied the layout's settings.
+    bind({.event = platform::eventName(platform::Event::Open), .call = [this](platform::Window&, platform::EventArgs&) {
+              open();
+              return false;
+          }});
 }
 
 void CalBlock::open() {
@@ -45,15 +55,39 @@ void CalBlock::open() {
     }
 }
 
+QColor* CalBlock::colour(std::string_view key) {
+    if (key == "titlecolor") return &titlecolor;
+    if (key == "topbar") return &topbar;
+    if (key == "bottomback") return &bottomback;
+    if (key == "wendcolor") return &wendcolor;
+    if (key == "breaklines") return &breaklines;
+    if (key == "borderlines") return &borderlines;
+    if (key == "axarrows") return &axarrows;
+    return nullptr;
+}
+
+bool CalBlock::applySetting(std::string_view key, const platform::SettingValue& value) {
+    if (const auto* rgb = std::get_if<platform::Rgb>(&value)) {
+        QColor* target = colour(key);
+        if (target == nullptr) return Canvas::applySetting(key, value);
+        *target = rgb->color();
+        return true;
+    }
+    if (const auto* on = std::get_if<bool>(&value); on != nullptr && key == "UseCustomColors") {
+        UseCustomColors = *on;
+        return true;
+    }
+    return Canvas::applySetting(key, value);
+}
+
 int CalBlock::monthLength(int year, int month) { return QDate(year, month, 1).daysInMonth(); }
 
-void CalBlock::paintEvent(QPaintEvent*) {
+void CalBlock::paint(QPainter& g) {
     const QDate today = platform::now().date();
     const QDate shown = iddate.date().isValid() ? iddate.date() : today;
     monthnum = shown.month();
     yearnum = shown.year();
 
-    QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing, false);
     g.fillRect(0, 0, kWidth, kHeight, bottomback);
     g.fillRect(0, 0, 35, kHeight, wendcolor);
@@ -63,7 +97,7 @@ void CalBlock::paintEvent(QPaintEvent*) {
     g.fillRect(0, 0, kWidth, kTitleHeight, topbar);
     g.setPen(borderlines);
     g.setBrush(Qt::NoBrush);
-    // A framed rectangle covers its width and height exactly, so the last pixel is one less.
+    // A framed rectangle covers its width and height exactly, so its last pixel is one less.
     g.drawRect(0, 0, kWidth - 1, kTitleHeight - 1);
     g.drawRect(0, 0, kWidth - 1, kHeight - 1);
 
@@ -74,10 +108,10 @@ void CalBlock::paintEvent(QPaintEvent*) {
     g.setBrush(Qt::NoBrush);
 
     g.setPen(titlecolor);
-    g.setFont(controlFont(u"System", 10, {.bold = true}));
+    g.setFont(calendarFont(true));
     g.drawText(QPoint(20, 14), Monthnames.value(monthnum - 1));
     g.drawText(QPoint(125, 14), QString::number(yearnum));
-    g.setFont(controlFont(u"System", 10));
+    g.setFont(calendarFont(false));
 
     const int length = monthLength(yearnum, monthnum);
     int fd = weekday(shown) - ((shown.day() % 7) - 1);
@@ -104,39 +138,35 @@ void CalBlock::paintEvent(QPaintEvent*) {
     }
 }
 
-void CalBlock::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    platform::runHandler([&] { mouseDown(at.x(), at.y()); });
-    // No release is wanted: the calendar acts on the press alone.
-    event->accept();
-}
-
-void CalBlock::mouseDown(int x, int y) {
+bool CalBlock::mouseDown(QPoint position) {
+    const int x = position.x();
+    const int y = position.y();
     if (y >= 0 && y <= kTitleHeight) {
         if (x < 15) {
             stepMonth(-1);
         } else if (x > 155) {
             stepMonth(1);
         }
-        return;
+        return false;
     }
-    // Only the painted grid picks a day; a click beside or below it is not a choice.
-    if (x < 0 || x > kWidth || y < 0 || y >= kHeight) return;
-    const int k = columnAt(x);
-    const int r = (y - kTitleHeight) / 20;
-    const int v = DatesMtx[k][r];
+    // Only the painted grid picks a day; a click beside or below it is no choice.
+    if (x < 0 || x > kWidth || y < 0 || y >= kHeight) return false;
+    const int v = DatesMtx[columnAt(x)][(y - kTitleHeight) / 20];
     if (v != 0) {
         const QDate picked(iddate.date().year(), iddate.date().month(), v);
         if (picked.isValid()) iddate.setDate(picked);
     }
-    emit DateMade();
+    platform::EventArgs args;
+    raise(kDateMade, args);
+    // No release is wanted: the calendar acts on the press alone.
+    return false;
 }
 
 void CalBlock::stepMonth(int months) {
     if (!iddate.isValid()) iddate = platform::now();
     // A day that the new month lacks becomes its last day (the 31st into a 30-day month).
     iddate = iddate.addMonths(months);
-    repaint();
+    widget()->repaint();
 }
 
 }  // namespace ambrel::ui
