@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/widgets/ControlSpec.h"
+
+#include <vector>
+
+// The main window's controls as tables, one per page and two for the window level, in the order
+// the window creates them. Positions are window coordinates. A row whose position and size are
+// still 0 stands for a control that its page's layout places: the control exists with its name,
+// index, page, kind, visibility and handlers, and the page layout gives it its place and look.
+namespace ambrel::ui {
+
+using Rows = std::vector<platform::ControlSpec>;
+
+Rows mainFrameFirstRows();    // hover and the page panel
+Rows bookingPageRows();       // page 1
+Rows moneyBoxPageRows();      // page 8
+Rows homePageRows();          // page 0
+Rows reportsPageRows();       // page 2
+Rows recordListPageRows();    // page 3
+Rows reportWizardPageRows();  // page 12
+Rows itemPageRows();          // page 4
+Rows locationPageRows();      // page 7
+Rows userPageRows();          // page 5
+Rows importPageRows();        // page 6
+Rows mainFrameRows();         // the find-type button and the window-level controls
+Rows mainFrameLastRows();     // the back button, the last hidden holders and Box2 member 1
+
+// Every group, in creation order.
+std::vector<Rows> mainControlGroups();
+
+}  // namespace ambrel::ui

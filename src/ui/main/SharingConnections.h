@@ -1,0 +1,21 @@
+#pragma once
+
+class QTcpSocket;
+
+namespace ambrel::ui {
+
+class main;
+
+// The sharing servers' connections: each new client of the web booking server (port 2080) and of
+// the IP share (port 2081) is served by a connection object that these make. The server keeps the
+// object and deletes it when its client has gone. The defaults make none, which turns the client
+// away.
+class SharingConnections {
+public:
+    virtual ~SharingConnections() = default;
+
+    virtual QTcpSocket* mserversocket_AddSocket(main&) { return nullptr; }
+    virtual QTcpSocket* mServerSocket2_AddSocket(main&) { return nullptr; }
+};
+
+}  // namespace ambrel::ui

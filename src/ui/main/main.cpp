@@ -1,0 +1,229 @@
+#include "ui/main/main.h"
+
+#include "platform/Responder.h"
+#include "platform/Timer.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "platform/widgets/WindowInstance.h"
+#include "ui/common/CalBlock.h"
+#include "ui/main/HTTPSocket.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/MainTables.h"
+#include "ui/main/SMTPSocket.h"
+#include "ui/main/Serial.h"
+#include "ui/main/ServerSocket.h"
+#include "ui/main/TCPSocket.h"
+
+namespace ambrel::ui {
+
+namespace {
+
+const platform::WindowSpec kAttributes = {
+    .name = "main",
+    .title = "Orvandel Ambrel",
+    .width = 950,
+    .height = 600,
+    .minWidth = 64,
+    .minHeight = 64,
+    .maxWidth = 952,
+    .maxHeight = 602,
+    .frame = platform::FrameKind::Textured,
+    .placement = platform::Placement::Default,
+    .background = platform::Rgb{255, 255, 255},
+    .closeButton = true,
+    .minimizeButton = true,
+    .maximizeButton = false,
+    .resizable = false,
+    .visible = true,
+};
+
+template <class T>
+T& existing(T* control, const char* name) {
+    // Every control that the accessors name is in the window's tables; only a window whose build
+    // failed lacks one.
+    if (control == nullptr) {
+        throw platform::WindowBuildError(QStringLiteral("The main window has no control %1.").arg(QLatin1String(name)));
+    }
+    return *control;
+}
+
+MainServices& services() { return MainServices::current(); }
+
+}  // namespace
+
+main::main() : Window(kAttributes) {
+    createComponents();
+    for (const auto& group : mainControlGroups()) {
+        if (!addControls(group).ok()) break;
+    }
+}
+
+main::~main() = default;
+
+main& main::instance() { return platform::instance<main>(); }
+
+main* main::existingInstance() { return platform::existingInstance<main>(); }
+
+void main::createComponents() {
+    TCPSocket1_ = new HTTPSocket(this);
+    TCPSocket1_->address = QString();
+    TCPSocket1_->port = 80;
+    TCPSocket1_->yield = false;
+    TCPSocket1_->onAuthenticationRequired([this](const QString& realm, QString& name, QString& password) {
+        return services().records->TCPSocket1_AuthenticationRequired(*this, realm, name, password);
+    });
+    connect(TCPSocket1_, &HTTPSocket::Error, this,
+            [this](int code) { platform::runHandler([&] { services().records->TCPSocket1_Error(*this, code); }); });
+    connect(TCPSocket1_, &HTTPSocket::PageReceived, this,
+            [this](const QString& url, int status, const QString& headers, const QString& content) {
+                platform::runHandler(
+                    [&] { services().records->TCPSocket1_PageReceived(*this, url, status, headers, content); });
+            });
+
+    Timer1_ = new platform::Timer(this);
+    Timer1_->setPeriod(2000);
+    Timer1_->setMode(platform::Timer::Off);
+    Timer1_->onAction([this] {
+        platform::EventArgs args;
+        MainHandlers::call("Timer1_Action", *this, args);
+    });
+
+    // The handheld routines choose the port and replace these settings before they open it.
+    Serial1_ = new Serial(this);
+    Serial1_->baud = 6;    // 4800
+    Serial1_->bits = 3;    // 8
+    Serial1_->parity = 2;  // even
+    Serial1_->stop = 0;    // 1
+    Serial1_->xon = false;
+    Serial1_->cts = false;
+    Serial1_->dtr = false;
+
+    serversock0_ = new TCPSocket(this);
+    serversock0_->address = QString();
+    serversock0_->port = 80;
+    auto raise = [this](std::string_view handler) {
+        platform::runHandler([&] {
+            platform::EventArgs args{.index = 0};
+            MainHandlers::call(handler, *this, args);
+        });
+    };
+    connect(serversock0_, &QTcpSocket::readyRead, this, [raise] { raise("serversock_DataAvailable"); });
+    connect(serversock0_, &QTcpSocket::connected, this, [raise] { raise("serversock_Connected"); });
+
+    mserversocket_ = new ServerSocket(this);
+    mserversocket_->port = 2080;
+    mserversocket_->minimumSocketsAvailable = 1;
+    mserversocket_->maximumSocketsConnected = 1000;
+    mserversocket_->onAddSocket([this] { return services().sharing->mserversocket_AddSocket(*this); });
+    connect(mserversocket_, &ServerSocket::Error, this, [this](const QString& reason) {
+        reportServerFailure(QStringLiteral("The web booking server"), *mserversocket_, reason);
+    });
+
+    mServerSocket2_ = new ServerSocket(this);
+    mServerSocket2_->port = 2081;
+    mServerSocket2_->minimumSocketsAvailable = 1;
+    mServerSocket2_->maximumSocketsConnected = 1000;
+    mServerSocket2_->onAddSocket([this] { return services().sharing->mServerSocket2_AddSocket(*this); });
+    connect(mServerSocket2_, &ServerSocket::Error, this, [this](const QString& reason) {
+        reportServerFailure(QStringLiteral("The IP share"), *mServerSocket2_, reason);
+    });
+
+    TCPSocket2_ = new SMTPSocket(this);
+    TCPSocket2_->address = QString();
+    TCPSocket2_->port = 0;
+
+    // Repeats without effect: it has no handler.
+    Timer2_ = new platform::Timer(this);
+    Timer2_->setPeriod(1000);
+    Timer2_->setMode(platform::Timer::Multiple);
+}
+
+void main::reportServerFailure(const QString& server, const ServerSocket& socket, const QString& reason) {
+    // A server that stays silent about a port it cannot open looks as if it ran.
+    platform::runHandler([&] {
+        platform::responder().message(
+            QStringLiteral("%1 cannot listen on port %2: %3").arg(server).arg(socket.port).arg(reason));
+    });
+}
+
+void main::onOpen() { services().navigation->Event_Open(*this); }
+
+void main::onClose() {
+    services().navigation->Event_Close(*this);
+    // Closing the main window ends the program, whoever handles its Close.
+    platform::quit(0);
+}
+
+TCPSocket* main::serversock(int index) const { return index == 0 ? serversock0_ : nullptr; }
+
+QObject* main::component(QStringView name, int index) const {
+    if (name == u"serversock") return serversock(index);
+    if (index != platform::kNoIndex) return nullptr;
+    if (name == u"TCPSocket1") return TCPSocket1_;
+    if (name == u"TCPSocket2") return TCPSocket2_;
+    if (name == u"mserversocket") return mserversocket_;
+    if (name == u"mServerSocket2") return mServerSocket2_;
+    if (name == u"Timer1") return Timer1_;
+    if (name == u"Timer2") return Timer2_;
+    if (name == u"Serial1") return Serial1_;
+    return nullptr;
+}
+
+// Methods.
+void main::updateornot() { services().records->updateornot(*this); }
+void main::getitemlist(const QString& sql) { services().records->getitemlist(*this, sql); }
+void main::resetbookingscreen() { services().booking->resetbookingscreen(*this); }
+void main::serialinc(const QString& kind, platform::Database& db) { services().records->serialinc(*this, kind, db); }
+void main::setpopup(platform::PopupMenu& menu, const QString& rowText) {
+    services().navigation->setpopup(*this, menu, rowText);
+}
+void main::dofind() { services().records->dofind(*this); }
+void main::groupdelete() { services().records->groupdelete(*this); }
+void main::enableparts() { services().records->enableparts(*this); }
+void main::enablefields() { services().records->enablefields(*this); }
+void main::tilepic(QPainter* g, const QString& pictureName) { services().navigation->tilepic(*this, g, pictureName); }
+void main::popupdatafillitems() { services().records->popupdatafillitems(*this); }
+void main::dopreferences(const QString& menuText) { services().navigation->dopreferences(*this, menuText); }
+void main::dobuttons(int command) { services().navigation->dobuttons(*this, command); }
+void main::doeditlayouts(int command, const QString& text) { services().layouts->doeditlayouts(*this, command, text); }
+void main::getlocationlist(const QString& sql) { services().records->getlocationlist(*this, sql); }
+void main::buttonlayers(int button) { services().records->buttonlayers(*this, button); }
+void main::buttonitems(int button) { services().records->buttonitems(*this, button); }
+void main::setdatanames(const QString& personality) { services().navigation->setdatanames(*this, personality); }
+void main::doitemslayer(int detailView) { services().records->doitemslayer(*this, detailView); }
+void main::shippinglabel(int document) { services().booking->shippinglabel(*this, document); }
+void main::multiitemmodeendbatch() { services().booking->multiitemmodeendbatch(*this); }
+void main::goback() { services().navigation->goback(*this); }
+void main::printcurrentitem(int which) { services().layouts->printcurrentitem(*this, which); }
+void main::bookingsetup() { services().booking->bookingsetup(*this); }
+void main::printcurrentlayout(const QString& layoutName) { services().layouts->printcurrentlayout(*this, layoutName); }
+void main::showpopular(const QString& menuText) { services().layouts->showpopular(*this, menuText); }
+
+// Controls.
+platform::PagePanel& main::TabPanel1() const { return existing(control<platform::PagePanel>(u"TabPanel1"), "TabPanel1"); }
+platform::StaticText& main::Toplabel() const { return existing(control<platform::StaticText>(u"Toplabel"), "Toplabel"); }
+platform::EditField& main::Search() const { return existing(control<platform::EditField>(u"Search"), "Search"); }
+platform::StaticText& main::findtext() const { return existing(control<platform::StaticText>(u"findtext"), "findtext"); }
+platform::Button& main::MenuButton() const { return existing(control<platform::Button>(u"MenuButton"), "MenuButton"); }
+platform::ContextualMenu& main::NavMenu() const {
+    return existing(control<platform::ContextualMenu>(u"NavMenu"), "NavMenu");
+}
+platform::EditField& main::itemid() const { return existing(control<platform::EditField>(u"itemid"), "itemid"); }
+platform::EditField& main::userid() const { return existing(control<platform::EditField>(u"userid"), "userid"); }
+platform::ListBox& main::ListBox1() const { return existing(control<platform::ListBox>(u"ListBox1"), "ListBox1"); }
+platform::ListBox& main::ListBox2() const { return existing(control<platform::ListBox>(u"ListBox2"), "ListBox2"); }
+platform::Canvas& main::Canvas6() const { return existing(control<platform::Canvas>(u"Canvas6"), "Canvas6"); }
+platform::EditField* main::Itemfield(int index) const { return control<platform::EditField>(u"Itemfield", index); }
+platform::EditField* main::Userfield(int index) const { return control<platform::EditField>(u"Userfield", index); }
+platform::StaticText* main::Fieldlabel(int index) const { return control<platform::StaticText>(u"Fieldlabel", index); }
+platform::StaticText* main::ScreenText(int index) const { return control<platform::StaticText>(u"ScreenText", index); }
+platform::StaticText* main::copycat(int index) const { return control<platform::StaticText>(u"copycat", index); }
+CalBlock* main::CalBlock1(int index) const { return control<CalBlock>(u"CalBlock1", index); }
+
+}  // namespace ambrel::ui

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "platform/widgets/Window.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+
+namespace ambrel::platform {
+class Button;
+class Canvas;
+class ContextualMenu;
+class Database;
+class EditField;
+class ListBox;
+class PagePanel;
+class PopupMenu;
+class StaticText;
+class Timer;
+}  // namespace ambrel::platform
+
+namespace ambrel::ui {
+
+class CalBlock;
+class HTTPSocket;
+class SMTPSocket;
+class Serial;
+class ServerSocket;
+class TCPSocket;
+
+// The application's one document window: a page panel with every screen the operator works in
+// (home menu, booking, reports, record list, item, user and location records, import wizard,
+// money-box menu, report wizard), the strip above it (page title, navigation bar, search box),
+// hidden holders of record columns that no page shows, and the non-visual components (lookup
+// client, sharing servers, timers, handheld serial port). Every subsystem reaches its controls by
+// name and index; its methods and its controls' handlers belong to the subsystems named in
+// MainServices and MainHandlers.
+class main : public platform::Window {
+public:
+    // Pages of TabPanel1.
+    enum Page {
+        HomePage = 0,
+        BookingPage = 1,
+        ReportsPage = 2,
+        RecordListPage = 3,
+        ItemPage = 4,
+        UserPage = 5,
+        ImportPage = 6,
+        LocationPage = 7,
+        MoneyBoxPage = 8,
+        ReportWizardPage = 12,
+    };
+    static constexpr int kPageCount = 13;
+
+    main();
+    ~main() override;
+
+    // The one instance: made (and opened) on first use, the same one afterwards.
+    static main& instance();
+    // The live instance, or nullptr when there is none.
+    static main* existingInstance();
+
+    // Properties, in the order the class declares them.
+    int currentperson = 0;  // position of the user on the user page
+    int currentitem = 0;    // position of the item on the item page
+    int newrec = 0;         // 1 while a record page shows a record not yet in the database
+    int update = 0;         // 1 when the record on screen has changed and must be saved
+    QString currentuserserialnum;
+    QString currentitemserialnum;
+    int itemorder = 0;
+    int userorder = 0;
+    int findctrl = 0;         // 10 x table (1 items, 2 users, 3 locations) + match (0 contains, 1 equals, 2 starts)
+    int popuplistchoice = 0;  // the value list popupdata shows, from 1
+    int navlistchoice = 0;    // the menu NavMenu shows
+    int editfiid = -1;        // the Fieldlabel member being renamed in place, -1 none
+    QString templab;
+    int currentlocation = 0;
+    int indrag = 0;
+    QImage userpic;
+    int previouslayer = 0;
+    int thislayer = 0;
+    QString thislabel;
+    QString previouslabel;
+    int dataav = 0;                              // the handheld exchange in progress, 0 none
+    int imposcre = 0;                            // where a picked value goes: 1 booking page, 2 impofield, 0 nowhere
+    QString gloc;                                // location of the new records while not empty
+    platform::EditField* impofield = nullptr;  // the report filter field a pick fills
+
+    // Methods; their subsystems provide them (MainServices).
+    void updateornot();
+    void getitemlist(const QString& sql);
+    void resetbookingscreen();
+    void serialinc(const QString& kind, platform::Database& db);
+    void setpopup(platform::PopupMenu& menu, const QString& rowText);
+    void dofind();
+    void groupdelete();
+    void enableparts();
+    void enablefields();
+    void tilepic(QPainter* g, const QString& pictureName);
+    void popupdatafillitems();
+    void dopreferences(const QString& menuText);
+    void dobuttons(int command);
+    void doeditlayouts(int command, const QString& text);
+    void getlocationlist(const QString& sql);
+    void buttonlayers(int button);
+    void buttonitems(int button);
+    void setdatanames(const QString& personality);
+    void doitemslayer(int detailView);
+    void shippinglabel(int document);
+    void multiitemmodeendbatch();
+    void goback();
+    void printcurrentitem(int which);
+    void bookingsetup();
+    void printcurrentlayout(const QString& layoutName);
+    void showpopular(const QString& menuText);
+
+    // The controls that other subsystems use most; every other one through control(name[, index]).
+    platform::PagePanel& TabPanel1() const;
+    platform::StaticText& Toplabel() const;
+    platform::EditField& Search() const;
+    platform::StaticText& findtext() const;
+    platform::Button& MenuButton() const;
+    platform::ContextualMenu& NavMenu() const;
+    platform::EditField& itemid() const;
+    platform::EditField& userid() const;
+    platform::ListBox& ListBox1() const;
+    platform::ListBox& ListBox2() const;
+    platform::Canvas& Canvas6() const;
+    // Array members; nullptr for an index the array does not have.
+    platform::EditField* Itemfield(int index) const;
+    platform::EditField* Userfield(int index) const;
+    platform::StaticText* Fieldlabel(int index) const;
+    platform::StaticText* ScreenText(int index) const;
+    platform::StaticText* copycat(int index) const;
+    CalBlock* CalBlock1(int index) const;
+
+    // The non-visual components.
+    HTTPSocket& TCPSocket1() const { return *TCPSocket1_; }
+    SMTPSocket& TCPSocket2() const { return *TCPSocket2_; }
+    ServerSocket& mserversocket() const { return *mserversocket_; }
+    ServerSocket& mServerSocket2() const { return *mServerSocket2_; }
+    TCPSocket* serversock(int index) const;
+    platform::Timer& Timer1() const { return *Timer1_; }
+    platform::Timer& Timer2() const { return *Timer2_; }
+    Serial& Serial1() const { return *Serial1_; }
+    // A component by its name (and index, for serversock), as controls are found by theirs.
+    QObject* component(QStringView name, int index = platform::kNoIndex) const;
+
+protected:
+    void onOpen() override;
+    void onClose() override;
+
+private:
+    void createComponents();
+    void reportServerFailure(const QString& server, const ServerSocket& socket, const QString& reason);
+
+    HTTPSocket* TCPSocket1_ = nullptr;
+    SMTPSocket* TCPSocket2_ = nullptr;
+    ServerSocket* mserversocket_ = nullptr;
+    ServerSocket* mServerSocket2_ = nullptr;
+    TCPSocket* serversock0_ = nullptr;
+    platform::Timer* Timer1_ = nullptr;
+    platform::Timer* Timer2_ = nullptr;
+    Serial* Serial1_ = nullptr;
+};
+
+}  // namespace ambrel::ui

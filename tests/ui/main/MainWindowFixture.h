@@ -1,0 +1,21 @@
+#pragma once
+
+#include "support/AppTest.h"
+#include "ui/main/main.h"
+
+namespace ambrel::ui {
+
+// A fresh main window per test, built with the control kinds the program registers; no subsystem
+// provides its handlers or methods unless the test installs them.
+class MainWindowFixture : public testing::AppTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    main& window() { return main::instance(); }
+
+    // Where a control stands: the page of TabPanel1 that holds it, or -1 at window level.
+    int pageOf(const platform::Control& control);
+};
+
+}  // namespace ambrel::ui
