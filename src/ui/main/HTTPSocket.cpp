@@ -76,15 +76,15 @@ QString HTTPSocket::post(const QString& url, const QList<QPair<QString, QString>
 QString HTTPSocket::run(QNetworkRequest& request, const QByteArray* body, int timeoutSeconds) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = body != nullptr ? network_->post(request, *body) : network_->get(request);
+    // Waits by taking the events one batch at a time, so that the wait also works while the
+    // program is on its way out (a quit makes nested event loops return at once).
     QEventLoop wait;
     QTimer limit;
     limit.setSingleShot(true);
-    connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
-    connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
     limit.start(std::max(1, timeoutSeconds) * 1000);
-    if (!reply->isFinished()) {
-        wait.exec(yield ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    }
+    const QEventLoop::ProcessEventsFlags flags =
+        (yield ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) | QEventLoop::WaitForMoreEvents;
+    while (!reply->isFinished() && limit.isActive()) wait.processEvents(flags);
 
     QString page;
     if (!reply->isFinished()) {
