@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ControlKinds.h"
 #include "ui/common/CalBlock.h"
+#include "ui/common/HTMLViewer.h"
 #include "ui/common/RectBox.h"
 #include "ui/common/crect.h"
 #include "ui/common/findbox.h"
@@ -14,6 +15,8 @@ void registerCommonControls() {
     platform::registerControlKind("RectBox", [](QWidget* parent, const ControlSpec&) { return new RectBox(parent); });
     platform::registerControlKind("crect", [](QWidget* parent, const ControlSpec&) { return new crect(parent); });
     platform::registerControlKind("findbox", [](QWidget* parent, const ControlSpec&) { return new findbox(parent); });
+    platform::registerControlKind("HTMLViewer",
+                                  [](QWidget* parent, const ControlSpec&) { return new HTMLViewer(parent); });
 }
 
 }  // namespace ambrel::ui

@@ -1,7 +1,7 @@
 #pragma once
 
 // The control kinds of this library join those that window tables may name: "CalBlock",
-// "RectBox", "crect" and "findbox". Run once at start-up, before the first window that uses them.
+// "RectBox", "crect", "findbox" and "HTMLViewer". Run once at start-up, before the first window that uses them.
 namespace ambrel::ui {
 
 void registerCommonControls();

@@ -9,11 +9,6 @@ namespace ambrel::ui::rows {
 
 namespace {
 
-std::string_view& boxKindInForce() {
-    static std::string_view kind = "Box";
-    return kind;
-}
-
 EventBinding forward(std::string_view event, std::string handler) {
     return EventBinding{
         .event = event,
@@ -39,10 +34,6 @@ std::vector<EventBinding> handlers(std::string_view control, std::initializer_li
 EventBinding customHandler(std::string_view control, std::string_view event) {
     return forward(event, std::string(control) + '_' + std::string(event));
 }
-
-std::string_view boxKind() { return boxKindInForce(); }
-
-void setBoxKindForTests(std::string_view kind) { boxKindInForce() = kind; }
 
 std::vector<Setting> boxSettings(const BoxLook& look) {
     return {{"BackColor", look.back}, {"ForeColor", look.fore}, {"Popup", look.popup},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/ControlSpec.h"
+#include "ui/common/BoxKind.h"
 
 #include <initializer_list>
 #include <optional>
@@ -29,11 +30,6 @@ inline constexpr ParentRef kPages{"TabPanel1"};
 std::vector<EventBinding> handlers(std::string_view control, std::initializer_list<Event> events);
 // An event that a control kind of the system raises by name ("DateMade").
 EventBinding customHandler(std::string_view control, std::string_view event);
-
-// The kind of the rollover buttons: the barcode plug-in's "Box".
-std::string_view boxKind();
-// Tests that run without the plug-in name a kind of their own here.
-void setBoxKindForTests(std::string_view kind);
 
 // A Box button's own settings.
 struct BoxLook {

@@ -140,7 +140,7 @@ std::vector<int> indexes(const char* list) {
 
 QString expectedKind(const char* kind) {
     // Tests without the plug-in build the buttons from a stand-in kind.
-    return QString::fromLatin1(kind) == u"Box" ? platform::toQString(rows::boxKind()) : QString::fromLatin1(kind);
+    return QString::fromLatin1(kind) == u"Box" ? platform::toQString(boxKind()) : QString::fromLatin1(kind);
 }
 
 using MainInventoryTest = MainWindowFixture;

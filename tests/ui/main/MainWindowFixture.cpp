@@ -2,7 +2,7 @@
 
 #include "platform/widgets/ControlKinds.h"
 #include "platform/widgets/PagePanel.h"
-#include "ui/main/StandInBox.h"
+#include "ui/StandInBox.h"
 #include "ui/common/CommonControls.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainRows.h"
@@ -15,8 +15,7 @@ namespace ambrel::ui {
 void MainWindowFixture::SetUp() {
     AppTest::SetUp();
     registerCommonControls();
-    platform::registerWidgetKind("StandInBox", [](QWidget* parent) { return new test::StandInBox(parent); });
-    rows::setBoxKindForTests("StandInBox");
+    test::useStandInBox();
     MainHandlers::clear();
     MainServices::reset();
 }
