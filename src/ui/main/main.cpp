@@ -10,11 +10,13 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
+#include "prefs/SettingsHooks.h"
 #include "ui/common/CalBlock.h"
 #include "ui/main/HTTPSocket.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainTables.h"
+#include "ui/main/MainWindowPreferences.h"
 #include "ui/main/SMTPSocket.h"
 #include "ui/main/Serial.h"
 #include "ui/main/ServerSocket.h"
@@ -60,11 +62,14 @@ MainServices& services() { return MainServices::current(); }
 main::main() : Window(kAttributes) {
     createComponents();
     for (const auto& group : mainControlGroups()) {
-        if (!addControls(group).ok()) break;
+        if (!addControls(group).ok()) return;
     }
+    preferences_ = std::make_unique<MainWindowPreferences>(*this);
+    // Loading a personality's settings applies its record words to this window.
+    init::settingsHooks().setdatanames = [this](const QString& personality) { setdatanames(personality); };
 }
 
-main::~main() = default;
+main::~main() { init::settingsHooks().setdatanames = nullptr; }
 
 main& main::instance() { return platform::instance<main>(); }
 

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
 
 namespace ambrel::platform {
@@ -24,6 +26,7 @@ namespace ambrel::ui {
 
 class CalBlock;
 class HTTPSocket;
+class MainWindowPreferences;
 class SMTPSocket;
 class Serial;
 class ServerSocket;
@@ -163,6 +166,8 @@ private:
     platform::Timer* Timer1_ = nullptr;
     platform::Timer* Timer2_ = nullptr;
     Serial* Serial1_ = nullptr;
+    // What the settings file keeps of the window goes to and from the window while it lives.
+    std::unique_ptr<MainWindowPreferences> preferences_;
 };
 
 }  // namespace ambrel::ui

@@ -1,5 +1,6 @@
 #include "ui/main/MainWindowFixture.h"
 
+#include "core/Init.h"
 #include "platform/Timer.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
@@ -11,6 +12,7 @@
 #include "ui/common/findbox.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/Serial.h"
+#include "prefs/SettingsFile.h"
 
 namespace ambrel::ui {
 namespace {
@@ -206,6 +208,30 @@ TEST_F(MainWindowTest, FramesCalendarsAndFindButtonsOfThePages) {
         EXPECT_EQ(button->bounds(), QRect(407, tops[index], 21, 20));
         EXPECT_EQ(button->dataset, QString());
     }
+}
+
+// The preference store reads and writes the window's own state while the window lives.
+TEST_F(MainWindowTest, LoadingThePreferencesSetsTheFindTypeAndTheCaptions) {
+    main& w = window();
+    for (const int before : {31, 20}) {
+        w.findctrl = before;
+        init::loadprefs();
+        EXPECT_EQ(w.findctrl, 12);
+    }
+    w.Fieldlabel(0)->setText(QStringLiteral("Barcode"));
+    w.Fieldlabel(80)->setText(QStringLiteral("Room"));
+    w.control<platform::EditField>(u"Margins", 1)->setText(QStringLiteral("7"));
+    w.currentitemserialnum = QStringLiteral("A17");
+    ASSERT_TRUE(init::saveprefs().ok());
+    w.Fieldlabel(0)->setText(QStringLiteral("changed"));
+    w.Fieldlabel(80)->setText(QStringLiteral("changed"));
+    w.control<platform::EditField>(u"Margins", 1)->setText(QStringLiteral("0"));
+    w.currentitemserialnum.clear();
+    init::loadprefs();
+    EXPECT_EQ(w.Fieldlabel(0)->text(), QStringLiteral("Barcode"));
+    EXPECT_EQ(w.Fieldlabel(80)->text(), QStringLiteral("Room"));
+    EXPECT_EQ(w.control<platform::EditField>(u"Margins", 1)->text(), QStringLiteral("7"));
+    EXPECT_EQ(w.currentitemserialnum, QStringLiteral("A17"));
 }
 
 TEST_F(MainWindowTest, ComponentsStartIdle) {
