@@ -3,32 +3,12 @@
 #include "platform/Responder.h"
 #include "platform/widgets/DialogResponder.h"
 #include "platform/widgets/WindowInstance.h"
+#include "ui/common/CommonControls.h"
+#include "ui/main/main.h"
 
 #include <QApplication>
 
-namespace {
-
 using namespace ambrel::platform;
-
-// Stands in for the main window until its tables are built: the same attributes, and closing it
-// ends the program.
-class PlaceholderWindow : public Window {
-public:
-    PlaceholderWindow()
-        : Window({.name = "main",
-                  .title = "Ambrel",
-                  .width = 950,
-                  .height = 600,
-                  .frame = FrameKind::Textured,
-                  .background = Rgb{255, 255, 255},
-                  .maximizeButton = false,
-                  .resizable = false}) {}
-
-protected:
-    void onClose() override { quit(0); }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -44,13 +24,18 @@ int main(int argc, char** argv) {
         const auto plugin = ambrel::app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
         if (!plugin) responder().message(plugin.reason());
 
-        instance<PlaceholderWindow>();
+        ambrel::ui::registerCommonControls();
+        ambrel::ui::main::instance();
         code = QApplication::exec();
         // The event loop may also end without quit() (the platform closing the last window): the
         // quit hooks run all the same, once.
         if (!quitRequested()) quit(code);
     } catch (const QuitRequest& request) {
         code = request.code;
+    } catch (const WindowBuildError& failure) {
+        // A window whose controls cannot be made (the plug-in's buttons missing, for one).
+        responder().message(QString::fromStdString(failure.what()));
+        code = 1;
     }
     setResponder(nullptr);
     return code;
