@@ -41,8 +41,7 @@ CalBlock::CalBlock(QWidget* parent) : Canvas(parent) {
 
 void CalBlock::open() {
     iddate = platform::now();
-    Monthnames = QStringLiteral(
-                     "January,February,March,April,May,June,July,August,September,October,November,December")
+    Monthnames = QStringLiteral("January,February,March,April,May,June,July,August,September,October,November,December")
                      .split(u',');
     if (!UseCustomColors) {
         titlecolor = QColor(0x00, 0x00, 0x00);

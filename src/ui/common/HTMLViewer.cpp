@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextBlock>
-#include <QTextDocument>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 

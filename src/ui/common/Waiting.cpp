@@ -29,12 +29,25 @@ const platform::WindowSpec kAttributes = {
 
 std::vector<ControlSpec> controlRows() {
     return {
-        {.kind = platform::kinds::StaticText, .name = "Canvas1", .left = 14, .top = 20, .width = 374, .height = 35,
-         .text = "Processing ... Please wait", .font = {.family = "Arial", .size = 12, .bold = true},
-         .align = platform::Align::Center, .textColor = Rgb{0, 0, 0}, .multiline = true},
+        {.kind = platform::kinds::StaticText,
+         .name = "Canvas1",
+         .left = 14,
+         .top = 20,
+         .width = 374,
+         .height = 35,
+         .text = "Processing ... Please wait",
+         .font = {.family = "Arial", .size = 12, .bold = true},
+         .align = platform::Align::Center,
+         .textColor = Rgb{0, 0, 0},
+         .multiline = true},
         // A maximum of -1 in the layout: a bar without an end, shown busy.
-        {.kind = platform::kinds::ProgressBar, .name = "ProgressBar1", .left = 21, .top = 67, .width = 367,
-         .height = 12, .settings = {{"Maximum", 0}, {"Value", 0}}},
+        {.kind = platform::kinds::ProgressBar,
+         .name = "ProgressBar1",
+         .left = 21,
+         .top = 67,
+         .width = 367,
+         .height = 12,
+         .settings = {{"Maximum", 0}, {"Value", 0}}},
     };
 }
 

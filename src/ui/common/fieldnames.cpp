@@ -27,7 +27,13 @@ const platform::WindowSpec kAttributes = {
 };
 
 ControlSpec button(int index, int left, std::string_view caption) {
-    return {.kind = boxKind(), .name = "Box2", .index = index, .left = left, .top = 385, .width = 60, .height = 16,
+    return {.kind = kBoxKind,
+            .name = "Box2",
+            .index = index,
+            .left = left,
+            .top = 385,
+            .width = 60,
+            .height = 16,
             .text = caption,
             .settings = {{"BackColor", Rgb{109, 109, 109}},
                          {"ForeColor", Rgb{0, 0, 0}},
@@ -41,7 +47,12 @@ ControlSpec button(int index, int left, std::string_view caption) {
 
 std::vector<ControlSpec> controlRows() {
     return {
-        {.kind = platform::kinds::ListBox, .name = "ListBox1", .left = 57, .top = 35, .width = 604, .height = 324,
+        {.kind = platform::kinds::ListBox,
+         .name = "ListBox1",
+         .left = 57,
+         .top = 35,
+         .width = 604,
+         .height = 324,
          .font = {.family = "System", .size = 12},
          .tabOrder = 0,
          .settings = {{"ColumnCount", 3},

@@ -41,18 +41,41 @@ constexpr int kReloadsPerOpening = 1;
 
 std::vector<ControlSpec> controlRows() {
     return {
-        {.kind = platform::kinds::CheckBox, .name = "CheckBox1", .left = 43, .top = 558, .width = 174, .height = 24,
-         .text = "Show At Startup", .font = {.family = "Arial", .size = 10, .bold = true},
+        {.kind = platform::kinds::CheckBox,
+         .name = "CheckBox1",
+         .left = 43,
+         .top = 558,
+         .width = 174,
+         .height = 24,
+         .text = "Show At Startup",
+         .font = {.family = "Arial", .size = 10, .bold = true},
          .settings = {{"Value", false}}},
-        {.kind = "HTMLViewer", .name = "HTMLViewer1", .left = 0, .top = 0, .width = 906, .height = 546,
+        {.kind = "HTMLViewer",
+         .name = "HTMLViewer1",
+         .left = 0,
+         .top = 0,
+         .width = 906,
+         .height = 546,
          .events = {platform::on("Error", &started::HTMLViewer1_Error)}},
-        {.kind = platform::kinds::BevelButton, .name = "BevelButton1", .left = 773, .top = 564, .width = 105,
-         .height = 16, .text = "Close", .font = {.family = "Arial", .size = 10, .bold = true},
-         .align = platform::Align::Center, .textColor = Rgb{0, 0, 0},
+        {.kind = platform::kinds::BevelButton,
+         .name = "BevelButton1",
+         .left = 773,
+         .top = 564,
+         .width = 105,
+         .height = 16,
+         .text = "Close",
+         .font = {.family = "Arial", .size = 10, .bold = true},
+         .align = platform::Align::Center,
+         .textColor = Rgb{0, 0, 0},
          .settings = {{"ButtonType", 0}, {"Bevel", 0}},
          .events = {platform::on<Event::Action>(&started::BevelButton1_Action)}},
         // The black rule between the viewer and the bottom strip.
-        {.kind = boxKind(), .name = "Box1", .left = -1, .top = 546, .width = 907, .height = 1,
+        {.kind = kBoxKind,
+         .name = "Box1",
+         .left = -1,
+         .top = 546,
+         .width = 907,
+         .height = 1,
          .settings = {{"BackColor", Rgb{0, 0, 0}},
                       {"ForeColor", Rgb{0, 0, 0}},
                       {"Popup", 0},
@@ -96,7 +119,8 @@ void started::loadhelp() {
         platform::responder().message(QStringLiteral("file not found"));
         return;
     }
-    const platform::Result<QByteArray> page = platform::readBinaryFile(QDir(help).filePath(QStringLiteral("index.html")));
+    const platform::Result<QByteArray> page =
+        platform::readBinaryFile(QDir(help).filePath(QStringLiteral("index.html")));
     if (!page) return;  // the viewer keeps what it showed
     platform::doEvents(10);
     control<HTMLViewer>(u"HTMLViewer1")->loadPage(platform::textFromFileBytes(*page), help);

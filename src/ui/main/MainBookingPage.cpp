@@ -13,18 +13,30 @@ namespace {
 constexpr int kPage = 1;
 
 ControlSpec canvas(std::string_view name, std::vector<EventBinding> events, bool visible = true) {
-    return {.kind = kinds::Canvas, .name = name, .parent = kPages, .page = kPage, .visible = visible,
+    return {.kind = kinds::Canvas,
+            .name = name,
+            .parent = kPages,
+            .page = kPage,
+            .visible = visible,
             .events = std::move(events)};
 }
 
 ControlSpec label(std::string_view name) {
-    return {.kind = kinds::StaticText, .name = name, .parent = kPages, .page = kPage,
-            .font = {.family = "Arial", .size = 10, .bold = true}, .textColor = kBlack};
+    return {.kind = kinds::StaticText,
+            .name = name,
+            .parent = kPages,
+            .page = kPage,
+            .font = {.family = "Arial", .size = 10, .bold = true},
+            .textColor = kBlack};
 }
 
 ControlSpec field(std::string_view name, std::vector<EventBinding> events) {
-    return {.kind = kinds::EditField, .name = name, .parent = kPages, .page = kPage,
-            .font = {.family = "Arial", .size = 12}, .events = std::move(events)};
+    return {.kind = kinds::EditField,
+            .name = name,
+            .parent = kPages,
+            .page = kPage,
+            .font = {.family = "Arial", .size = 12},
+            .events = std::move(events)};
 }
 
 ControlSpec copycat(int index) {
@@ -38,8 +50,14 @@ ControlSpec copycat(int index) {
 Rows bookingPageRows() {
     Rows rows = {
         // The booking frame; its bottom (71 + 263) is the window's height on this page.
-        {.kind = kinds::Canvas, .name = "Canvas4", .parent = kPages, .page = kPage, .left = 11, .top = 71,
-         .width = 924, .height = 263},
+        {.kind = kinds::Canvas,
+         .name = "Canvas4",
+         .parent = kPages,
+         .page = kPage,
+         .left = 11,
+         .top = 71,
+         .width = 924,
+         .height = 263},
         frame("RoundRectangle12", kPage, 19, 76, 910, 251, "Allocation and Circulation", platform::hexColor(0x009900)),
     };
     for (const int index : {0, 1}) {
@@ -64,9 +82,17 @@ Rows bookingPageRows() {
     rows.push_back(label("comment"));
     rows.push_back(canvas("Canvas3", handlers("Canvas3", {Event::Paint, Event::MouseDown, Event::MouseUp})));
     rows.push_back(canvas("Canvas14", handlers("Canvas14", {Event::Paint, Event::MouseDown, Event::MouseUp})));
-    rows.push_back({.kind = "CalBlock", .name = "CalBlock1", .index = 0, .parent = {"RoundRectangle12"},
-                    .left = 292, .top = 95, .width = 271, .height = 154, .visible = false,
-                    .settings = calendarSettings(), .events = {customHandler("CalBlock1", "DateMade")}});
+    rows.push_back({.kind = "CalBlock",
+                    .name = "CalBlock1",
+                    .index = 0,
+                    .parent = {"RoundRectangle12"},
+                    .left = 292,
+                    .top = 95,
+                    .width = 271,
+                    .height = 154,
+                    .visible = false,
+                    .settings = calendarSettings(),
+                    .events = {customHandler("CalBlock1", "DateMade")}});
     for (const int index : {2, 4}) rows.push_back(copycat(index));
     return rows;
 }

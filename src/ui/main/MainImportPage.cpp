@@ -27,17 +27,24 @@ ControlSpec onPage(std::string_view kind, std::string_view name, std::vector<Eve
 Rows importPageRows() {
     Rows rows = {
         frame("RoundRectangle31", kPage, 16, 76, 911, 510, "Importing A File", kFrameGrey),
-        {.kind = kinds::PagePanel, .name = "PagePanel2", .parent = kPages, .page = kPage,
+        {.kind = kinds::PagePanel,
+         .name = "PagePanel2",
+         .parent = kPages,
+         .page = kPage,
          .settings = {{"PanelCount", 3}, {"Value", 0}}},
         onPage(kinds::PopupMenu, "PopupMenu1", handlers("PopupMenu1", {Event::Open, Event::Change})),
     };
     // The step texts, and 89, 92 and 93 the headers of steps 0, 1 and 2.
-    const Member texts[] = {{41, 0}, {42, 0}, {10, 1}, {11, 1}, {12, 1}, {13, 1}, {16, 2},
-                            {43, 2}, {47, 2}, {89, 0}, {92, 1}, {93, 2}};
+    const Member texts[] = {{41, 0}, {42, 0}, {10, 1}, {11, 1}, {12, 1}, {13, 1},
+                            {16, 2}, {43, 2}, {47, 2}, {89, 0}, {92, 1}, {93, 2}};
     for (const Member& text : texts) rows.push_back(screenText(text.index, kSteps, text.step));
     for (const Member& button : {Member{19, 0}, Member{20, 1}, Member{21, 1}}) {
-        rows.push_back({.kind = boxKind(), .name = "Box4", .index = button.index, .parent = kSteps,
-                        .page = button.step, .settings = boxSettings({.popup = 0}),
+        rows.push_back({.kind = kBoxKind,
+                        .name = "Box4",
+                        .index = button.index,
+                        .parent = kSteps,
+                        .page = button.step,
+                        .settings = boxSettings({.popup = 0}),
                         .events = handlers("Box4", {Event::MouseDown, Event::MouseUp})});
     }
     rows.push_back(onPage(kinds::StaticText, "impofilename"));
@@ -52,8 +59,12 @@ Rows importPageRows() {
     rows.push_back(onPage(kinds::Rectangle, "Rectangle24"));
     const Member buttons[] = {{11, 0}, {14, 0}, {12, 1}, {15, 1}, {16, 1}, {13, 2}, {17, 2}, {18, 2}};
     for (const Member& button : buttons) {
-        rows.push_back({.kind = kinds::BevelButton, .name = "BevelButton1", .index = button.index, .parent = kSteps,
-                        .page = button.step, .font = {.family = "System", .size = 12},
+        rows.push_back({.kind = kinds::BevelButton,
+                        .name = "BevelButton1",
+                        .index = button.index,
+                        .parent = kSteps,
+                        .page = button.step,
+                        .font = {.family = "System", .size = 12},
                         .events = handlers("BevelButton1", {Event::Action})});
     }
     rows.push_back(onPage(kinds::Rectangle, "Rectangle25"));

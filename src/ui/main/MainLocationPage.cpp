@@ -21,38 +21,66 @@ Rows locationPageRows() {
     };
     for (const int index : {14, 25, 45}) rows.push_back(screenText(index, kPages, kPage));
     for (const int index : {14, 15}) {
-        rows.push_back({.kind = boxKind(), .name = "Box2", .index = index, .parent = kPages, .page = kPage,
-                        .visible = index != 15, .text = index == 15 ? "Photograph" : "",
+        rows.push_back({.kind = kBoxKind,
+                        .name = "Box2",
+                        .index = index,
+                        .parent = kPages,
+                        .page = kPage,
+                        .visible = index != 15,
+                        .text = index == 15 ? "Photograph" : "",
                         .settings = boxSettings({.popup = 0}),
                         .events = handlers("Box2", {Event::MouseDown, Event::MouseUp})});
     }
-    rows.push_back({.kind = kinds::Canvas, .name = "Canvas12", .parent = kPages, .page = kPage,
+    rows.push_back({.kind = kinds::Canvas,
+                    .name = "Canvas12",
+                    .parent = kPages,
+                    .page = kPage,
                     .events = handlers("Canvas12", {Event::MouseDown, Event::MouseUp, Event::Paint})});
-    rows.push_back({.kind = kinds::ListBox, .name = "ListBox3", .parent = kPages, .page = kPage,
-                    .events = handlers("ListBox3", {Event::CellBackgroundPaint, Event::CellTextPaint,
-                                                    Event::DoubleClick})});
+    rows.push_back(
+        {.kind = kinds::ListBox,
+         .name = "ListBox3",
+         .parent = kPages,
+         .page = kPage,
+         .events = handlers("ListBox3", {Event::CellBackgroundPaint, Event::CellTextPaint, Event::DoubleClick})});
     rows.push_back(frame("RoundRectangle25", kPage, 67, 106, 391, 428, "Main Data", kFrameGrey));
     for (int index = 75; index <= 92; ++index) {
-        rows.push_back({.kind = kinds::StaticText, .name = "Fieldlabel", .index = index, .parent = kPages,
-                        .page = kPage, .font = {.family = "Arial", .size = 10, .bold = true},
-                        .align = platform::Align::Right, .textColor = kBlack,
-                        .events = handlers("Fieldlabel", {Event::MouseDown, Event::MouseUp, Event::MouseExit,
-                                                          Event::MouseEnter})});
+        rows.push_back({.kind = kinds::StaticText,
+                        .name = "Fieldlabel",
+                        .index = index,
+                        .parent = kPages,
+                        .page = kPage,
+                        .font = {.family = "Arial", .size = 10, .bold = true},
+                        .align = platform::Align::Right,
+                        .textColor = kBlack,
+                        .events = handlers("Fieldlabel",
+                                           {Event::MouseDown, Event::MouseUp, Event::MouseExit, Event::MouseEnter})});
     }
     for (int index = 75; index <= 92; ++index) {
-        rows.push_back({.kind = kinds::EditField, .name = "Userfield", .index = index, .parent = kPages,
-                        .page = kPage, .font = {.family = "Arial", .size = 10},
+        rows.push_back({.kind = kinds::EditField,
+                        .name = "Userfield",
+                        .index = index,
+                        .parent = kPages,
+                        .page = kPage,
+                        .font = {.family = "Arial", .size = 10},
                         .settings = {{"LimitText", index == 92 ? 150 : 50}},
                         .events = handlers("Userfield", {Event::MouseUp, Event::MouseDown, Event::GotFocus,
                                                          Event::LostFocus, Event::TextChange, Event::KeyDown})});
     }
     for (const int index : {8, 9, 10}) {
-        rows.push_back({.kind = boxKind(), .name = "Box4", .index = index, .parent = kPages, .page = kPage,
+        rows.push_back({.kind = kBoxKind,
+                        .name = "Box4",
+                        .index = index,
+                        .parent = kPages,
+                        .page = kPage,
                         .settings = boxSettings({.popup = 0}),
                         .events = handlers("Box4", {Event::MouseDown, Event::MouseUp})});
     }
-    rows.push_back({.kind = kinds::Canvas, .name = "locationlabels", .parent = kPages, .page = kPage,
-                    .visible = false, .events = handlers("locationlabels", {Event::MouseDown, Event::Paint})});
+    rows.push_back({.kind = kinds::Canvas,
+                    .name = "locationlabels",
+                    .parent = kPages,
+                    .page = kPage,
+                    .visible = false,
+                    .events = handlers("locationlabels", {Event::MouseDown, Event::Paint})});
     return rows;
 }
 

@@ -17,14 +17,23 @@ ControlSpec panel(std::string_view name) {
 }
 
 ControlSpec button(int index, std::string_view caption) {
-    return {.kind = boxKind(), .name = "Box3", .index = index, .parent = kPages, .page = kPage, .text = caption,
+    return {.kind = kBoxKind,
+            .name = "Box3",
+            .index = index,
+            .parent = kPages,
+            .page = kPage,
+            .text = caption,
             .settings = boxSettings({.popup = index == 7 ? 1 : 0}),
             .events = handlers("Box3", {Event::MouseDown, Event::MouseUp})};
 }
 
 ControlSpec field(std::string_view name, std::vector<EventBinding> events) {
-    return {.kind = kinds::EditField, .name = name, .parent = kPages, .page = kPage,
-            .font = {.family = "Arial", .size = 12}, .events = std::move(events)};
+    return {.kind = kinds::EditField,
+            .name = name,
+            .parent = kPages,
+            .page = kPage,
+            .font = {.family = "Arial", .size = 12},
+            .events = std::move(events)};
 }
 
 }  // namespace

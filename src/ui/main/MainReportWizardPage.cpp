@@ -25,7 +25,10 @@ Rows reportWizardPageRows() {
         screenText(78, kPages, kPage),
         frame("RoundRectangle19", kPage, 19, 82, 916, 498,
               "Create Reports - Labels - Data For Export - With This Wizard", platform::hexColor(0x000099)),
-        {.kind = kinds::PagePanel, .name = "PagePanel1", .parent = kPages, .page = kPage,
+        {.kind = kinds::PagePanel,
+         .name = "PagePanel1",
+         .parent = kPages,
+         .page = kPage,
          .settings = {{"PanelCount", 4}, {"Value", 0}}},
     };
 
@@ -36,12 +39,19 @@ Rows reportWizardPageRows() {
     for (const Member& text : texts) rows.push_back(screenText(text.index, kSteps, text.step));
 
     for (const int index : {27, 28}) {
-        rows.push_back({.kind = boxKind(), .name = "Box4", .index = index, .parent = kSteps, .page = 1,
+        rows.push_back({.kind = kBoxKind,
+                        .name = "Box4",
+                        .index = index,
+                        .parent = kSteps,
+                        .page = 1,
                         .settings = boxSettings({.popup = 0}),
                         .events = handlers("Box4", {Event::MouseDown, Event::MouseUp})});
     }
     rows.push_back({.kind = kinds::ListBox, .name = "ListBox6", .parent = kPages, .page = kPage});
-    rows.push_back({.kind = kinds::PopupMenu, .name = "PopupMenu4", .parent = kPages, .page = kPage,
+    rows.push_back({.kind = kinds::PopupMenu,
+                    .name = "PopupMenu4",
+                    .parent = kPages,
+                    .page = kPage,
                     .events = handlers("PopupMenu4", {Event::Change})});
     rows.push_back({.kind = kinds::ListBox, .name = "ListBox7", .parent = kPages, .page = kPage});
 
@@ -50,26 +60,36 @@ Rows reportWizardPageRows() {
     const struct {
         int index;
         std::string_view text;
-    } geometry[] = {{0, "10"}, {1, "10"}, {2, "20"},  {3, "1"}, {4, ""},   {5, ""},
+    } geometry[] = {{0, "10"}, {1, "10"},  {2, "20"},  {3, "1"},   {4, ""},   {5, ""},
                     {6, "10"}, {7, "210"}, {8, "210"}, {9, "297"}, {10, "10"}};
     for (const auto& field : geometry) {
-        rows.push_back({.kind = kinds::EditField, .name = "reportedit", .index = field.index, .parent = kSteps,
-                        .page = field.index == 4 || field.index == 5 ? 3 : 2, .text = field.text,
+        rows.push_back({.kind = kinds::EditField,
+                        .name = "reportedit",
+                        .index = field.index,
+                        .parent = kSteps,
+                        .page = field.index == 4 || field.index == 5 ? 3 : 2,
+                        .text = field.text,
                         .font = {.family = "System", .size = 12}});
     }
     for (const std::string_view name : {"PopupMenu5", "PopupMenu9", "PopupMenu8", "PopupMenu7"}) {
-        rows.push_back({.kind = kinds::PopupMenu, .name = name, .parent = kPages, .page = kPage,
+        rows.push_back({.kind = kinds::PopupMenu,
+                        .name = name,
+                        .parent = kPages,
+                        .page = kPage,
                         .events = handlers(name, {Event::Open})});
     }
     rows.push_back({.kind = kinds::PopupMenu, .name = "PopupMenu6", .parent = kPages, .page = kPage});
     for (const std::string_view name : {"Rectangle12", "Rectangle13", "Rectangle14", "Rectangle15"}) {
         rows.push_back({.kind = kinds::Rectangle, .name = name, .parent = kPages, .page = kPage});
     }
-    const Member buttons[] = {{0, 3}, {1, 3}, {2, 3}, {3, 2}, {4, 2}, {5, 2},
-                              {6, 1}, {7, 1}, {8, 1}, {9, 0}, {10, 0}};
+    const Member buttons[] = {{0, 3}, {1, 3}, {2, 3}, {3, 2}, {4, 2}, {5, 2}, {6, 1}, {7, 1}, {8, 1}, {9, 0}, {10, 0}};
     for (const Member& button : buttons) {
-        rows.push_back({.kind = kinds::BevelButton, .name = "BevelButton1", .index = button.index, .parent = kSteps,
-                        .page = button.step, .text = button.index == 0 ? "Cancel" : "",
+        rows.push_back({.kind = kinds::BevelButton,
+                        .name = "BevelButton1",
+                        .index = button.index,
+                        .parent = kSteps,
+                        .page = button.step,
+                        .text = button.index == 0 ? "Cancel" : "",
                         .font = {.family = "System", .size = 12},
                         .events = handlers("BevelButton1", {Event::Action})});
     }

@@ -17,15 +17,27 @@ constexpr int kMarginFields = 0;  // marginc pages
 constexpr int kStartFields = 1;
 
 ControlSpec startlabel(int index, ParentRef parent, int page, std::string_view caption, bool visible = true) {
-    return {.kind = kinds::StaticText, .name = "startlabel", .index = index, .parent = parent, .page = page,
-            .visible = visible, .text = caption, .font = {.family = "Arial", .size = 10, .bold = true},
+    return {.kind = kinds::StaticText,
+            .name = "startlabel",
+            .index = index,
+            .parent = parent,
+            .page = page,
+            .visible = visible,
+            .text = caption,
+            .font = {.family = "Arial", .size = 10, .bold = true},
             .align = index == 6 || index == 9 ? platform::Align::Left : platform::Align::Right,
             .textColor = kBlack};
 }
 
 ControlSpec labstart(int index, ParentRef parent, int page, std::string_view text, bool visible) {
-    return {.kind = kinds::EditField, .name = "labstart", .index = index, .parent = parent, .page = page,
-            .visible = visible, .text = text, .font = {.family = "Arial", .size = 10},
+    return {.kind = kinds::EditField,
+            .name = "labstart",
+            .index = index,
+            .parent = parent,
+            .page = page,
+            .visible = visible,
+            .text = text,
+            .font = {.family = "Arial", .size = 10},
             .events = handlers("labstart", {Event::TextChange, Event::KeyDown})};
 }
 
@@ -36,14 +48,23 @@ Rows reportsPageRows() {
         {.kind = kinds::Separator, .name = "Separator2", .parent = kPages, .page = kPage},
         frame("RoundRectangle13", kPage, 12, 74, 923, 506, "Reporting - Labels - Cards - Data Export",
               platform::hexColor(0x000099)),
-        {.kind = kinds::Canvas, .name = "Canvas6", .parent = kPages, .page = kPage,
+        {.kind = kinds::Canvas,
+         .name = "Canvas6",
+         .parent = kPages,
+         .page = kPage,
          .events = handlers("Canvas6", {Event::MouseDrag, Event::MouseUp, Event::MouseDown, Event::Paint})},
         frame("RoundRectangle14", kPage, 23, 108, 260, 111, "Layout", kFrameGrey),
-        {.kind = kinds::StaticText, .name = "StaticText22", .parent = kPages, .page = kPage,
+        {.kind = kinds::StaticText,
+         .name = "StaticText22",
+         .parent = kPages,
+         .page = kPage,
          .font = {.family = "Arial", .size = 10, .bold = true}},
         frame("RoundRectangle15", kPage, 290, 107, 303, 111, "Options", kFrameGrey),
         frame("RoundRectangle16", kPage, 605, 106, 184, 111, "", kFrameGrey),
-        {.kind = kinds::PagePanel, .name = "marginc", .parent = kPages, .page = kPage,
+        {.kind = kinds::PagePanel,
+         .name = "marginc",
+         .parent = kPages,
+         .page = kPage,
          .settings = {{"PanelCount", 2}, {"Value", kMarginFields}}},
     };
 
@@ -60,16 +81,27 @@ Rows reportsPageRows() {
 
     for (int index = 0; index <= 4; ++index) {
         const bool inMargins = index == 2;
-        rows.push_back({.kind = boxKind(), .name = "Box4", .index = index, .parent = inMargins ? kMargins : kPages,
-                        .page = inMargins ? kStartFields : kPage, .settings = boxSettings({.popup = 1}),
+        rows.push_back({.kind = kBoxKind,
+                        .name = "Box4",
+                        .index = index,
+                        .parent = inMargins ? kMargins : kPages,
+                        .page = inMargins ? kStartFields : kPage,
+                        .settings = boxSettings({.popup = 1}),
                         .events = handlers("Box4", {Event::MouseDown, Event::MouseUp})});
     }
 
     // The find buttons beside the filter fields labstart 2 to 4; the window draws them.
     const int findTops[] = {141, 164, 188};
     for (int index = 0; index <= 2; ++index) {
-        rows.push_back({.kind = "findbox", .name = "reportfind", .index = index, .parent = {"RoundRectangle15"},
-                        .left = 407, .top = findTops[index], .width = 21, .height = 20, .visible = false,
+        rows.push_back({.kind = "findbox",
+                        .name = "reportfind",
+                        .index = index,
+                        .parent = {"RoundRectangle15"},
+                        .left = 407,
+                        .top = findTops[index],
+                        .width = 21,
+                        .height = 20,
+                        .visible = false,
                         .events = handlers("reportfind", {Event::Paint, Event::MouseDown, Event::MouseUp})});
     }
 
@@ -78,21 +110,44 @@ Rows reportsPageRows() {
     for (int index = 2; index <= 4; ++index) rows.push_back(labstart(index, kPages, kPage, "", false));
 
     for (const int index : {0, 1}) {
-        rows.push_back({.kind = kinds::EditField, .name = "Margins", .index = index, .parent = kMargins,
-                        .page = kMarginFields, .text = "0", .font = {.family = "Arial", .size = 10},
+        rows.push_back({.kind = kinds::EditField,
+                        .name = "Margins",
+                        .index = index,
+                        .parent = kMargins,
+                        .page = kMarginFields,
+                        .text = "0",
+                        .font = {.family = "Arial", .size = 10},
                         .events = handlers("Margins", {Event::TextChange})});
     }
-    rows.push_back({.kind = kinds::EditField, .name = "repeatlabel", .parent = kMargins, .page = kStartFields,
-                    .text = "1", .font = {.family = "Arial", .size = 10},
+    rows.push_back({.kind = kinds::EditField,
+                    .name = "repeatlabel",
+                    .parent = kMargins,
+                    .page = kStartFields,
+                    .text = "1",
+                    .font = {.family = "Arial", .size = 10},
                     .events = handlers("repeatlabel", {Event::TextChange})});
-    rows.push_back({.kind = kinds::ScrollBar, .name = "ScrollBar2", .parent = kPages, .page = kPage,
+    rows.push_back({.kind = kinds::ScrollBar,
+                    .name = "ScrollBar2",
+                    .parent = kPages,
+                    .page = kPage,
                     .events = handlers("ScrollBar2", {Event::ValueChanged})});
     rows.push_back(frame("RoundRectangle18", kPage, 809, 108, 116, 110, "Controls", kFrameGrey));
-    rows.push_back({.kind = kinds::Canvas, .name = "Canvas5", .parent = kPages, .page = kPage,
+    rows.push_back({.kind = kinds::Canvas,
+                    .name = "Canvas5",
+                    .parent = kPages,
+                    .page = kPage,
                     .events = handlers("Canvas5", {Event::MouseDown, Event::Paint})});
-    rows.push_back({.kind = "CalBlock", .name = "CalBlock1", .index = 1, .parent = {"RoundRectangle13"},
-                    .left = 313, .top = 209, .width = 271, .height = 154, .visible = false,
-                    .settings = calendarSettings(), .events = {customHandler("CalBlock1", "DateMade")}});
+    rows.push_back({.kind = "CalBlock",
+                    .name = "CalBlock1",
+                    .index = 1,
+                    .parent = {"RoundRectangle13"},
+                    .left = 313,
+                    .top = 209,
+                    .width = 271,
+                    .height = 154,
+                    .visible = false,
+                    .settings = calendarSettings(),
+                    .events = {customHandler("CalBlock1", "DateMade")}});
     return rows;
 }
 

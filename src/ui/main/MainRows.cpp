@@ -12,9 +12,10 @@ namespace {
 EventBinding forward(std::string_view event, std::string handler) {
     return EventBinding{
         .event = event,
-        .call = [handler = std::move(handler)](platform::Window& window, platform::EventArgs& args) {
-            return MainHandlers::call(handler, static_cast<main&>(window), args);
-        },
+        .call =
+            [handler = std::move(handler)](platform::Window& window, platform::EventArgs& args) {
+                return MainHandlers::call(handler, static_cast<main&>(window), args);
+            },
         .fitsWindow = [](const platform::Window& window) { return dynamic_cast<const main*>(&window) != nullptr; },
     };
 }
@@ -36,14 +37,20 @@ EventBinding customHandler(std::string_view control, std::string_view event) {
 }
 
 std::vector<Setting> boxSettings(const BoxLook& look) {
-    return {{"BackColor", look.back}, {"ForeColor", look.fore}, {"Popup", look.popup},
+    return {{"BackColor", look.back}, {"ForeColor", look.fore},    {"Popup", look.popup},
             {"Line", look.line},      {"LineSize", look.lineSize}, {"Rollover", look.rollover}};
 }
 
 ControlSpec frame(std::string_view name, int page, int left, int top, int width, int height, std::string_view title,
                   Rgb colour) {
-    return {.kind = "RectBox", .name = name, .parent = kPages, .page = page, .left = left, .top = top,
-            .width = width, .height = height,
+    return {.kind = "RectBox",
+            .name = name,
+            .parent = kPages,
+            .page = page,
+            .left = left,
+            .top = top,
+            .width = width,
+            .height = height,
             .settings = {{"title", title}, {"colour", colour}, {"linesize", 3}}};
 }
 
@@ -68,8 +75,12 @@ std::optional<Rgb> screenTextColour(int index) {
 }
 
 ControlSpec screenText(int index, ParentRef parent, int page) {
-    return {.kind = platform::kinds::StaticText, .name = "ScreenText", .index = index, .parent = parent,
-            .page = page, .font = screenTextFont(index),
+    return {.kind = platform::kinds::StaticText,
+            .name = "ScreenText",
+            .index = index,
+            .parent = parent,
+            .page = page,
+            .font = screenTextFont(index),
             .align = index == 3 ? platform::Align::Right : platform::Align::Default,
             .textColor = screenTextColour(index)};
 }

@@ -6,9 +6,7 @@
 
 namespace ambrel::ui {
 
-MainWindowPreferences::MainWindowPreferences(main& window) : window_(window) {
-    init::setMainWindowSettings(this);
-}
+MainWindowPreferences::MainWindowPreferences(main& window) : window_(window) { init::setMainWindowSettings(this); }
 
 MainWindowPreferences::~MainWindowPreferences() {
     if (&init::mainWindowSettings() == this) init::setMainWindowSettings(nullptr);

@@ -25,8 +25,7 @@ platform::Status Serial::open() {
     port_->setDataBits(static_cast<QSerialPort::DataBits>(5 + bits));
     constexpr QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity, QSerialPort::EvenParity};
     port_->setParity(parities[parity]);
-    constexpr QSerialPort::StopBits stops[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop,
-                                               QSerialPort::TwoStop};
+    constexpr QSerialPort::StopBits stops[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop, QSerialPort::TwoStop};
     port_->setStopBits(stops[stop]);
     port_->setFlowControl(cts ? QSerialPort::HardwareControl
                               : (xon ? QSerialPort::SoftwareControl : QSerialPort::NoFlowControl));

@@ -17,7 +17,7 @@ class Serial : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kSpeeds[] = {300,   600,   1200,  1800,  2400,   3600,   4800,   7200,  9600,
+    static constexpr int kSpeeds[] = {300,   600,   1200,  1800,  2400,  3600,   4800,   7200,  9600,
                                       14400, 19200, 28800, 38400, 57600, 115200, 230400, 460800};
 
     explicit Serial(QObject* parent = nullptr);

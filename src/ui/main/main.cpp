@@ -211,10 +211,16 @@ void main::printcurrentlayout(const QString& layoutName) { services().layouts->p
 void main::showpopular(const QString& menuText) { services().layouts->showpopular(*this, menuText); }
 
 // Controls.
-platform::PagePanel& main::TabPanel1() const { return existing(control<platform::PagePanel>(u"TabPanel1"), "TabPanel1"); }
-platform::StaticText& main::Toplabel() const { return existing(control<platform::StaticText>(u"Toplabel"), "Toplabel"); }
+platform::PagePanel& main::TabPanel1() const {
+    return existing(control<platform::PagePanel>(u"TabPanel1"), "TabPanel1");
+}
+platform::StaticText& main::Toplabel() const {
+    return existing(control<platform::StaticText>(u"Toplabel"), "Toplabel");
+}
 platform::EditField& main::Search() const { return existing(control<platform::EditField>(u"Search"), "Search"); }
-platform::StaticText& main::findtext() const { return existing(control<platform::StaticText>(u"findtext"), "findtext"); }
+platform::StaticText& main::findtext() const {
+    return existing(control<platform::StaticText>(u"findtext"), "findtext");
+}
 platform::Button& main::MenuButton() const { return existing(control<platform::Button>(u"MenuButton"), "MenuButton"); }
 platform::ContextualMenu& main::NavMenu() const {
     return existing(control<platform::ContextualMenu>(u"NavMenu"), "NavMenu");

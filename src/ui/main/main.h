@@ -85,9 +85,9 @@ public:
     int thislayer = 0;
     QString thislabel;
     QString previouslabel;
-    int dataav = 0;                              // the handheld exchange in progress, 0 none
-    int imposcre = 0;                            // where a picked value goes: 1 booking page, 2 impofield, 0 nowhere
-    QString gloc;                                // location of the new records while not empty
+    int dataav = 0;                            // the handheld exchange in progress, 0 none
+    int imposcre = 0;                          // where a picked value goes: 1 booking page, 2 impofield, 0 nowhere
+    QString gloc;                              // location of the new records while not empty
     platform::EditField* impofield = nullptr;  // the report filter field a pick fills
 
     // Methods; their subsystems provide them (MainServices).

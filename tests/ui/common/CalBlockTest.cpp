@@ -18,16 +18,24 @@ using platform::Rgb;
 // black, DateMade handled by the window.
 class CalendarWindow : public platform::Window {
 public:
-    explicit CalendarWindow(bool customColours = false) : Window({.name = "CalendarWindow", .width = 300, .height = 200}) {
+    explicit CalendarWindow(bool customColours = false)
+        : Window({.name = "CalendarWindow", .width = 300, .height = 200}) {
         std::vector<platform::Setting> settings;
-        for (const char* name : {"titlecolor", "topbar", "bottomback", "wendcolor", "breaklines", "borderlines",
-                                 "axarrows"}) {
+        for (const char* name :
+             {"titlecolor", "topbar", "bottomback", "wendcolor", "breaklines", "borderlines", "axarrows"}) {
             settings.push_back({name, Rgb{0, 0, 0}});
         }
         if (customColours) settings.push_back({"UseCustomColors", true});
-        addControls(std::vector<ControlSpec>{{.kind = "CalBlock", .name = "CalBlock1", .index = 0, .left = 10,
-                                              .top = 10, .width = 271, .height = 154, .settings = settings,
-                                              .events = {platform::on("DateMade", &CalendarWindow::CalBlock1_DateMade)}}});
+        addControls(
+            std::vector<ControlSpec>{{.kind = "CalBlock",
+                                      .name = "CalBlock1",
+                                      .index = 0,
+                                      .left = 10,
+                                      .top = 10,
+                                      .width = 271,
+                                      .height = 154,
+                                      .settings = settings,
+                                      .events = {platform::on("DateMade", &CalendarWindow::CalBlock1_DateMade)}}});
     }
     void CalBlock1_DateMade(int index) {
         ++dateMade;
@@ -78,9 +86,13 @@ struct MonthCase {
 // Columns run Sunday to Saturday.
 const MonthCase kMonths[] = {
     {"August 2026 starts on Saturday: six rows", 2026, 8, 31, {0, 0, 0, 0, 0, 0, 1}, 5, {30, 31, 0, 0, 0, 0, 0}},
-    {"May 2026 starts on Friday with 31 days: six rows", 2026, 5, 31, {0, 0, 0, 0, 0, 1, 2}, 5,
-     {31, 0, 0, 0, 0, 0, 0}},
-    {"February 2026, common year, starts on Sunday: four rows", 2026, 2, 28, {1, 2, 3, 4, 5, 6, 7}, 3,
+    {"May 2026 starts on Friday with 31 days: six rows", 2026, 5, 31, {0, 0, 0, 0, 0, 1, 2}, 5, {31, 0, 0, 0, 0, 0, 0}},
+    {"February 2026, common year, starts on Sunday: four rows",
+     2026,
+     2,
+     28,
+     {1, 2, 3, 4, 5, 6, 7},
+     3,
      {22, 23, 24, 25, 26, 27, 28}},
     {"February 2024, leap year", 2024, 2, 29, {0, 0, 0, 0, 1, 2, 3}, 4, {25, 26, 27, 28, 29, 0, 0}},
     {"February 2000, leap by the 400-year rule", 2000, 2, 29, {0, 0, 1, 2, 3, 4, 5}, 4, {27, 28, 29, 0, 0, 0, 0}},
@@ -116,8 +128,8 @@ TEST_F(CalBlockTest, ArrowsRollOverTheYear) {
     EXPECT_EQ(calendar().shownYear(), 2026);
     EXPECT_EQ(calendar().shownMonth(), 12);
 
-    click(165, 10);  // right arrow
-    click(160, 20);  // y 20 still belongs to the title row
+    click(165, 10);                                           // right arrow
+    click(160, 20);                                           // y 20 still belongs to the title row
     EXPECT_EQ(calendar().iddate.date(), QDate(2027, 2, 28));  // no 31st in February
     EXPECT_EQ(calendar().shownYear(), 2027);
 

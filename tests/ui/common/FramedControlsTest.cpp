@@ -20,15 +20,36 @@ const QColor kGreen(0x00, 0x99, 0x00);
 // Two frames as the page layouts place them, and a hover face as the point-of-sale window does.
 class FramesWindow : public platform::Window {
 public:
-    FramesWindow() : Window({.name = "FramesWindow", .width = 700, .height = 300, .background = platform::Rgb{255, 255, 255}}) {
+    FramesWindow()
+        : Window({.name = "FramesWindow", .width = 700, .height = 300, .background = platform::Rgb{255, 255, 255}}) {
         addControls(std::vector<ControlSpec>{
-            {.kind = "RectBox", .name = "RoundRectangle7", .left = 10, .top = 10, .width = 300, .height = 100,
-             .settings = {{"title", "Allocation - Circulation - Sales"}, {"colour", hexColor(0x009900)}, {"linesize", 3}}},
-            {.kind = "RectBox", .name = "RoundRectangle11", .left = 10, .top = 150, .width = 300, .height = 100,
+            {.kind = "RectBox",
+             .name = "RoundRectangle7",
+             .left = 10,
+             .top = 10,
+             .width = 300,
+             .height = 100,
+             .settings = {{"title", "Allocation - Circulation - Sales"},
+                          {"colour", hexColor(0x009900)},
+                          {"linesize", 3}}},
+            {.kind = "RectBox",
+             .name = "RoundRectangle11",
+             .left = 10,
+             .top = 150,
+             .width = 300,
+             .height = 100,
              .settings = {{"colour", hexColor(0x009900)}, {"linesize", 3}}},
-            {.kind = "crect", .name = "crect1", .left = 400, .top = 10, .width = 126, .height = 25,
-             .settings = {{"FillColor", hexColor(0x0099CC)}, {"BorderColor", hexColor(0x0099CC)}, {"BorderWidth", 0},
-                          {"OvalWidth", 16}, {"OvalHeight", 16}}},
+            {.kind = "crect",
+             .name = "crect1",
+             .left = 400,
+             .top = 10,
+             .width = 126,
+             .height = 25,
+             .settings = {{"FillColor", hexColor(0x0099CC)},
+                          {"BorderColor", hexColor(0x0099CC)},
+                          {"BorderWidth", 0},
+                          {"OvalWidth", 16},
+                          {"OvalHeight", 16}}},
         });
     }
 };
@@ -57,7 +78,7 @@ TEST_F(FramedControlsTest, TitleBarOnlyWithATitle) {
     EXPECT_EQ(titled.pixelColor(290, 10), kGreen);  // bar, right of the text
     EXPECT_EQ(titled.pixelColor(150, 19), kGreen);  // the bar's last row
     EXPECT_NE(titled.pixelColor(150, 25), kGreen);  // inside the frame
-    bool white = false;  // the title is drawn in white on the bar
+    bool white = false;                             // the title is drawn in white on the bar
     for (int x = 16; x < 120 && !white; ++x)
         for (int y = 4; y < 15 && !white; ++y) white = titled.pixelColor(x, y) == QColor(255, 255, 255);
     EXPECT_TRUE(white);

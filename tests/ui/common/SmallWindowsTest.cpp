@@ -2,6 +2,7 @@
 #include "ui/common/fieldnames.h"
 #include "ui/common/started.h"
 
+#include "app/PluginLoader.h"
 #include "core/Init.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CheckBox.h"
@@ -11,7 +12,6 @@
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
 #include "support/AppTest.h"
-#include "ui/StandInBox.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/common/CommonControls.h"
 #include "ui/common/HTMLViewer.h"
@@ -30,7 +30,8 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         registerCommonControls();
-        test::useStandInBox();
+        const platform::Status plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+        ASSERT_TRUE(plugin.ok()) << plugin.reason().toStdString();
     }
     void TearDown() override {
         for (platform::Window* window : {static_cast<platform::Window*>(platform::existingInstance<started>()),
@@ -195,8 +196,7 @@ TEST_F(SmallWindowsTest, ProgressWindowKeepsItsNoticeAndShowsTheLogo) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), QString());
     EXPECT_EQ(window.contentSize(), QSize(408, 88));
-    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
-                window.windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) || window.windowFlags().testFlag(Qt::Tool));
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(window.control(u"Canvas1")->text(), QStringLiteral("Processing ... Please wait"));

@@ -130,9 +130,9 @@ TEST_F(MainEventsTest, InputReachesTheArrayHandlersWithTheMembersIndex) {
     w.TabPanel1().setValue(main::LocationPage);
     test::enter(*w.Fieldlabel(80)->widget());
 
-    EXPECT_EQ(calls, (std::vector<std::string>{"Box3_MouseDown 22", "Box3_MouseUp 22", "userid_KeyDown \"A\"",
-                                               "Itemfield_TextChange 7", "CalBlock1_DateMade 1",
-                                               "Fieldlabel_MouseEnter 80"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Box3_MouseDown 22", "Box3_MouseUp 22", "userid_KeyDown \"A\"",
+                                        "Itemfield_TextChange 7", "CalBlock1_DateMade 1", "Fieldlabel_MouseEnter 80"}));
     EXPECT_EQ(w.userid().text(), QString());  // the consumed key never reached the field
     EXPECT_EQ(w.Itemfield(7)->text(), QStringLiteral("NEW"));
 }

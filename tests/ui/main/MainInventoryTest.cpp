@@ -138,11 +138,6 @@ std::vector<int> indexes(const char* list) {
     return result;
 }
 
-QString expectedKind(const char* kind) {
-    // Tests without the plug-in build the buttons from a stand-in kind.
-    return QString::fromLatin1(kind) == u"Box" ? platform::toQString(boxKind()) : QString::fromLatin1(kind);
-}
-
 using MainInventoryTest = MainWindowFixture;
 
 TEST_F(MainInventoryTest, EveryControlExistsOnItsPageWithItsKindAndNoOthers) {
@@ -159,10 +154,10 @@ TEST_F(MainInventoryTest, EveryControlExistsOnItsPageWithItsKindAndNoOthers) {
             platform::Control* control = single ? w.control(name) : w.control(name, index);
             ASSERT_NE(control, nullptr);
             listed[name].insert(index);
-            EXPECT_EQ(control->kind(), expectedKind(entry.kind));
+            EXPECT_EQ(control->kind(), QString::fromLatin1(entry.kind));
             EXPECT_EQ(pageOf(*control), entry.page);
-            const bool createdHidden = QByteArray(entry.hidden) == "*" ||
-                                       std::find(hidden.begin(), hidden.end(), index) != hidden.end();
+            const bool createdHidden =
+                QByteArray(entry.hidden) == "*" || std::find(hidden.begin(), hidden.end(), index) != hidden.end();
             // Contextual menus have no face of their own: they show only when popped up.
             const bool menu = QByteArray(entry.kind) == "ContextualMenu";
             EXPECT_EQ(control->visible(), !createdHidden && !menu);
@@ -179,9 +174,9 @@ TEST_F(MainInventoryTest, IndexesThatTheArraysLeaveOutYieldNothing) {
     const struct {
         const char* name;
         int index;
-    } absent[] = {{"Itemfield", 37}, {"Userfield", 25}, {"Userfield", 74}, {"Fieldlabel", 36}, {"Fieldlabel", 74},
-                  {"Box3", 4},       {"Box3", 12},      {"Box4", 29},      {"Box5", 0},        {"ScreenText", 27},
-                  {"Fieldlabel1", 0}, {"Box1", 0}};
+    } absent[] = {{"Itemfield", 37},  {"Userfield", 25},  {"Userfield", 74},  {"Fieldlabel", 36},
+                  {"Fieldlabel", 74}, {"Box3", 4},        {"Box3", 12},       {"Box4", 29},
+                  {"Box5", 0},        {"ScreenText", 27}, {"Fieldlabel1", 0}, {"Box1", 0}};
     for (const auto& member : absent) {
         SCOPED_TRACE(member.name + std::to_string(member.index));
         EXPECT_EQ(window().control(QString::fromLatin1(member.name), member.index), nullptr);

@@ -1,13 +1,12 @@
 #include "ui/main/MainWindowFixture.h"
 
-#include "platform/widgets/ControlKinds.h"
+#include "app/PluginLoader.h"
 #include "platform/widgets/PagePanel.h"
-#include "ui/StandInBox.h"
 #include "ui/common/CommonControls.h"
 #include "ui/main/MainHandlers.h"
-#include "ui/main/MainRows.h"
 #include "ui/main/MainServices.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace ambrel::ui {
@@ -15,7 +14,9 @@ namespace ambrel::ui {
 void MainWindowFixture::SetUp() {
     AppTest::SetUp();
     registerCommonControls();
-    test::useStandInBox();
+    // The plug-in's buttons, as the program loads them.
+    const platform::Status plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+    ASSERT_TRUE(plugin.ok()) << plugin.reason().toStdString();
     MainHandlers::clear();
     MainServices::reset();
 }

@@ -7,12 +7,12 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
+#include "prefs/SettingsFile.h"
 #include "ui/common/CalBlock.h"
 #include "ui/common/RectBox.h"
 #include "ui/common/findbox.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/Serial.h"
-#include "prefs/SettingsFile.h"
 
 namespace ambrel::ui {
 namespace {
@@ -113,10 +113,11 @@ TEST_F(MainWindowTest, HiddenHoldersKeepWhatIsWrittenIntoThem) {
 TEST_F(MainWindowTest, ParkedControlsLieOutsideTheWindow) {
     main& w = window();
     for (platform::Control* control : w.controls()) {
-        if (pageOf(*control) != -1 || control->kind() == u"ContextualMenu" || control->name() == u"PopupArrow3") continue;
+        if (pageOf(*control) != -1 || control->kind() == u"ContextualMenu" || control->name() == u"PopupArrow3")
+            continue;
         const QRect bounds = control->bounds();
         const bool inside = bounds.left() < 940 && bounds.top() < 640;
-        const QStringList shown = {QStringLiteral("TabPanel1"), QStringLiteral("Canvas2"), QStringLiteral("Search"),
+        const QStringList shown = {QStringLiteral("TabPanel1"), QStringLiteral("Canvas2"),  QStringLiteral("Search"),
                                    QStringLiteral("findtext"),  QStringLiteral("Toplabel"), QStringLiteral("Box1"),
                                    QStringLiteral("Box2")};
         const bool bar = control->name() == u"Box2" && control->index() != 100;
@@ -183,7 +184,9 @@ TEST_F(MainWindowTest, FramesCalendarsAndFindButtonsOfThePages) {
         {"RoundRectangle17", {22, 76, 913, 466}, "Current Records", QColor(0xFF, 0x66, 0x00)},
         {"RoundRectangle21", {436, 103, 468, 436}, "", QColor(0x93, 0x93, 0x93)},
         {"RoundRectangle25", {67, 106, 391, 428}, "Main Data", QColor(0x93, 0x93, 0x93)},
-        {"RoundRectangle19", {19, 82, 916, 498}, "Create Reports - Labels - Data For Export - With This Wizard",
+        {"RoundRectangle19",
+         {19, 82, 916, 498},
+         "Create Reports - Labels - Data For Export - With This Wizard",
          QColor(0x00, 0x00, 0x99)},
     };
     for (const auto& row : frames) {

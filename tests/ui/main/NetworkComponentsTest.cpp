@@ -90,8 +90,9 @@ public:
             QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] {
                 request_ += socket->readAll();
                 if (!request_.contains("\r\n\r\n")) return;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5\r\n"
-                              "Connection: close\r\n\r\nhello");
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5\r\n"
+                    "Connection: close\r\n\r\nhello");
                 socket->disconnectFromHost();
             });
         });
