@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-// Pieces that the main window's tables share: the bindings that hand each event to its named
+// What the main window's tables share: the bindings that hand each event to its named
 // handler, the kinds of the system's own controls and the looks that repeat.
 namespace ambrel::ui::rows {
 
