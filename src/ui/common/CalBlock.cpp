@@ -1,5 +1,6 @@
 #include "ui/common/CalBlock.h"
 
+#include "platform/Application.h"
 #include "platform/Dates.h"
 #include "platform/widgets/Window.h"
 
@@ -138,6 +139,12 @@ void CalBlock::paint(QPainter& g) {
 }
 
 bool CalBlock::mouseDown(QPoint position) {
+    platform::runHandler([&] { pick(position); });
+    // No release is wanted: the calendar acts on the press alone.
+    return false;
+}
+
+void CalBlock::pick(QPoint position) {
     const int x = position.x();
     const int y = position.y();
     if (y >= 0 && y <= kTitleHeight) {
@@ -146,10 +153,10 @@ bool CalBlock::mouseDown(QPoint position) {
         } else if (x > 155) {
             stepMonth(1);
         }
-        return false;
+        return;
     }
     // Only the painted grid picks a day; a click beside or below it is no choice.
-    if (x < 0 || x > kWidth || y < 0 || y >= kHeight) return false;
+    if (x < 0 || x > kWidth || y < 0 || y >= kHeight) return;
     const int v = DatesMtx[columnAt(x)][(y - kTitleHeight) / 20];
     if (v != 0) {
         const QDate picked(iddate.date().year(), iddate.date().month(), v);
@@ -157,8 +164,6 @@ bool CalBlock::mouseDown(QPoint position) {
     }
     platform::EventArgs args;
     raise(kDateMade, args);
-    // No release is wanted: the calendar acts on the press alone.
-    return false;
 }
 
 void CalBlock::stepMonth(int months) {

@@ -65,6 +65,7 @@ protected:
 
 private:
     QColor* colour(std::string_view key);
+    void pick(QPoint position);
     void stepMonth(int months);
 };
 

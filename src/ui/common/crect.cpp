@@ -1,18 +1,24 @@
 #include "ui/common/crect.h"
 
+#include "platform/Application.h"
+
 #include <QWidget>
 
 namespace ambrel::ui {
 
 void crect::mouseEnter() {
-    col = fillColor();
-    setFillColor(kHoverFill);
-    widget()->repaint();
+    platform::runHandler([this] {
+        col = fillColor();
+        setFillColor(kHoverFill);
+        widget()->repaint();
+    });
 }
 
 void crect::mouseExit() {
-    setFillColor(col);
-    widget()->repaint();
+    platform::runHandler([this] {
+        setFillColor(col);
+        widget()->repaint();
+    });
 }
 
 }  // namespace ambrel::ui

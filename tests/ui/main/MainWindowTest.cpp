@@ -235,6 +235,8 @@ TEST_F(MainWindowTest, LoadingThePreferencesSetsTheFindTypeAndTheCaptions) {
     EXPECT_EQ(w.Fieldlabel(80)->text(), QStringLiteral("Room"));
     EXPECT_EQ(w.control<platform::EditField>(u"Margins", 1)->text(), QStringLiteral("7"));
     EXPECT_EQ(w.currentitemserialnum, QStringLiteral("A17"));
+    // Without a second handheld reader named in the settings, no port is opened.
+    EXPECT_FALSE(w.Serial1().isOpen());
 }
 
 TEST_F(MainWindowTest, ComponentsStartIdle) {
