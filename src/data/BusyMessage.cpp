@@ -1,0 +1,37 @@
+#include "data/BusyMessage.h"
+
+#include "platform/Application.h"
+
+namespace ambrel::databaseutils {
+
+namespace {
+
+class NoBusyMessage final : public BusyMessage {
+public:
+    void show(const QString&) override {}
+    void setText(const QString&) override {}
+    void close() override {}
+};
+
+BusyMessage*& installed() {
+    static BusyMessage* busy = nullptr;
+    return busy;
+}
+
+}  // namespace
+
+BusyMessage::~BusyMessage() = default;
+
+BusyMessage& busyMessage() {
+    static NoBusyMessage none;
+    return installed() != nullptr ? *installed() : none;
+}
+
+void setBusyMessage(BusyMessage* busy) { installed() = busy; }
+
+void showBusyMessage(const QString& text) {
+    busyMessage().show(text);
+    platform::doEvents();
+}
+
+}  // namespace ambrel::databaseutils

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The busy window: a small window over the main window that shows what a long database operation
+// is doing. The window belongs to the application shell, which installs it here when it starts;
+// until then nothing is shown.
+namespace ambrel::databaseutils {
+
+class BusyMessage {
+public:
+    virtual ~BusyMessage();
+
+    // Sets the text, keeps the window from closing by itself, places it at the top of the main
+    // window, centred across it, shows it and redraws it at once.
+    virtual void show(const QString& text) = 0;
+    // A new text, redrawn at once (no other event runs).
+    virtual void setText(const QString& text) = 0;
+    virtual void close() = 0;
+};
+
+// The busy window in force: the installed one, or one that shows nothing.
+BusyMessage& busyMessage();
+void setBusyMessage(BusyMessage* busy);  // not owned; nullptr restores the one that shows nothing
+
+// Shows the text in the busy window and lets pending events run; the window stays up until its
+// user closes it.
+void showBusyMessage(const QString& text);
+
+}  // namespace ambrel::databaseutils

@@ -1,0 +1,134 @@
+#include "data/DatabaseBackup.h"
+
+#include "core/Databaseutils.h"
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/BusyMessage.h"
+#include "data/Connections.h"
+#include "platform/Application.h"
+#include "platform/AtomicWriter.h"
+#include "platform/Dates.h"
+#include "platform/Files.h"
+#include "platform/Responder.h"
+#include "platform/SqlDatabase.h"
+#include "platform/Text.h"
+#include "prefs/PrefsFolder.h"
+#include "prefs/SettingsFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace ambrel::databaseutils {
+
+namespace {
+
+// How long the snapshot waits for a writer that is committing on another connection.
+constexpr int kSnapshotBusyMilliseconds = 10000;
+
+// The ways a copy can fail, each with the operator's message.
+enum class CopyFailure { None, CannotCreate, Incomplete };
+
+bool holdsPath(const QString& name) { return name.contains(u'/') || name.contains(QDir::separator()); }
+
+qsizetype entriesIn(const QString& folder) {
+    return QDir(folder, QString(), QDir::NoSort, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+        .count();
+}
+
+// A database copied by SQLite itself: the copy holds every committed transaction (also those still
+// in a write-ahead log) and none that is under way, which a byte copy of a file being written
+// cannot promise. It is made under a temporary name and renamed into place when whole.
+CopyFailure snapshotDatabase(const QString& source, const QString& target) {
+    QTemporaryFile part(target + QStringLiteral(".XXXXXX"));
+    if (!part.open()) return CopyFailure::CannotCreate;
+    part.close();  // SQLite writes into the empty file itself
+
+    platform::SqlDatabase db(platform::SqlDatabaseOptions{.backend = platform::DatabaseBackend::Embedded,
+                                                          .file = source,
+                                                          .busyTimeoutMilliseconds = kSnapshotBusyMilliseconds});
+    if (!db.connect()) return CopyFailure::Incomplete;
+    const bool copied = db.execute(QStringLiteral("VACUUM INTO ?"), {part.fileName()});
+    db.close();
+    if (!copied) return CopyFailure::Incomplete;
+    return part.rename(target) ? CopyFailure::None : CopyFailure::Incomplete;
+}
+
+CopyFailure copyFile(const QString& source, const QString& target) {
+    const auto bytes = platform::readBinaryFile(source);
+    if (!bytes) return CopyFailure::Incomplete;
+    platform::AtomicWriter writer(target);
+    if (!writer.open()) return CopyFailure::CannotCreate;
+    writer.write(*bytes);
+    return writer.commit() ? CopyFailure::None : CopyFailure::Incomplete;
+}
+
+}  // namespace
+
+QString backupfolder() {
+    const QString setting = init::prefsdictionary.text(QStringLiteral("backuplocation"));
+    if (setting.isEmpty() || platform::sameText(setting, u"Backups")) return platform::appPath(u"backups");
+    return platform::appPath(setting);
+}
+
+platform::Status dbbackup(const QString& name) {
+    const auto incomplete = [&name] {
+        const QString text = QStringLiteral("Error - incomplete backup of ") + name;
+        platform::responder().message(text);
+        return platform::Status::failure(text);
+    };
+
+    const QString folder = backupfolder();
+    if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) return incomplete();
+    const qsizetype count = entriesIn(folder);
+
+    if (datastore::server != 0) return platform::Status::success();
+
+    const bool isPath = holdsPath(name);
+    const QString source = isPath ? name : embeddedPath(name);
+    if (!QFileInfo(source).isFile()) return platform::Status::success();
+
+    const QString day = platform::shortDate(platform::now().date()).remove(u'/');
+    const QString stem = isPath ? name + day : QDir(folder).filePath(name + day);
+    // The first number from the count upwards whose name is free: an earlier copy is never
+    // replaced, even after entries of the folder were removed.
+    qsizetype number = count;
+    while (QFileInfo::exists(stem + QString::number(number) + QStringLiteral(".bak"))) ++number;
+    const QString target = stem + QString::number(number) + QStringLiteral(".bak");
+
+    switch (isPath ? copyFile(source, target) : snapshotDatabase(source, target)) {
+        case CopyFailure::None:
+            return platform::Status::success();
+        case CopyFailure::CannotCreate: {
+            const QString text = QStringLiteral("Cannot create backup file your system does not allow you to copy files");
+            platform::responder().message(text);
+            return platform::Status::failure(text);
+        }
+        case CopyFailure::Incomplete:
+            break;
+    }
+    return incomplete();
+}
+
+QStringList backupset() {
+    if (init::prefolder.isEmpty()) init::preffolder();
+    QStringList names{init::itemsbase, init::userbase, init::logbase, init::dispbase, init::locbase};
+    for (const QString& file : {QStringLiteral("AMPrefs.prf"), QStringLiteral("AMdbase.prf")}) {
+        const QString path = init::preffile(file);
+        if (!path.isEmpty()) names.append(path);
+    }
+    return names;
+}
+
+void dbbackupprep() {
+    if (dontbackup) return;
+    const bool embedded = datastore::server == 0;
+    if (embedded) busyMessage().show(QStringLiteral("Backing up..."));
+    // A settings file that could not be written keeps its last good copy, which is backed up.
+    init::saveprefs();
+    for (const QString& name : backupset()) dbbackup(name);
+    if (embedded) busyMessage().close();
+}
+
+}  // namespace ambrel::databaseutils

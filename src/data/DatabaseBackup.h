@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <QString>
+#include <QStringList>
+
+// Copies of the embedded database files (and of the two preference files) under names that carry
+// the day and a running number, so that a database that can no longer be opened can be put back
+// by hand.
+namespace ambrel::databaseutils {
+
+// The folder that the setting "backuplocation" names: "" or "Backups" mean the folder "backups"
+// in the application folder, anything else is a path (relative ones are taken in the application
+// folder).
+QString backupfolder();
+
+// Backs up one database of the embedded back end (a database name), or the file that a full path
+// names, which is copied beside itself. The copy is a consistent snapshot of the database even
+// while another connection writes to it. The backup folder is made when missing, on every back
+// end; on the other back ends nothing is copied. A missing source is skipped silently. Failures
+// are shown to the operator and returned.
+platform::Status dbbackup(const QString& name);
+
+// What a backup of the set takes, in order: the item, user, log, despatch and location databases,
+// then the main settings file and the connection file.
+QStringList backupset();
+
+// Backs up the set behind the busy window after saving the preferences; does nothing at all once
+// an embedded database file could not be opened (databaseutils::dontbackup).
+void dbbackupprep();
+
+}  // namespace ambrel::databaseutils

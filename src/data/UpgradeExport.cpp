@@ -1,0 +1,186 @@
+#include "data/UpgradeExport.h"
+
+#include "core/Datastore.h"
+#include "data/BusyMessage.h"
+#include "data/Connections.h"
+#include "data/DatabaseBackup.h"
+#include "data/SqlDialect.h"
+#include "data/UpgradeDumpFormat.h"
+#include "data/UpgradeFiles.h"
+#include "platform/Application.h"
+#include "platform/AtomicWriter.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace ambrel::databaseutils {
+
+namespace {
+
+constexpr int kProgressEvery = 50;
+
+MakeCode& makecode() {
+    static MakeCode installed;
+    return installed;
+}
+
+// Closes the busy window however the dump ends.
+class BusyWhile {
+public:
+    explicit BusyWhile(const QString& text) { busyMessage().show(text); }
+    ~BusyWhile() { busyMessage().close(); }
+    BusyWhile(const BusyWhile&) = delete;
+    BusyWhile& operator=(const BusyWhile&) = delete;
+};
+
+// The tables of the database that its dump carries: all of them, except where every database lives
+// in one data source, which lists every table for every name: there each file carries the tables
+// of its own database only, so that an import does not take the shared tables four times.
+QStringList tablesToDump(platform::Database& db, const QList<DumpRole>& roles) {
+    QStringList tables = db.tables();
+    const SqlDialect& dialect = SqlDialect::current();
+    if (!dialect.oneSourceForAllDatabases) return tables;
+    const QStringList own = roleTables(roles, dialect);
+    QStringList kept;
+    for (const QString& table : tables) {
+        if (std::any_of(own.cbegin(), own.cend(), [&](const QString& name) { return platform::sameText(name, table); }))
+            kept.append(table);
+    }
+    return kept;
+}
+
+// The picture's bytes as stored: the SQL Server dialect keeps them as Base64 text.
+QByteArray storedPicture(const platform::DatabaseField& field) {
+    if (SqlDialect::current().kind != DialectKind::OdbcSqlServer || field.value().typeId() == QMetaType::QByteArray) {
+        return field.bytes();
+    }
+    auto decoded =
+        QByteArray::fromBase64Encoding(field.stringValue().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : field.bytes();
+}
+
+QString rowLine(const platform::RecordSet& rows, const QStringList& columns, bool picture, bool convertIsbn) {
+    QString line;
+    for (int position = 1; position <= columns.size(); ++position) {
+        const platform::DatabaseField field(columns.at(position - 1), rows.value(position));
+        if (picture) {
+            line += dump::isPictureColumn(field.name()) ? dump::imageValue(storedPicture(field))
+                                                        : field.stringValue() + u',';
+            continue;
+        }
+        QString value = field.stringValue();
+        if (convertIsbn && position == 1 && value.size() == 10) value = updateisbns(value);
+        line += dump::quotedValue(value);
+    }
+    return line + dump::kLineEnd;
+}
+
+QString progressText(const QString& table, int row, qint64 total) {
+    return QStringLiteral("Export In Progress...\r") +
+           (dump::isPictureTable(table) ? QStringLiteral("Now Exporting data in ")
+                                        : QStringLiteral("Now Exporting Data in ")) +
+           table + u' ' + QString::number(row) + QStringLiteral(" of ") + QString::number(total);
+}
+
+// Writes the tables into the file; the reason it stopped, or nothing when every table went through.
+std::optional<QString> writeTables(platform::Database& db, const QList<DumpRole>& roles, const ExportOptions& options,
+                                   platform::AtomicWriter& file, DatabaseTally& tally) {
+    qint64 total = 0;
+    for (const QString& table : tablesToDump(db, roles)) {
+        TableTally& written = tally.table(table);
+        const QString quoted = db.quoteIdentifier(table);
+        const QStringList columns = db.columns(table);
+        if (db.error()) return db.errorMessage();
+        file.writeText(dump::kLineEnd + dump::kTable + table + dump::kLineEnd + dump::fieldsLine(columns) +
+                       dump::kLineEnd);
+
+        auto count = db.select(QStringLiteral("select count(*) from ") + quoted);
+        if (!count) return db.errorMessage();
+        total += count->eof() ? 0 : count->value(1).toLongLong();
+        count->close();
+        file.writeText(dump::kRecordCount + QString::number(total) + dump::kLineEnd + dump::kLineEnd);
+
+        auto rows = db.select(QStringLiteral("select * from ") + quoted);
+        if (!rows) return db.errorMessage();
+        const bool picture = dump::isPictureTable(table);
+        const bool convertIsbns = options.convertIsbns && platform::sameText(table, u"items");
+        for (; !rows->eof(); rows->moveNext()) {
+            platform::doEvents();
+            file.writeText(rowLine(*rows, columns, picture, convertIsbns));
+            ++written.rows;
+            if (written.rows % kProgressEvery == 0) {
+                platform::doEvents();
+                busyMessage().setText(progressText(table, written.rows, total));
+            }
+        }
+        rows->close();
+        file.writeText(dump::kLineEnd + dump::kEndTable + table + dump::kLineEnd);
+    }
+    return std::nullopt;
+}
+
+DatabaseTally exportOne(const QString& name, const QList<DumpRole>& roles, const ExportOptions& options) {
+    DatabaseTally tally{.database = name};
+    // An embedded database that is not there would end the program when opened.
+    if (datastore::server == 0 && !dbdatabaseexists(name)) return tally.stopped(QStringLiteral("the database does not exist"));
+    const Connection db = dbopen(name);
+    if (!db) return tally.stopped(QStringLiteral("the database could not be opened"));
+
+    platform::AtomicWriter file(dumpFile(name));
+    if (const platform::Status opened = file.open(); !opened) {
+        dbclose(db);
+        return tally.stopped(QStringLiteral("the file ") + dumpFile(name) + QStringLiteral(" cannot be made: ") +
+                             opened.reason());
+    }
+    std::optional<QString> failure;
+    {
+        file.writeText(dump::kLineEnd + dump::kDatabase + name + dump::kLineEnd);
+        const BusyWhile busy(QStringLiteral("Exporting In Progress..."));
+        failure = writeTables(*db, roles, options, file, tally);
+    }
+    dbclose(db);
+    if (failure) {
+        file.cancel();
+        return tally.stopped(*failure + QStringLiteral("; the file ") + dumpFile(name) +
+                             QStringLiteral(" was not written"));
+    }
+    if (const platform::Status written = file.commit(); !written) {
+        return tally.stopped(QStringLiteral("the file ") + dumpFile(name) + QStringLiteral(" could not be written: ") +
+                             written.reason());
+    }
+    return tally;
+}
+
+}  // namespace
+
+void exportforimport(const ExportOptions& options) {
+    const UpgradeRun run;
+    if (!run.started()) return;
+    const QList<DumpDatabase> databases = dumpDatabases();
+    for (const DumpDatabase& database : databases) dbbackup(database.name);
+    if (!madeExportsFolder()) return;
+    QList<DatabaseTally> tallies;
+    for (const DumpDatabase& database : databases) tallies.append(exportOne(database.name, database.roles, options));
+    platform::responder().message(exportSummary(tallies));
+}
+
+DatabaseTally exportdatabase(const QString& name, const ExportOptions& options) {
+    if (!madeExportsFolder()) return DatabaseTally{.database = name}.stopped(QStringLiteral("no folder Exports"));
+    return exportOne(name, rolesOf(name), options);
+}
+
+QString updateisbns(const QString& old) {
+    if (!makecode()) return old;
+    const QString code = QStringLiteral("978") + old.left(9);
+    const QString text = makecode()(QStringLiteral("EAN 13"), code, 100, 2, 0, 1, 0);
+    QString readable = text.section(u'\r', -1);
+    readable.remove(u';');
+    return readable.left(13);
+}
+
+void setMakecode(MakeCode installed) { makecode() = std::move(installed); }
+
+}  // namespace ambrel::databaseutils

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/UpgradeReport.h"
+
+#include <QString>
+
+#include <functional>
+
+// Writing the upgrade dump: every table of the item, user, log and location databases, row by row,
+// into one file per database in the folder "Exports" (the format is in UpgradeDumpFormat.h).
+namespace ambrel::databaseutils {
+
+struct ExportOptions {
+    // The settings window's "Convert Old ISBNs To New": ten-character item IDs of the items table
+    // become thirteen-digit ISBNs.
+    bool convertIsbns = false;
+};
+
+// The settings window's "Export Databases For Upgrade": backs up the four databases, writes their
+// dump files and tells the operator how many rows of each table were written, or why it stopped.
+void exportforimport(const ExportOptions& options = {});
+
+// Writes the dump file of one database. The file is replaced only when it was written whole; an
+// earlier one stays otherwise. Shows nothing but what opening the database shows.
+DatabaseTally exportdatabase(const QString& name, const ExportOptions& options = {});
+
+// A ten-character ISBN as its thirteen-digit form: "978", its first nine characters and the
+// EAN-13 check digit that the barcode engine gives. The value stays as it is while no barcode
+// engine is installed.
+QString updateisbns(const QString& old);
+
+// The barcode engine's text of a code (barcodes.makecode): the bar pattern, and as its last line
+// (lines separated by CR) the human-readable text with ";" fill characters. The label engine
+// installs it.
+using MakeCode = std::function<QString(const QString& symbology, const QString& code, double size, double height,
+                                       double ratio, int humanReadable, int extra)>;
+void setMakecode(MakeCode makecode);
+
+}  // namespace ambrel::databaseutils

@@ -1,0 +1,199 @@
+#include "data/UpgradeFiles.h"
+
+#include "core/Init.h"
+#include "data/UpgradeDumpFormat.h"
+#include "platform/Application.h"
+#include "platform/AtomicWriter.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace ambrel::databaseutils {
+
+namespace {
+
+const QString kImportedMark = QStringLiteral(".imported");
+
+int pictureKind(DumpRole role) {
+    switch (role) {
+        case DumpRole::Items:
+            return 0;
+        case DumpRole::Users:
+            return 1;
+        case DumpRole::Locations:
+            return 2;
+        case DumpRole::Log:
+            break;
+    }
+    return -1;
+}
+
+QStringList tablesOfRole(DumpRole role, const SqlDialect& dialect) {
+    switch (role) {
+        case DumpRole::Items:
+            return {QStringLiteral("items"), pictureTable(0, dialect).name};
+        case DumpRole::Users:
+            return {QStringLiteral("users"), pictureTable(1, dialect).name};
+        case DumpRole::Locations:
+            return {QStringLiteral("locations"), pictureTable(2, dialect).name};
+        case DumpRole::Log:
+            break;
+    }
+    return {QStringLiteral("log"),     QStringLiteral("transdata"),   QStringLiteral("curlist"),
+            QStringLiteral("loclist"), QStringLiteral("complist"),    QStringLiteral("reservelist"),
+            QStringLiteral("depositlist")};
+}
+
+const SchemaTable* schemaOf(const QString& table) {
+    for (const SchemaTable& candidate : schemaTables()) {
+        if (platform::sameText(candidate.name, table)) return &candidate;
+    }
+    return nullptr;
+}
+
+QList<SchemaColumn> columnsOf(const SchemaTable& table) {
+    QList<SchemaColumn> columns = table.created;
+    for (const SchemaUpgrade& upgrade : table.upgrades) columns += upgrade.columns;
+    return columns;
+}
+
+QString markerFile(const QString& name) { return dumpFile(name) + kImportedMark; }
+
+bool& upgradeRunning() {
+    static bool running = false;
+    return running;
+}
+
+}  // namespace
+
+QList<DumpDatabase> dumpDatabases() {
+    const std::pair<const QString*, DumpRole> order[] = {{&init::itemsbase, DumpRole::Items},
+                                                         {&init::userbase, DumpRole::Users},
+                                                         {&init::logbase, DumpRole::Log},
+                                                         {&init::locbase, DumpRole::Locations}};
+    QList<DumpDatabase> databases;
+    for (const auto& [name, role] : order) {
+        auto same = std::find_if(databases.begin(), databases.end(),
+                                 [&](const DumpDatabase& database) { return database.name == *name; });
+        if (same != databases.end()) {
+            same->roles.append(role);
+        } else {
+            databases.append({*name, {role}});
+        }
+    }
+    return databases;
+}
+
+QList<DumpRole> rolesOf(const QString& name) {
+    for (const DumpDatabase& database : dumpDatabases()) {
+        if (database.name == name) return database.roles;
+    }
+    return {DumpRole::Items, DumpRole::Users, DumpRole::Locations, DumpRole::Log};
+}
+
+QStringList roleTables(const QList<DumpRole>& roles, const SqlDialect& dialect) {
+    QStringList tables;
+    for (DumpRole role : roles) {
+        for (const QString& table : tablesOfRole(role, dialect)) {
+            if (!tables.contains(table)) tables.append(table);
+        }
+    }
+    return tables;
+}
+
+std::optional<QString> importTable(const QString& dumped, const QList<DumpRole>& roles, const SqlDialect& dialect) {
+    const QStringList own = roleTables(roles, dialect);
+    if (dump::isPictureTable(dumped)) {
+        const bool aPictureTable = platform::sameText(dumped, u"Pictures") ||
+                                   platform::sameText(dumped, u"Picturesu") || platform::sameText(dumped, u"Picturesl");
+        if (!aPictureTable) return std::nullopt;
+        QList<int> kinds;
+        for (DumpRole role : roles) {
+            if (pictureKind(role) >= 0) kinds.append(pictureKind(role));
+        }
+        // A database of one record type takes the pictures into its own picture table, whatever
+        // the back end that wrote the dump called it.
+        if (kinds.size() == 1) return pictureTable(kinds.first(), dialect).name;
+    }
+    for (const QString& table : own) {
+        if (platform::sameText(table, dumped)) return table;
+    }
+    return std::nullopt;
+}
+
+QStringList schemaColumns(const QString& table) {
+    if (dump::isPictureTable(table)) return {QStringLiteral("ID"), QStringLiteral("Picture")};
+    QStringList names;
+    if (const SchemaTable* schema = schemaOf(table)) {
+        for (const SchemaColumn& column : columnsOf(*schema)) names.append(column.name);
+    }
+    return names;
+}
+
+bool numericColumn(const QString& table, const QString& column) {
+    const SchemaTable* schema = schemaOf(table);
+    if (schema == nullptr) return false;
+    for (const SchemaColumn& candidate : columnsOf(*schema)) {
+        if (!platform::sameText(candidate.name, column)) continue;
+        return candidate.type == ColumnType::LogInteger || candidate.type == ColumnType::ListInteger ||
+               candidate.type == ColumnType::Amount;
+    }
+    return false;
+}
+
+bool priceColumn(const QString& table, const QString& column) {
+    if (platform::sameText(table, u"items")) {
+        return platform::sameText(column, u"itemfield31") || platform::sameText(column, u"itemfield32");
+    }
+    return platform::sameText(table, u"log") && platform::sameText(column, u"price");
+}
+
+QString exportsFolder() { return platform::appPath(u"Exports"); }
+
+std::optional<QString> madeExportsFolder() {
+    const QString folder = exportsFolder();
+    if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) {
+        platform::responder().message(QStringLiteral("Cannot create Exports folder"));
+        return std::nullopt;
+    }
+    return folder;
+}
+
+QString dumpFile(const QString& name) { return QDir(exportsFolder()).filePath(name + QStringLiteral(".TXT")); }
+
+std::optional<QByteArray> dumpFingerprint(const QString& name) {
+    QFile file(dumpFile(name));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return std::nullopt;
+    return hash.result().toHex();
+}
+
+bool dumpImported(const QString& name) {
+    QFile marker(markerFile(name));
+    if (!marker.open(QIODevice::ReadOnly)) return false;
+    const QByteArray recorded = marker.readAll().trimmed();
+    const std::optional<QByteArray> current = dumpFingerprint(name);
+    return current && !recorded.isEmpty() && recorded == *current;
+}
+
+platform::Status markImported(const QString& name, const QByteArray& fingerprint) {
+    return platform::AtomicWriter::writeFile(markerFile(name), fingerprint + '\n');
+}
+
+UpgradeRun::UpgradeRun() : started_(!upgradeRunning()) {
+    if (started_) upgradeRunning() = true;
+}
+
+UpgradeRun::~UpgradeRun() {
+    if (started_) upgradeRunning() = false;
+}
+
+}  // namespace ambrel::databaseutils

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/Schema.h"
+#include "platform/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Where the upgrade dump files live and which tables each of them carries.
+namespace ambrel::databaseutils {
+
+enum class DumpRole { Items, Users, Locations, Log };
+
+// One database of the upgrade set and what it holds. Several roles share a database when their
+// names are the same (the connection dialog allows it).
+struct DumpDatabase {
+    QString name;
+    QList<DumpRole> roles;
+};
+
+// The item, user, log and location databases in the order the upgrade commands take them; a
+// name given twice is taken once, with the roles of both.
+QList<DumpDatabase> dumpDatabases();
+// The roles of a database name among those of the set; every role when it is not one of them.
+QList<DumpRole> rolesOf(const QString& name);
+
+// The program's own tables of the roles (record tables with their picture tables in the dialect,
+// the log's tables).
+QStringList roleTables(const QList<DumpRole>& roles, const SqlDialect& dialect);
+// The table of the roles that rows dumped from `dumped` go into: the program's own name of that
+// table, and a picture table's rows go to the picture table of the database's record type in the
+// dialect (the ODBC back end names them apart). Nothing for a table that is not the program's.
+std::optional<QString> importTable(const QString& dumped, const QList<DumpRole>& roles, const SqlDialect& dialect);
+// The program's own columns of a table, in order (for back ends that cannot list them).
+QStringList schemaColumns(const QString& table);
+// A column that holds numbers: an empty dumped value goes in as NULL, since the dump cannot tell
+// NULL from empty and a server refuses an empty text for a number.
+bool numericColumn(const QString& table, const QString& column);
+// A price column: the currency signs "£" and "$" are taken off its values on import.
+bool priceColumn(const QString& table, const QString& column);
+
+// The folder "Exports" in the application folder.
+QString exportsFolder();
+// The folder, made when missing; nothing after "Cannot create Exports folder".
+std::optional<QString> madeExportsFolder();
+// The dump file of a database: its name and ".TXT" in the folder Exports.
+QString dumpFile(const QString& name);
+
+// A marker beside a dump file records that exactly that file was imported completely, so that it
+// is not offered again (a new export changes the file and so clears the mark).
+std::optional<QByteArray> dumpFingerprint(const QString& name);
+bool dumpImported(const QString& name);
+platform::Status markImported(const QString& name, const QByteArray& fingerprint);
+
+// Keeps a second upgrade command from starting while one runs (the event loop runs meanwhile).
+class UpgradeRun {
+public:
+    UpgradeRun();
+    ~UpgradeRun();
+    UpgradeRun(const UpgradeRun&) = delete;
+    UpgradeRun& operator=(const UpgradeRun&) = delete;
+    // False when another command was already running: this one must not go on.
+    bool started() const { return started_; }
+
+private:
+    bool started_;
+};
+
+}  // namespace ambrel::databaseutils

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/BusyMessage.h"
+#include "data/Connections.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ambrel::testing {
+
+// The busy window as a log of what was asked of it.
+class RecordingBusy final : public databaseutils::BusyMessage {
+public:
+    RecordingBusy() { databaseutils::setBusyMessage(this); }
+    ~RecordingBusy() override { databaseutils::setBusyMessage(nullptr); }
+    void show(const QString& text) override { log.append(QStringLiteral("show ") + text); }
+    void setText(const QString& text) override { log.append(QStringLiteral("text ") + text); }
+    void close() override { log.append(QStringLiteral("close")); }
+    QStringList log;
+};
+
+// Where an installation keeps its databases: the connection settings in force.
+struct Installation {
+    int server = 0;
+    int servertype = 0;
+    QString datalocation;
+    QString host;
+    QString host4;
+    QString user;
+    QString password;
+
+    static Installation current();
+    void apply() const;
+};
+
+// Creates the four databases and their tables on the back end in force.
+void setUpDatabases();
+// Runs a statement on a database of the back end in force; values are bound.
+void execute(const QString& database, const QString& statement, const QVariantList& values = {});
+// Every row of a table, each as "column=value" texts in column-name order (pictures as
+// hexadecimal, numbers in their shortest form), sorted; so that two back ends compare.
+QStringList tableRows(const QString& database, const QString& table);
+// The values of one column of a table, sorted.
+QStringList columnValues(const QString& database, const QString& table, const QString& column);
+
+// A small PNG picture, and bytes of every value from 0 to 255.
+QByteArray samplePng();
+QByteArray everyByte();
+
+// Stands in for the barcode engine's EAN-13 text: the bars, then the thirteen digits with ";"
+// between them, as its last line.
+QString fakeMakecode(const QString& symbology, const QString& code, double, double, double, int, int);
+
+}  // namespace ambrel::testing
