@@ -65,7 +65,8 @@ std::optional<QString> DumpImport::run() {
     while (const std::optional<QString> line = lines_.next()) {
         if (line->isEmpty()) continue;
         if (platform::startsWithText(*line, dump::kDatabase)) {
-            database = true;
+            // A file whose lines end in line feeds reads as one line that holds everything.
+            database = !line->contains(u'\n');
         } else if (platform::startsWithText(*line, dump::kTable)) {
             const QString table = line->mid(dump::kTable.size());
             if (std::optional<QString> failure = readTable(table)) return failure;
@@ -188,6 +189,7 @@ std::optional<QString> DumpImport::readTable(const QString& dumped) {
         const std::optional<QString> line = lines_.next();
         if (!line || lines_.unterminated()) {
             if (into) db_.rollback();
+            if (line) ++read;  // the row the file ends in
             tally.skipped += read;
             return cutShort(tally.table);
         }

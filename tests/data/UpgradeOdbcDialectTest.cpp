@@ -1,0 +1,106 @@
+// Pictures through the upgrade dump on the ODBC dialects, against a scripted data source: the
+// SQL Server dialect keeps pictures as Base64 text, the generic one as binary; the dump always
+// carries the picture's own bytes, and each picture table's rows find their own table.
+#include "data/DataTest.h"
+#include "data/UpgradeTestSupport.h"
+
+#include "core/Databaseutils.h"
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/UpgradeExport.h"
+#include "data/UpgradeImport.h"
+#include "platform/MemoryRecordSet.h"
+
+#include <QFile>
+#include <QMap>
+
+namespace {
+
+using namespace ambrel;
+using namespace ambrel::databaseutils;
+
+// A data source of tables held in memory that answers the export's two queries and records
+// every statement run on it.
+class ScriptedSource final : public platform::Database {
+public:
+    struct Table {
+        QStringList columns;
+        QList<QVariantList> rows;
+    };
+
+    ScriptedSource() : platform::Database(platform::DatabaseBackend::Odbc) {}
+
+    bool isOpen() const override { return true; }
+    void close() override {}
+    std::unique_ptr<platform::RecordSet> select(const QString& statement, const QVariantList& = {}) override {
+        QString table = statement.section(u' ', -1);
+        table.remove(u'"');
+        const Table found = content.value(table);
+        if (statement.startsWith(u"select count(*)")) {
+            return std::make_unique<platform::MemoryRecordSet>(QStringList{QStringLiteral("count")},
+                                                               QList<QVariantList>{{found.rows.size()}});
+        }
+        return std::make_unique<platform::MemoryRecordSet>(found.columns, found.rows);
+    }
+    bool execute(const QString& statement, const QVariantList& values = {}) override {
+        executed.append({statement, values});
+        return true;
+    }
+    QStringList tables() override { return content.keys(); }
+    QStringList columns(const QString& table) override { return content.value(table).columns; }
+    bool transaction() override { return true; }
+    bool commit() override { return true; }
+    bool rollback() override { return true; }
+
+    QMap<QString, Table> content;
+    QList<std::pair<QString, QVariantList>> executed;
+};
+
+using UpgradeOdbcDialectTest = ambrel::testing::DataTest;
+
+TEST_F(UpgradeOdbcDialectTest, PicturesKeepTheirBytesAndFindTheirOwnTable) {
+    const QByteArray png = ambrel::testing::samplePng();
+    const QString base64 = QString::fromLatin1(png.toBase64());
+    struct Row {
+        const char* name;
+        int servertype;
+        QVariant stored;  // how the data source keeps the picture
+    };
+    for (const Row& row : {Row{"SQL Server", 0, base64}, Row{"generic ODBC", 1, png}}) {
+        SCOPED_TRACE(row.name);
+        datastore::server = 2;
+        servertype = row.servertype;
+        auto source = std::make_shared<ScriptedSource>();
+        const QStringList pictureColumns{QStringLiteral("ID"), QStringLiteral("Picture")};
+        source->content.insert(QStringLiteral("Pictures"), {pictureColumns, {{QStringLiteral("P1"), row.stored}}});
+        source->content.insert(QStringLiteral("Picturesu"), {pictureColumns, {{QStringLiteral("U1"), row.stored}}});
+        source->content.insert(QStringLiteral("users"), {{QStringLiteral("userfield0")}, {{QStringLiteral("U1")}}});
+        datastore::dbg1 = source;
+
+        // Each file carries the tables of its own database only.
+        exportdatabase(init::userbase);
+        EXPECT_EQ(readFile(QStringLiteral("Exports/ambrelusers.TXT")),
+                  (QStringLiteral("\rDatabase:ambrelusers\r\rTable:Picturesu\rFields:ID,Picture,\rRecord Count:1\r\r"
+                                  "U1,Image:") +
+                   base64 +
+                   QStringLiteral(":EndImage,\r\rEndTable:Picturesu\r\rTable:users\rFields:userfield0,\rRecord "
+                                  "Count:2\r\r'U1',\r\rEndTable:users\r"))
+                      .toUtf8());
+
+        // A dump of the embedded back end names the user pictures' table "Pictures".
+        writeFile(QStringLiteral("Exports/ambrelusers.TXT"),
+                  (QStringLiteral("\rDatabase:ambrelusers\r\rTable:Pictures\rFields:ID,Picture,\rRecord Count:1\r\r"
+                                  "U2,Image:") +
+                   base64 + QStringLiteral(":EndImage,\r\rEndTable:Pictures\r"))
+                      .toUtf8());
+        QFile::remove(path(QStringLiteral("Exports/ambrelusers.TXT.imported")));  // the row before imported it
+        importdatabase(init::userbase);
+        ASSERT_EQ(source->executed.size(), 1);
+        EXPECT_EQ(source->executed.first().first,
+                  QStringLiteral("insert into \"Picturesu\" (\"ID\", \"Picture\") values (?, ?)"));
+        EXPECT_EQ(source->executed.first().second, (QVariantList{QStringLiteral("U2"), row.stored}));
+        EXPECT_EQ(source->executed.first().second.at(1).typeId(), row.stored.typeId());
+    }
+}
+
+}  // namespace
