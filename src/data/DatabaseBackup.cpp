@@ -16,8 +16,8 @@
 #include "prefs/SettingsFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace ambrel::databaseutils {
 
@@ -36,22 +36,32 @@ qsizetype entriesIn(const QString& folder) {
         .count();
 }
 
+// A new, empty file beside the target for the copy to be made in; empty when none can be made.
+QString newPartFile(const QString& target) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = target + QStringLiteral(".part") + QString::number(attempt);
+        QFile part(name);
+        if (part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
+        if (!part.exists()) return {};  // the folder does not take new files
+    }
+    return {};
+}
+
 // A database copied by SQLite itself: the copy holds every committed transaction (also those still
 // in a write-ahead log) and none that is under way, which a byte copy of a file being written
-// cannot promise. It is made under a temporary name and renamed into place when whole.
+// cannot promise. It is made under another name and renamed into place when whole.
 CopyFailure snapshotDatabase(const QString& source, const QString& target) {
-    QTemporaryFile part(target + QStringLiteral(".XXXXXX"));
-    if (!part.open()) return CopyFailure::CannotCreate;
-    part.close();  // SQLite writes into the empty file itself
-
+    const QString part = newPartFile(target);
+    if (part.isEmpty()) return CopyFailure::CannotCreate;
     platform::SqlDatabase db(platform::SqlDatabaseOptions{.backend = platform::DatabaseBackend::Embedded,
                                                           .file = source,
                                                           .busyTimeoutMilliseconds = kSnapshotBusyMilliseconds});
-    if (!db.connect()) return CopyFailure::Incomplete;
-    const bool copied = db.execute(QStringLiteral("VACUUM INTO ?"), {part.fileName()});
+    // SQLite writes into the empty file itself.
+    const bool copied = db.connect() && db.execute(QStringLiteral("VACUUM INTO ?"), {part});
     db.close();
-    if (!copied) return CopyFailure::Incomplete;
-    return part.rename(target) ? CopyFailure::None : CopyFailure::Incomplete;
+    if (copied && QFile::rename(part, target)) return CopyFailure::None;
+    QFile::remove(part);
+    return CopyFailure::Incomplete;
 }
 
 CopyFailure copyFile(const QString& source, const QString& target) {
