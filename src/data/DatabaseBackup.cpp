@@ -111,7 +111,8 @@ platform::Status dbbackup(const QString& name) {
         case CopyFailure::None:
             return platform::Status::success();
         case CopyFailure::CannotCreate: {
-            const QString text = QStringLiteral("Cannot create backup file your system does not allow you to copy files");
+            const QString text =
+                QStringLiteral("Cannot create backup file your system does not allow you to copy files");
             platform::responder().message(text);
             return platform::Status::failure(text);
         }

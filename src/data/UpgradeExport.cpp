@@ -125,7 +125,8 @@ std::optional<QString> writeTables(platform::Database& db, const QList<DumpRole>
 DatabaseTally exportOne(const QString& name, const QList<DumpRole>& roles, const ExportOptions& options) {
     DatabaseTally tally{.database = name};
     // An embedded database that is not there would end the program when opened.
-    if (datastore::server == 0 && !dbdatabaseexists(name)) return tally.stopped(QStringLiteral("the database does not exist"));
+    if (datastore::server == 0 && !dbdatabaseexists(name))
+        return tally.stopped(QStringLiteral("the database does not exist"));
     const Connection db = dbopen(name);
     if (!db) return tally.stopped(QStringLiteral("the database could not be opened"));
 

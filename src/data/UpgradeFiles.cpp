@@ -45,8 +45,8 @@ QStringList tablesOfRole(DumpRole role, const SqlDialect& dialect) {
         case DumpRole::Log:
             break;
     }
-    return {QStringLiteral("log"),     QStringLiteral("transdata"),   QStringLiteral("curlist"),
-            QStringLiteral("loclist"), QStringLiteral("complist"),    QStringLiteral("reservelist"),
+    return {QStringLiteral("log"),        QStringLiteral("transdata"), QStringLiteral("curlist"),
+            QStringLiteral("loclist"),    QStringLiteral("complist"),  QStringLiteral("reservelist"),
             QStringLiteral("depositlist")};
 }
 

@@ -32,8 +32,7 @@ QString cutShort(const QString& table) {
 class DumpImport {
 public:
     DumpImport(platform::Database& db, DumpLineReader& lines, const QList<DumpRole>& roles, DatabaseTally& tally)
-        : db_(db), lines_(lines), roles_(roles), tally_(tally), dialect_(SqlDialect::current()),
-          tables_(db.tables()) {}
+        : db_(db), lines_(lines), roles_(roles), tally_(tally), dialect_(SqlDialect::current()), tables_(db.tables()) {}
 
     // The reason it stopped, or nothing when the whole file went through.
     std::optional<QString> run();
@@ -80,8 +79,9 @@ std::optional<QString> DumpImport::run() {
     }
     if (!lines_.error().isEmpty()) return QStringLiteral("the file could not be read: ") + lines_.error();
     if (!database) {
-        return QStringLiteral("the file is not an upgrade file (it has no \"Database:\" line ended by a carriage "
-                              "return)");
+        return QStringLiteral(
+            "the file is not an upgrade file (it has no \"Database:\" line ended by a carriage "
+            "return)");
     }
     if (!unended.isEmpty()) return QStringLiteral("the file ends before the end of table ") + unended;
     return std::nullopt;
@@ -107,8 +107,8 @@ std::optional<DumpImport::Target> DumpImport::target(const QString& dumped, cons
     QStringList known = db_.columns(*table);
     if (known.isEmpty()) known = schemaColumns(*table);
 
-    const QStringList wanted = dump::isPictureTable(dumped) ? QStringList{QStringLiteral("ID"), QStringLiteral("Picture")}
-                                                            : dumpedColumns;
+    const QStringList wanted =
+        dump::isPictureTable(dumped) ? QStringList{QStringLiteral("ID"), QStringLiteral("Picture")} : dumpedColumns;
     Target made{.table = *table};
     for (const QString& column : wanted) {
         const auto found = std::find_if(known.cbegin(), known.cend(),
@@ -180,7 +180,8 @@ std::optional<QString> DumpImport::readTable(const QString& dumped) {
     }
     if (into) {
         tally.table = into->table;
-        if (!db_.transaction()) return QStringLiteral("table ") + into->table + QStringLiteral(": ") + db_.errorMessage();
+        if (!db_.transaction())
+            return QStringLiteral("table ") + into->table + QStringLiteral(": ") + db_.errorMessage();
     }
 
     int read = 0;
@@ -201,8 +202,8 @@ std::optional<QString> DumpImport::readTable(const QString& dumped) {
         if (read % kProgressEvery == 0) {
             // No other handler runs while the table's transaction is open: its statements would
             // join it on a shared connection, or wait for the file on an embedded one.
-            busyMessage().setText(QStringLiteral("Import In Progress...\rNow Importing data in ") + into->table +
-                                  u' ' + QString::number(read) + QStringLiteral(" of ") + QString::number(*count));
+            busyMessage().setText(QStringLiteral("Import In Progress...\rNow Importing data in ") + into->table + u' ' +
+                                  QString::number(read) + QStringLiteral(" of ") + QString::number(*count));
         }
     }
     if (into && !db_.commit()) {
@@ -222,7 +223,8 @@ DatabaseTally importOne(const QString& name, const QList<DumpRole>& roles) {
     DatabaseTally tally{.database = name};
     if (!QFileInfo(dumpFile(name)).isFile()) return tally.passed(QStringLiteral("no upgrade file"));
     const std::optional<QByteArray> fingerprint = dumpFingerprint(name);
-    if (!fingerprint) return tally.stopped(QStringLiteral("the file ") + dumpFile(name) + QStringLiteral(" cannot be read"));
+    if (!fingerprint)
+        return tally.stopped(QStringLiteral("the file ") + dumpFile(name) + QStringLiteral(" cannot be read"));
     if (dumpImported(name)) return tally.passed(QStringLiteral("already imported"));
     // An embedded database that is not there would end the program when opened.
     if (datastore::server == 0 && !dbdatabaseexists(name)) {

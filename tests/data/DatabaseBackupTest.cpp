@@ -52,7 +52,8 @@ FileCheck checkFile(const QString& file) {
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         EXPECT_TRUE(db.open()) << file.toStdString();
         QSqlQuery query(db);
-        if (query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next()) check.integrity = query.value(0).toString();
+        if (query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next())
+            check.integrity = query.value(0).toString();
         if (query.exec(QStringLiteral("select itemfield0 from items order by itemfield0"))) {
             while (query.next()) check.items.append(query.value(0).toString());
         }
@@ -65,7 +66,8 @@ TEST_F(DatabaseBackupTest, TheSetIsCopiedUnderDatedNumberedNames) {
     RecordingBusy busy;
     execute(init::itemsbase, QStringLiteral("insert into items (itemfield0) values ('A1')"));
     ASSERT_TRUE(init::savedbaseprefs().ok());
-    for (const char* other : {"a", "b", "c", "d"}) writeFile(QStringLiteral("backups/") + QString::fromLatin1(other), "x");
+    for (const char* other : {"a", "b", "c", "d"})
+        writeFile(QStringLiteral("backups/") + QString::fromLatin1(other), "x");
 
     dbbackupprep();
     // The day of 16/12/2026; the running number is the folder's count of entries; the despatch
@@ -75,7 +77,8 @@ TEST_F(DatabaseBackupTest, TheSetIsCopiedUnderDatedNumberedNames) {
                            QStringLiteral("ambrelloc161220267.bak"), QStringLiteral("ambrellog161220266.bak"),
                            QStringLiteral("ambrelusers161220265.bak"), QStringLiteral("b"), QStringLiteral("c"),
                            QStringLiteral("d")}));
-    EXPECT_EQ(checkFile(path(QStringLiteral("backups/ambrelitems161220264.bak"))).items, QStringList{QStringLiteral("A1")});
+    EXPECT_EQ(checkFile(path(QStringLiteral("backups/ambrelitems161220264.bak"))).items,
+              QStringList{QStringLiteral("A1")});
     // The preference files are copied beside themselves, numbered by the backup folder.
     for (const char* file : {"AMPrefs.prf", "AMdbase.prf"}) {
         const QString name = QStringLiteral("Preferences/") + QString::fromLatin1(file);
@@ -123,7 +126,8 @@ TEST_F(DatabaseBackupTest, ACopyTakenWhileAnotherConnectionWritesIsWholeAndConsi
             // Committed rows (in write-ahead mode they are still only in the log file), then a
             // transaction under way.
             for (const char* id : {"C1", "C2", "C3"}) {
-                ASSERT_TRUE(query.exec(QStringLiteral("insert into items (itemfield0) values ('%1')").arg(QString::fromLatin1(id))));
+                ASSERT_TRUE(query.exec(
+                    QStringLiteral("insert into items (itemfield0) values ('%1')").arg(QString::fromLatin1(id))));
             }
             ASSERT_TRUE(writer.transaction());
             ASSERT_TRUE(query.exec(QStringLiteral("insert into items (itemfield0) values ('UNDER-WAY')")));

@@ -34,7 +34,9 @@ protected:
         DataTest::TearDown();
     }
 
-    QByteArray dumpOf(const QString& name) const { return readFile(QStringLiteral("Exports/") + name + QStringLiteral(".TXT")); }
+    QByteArray dumpOf(const QString& name) const {
+        return readFile(QStringLiteral("Exports/") + name + QStringLiteral(".TXT"));
+    }
     void writeDump(const QString& name, const QByteArray& bytes) const {
         writeFile(QStringLiteral("Exports/") + name + QStringLiteral(".TXT"), bytes);
     }
@@ -67,8 +69,8 @@ protected:
 };
 
 // An items dump of the given columns and row lines, as the writer lays it out.
-QByteArray itemsDump(const QStringList& rows, const QString& fields = QStringLiteral("itemfield0,itemfield1,itemfield31,"),
-                     int count = -1) {
+QByteArray itemsDump(const QStringList& rows,
+                     const QString& fields = QStringLiteral("itemfield0,itemfield1,itemfield31,"), int count = -1) {
     const QString text = QStringLiteral("\rDatabase:ambrelitems\r\rTable:items\rFields:") + fields +
                          QStringLiteral("\rRecord Count:%1\r\r").arg(count < 0 ? rows.size() : count) +
                          (rows.isEmpty() ? QString() : rows.join(u'\r') + u'\r') + QStringLiteral("\rEndTable:items\r");
@@ -79,9 +81,9 @@ TEST_F(UpgradeDumpTest, TheFileFollowsTheFormatLineForLine) {
     const QString name = QStringLiteral("sample");
     dbclose(newrealdb(name));
     execute(name, QStringLiteral("create table t1 (a varchar(10), \"b c\" varchar(10))"));
-    for (const QVariantList& row : {QVariantList{QStringLiteral("1"), QStringLiteral("a\rb")},
-                                    QVariantList{QVariant(), QStringLiteral("")},
-                                    QVariantList{QStringLiteral("O'Neil"), QStringLiteral("x,y\\n")}}) {
+    for (const QVariantList& row :
+         {QVariantList{QStringLiteral("1"), QStringLiteral("a\rb")}, QVariantList{QVariant(), QStringLiteral("")},
+          QVariantList{QStringLiteral("O'Neil"), QStringLiteral("x,y\\n")}}) {
         execute(name, QStringLiteral("insert into t1 values (?, ?)"), row);
     }
     execute(name, QStringLiteral("create table t2 (x varchar(5))"));
@@ -129,11 +131,13 @@ TEST_F(UpgradeDumpTest, TenCharacterItemIdsBecomeThirteenDigitIsbnsOnlyWhenAsked
         bool engine;
         QStringList expected;  // the first two values of each items row
     };
-    const QStringList unchanged = {QStringLiteral("'0306406152','0306406152"), QStringLiteral("'080442957X','0306406152"),
-                                   QStringLiteral("'123456789','0306406152"),
-                                   QStringLiteral("'9780306406157','0306406152")};
+    const QStringList unchanged = {
+        QStringLiteral("'0306406152','0306406152"), QStringLiteral("'080442957X','0306406152"),
+        QStringLiteral("'123456789','0306406152"), QStringLiteral("'9780306406157','0306406152")};
     const Row rows[] = {
-        {"converted", true, true,
+        {"converted",
+         true,
+         true,
          {QStringLiteral("'123456789','0306406152"), QStringLiteral("'9780306406157','0306406152"),
           QStringLiteral("'9780306406157','0306406152"), QStringLiteral("'9780804429573','0306406152")}},
         {"box not ticked", false, true, unchanged},
@@ -157,7 +161,9 @@ TEST_F(UpgradeDumpTest, ValuesArriveAsTheyWereWithTheCurrencySignsOffThePricesOn
                                  QStringLiteral("'V2','','','','',")},
                                 fields, 3);
     // A row written by an older version in a one-byte character set.
-    dump.replace("\r\rEndTable:", "\r'V3','\xA3 each','\xA3" "1.00','','',\r\rEndTable:");
+    dump.replace("\r\rEndTable:",
+                 "\r'V3','\xA3 each','\xA3"
+                 "1.00','','',\r\rEndTable:");
     writeDump(init::itemsbase, dump);
 
     const DatabaseTally tally = importdatabase(init::itemsbase);
@@ -192,11 +198,13 @@ QList<ImportCase> importCases() {
     const QString good2 = QStringLiteral("'A2','Desk','20',");
     const QByteArray picture = ambrel::testing::samplePng();
     const QString picturesTable = QStringLiteral("\rTable:Pictures\rFields:ID,Picture,\rRecord Count:1\r\r") +
-                                  picturesLine(QStringLiteral("P1"), picture) + QStringLiteral("\r\rEndTable:Pictures\r");
-    QByteArray cutInRows = (QStringLiteral("\rDatabase:ambrelitems\r") + picturesTable +
-                            QStringLiteral("\rTable:items\rFields:itemfield0,itemfield1,itemfield31,\rRecord Count:3\r\r") +
-                            good1 + u'\r' + good2)
-                               .toUtf8();
+                                  picturesLine(QStringLiteral("P1"), picture) +
+                                  QStringLiteral("\r\rEndTable:Pictures\r");
+    QByteArray cutInRows =
+        (QStringLiteral("\rDatabase:ambrelitems\r") + picturesTable +
+         QStringLiteral("\rTable:items\rFields:itemfield0,itemfield1,itemfield31,\rRecord Count:3\r\r") + good1 +
+         u'\r' + good2)
+            .toUtf8();
     QByteArray lfEnds = itemsDump({good1, good2});
     lfEnds.replace('\r', '\n');
     QByteArray crlfEnds = itemsDump({good1, good2});
@@ -210,39 +218,77 @@ QList<ImportCase> importCases() {
 
     return {
         {"well-formed rows", itemsDump({good1, good2}), {"A1", "A2"}, {}, "ambrelitems: items 2 rows imported"},
-        {"a row of too few values", itemsDump({QStringLiteral("'A0','Lamp',"), good1}), {"A1"}, {},
+        {"a row of too few values",
+         itemsDump({QStringLiteral("'A0','Lamp',"), good1}),
+         {"A1"},
+         {},
          "ambrelitems: items 1 row imported, 1 skipped"},
-        {"a value holding quote, comma, quote", itemsDump({QStringLiteral("'A0','a','b','1',"), good1}), {"A1"}, {},
+        {"a value holding quote, comma, quote",
+         itemsDump({QStringLiteral("'A0','a','b','1',"), good1}),
+         {"A1"},
+         {},
          "ambrelitems: items 1 row imported, 1 skipped"},
-        {"a line that is no row", itemsDump({QStringLiteral("A0,Lamp,1,"), good1}), {"A1"}, {},
+        {"a line that is no row",
+         itemsDump({QStringLiteral("A0,Lamp,1,"), good1}),
+         {"A1"},
+         {},
          "ambrelitems: items 1 row imported, 1 skipped"},
-        {"an ID given twice", itemsDump({good1, QStringLiteral("'A1','Other','2',")}), {"A1"}, {},
+        {"an ID given twice",
+         itemsDump({good1, QStringLiteral("'A1','Other','2',")}),
+         {"A1"},
+         {},
          "ambrelitems: items 1 row imported, 1 skipped"},
-        {"more rows than the count line says", itemsDump({good1, good2}, QStringLiteral("itemfield0,itemfield1,itemfield31,"), 1),
-         {"A1", "A2"}, {}, "ambrelitems: items 2 rows imported"},
+        {"more rows than the count line says",
+         itemsDump({good1, good2}, QStringLiteral("itemfield0,itemfield1,itemfield31,"), 1),
+         {"A1", "A2"},
+         {},
+         "ambrelitems: items 2 rows imported"},
         {"an empty table", itemsDump({}), {}, {}, "ambrelitems: items 0 rows imported"},
-        {"a table that is not the program's", notATable, {}, {},
+        {"a table that is not the program's",
+         notATable,
+         {},
+         {},
          "ambrelitems: secrets 0 rows imported, 1 skipped (not a table of this database)"},
-        {"a table name holding a statement", sqlInTable, {}, {},
+        {"a table name holding a statement",
+         sqlInTable,
+         {},
+         {},
          "ambrelitems: items (itemfield0) values ('X'); drop table items; -- 0 rows imported, 1 skipped (not a table "
          "of this database)"},
-        {"a column the table lacks", itemsDump({good1}, QStringLiteral("itemfield0,itemfield99,itemfield31,")), {}, {},
+        {"a column the table lacks",
+         itemsDump({good1}, QStringLiteral("itemfield0,itemfield99,itemfield31,")),
+         {},
+         {},
          "ambrelitems: items 0 rows imported, 1 skipped (it has no column itemfield99)"},
         {"a column name holding a statement",
-         itemsDump({good1}, QStringLiteral("itemfield0,itemfield1) select 1; drop table items; --,itemfield31,")), {},
-         {}, "ambrelitems: items 0 rows imported, 1 skipped (it has no column itemfield1) select 1; drop table items; --)"},
+         itemsDump({good1}, QStringLiteral("itemfield0,itemfield1) select 1; drop table items; --,itemfield31,")),
+         {},
+         {},
+         "ambrelitems: items 0 rows imported, 1 skipped (it has no column itemfield1) select 1; drop table items; --)"},
         {"pictures: whole, empty and damaged",
          (QStringLiteral("\rDatabase:ambrelitems\r\rTable:Pictures\rFields:ID,Picture,\rRecord Count:3\r\r") +
           picturesLine(QStringLiteral("P1"), picture) + u'\r' + picturesLine(QStringLiteral("P2"), QByteArray()) +
-          u'\r' + QStringLiteral("P3,Image:") + QString(120, u'!') + QStringLiteral(":EndImage,\r\rEndTable:Pictures\r"))
+          u'\r' + QStringLiteral("P3,Image:") + QString(120, u'!') +
+          QStringLiteral(":EndImage,\r\rEndTable:Pictures\r"))
              .toUtf8(),
-         {}, {"P1"}, "ambrelitems: Pictures 1 row imported, 2 skipped"},
-        {"a file cut inside a table's rows", cutInRows, {}, {"P1"},
+         {},
+         {"P1"},
+         "ambrelitems: Pictures 1 row imported, 2 skipped"},
+        {"a file cut inside a table's rows",
+         cutInRows,
+         {},
+         {"P1"},
          "ambrelitems: Pictures 1 row imported; items 0 rows imported, 2 skipped; stopped early: the file ends inside "
          "table items, none of whose rows were kept"},
-        {"a file cut before its last EndTable", endTableMissing, {"A1", "A2"}, {},
+        {"a file cut before its last EndTable",
+         endTableMissing,
+         {"A1", "A2"},
+         {},
          "ambrelitems: items 2 rows imported; stopped early: the file ends before the end of table items"},
-        {"a file with LF line ends", lfEnds, {}, {},
+        {"a file with LF line ends",
+         lfEnds,
+         {},
+         {},
          "ambrelitems: stopped early: the file is not an upgrade file (it has no \"Database:\" line ended by a "
          "carriage return)"},
         {"a file with CR LF line ends", crlfEnds, {"A1", "A2"}, {}, "ambrelitems: items 2 rows imported"},
@@ -260,7 +306,8 @@ TEST_F(UpgradeDumpTest, TheImportStoresWhatFitsSkipsTheRestAndSaysWhich) {
 
         const DatabaseTally tally = importdatabase(init::itemsbase);
         EXPECT_EQ(summaryLine(tally), QString::fromUtf8(row.summary));
-        EXPECT_EQ(columnValues(init::itemsbase, QStringLiteral("items"), QStringLiteral("itemfield0")), texts(row.items));
+        EXPECT_EQ(columnValues(init::itemsbase, QStringLiteral("items"), QStringLiteral("itemfield0")),
+                  texts(row.items));
         EXPECT_EQ(columnValues(init::itemsbase, QStringLiteral("Pictures"), QStringLiteral("ID")), texts(row.pictures));
         // Counted only as stored; offered again only when it stopped early.
         EXPECT_EQ(init::numitems, int(row.items.size()));
@@ -275,17 +322,19 @@ TEST_F(UpgradeDumpTest, TheBusyWindowFollowsEveryFiftiethRow) {
     for (int n = 1; n <= 120; ++n) execute(init::itemsbase, items, {QStringLiteral("I%1").arg(n)});
 
     exportdatabase(init::itemsbase);
-    EXPECT_EQ(busy.log, (QStringList{QStringLiteral("show Exporting In Progress..."),
-                                     QStringLiteral("text Export In Progress...\rNow Exporting Data in items 50 of 120"),
-                                     QStringLiteral("text Export In Progress...\rNow Exporting Data in items 100 of 120"),
-                                     QStringLiteral("close")}));
+    EXPECT_EQ(busy.log,
+              (QStringList{QStringLiteral("show Exporting In Progress..."),
+                           QStringLiteral("text Export In Progress...\rNow Exporting Data in items 50 of 120"),
+                           QStringLiteral("text Export In Progress...\rNow Exporting Data in items 100 of 120"),
+                           QStringLiteral("close")}));
     busy.log.clear();
     execute(init::itemsbase, QStringLiteral("delete from items"));
     importdatabase(init::itemsbase);
-    EXPECT_EQ(busy.log, (QStringList{QStringLiteral("show Importing In Progress..."),
-                                     QStringLiteral("text Import In Progress...\rNow Importing data in items 50 of 120"),
-                                     QStringLiteral("text Import In Progress...\rNow Importing data in items 100 of 120"),
-                                     QStringLiteral("close")}));
+    EXPECT_EQ(busy.log,
+              (QStringList{QStringLiteral("show Importing In Progress..."),
+                           QStringLiteral("text Import In Progress...\rNow Importing data in items 50 of 120"),
+                           QStringLiteral("text Import In Progress...\rNow Importing data in items 100 of 120"),
+                           QStringLiteral("close")}));
 }
 
 TEST_F(UpgradeDumpTest, AnExportThatFailsSaysSoAndLeavesTheEarlierFile) {

@@ -63,44 +63,48 @@ void fillSet() {
     const QString log = QStringLiteral(
         "insert into log (date, time, seconds, itemid, userid, username, status, dispnum, units, price, discount, "
         "tax, serial) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    execute(init::logbase, log,
-            {QStringLiteral("16/12/2026"), QStringLiteral("10:00"), QStringLiteral("3880000000"),
-             QStringLiteral("ITEM001"), QStringLiteral("U1"), QStringLiteral("Anne O'Neil"), QStringLiteral("OUT"),
-             QStringLiteral("D1"), 1, QStringLiteral("£12.50"), QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("")});
+    execute(
+        init::logbase, log,
+        {QStringLiteral("16/12/2026"), QStringLiteral("10:00"), QStringLiteral("3880000000"), QStringLiteral("ITEM001"),
+         QStringLiteral("U1"), QStringLiteral("Anne O'Neil"), QStringLiteral("OUT"), QStringLiteral("D1"), 1,
+         QStringLiteral("£12.50"), QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("")});
     execute(init::logbase, log,
             {QStringLiteral("16/12/2026"), QStringLiteral("10:05"), QStringLiteral("3880000300"),
              QStringLiteral("ITEM003"), QStringLiteral("U2"), QStringLiteral("Bob Smith"), QStringLiteral("IN"),
              QStringLiteral("D2"), QVariant(), QStringLiteral("$5"), QVariant(), QVariant(), QVariant()});
-    execute(init::logbase,
-            QStringLiteral("insert into transdata (dispnum, data1, data2, data3, data4, data) values (?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("D1"), QStringLiteral("Receipt"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
-             QStringLiteral("Total £12.50\rPaid\nThanks")});
+    execute(
+        init::logbase,
+        QStringLiteral("insert into transdata (dispnum, data1, data2, data3, data4, data) values (?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("D1"), QStringLiteral("Receipt"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+         QStringLiteral("Total £12.50\rPaid\nThanks")});
     execute(init::logbase,
             QStringLiteral("insert into curlist (date, time, seconds, itemid, userid, username, status, dispnum, "
                            "units, serial) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {QStringLiteral("16/12/2026"), QStringLiteral("10:00"), QStringLiteral("3880000000"),
              QStringLiteral("ITEM001"), QStringLiteral("U1"), QStringLiteral("Anne O'Neil"), QStringLiteral("OUT"),
              QStringLiteral("D1"), 1, QStringLiteral("SN-1")});
-    execute(init::logbase,
-            QStringLiteral("insert into loclist (date, time, seconds, itemid, locid, username) values (?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("15/12/2026"), QStringLiteral("09:00"), QStringLiteral("3879910000"),
-             QStringLiteral("ITEM001"), QStringLiteral("L1"), QStringLiteral("Anne O'Neil")});
-    execute(init::logbase,
-            QStringLiteral("insert into complist (date, time, seconds, masteritemid, itemid, username, itename) "
-                           "values (?, ?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("15/12/2026"), QStringLiteral("09:00"), QStringLiteral("3879910000"),
-             QStringLiteral("ITEM001"), QStringLiteral("GEN001"), QStringLiteral("Anne O'Neil"),
-             QStringLiteral("Lens cap")});
-    execute(init::logbase,
-            QStringLiteral("insert into reservelist (date, time, seconds, itemid, userid, username, status, dispnum, "
-                           "units) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("20/12/2026"), QStringLiteral("12:00"), QStringLiteral("3880345600"),
-             QStringLiteral("ITEM003"), QStringLiteral("U2"), QStringLiteral("Bob Smith"), QStringLiteral("RES"),
-             QStringLiteral(""), 2});
-    const QString deposit =
-        QStringLiteral("insert into depositlist (date, time, userid, units) values (?, ?, ?, ?)");
-    execute(init::logbase, deposit, {QStringLiteral("16/12/2026"), QStringLiteral("10:00"), QStringLiteral("U1"), 12.5});
-    execute(init::logbase, deposit, {QStringLiteral("16/12/2026"), QStringLiteral("10:30"), QStringLiteral("U1"), -3.25});
+    execute(
+        init::logbase,
+        QStringLiteral("insert into loclist (date, time, seconds, itemid, locid, username) values (?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("15/12/2026"), QStringLiteral("09:00"), QStringLiteral("3879910000"), QStringLiteral("ITEM001"),
+         QStringLiteral("L1"), QStringLiteral("Anne O'Neil")});
+    execute(
+        init::logbase,
+        QStringLiteral("insert into complist (date, time, seconds, masteritemid, itemid, username, itename) "
+                       "values (?, ?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("15/12/2026"), QStringLiteral("09:00"), QStringLiteral("3879910000"), QStringLiteral("ITEM001"),
+         QStringLiteral("GEN001"), QStringLiteral("Anne O'Neil"), QStringLiteral("Lens cap")});
+    execute(
+        init::logbase,
+        QStringLiteral("insert into reservelist (date, time, seconds, itemid, userid, username, status, dispnum, "
+                       "units) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("20/12/2026"), QStringLiteral("12:00"), QStringLiteral("3880345600"), QStringLiteral("ITEM003"),
+         QStringLiteral("U2"), QStringLiteral("Bob Smith"), QStringLiteral("RES"), QStringLiteral(""), 2});
+    const QString deposit = QStringLiteral("insert into depositlist (date, time, userid, units) values (?, ?, ?, ?)");
+    execute(init::logbase, deposit,
+            {QStringLiteral("16/12/2026"), QStringLiteral("10:00"), QStringLiteral("U1"), 12.5});
+    execute(init::logbase, deposit,
+            {QStringLiteral("16/12/2026"), QStringLiteral("10:30"), QStringLiteral("U1"), -3.25});
 }
 
 // A table of a role, and the name it has in a dialect.
@@ -115,12 +119,9 @@ struct RoleTable {
 };
 
 QList<RoleTable> everyTable() {
-    QList<RoleTable> tables = {{&init::itemsbase, QStringLiteral("items")},
-                               {&init::itemsbase, QString(), 0},
-                               {&init::userbase, QStringLiteral("users")},
-                               {&init::userbase, QString(), 1},
-                               {&init::locbase, QStringLiteral("locations")},
-                               {&init::locbase, QString(), 2}};
+    QList<RoleTable> tables = {{&init::itemsbase, QStringLiteral("items")},   {&init::itemsbase, QString(), 0},
+                               {&init::userbase, QStringLiteral("users")},    {&init::userbase, QString(), 1},
+                               {&init::locbase, QStringLiteral("locations")}, {&init::locbase, QString(), 2}};
     for (const char* table : {"log", "transdata", "curlist", "loclist", "complist", "reservelist", "depositlist"}) {
         tables.append({&init::logbase, QString::fromLatin1(table)});
     }
@@ -153,14 +154,15 @@ TEST_P(UpgradeRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImp
     ambrel::testing::setUpDatabases();
     fillSet();
     exportforimport();
-    const QString dumped = QStringLiteral(
-                               "Export Databases For Upgrade finished.\n"
-                               "%1: items 58 rows written; Pictures 2 rows written\n"
-                               "%2: users 2 rows written; Pictures 1 row written\n"
-                               "%3: log 2 rows written; transdata 1 row written; curlist 1 row written; loclist 1 row "
-                               "written; complist 1 row written; reservelist 1 row written; depositlist 2 rows written\n"
-                               "%4: locations 1 row written; Pictures 0 rows written")
-                               .arg(init::itemsbase, init::userbase, init::logbase, init::locbase);
+    const QString dumped =
+        QStringLiteral(
+            "Export Databases For Upgrade finished.\n"
+            "%1: items 58 rows written; Pictures 2 rows written\n"
+            "%2: users 2 rows written; Pictures 1 row written\n"
+            "%3: log 2 rows written; transdata 1 row written; curlist 1 row written; loclist 1 row "
+            "written; complist 1 row written; reservelist 1 row written; depositlist 2 rows written\n"
+            "%4: locations 1 row written; Pictures 0 rows written")
+            .arg(init::itemsbase, init::userbase, init::logbase, init::locbase);
     ASSERT_EQ(responder_.messages(), QStringList{dumped});
     responder_.clear();
 
@@ -182,7 +184,8 @@ TEST_P(UpgradeRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImp
     EXPECT_EQ(responder_.questions(),
               QStringList{QStringLiteral("Some data exists from a previous version, do you want to import it?")});
     ASSERT_EQ(responder_.messages().size(), 1);
-    EXPECT_TRUE(platform::sameText(responder_.messages().first(), arrived)) << responder_.messages().first().toStdString();
+    EXPECT_TRUE(platform::sameText(responder_.messages().first(), arrived))
+        << responder_.messages().first().toStdString();
     EXPECT_EQ(init::numitems, 58);
     EXPECT_EQ(init::numusers, 2);
     EXPECT_EQ(init::numlocations, 1);
@@ -192,7 +195,8 @@ TEST_P(UpgradeRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImp
         const QString into = table.nameIn(dialect);
         SCOPED_TRACE(into.toStdString());
         source.apply();
-        const QStringList expected = imported(table.table, tableRows(*table.database, table.nameIn(SqlDialect::current())));
+        const QStringList expected =
+            imported(table.table, tableRows(*table.database, table.nameIn(SqlDialect::current())));
         target.apply();
         const QStringList rows = tableRows(*table.database, into);
         rowsAfterImport.insert(*table.database + u'.' + into, rows);

@@ -34,7 +34,7 @@ struct BackEndRow {
     int server = 0;
     std::optional<int> servertype;  // the ODBC dialect it sets; the others leave it as it is
     View view = View::NamesOnly;
-    QString established;            // shown in the busy window once the connection is accepted
+    QString established;  // shown in the busy window once the connection is accepted
 };
 
 const std::vector<BackEndRow>& backEndRows() {
@@ -84,13 +84,28 @@ std::vector<ControlSpec> controlRows() {
     using W = dbaseconnect;
     const auto label = [](std::string_view name, int index, std::string_view text, int left, int top, int width,
                           int height, bool visible = true) {
-        return ControlSpec{.kind = kinds::StaticText, .name = name, .index = index, .left = left, .top = top,
-                           .width = width, .height = height, .visible = visible, .text = text, .font = kLabelFont,
+        return ControlSpec{.kind = kinds::StaticText,
+                           .name = name,
+                           .index = index,
+                           .left = left,
+                           .top = top,
+                           .width = width,
+                           .height = height,
+                           .visible = visible,
+                           .text = text,
+                           .font = kLabelFont,
                            .align = Align::Right};
     };
     const auto field = [](std::string_view name, int index, int left, int top, bool visible = true) {
-        return ControlSpec{.kind = kinds::EditField, .name = name, .index = index, .left = left, .top = top,
-                           .width = 162, .height = 22, .visible = visible, .font = kFieldFont};
+        return ControlSpec{.kind = kinds::EditField,
+                           .name = name,
+                           .index = index,
+                           .left = left,
+                           .top = top,
+                           .width = 162,
+                           .height = 22,
+                           .visible = visible,
+                           .font = kFieldFont};
     };
     ControlSpec host = field("EditField1", kNoIndex, 450, 101, false);
     host.events = {on<Event::KeyDown>(&W::EditField1_KeyDown)};
@@ -101,7 +116,12 @@ std::vector<ControlSpec> controlRows() {
     password.events = {on<Event::KeyDown>(&W::EditField2_KeyDown)};
 
     return {
-        {.kind = kinds::PopupMenu, .name = "PopupMenu1", .left = 448, .top = 68, .width = 162, .height = 20,
+        {.kind = kinds::PopupMenu,
+         .name = "PopupMenu1",
+         .left = 448,
+         .top = 68,
+         .width = 162,
+         .height = 20,
          .font = kLabelFont,
          .events = {on<Event::Open>(&W::PopupMenu1_Open), on<Event::Change>(&W::PopupMenu1_Change)}},
         label("StaticText2", kNoIndex, "Select database type", 277, 70, 162, 16),
@@ -109,18 +129,45 @@ std::vector<ControlSpec> controlRows() {
         user,
         password,
         label("StaticText3", kNoIndex, "", 280, 105, 162, 16, false),
-        {.kind = kinds::PushButton, .name = "PushButton1", .left = 527, .top = 508, .width = 80, .height = 20,
-         .text = "Connect", .font = {.size = 12}, .events = {on<Event::Action>(&W::PushButton1_Action)}},
+        {.kind = kinds::PushButton,
+         .name = "PushButton1",
+         .left = 527,
+         .top = 508,
+         .width = 80,
+         .height = 20,
+         .text = "Connect",
+         .font = {.size = 12},
+         .events = {on<Event::Action>(&W::PushButton1_Action)}},
         label("StaticText5", kNoIndex, "", 279, 158, 162, 15, false),
-        {.kind = kinds::PushButton, .name = "PushButton3", .left = 429, .top = 508, .width = 80, .height = 20,
-         .text = "Cancel", .font = {.size = 12}, .events = {on<Event::Action>(&W::PushButton3_Action)}},
+        {.kind = kinds::PushButton,
+         .name = "PushButton3",
+         .left = 429,
+         .top = 508,
+         .width = 80,
+         .height = 20,
+         .text = "Cancel",
+         .font = {.size = 12},
+         .events = {on<Event::Action>(&W::PushButton3_Action)}},
         label("StaticText6", kNoIndex, "", 279, 130, 162, 15, false),
-        {.kind = kinds::StaticText, .name = "StaticText7", .left = 31, .top = 14, .width = 428, .height = 32,
-         .text = "Ambrel Connect To Database", .font = {.family = "Arial", .size = 18, .bold = true},
+        {.kind = kinds::StaticText,
+         .name = "StaticText7",
+         .left = 31,
+         .top = 14,
+         .width = 428,
+         .height = 32,
+         .text = "Ambrel Connect To Database",
+         .font = {.family = "Arial", .size = 18, .bold = true},
          .align = Align::Left},
-        {.kind = kinds::StaticText, .name = "StaticText4", .left = 332, .top = 271, .width = 277, .height = 27,
+        {.kind = kinds::StaticText,
+         .name = "StaticText4",
+         .left = 332,
+         .top = 271,
+         .width = 277,
+         .height = 27,
          .text = "Database Names (these can all be the same database)\rAnd Must Be For ODBC Connections",
-         .font = kLabelFont, .align = Align::Right, .multiline = true},
+         .font = kLabelFont,
+         .align = Align::Right,
+         .multiline = true},
         field("EditField4", 0, 449, 301),
         label("StaticText8", 0, "Items Database", 279, 302, 162, 15),
         field("EditField4", 1, 449, 330),
@@ -134,9 +181,21 @@ std::vector<ControlSpec> controlRows() {
         field("EditField7", kNoIndex, 448, 242, false),
         field("EditField4", 4, 450, 417),
         label("StaticText8", 4, "Dispatch Database", 279, 420, 162, 15),
-        {.kind = kinds::StaticText, .name = "StaticText1", .left = 31, .top = 72, .width = 265, .height = 16,
-         .text = "Please log on to your database server.", .font = kLabelFont, .align = Align::Left},
-        {.kind = kinds::CheckBox, .name = "CheckBox1", .left = 297, .top = 466, .width = 313, .height = 20,
+        {.kind = kinds::StaticText,
+         .name = "StaticText1",
+         .left = 31,
+         .top = 72,
+         .width = 265,
+         .height = 16,
+         .text = "Please log on to your database server.",
+         .font = kLabelFont,
+         .align = Align::Left},
+        {.kind = kinds::CheckBox,
+         .name = "CheckBox1",
+         .left = 297,
+         .top = 466,
+         .width = 313,
+         .height = 20,
          .text = "Remember User and Password (Auto Logon)"},
     };
 }
@@ -178,7 +237,8 @@ void dbaseconnect::paintLogo() {
 }
 
 QString dbaseconnect::entry(const char* name, int index) const {
-    const Control* found = index == kNoIndex ? control(QString::fromLatin1(name)) : control(QString::fromLatin1(name), index);
+    const Control* found =
+        index == kNoIndex ? control(QString::fromLatin1(name)) : control(QString::fromLatin1(name), index);
     return found != nullptr ? found->text() : QString();
 }
 

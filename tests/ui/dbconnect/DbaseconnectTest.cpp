@@ -5,8 +5,8 @@
 #include "core/Init.h"
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
-#include "data/ServerClient.h"
 #include "data/QtPrinters.h"
+#include "data/ServerClient.h"
 #include "data/ServerHandle.h"
 #include "data/TestBackends.h"
 #include "platform/widgets/Button.h"
@@ -85,7 +85,9 @@ protected:
     // The dialog has gone (a later use would make a new one).
     static bool closed() { return platform::existingInstance<dbaseconnect>() == nullptr; }
     void choose(int row) { dialog().control<PopupMenu>(u"PopupMenu1")->setListIndex(row); }
-    void type(const char* name, const QString& text, int index = platform::kNoIndex) { field(name, index)->setText(text); }
+    void type(const char* name, const QString& text, int index = platform::kNoIndex) {
+        field(name, index)->setText(text);
+    }
     void connect() { dialog().control<Button>(u"PushButton1")->push(); }
     QStringList connectionFile() const {
         return QString::fromUtf8(readFile(QStringLiteral("Preferences/AMdbase.prf"))).split(u'\n');
@@ -138,9 +140,9 @@ TEST_F(DbaseconnectTest, EachBackEndShowsItsOwnFieldsFilledFromTheSettings) {
             names.append(field("EditField4", i)->text());
             labels.append(field("StaticText8", i)->text());
         }
-        EXPECT_EQ(names, (QStringList{QStringLiteral("stockitems"), QStringLiteral("ambrelusers"),
-                                      QStringLiteral("ambrelloc"), QStringLiteral("ambrellog"),
-                                      QStringLiteral("ambreldisp")}));
+        EXPECT_EQ(names,
+                  (QStringList{QStringLiteral("stockitems"), QStringLiteral("ambrelusers"), QStringLiteral("ambrelloc"),
+                               QStringLiteral("ambrellog"), QStringLiteral("ambreldisp")}));
         EXPECT_EQ(labels, (QStringList{QStringLiteral("Pupil Database"), QStringLiteral("User Database"),
                                        QStringLiteral("Location Database"), QStringLiteral("Log Database"),
                                        QStringLiteral("Dispatch Database")}));
@@ -151,7 +153,8 @@ TEST_F(DbaseconnectTest, EachBackEndShowsItsOwnFieldsFilledFromTheSettings) {
 TEST_F(DbaseconnectTest, ReturnOrEnterLeadsFromHostToPasswordToConnect) {
     dialog().activateWindow();
     const auto press = [](platform::Control* control, int key) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier,
+                        key == Qt::Key_Return ? QStringLiteral("\r") : QString());
         QApplication::sendEvent(control->widget(), &event);
     };
     field("EditField1")->setFocus();
@@ -184,7 +187,10 @@ TEST_F(DbaseconnectTest, ConnectInsistsOnTheNamesAndOnAHost) {
         {"no log name", 0, {n, n, n, QString()}, {}, "Please enter a log database name"},
         {"no location name", 0, {n, n, QString(), n}, {}, "Please enter a location database name"},
         {"no host for the server", 1, {n, n, n, n}, QStringLiteral(" "), "A host address must be entered."},
-        {"no log-on for the server", 1, {n, n, n, n}, QStringLiteral("db.example.org"),
+        {"no log-on for the server",
+         1,
+         {n, n, n, n},
+         QStringLiteral("db.example.org"),
          "A user name and password must be entered, please enter these and try again"},
     };
     for (const Row& row : rows) {
@@ -231,10 +237,10 @@ TEST_F(DbaseconnectTest, TheServerRefusesAWrongPasswordAndTheRightOneIsSavedAndR
     EXPECT_EQ(busy.log, (QStringList{QStringLiteral("show Connection to MySQL server established now checking tables"),
                                      QStringLiteral("close")}));
     EXPECT_EQ(connectionFile(),
-              (QStringList{host, QStringLiteral("1"), QString(), QStringLiteral("stockitems"), QStringLiteral("ambrelusers"),
-                           QStringLiteral("ambrellog"), QStringLiteral("ambreldisp"), QString(), QString(),
-                           QStringLiteral("stockdsn"), QString(), QStringLiteral("ambrelloc"), QString(),
-                           QStringLiteral("0"), QString()}));
+              (QStringList{host, QStringLiteral("1"), QString(), QStringLiteral("stockitems"),
+                           QStringLiteral("ambrelusers"), QStringLiteral("ambrellog"), QStringLiteral("ambreldisp"),
+                           QString(), QString(), QStringLiteral("stockdsn"), QString(), QStringLiteral("ambrelloc"),
+                           QString(), QStringLiteral("0"), QString()}));
     EXPECT_EQ(readFile(QStringLiteral("Preferences/AMdbasep.prf")), (server.user + QStringLiteral("\n\n")).toUtf8());
     EXPECT_EQ(secrets_.secretOrNothing(init::databaseSecretName(server.user)), server.password);
 }
@@ -250,17 +256,29 @@ TEST_F(DbaseconnectTest, TheFileAndOdbcRowsAreTakenWithoutALogOn) {
         const char* established;  // the busy window's text
     };
     const Row rows[] = {
-        {"embedded files, remembering the log-on held before", 0, QString(), true,
-         {QString(), QStringLiteral("0"), QString(), QStringLiteral("stockdsn"), QStringLiteral("0")}, "kept\n\n",
+        {"embedded files, remembering the log-on held before",
+         0,
+         QString(),
+         true,
+         {QString(), QStringLiteral("0"), QString(), QStringLiteral("stockdsn"), QStringLiteral("0")},
+         "kept\n\n",
          "Connection to Ambrel Databases established now checking tables"},
-        {"ODBC, a source typed with blanks", 2, QStringLiteral("  salesdsn "), true,
+        {"ODBC, a source typed with blanks",
+         2,
+         QStringLiteral("  salesdsn "),
+         true,
          {QStringLiteral("  salesdsn "), QStringLiteral("2"), QStringLiteral("salesdsn"), QStringLiteral("salesdsn"),
           QStringLiteral("1")},
-         "\n\n", "Connection to ODBC server established now checking tables"},
-        {"ODBC SQL Server, the log-on not remembered", 4, QStringLiteral("mssql"), false,
+         "\n\n",
+         "Connection to ODBC server established now checking tables"},
+        {"ODBC SQL Server, the log-on not remembered",
+         4,
+         QStringLiteral("mssql"),
+         false,
          {QStringLiteral("mssql"), QStringLiteral("2"), QStringLiteral("mssql"), QStringLiteral("mssql"),
           QStringLiteral("0")},
-         "earlier\n\n", "Connection to ODBC server established now checking tables"},
+         "earlier\n\n",
+         "Connection to ODBC server established now checking tables"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -280,14 +298,15 @@ TEST_F(DbaseconnectTest, TheFileAndOdbcRowsAreTakenWithoutALogOn) {
         EXPECT_EQ((QStringList{file[0], file[1], file[2], file[9], file[13]}), row.lines);
         EXPECT_EQ(file[6], QString());
         EXPECT_EQ(readFile(QStringLiteral("Preferences/AMdbasep.prf")), row.credentials);
-        EXPECT_EQ(busy.log, (QStringList{QStringLiteral("show ") + QString::fromUtf8(row.established),
-                                         QStringLiteral("close")}));
+        EXPECT_EQ(busy.log,
+                  (QStringList{QStringLiteral("show ") + QString::fromUtf8(row.established), QStringLiteral("close")}));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         datastore::server = 1;
         databaseutils::servertype = 0;
         datastore::host4 = QStringLiteral("stockdsn");
     }
-    EXPECT_EQ(secrets_.secretOrNothing(init::databaseSecretName(QStringLiteral("kept"))), QStringLiteral("kept password"));
+    EXPECT_EQ(secrets_.secretOrNothing(init::databaseSecretName(QStringLiteral("kept"))),
+              QStringLiteral("kept password"));
     EXPECT_EQ(responder_.messages(), QStringList());
 }
 
@@ -304,7 +323,8 @@ TEST_F(DbaseconnectTest, TheDatabaseServerRowLogsOnOnceThroughTheServerClient) {
     client.greets = true;
     connect();
     EXPECT_TRUE(closed());
-    EXPECT_EQ(client.opened, (QStringList{QStringLiteral("pro.example.org||clerk"), QStringLiteral("pro.example.org||clerk")}));
+    EXPECT_EQ(client.opened,
+              (QStringList{QStringLiteral("pro.example.org||clerk"), QStringLiteral("pro.example.org||clerk")}));
     EXPECT_EQ(connectionFile().value(1), QStringLiteral("3"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Preferences/AMdbasep.prf"))));
 }
