@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 
+#include <QCryptographicHash>
 #include <QIODevice>
 
 namespace ambrel::databaseutils {
@@ -12,7 +13,7 @@ constexpr qint64 kChunk = 1 << 16;
 
 }  // namespace
 
-DumpLineReader::DumpLineReader(QIODevice& device) : device_(device) {}
+DumpLineReader::DumpLineReader(QIODevice& device, QCryptographicHash* hash) : device_(device), hash_(hash) {}
 
 bool DumpLineReader::fill() {
     if (atEnd_) return false;
@@ -26,6 +27,7 @@ bool DumpLineReader::fill() {
         atEnd_ = true;
         return false;
     }
+    if (hash_ != nullptr) hash_->addData(chunk);
     buffer_ += chunk;
     return true;
 }

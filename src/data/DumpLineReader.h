@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QCryptographicHash;
 class QIODevice;
 
 namespace ambrel::databaseutils {
@@ -14,7 +15,8 @@ namespace ambrel::databaseutils {
 // dump whose line ends were turned into CR LF) is dropped. Only one line is held in memory.
 class DumpLineReader {
 public:
-    explicit DumpLineReader(QIODevice& device);
+    // `hash`, when given, receives every byte read, so that one pass also fingerprints the file.
+    explicit DumpLineReader(QIODevice& device, QCryptographicHash* hash = nullptr);
 
     // The next line without its line end; nothing at the end of the file or after a read error.
     // The last line of a file that does not end with a CR is returned too (see unterminated()).
@@ -28,6 +30,7 @@ private:
     bool fill();
 
     QIODevice& device_;
+    QCryptographicHash* hash_;
     QByteArray buffer_;
     qsizetype start_ = 0;  // where the next line begins in buffer_
     bool atEnd_ = false;

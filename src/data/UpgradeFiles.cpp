@@ -1,6 +1,7 @@
 #include "data/UpgradeFiles.h"
 
 #include "core/Init.h"
+#include "data/DumpLineReader.h"
 #include "data/UpgradeDumpFormat.h"
 #include "platform/Application.h"
 #include "platform/AtomicWriter.h"
@@ -107,21 +108,29 @@ QStringList roleTables(const QList<DumpRole>& roles, const SqlDialect& dialect) 
     return tables;
 }
 
-std::optional<QString> importTable(const QString& dumped, const QList<DumpRole>& roles, const SqlDialect& dialect) {
-    const QStringList own = roleTables(roles, dialect);
+std::optional<QString> importTable(const QString& dumped, const QList<DumpRole>& roles, const SqlDialect& dialect,
+                                   const QStringList& inFile) {
     if (dump::isPictureTable(dumped)) {
-        const bool aPictureTable = platform::sameText(dumped, u"Pictures") ||
-                                   platform::sameText(dumped, u"Picturesu") || platform::sameText(dumped, u"Picturesl");
-        if (!aPictureTable) return std::nullopt;
         QList<int> kinds;
         for (DumpRole role : roles) {
             if (pictureKind(role) >= 0) kinds.append(pictureKind(role));
         }
-        // A database of one record type takes the pictures into its own picture table, whatever
-        // the back end that wrote the dump called it.
-        if (kinds.size() == 1) return pictureTable(kinds.first(), dialect).name;
+        if (kinds.size() == 1) {
+            // The picture table of this record type where every database lives in one source
+            // ("Pictures" for items), and "Pictures" where each lives apart, unless the file
+            // also holds the former: then "Pictures" is the items' table of such a source.
+            const QString ownName = pictureTable(kinds.first(), SqlDialect::of(2, 0)).name;
+            const auto holds = [&inFile](const QString& table) {
+                return std::any_of(inFile.cbegin(), inFile.cend(),
+                                   [&](const QString& listed) { return platform::sameText(listed, table); });
+            };
+            const bool ours =
+                platform::sameText(dumped, ownName) || (platform::sameText(dumped, u"Pictures") && !holds(ownName));
+            if (!ours) return std::nullopt;
+            return pictureTable(kinds.first(), dialect).name;
+        }
     }
-    for (const QString& table : own) {
+    for (const QString& table : roleTables(roles, dialect)) {
         if (platform::sameText(table, dumped)) return table;
     }
     return std::nullopt;
@@ -176,12 +185,31 @@ std::optional<QByteArray> dumpFingerprint(const QString& name) {
     return hash.result().toHex();
 }
 
-bool dumpImported(const QString& name) {
+std::optional<DumpSurvey> surveyDump(const QString& name) {
+    QFile file(dumpFile(name));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    DumpLineReader lines(file, &hash);
+    DumpSurvey survey;
+    while (const std::optional<QString> line = lines.next()) {
+        if (platform::startsWithText(*line, dump::kTable)) survey.tables.append(line->mid(dump::kTable.size()));
+    }
+    if (!lines.error().isEmpty()) return std::nullopt;
+    survey.fingerprint = hash.result().toHex();
+    return survey;
+}
+
+QByteArray importedFingerprint(const QString& name) {
     QFile marker(markerFile(name));
-    if (!marker.open(QIODevice::ReadOnly)) return false;
-    const QByteArray recorded = marker.readAll().trimmed();
+    if (!marker.open(QIODevice::ReadOnly)) return {};
+    return marker.readAll().trimmed();
+}
+
+bool dumpImported(const QString& name) {
+    const QByteArray recorded = importedFingerprint(name);
+    if (recorded.isEmpty()) return false;
     const std::optional<QByteArray> current = dumpFingerprint(name);
-    return current && !recorded.isEmpty() && recorded == *current;
+    return current && recorded == *current;
 }
 
 platform::Status markImported(const QString& name, const QByteArray& fingerprint) {

@@ -31,9 +31,12 @@ QList<DumpRole> rolesOf(const QString& name);
 // the log's tables).
 QStringList roleTables(const QList<DumpRole>& roles, const SqlDialect& dialect);
 // The table of the roles that rows dumped from `dumped` go into: the program's own name of that
-// table, and a picture table's rows go to the picture table of the database's record type in the
-// dialect (the ODBC back end names them apart). Nothing for a table that is not the program's.
-std::optional<QString> importTable(const QString& dumped, const QList<DumpRole>& roles, const SqlDialect& dialect);
+// table; in the database of one record type, the rows of its picture table go to that type's
+// picture table in the dialect, whichever back end wrote the dump (the ODBC back end names the
+// user and location picture tables apart, and a dump of it may hold every picture table in every
+// file: `inFile` lists the tables the file holds). Nothing for a table that is not the program's.
+std::optional<QString> importTable(const QString& dumped, const QList<DumpRole>& roles, const SqlDialect& dialect,
+                                   const QStringList& inFile);
 // The program's own columns of a table, in order (for back ends that cannot list them).
 QStringList schemaColumns(const QString& table);
 // A column that holds numbers: an empty dumped value goes in as NULL, since the dump cannot tell
@@ -52,6 +55,14 @@ QString dumpFile(const QString& name);
 // A marker beside a dump file records that exactly that file was imported completely, so that it
 // is not offered again (a new export changes the file and so clears the mark).
 std::optional<QByteArray> dumpFingerprint(const QString& name);
+// What a first reading of a dump file finds: its fingerprint and the tables it holds.
+struct DumpSurvey {
+    QByteArray fingerprint;
+    QStringList tables;
+};
+std::optional<DumpSurvey> surveyDump(const QString& name);
+// The fingerprint recorded by the marker, if any.
+QByteArray importedFingerprint(const QString& name);
 bool dumpImported(const QString& name);
 platform::Status markImported(const QString& name, const QByteArray& fingerprint);
 

@@ -31,8 +31,15 @@ QString cutShort(const QString& table) {
 // One dump file going into one database.
 class DumpImport {
 public:
-    DumpImport(platform::Database& db, DumpLineReader& lines, const QList<DumpRole>& roles, DatabaseTally& tally)
-        : db_(db), lines_(lines), roles_(roles), tally_(tally), dialect_(SqlDialect::current()), tables_(db.tables()) {}
+    DumpImport(platform::Database& db, DumpLineReader& lines, const QList<DumpRole>& roles,
+               const QStringList& tablesInFile, DatabaseTally& tally)
+        : db_(db),
+          lines_(lines),
+          roles_(roles),
+          tablesInFile_(tablesInFile),
+          tally_(tally),
+          dialect_(SqlDialect::current()),
+          tables_(db.tables()) {}
 
     // The reason it stopped, or nothing when the whole file went through.
     std::optional<QString> run();
@@ -53,6 +60,7 @@ private:
     platform::Database& db_;
     DumpLineReader& lines_;
     const QList<DumpRole>& roles_;
+    const QStringList& tablesInFile_;
     DatabaseTally& tally_;
     const SqlDialect& dialect_;
     const QStringList tables_;
@@ -94,7 +102,7 @@ QString DumpImport::name(const QString& identifier) const {
 
 std::optional<DumpImport::Target> DumpImport::target(const QString& dumped, const QStringList& dumpedColumns,
                                                      QString& why) {
-    std::optional<QString> table = importTable(dumped, roles_, dialect_);
+    std::optional<QString> table = importTable(dumped, roles_, dialect_, tablesInFile_);
     if (table && !tables_.isEmpty()) {
         const auto found = std::find_if(tables_.cbegin(), tables_.cend(),
                                         [&](const QString& listed) { return platform::sameText(listed, *table); });
@@ -179,7 +187,8 @@ std::optional<QString> DumpImport::readTable(const QString& dumped) {
         into = target(dumped, *columns, tally.note);
     }
     if (into) {
-        tally.table = into->table;
+        // A picture table that goes into one of another name says so.
+        if (!platform::sameText(dumped, into->table)) tally.table = dumped + QStringLiteral(" into ") + into->table;
         if (!db_.transaction())
             return QStringLiteral("table ") + into->table + QStringLiteral(": ") + db_.errorMessage();
     }
@@ -192,7 +201,7 @@ std::optional<QString> DumpImport::readTable(const QString& dumped) {
             if (into) db_.rollback();
             if (line) ++read;  // the row the file ends in
             tally.skipped += read;
-            return cutShort(tally.table);
+            return cutShort(dumped);
         }
         if (line->isEmpty()) break;
         ++read;
@@ -214,7 +223,7 @@ std::optional<QString> DumpImport::readTable(const QString& dumped) {
     }
     tally.rows += stored;
     tally.skipped += read - stored;
-    countStored(tally.table, stored);
+    if (into) countStored(into->table, stored);
     platform::doEvents();
     return std::nullopt;
 }
@@ -222,10 +231,11 @@ std::optional<QString> DumpImport::readTable(const QString& dumped) {
 DatabaseTally importOne(const QString& name, const QList<DumpRole>& roles) {
     DatabaseTally tally{.database = name};
     if (!QFileInfo(dumpFile(name)).isFile()) return tally.passed(QStringLiteral("no upgrade file"));
-    const std::optional<QByteArray> fingerprint = dumpFingerprint(name);
-    if (!fingerprint)
+    const std::optional<DumpSurvey> survey = surveyDump(name);
+    if (!survey) {
         return tally.stopped(QStringLiteral("the file ") + dumpFile(name) + QStringLiteral(" cannot be read"));
-    if (dumpImported(name)) return tally.passed(QStringLiteral("already imported"));
+    }
+    if (importedFingerprint(name) == survey->fingerprint) return tally.passed(QStringLiteral("already imported"));
     // An embedded database that is not there would end the program when opened.
     if (datastore::server == 0 && !dbdatabaseexists(name)) {
         return tally.stopped(QStringLiteral("the database does not exist"));
@@ -241,12 +251,12 @@ DatabaseTally importOne(const QString& name, const QList<DumpRole>& roles) {
 
     busyMessage().show(QStringLiteral("Importing In Progress..."));
     DumpLineReader lines(file);
-    const std::optional<QString> failure = DumpImport(*db, lines, roles, tally).run();
+    const std::optional<QString> failure = DumpImport(*db, lines, roles, survey->tables, tally).run();
     file.close();
     busyMessage().close();
     dbclose(db);
     if (failure) return tally.stopped(*failure);
-    if (const platform::Status marked = markImported(name, *fingerprint); !marked) {
+    if (const platform::Status marked = markImported(name, survey->fingerprint); !marked) {
         tally.note = QStringLiteral("it could not be marked as imported: ") + marked.reason();
     }
     return tally;

@@ -103,4 +103,36 @@ TEST_F(UpgradeOdbcDialectTest, PicturesKeepTheirBytesAndFindTheirOwnTable) {
     }
 }
 
+TEST_F(UpgradeOdbcDialectTest, AnOlderOdbcDumpGivesEachDatabaseOnlyItsOwnTables) {
+    ambrel::testing::setUpDatabases();
+    const auto table = [](const char* name, const QString& fields, const QStringList& rows) {
+        return QStringLiteral("\rTable:%1\rFields:%2\rRecord Count:%3\r\r")
+                   .arg(QString::fromLatin1(name), fields)
+                   .arg(rows.size()) +
+               rows.join(u'\r') + QStringLiteral("\r\rEndTable:%1\r").arg(QString::fromLatin1(name));
+    };
+    const QString picture = QString::fromLatin1(ambrel::testing::samplePng().toBase64());
+    const auto pictureRow = [&picture](const char* id) {
+        return QString::fromLatin1(id) + QStringLiteral(",Image:") + picture + QStringLiteral(":EndImage,");
+    };
+    // Every table of the one data source, in the file of the user database.
+    writeFile(QStringLiteral("Exports/ambrelusers.TXT"),
+              (QStringLiteral("\rDatabase:ambrelusers\r") +
+               table("Pictures", QStringLiteral("ID,Picture,"), {pictureRow("ITEM1")}) +
+               table("Picturesl", QStringLiteral("ID,Picture,"), {pictureRow("LOC1")}) +
+               table("Picturesu", QStringLiteral("ID,Picture,"), {pictureRow("U1")}) +
+               table("log", QStringLiteral("itemid,"), {QStringLiteral("'ITEM1',")}) +
+               table("users", QStringLiteral("userfield0,"), {QStringLiteral("'U1',")}))
+                  .toUtf8());
+    const DatabaseTally tally = importdatabase(init::userbase);
+    EXPECT_EQ(importSummary({tally}).section(u'\n', 1),
+              QStringLiteral("ambrelusers: Pictures 0 rows imported, 1 skipped (not a table of this database); "
+                             "Picturesl 0 rows imported, 1 skipped (not a table of this database); "
+                             "Picturesu into Pictures 1 row imported; "
+                             "log 0 rows imported, 1 skipped (not a table of this database); users 1 row imported"));
+    EXPECT_EQ(ambrel::testing::columnValues(init::userbase, QStringLiteral("Pictures"), QStringLiteral("ID")),
+              QStringList{QStringLiteral("U1")});
+    EXPECT_EQ(init::numusers, 1);
+}
+
 }  // namespace

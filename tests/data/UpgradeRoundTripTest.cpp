@@ -144,6 +144,13 @@ QStringList imported(const QString& table, QStringList rows) {
     return rows;
 }
 
+// How the import names the picture table of a record type that it filled from the dump's
+// "Pictures".
+QString picturesInto(int kind, const SqlDialect& dialect) {
+    const QString name = pictureTable(kind, dialect).name;
+    return platform::sameText(name, u"Pictures") ? name : QStringLiteral("Pictures into ") + name;
+}
+
 using UpgradeRoundTripTest = BackendTest;
 
 TEST_P(UpgradeRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImportedTwice) {
@@ -179,8 +186,8 @@ TEST_P(UpgradeRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImp
             "%3: log 2 rows imported; transdata 1 row imported; curlist 1 row imported; loclist 1 row imported; "
             "complist 1 row imported; reservelist 1 row imported; depositlist 2 rows imported\n"
             "%4: locations 1 row imported; %7 0 rows imported")
-            .arg(init::itemsbase, init::userbase, init::logbase, init::locbase, pictureTable(0, dialect).name,
-                 pictureTable(1, dialect).name, pictureTable(2, dialect).name);
+            .arg(init::itemsbase, init::userbase, init::logbase, init::locbase, picturesInto(0, dialect),
+                 picturesInto(1, dialect), picturesInto(2, dialect));
     EXPECT_EQ(responder_.questions(),
               QStringList{QStringLiteral("Some data exists from a previous version, do you want to import it?")});
     ASSERT_EQ(responder_.messages().size(), 1);
