@@ -13,6 +13,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "prefs/ConnectionFile.h"
 #include "prefs/CredentialsFile.h"
+#include "ui/common/ProgramLogo.h"
 
 #include <QPainter>
 
@@ -70,11 +71,6 @@ const BackEndRow* rowCaptioned(const QString& caption) {
         if (sameText(row.caption, caption)) return &row;
     }
     return nullptr;
-}
-
-std::function<QImage()>& logoSource() {
-    static std::function<QImage()> source;
-    return source;
 }
 
 const FontSpec kLabelFont{.family = "Arial", .size = 10, .bold = true};
@@ -218,15 +214,14 @@ dbaseconnect::dbaseconnect()
     addControls(controlRows());
 }
 
-void dbaseconnect::setLogoSource(std::function<QImage()> source) { logoSource() = std::move(source); }
-
 void dbaseconnect::onOpen() {
     init::yes = false;
     paintLogo();
 }
 
 void dbaseconnect::paintLogo() {
-    const QImage logo = logoSource() ? logoSource()() : QImage();
+    // The product logo beside the fields, its top left corner at 30, 175.
+    const QImage logo = ui::programLogo();
     if (logo.isNull()) return;
     QImage backdrop(contentSize(), QImage::Format_ARGB32_Premultiplied);
     backdrop.fill(Qt::transparent);

@@ -2,10 +2,7 @@
 
 #include "platform/widgets/Window.h"
 
-#include <QImage>
 #include <QString>
-
-#include <functional>
 
 namespace ambrel {
 
@@ -17,10 +14,6 @@ namespace ambrel {
 class dbaseconnect : public platform::Window {
 public:
     dbaseconnect();
-
-    // The product logo painted beside the fields; the application shell installs where it comes
-    // from (an empty picture paints nothing).
-    static void setLogoSource(std::function<QImage()> source);
 
     void PopupMenu1_Open();
     void PopupMenu1_Change();

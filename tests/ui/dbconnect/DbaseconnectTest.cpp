@@ -16,6 +16,7 @@
 #include "prefs/SecretNames.h"
 #include "support/AppTest.h"
 #include "support/TestServices.h"
+#include "ui/common/ProgramLogo.h"
 #include "ui/dbconnect/Dbaseconnect.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ protected:
         if (auto* open = platform::existingInstance<dbaseconnect>()) open->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         databaseutils::resetConnections();
+        ui::setProgramLogoProvider({});
         AppTest::TearDown();
     }
 
@@ -96,6 +98,11 @@ protected:
 
 TEST_F(DbaseconnectTest, EachBackEndShowsItsOwnFieldsFilledFromTheSettings) {
     init::data1title = QStringLiteral("pupil");
+    ui::setProgramLogoProvider([] {
+        QImage logo(20, 10, QImage::Format_RGB32);
+        logo.fill(QColor(200, 0, 0));
+        return logo;
+    });
     auto* menu = dialog().control<PopupMenu>(u"PopupMenu1");
     QStringList rows;
     for (int i = 0; i < menu->rowCount(); ++i) rows.append(menu->row(i));
@@ -148,6 +155,9 @@ TEST_F(DbaseconnectTest, EachBackEndShowsItsOwnFieldsFilledFromTheSettings) {
                                        QStringLiteral("Dispatch Database")}));
     }
     for (const char* hidden : {"EditField5", "EditField6", "EditField7"}) EXPECT_FALSE(field(hidden)->visible());
+    // The logo lies beside the fields, its top left corner at 30, 175.
+    EXPECT_EQ(dialog().backdrop().pixelColor(30, 175), QColor(200, 0, 0));
+    EXPECT_EQ(dialog().backdrop().pixelColor(29, 175).alpha(), 0);
 }
 
 TEST_F(DbaseconnectTest, ReturnOrEnterLeadsFromHostToPasswordToConnect) {
