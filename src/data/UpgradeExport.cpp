@@ -7,6 +7,7 @@
 #include "data/SqlDialect.h"
 #include "data/UpgradeDumpFormat.h"
 #include "data/UpgradeFiles.h"
+#include "data/UpgradeRun.h"
 #include "platform/Application.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Responder.h"

@@ -66,11 +66,6 @@ QList<SchemaColumn> columnsOf(const SchemaTable& table) {
 
 QString markerFile(const QString& name) { return dumpFile(name) + kImportedMark; }
 
-bool& upgradeRunning() {
-    static bool running = false;
-    return running;
-}
-
 }  // namespace
 
 QList<DumpDatabase> dumpDatabases() {
@@ -214,14 +209,6 @@ bool dumpImported(const QString& name) {
 
 platform::Status markImported(const QString& name, const QByteArray& fingerprint) {
     return platform::AtomicWriter::writeFile(markerFile(name), fingerprint + '\n');
-}
-
-UpgradeRun::UpgradeRun() : started_(!upgradeRunning()) {
-    if (started_) upgradeRunning() = true;
-}
-
-UpgradeRun::~UpgradeRun() {
-    if (started_) upgradeRunning() = false;
 }
 
 }  // namespace ambrel::databaseutils

@@ -9,6 +9,7 @@
 #include "data/SqlDialect.h"
 #include "data/UpgradeDumpFormat.h"
 #include "data/UpgradeFiles.h"
+#include "data/UpgradeRun.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"

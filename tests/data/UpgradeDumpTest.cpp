@@ -337,6 +337,24 @@ TEST_F(UpgradeDumpTest, TheBusyWindowFollowsEveryFiftiethRow) {
                            QStringLiteral("close")}));
 }
 
+TEST_F(UpgradeDumpTest, ACommandStartedWhileAnotherRunsDoesNothing) {
+    // Another click that the event loop serves while the export runs.
+    class Clicking final : public BusyMessage {
+    public:
+        Clicking() { setBusyMessage(this); }
+        ~Clicking() override { setBusyMessage(nullptr); }
+        void show(const QString&) override {
+            importforimport();
+            exportforimport();
+        }
+        void setText(const QString&) override {}
+        void close() override {}
+    } clicking;
+    exportforimport();
+    ASSERT_EQ(responder_.messages().size(), 1);
+    EXPECT_TRUE(responder_.messages().first().startsWith(u"Export Databases For Upgrade finished."));
+}
+
 TEST_F(UpgradeDumpTest, AnExportThatFailsSaysSoAndLeavesTheEarlierFile) {
     writeDump(init::itemsbase, "earlier");
     QFile::remove(ambrel::databaseutils::embeddedPath(init::logbase));

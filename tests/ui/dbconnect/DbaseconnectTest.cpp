@@ -9,6 +9,7 @@
 #include "data/ServerClient.h"
 #include "data/ServerHandle.h"
 #include "data/TestBackends.h"
+#include "data/UpgradeTestSupport.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CheckBox.h"
 #include "platform/widgets/PopupMenu.h"
@@ -28,19 +29,10 @@
 namespace {
 
 using namespace ambrel;
+using ambrel::testing::RecordingBusy;
 using platform::Button;
 using platform::CheckBox;
 using platform::PopupMenu;
-
-class RecordingBusy final : public databaseutils::BusyMessage {
-public:
-    RecordingBusy() { databaseutils::setBusyMessage(this); }
-    ~RecordingBusy() override { databaseutils::setBusyMessage(nullptr); }
-    void show(const QString& text) override { log.append(QStringLiteral("show ") + text); }
-    void setText(const QString& text) override { log.append(QStringLiteral("text ") + text); }
-    void close() override { log.append(QStringLiteral("close")); }
-    QStringList log;
-};
 
 // The database server as the dialog's log-on sees it: it greets or it does not.
 class FakeServerClient final : public databaseutils::ServerClient {
