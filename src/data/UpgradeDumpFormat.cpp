@@ -63,16 +63,16 @@ QString imageValue(const QByteArray& picture) {
 std::optional<PictureRow> pictureRow(const QString& line) {
     QString text = line;
     text.remove(u'\'');
-    const QStringList pieces = text.split(u',');
-    if (pieces.size() < 2) return std::nullopt;
-    const QString& image = pieces.at(1);
+    const QStringList parts = text.split(u',');
+    if (parts.size() < 2) return std::nullopt;
+    const QString& image = parts.at(1);
     if (!image.startsWith(kImage) || !image.endsWith(kEndImage) || image.size() < kImage.size() + kEndImage.size()) {
         return std::nullopt;
     }
     const QString base64 = image.mid(kImage.size(), image.size() - kImage.size() - kEndImage.size());
     auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return std::nullopt;
-    return PictureRow{pieces.at(0), std::move(*decoded)};
+    return PictureRow{parts.at(0), std::move(*decoded)};
 }
 
 }  // namespace ambrel::databaseutils::dump
