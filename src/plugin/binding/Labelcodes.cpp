@@ -1,5 +1,6 @@
 #include "plugin/binding/Labelcodes.h"
 
+#include "plugin/PluginDeclarations.h"
 #include "plugin/binding/HostString.h"
 #include "plugin/binding/LabelcodesTable.h"
 
@@ -8,49 +9,6 @@
 namespace ambrel::labelcodes {
 
 namespace {
-
-#define LABELCODES_BARCODE_ARGUMENTS \
-    "(BarMainCode as String,size as integer,height as integer,bwrs as integer,hu as integer) as String"
-
-// Every method of the plug-in, by the declaration the program binds it with.
-namespace declaration {
-constexpr const char* CreateWidthString = "CreateWidthString(BarMainCode as String) as String";
-constexpr const char* FaxDecode =
-    "FaxDecode(graphicsObject as Graphics, FaxFile as String, Scale as String, Options as Integer) as Integer";
-constexpr const char* Draw_RectXOR =
-    "Draw_RectXOR(offx as integer,offy as integer,offx3 as integer,offy3 as integer,offx2 as integer,"
-    "offy2 as integer,x as integer,y as integer,w as integer,h as integer) as Integer";
-constexpr const char* SetFract_Enable = "SetFract_Enable(onoff as integer) as Integer";
-constexpr const char* Get_Ports = "Get_Ports() as String";
-constexpr const char* Delay_It = "Delay_It(tim as integer) as Integer";
-constexpr const char* Print_Port = "Print_Port(TextOut as String) as Integer";
-constexpr const char* Print_USB = "Print_USB(TextOut as String,len as integer) as Integer";
-constexpr const char* PCXEncode = "PCXEncode(TextOut as String,len as integer) as String";
-constexpr const char* Barcode_EAN13 = "Barcode_EAN13" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_EAN8 = "Barcode_EAN8" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_ITF = "Barcode_ITF" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_Code39 = "Barcode_Code39" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_Code128 = "Barcode_Code128" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_ISBN = "Barcode_ISBN" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_Code93 = "Barcode_Code93" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_RoyalMail = "Barcode_RoyalMail" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_Postnet = "Barcode_Postnet" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_KIX = "Barcode_KIX" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_UPCa = "Barcode_UPCa" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_DYNIXCodabar = "Barcode_DYNIXCodabar" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_ISSN = "Barcode_ISSN" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_ISMN = "Barcode_ISMN" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_Codabar = "Barcode_Codabar" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_Plessey = "Barcode_Plessey" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_ITFNoCheck = "Barcode_ITFNoCheck" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* Barcode_EAN128 = "Barcode_EAN128" LABELCODES_BARCODE_ARGUMENTS;
-constexpr const char* EAN128Encode = "EAN128Encode(TextOut as String) as String";
-constexpr const char* Open_Drawer = "Open_Drawer (TextOut as String) as String";
-constexpr const char* Get_Printers = "Get_Printers() as String";
-constexpr const char* Address = "MemoryBlock.Address(offset as Integer) as Integer";
-constexpr const char* MakeRed = "Box.MakeRed";
-constexpr const char* ColorComponent = "Box.ColorComponent(v as integer) as integer";
-}  // namespace declaration
 
 constexpr const char* kBound[] = {
     declaration::CreateWidthString,

@@ -7,6 +7,7 @@
 #include "plugin/Code128Encoder.h"
 #include "plugin/FaxPicture.h"
 #include "plugin/PluginApi.h"
+#include "plugin/PluginDeclarations.h"
 #include "plugin/PrinterFunctions.h"
 #include "plugin/RectXor.h"
 #include "plugin/box/Box.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using namespace ambrel::barcodes;
+namespace declaration = ambrel::labelcodes::declaration;
 
 const LabelcodesHost* host = nullptr;
 
@@ -98,49 +100,42 @@ LabelcodesFunction fn(F function) {
     return reinterpret_cast<LabelcodesFunction>(function);
 }
 
-#define LABELCODES_BARCODE_ARGUMENTS \
-    "(BarMainCode as String,size as integer,height as integer,bwrs as integer,hu as integer) as String"
-
 // In this order; the declarations are matched byte for byte by the program.
 const LabelcodesMethod kMethods[] = {
-    {"CreateWidthString(BarMainCode as String) as String", fn<LabelcodesStringFunction>(&createWidthString)},
-    {"FaxDecode(graphicsObject as Graphics, FaxFile as String, Scale as String, Options as Integer) as Integer",
-     fn<LabelcodesFaxFunction>(&faxDecode)},
-    {"Draw_RectXOR(offx as integer,offy as integer,offx3 as integer,offy3 as integer,offx2 as integer,"
-     "offy2 as integer,x as integer,y as integer,w as integer,h as integer) as Integer",
-     fn<LabelcodesRectXorFunction>(&drawRectXor)},
-    {"SetFract_Enable(onoff as integer) as Integer", fn<LabelcodesIntegerFunction>(&setFractEnable)},
-    {"Get_Ports() as String", fn<LabelcodesNoArgumentStringFunction>(&getPorts)},
-    {"Delay_It(tim as integer) as Integer", fn<LabelcodesIntegerFunction>(&delayIt)},
-    {"Print_Port(TextOut as String) as Integer", fn<LabelcodesStringIntegerFunction>(&printPort)},
-    {"Print_USB(TextOut as String,len as integer) as Integer", fn<LabelcodesStringLengthIntegerFunction>(&printUsb)},
-    {"PCXEncode(TextOut as String,len as integer) as String", fn<LabelcodesStringLengthFunction>(&pcxEncode)},
-    {"Barcode_EAN13" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ean13>)},
-    {"Barcode_EAN8" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ean8>)},
-    {"Barcode_ITF" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Itf>)},
-    {"Barcode_Code39" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Code39>)},
-    {"Barcode_Code128" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Code128>)},
-    {"Barcode_ISBN" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Isbn>)},
-    {"Barcode_Code93" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Code93>)},
-    {"Barcode_RoyalMail" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::RoyalMail>)},
-    {"Barcode_Postnet" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Postnet>)},
-    {"Barcode_KIX" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Kix>)},
-    {"Barcode_UPCa" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::UpcA>)},
-    {"Barcode_DYNIXCodabar" LABELCODES_BARCODE_ARGUMENTS,
-     fn<LabelcodesBarcodeFunction>(&barcode<Symbology::LibraryCodabar>)},
-    {"Barcode_ISSN" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Issn>)},
-    {"Barcode_ISMN" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ismn>)},
-    {"Barcode_Codabar" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Codabar>)},
-    {"Barcode_Plessey" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Plessey>)},
-    {"Barcode_ITFNoCheck" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::ItfNoCheck>)},
-    {"Barcode_EAN128" LABELCODES_BARCODE_ARGUMENTS, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ean128>)},
-    {"EAN128Encode(TextOut as String) as String", fn<LabelcodesStringFunction>(&ean128Encode)},
-    {"Open_Drawer (TextOut as String) as String", fn<LabelcodesStringFunction>(&openDrawer)},
-    {"Get_Printers() as String", fn<LabelcodesNoArgumentStringFunction>(&getPrinters)},
+    {declaration::CreateWidthString, fn<LabelcodesStringFunction>(&createWidthString)},
+    {declaration::FaxDecode, fn<LabelcodesFaxFunction>(&faxDecode)},
+    {declaration::Draw_RectXOR, fn<LabelcodesRectXorFunction>(&drawRectXor)},
+    {declaration::SetFract_Enable, fn<LabelcodesIntegerFunction>(&setFractEnable)},
+    {declaration::Get_Ports, fn<LabelcodesNoArgumentStringFunction>(&getPorts)},
+    {declaration::Delay_It, fn<LabelcodesIntegerFunction>(&delayIt)},
+    {declaration::Print_Port, fn<LabelcodesStringIntegerFunction>(&printPort)},
+    {declaration::Print_USB, fn<LabelcodesStringLengthIntegerFunction>(&printUsb)},
+    {declaration::PCXEncode, fn<LabelcodesStringLengthFunction>(&pcxEncode)},
+    {declaration::Barcode_EAN13, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ean13>)},
+    {declaration::Barcode_EAN8, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ean8>)},
+    {declaration::Barcode_ITF, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Itf>)},
+    {declaration::Barcode_Code39, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Code39>)},
+    {declaration::Barcode_Code128, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Code128>)},
+    {declaration::Barcode_ISBN, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Isbn>)},
+    {declaration::Barcode_Code93, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Code93>)},
+    {declaration::Barcode_RoyalMail, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::RoyalMail>)},
+    {declaration::Barcode_Postnet, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Postnet>)},
+    {declaration::Barcode_KIX, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Kix>)},
+    {declaration::Barcode_UPCa, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::UpcA>)},
+    {declaration::Barcode_DYNIXCodabar, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::LibraryCodabar>)},
+    {declaration::Barcode_ISSN, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Issn>)},
+    {declaration::Barcode_ISMN, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ismn>)},
+    {declaration::Barcode_Codabar, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Codabar>)},
+    {declaration::Barcode_Plessey, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Plessey>)},
+    {declaration::Barcode_ITFNoCheck, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::ItfNoCheck>)},
+    {declaration::Barcode_EAN128, fn<LabelcodesBarcodeFunction>(&barcode<Symbology::Ean128>)},
+    {declaration::EAN128Encode, fn<LabelcodesStringFunction>(&ean128Encode)},
+    {declaration::Open_Drawer, fn<LabelcodesStringFunction>(&openDrawer)},
+    {declaration::Get_Printers, fn<LabelcodesNoArgumentStringFunction>(&getPrinters)},
 };
 
 const LabelcodesMethod kMemoryBlockMethods[] = {
-    {"Address(offset as Integer) as Integer", fn<LabelcodesAddressFunction>(&address)},
+    {declaration::MemoryBlockAddress, fn<LabelcodesAddressFunction>(&address)},
 };
 
 const LabelcodesProperty kBoxProperties[] = {
@@ -155,8 +150,8 @@ const char* const kBoxEvents[] = {
 };
 
 const LabelcodesMethod kBoxMethods[] = {
-    {"MakeRed", fn<LabelcodesControlProcedure>(&boxMakeRed)},
-    {"ColorComponent(v as integer) as integer", fn<LabelcodesControlIntegerFunction>(&boxColorComponent)},
+    {declaration::BoxMakeRed, fn<LabelcodesControlProcedure>(&boxMakeRed)},
+    {declaration::BoxColorComponent, fn<LabelcodesControlIntegerFunction>(&boxColorComponent)},
 };
 
 const LabelcodesControl kBox = {
