@@ -3,7 +3,6 @@
 #include "core/Datastore.h"
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
-#include "data/DatabaseBackup.h"
 #include "data/SqlDialect.h"
 #include "data/UpgradeDumpFormat.h"
 #include "data/UpgradeFiles.h"
@@ -159,14 +158,9 @@ DatabaseTally exportOne(const QString& name, const QList<DumpRole>& roles, const
 }  // namespace
 
 void exportforimport(const ExportOptions& options) {
-    const UpgradeRun run;
-    if (!run.started()) return;
-    const QList<DumpDatabase> databases = dumpDatabases();
-    for (const DumpDatabase& database : databases) dbbackup(database.name);
-    if (!madeExportsFolder()) return;
-    QList<DatabaseTally> tallies;
-    for (const DumpDatabase& database : databases) tallies.append(exportOne(database.name, database.roles, options));
-    platform::responder().message(exportSummary(tallies));
+    const auto tallies = runUpgradeCommand(
+        [&options](const DumpDatabase& database) { return exportOne(database.name, database.roles, options); });
+    if (tallies) platform::responder().message(exportSummary(*tallies));
 }
 
 DatabaseTally exportdatabase(const QString& name, const ExportOptions& options) {

@@ -4,7 +4,6 @@
 #include "core/Init.h"
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
-#include "data/DatabaseBackup.h"
 #include "data/DumpLineReader.h"
 #include "data/SqlDialect.h"
 #include "data/UpgradeDumpFormat.h"
@@ -279,14 +278,9 @@ void checkforupdate() {
 }
 
 void importforimport() {
-    const UpgradeRun run;
-    if (!run.started()) return;
-    const QList<DumpDatabase> databases = dumpDatabases();
-    for (const DumpDatabase& database : databases) dbbackup(database.name);
-    if (!madeExportsFolder()) return;
-    QList<DatabaseTally> tallies;
-    for (const DumpDatabase& database : databases) tallies.append(importOne(database.name, database.roles));
-    platform::responder().message(importSummary(tallies));
+    const auto tallies =
+        runUpgradeCommand([](const DumpDatabase& database) { return importOne(database.name, database.roles); });
+    if (tallies) platform::responder().message(importSummary(*tallies));
 }
 
 DatabaseTally importdatabase(const QString& name) { return importOne(name, rolesOf(name)); }

@@ -1,5 +1,7 @@
 #include "data/UpgradeRun.h"
 
+#include "data/DatabaseBackup.h"
+
 namespace ambrel::databaseutils {
 
 namespace {
@@ -17,6 +19,17 @@ UpgradeRun::UpgradeRun() : started_(!upgradeRunning()) {
 
 UpgradeRun::~UpgradeRun() {
     if (started_) upgradeRunning() = false;
+}
+
+std::optional<QList<DatabaseTally>> runUpgradeCommand(const std::function<DatabaseTally(const DumpDatabase&)>& step) {
+    const UpgradeRun run;
+    if (!run.started()) return std::nullopt;
+    const QList<DumpDatabase> databases = dumpDatabases();
+    for (const DumpDatabase& database : databases) dbbackup(database.name);
+    if (!madeExportsFolder()) return std::nullopt;
+    QList<DatabaseTally> tallies;
+    for (const DumpDatabase& database : databases) tallies.append(step(database));
+    return tallies;
 }
 
 }  // namespace ambrel::databaseutils

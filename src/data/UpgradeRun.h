@@ -1,5 +1,13 @@
 #pragma once
 
+#include "data/UpgradeFiles.h"
+#include "data/UpgradeReport.h"
+
+#include <QList>
+
+#include <functional>
+#include <optional>
+
 namespace ambrel::databaseutils {
 
 // Keeps a second upgrade command from starting while one runs (the event loop runs meanwhile).
@@ -15,5 +23,10 @@ public:
 private:
     bool started_;
 };
+
+// The frame of both upgrade commands: unless another one runs, back every database of the set
+// up, make the folder Exports and take each database in turn through the step. Nothing when
+// another command runs or the folder cannot be made.
+std::optional<QList<DatabaseTally>> runUpgradeCommand(const std::function<DatabaseTally(const DumpDatabase&)>& step);
 
 }  // namespace ambrel::databaseutils
