@@ -1,54 +1,34 @@
 #include "plugin/BarcodeMethods.h"
 
-#include "plugin/CodabarEncoder.h"
-#include "plugin/Code128Encoder.h"
-#include "plugin/Code39Encoder.h"
-#include "plugin/Code93Encoder.h"
-#include "plugin/EanEncoder.h"
-#include "plugin/ItfEncoder.h"
-#include "plugin/PlesseyEncoder.h"
-#include "plugin/PostalEncoder.h"
+#include "plugin/SymbolLibrary.h"
 
 namespace ambrel::barcodes {
 
 namespace {
 
-template <EanForm form>
-QByteArray ean(const QByteArray& data, const SymbolOptions& options) {
-    return EanEncoder::encode(form, data, options);
-}
-
-template <PostalForm form>
-QByteArray postal(const QByteArray& data, const SymbolOptions& options) {
-    return PostalEncoder::encode(form, data, options);
-}
-
-template <bool gs1>
-QByteArray code128(const QByteArray& data, const SymbolOptions& options) {
-    return Code128Encoder::encode(data, gs1, options);
-}
-
 // In the order of the plug-in's method table.
 constexpr BarcodeMethod kMethods[] = {
-    {Symbology::Ean13, "EAN13", 0, true, 5, 0, &ean<EanForm::Ean13>},
-    {Symbology::Ean8, "EAN8", 3, true, 5, 0, &ean<EanForm::Ean8>},
-    {Symbology::Itf, "ITF", 4, true, 5, 0, &ItfEncoder::encode},
+    {.symbology = Symbology::Ean13, .name = "EAN13", .code = 0},
+    {.symbology = Symbology::Ean8, .name = "EAN8", .code = 3},
+    {.symbology = Symbology::Itf, .name = "ITF", .code = 4},
     // Code 39's wide elements are five units (2.5 : 1), not the one-unit characters of ratio 2.
-    {Symbology::Code39, "Code39", 6, false, 2, 0, &Code39Encoder::encode},
-    {Symbology::Code128, "Code128", 5, true, 5, 0, &code128<false>},
-    {Symbology::Isbn, "ISBN", 1, true, 5, 0, &ean<EanForm::Isbn>},
-    {Symbology::Code93, "Code93", 28, true, 5, 0, &Code93Encoder::encode},
-    {Symbology::RoyalMail, "RoyalMail", 30, true, 5, 0, &postal<PostalForm::RoyalMail>},
-    {Symbology::Postnet, "Postnet", 31, true, 5, 0, &postal<PostalForm::Postnet>},
-    {Symbology::Kix, "KIX", 30, true, 5, 1, &postal<PostalForm::Kix>},
-    {Symbology::UpcA, "UPCa", 0, true, 5, 0, &ean<EanForm::UpcA>},
-    {Symbology::LibraryCodabar, "DYNIXCodabar", 8, true, 5, 0, &CodabarEncoder::encodeLibrary},
-    {Symbology::Issn, "ISSN", 2, true, 5, 0, &ean<EanForm::Issn>},
-    {Symbology::Ismn, "ISMN", 1, true, 5, 2, &ean<EanForm::Ismn>},
-    {Symbology::Codabar, "Codabar", 8, false, 5, 0, &CodabarEncoder::encode},
-    {Symbology::Plessey, "Plessey", 20, true, 5, 0, &PlesseyEncoder::encode},
-    {Symbology::ItfNoCheck, "ITFNoCheck", 4, false, 5, 0, &ItfEncoder::encode},
-    {Symbology::Ean128, "EAN128", 7, true, 5, 0, &code128<true>},
+    {.symbology = Symbology::Code39, .name = "Code39", .code = 6, .check = false, .ratio = 2},
+    {.symbology = Symbology::Code128, .name = "Code128", .code = 5},
+    {.symbology = Symbology::Isbn, .name = "ISBN", .code = 1},
+    {.symbology = Symbology::Code93, .name = "Code93", .code = 28},
+    {.symbology = Symbology::RoyalMail, .name = "RoyalMail", .code = 30},
+    {.symbology = Symbology::Postnet, .name = "Postnet", .code = 31},
+    {.symbology = Symbology::Kix, .name = "KIX", .code = 30, .variation = 1},
+    // The library's own number for UPC-A: eleven digits behind a 0 of an EAN-13 symbol.
+    {.symbology = Symbology::UpcA, .name = "UPCa", .code = 10},
+    // Codabar with a check is the library-system form.
+    {.symbology = Symbology::LibraryCodabar, .name = "DYNIXCodabar", .code = 8},
+    {.symbology = Symbology::Issn, .name = "ISSN", .code = 2},
+    {.symbology = Symbology::Ismn, .name = "ISMN", .code = 1, .variation = 2},
+    {.symbology = Symbology::Codabar, .name = "Codabar", .code = 8, .check = false},
+    {.symbology = Symbology::Plessey, .name = "Plessey", .code = 20},
+    {.symbology = Symbology::ItfNoCheck, .name = "ITFNoCheck", .code = 4, .check = false},
+    {.symbology = Symbology::Ean128, .name = "EAN128", .code = 7},
 };
 
 }  // namespace
@@ -66,16 +46,15 @@ QByteArray BarcodeMethods::barcode(Symbology symbology, const QByteArray& data, 
                                    int hu) {
     Q_UNUSED(bwrs);
     const BarcodeMethod& row = method(symbology);
-    const SymbolOptions options{
-        .height = SymbolOptions::clampHeight(height),
-        .size = SymbolOptions::clampSize(size),
-        .human = hu == 1,
-        .check = row.check,
-        .ratio = row.ratio,
-        .variation = row.variation,
-    };
-    const qsizetype zero = data.indexOf('\0');
-    return row.encode(zero < 0 ? data : data.left(zero), options);
+    return SymbolLibrary::encode(row.code, data,
+                                 {
+                                     .height = height,
+                                     .size = size,
+                                     .human = hu == 1,
+                                     .check = row.check,
+                                     .ratio = row.ratio,
+                                     .variation = row.variation,
+                                 });
 }
 
 }  // namespace ambrel::barcodes

@@ -31,14 +31,14 @@ enum class Symbology {
     Ean128,
 };
 
+// A method is a row of the barcode library (SymbolLibrary) with its settings fixed.
 struct BarcodeMethod {
     Symbology symbology;
     std::string_view name;  // the method is "Barcode_" + name
     int code;               // the symbology number of the barcode library
-    bool check;             // add the check character
-    int ratio;              // wide-to-narrow setting (ITF and Code 39 read it)
-    int variation;
-    QByteArray (*encode)(const QByteArray& data, const SymbolOptions& options);
+    int variation = 0;
+    bool check = true;  // add the check character
+    int ratio = 5;      // wide-to-narrow setting (ITF and Code 39 read it)
 };
 
 class BarcodeMethods {
@@ -46,9 +46,10 @@ public:
     static std::span<const BarcodeMethod> all();
     static const BarcodeMethod& method(Symbology symbology);
 
-    // What every barcode method does: clamps height and size, takes the data up to its first zero
-    // byte, runs the symbology's encoder and returns its bar-font string. The bar-width reduction
-    // is accepted and ignored: no bar is ever narrowed. Text is added only when hu is 1.
+    // What every barcode method does: runs its row of the barcode library, which clamps height and
+    // size and takes the data up to its first zero byte, and returns the bar-font string. The
+    // bar-width reduction is accepted and ignored: no bar is ever narrowed. Text is added only when
+    // hu is 1.
     static QByteArray barcode(Symbology symbology, const QByteArray& data, int size, int height, int bwrs, int hu);
 };
 

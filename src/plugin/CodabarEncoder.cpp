@@ -1,6 +1,7 @@
 #include "plugin/CodabarEncoder.h"
 
 #include "plugin/GlyphSet.h"
+#include "plugin/LibraryNumber.h"
 #include "plugin/SymbolFrame.h"
 
 #include <array>
@@ -45,71 +46,46 @@ constexpr Character kCharacters[] = {
 };
 
 // The characters each byte writes: seven elements and the gap, or the gap alone for a byte not
-// in the set. Narrow 130 and 128, wide 140 and 129, whatever the ratio setting says.
-const std::array<std::string, 256>& glyphs() {
-    static const std::array<std::string, 256> rendered = [] {
+// in the set. Narrow 130 and 128, wide 140 and 129, whatever the ratio setting says; the variant
+// with bars in the gaps follows each gap with a 5-unit bar and a 1-unit space.
+const std::array<std::string, 256>& glyphs(bool gapBars) {
+    static const auto make = [](bool withBars) {
         const GlyphSet set = GlyphSet::twoWidth(5);
-        const std::string gap(set.space(GlyphSet::kNarrow));
+        const std::string gap = std::string(set.space(GlyphSet::kNarrow)) + (withBars ? "\x8c;" : "");
         std::array<std::string, 256> out;
         out.fill(gap);
         for (const Character& row : kCharacters)
             out[static_cast<unsigned char>(row.character)] = set.render(row.elements) + gap;
         return out;
-    }();
-    return rendered;
+    };
+    static const std::array<std::string, 256> plain = make(false);
+    static const std::array<std::string, 256> barred = make(true);
+    return gapBars ? barred : plain;
 }
 
-QByteArray barLine(const QByteArray& data) {
-    const auto& rendered = glyphs();
-    BarWriter line(data.size() * 8 + 8);
+QByteArray barLine(const QByteArray& data, bool gapBars) {
+    const auto& rendered = glyphs(gapBars);
+    BarWriter line(data.size() * 10 + 8);
     for (char c : data) line.put(rendered[static_cast<unsigned char>(c)]);
     return line.finish();
 }
 
-QByteArray withText(const QByteArray& line, const QByteArray& text, const SymbolOptions& options) {
-    QByteArray result = SymbolFrame::stack(line, SymbolFrame::copies(RowStep::Coarse, options), 6 + text.size());
-    if (options.human) result.append(SymbolFrame::kTextIndent).append(text);
-    return result;
-}
-
 }  // namespace
 
-char CodabarEncoder::libraryCheckDigit(const QByteArray& digits) {
-    int sum = 0;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        const int d = static_cast<unsigned char>(digits[i]) - '0';
-        // Even positions count double, the two digits of the product added.
-        sum += i % 2 == 0 ? (2 * d > 9 ? 2 * d - 9 : 2 * d) : d;
-    }
-    const int rest = ((sum % 10) + 10) % 10;
-    return static_cast<char>('0' + (rest == 0 ? 0 : 10 - rest));
-}
-
 QByteArray CodabarEncoder::encode(const QByteArray& data, const SymbolOptions& options) {
-    return withText(barLine(data), data, options);
-}
-
-QByteArray CodabarEncoder::encodeLibrary(const QByteArray& data, const SymbolOptions& options) {
-    if (data.size() < kLibraryLength) return {};
-    const QByteArray given = data.left(kLibraryLength);
-    QByteArray digits = given;
-    digits.replace(" ", "");
-    const char check = libraryCheckDigit(digits);
-
-    QByteArray framed;
-    framed.append('A').append(digits).append(check).append('B');
-
+    const bool gapBars = options.variation == 1;
+    QByteArray bars;
     QByteArray text;
-    if (given.contains(' ')) {
-        // The blanks stay where they stood; the check digit comes last.
-        text = given;
-        text.append(check);
+    if (options.check) {
+        if (data.size() < LibraryNumber::kLength) return {};
+        const LibraryNumber number = LibraryNumber::of(data);
+        bars = barLine(number.framed, gapBars);
+        text = number.text;
     } else {
-        // 1, 4 and 8 characters, then the check digit, two blanks between the groups.
-        text.append(digits.mid(0, 1)).append("  ").append(digits.mid(1, 4)).append("  ");
-        text.append(digits.mid(5, 8)).append("  ").append(check);
+        bars = barLine(data, gapBars);
+        text = data;
     }
-    return withText(barLine(framed), text, options);
+    return SymbolFrame::withText(bars, RowStep::Coarse, options, text);
 }
 
 }  // namespace ambrel::barcodes

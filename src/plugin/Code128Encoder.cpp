@@ -1,5 +1,6 @@
 #include "plugin/Code128Encoder.h"
 
+#include "plugin/CheckRules.h"
 #include "plugin/Code128Plan.h"
 #include "plugin/GlyphSet.h"
 #include "plugin/Gs1Filter.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,13 +31,14 @@ constexpr std::string_view kPatterns[106] = {
 };
 constexpr std::string_view kStop = "2331112";
 
-constexpr int kFnc3 = 96, kFnc2 = 97, kCodeC = 99, kCodeB = 100, kCodeA = 101, kFnc1 = 102;
+constexpr int kFnc3 = 96, kFnc2 = 97, kShift = 98, kCodeC = 99, kCodeB = 100, kCodeA = 101, kFnc1 = 102;
 constexpr int kStartA = 103, kStartB = 104, kStartC = 105;
 
 // Bars of 1 to 4 modules: 190, 196, three 190s, 208; spaces ";", ";;", "=", "?".
 constexpr GlyphSet kGlyphs{{"\xbe", "\xc4", "\xbe\xbe\xbe", "\xd0"}, {";", ";;", "=", "?"}};
 
 constexpr std::string_view kQuietZone = ";;;;;;;";
+constexpr std::string_view kStoreMargin = ";;;";
 
 // The characters of every symbol value, and of the stop character last.
 const std::array<std::string, 107>& glyphs() {
@@ -50,12 +53,14 @@ const std::array<std::string, 107>& glyphs() {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+using Set = Code128Plan::Set;
+
 // A byte in code set A or B: the set's value, or -1 when the set has none.
-int valueInSet(char c, Code128Plan::Set set) {
+int valueInSet(char c, Set set) {
     const int byte = static_cast<unsigned char>(c);
-    if (set == Code128Plan::Set::A && byte < 32) return byte + 64;
-    if (set == Code128Plan::Set::A && byte >= 96 && byte < 128) return -1;
-    if (byte >= 32 && byte <= 138) return byte - 32;  // 127 is value 95; 128 to 138 the functions
+    if (byte < 32) return set == Set::A ? byte + 64 : -1;
+    if (byte < 96) return byte - 32;
+    if (byte < 128) return set == Set::B ? byte - 32 : -1;
     return -1;
 }
 
@@ -71,19 +76,111 @@ QByteArray textOf(const QByteArray& text) {
     return shown;
 }
 
-Code128Plan planFor(const QByteArray& data, bool gs1, QByteArray* text) {
-    const QByteArray unescaped = Code128Plan::unescape(data, text);
+using Prepared = std::optional<QByteArray>;
+
+Prepared asGiven(const QByteArray& data) { return data; }
+
+Prepared withCheckLetter(const QByteArray& data) {
+    if (data.isEmpty() || data.size() % 2 != 0 || !CheckRules::allDigits(data)) return std::nullopt;
+    return data + CheckRules::pairLetter(data);
+}
+
+Prepared withTrailingZero(const QByteArray& data) {
+    if (!CheckRules::allDigits(data)) return std::nullopt;
+    return data + '0';
+}
+
+// 19 digits, weights 3 and 1, modulo 10.
+Prepared msBel(const QByteArray& data) {
+    const QByteArray digits = data.left(19);
+    if (digits.size() < 19 || !CheckRules::allDigits(digits)) return std::nullopt;
+    return digits + CheckRules::ean(digits);
+}
+
+// A GS1 key after its identifier: the digits up to the next field, completed with the check digit
+// (a check digit given with them is replaced). Nothing when the key has another length.
+Prepared completeKey(const QByteArray& data, qsizetype from, int length) {
+    const qsizetype next = data.indexOf('(', from);
+    const qsizetype end = next < 0 ? data.size() : next;
+    const QByteArray key = data.mid(from, end - from);
+    if (!CheckRules::allDigits(key) || (key.size() != length - 1 && key.size() != length)) return std::nullopt;
+    const QByteArray body = key.left(length - 1);
+    return data.left(from) + body + CheckRules::ean(body) + data.mid(end);
+}
+
+// GTIN-14 after "(01)", SSCC-18 after "(00)" (GS1 General Specifications).
+Prepared gs1Leading(const QByteArray& data) {
+    if (data.startsWith("(01)")) return completeKey(data, 4, 14);
+    if (data.startsWith("(00)")) return completeKey(data, 4, 18);
+    return std::nullopt;
+}
+Prepared gs1Gtin(const QByteArray& data) { return gs1Leading("(01)" + data); }
+Prepared gs1Sscc(const QByteArray& data) { return gs1Leading("(00)" + data); }
+
+struct FormRow {
+    Code128Form form;
+    bool gs1 = false;
+    Set base = Set::B;
+    bool packDigits = true;
+    bool pairsOnly = false;  // the whole data in code set C
+    std::string_view margin = kQuietZone;
+    Prepared (*prepare)(const QByteArray& data) = &asGiven;
+};
+
+constexpr FormRow kForms[] = {
+    {.form = Code128Form::Auto},
+    {.form = Code128Form::StartA, .base = Set::A, .packDigits = false},
+    {.form = Code128Form::ForcedB, .packDigits = false},
+    {.form = Code128Form::ForcedC, .pairsOnly = true},
+    {.form = Code128Form::CheckLetter, .prepare = &withCheckLetter},
+    {.form = Code128Form::JcPenney, .pairsOnly = true, .prepare = &withTrailingZero},
+    {.form = Code128Form::MsBel, .pairsOnly = true, .prepare = &msBel},
+    {.form = Code128Form::MsShoe, .pairsOnly = true, .margin = kStoreMargin},
+    {.form = Code128Form::MsTopBottom, .pairsOnly = true, .margin = kStoreMargin},
+    {.form = Code128Form::Gs1, .gs1 = true},
+    {.form = Code128Form::Gs1Gtin, .gs1 = true, .prepare = &gs1Gtin},
+    {.form = Code128Form::Gs1Sscc, .gs1 = true, .prepare = &gs1Sscc},
+    {.form = Code128Form::Gs1Leading, .gs1 = true, .prepare = &gs1Leading},
+};
+
+const FormRow& formRow(Code128Form form) {
+    for (const FormRow& row : kForms) {
+        if (row.form == form) return row;
+    }
+    return kForms[0];
+}
+
+struct Planned {
+    Code128Plan plan;
+    QByteArray text;
+    bool ok = false;
+};
+
+Planned planFor(const FormRow& row, const QByteArray& data) {
+    Planned planned;
+    const Prepared prepared = row.prepare(data);
+    if (!prepared) return planned;
+    QByteArray unescaped;
+    if (!Code128Plan::unescape(*prepared, &unescaped, &planned.text)) return planned;
+    if (row.pairsOnly && (unescaped.isEmpty() || unescaped.size() % 2 != 0 || !CheckRules::allDigits(unescaped))) {
+        return planned;
+    }
     const char separator = char(196);
-    const bool allowStartC = unescaped.size() % 2 == 0 && Code128Plan::digitsOnly(unescaped, gs1, separator);
-    const QByteArray prepared = gs1 ? Gs1Filter::apply(unescaped, Gs1Filter::Table::Full, separator) : unescaped;
-    return Code128Plan::make(prepared,
-                             {.gs1 = gs1, .controls = true, .separator = separator, .allowStartC = allowStartC});
+    // Decided on the data as given, parentheses included; the plan then checks that every digit
+    // run between separators pairs up.
+    const bool allowStartC = row.pairsOnly || (row.packDigits && unescaped.size() % 2 == 0 &&
+                                               Code128Plan::digitsOnly(unescaped, row.gs1, separator));
+    const QByteArray symbolData = row.gs1 ? Gs1Filter::apply(unescaped, Gs1Filter::Table::Full, separator) : unescaped;
+    planned.plan = Code128Plan::make(
+        symbolData,
+        {.separator = separator, .allowStartC = allowStartC, .packDigits = row.packDigits, .base = row.base});
+    planned.ok = true;
+    return planned;
 }
 
 }  // namespace
 
 std::vector<int> Code128Encoder::values(const Code128Plan& plan, bool gs1) {
-    using Set = Code128Plan::Set;
     using Kind = Code128Plan::Kind;
     std::vector<int> symbols;
     symbols.reserve(plan.steps.size() + 4);
@@ -94,18 +191,32 @@ std::vector<int> Code128Encoder::values(const Code128Plan& plan, bool gs1) {
     for (std::size_t i = 0; i < count; ++i) {
         const Code128Plan::Step& step = plan.steps[i];
         switch (step.kind) {
-            case Kind::Data:
+            case Kind::Data: {
                 if (set == Set::C) {
-                    // Digits in pairs; a digit without a partner has no symbol character.
-                    if (i + 1 < count && plan.steps[i + 1].kind == Kind::Data && isDigit(step.byte) &&
-                        isDigit(plan.steps[i + 1].byte)) {
-                        symbols.push_back((step.byte - '0') * 10 + (plan.steps[i + 1].byte - '0'));
-                        ++i;
+                    // Code set C holds digit pairs only.
+                    if (i + 1 >= count || plan.steps[i + 1].kind != Kind::Data || !isDigit(step.byte) ||
+                        !isDigit(plan.steps[i + 1].byte)) {
+                        return {};
                     }
-                } else if (const int value = valueInSet(step.byte, set); value >= 0) {
-                    symbols.push_back(value);
+                    symbols.push_back((step.byte - '0') * 10 + (plan.steps[i + 1].byte - '0'));
+                    ++i;
+                    break;
                 }
+                const int value = valueInSet(step.byte, set);
+                if (value < 0) return {};
+                symbols.push_back(value);
                 break;
+            }
+            case Kind::Shift: {
+                // The next character in the other of sets A and B.
+                if (set == Set::C || i + 1 >= count || plan.steps[i + 1].kind != Kind::Data) return {};
+                const int value = valueInSet(plan.steps[i + 1].byte, set == Set::A ? Set::B : Set::A);
+                if (value < 0) return {};
+                symbols.push_back(kShift);
+                symbols.push_back(value);
+                ++i;
+                break;
+            }
             case Kind::ToA:
                 symbols.push_back(kCodeA);
                 set = Set::A;
@@ -122,61 +233,64 @@ std::vector<int> Code128Encoder::values(const Code128Plan& plan, bool gs1) {
             case Kind::Separator:
                 symbols.push_back(kFnc1);
                 break;
+            // FNC2, FNC3 and FNC4 exist in code sets A and B only; FNC4 is value 101 in A, 100 in B.
             case Kind::Fnc2:
-                symbols.push_back(kFnc2);
-                break;
             case Kind::Fnc3:
-                symbols.push_back(kFnc3);
-                break;
-            // FNC4 is value 101 in code set A and 100 in code set B.
             case Kind::Fnc4:
-                symbols.push_back(set == Set::A ? kCodeA : kCodeB);
-                break;
-            case Kind::NoSymbol:
+                if (set == Set::C) return {};
+                symbols.push_back(step.kind == Kind::Fnc2   ? kFnc2
+                                  : step.kind == Kind::Fnc3 ? kFnc3
+                                  : set == Set::A           ? kCodeA
+                                                            : kCodeB);
                 break;
         }
     }
     int sum = symbols.front();
     for (std::size_t position = 1; position < symbols.size(); ++position) {
-        sum += symbols[position] * static_cast<int>(position);
+        sum += symbols[position] * static_cast<int>(position % 103);
         sum %= 103;
     }
     symbols.push_back(sum % 103);
     return symbols;
 }
 
-std::vector<int> Code128Encoder::symbolValues(const QByteArray& data, bool gs1) {
-    return values(planFor(data, gs1, nullptr), gs1);
+std::vector<int> Code128Encoder::symbolValues(Code128Form form, const QByteArray& data) {
+    const FormRow& row = formRow(form);
+    const Planned planned = planFor(row, data);
+    return planned.ok ? values(planned.plan, row.gs1) : std::vector<int>{};
 }
 
-QByteArray Code128Encoder::encode(const QByteArray& data, bool gs1, const SymbolOptions& options) {
-    QByteArray text;
-    const std::vector<int> symbols = values(planFor(data, gs1, &text), gs1);
+QByteArray Code128Encoder::encode(Code128Form form, const QByteArray& data, const SymbolOptions& options) {
+    const FormRow& row = formRow(form);
+    const Planned planned = planFor(row, data);
+    if (!planned.ok) return {};
+    const std::vector<int> symbols = values(planned.plan, row.gs1);
+    if (symbols.empty()) return {};
 
     const auto& rendered = glyphs();
     BarWriter line(qsizetype(symbols.size()) * 10 + 30);
-    line.put(kQuietZone);
+    line.put(row.margin);
     for (int value : symbols) line.put(rendered[std::size_t(value)]);
     line.put(rendered[106]);
-    line.put(kQuietZone);
+    line.put(row.margin);
 
-    QByteArray result =
-        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Coarse, options), 6 + text.size());
-    if (options.human) result.append(SymbolFrame::kTextIndent).append(textOf(text));
-    return result;
+    return SymbolFrame::withText(line.finish(), RowStep::Coarse, options, textOf(planned.text));
 }
 
 QByteArray Code128Encoder::ean128Encode(const QByteArray& text) {
     using Kind = Code128Plan::Kind;
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; })) {
+        return {};
+    }
     const char separator = char(146);
     const bool allowStartC = text.size() % 2 == 0 && Code128Plan::digitsOnly(text, true, separator);
     const QByteArray prepared = Gs1Filter::apply(text, Gs1Filter::Table::Thermal, separator);
-    const Code128Plan plan = Code128Plan::make(
-        prepared, {.gs1 = true, .controls = false, .separator = separator, .allowStartC = allowStartC});
+    const Code128Plan plan =
+        Code128Plan::make(prepared, {.separator = separator, .controls = false, .allowStartC = allowStartC});
 
     QByteArray out;
     out.reserve(prepared.size() + 8);
-    out.append(plan.start == Code128Plan::Set::C ? char(137) : char(136));
+    out.append(plan.start == Set::C ? char(137) : char(136));
     out.append(char(134));
     for (const Code128Plan::Step& step : plan.steps) {
         switch (step.kind) {
@@ -186,10 +300,6 @@ QByteArray Code128Encoder::ean128Encode(const QByteArray& text) {
             case Kind::ToB:
                 out.append(char(186));
                 break;
-            case Kind::ToA:
-                break;
-            case Kind::NoSymbol:
-                break;  // parentheses are not sent
             default:
                 out.append(step.byte);
                 break;

@@ -4,17 +4,14 @@ namespace ambrel::barcodes {
 
 namespace {
 
-constexpr char kFnc1 = char(134);
-constexpr char kFnc2 = char(129);
-constexpr char kFnc3 = char(128);
-constexpr char kFnc4 = char(133);
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isControl(char c) { return c == '\r' || c == '\n' || c == '\t'; }
+bool isControl(char c) { return c >= 0 && c < 32; }
 bool isParenthesis(char c) { return c == '(' || c == ')'; }
+bool isHigh(char c) { return static_cast<unsigned char>(c) >= 128; }
+// Code set A has no small letters and no "`{|}~" or DEL.
+bool onlyInSetB(char c) { return c >= 96; }
 
-// Code set C pairs digits, so every run of digits between two field separators must be even;
-// parentheses take no symbol character and do not break a run.
+// Code set C pairs digits, so every run of digits between two field separators must be even.
 bool evenDigitRuns(const QByteArray& data, char separator) {
     int digits = 0;
     for (char c : data) {
@@ -28,72 +25,62 @@ bool evenDigitRuns(const QByteArray& data, char separator) {
     return digits % 2 == 0;
 }
 
+// The byte an escape stands for, and how many characters it takes; 0 when it is no escape.
+struct Escape {
+    char byte = 0;
+    qsizetype length = 0;
+};
+
+Escape escapeAt(const QByteArray& data, qsizetype i) {
+    const qsizetype n = data.size();
+    if (data[i] != '\\' || i + 1 >= n) return {};
+    switch (data[i + 1]) {
+        case '1':
+            return {Code128Plan::kFnc1, 2};
+        case '2':
+            return {Code128Plan::kFnc2, 2};
+        case '3':
+            return {Code128Plan::kFnc3, 2};
+        case '4':
+            return {Code128Plan::kFnc4, 2};
+        case 'n':
+            return {'\n', 2};
+        case 'r':
+            return {'\r', 2};
+        case 't':
+            return {'\t', 2};
+        case 'd':
+            if (i + 4 < n && isDigit(data[i + 2]) && isDigit(data[i + 3]) && isDigit(data[i + 4])) {
+                const int value = (data[i + 2] - '0') * 100 + (data[i + 3] - '0') * 10 + (data[i + 4] - '0');
+                return {static_cast<char>(value), value <= 255 ? 5 : 0};
+            }
+            return {};
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
-QByteArray Code128Plan::unescape(const QByteArray& data, QByteArray* text) {
-    if (!data.contains('\\')) {
-        if (text != nullptr) *text = data;
-        return data;
-    }
-    QByteArray out;
-    out.reserve(data.size());
+bool Code128Plan::unescape(const QByteArray& data, QByteArray* out, QByteArray* text) {
+    out->clear();
+    if (text != nullptr) text->clear();
+    out->reserve(data.size());
     if (text != nullptr) text->reserve(data.size());
     const qsizetype n = data.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const char c = data[i];
-        if (c == '\\' && i + 1 < n) {
-            const char code = data[i + 1];
-            char replaced = 0;
-            qsizetype length = 2;
-            switch (code) {
-                case '1':
-                    replaced = kFnc1;
-                    break;
-                case '2':
-                    replaced = kFnc2;
-                    break;
-                case '3':
-                    replaced = kFnc3;
-                    break;
-                case '4':
-                    replaced = kFnc4;
-                    break;
-                case 'n':
-                    replaced = '\n';
-                    break;
-                case 'r':
-                    replaced = '\r';
-                    break;
-                case 't':
-                    replaced = '\t';
-                    break;
-                case 'd':
-                    if (i + 4 < n && isDigit(data[i + 2]) && isDigit(data[i + 3]) && isDigit(data[i + 4])) {
-                        const int value = (data[i + 2] - '0') * 100 + (data[i + 3] - '0') * 10 + (data[i + 4] - '0');
-                        if (value <= 255) {
-                            replaced = static_cast<char>(value);
-                            length = 5;
-                        } else {
-                            length = 0;
-                        }
-                    } else {
-                        length = 0;
-                    }
-                    break;
-                default:
-                    length = 0;
-                    break;
-            }
-            if (length > 0) {
-                out.append(replaced);
-                i += length - 1;
-                continue;
-            }
+        if (isHigh(data[i])) return false;
+        const Escape escape = escapeAt(data, i);
+        if (escape.length > 0) {
+            if (escape.length == 5 && isHigh(escape.byte)) return false;
+            out->append(escape.byte);
+            i += escape.length - 1;
+            continue;
         }
-        out.append(c);
-        if (text != nullptr) text->append(c);
+        out->append(data[i]);
+        if (text != nullptr) text->append(data[i]);
     }
-    return out;
+    return true;
 }
 
 bool Code128Plan::digitsOnly(const QByteArray& data, bool gs1, char separator) {
@@ -105,10 +92,10 @@ bool Code128Plan::digitsOnly(const QByteArray& data, bool gs1, char separator) {
 
 Code128Plan Code128Plan::make(const QByteArray& data, const Options& options) {
     Code128Plan plan;
-    plan.steps.reserve(data.size() + 8);
+    plan.start = options.base;
+    plan.steps.reserve(std::size_t(data.size()) + 8);
     const auto classify = [&](char c) -> Step {
         if (c == options.separator) return {Kind::Separator, c};
-        if (options.gs1 && isParenthesis(c)) return {Kind::NoSymbol, c};
         switch (c) {
             case kFnc1:
                 return {Kind::Fnc1, c};
@@ -129,11 +116,12 @@ Code128Plan Code128Plan::make(const QByteArray& data, const Options& options) {
         return plan;
     }
 
+    const Kind toBase = options.base == Set::A ? Kind::ToA : Kind::ToB;
     const qsizetype n = data.size();
     qsizetype i = 0;
     while (i < n) {
         const char c = data[i];
-        if (isDigit(c)) {
+        if (options.packDigits && isDigit(c)) {
             qsizetype end = i;
             while (end < n && isDigit(data[end])) ++end;
             const qsizetype run = end - i;
@@ -145,24 +133,26 @@ Code128Plan Code128Plan::make(const QByteArray& data, const Options& options) {
             if (leading) {
                 plan.start = Set::C;
             } else {
-                // An odd run writes its first digit in set B and pairs the rest.
+                // An odd run writes its first digit in the base set and pairs the rest.
                 if (run % 2 != 0) plan.steps.push_back({Kind::Data, data[i++]});
                 plan.steps.push_back({Kind::ToC, c});
             }
+            // A leading odd run's last digit follows in the base set.
             const qsizetype paired = leading && run % 2 != 0 ? end - 1 : end;
             for (; i < paired; ++i) plan.steps.push_back({Kind::Data, data[i]});
-            if (i < n) plan.steps.push_back({Kind::ToB, data[i]});
-            // A leading odd run's last digit follows in set B.
+            if (i < n) plan.steps.push_back({toBase, data[i]});
             continue;
         }
-        if (options.controls && isControl(c)) {
+        if (options.controls && isControl(c) && options.base != Set::A) {
             plan.steps.push_back({Kind::ToA, c});
             plan.steps.push_back({Kind::Data, c});
             plan.steps.push_back({Kind::ToB, c});
-            ++i;
-            continue;
+        } else if (options.base == Set::A && onlyInSetB(c)) {
+            plan.steps.push_back({Kind::Shift, c});
+            plan.steps.push_back({Kind::Data, c});
+        } else {
+            plan.steps.push_back(classify(c));
         }
-        plan.steps.push_back(classify(c));
         ++i;
     }
     return plan;

@@ -1,8 +1,11 @@
 #include "plugin/Code39Encoder.h"
 
+#include "plugin/CheckRules.h"
 #include "plugin/GlyphSet.h"
+#include "plugin/LibraryNumber.h"
 #include "plugin/SymbolFrame.h"
 
+#include <optional>
 #include <string_view>
 
 namespace ambrel::barcodes {
@@ -30,8 +33,7 @@ constexpr Character kCharacters[] = {
 // outside the set.
 using Glyphs = std::array<std::string, 256>;
 
-Glyphs makeGlyphs(int ratio) {
-    const GlyphSet set = GlyphSet::twoWidth(ratio);
+Glyphs makeGlyphs(const GlyphSet& set) {
     Glyphs glyphs;
     for (const Character& row : kCharacters) {
         glyphs[static_cast<unsigned char>(row.character)] =
@@ -40,30 +42,133 @@ Glyphs makeGlyphs(int ratio) {
     return glyphs;
 }
 
-const Glyphs& glyphsFor(int ratio) {
-    static const std::array<Glyphs, 3> rows = {makeGlyphs(0), makeGlyphs(3), makeGlyphs(5)};
-    return rows[static_cast<std::size_t>(GlyphSet::twoWidthRow(ratio))];
+// 1- and 2-module elements: 190 and 196, ";" and ":".
+constexpr GlyphSet kOneTwo{{"\xbe", "\xc4"}, {";", ":"}};
+
+const Glyphs& glyphsFor(int ratio, bool oneTwo) {
+    static const std::array<Glyphs, 4> rows = {makeGlyphs(GlyphSet::twoWidth(0)), makeGlyphs(GlyphSet::twoWidth(3)),
+                                               makeGlyphs(GlyphSet::twoWidth(5)), makeGlyphs(kOneTwo)};
+    return rows[oneTwo ? 3 : static_cast<std::size_t>(GlyphSet::twoWidthRow(ratio))];
 }
 
-constexpr std::string_view kQuietZone = "\x80\x80\x80\x80\x80\x80\x80\x80";  // 16 units
+// What a form draws and what it shows.
+struct Prepared {
+    QByteArray symbol;
+    QByteArray text;
+};
+using Preparation = std::optional<Prepared>;
+
+Preparation asGiven(const QByteArray& data) { return Prepared{data, data}; }
+Preparation cut13(const QByteArray& data) { return asGiven(data.left(13)); }
+Preparation cut7(const QByteArray& data) { return asGiven(data.left(7)); }
+
+Preparation library(const QByteArray& data) {
+    if (data.size() < LibraryNumber::kLength) return std::nullopt;
+    const LibraryNumber number = LibraryNumber::of(data);
+    if (!CheckRules::allDigits(number.framed.mid(1, number.framed.size() - 2))) return std::nullopt;
+    return Prepared{number.framed, number.text};
+}
+
+// Eight digits and the check digit, read as one number, written in base 32 with the digits and
+// the capitals without vowels: six characters.
+Preparation code32(const QByteArray& data) {
+    const QByteArray digits = data.left(8);
+    if (digits.size() < 8 || !CheckRules::allDigits(digits)) return std::nullopt;
+    const QByteArray number = digits + CheckRules::code32(digits);
+    constexpr std::string_view kBase32 = "0123456789BCDFGHJKLMNPQRSTUVWXYZ";
+    long value = number.toLong();
+    QByteArray symbol(6, '0');
+    for (qsizetype i = 5; i >= 0; --i, value /= 32) symbol[i] = kBase32[std::size_t(value % 32)];
+    return Prepared{symbol, "A" + number};
+}
+
+// PZN-8 of seven digits (a check digit given after them is replaced), PZN-7 of six.
+Preparation pzn(const QByteArray& data) {
+    const QByteArray digits = data.size() == 6 ? data : data.left(7);
+    if (digits.size() < 6 || !CheckRules::allDigits(digits)) return std::nullopt;
+    const std::optional<char> check = CheckRules::pzn(digits);
+    if (!check) return std::nullopt;
+    return Prepared{"-" + digits + *check, "PZN - " + digits + *check};
+}
+
+// HIBC (ANSI/HIBC 2.6): "+", the data and its modulo-43 character over both.
+Preparation hibc(const QByteArray& data) {
+    const QByteArray symbol = "+" + data;
+    const std::optional<char> check = CheckRules::modulo43(symbol);
+    if (!check) return std::nullopt;
+    return Prepared{symbol + *check, "*" + symbol + *check + "*"};
+}
+
+// Seven digits, the check letter (one given is replaced) and an optional second letter.
+Preparation personal(const QByteArray& data) {
+    const QByteArray digits = data.left(7);
+    if (digits.size() < 7 || !CheckRules::allDigits(digits)) return std::nullopt;
+    const char second = data.size() > 8 ? data[8] : 0;
+    if (second != 0 && (second < 'A' || second > 'Z')) return std::nullopt;
+    QByteArray symbol = digits + CheckRules::modulo23Letter(digits, second);
+    if (second != 0) symbol.append(second);
+    return Prepared{symbol, symbol};
+}
+
+struct FormRow {
+    Code39Form form;
+    Preparation (*prepare)(const QByteArray& data) = &asGiven;
+    bool modulo43 = false;  // a check asked for appends the modulo-43 character
+    char frame = '*';
+    bool oneTwo = false;
+};
+
+constexpr FormRow kForms[] = {
+    {.form = Code39Form::Plain, .modulo43 = true},
+    {.form = Code39Form::Library, .prepare = &library},
+    {.form = Code39Form::Code32, .prepare = &code32},
+    {.form = Code39Form::Pzn, .prepare = &pzn},
+    {.form = Code39Form::Hibc, .prepare = &hibc},
+    {.form = Code39Form::Cut13, .prepare = &cut13, .modulo43 = true},
+    {.form = Code39Form::Cut7, .prepare = &cut7, .modulo43 = true},
+    {.form = Code39Form::Personal, .prepare = &personal},
+    {.form = Code39Form::OneTwo, .modulo43 = true, .oneTwo = true},
+    {.form = Code39Form::Dollar, .modulo43 = true, .frame = '$'},
+};
+
+const FormRow& formRow(Code39Form form) {
+    for (const FormRow& row : kForms) {
+        if (row.form == form) return row;
+    }
+    return kForms[0];
+}
 
 }  // namespace
 
-QByteArray Code39Encoder::encode(const QByteArray& data, const SymbolOptions& options) {
-    const Glyphs& glyphs = glyphsFor(options.ratio);
-    const std::string& frame = glyphs['*'];
-    BarWriter line((data.size() + 2) * qsizetype(frame.size()) + 16);
-    line.put(kQuietZone);
+QByteArray Code39Encoder::encode(Code39Form form, const QByteArray& data, const SymbolOptions& options) {
+    const FormRow& row = formRow(form);
+    Preparation prepared = row.prepare(data);
+    if (!prepared) return {};
+    if (row.modulo43 && options.check) {
+        const std::optional<char> check = CheckRules::modulo43(prepared->symbol);
+        if (!check) return {};
+        prepared->symbol.append(*check);
+        prepared->text.append(*check);
+    }
+    const Glyphs& glyphs = glyphsFor(options.ratio, row.oneTwo);
+    const bool skips = form == Code39Form::Plain && !options.check;
+    for (char c : prepared->symbol) {
+        if (!skips && glyphs[static_cast<unsigned char>(c)].empty()) return {};
+    }
+
+    const std::string& frame = glyphs[static_cast<unsigned char>(row.frame)];
+    BarWriter line((prepared->symbol.size() + 2) * qsizetype(frame.size()) + 16);
+    line.put(SymbolFrame::kQuietZone);
     line.put(frame);
-    for (char c : data) line.put(glyphs[static_cast<unsigned char>(c)]);
+    for (char c : prepared->symbol) line.put(glyphs[static_cast<unsigned char>(c)]);
     line.put(frame);
-    line.put(kQuietZone);
+    line.put(SymbolFrame::kQuietZone);
 
     QByteArray result =
-        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Coarse, options), 16 + data.size());
+        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Coarse, options), 16 + prepared->text.size());
     // The text section begins after the last CR whether or not text follows.
-    result.append(kQuietZone);
-    if (options.human) result.append(SymbolFrame::kTextIndent).append(data);
+    result.append(SymbolFrame::kQuietZone);
+    if (options.human) result.append(SymbolFrame::kTextIndent).append(prepared->text);
     return result;
 }
 

@@ -27,8 +27,6 @@ constexpr std::string_view kStartStop = "111141";
 // One character per module: bars are runs of 184; spaces "{", "|", "/" and 255.
 constexpr GlyphSet kGlyphs{{"\xb8", "\xb8\xb8", "\xb8\xb8\xb8", "\xb8\xb8\xb8\xb8"}, {"{", "|", "/", "\xff"}};
 
-constexpr std::string_view kQuietZone = "\x80\x80\x80\x80\x80\x80\x80\x80";
-
 // The character's value; a character outside the set counts as its own byte value, signed.
 int value(char c) {
     const std::size_t position = kCharacters.find(c);
@@ -75,16 +73,16 @@ QByteArray Code93Encoder::encode(const QByteArray& data, const SymbolOptions& op
     const auto& rendered = glyphs();
     static const std::string startStop = kGlyphs.render(kStartStop);
     BarWriter line(checked.size() * 9 + 60);
-    line.put(kQuietZone);
+    line.put(SymbolFrame::kQuietZone);
     line.put(startStop);
     for (char c : checked) line.put(rendered[static_cast<unsigned char>(c)]);
     line.put(startStop);
     line.put(kGlyphs.bar(1));  // termination bar
-    line.put(kQuietZone);
+    line.put(SymbolFrame::kQuietZone);
 
     QByteArray result =
         SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Fine, options), 16 + data.size());
-    result.append(kQuietZone);
+    result.append(SymbolFrame::kQuietZone);
     if (options.human) result.append(SymbolFrame::kTextIndent).append(data);
     return result;
 }

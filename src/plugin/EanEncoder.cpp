@@ -1,52 +1,55 @@
 #include "plugin/EanEncoder.h"
 
 #include "plugin/BarFont.h"
+#include "plugin/BookNumbers.h"
+#include "plugin/CheckRules.h"
+#include "plugin/EanAddOn.h"
+#include "plugin/EanDigits.h"
 #include "plugin/GlyphSet.h"
 #include "plugin/SymbolFrame.h"
+#include "plugin/UpcE.h"
 
+#include <optional>
 #include <string_view>
 
 namespace ambrel::barcodes {
 
 namespace {
 
+enum class Layout { Ean13, UpcA, UpcE, Ean8 };
+enum class Header { None, Isbn, Issn, Ismn, Label };
+
 struct FormRow {
     EanForm form;
-    int dataLength;         // characters taken from the data
-    std::string_view head;  // digits put in front
-    std::string_view tail;  // digits put after
-    bool eight;             // EAN-8 layout, else EAN-13
+    int dataLength = 0;          // characters taken from the data
+    std::string_view head = "";  // digits put in front
+    std::string_view tail = "";  // digits put after
+    Layout layout = Layout::Ean13;
+    Header header = Header::None;
+    std::string_view label = "";  // the words of a store's header
 };
 
 constexpr FormRow kForms[] = {
-    {EanForm::Ean13, 12, "", "", false},  {EanForm::UpcA, 11, "0", "", false},  {EanForm::Ean8, 7, "", "", true},
-    {EanForm::Isbn, 9, "978", "", false}, {EanForm::Ismn, 9, "979", "", false}, {EanForm::Issn, 7, "977", "00", false},
-};
-
-// The four elements of each digit: space, bar, space, bar in sets A and B; bar, space, bar,
-// space in set C. 190 and 214 are one-module bars, 196, 220 and 227 two, 202 and 232 three,
-// 208 four.
-constexpr std::string_view kSetA[10] = {
-    "=\xc4;\xbe", "+\xdc+\xd6", "+\xd6+\xdc", ";\xd0;\xbe", ";\xbe=\xc4",
-    ";\xc4=\xbe", ";\xbe;\xd0", ".\xe8.\xe3", ".\xe3.\xe8", "=\xbe;\xc4",
-};
-constexpr std::string_view kSetB[10] = {
-    ";\xbe:\xca", ".\xe3*\xe3", "*\xe3.\xe3", ";\xbe?\xbe", ":\xca;\xbe",
-    ";\xca:\xbe", "?\xbe;\xbe", "+\xd6,\xd6", ",\xd6+\xd6", ":\xbe;\xca",
-};
-constexpr std::string_view kSetC[10] = {
-    "\xca:\xbe;", "\xe3*\xe3.", "\xe3.\xe3*", "\xbe?\xbe;", "\xbe;\xca:",
-    "\xbe:\xca;", "\xbe;\xbe?", "\xd6,\xd6+", "\xd6+\xd6,", "\xca;\xbe:",
+    {.form = EanForm::Ean13, .dataLength = 12},
+    {.form = EanForm::UpcA, .dataLength = 11, .head = "0", .layout = Layout::UpcA},
+    {.form = EanForm::UpcE, .layout = Layout::UpcE},
+    {.form = EanForm::Ean8, .dataLength = 7, .layout = Layout::Ean8},
+    {.form = EanForm::Isbn, .dataLength = 9, .head = "978"},
+    {.form = EanForm::Ismn, .dataLength = 9, .head = "979"},
+    {.form = EanForm::Issn, .dataLength = 7, .head = "977", .tail = "00"},
+    {.form = EanForm::IsbnHeader, .dataLength = 9, .head = "978", .header = Header::Isbn},
+    {.form = EanForm::IsmnHeader, .dataLength = 9, .head = "979", .header = Header::Ismn},
+    {.form = EanForm::IssnHeader, .dataLength = 7, .head = "977", .tail = "00", .header = Header::Issn},
+    {.form = EanForm::ItemCode, .dataLength = 5, .head = "5015025", .header = Header::Label, .label = "Item Code:"},
+    {.form = EanForm::WhSmith8, .dataLength = 5, .head = "00", .layout = Layout::Ean8},
+    {.form = EanForm::Plus, .dataLength = 12, .header = Header::Label, .label = "Plus"},
+    {.form = EanForm::Pip, .dataLength = 12, .header = Header::Label, .label = "PIP"},
 };
 
 // Sets of digits 2 to 7 of an EAN-13 symbol by its first digit ('B' marks set B).
 constexpr std::string_view kParity[10] = {
     "AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB", "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA",
 };
-
-constexpr char kGuardBar = char(190);
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The bar line, and where its guard bars stand so that the text row can lengthen them.
 class BarLine {
@@ -56,27 +59,26 @@ public:
     void margin(std::string_view glyphs) { put(glyphs); }
     void guard(bool centre, std::string_view glyphs) {
         for (char c : glyphs) {
-            if (c == kGuardBar) {
+            if (c == EanDigits::kGuardBar) {
                 auto& positions = centre ? centreGuards : edgeGuards;
                 positions.at[positions.count++] = length_;
             }
-            put(c);
+            put(std::string_view(&c, 1));
         }
     }
+    // Digits from..to of `digits`, each in the set `sets` names for it (set C when empty).
     void digits(const QByteArray& source, qsizetype from, qsizetype to, std::string_view sets) {
         for (qsizetype i = from; i < to; ++i) {
-            const char c = source[i];
-            if (!isDigit(c)) continue;  // writes no bars
             const char set = sets.empty() ? 'C' : sets[static_cast<std::size_t>(i - from)];
-            const std::string_view* table = set == 'A' ? kSetA : set == 'B' ? kSetB : kSetC;
-            put(table[c - '0']);
+            put(EanDigits::glyphs(set, source[i]));
         }
     }
+    void append(const QByteArray& glyphs) { put(std::string_view(glyphs.constData(), std::size_t(glyphs.size()))); }
     QByteArray finish() { return writer_.finish(); }
 
-    // Guard bars of one kind: two per guard, at most two guards.
+    // Guard bars of one kind: the two or three bars of each guard, at most two guards.
     struct Positions {
-        qsizetype at[4] = {};
+        qsizetype at[6] = {};
         int count = 0;
     };
     Positions edgeGuards;
@@ -87,10 +89,6 @@ private:
         writer_.put(glyphs);
         length_ += qsizetype(glyphs.size());
     }
-    void put(char c) {
-        writer_.put(c);
-        ++length_;
-    }
 
     BarWriter writer_;
     qsizetype length_ = 0;
@@ -98,12 +96,12 @@ private:
 
 constexpr std::string_view kEdgeGuard = "\xbe;\xbe";
 constexpr std::string_view kCentreGuard = ";\xbe;\xbe;";
+constexpr std::string_view kUpcEEndGuard = ";\xbe;\xbe;\xbe";
 
 void ean13Line(BarLine& line, const QByteArray& digits) {
     line.margin("?=;;;;");  // 11 modules of light margin
     line.guard(false, kEdgeGuard);
-    const std::string_view parity = isDigit(digits[0]) ? kParity[digits[0] - '0'] : kParity[0];
-    line.digits(digits, 1, 7, parity);
+    line.digits(digits, 1, 7, kParity[digits[0] - '0']);
     line.guard(true, kCentreGuard);
     line.digits(digits, 7, 13, {});
     line.guard(false, kEdgeGuard);
@@ -120,20 +118,29 @@ void ean8Line(BarLine& line, const QByteArray& digits) {
     line.margin("?=");
 }
 
+// Number system 0, six digits, check digit: only the six are drawn, in the sets the check selects.
+void upcELine(BarLine& line, const QByteArray& digits) {
+    line.margin("?=;;");  // 9 modules
+    line.guard(false, kEdgeGuard);
+    line.digits(digits, 1, 7, UpcE::parity(digits[7]));
+    line.guard(false, kUpcEEndGuard);
+    line.margin("?=");
+}
+
 std::string_view view(const QByteArray& bytes, qsizetype from, qsizetype length) {
     return std::string_view(bytes.constData() + from, std::size_t(length));
 }
 
-void textRow(BarWriter& text, EanForm form, const QByteArray& digits, const QByteArray& data) {
-    switch (form) {
-        case EanForm::Ean8:
+void textRow(BarWriter& text, Layout layout, const QByteArray& digits, const QByteArray& data) {
+    switch (layout) {
+        case Layout::Ean8:
             text.put(">;;;");
             text.put(view(digits, 0, 4));
             text.put(";;;;;");
             text.put(view(digits, 4, 4));
             text.put(";;;<");
             break;
-        case EanForm::UpcA:
+        case Layout::UpcA:
             // The digits of the data as given, then the computed check digit.
             text.put(view(data, 0, 1));
             text.put(";;;;;;;;?:;");
@@ -143,7 +150,15 @@ void textRow(BarWriter& text, EanForm form, const QByteArray& digits, const QByt
             text.put("?:;;;;");
             text.put(digits.back());
             break;
-        default:
+        case Layout::UpcE:
+            // Number system and check digit in the margins, the six under their bars.
+            text.put(view(digits, 0, 1));
+            text.put(";;;;;");
+            text.put(view(digits, 1, 6));
+            text.put(";;;;;;");
+            text.put(digits.back());
+            break;
+        case Layout::Ean13:
             text.put(view(digits, 0, 1));
             text.put(";;;;;;;");
             text.put(view(digits, 1, 6));
@@ -154,49 +169,115 @@ void textRow(BarWriter& text, EanForm form, const QByteArray& digits, const QByt
     }
 }
 
-}  // namespace
-
-char EanEncoder::checkDigit(const QByteArray& digits) {
-    int sum = 0;
-    int weight = 3;
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        sum += weight * (static_cast<unsigned char>(digits[i]) - '0');
-        weight = 4 - weight;
+QByteArray headerOf(const FormRow& row, const QByteArray& digits, const QByteArray& taken) {
+    switch (row.header) {
+        case Header::Isbn:
+            return BookNumbers::isbn(taken);
+        case Header::Issn:
+            return BookNumbers::issn(taken);
+        case Header::Ismn:
+            return BookNumbers::ismn(digits.left(12));
+        case Header::Label:
+            return QByteArray(row.label.data(), qsizetype(row.label.size())) + ' ' + taken;
+        case Header::None:
+            break;
     }
-    const int rest = ((sum % 10) + 10) % 10;
-    return static_cast<char>('0' + (rest == 0 ? 0 : 10 - rest));
+    return {};
 }
 
-QByteArray EanEncoder::encode(EanForm form, const QByteArray& data, const SymbolOptions& options) {
-    const FormRow* row = &kForms[0];
-    for (const FormRow& candidate : kForms) {
-        if (candidate.form == form) row = &candidate;
+const FormRow& formRow(EanForm form) {
+    for (const FormRow& row : kForms) {
+        if (row.form == form) return row;
     }
-    if (data.size() < row->dataLength) return {};
+    return kForms[0];
+}
 
+// UPC-E data: the six digits (with or without number system 0 in front and the check digit
+// after), or the UPC-A number they stand for (with or without its check digit). The result is
+// number system, six digits and check digit.
+std::optional<QByteArray> upcEDigits(const QByteArray& data) {
+    if (!CheckRules::allDigits(data)) return std::nullopt;
+    QByteArray six;
+    switch (data.size()) {
+        case 6:
+            six = data;
+            break;
+        case 7:
+        case 8:
+            if (data[0] != '0') return std::nullopt;
+            six = data.mid(1, 6);
+            break;
+        case 11:
+        case 12: {
+            const std::optional<QByteArray> suppressed = UpcE::suppress(data.left(11));
+            if (!suppressed) return std::nullopt;
+            six = *suppressed;
+            break;
+        }
+        default:
+            return std::nullopt;
+    }
+    return "0" + six + CheckRules::ean(UpcE::expand(six));
+}
+
+// The digits the symbol carries, check digit included; nothing when the data cannot make them.
+std::optional<QByteArray> digitsOf(const FormRow& row, const QByteArray& data) {
+    if (row.layout == Layout::UpcE) return upcEDigits(data);
+    if (data.size() < row.dataLength) return std::nullopt;
+    const QByteArray taken = data.left(row.dataLength);
+    if (!CheckRules::allDigits(taken)) return std::nullopt;
     QByteArray digits;
     digits.reserve(14);
-    digits.append(QByteArrayView(row->head.data(), qsizetype(row->head.size())));
-    digits.append(data.constData(), row->dataLength);
-    digits.append(QByteArrayView(row->tail.data(), qsizetype(row->tail.size())));
-    digits.append(checkDigit(digits));
+    digits.append(row.head.data(), qsizetype(row.head.size()));
+    digits.append(taken);
+    digits.append(row.tail.data(), qsizetype(row.tail.size()));
+    digits.append(CheckRules::ean(digits));
+    return digits;
+}
+
+}  // namespace
+
+QByteArray EanEncoder::encode(EanForm form, const QByteArray& data, const SymbolOptions& options) {
+    const FormRow& row = formRow(form);
+    const std::optional<QByteArray> digits = digitsOf(row, data);
+    if (!digits) return {};
+    const bool addOn = !options.addOn.isEmpty();
+    if (addOn && (row.layout == Layout::Ean8 || !EanAddOn::valid(options.addOn))) return {};
 
     BarLine line;
-    row->eight ? ean8Line(line, digits) : ean13Line(line, digits);
+    switch (row.layout) {
+        case Layout::Ean8:
+            ean8Line(line, *digits);
+            break;
+        case Layout::UpcE:
+            upcELine(line, *digits);
+            break;
+        case Layout::Ean13:
+        case Layout::UpcA:
+            ean13Line(line, *digits);
+            break;
+    }
+    const int extraGap = row.layout == Layout::UpcA ? EanAddOn::kUpcAExtraGap : 0;
+    if (addOn) line.append(EanAddOn::bars(options.addOn, extraGap));
     const QByteArray bars = line.finish();
     const int copies = SymbolFrame::copies(RowStep::Retail, options);
-    QByteArray result = SymbolFrame::stack(bars, copies, 40);
+    QByteArray result = SymbolFrame::stack(bars, copies, 80);
     if (!options.human) return result;
 
     // The last copy gets long guard bars, and the text follows it.
     char* lastCopy = result.data() + result.size() - bars.size() - 1;
     for (int i = 0; i < line.centreGuards.count; ++i) lastCopy[line.centreGuards.at[i]] = BarFont::kLongGuard;
-    if (form != EanForm::UpcA) {
+    if (row.layout != Layout::UpcA) {
         for (int i = 0; i < line.edgeGuards.count; ++i) lastCopy[line.edgeGuards.at[i]] = BarFont::kLongGuard;
     }
-    BarWriter text(40);
-    textRow(text, form, digits, data);
+    BarWriter text(60);
+    textRow(text, row.layout, *digits, data);
+    if (addOn) {
+        const QByteArray supplement = EanAddOn::text(options.addOn, extraGap);
+        text.put(view(supplement, 0, supplement.size()));
+    }
     result.append(text.finish());
+    if (row.header != Header::None) result.append('\r').append(headerOf(row, *digits, data.left(row.dataLength)));
     return result;
 }
 

@@ -84,6 +84,8 @@ QByteArray Gs1Filter::apply(const QByteArray& data, Table table, char separator)
         i = end;
         if (identifier->variable && i < n) out.append(separator);
     }
+    // The parentheses take no symbol character; digits on both sides of one belong to one run.
+    out.removeIf([](char c) { return c == '(' || c == ')'; });
     return out;
 }
 

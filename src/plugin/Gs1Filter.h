@@ -6,7 +6,7 @@ namespace ambrel::barcodes {
 
 // Splits GS1 data written with its application identifiers in parentheses, "(01)…(10)…", into
 // fields: a field of variable length that another field follows gets a separator after it. The
-// parentheses stay; the encoders drop them from the symbol.
+// parentheses are dropped: they show in the text row only.
 class Gs1Filter {
 public:
     enum class Table {

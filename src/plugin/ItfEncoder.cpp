@@ -1,10 +1,11 @@
 #include "plugin/ItfEncoder.h"
 
-#include "plugin/EanEncoder.h"
+#include "plugin/CheckRules.h"
 #include "plugin/GlyphSet.h"
 #include "plugin/SymbolFrame.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,23 +20,45 @@ constexpr std::string_view kDigits[10] = {
 
 // Ten 1-unit spaces and three more: 13 units of quiet zone.
 constexpr std::string_view kQuietZone = "\xa0\xa0\xa0\xa0\xa0\xa0\xa0\xa0\xa0\xa0)))";
+constexpr std::string_view kBearerMark = "\x8c";  // a 5-unit bar
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
+struct FormRow {
+    ItfForm form;
+    int fixedDigits = 0;  // digits before the check digit; 0 for any number
+    bool bearer = false;
+    bool lead = false;
+    // The fixed-length forms are shipping-carton symbols, set as tall as the EAN/UPC family.
+    RowStep step = RowStep::Coarse;
+};
 
-QByteArray ItfEncoder::prepare(const QByteArray& data, bool check) {
-    QByteArray digits = data;
-    if (check) {
-        if (digits.size() % 2 == 0) digits.prepend('0');
-        digits.append(EanEncoder::checkDigit(digits));
-    } else if (digits.size() % 2 == 1) {
-        digits.prepend('0');
+constexpr FormRow kForms[] = {
+    {.form = ItfForm::Plain},
+    {.form = ItfForm::Bearer, .bearer = true},
+    {.form = ItfForm::Lead, .lead = true},
+    {.form = ItfForm::Itf14, .fixedDigits = 13, .step = RowStep::Retail},
+    {.form = ItfForm::Itf16, .fixedDigits = 15, .step = RowStep::Retail},
+    {.form = ItfForm::Itf6, .fixedDigits = 5, .step = RowStep::Retail},
+};
+
+const FormRow& formRow(ItfForm form) {
+    for (const FormRow& row : kForms) {
+        if (row.form == form) return row;
     }
-    return digits;
+    return kForms[0];
 }
 
-namespace {
+// The letters a leading character may be, as their places in the alphabet.
+std::optional<QByteArray> rewriteLead(const QByteArray& data) {
+    if (data.isEmpty()) return data;
+    const char first = data[0];
+    if (isDigit(first)) return "0" + data;
+    if (first == 'M' || first == 'N' || first == 'A' || first == 'B' || first == 'Z') {
+        return QByteArray::number(first - 'A' + 1).rightJustified(2, '0') + data.mid(1);
+    }
+    return std::nullopt;
+}
 
 // The characters of a pair of characters: the first's bars interleaved with the second's spaces.
 // A character that is not a digit writes no element.
@@ -68,12 +91,37 @@ const PairGlyphs& digitPairs(int ratio) {
 
 }  // namespace
 
-QByteArray ItfEncoder::encode(const QByteArray& data, const SymbolOptions& options) {
-    const QByteArray digits = prepare(data, options.check);
+QByteArray ItfEncoder::prepare(const QByteArray& data, bool check) {
+    QByteArray digits = data;
+    if (check) {
+        if (digits.size() % 2 == 0) digits.prepend('0');
+        digits.append(CheckRules::ean(digits));
+    } else if (digits.size() % 2 == 1) {
+        digits.prepend('0');
+    }
+    return digits;
+}
+
+QByteArray ItfEncoder::encode(ItfForm form, const QByteArray& data, const SymbolOptions& options) {
+    const FormRow& row = formRow(form);
+    QByteArray source = data;
+    bool check = options.check;
+    if (row.fixedDigits > 0) {
+        // A check digit given with the data is replaced by the computed one.
+        source = data.left(row.fixedDigits);
+        if (source.size() < row.fixedDigits || !CheckRules::allDigits(source)) return {};
+        check = true;
+    } else if (row.lead) {
+        const std::optional<QByteArray> rewritten = rewriteLead(data);
+        if (!rewritten) return {};
+        source = *rewritten;
+    }
+    const QByteArray digits = prepare(source, check);
     const GlyphSet glyphs = GlyphSet::twoWidth(options.ratio);
     const PairGlyphs& pairs = digitPairs(options.ratio);
 
-    BarWriter line(digits.size() * 8 + 60);
+    BarWriter line(digits.size() * 8 + 64);
+    if (row.bearer) line.put(kBearerMark);
     line.put(kQuietZone);
     line.put(glyphs.render("1111"));  // start
     for (qsizetype i = 0; i + 1 < digits.size(); i += 2) {
@@ -87,13 +135,14 @@ QByteArray ItfEncoder::encode(const QByteArray& data, const SymbolOptions& optio
     }
     line.put(glyphs.render("211"));  // stop
     line.put(kQuietZone);
+    if (row.bearer) line.put(kBearerMark);
 
     QByteArray result =
-        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Coarse, options), 6 + 2 * digits.size());
+        SymbolFrame::stack(line.finish(), SymbolFrame::copies(row.step, options), 6 + 2 * digits.size());
     if (options.human) {
-        // The data as received, then the check digit; "?" between every two characters.
-        QByteArray shown = data;
-        if (options.check) shown.append(digits.back());
+        // The data as received (or the digits taken), then the check digit; "?" between every two.
+        QByteArray shown = row.fixedDigits > 0 ? source : data;
+        if (check) shown.append(digits.back());
         result.append(SymbolFrame::kTextIndent);
         for (qsizetype i = 0; i < shown.size(); ++i) {
             if (i > 0) result.append('?');

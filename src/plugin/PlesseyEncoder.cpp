@@ -66,9 +66,7 @@ QByteArray PlesseyEncoder::encode(const QByteArray& data, const SymbolOptions& o
     writeBit(line, glyphs, true);
     writeBit(line, glyphs, true);
 
-    QByteArray result = SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Fine, options), 6 + data.size());
-    if (options.human) result.append(SymbolFrame::kTextIndent).append(data);
-    return result;
+    return SymbolFrame::withText(line.finish(), RowStep::Fine, options, data);
 }
 
 }  // namespace ambrel::barcodes

@@ -3,7 +3,7 @@
 // The interface between the program and the plug-in "labelcodes". It is plain C, so that the two
 // binaries share no C++ object layout: the plug-in exports one entry, which the program calls with
 // a registrar; the plug-in hands over each of its methods by its declaration string, its class
-// extension and its control.
+// extension, its control and its barcode library.
 //
 // Strings cross as the program's string objects (one byte per character, any byte allowed): the
 // plug-in reads them and makes new ones through the host's functions, and every string a method
@@ -16,7 +16,7 @@
 extern "C" {
 #endif
 
-#define LABELCODES_INTERFACE_VERSION 1
+#define LABELCODES_INTERFACE_VERSION 2
 #define LABELCODES_ENTRY_NAME "labelcodes_register"
 
 typedef struct LabelcodesString LabelcodesString;  // the program's string object, opaque here
@@ -66,6 +66,33 @@ typedef struct LabelcodesMemoryBlock {
     int64_t size;
 } LabelcodesMemoryBlock;
 
+// The barcode library behind the methods: any symbology by its number, with the settings that
+// each method fixes for its own symbology.
+typedef struct LabelcodesSymbolSettings {
+    int32_t code;       // the symbology number
+    int32_t variation;  // its variant
+    int32_t size;       // as the methods' size, height and hu
+    int32_t height;
+    int32_t hu;
+    int32_t noCheck;                // 1: no check character where a symbology may go without one
+    int32_t ratio;                  // the wide-to-narrow setting of the two-width symbologies
+    int32_t windows1252;            // 1: the result in Windows-1252 rather than Mac Roman
+    const LabelcodesString* addOn;  // the digits of an EAN/UPC add-on, or NULL
+} LabelcodesSymbolSettings;
+
+// The bar-font string of the data; the empty string for a number that names no symbology.
+typedef LabelcodesString* (*LabelcodesSymbolFunction)(const LabelcodesString* data,
+                                                      const LabelcodesSymbolSettings* settings);
+// The size setting at which the symbol is `millimetres` wide, with (1) or without (0) its light
+// margins; 0 when there is nothing to measure.
+typedef int32_t (*LabelcodesSymbolSizeFunction)(const LabelcodesString* data, const LabelcodesSymbolSettings* settings,
+                                                double millimetres, int32_t withMargins);
+
+typedef struct LabelcodesLibrary {
+    LabelcodesSymbolFunction symbol;
+    LabelcodesSymbolSizeFunction sizeFor;
+} LabelcodesLibrary;
+
 typedef struct LabelcodesRegistrar {
     int32_t version;             // LABELCODES_INTERFACE_VERSION of the program
     const LabelcodesHost* host;  // lives as long as the plug-in is loaded
@@ -75,6 +102,7 @@ typedef struct LabelcodesRegistrar {
     void (*registerClassExtension)(void* context, const char* className, const LabelcodesMethod* methods,
                                    int32_t count);
     void (*registerControl)(void* context, const LabelcodesControl* control);
+    void (*registerLibrary)(void* context, const LabelcodesLibrary* library);
 } LabelcodesRegistrar;
 
 // The entry: registers everything and returns the number of global methods registered, or a

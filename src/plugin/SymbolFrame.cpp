@@ -25,4 +25,11 @@ QByteArray SymbolFrame::stack(const QByteArray& barLine, int copies, qsizetype e
     return result;
 }
 
+QByteArray SymbolFrame::withText(const QByteArray& barLine, RowStep step, const SymbolOptions& options,
+                                 const QByteArray& text) {
+    QByteArray result = stack(barLine, copies(step, options), 6 + text.size());
+    if (options.human) result.append(kTextIndent).append(text);
+    return result;
+}
+
 }  // namespace ambrel::barcodes

@@ -22,8 +22,15 @@ public:
     // The bar line, CR, and `copies` copies each followed by CR; room is kept for `extra` bytes.
     static QByteArray stack(const QByteArray& barLine, int copies, qsizetype extra = 0);
 
+    // The rows of a one-dimensional symbol whose text row is six one-module spaces and the text.
+    static QByteArray withText(const QByteArray& barLine, RowStep step, const SymbolOptions& options,
+                               const QByteArray& text);
+
     // The text row's lead-in of the one-dimensional symbologies: six one-module spaces.
     static constexpr const char* kTextIndent = ";;;;;;";
+
+    // Sixteen units of light margin in two-unit spaces (128).
+    static constexpr const char* kQuietZone = "\x80\x80\x80\x80\x80\x80\x80\x80";
 };
 
 }  // namespace ambrel::barcodes

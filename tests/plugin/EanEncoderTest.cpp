@@ -1,6 +1,6 @@
 #include "plugin/BarFont.h"
 #include "plugin/BarcodeMethods.h"
-#include "plugin/EanEncoder.h"
+#include "plugin/CheckRules.h"
 #include "plugin/EncoderTestSupport.h"
 
 #include <cstdlib>
@@ -33,9 +33,9 @@ TEST(EanEncoder, WritesTheEan13BarLineDigitByDigit) {
 }
 
 TEST(EanEncoder, ComputesTheCheckDigitAndReplacesAGivenOne) {
-    EXPECT_EQ(EanEncoder::checkDigit("501234567890"), '0');
-    EXPECT_EQ(EanEncoder::checkDigit("9638507"), '4');
-    EXPECT_EQ(EanEncoder::checkDigit("03600029145"), '2');
+    EXPECT_EQ(CheckRules::ean("501234567890"), '0');
+    EXPECT_EQ(CheckRules::ean("9638507"), '4');
+    EXPECT_EQ(CheckRules::ean("03600029145"), '2');
     // A thirteenth digit that is wrong is replaced by the right one.
     EXPECT_EQ(barLine(Symbology::Ean13, "5012345678909"), barLine(Symbology::Ean13, "501234567890"));
 }
@@ -78,12 +78,23 @@ TEST(EanEncoder, LengthensTheGuardBarsOfTheLastCopyForText) {
     EXPECT_TRUE(plain.last().isEmpty());
 }
 
-TEST(EanEncoder, WritesNoBarsForCharactersThatAreNoDigits) {
-    const QByteArray line = barLine(Symbology::Ean13, "50123456789X");
-    int modules = 0;
-    for (char c : line) modules += std::abs(BarFont::width(c));
-    // One digit of seven modules fewer.
-    EXPECT_EQ(modules, 11 + 95 + 7 - 7);
+// A symbol one digit short, with a check digit computed from a letter, would carry another number.
+TEST(EanEncoder, RefusesDataThatIsNotAllDigits) {
+    struct Row {
+        Symbology symbology;
+        const char* data;
+    };
+    const Row rows[] = {
+        {Symbology::Ean13, "12345678901A"}, {Symbology::Ean13, "50123456789X"}, {Symbology::UpcA, "0360002914 "},
+        {Symbology::Ean8, "963-507"},       {Symbology::Isbn, "0-306-406"},     {Symbology::Issn, "0317/84"},
+        {Symbology::Ismn, "M23456789"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.data);
+        EXPECT_TRUE(BarcodeMethods::barcode(row.symbology, row.data, 100, 26, 0, 1).isEmpty());
+    }
+    // Only the digits a form takes are looked at: an ISBN-10's check character "X" is not.
+    EXPECT_EQ(barLine(Symbology::Isbn, "080442957X"), barLine(Symbology::Ean13, "978080442957"));
 }
 
 }  // namespace

@@ -24,11 +24,14 @@ QByteArray run(const QString& program, const QStringList& arguments, QString* er
 }  // namespace
 
 QList<Decoded> readWithZbar(const QString& picture, QString* error) {
-    // UPC-A reported as such (not as EAN-13 with a leading 0); interleaved 2 of 5 of any length.
-    const QByteArray xml = run(QStringLiteral("zbarimg"),
-                               {QStringLiteral("--nodbus"), QStringLiteral("--quiet"), QStringLiteral("--xml"),
-                                QStringLiteral("-Supca.enable"), QStringLiteral("-Si25.min-length=2"), picture},
-                               error);
+    // UPC-A and UPC-E reported as such (not as EAN-13 with a leading 0); the two- and five-digit
+    // add-ons as symbols of their own; interleaved 2 of 5 of any length.
+    const QByteArray xml =
+        run(QStringLiteral("zbarimg"),
+            {QStringLiteral("--nodbus"), QStringLiteral("--quiet"), QStringLiteral("--xml"),
+             QStringLiteral("-Supca.enable"), QStringLiteral("-Supce.enable"), QStringLiteral("-Sean2.enable"),
+             QStringLiteral("-Sean5.enable"), QStringLiteral("-Si25.min-length=2"), picture},
+            error);
     // The data is read from its CDATA section by hand: an XML parser would turn its CR into LF.
     QList<Decoded> found;
     const auto attribute = [](const QByteArray& tag, const QByteArray& name) {
@@ -84,11 +87,12 @@ QList<Decoded> readWithZxing(const QString& picture, QString* error) {
     return found;
 }
 
-QStringList zintRows(const QString& symbology, const QByteArray& data, QString* error) {
-    const QByteArray output = run(
-        QStringLiteral("zint"),
-        {QStringLiteral("-b"), symbology, QStringLiteral("-d"), QString::fromLatin1(data), QStringLiteral("--dump")},
-        error);
+QStringList zintRows(const QString& symbology, const QByteArray& data, QString* error, const QStringList& options) {
+    const QByteArray output = run(QStringLiteral("zint"),
+                                  QStringList{QStringLiteral("-b"), symbology, QStringLiteral("-d"),
+                                              QString::fromLatin1(data), QStringLiteral("--dump")} +
+                                      options,
+                                  error);
     QStringList rows;
     for (const QByteArray& line : output.split('\n')) {
         const QByteArray hex = line.trimmed();

@@ -20,7 +20,8 @@ struct Decoded {
 QList<Decoded> readWithZbar(const QString& picture, QString* error);
 QList<Decoded> readWithZxing(const QString& picture, QString* error);
 
-// zint's module rows for the data ("--dump"), one string of '0' and '1' per row.
-QStringList zintRows(const QString& symbology, const QByteArray& data, QString* error);
+// zint's module rows for the data ("--dump"), one string of '0' and '1' per row; `options` are
+// further arguments ("--vers=1").
+QStringList zintRows(const QString& symbology, const QByteArray& data, QString* error, const QStringList& options = {});
 
 }  // namespace ambrel::barcodes::testing

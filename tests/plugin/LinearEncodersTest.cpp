@@ -1,6 +1,6 @@
 #include "plugin/BarFont.h"
 #include "plugin/BarcodeMethods.h"
-#include "plugin/CodabarEncoder.h"
+#include "plugin/CheckRules.h"
 #include "plugin/Code93Encoder.h"
 #include "plugin/EncoderTestSupport.h"
 #include "plugin/ItfEncoder.h"
@@ -81,7 +81,7 @@ TEST(CodabarEncoder, WritesSevenElementsAndAGapPerCharacter) {
     // The library form: "A", 13 digits, the check digit and "B".
     EXPECT_EQ(barLine(Symbology::LibraryCodabar, "1234567890123"), barLine(Symbology::Codabar, "A12345678901237B"));
     EXPECT_EQ(barLine(Symbology::LibraryCodabar, "2 3456 789012"), barLine(Symbology::Codabar, "A234567890129B"));
-    EXPECT_EQ(CodabarEncoder::libraryCheckDigit("1234567890123"), '7');
+    EXPECT_EQ(CheckRules::library("1234567890123"), '7');
 }
 
 TEST(PlesseyEncoder, ChecksHexadecimalCharactersOnly) {

@@ -105,12 +105,14 @@ TEST_F(PluginLoad, PassesBytesThroughUnchanged) {
         {Symbology::ItfNoCheck, &Barcode_ITFNoCheck},
         {Symbology::Ean128, &Barcode_EAN128},
     };
-    const QByteArray data = QByteArrayLiteral("A1234567890123\xe9") + char(134) + "99";
+    const QByteArray digits = "0123456789012";
+    const QByteArray highBytes = QByteArrayLiteral("A1234567890123\xe9") + char(134) + "99";
     for (const auto& [symbology, method] : methods) {
         SCOPED_TRACE(std::string(BarcodeMethods::method(symbology).name));
-        const QByteArray bound = method(data, 120, 30, 0, 1);
+        const QByteArray bound = method(digits, 120, 30, 0, 1);
         EXPECT_FALSE(bound.isEmpty());
-        EXPECT_EQ(bound, BarcodeMethods::barcode(symbology, data, 120, 30, 0, 1));
+        EXPECT_EQ(bound, BarcodeMethods::barcode(symbology, digits, 120, 30, 0, 1));
+        EXPECT_EQ(method(highBytes, 120, 30, 0, 1), BarcodeMethods::barcode(symbology, highBytes, 120, 30, 0, 1));
     }
     const QByteArray barFont = QByteArrayLiteral("\xbe;\xd0\r\xee\xff");
     EXPECT_EQ(CreateWidthString(barFont), QByteArrayLiteral("\x01\xff\x04\r\xee\xff"));

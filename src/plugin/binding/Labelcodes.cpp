@@ -162,6 +162,42 @@ QByteArray EAN128Encode(const QByteArray& textOut) { return stringMethod(declara
 QByteArray Open_Drawer(const QByteArray& textOut) { return stringMethod(declaration::Open_Drawer, textOut); }
 QByteArray Get_Printers() { return noArgumentMethod(declaration::Get_Printers); }
 
+namespace {
+
+LabelcodesSymbolSettings settingsOf(const LibrarySymbol& symbol, const LabelcodesString* addOn) {
+    return {
+        .code = symbol.code,
+        .variation = symbol.variation,
+        .size = symbol.size,
+        .height = symbol.height,
+        .hu = symbol.hu,
+        .noCheck = symbol.check ? 0 : 1,
+        .ratio = symbol.ratio,
+        .windows1252 = symbol.windows1252 ? 1 : 0,
+        .addOn = addOn,
+    };
+}
+
+}  // namespace
+
+QByteArray LibraryBarcode(const QByteArray& data, const LibrarySymbol& symbol) {
+    const LabelcodesLibrary* library = LabelcodesTable::instance().library();
+    if (library == nullptr || library->symbol == nullptr) return {};
+    LabelcodesString in{data};
+    LabelcodesString addOn{symbol.addOn};
+    const LabelcodesSymbolSettings settings = settingsOf(symbol, &addOn);
+    return takeString(library->symbol(&in, &settings));
+}
+
+int LibrarySize(const QByteArray& data, const LibrarySymbol& symbol, double millimetres, bool withMargins) {
+    const LabelcodesLibrary* library = LabelcodesTable::instance().library();
+    if (library == nullptr || library->sizeFor == nullptr) return 0;
+    LabelcodesString in{data};
+    LabelcodesString addOn{symbol.addOn};
+    const LabelcodesSymbolSettings settings = settingsOf(symbol, &addOn);
+    return library->sizeFor(&in, &settings, millimetres, withMargins ? 1 : 0);
+}
+
 qint64 Address(const QByteArray& block, int offset) {
     const auto function = bound<LabelcodesAddressFunction>(declaration::Address);
     if (function == nullptr) return 0;

@@ -53,6 +53,22 @@ QByteArray EAN128Encode(const QByteArray& textOut);
 QByteArray Open_Drawer(const QByteArray& textOut);
 QByteArray Get_Printers();
 
+// The barcode library behind the methods, which nothing in the program reaches: any symbology by
+// its number and variant. Without a registered library, the empty string and 0.
+struct LibrarySymbol {
+    int code = 0;
+    int variation = 0;
+    int size = 100;
+    int height = 26;
+    int hu = 1;
+    bool check = true;
+    int ratio = 5;
+    QByteArray addOn;
+    bool windows1252 = false;
+};
+QByteArray LibraryBarcode(const QByteArray& data, const LibrarySymbol& symbol);
+int LibrarySize(const QByteArray& data, const LibrarySymbol& symbol, double millimetres, bool withMargins);
+
 // MemoryBlock.Address: the address `offset` bytes into the block, 0 outside it.
 qint64 Address(const QByteArray& block, int offset);
 

@@ -55,6 +55,9 @@ LabelcodesTable::LabelcodesTable() {
     registrar_.registerControl = [](void* context, const LabelcodesControl* control) {
         if (control != nullptr && control->name != nullptr) tableOf(context).addControl(*control);
     };
+    registrar_.registerLibrary = [](void* context, const LabelcodesLibrary* library) {
+        tableOf(context).library_ = library;
+    };
 }
 
 const LabelcodesRegistrar& LabelcodesTable::registrar() { return registrar_; }
@@ -89,6 +92,7 @@ void LabelcodesTable::clear() {
     methods_.clear();
     order_.clear();
     controls_.clear();
+    library_ = nullptr;
     fractionalWidths_ = false;
     currentGraphics_ = nullptr;
 }

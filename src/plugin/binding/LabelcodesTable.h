@@ -33,6 +33,9 @@ public:
     const ControlClass* control(const QString& name) const;
     QStringList controlNames() const { return controls_.keys(); }
 
+    // The barcode library the plug-in registered, or nullptr.
+    const LabelcodesLibrary* library() const { return library_; }
+
     // Fractional glyph widths for barcode text, switched by SetFract_Enable.
     bool fractionalWidths() const { return fractionalWidths_; }
     // The painter that Draw_RectXOR draws on; nullptr when none.
@@ -50,6 +53,7 @@ private:
     QHash<QString, LabelcodesFunction> methods_;
     QStringList order_;
     QHash<QString, ControlClass> controls_;
+    const LabelcodesLibrary* library_ = nullptr;
     bool fractionalWidths_ = false;
     QPainter* currentGraphics_ = nullptr;
 };

@@ -1,6 +1,6 @@
 // The plug-in's one exported entry: it registers the thirty methods by their declaration strings,
-// the Address method of the program's memory blocks and the Box control. Each method here only
-// turns the C arguments into the encoder library's and back.
+// the Address method of the program's memory blocks, the Box control and the barcode library. Each
+// method here only turns the C arguments into the encoder library's and back.
 
 #include "plugin/BarFont.h"
 #include "plugin/BarcodeMethods.h"
@@ -10,6 +10,7 @@
 #include "plugin/PluginDeclarations.h"
 #include "plugin/PrinterFunctions.h"
 #include "plugin/RectXor.h"
+#include "plugin/SymbolLibrary.h"
 #include "plugin/box/Box.h"
 
 #include <QFile>
@@ -81,6 +82,32 @@ LabelcodesString* pcxEncode(const LabelcodesString* textOut, int32_t length) {
 LabelcodesString* ean128Encode(const LabelcodesString* textOut) {
     return stringOf(Code128Encoder::ean128Encode(bytesOf(textOut)));
 }
+
+SymbolOptions optionsOf(const LabelcodesSymbolSettings* settings) {
+    return {
+        .height = settings->height,
+        .size = settings->size,
+        .human = settings->hu == 1,
+        .check = settings->noCheck != 1,
+        .ratio = settings->ratio,
+        .variation = settings->variation,
+        .addOn = bytesOf(settings->addOn),
+        .windows1252 = settings->windows1252 == 1,
+    };
+}
+
+LabelcodesString* librarySymbol(const LabelcodesString* data, const LabelcodesSymbolSettings* settings) {
+    if (settings == nullptr) return stringOf({});
+    return stringOf(SymbolLibrary::encode(settings->code, bytesOf(data), optionsOf(settings)));
+}
+
+int32_t librarySize(const LabelcodesString* data, const LabelcodesSymbolSettings* settings, double millimetres,
+                    int32_t withMargins) {
+    if (settings == nullptr) return 0;
+    return SymbolLibrary::sizeFor(settings->code, bytesOf(data), optionsOf(settings), millimetres, withMargins != 0);
+}
+
+const LabelcodesLibrary kLibrary = {&librarySymbol, &librarySize};
 
 int64_t address(const LabelcodesMemoryBlock* block, int32_t offset) {
     if (block == nullptr) return 0;
@@ -166,7 +193,7 @@ const LabelcodesControl kBox = {
 extern "C" __attribute__((visibility("default"))) int32_t labelcodes_register(const LabelcodesRegistrar* registrar) {
     if (registrar == nullptr || registrar->version != LABELCODES_INTERFACE_VERSION || registrar->host == nullptr ||
         registrar->registerMethod == nullptr || registrar->registerClassExtension == nullptr ||
-        registrar->registerControl == nullptr) {
+        registrar->registerControl == nullptr || registrar->registerLibrary == nullptr) {
         return -1;
     }
     host = registrar->host;
@@ -174,5 +201,6 @@ extern "C" __attribute__((visibility("default"))) int32_t labelcodes_register(co
                                       int32_t(std::size(kMemoryBlockMethods)));
     for (const LabelcodesMethod& method : kMethods) registrar->registerMethod(registrar->context, &method);
     registrar->registerControl(registrar->context, &kBox);
+    registrar->registerLibrary(registrar->context, &kLibrary);
     return int32_t(std::size(kMethods));
 }
