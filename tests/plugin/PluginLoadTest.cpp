@@ -3,6 +3,7 @@
 
 #include "app/PluginLoader.h"
 #include "plugin/BarcodeMethods.h"
+#include "plugin/SymbolLibrary.h"
 #include "plugin/binding/Labelcodes.h"
 #include "plugin/binding/LabelcodesTable.h"
 
@@ -120,6 +121,41 @@ TEST_F(PluginLoad, PassesBytesThroughUnchanged) {
                                                              "10AB\x92"
                                                              "211"));
     EXPECT_EQ(PCXEncode(QByteArray(70, '\xc8'), 70), QByteArrayLiteral("\xff\xc8\xc7\xc8"));
+}
+
+// The barcode library crosses the entry beside the methods: each of its symbologies, and each
+// setting, gives through the plug-in what the library gives.
+TEST_F(PluginLoad, RegistersTheBarcodeLibrary) {
+    using barcodes::SymbolLibrary;
+    ASSERT_NE(LabelcodesTable::instance().library(), nullptr);
+    const QByteArray data = "501234567890";
+    for (const barcodes::SymbolForm& form : SymbolLibrary::forms()) {
+        SCOPED_TRACE(std::string(form.name));
+        EXPECT_EQ(LibraryBarcode(data, {.code = form.code, .variation = form.variation, .size = 120, .height = 30}),
+                  SymbolLibrary::encode(form.code, data, {.height = 30, .size = 120, .variation = form.variation}));
+    }
+    struct Row {
+        const char* name;
+        LibrarySymbol symbol;
+        barcodes::SymbolOptions options;
+    };
+    const Row rows[] = {
+        {"no check", {.code = 6, .check = false}, {.check = false}},
+        {"ratio", {.code = 4, .ratio = 3}, {.ratio = 3}},
+        {"add-on", {.code = 0, .addOn = "12"}, {.addOn = "12"}},
+        {"Windows-1252", {.code = 0, .windows1252 = true}, {.windows1252 = true}},
+        {"no text", {.code = 0, .hu = 2}, {.human = false}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray bound = LibraryBarcode(data, row.symbol);
+        EXPECT_FALSE(bound.isEmpty());
+        EXPECT_EQ(bound, SymbolLibrary::encode(row.symbol.code, data, row.options));
+        EXPECT_NE(bound, LibraryBarcode(data, {.code = row.symbol.code}));
+    }
+    EXPECT_TRUE(LibraryBarcode(data, {.code = 18}).isEmpty());
+    EXPECT_EQ(LibrarySize(data, {.code = 0}, 74.58, true), 200);
+    EXPECT_EQ(LibrarySize(data, {.code = 0}, 31.35, false), 100);
 }
 
 TEST_F(PluginLoad, SmallFunctionsAnswer) {

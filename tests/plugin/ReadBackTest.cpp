@@ -1,5 +1,6 @@
-// Every symbology's bar pattern, as the program gets it through the loaded plug-in, turned into
-// widths and drawn, must be read back to the same data by two independent readers.
+// Every symbology's bar pattern, as the program gets it through the loaded plug-in (its methods,
+// or its barcode library), turned into widths and drawn, must be read back to the same data by two
+// independent readers.
 
 #include "app/PluginLoader.h"
 #include "plugin/ExternalReaders.h"
@@ -22,16 +23,19 @@ using BarcodeMethod = QByteArray (*)(const QByteArray&, int, int, int, int);
 struct Expected {
     const char* symbology;  // the reader's name for it; nullptr when the reader cannot read it
     QByteArray data;
-    const char* note = nullptr;  // why the reader cannot read it, or reads less than is there
+    const char* note = nullptr;            // why the reader cannot read it, or reads less than is there
+    const char* addOnSymbology = nullptr;  // an EAN/UPC add-on read as a symbol of its own
+    QByteArray addOn = {};
 };
 
 struct Row {
     const char* name;
-    BarcodeMethod method;
+    BarcodeMethod method;  // nullptr: the library's symbol below
     QByteArray data;
     Expected zbar;
     Expected zxing;
     int module = 2;  // pixels per unit
+    LibrarySymbol library = {};
 };
 
 const QByteArray kGs = QByteArray(1, '\x1d');
@@ -104,6 +108,48 @@ const Row kRows[] = {
      "(10)123(21)4",
      {"CODE-128", "10123" + kGs + "214"},
      {"Code128", "10123" + kGs + "214"}},
+    // Application identifiers of two, three and four digits, fixed and variable, alone and followed
+    // by another field: every digit is there.
+    {"GS1 two-digit fixed AI", &Barcode_EAN128, "(11)991231", {"CODE-128", "11991231"}, {"Code128", "11991231"}},
+    {"GS1 two-digit variable AI before another",
+     &Barcode_EAN128,
+     "(10)ABC123(21)7",
+     {"CODE-128", "10ABC123" + kGs + "217"},
+     {"Code128", "10ABC123" + kGs + "217"}},
+    {"GS1 three-digit fixed AI", &Barcode_EAN128, "(422)826", {"CODE-128", "422826"}, {"Code128", "422826"}},
+    {"GS1 three-digit variable AI", &Barcode_EAN128, "(421)123", {"CODE-128", "421123"}, {"Code128", "421123"}},
+    {"GS1 three-digit AI after a GTIN",
+     &Barcode_EAN128,
+     "(01)09501101530003(422)826",
+     {"CODE-128", "0109501101530003422826"},
+     {"Code128", "0109501101530003422826"}},
+    {"GS1 three-digit variable AI before another",
+     &Barcode_EAN128,
+     "(421)8261234(10)X1",
+     {"CODE-128", "4218261234" + kGs + "10X1"},
+     {"Code128", "4218261234" + kGs + "10X1"}},
+    {"GS1 four-digit fixed AI", &Barcode_EAN128, "(8005)123456", {"CODE-128", "8005123456"}, {"Code128", "8005123456"}},
+    {"GS1 four-digit fixed AI before another",
+     &Barcode_EAN128,
+     "(7003)1012311230(10)A",
+     {"CODE-128", "7003101231123010A"},
+     {"Code128", "7003101231123010A"}},
+    {"GS1 four-digit variable AI before another",
+     &Barcode_EAN128,
+     "(8020)1234AB(21)5",
+     {"CODE-128", "80201234AB" + kGs + "215"},
+     {"Code128", "80201234AB" + kGs + "215"}},
+    {"GS1 parenthesis between digits", &Barcode_EAN128, "(1)2", {"CODE-128", "12"}, {"Code128", "12"}},
+    {"GS1 parenthesis inside a number", &Barcode_EAN128, "12(3)4", {"CODE-128", "1234"}, {"Code128", "1234"}},
+    {"Code 128 control character",
+     &Barcode_Code128,
+     "A\\d001B",
+     {"CODE-128",
+      "A\x01"
+      "B"},
+     {"Code128",
+      "A\x01"
+      "B"}},
     {"Codabar", &Barcode_Codabar, "A12345B", {"Codabar", "A12345B"}, {"Codabar", "12345"}},
     {"Codabar symbols", &Barcode_Codabar, "C-$:/.+D", {"Codabar", "C-$:/.+D"}, {"Codabar", "-$:/.+"}},
     {"library Codabar",
@@ -111,6 +157,55 @@ const Row kRows[] = {
      "1234567890123",
      {"Codabar", "A12345678901237B"},
      {"Codabar", "12345678901237"}},
+    // The barcode library through the plug-in's entry. ZXing reads an add-on after a blank.
+    {"UPC-E", nullptr, "123456", {"UPC-E", "01234565"}, {"UPC-E", "01234565"}, 2, {.code = 11}},
+    {"UPC-E of a UPC-A number", nullptr, "04210000526", {"UPC-E", "04252614"}, {"UPC-E", "04252614"}, 2, {.code = 11}},
+    {"EAN-13 with two-digit add-on",
+     nullptr,
+     "501234567890",
+     {"EAN-13", "5012345678900", nullptr, "EAN-2", "12"},
+     {"EAN-13", "5012345678900 12"},
+     2,
+     {.code = 0, .addOn = "12"}},
+    {"UPC-A with five-digit add-on",
+     nullptr,
+     "03600029145",
+     {"UPC-A", "036000291452", nullptr, "EAN-5", "12345"},
+     {"UPC-A", "036000291452 12345"},
+     2,
+     {.code = 10, .addOn = "12345"}},
+    {"UPC-E with two-digit add-on",
+     nullptr,
+     "123456",
+     {"UPC-E", "01234565", nullptr, "EAN-2", "99"},
+     {"UPC-E", "01234565 99"},
+     2,
+     {.code = 11, .addOn = "99"}},
+    {"ITF-14", nullptr, "1540014128876", {"I2/5", "15400141288763"}, {"ITF", "15400141288763"}, 2, {.code = 14}},
+    // The readers are not told of the check character: they return it with the data.
+    {"Code 39 with modulo 43", nullptr, "CODE 39", {"CODE-39", "CODE 39R"}, {"Code39", "CODE 39R"}, 2, {.code = 6}},
+    // 012345676 in base 32.
+    {"code 32 as Code 39",
+     nullptr,
+     "01234567",
+     {"CODE-39", "0CSSBD"},
+     {"Code39", "0CSSBD"},
+     2,
+     {.code = 6, .variation = 3}},
+    {"HIBC Code 39",
+     nullptr,
+     "A123BJC5D6E71",
+     {"CODE-39", "+A123BJC5D6E71G"},
+     {"Code39", "+A123BJC5D6E71G"},
+     2,
+     {.code = 6, .variation = 5}},
+    {"Code 39 in 1- and 2-module elements",
+     nullptr,
+     "CODE-39",
+     {"CODE-39", "CODE-39"},
+     {"Code39", "CODE-39"},
+     2,
+     {.code = 6, .variation = 9, .check = false}},
 };
 
 class ReadBack : public ::testing::Test {
@@ -123,20 +218,32 @@ protected:
     QTemporaryDir folder_;
 };
 
-void expectRead(const QList<Decoded>& found, const QString& error, const Expected& expected) {
+void expectSymbol(const Decoded& found, const char* symbology, const QByteArray& data) {
+    EXPECT_EQ(found.symbology.toStdString(), symbology);
+    EXPECT_EQ(found.data.toHex(' ').toStdString(), data.toHex(' ').toStdString()) << found.data.toStdString();
+}
+
+void expectRead(QList<Decoded> found, const QString& error, const Expected& expected) {
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     if (expected.symbology == nullptr) return;
-    ASSERT_EQ(found.size(), 1) << "read " << found.size() << " symbols";
-    EXPECT_EQ(found.first().symbology.toStdString(), expected.symbology);
-    EXPECT_EQ(found.first().data.toHex(' ').toStdString(), expected.data.toHex(' ').toStdString())
-        << found.first().data.toStdString();
+    if (expected.addOnSymbology == nullptr) {
+        ASSERT_EQ(found.size(), 1) << "read " << found.size() << " symbols";
+        expectSymbol(found.first(), expected.symbology, expected.data);
+        return;
+    }
+    ASSERT_EQ(found.size(), 2) << "read " << found.size() << " symbols";
+    if (found.first().symbology == QLatin1String(expected.addOnSymbology)) found.swapItemsAt(0, 1);
+    expectSymbol(found[0], expected.symbology, expected.data);
+    expectSymbol(found[1], expected.addOnSymbology, expected.addOn);
 }
 
 TEST_F(ReadBack, EverySymbologyIsReadByZbarAndZxing) {
     int index = 0;
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
-        const QByteArray widths = CreateWidthString(row.method(row.data, 100, 26, 0, 1));
+        const QByteArray barFont =
+            row.method != nullptr ? row.method(row.data, 100, 26, 0, 1) : LibraryBarcode(row.data, row.library);
+        const QByteArray widths = CreateWidthString(barFont);
         ASSERT_FALSE(widths.isEmpty());
         const QString picture = folder_.filePath(QStringLiteral("symbol%1.png").arg(index++));
         ASSERT_TRUE(WidthRenderer::image(widths, {.module = row.module, .height = 80, .margin = 20}).save(picture));
