@@ -127,46 +127,25 @@ void upcELine(BarLine& line, const QByteArray& digits) {
     line.margin("?=");
 }
 
-std::string_view view(const QByteArray& bytes, qsizetype from, qsizetype length) {
-    return std::string_view(bytes.constData() + from, std::size_t(length));
-}
-
-void textRow(BarWriter& text, Layout layout, const QByteArray& digits, const QByteArray& data) {
+// The text row of each layout: a letter stands for a digit of the symbol ("a" the first), the
+// rest are the font's spaces and the light-margin marks. UPC-A shows the eleven digits of its data
+// and the check digit; UPC-E its number system and check digit in the margins.
+std::string_view textPattern(Layout layout) {
     switch (layout) {
         case Layout::Ean8:
-            text.put(">;;;");
-            text.put(view(digits, 0, 4));
-            text.put(";;;;;");
-            text.put(view(digits, 4, 4));
-            text.put(";;;<");
-            break;
+            return ">;;;abcd;;;;;efgh;;;<";
         case Layout::UpcA:
-            // The digits of the data as given, then the computed check digit.
-            text.put(view(data, 0, 1));
-            text.put(";;;;;;;;?:;");
-            text.put(view(data, 1, 5));
-            text.put(";;;;");
-            text.put(view(data, 6, 5));
-            text.put("?:;;;;");
-            text.put(digits.back());
-            break;
+            return "b;;;;;;;;?:;cdefg;;;;hijkl?:;;;;m";
         case Layout::UpcE:
-            // Number system and check digit in the margins, the six under their bars.
-            text.put(view(digits, 0, 1));
-            text.put(";;;;;");
-            text.put(view(digits, 1, 6));
-            text.put(";;;;;;");
-            text.put(digits.back());
-            break;
+            return "a;;;;;bcdefg;;;;;;h";
         case Layout::Ean13:
-            text.put(view(digits, 0, 1));
-            text.put(";;;;;;;");
-            text.put(view(digits, 1, 6));
-            text.put(";;;;;");
-            text.put(view(digits, 7, 6));
-            text.put(";;;<");
             break;
     }
+    return "a;;;;;;;bcdefg;;;;;hijklm;;;<";
+}
+
+void textRow(BarWriter& text, Layout layout, const QByteArray& digits) {
+    for (char c : textPattern(layout)) text.put(c >= 'a' && c <= 'z' ? digits[c - 'a'] : c);
 }
 
 QByteArray headerOf(const FormRow& row, const QByteArray& digits, const QByteArray& taken) {
@@ -271,10 +250,10 @@ QByteArray EanEncoder::encode(EanForm form, const QByteArray& data, const Symbol
         for (int i = 0; i < line.edgeGuards.count; ++i) lastCopy[line.edgeGuards.at[i]] = BarFont::kLongGuard;
     }
     BarWriter text(60);
-    textRow(text, row.layout, *digits, data);
+    textRow(text, row.layout, *digits);
     if (addOn) {
         const QByteArray supplement = EanAddOn::text(options.addOn, extraGap);
-        text.put(view(supplement, 0, supplement.size()));
+        text.put(std::string_view(supplement.constData(), std::size_t(supplement.size())));
     }
     result.append(text.finish());
     if (row.header != Header::None) result.append('\r').append(headerOf(row, *digits, data.left(row.dataLength)));

@@ -26,110 +26,92 @@ namespace ambrel::barcodes {
 
 namespace {
 
-template <EanForm form>
-QByteArray ean(const QByteArray& data, const SymbolOptions& options) {
-    return EanEncoder::encode(form, data, options);
+// An encoder of several forms, as a row's encoder of one.
+template <auto encoder, auto form>
+QByteArray as(const QByteArray& data, const SymbolOptions& options) {
+    return encoder(form, data, options);
 }
-template <ItfForm form>
-QByteArray itf(const QByteArray& data, const SymbolOptions& options) {
-    return ItfEncoder::encode(form, data, options);
-}
-template <Code128Form form>
-QByteArray code128(const QByteArray& data, const SymbolOptions& options) {
-    return Code128Encoder::encode(form, data, options);
-}
-template <Code39Form form>
-QByteArray code39(const QByteArray& data, const SymbolOptions& options) {
-    return Code39Encoder::encode(form, data, options);
-}
-template <PostalForm form>
-QByteArray postal(const QByteArray& data, const SymbolOptions& options) {
-    return PostalEncoder::encode(form, data, options);
-}
-template <MsiForm form>
-QByteArray msi(const QByteArray& data, const SymbolOptions& options) {
-    return MsiEncoder::encode(form, data, options);
-}
-template <TwoOfFiveForm form>
-QByteArray twoOfFive(const QByteArray& data, const SymbolOptions& options) {
-    return TwoOfFiveEncoder::encode(form, data, options);
-}
-template <TelepenForm form>
-QByteArray telepen(const QByteArray& data, const SymbolOptions& options) {
-    return TelepenEncoder::encode(form, data, options);
-}
+
+constexpr auto& ean = EanEncoder::encode;
+constexpr auto& itf = ItfEncoder::encode;
+constexpr auto& code128 = Code128Encoder::encode;
+constexpr auto& code39 = Code39Encoder::encode;
+constexpr auto& postal = PostalEncoder::encode;
+constexpr auto& msi = MsiEncoder::encode;
+constexpr auto& twoOfFive = TwoOfFiveEncoder::encode;
+constexpr auto& telepen = TelepenEncoder::encode;
 
 constexpr int kPostnet = 31;
 
 // By number, then variant; the first row of a number is its plain form.
 constexpr SymbolForm kForms[] = {
-    {.code = 0, .variation = 0, .name = "EAN 13", .encode = &ean<EanForm::Ean13>},
-    {.code = 0, .variation = 6, .name = "Item Code", .encode = &ean<EanForm::ItemCode>},
-    {.code = 1, .variation = 0, .name = "ISBN", .encode = &ean<EanForm::Isbn>},
-    {.code = 1, .variation = 1, .name = "ISBN with header", .encode = &ean<EanForm::IsbnHeader>},
-    {.code = 1, .variation = 2, .name = "ISMN", .encode = &ean<EanForm::Ismn>},
-    {.code = 1, .variation = 3, .name = "ISMN with header", .encode = &ean<EanForm::IsmnHeader>},
-    {.code = 2, .variation = 0, .name = "ISSN", .encode = &ean<EanForm::Issn>},
-    {.code = 2, .variation = 1, .name = "ISSN with header", .encode = &ean<EanForm::IssnHeader>},
-    {.code = 3, .variation = 0, .name = "EAN 8", .encode = &ean<EanForm::Ean8>},
-    {.code = 3, .variation = 1, .name = "WH Smith 8", .encode = &ean<EanForm::WhSmith8>},
-    {.code = 4, .variation = 0, .name = "ITF", .encode = &itf<ItfForm::Plain>},
-    {.code = 4, .variation = 1, .name = "ITF with bearer marks", .encode = &itf<ItfForm::Bearer>},
-    {.code = 4, .variation = 2, .name = "ITF with a leading letter", .encode = &itf<ItfForm::Lead>},
-    {.code = 5, .variation = 0, .name = "Code 128", .encode = &code128<Code128Form::Auto>},
-    {.code = 5, .variation = 1, .name = "Code 128 set A", .encode = &code128<Code128Form::StartA>},
-    {.code = 5, .variation = 2, .name = "Code 128 set B", .encode = &code128<Code128Form::ForcedB>},
-    {.code = 5, .variation = 3, .name = "Code 128 set C", .encode = &code128<Code128Form::ForcedC>},
-    {.code = 5, .variation = 4, .name = "Code 128 with check letter", .encode = &code128<Code128Form::CheckLetter>},
-    {.code = 5, .variation = 5, .name = "JCPenney", .encode = &code128<Code128Form::JcPenney>},
-    {.code = 6, .variation = 0, .name = "Code 39", .encode = &code39<Code39Form::Plain>},
-    {.code = 6, .variation = 2, .name = "Code 39 library", .encode = &code39<Code39Form::Library>},
-    {.code = 6, .variation = 3, .name = "Code 32", .encode = &code39<Code39Form::Code32>},
-    {.code = 6, .variation = 4, .name = "PZN", .encode = &code39<Code39Form::Pzn>},
-    {.code = 6, .variation = 5, .name = "HIBC Code 39", .encode = &code39<Code39Form::Hibc>},
-    {.code = 6, .variation = 6, .name = "Code 39, 13 characters", .encode = &code39<Code39Form::Cut13>},
-    {.code = 6, .variation = 7, .name = "Code 39, 7 characters", .encode = &code39<Code39Form::Cut7>},
-    {.code = 6, .variation = 8, .name = "Code 39 with modulo-23 letter", .encode = &code39<Code39Form::Personal>},
-    {.code = 6, .variation = 9, .name = "Code 39 1:2", .encode = &code39<Code39Form::OneTwo>},
-    {.code = 6, .variation = 10, .name = "Code 39 in $", .encode = &code39<Code39Form::Dollar>},
-    {.code = 7, .variation = 0, .name = "EAN 128", .encode = &code128<Code128Form::Gs1>},
-    {.code = 7, .variation = 10, .name = "EAN 128 (01)", .encode = &code128<Code128Form::Gs1Gtin>},
-    {.code = 7, .variation = 11, .name = "EAN 128 (00)", .encode = &code128<Code128Form::Gs1Sscc>},
-    {.code = 7, .variation = 12, .name = "EAN 128 (01) or (00)", .encode = &code128<Code128Form::Gs1Leading>},
+    {.code = 0, .variation = 0, .name = "EAN 13", .encode = &as<ean, EanForm::Ean13>},
+    {.code = 0, .variation = 6, .name = "Item Code", .encode = &as<ean, EanForm::ItemCode>},
+    {.code = 1, .variation = 0, .name = "ISBN", .encode = &as<ean, EanForm::Isbn>},
+    {.code = 1, .variation = 1, .name = "ISBN with header", .encode = &as<ean, EanForm::IsbnHeader>},
+    {.code = 1, .variation = 2, .name = "ISMN", .encode = &as<ean, EanForm::Ismn>},
+    {.code = 1, .variation = 3, .name = "ISMN with header", .encode = &as<ean, EanForm::IsmnHeader>},
+    {.code = 2, .variation = 0, .name = "ISSN", .encode = &as<ean, EanForm::Issn>},
+    {.code = 2, .variation = 1, .name = "ISSN with header", .encode = &as<ean, EanForm::IssnHeader>},
+    {.code = 3, .variation = 0, .name = "EAN 8", .encode = &as<ean, EanForm::Ean8>},
+    {.code = 3, .variation = 1, .name = "WH Smith 8", .encode = &as<ean, EanForm::WhSmith8>},
+    {.code = 4, .variation = 0, .name = "ITF", .encode = &as<itf, ItfForm::Plain>},
+    {.code = 4, .variation = 1, .name = "ITF with bearer marks", .encode = &as<itf, ItfForm::Bearer>},
+    {.code = 4, .variation = 2, .name = "ITF with a leading letter", .encode = &as<itf, ItfForm::Lead>},
+    {.code = 5, .variation = 0, .name = "Code 128", .encode = &as<code128, Code128Form::Auto>},
+    {.code = 5, .variation = 1, .name = "Code 128 set A", .encode = &as<code128, Code128Form::StartA>},
+    {.code = 5, .variation = 2, .name = "Code 128 set B", .encode = &as<code128, Code128Form::ForcedB>},
+    {.code = 5, .variation = 3, .name = "Code 128 set C", .encode = &as<code128, Code128Form::ForcedC>},
+    {.code = 5, .variation = 4, .name = "Code 128 with check letter", .encode = &as<code128, Code128Form::CheckLetter>},
+    {.code = 5, .variation = 5, .name = "JCPenney", .encode = &as<code128, Code128Form::JcPenney>},
+    {.code = 6, .variation = 0, .name = "Code 39", .encode = &as<code39, Code39Form::Plain>},
+    {.code = 6, .variation = 2, .name = "Code 39 library", .encode = &as<code39, Code39Form::Library>},
+    {.code = 6, .variation = 3, .name = "Code 32", .encode = &as<code39, Code39Form::Code32>},
+    {.code = 6, .variation = 4, .name = "PZN", .encode = &as<code39, Code39Form::Pzn>},
+    {.code = 6, .variation = 5, .name = "HIBC Code 39", .encode = &as<code39, Code39Form::Hibc>},
+    {.code = 6, .variation = 6, .name = "Code 39, 13 characters", .encode = &as<code39, Code39Form::Cut13>},
+    {.code = 6, .variation = 7, .name = "Code 39, 7 characters", .encode = &as<code39, Code39Form::Cut7>},
+    {.code = 6, .variation = 8, .name = "Code 39 with modulo-23 letter", .encode = &as<code39, Code39Form::Personal>},
+    {.code = 6, .variation = 9, .name = "Code 39 1:2", .encode = &as<code39, Code39Form::OneTwo>},
+    {.code = 6, .variation = 10, .name = "Code 39 in $", .encode = &as<code39, Code39Form::Dollar>},
+    {.code = 7, .variation = 0, .name = "EAN 128", .encode = &as<code128, Code128Form::Gs1>},
+    {.code = 7, .variation = 10, .name = "EAN 128 (01)", .encode = &as<code128, Code128Form::Gs1Gtin>},
+    {.code = 7, .variation = 11, .name = "EAN 128 (00)", .encode = &as<code128, Code128Form::Gs1Sscc>},
+    {.code = 7, .variation = 12, .name = "EAN 128 (01) or (00)", .encode = &as<code128, Code128Form::Gs1Leading>},
     {.code = 8, .variation = 0, .name = "Codabar", .encode = &CodabarEncoder::encode},
     {.code = 8, .variation = 1, .name = "Codabar with gap bars", .encode = &CodabarEncoder::encode},
-    {.code = 9, .variation = 0, .name = "Small Item EAN", .encode = &ean<EanForm::Ean8>},
-    {.code = 10, .variation = 0, .name = "UPC-a", .encode = &ean<EanForm::UpcA>},
-    {.code = 11, .variation = 0, .name = "UPC-e", .encode = &ean<EanForm::UpcE>},
+    {.code = 9, .variation = 0, .name = "Small Item EAN", .encode = &as<ean, EanForm::Ean8>},
+    {.code = 10, .variation = 0, .name = "UPC-a", .encode = &as<ean, EanForm::UpcA>},
+    {.code = 11, .variation = 0, .name = "UPC-e", .encode = &as<ean, EanForm::UpcE>},
     {.code = 12, .variation = 0, .name = "SICK binary code", .encode = &BinaryCodeEncoder::encode},
-    {.code = 13, .variation = 0, .name = "M&S BEL", .encode = &code128<Code128Form::MsBel>},
-    {.code = 14, .variation = 0, .name = "ITF 14", .encode = &itf<ItfForm::Itf14>},
-    {.code = 15, .variation = 0, .name = "M&S Shoe", .encode = &code128<Code128Form::MsShoe>},
-    {.code = 16, .variation = 0, .name = "M&S 7", .encode = &ean<EanForm::Ean8>},
+    {.code = 13, .variation = 0, .name = "M&S BEL", .encode = &as<code128, Code128Form::MsBel>},
+    {.code = 14, .variation = 0, .name = "ITF 14", .encode = &as<itf, ItfForm::Itf14>},
+    {.code = 15, .variation = 0, .name = "M&S Shoe", .encode = &as<code128, Code128Form::MsShoe>},
+    {.code = 16, .variation = 0, .name = "M&S 7", .encode = &as<ean, EanForm::Ean8>},
     {.code = 17, .variation = 0, .name = "Laetus pharmacode", .encode = &PharmacodeEncoder::encode},
     {.code = 19, .variation = 0, .name = "Code 11", .encode = &Code11Encoder::encode},
     {.code = 20, .variation = 0, .name = "Plessey", .encode = &PlesseyEncoder::encode},
-    {.code = 21, .variation = 0, .name = "2 of 5", .encode = &twoOfFive<TwoOfFiveForm::Industrial>},
-    {.code = 21, .variation = 1, .name = "2 of 5 short start", .encode = &twoOfFive<TwoOfFiveForm::ShortStart>},
-    {.code = 21, .variation = 2, .name = "Matrix 2 of 5", .encode = &twoOfFive<TwoOfFiveForm::Matrix>},
-    {.code = 23, .variation = 0, .name = "ITF 16", .encode = &itf<ItfForm::Itf16>},
-    {.code = 24, .variation = 0, .name = "ITF 6", .encode = &itf<ItfForm::Itf6>},
-    {.code = 25, .variation = 0, .name = "MotherCare", .encode = &ean<EanForm::Ean13>},
-    {.code = 26, .variation = 0, .name = "Plus", .encode = &ean<EanForm::Plus>},
-    {.code = 27, .variation = 0, .name = "PIP", .encode = &ean<EanForm::Pip>},
+    {.code = 21, .variation = 0, .name = "2 of 5", .encode = &as<twoOfFive, TwoOfFiveForm::Industrial>},
+    {.code = 21, .variation = 1, .name = "2 of 5 short start", .encode = &as<twoOfFive, TwoOfFiveForm::ShortStart>},
+    {.code = 21, .variation = 2, .name = "Matrix 2 of 5", .encode = &as<twoOfFive, TwoOfFiveForm::Matrix>},
+    {.code = 23, .variation = 0, .name = "ITF 16", .encode = &as<itf, ItfForm::Itf16>},
+    {.code = 24, .variation = 0, .name = "ITF 6", .encode = &as<itf, ItfForm::Itf6>},
+    {.code = 25, .variation = 0, .name = "MotherCare", .encode = &as<ean, EanForm::Ean13>},
+    {.code = 26, .variation = 0, .name = "Plus", .encode = &as<ean, EanForm::Plus>},
+    {.code = 27, .variation = 0, .name = "PIP", .encode = &as<ean, EanForm::Pip>},
     {.code = 28, .variation = 0, .name = "Code 93", .encode = &Code93Encoder::encode},
-    {.code = 30, .variation = 0, .name = "Royal Mail", .encode = &postal<PostalForm::RoyalMail>},
-    {.code = 30, .variation = 1, .name = "KIX", .encode = &postal<PostalForm::Kix>},
-    {.code = kPostnet, .variation = 0, .name = "Postnet", .encode = &postal<PostalForm::Postnet>},
+    {.code = 30, .variation = 0, .name = "Royal Mail", .encode = &as<postal, PostalForm::RoyalMail>},
+    {.code = 30, .variation = 1, .name = "KIX", .encode = &as<postal, PostalForm::Kix>},
+    {.code = kPostnet, .variation = 0, .name = "Postnet", .encode = &as<postal, PostalForm::Postnet>},
     {.code = 32, .variation = 0, .name = "FIM", .encode = &FimEncoder::encode},
-    {.code = 34, .variation = 0, .name = "M&S Top Bottom", .encode = &code128<Code128Form::MsTopBottom>},
-    {.code = 35, .variation = 0, .name = "MSI", .encode = &msi<MsiForm::OneCheck>},
-    {.code = 35, .variation = 1, .name = "MSI with two checks", .encode = &msi<MsiForm::TwoChecks>},
-    {.code = 35, .variation = 2, .name = "Belgium Pharmaceutical", .encode = &msi<MsiForm::Pharmaceutical>},
-    {.code = 36, .variation = 0, .name = "Telepen", .encode = &telepen<TelepenForm::Ascii>},
-    {.code = 36, .variation = 1, .name = "Telepen numeric", .encode = &telepen<TelepenForm::Numeric>},
-    {.code = 36, .variation = 2, .name = "Limerick Check Digit", .encode = &telepen<TelepenForm::NumericLimerick>},
-    {.code = 36, .variation = 3, .name = "Telepen with modulo 11", .encode = &telepen<TelepenForm::AsciiModulo11>},
+    {.code = 34, .variation = 0, .name = "M&S Top Bottom", .encode = &as<code128, Code128Form::MsTopBottom>},
+    {.code = 35, .variation = 0, .name = "MSI", .encode = &as<msi, MsiForm::OneCheck>},
+    {.code = 35, .variation = 1, .name = "MSI with two checks", .encode = &as<msi, MsiForm::TwoChecks>},
+    {.code = 35, .variation = 2, .name = "Belgium Pharmaceutical", .encode = &as<msi, MsiForm::Pharmaceutical>},
+    {.code = 36, .variation = 0, .name = "Telepen", .encode = &as<telepen, TelepenForm::Ascii>},
+    {.code = 36, .variation = 1, .name = "Telepen numeric", .encode = &as<telepen, TelepenForm::Numeric>},
+    {.code = 36, .variation = 2, .name = "Limerick Check Digit", .encode = &as<telepen, TelepenForm::NumericLimerick>},
+    {.code = 36, .variation = 3, .name = "Telepen with modulo 11", .encode = &as<telepen, TelepenForm::AsciiModulo11>},
 };
 
 // Postnet's bars are glyphs without widths, 22 to the inch (USPS DMM 708).

@@ -115,6 +115,14 @@ TEST(SymbolLibrary, DrawsEachFormsBars) {
     EXPECT_EQ(barLine(8, "A1B", {.check = false, .variation = 1}).count('\x8c') -
                   barLine(8, "A1B", {.check = false}).count('\x8c'),
               3);
+    // Every Code 39 form draws its wide elements five units wide at the methods' ratio 2.
+    for (int variation : {0, 2, 3, 4, 5, 6, 7, 8, 10}) {
+        SCOPED_TRACE(variation);
+        std::set<int> twoWidths;
+        const QByteArray data = variation == 8 ? "1234567" : "1234567890123";
+        for (char c : barLine(6, data, {.ratio = 2, .variation = variation})) twoWidths.insert(BarFont::width(c));
+        EXPECT_EQ(twoWidths, (std::set<int>{-5, -2, 2, 5}));
+    }
     // Code 39 in 1- and 2-module elements, framed by "*"; or framed by "$".
     std::set<int> widths;
     for (char c : barLine(6, "AB", {.check = false, .variation = 9})) widths.insert(BarFont::width(c));
