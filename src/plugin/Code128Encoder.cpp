@@ -108,7 +108,7 @@ Prepared completeKey(const QByteArray& data, qsizetype from, int length) {
     return data.left(from) + body + CheckRules::ean(body) + data.mid(end);
 }
 
-// GTIN-14 after "(01)", SSCC-18 after "(00)" (GS1 General Specifications).
+// GTIN-14 after "(01)", SSCC-18 after "(00)" (the GS1 standard).
 Prepared gs1Leading(const QByteArray& data) {
     if (data.startsWith("(01)")) return completeKey(data, 4, 14);
     if (data.startsWith("(00)")) return completeKey(data, 4, 18);

@@ -18,7 +18,7 @@ TEST(CheckRules, GivePublishedCheckCharacters) {
     const Row rows[] = {
         {"EAN-13 4006381333931", &CheckRules::ean, "400638133393", '1'},
         {"UPC-A 036000291452", &CheckRules::ean, "03600029145", '2'},
-        {"SSCC 106141411234567897 (GS1 General Specifications)", &CheckRules::ean, "10614141123456789", '7'},
+        {"SSCC 106141411234567897 (the GS1 standard)", &CheckRules::ean, "10614141123456789", '7'},
         {"ISBN 0-306-40615-2", &CheckRules::modulo11, "030640615", '2'},
         {"ISBN 0-8044-2957-X", &CheckRules::modulo11, "080442957", 'X'},
         // The ISSN's weights 8 to 2 are the Limerick number's.

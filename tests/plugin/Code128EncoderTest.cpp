@@ -92,7 +92,7 @@ TEST(Code128Encoder, CompletesKeysWithTheirCheckDigits) {
         {"a wrong GTIN check digit is replaced", Code128Form::Gs1Gtin, "09501101530009(10)A1", Code128Form::Gs1,
          "(01)09501101530003(10)A1"},
         {"GTIN too short", Code128Form::Gs1Gtin, "095011015300", Code128Form::Gs1, ""},
-        // GS1 General Specifications' SSCC example.
+        // The GS1 standard's SSCC example.
         {"SSCC after (00)", Code128Form::Gs1Sscc, "10614141123456789", Code128Form::Gs1, "(00)106141411234567897"},
         {"the data's own (01)", Code128Form::Gs1Leading, "(01)0950110153000(10)AB", Code128Form::Gs1,
          "(01)09501101530003(10)AB"},
