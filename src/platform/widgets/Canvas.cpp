@@ -1,7 +1,5 @@
 #include "platform/widgets/Canvas.h"
 
-#include "platform/widgets/WidgetHelpers.h"
-
 #include <QPainter>
 #include <QWidget>
 
@@ -41,14 +39,6 @@ void Canvas::paint(QPainter& g) {
     EventArgs args{.painter = &g};
     raise(Event::Paint, args);
     g.restore();
-}
-
-bool Canvas::applySetting(std::string_view key, const SettingValue& value) {
-    if (const bool* on = asBool(value); on != nullptr && key == "AcceptFocus") {
-        widget()->setFocusPolicy(*on ? Qt::StrongFocus : Qt::NoFocus);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace ambrel::platform

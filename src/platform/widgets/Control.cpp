@@ -135,9 +135,18 @@ void Control::setFocus() {
     changing([&] { widget_->setFocus(Qt::OtherFocusReason); });
 }
 bool Control::hasFocus() const { return widget_->hasFocus(); }
+bool Control::acceptsFocus() const { return widget_->focusPolicy() != Qt::NoFocus; }
+void Control::setAcceptFocus(bool accept) { widget_->setFocusPolicy(accept ? Qt::StrongFocus : Qt::NoFocus); }
 void Control::refresh() { widget_->update(); }
 
 bool Control::applySetting(std::string_view, const SettingValue&) { return false; }
+
+bool Control::applyCommonSetting(std::string_view key, const SettingValue& value) {
+    const bool* on = std::get_if<bool>(&value);
+    if (on == nullptr || key != "AcceptFocus") return false;
+    setAcceptFocus(*on);
+    return true;
+}
 void Control::applyAlignment(Align) {}
 void Control::applyMultiline(bool) {}
 

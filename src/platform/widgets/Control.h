@@ -84,6 +84,9 @@ public:
 
     void setFocus();
     bool hasFocus() const;
+    // Whether a click or the Tab key gives the control the keyboard focus.
+    bool acceptsFocus() const;
+    void setAcceptFocus(bool accept);
     void refresh();  // repaints soon
 
     // Events. raise() runs the bound handler at the event boundary and tells whether it consumed.
@@ -96,6 +99,8 @@ public:
 
     // Builder use: applies one setting of the kind's own; false when the key is not the kind's.
     virtual bool applySetting(std::string_view key, const SettingValue& value);
+    // The settings that every kind has: "AcceptFocus" (bool). False for any other key.
+    bool applyCommonSetting(std::string_view key, const SettingValue& value);
     virtual void applyAlignment(Align align);
     virtual void applyMultiline(bool multiline);
     // The window is about to go away: no handler may run any more.

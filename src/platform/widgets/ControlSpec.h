@@ -57,8 +57,9 @@ struct ParentRef {
 inline constexpr int kNoPage = -1;
 
 // A kind's own setting: {"LimitText", 50}, {"ReadOnly", true}, {"ColumnWidths", "100,340,90,100%"},
-// {"BackColor", Rgb{109, 109, 109}}. Each kind documents the keys it understands; any other key
-// fails the window's build.
+// {"BackColor", Rgb{109, 109, 109}}. Each kind documents the keys it understands, and every kind
+// takes "AcceptFocus" (bool: a click or Tab gives it the keyboard focus); any other key fails the
+// window's build.
 using SettingValue = std::variant<bool, int, std::string_view, Rgb>;
 struct Setting {
     std::string_view key;

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace ambrel::platform {
 
@@ -17,12 +20,42 @@ class ListView : public QTreeWidget {
 public:
     explicit ListView(QWidget* parent) : QTreeWidget(parent) {}
     ListBox* list = nullptr;
+    bool dragReorder = false;
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QTreeWidget::resizeEvent(event);
         if (list != nullptr) list->layoutColumns();
     }
+
+    // A row dragged up or down goes to the place of the row it is let go over, or to the end below
+    // the last row. The list is not a drag source for other controls, so Qt's drag and drop, which
+    // runs a nested event loop, is not needed.
+    void mousePressEvent(QMouseEvent* event) override {
+        QTreeWidget::mousePressEvent(event);
+        dragged_ = dragReorder && event->button() == Qt::LeftButton ? itemAt(event->position().toPoint()) : nullptr;
+        moved_ = false;
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (dragged_ != nullptr && (event->buttons() & Qt::LeftButton) != 0) {
+            moved_ = true;
+            return;
+        }
+        QTreeWidget::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QTreeWidgetItem* dragged = std::exchange(dragged_, nullptr);
+        if (dragged != nullptr && moved_ && list != nullptr) {
+            QTreeWidgetItem* over = itemAt(event->position().toPoint());
+            const int to = over != nullptr ? indexOfTopLevelItem(over) : topLevelItemCount() - 1;
+            list->moveRow(indexOfTopLevelItem(dragged), to);
+        }
+        QTreeWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    QTreeWidgetItem* dragged_ = nullptr;
+    bool moved_ = false;
 };
 
 // Paints cells by the window's hooks where it has them, in cell coordinates.
@@ -103,6 +136,7 @@ ListBox::ListBox(QWidget* parent) : Control(new ListView(parent)) {
     list->header()->setSectionsMovable(false);
     list->header()->setSectionResizeMode(QHeaderView::Fixed);
     watch(list->viewport());
+    list->headerItem()->setText(0, {});
     setColumnCount(1);
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { raise(Event::Change); });
     connect(list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* changed, int column) {
@@ -120,7 +154,10 @@ QTreeWidgetItem* ListBox::item(int row) const { return view()->topLevelItem(row)
 int ListBox::columnCount() const { return view()->columnCount(); }
 
 void ListBox::setColumnCount(int count) {
+    const int before = view()->columnCount();
     view()->setColumnCount(std::max(1, count));
+    // Qt numbers the headings of new columns; a list shows none that it was not given.
+    for (int column = before; column < view()->columnCount(); ++column) view()->headerItem()->setText(column, {});
     types_.resize(static_cast<std::size_t>(view()->columnCount()), Normal);
     layoutColumns();
 }
@@ -221,6 +258,15 @@ void ListBox::insertRow(int row, const QStringList& cells) {
     prepare(added);
     view()->insertTopLevelItem(std::clamp(row, 0, rowCount()), added);
     quiet_ = false;
+}
+
+void ListBox::moveRow(int from, int to) {
+    if (from < 0 || from >= rowCount() || to < 0 || to >= rowCount() || from == to) return;
+    changing([&] {
+        QTreeWidgetItem* moved = view()->takeTopLevelItem(from);
+        view()->insertTopLevelItem(to, moved);
+        view()->setCurrentItem(moved, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
 }
 
 void ListBox::removeRow(int row) {
@@ -389,8 +435,9 @@ bool ListBox::applySetting(std::string_view key, const SettingValue& value) {
         } else if (key == "Border") {
             view()->setFrameShape(*on ? QFrame::StyledPanel : QFrame::NoFrame);
             layoutColumns();
-        } else if (key != "Hierarchical" && key != "EnableDrag" && key != "EnableDragReorder" &&
-                   key != "RequiresSelection") {
+        } else if (key == "EnableDragReorder") {
+            static_cast<ListView*>(view())->dragReorder = *on;
+        } else if (key != "Hierarchical" && key != "EnableDrag" && key != "RequiresSelection") {
             return false;
         }
         return true;

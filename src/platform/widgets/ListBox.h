@@ -21,9 +21,10 @@ namespace ambrel::platform {
 // Settings: "ColumnCount" (int), "ColumnWidths" (text), "HasHeading" (bool), "Headings" (text,
 // cells joined by tab), "SelectionType" (int: 0 single, 1 multiple), "DefaultRowHeight" (int),
 // "SortedColumn" (int, -1 none), "ColumnsResizable", "ScrollBarVertical", "ScrollBarHorizontal",
-// "Border" (bool), and "GridLinesHorizontal", "GridLinesVertical", "Hierarchical", "EnableDrag",
-// "EnableDragReorder", "RequiresSelection" (accepted; the look and drag behaviour of the original
-// platform). The table's text gives the first rows: lines joined by CR, cells by tab.
+// "Border", "EnableDragReorder" (bool: the operator drags rows up and down to reorder them), and
+// "GridLinesHorizontal", "GridLinesVertical", "Hierarchical", "EnableDrag", "RequiresSelection"
+// (accepted; the look and drag behaviour of the original platform). The table's text gives the
+// first rows: lines joined by CR, cells by tab.
 class ListBox : public Control {
 public:
     enum ColumnType { Normal = 0, CheckBox = 2, Editable = 3 };
@@ -47,6 +48,8 @@ public:
     void addRow(const QStringList& cells);
     void addRow(const QString& firstCell) { addRow(QStringList{firstCell}); }
     void insertRow(int row, const QStringList& cells);
+    // Moves a row with its cells and tag to another place and chooses it.
+    void moveRow(int from, int to);
     void removeRow(int row);
     void deleteAllRows();
     QString cell(int row, int column) const;

@@ -47,8 +47,6 @@ bool ScrollBar::applySetting(std::string_view key, const SettingValue& value) {
     if (const bool* on = asBool(value)) {
         if (key == "LiveScroll") {
             bar()->setTracking(*on);
-        } else if (key == "AcceptFocus") {
-            bar()->setFocusPolicy(*on ? Qt::StrongFocus : Qt::NoFocus);
         } else {
             return false;
         }

@@ -8,7 +8,8 @@ namespace ambrel::platform {
 
 // A scroll bar, horizontal when its row is wider than high. ValueChanged follows every change of
 // the value. Settings: "Minimum", "Maximum", "Value", "LineStep", "PageStep" (int), "LiveScroll"
-// (bool: values follow the thumb while it is dragged), "AcceptFocus" (bool).
+// (bool: values follow the thumb while it is dragged). It takes no keyboard focus unless its row
+// sets "AcceptFocus".
 class ScrollBar : public Control {
 public:
     ScrollBar(QWidget* parent, bool horizontal);

@@ -216,7 +216,8 @@ Status Window::addControl(const ControlSpec& row) {
     if (row.multiline) control->applyMultiline(true);
     if (!row.helpTag.empty()) widget->setToolTip(toQString(row.helpTag));
     for (const Setting& setting : row.settings) {
-        if (!control->applySetting(setting.key, setting.value) && !isCosmeticSetting(setting.key)) {
+        if (!control->applyCommonSetting(setting.key, setting.value) &&
+            !control->applySetting(setting.key, setting.value) && !isCosmeticSetting(setting.key)) {
             return Status::failure(QStringLiteral("the kind %1 has no setting %2 of that type")
                                        .arg(toQString(row.kind), toQString(setting.key)));
         }
@@ -251,6 +252,9 @@ Status Window::addControl(const ControlSpec& row) {
 void Window::applyTabOrder() {
     std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> byParent;
     for (const auto& [control, order] : tabOrders_) {
+        // Labels and frames have a place in the tables' order too, but Tab never stops on them, and
+        // Qt ignores a link to a widget that takes no focus, which would break the chain there.
+        if (!control->acceptsFocus()) continue;
         byParent[control->widget()->parentWidget()].emplace_back(order, control->widget());
     }
     for (auto& [parent, children] : byParent) {

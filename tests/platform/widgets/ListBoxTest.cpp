@@ -1,4 +1,5 @@
 #include "platform/widgets/Grab.h"
+#include "platform/widgets/InputEvents.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/Window.h"
 #include "support/AppTest.h"
@@ -61,11 +62,51 @@ TEST_F(ListBoxes, PercentagesFollowTheListsWidth) {
     EXPECT_EQ(window.list().columnWidth(1), 400);
 }
 
+// A row dragged up or down takes the place of the row it is let go over, with all its cells, or
+// goes to the end below the last row; a list that does not allow it keeps its order.
+TEST_F(ListBoxes, DraggingReordersRowsWhereAllowed) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        ListWindow window({{"ColumnCount", 2}, {"EnableDragReorder", allowed}});
+        window.show();
+        ListBox& list = window.list();
+        for (const char* row : {"A\t1", "B\t2", "C\t3"}) list.addRow(QString::fromLatin1(row).split(u'\t'));
+        QWidget* viewport = list.view()->viewport();
+        auto centre = [&](int row) { return list.view()->visualItemRect(list.view()->topLevelItem(row)).center(); };
+        auto drag = [&](QPoint from, QPoint to) {
+            testing::mouse(viewport, QEvent::MouseButtonPress, from);
+            testing::mouse(viewport, QEvent::MouseMove, to);
+            testing::mouse(viewport, QEvent::MouseButtonRelease, to);
+        };
+        auto order = [&] {
+            QStringList rows;
+            for (int row = 0; row < list.rowCount(); ++row) rows << list.cell(row, 0) + list.cell(row, 1);
+            return rows.join(u' ');
+        };
+        drag(centre(0), centre(2));
+        EXPECT_EQ(order(), allowed ? u"B2 C3 A1" : u"A1 B2 C3");
+        drag(centre(2), centre(1));
+        EXPECT_EQ(order(), allowed ? u"B2 A1 C3" : u"A1 B2 C3");
+        drag(centre(0), QPoint(centre(0).x(), viewport->height() - 2));
+        EXPECT_EQ(order(), allowed ? u"A1 C3 B2" : u"A1 B2 C3");
+        if (allowed) {
+            EXPECT_EQ(list.listIndex(), 2);  // the moved row is chosen
+        }
+        // A click without a drag moves nothing.
+        testing::click(viewport, centre(0));
+        EXPECT_EQ(order(), allowed ? u"A1 C3 B2" : u"A1 B2 C3");
+    }
+}
+
 TEST_F(ListBoxes, RowsCellsTagsAndSelection) {
-    ListWindow window({{"ColumnCount", 3}, {"Headings", "ID\tName\tDue"}, {"SelectionType", 1}});
+    ListWindow window({{"ColumnCount", 5}, {"Headings", "ID\tName\tDue"}, {"SelectionType", 1}});
     ListBox& list = window.list();
     EXPECT_TRUE(list.hasHeading());
     EXPECT_EQ(list.heading(1), u"Name");
+    // Columns without a heading of their own show none.
+    EXPECT_EQ(list.heading(3), u"");
+    list.setColumnCount(7);
+    EXPECT_EQ(list.heading(6), u"");
     list.addRow({QStringLiteral("U2"), QStringLiteral("Brown")});
     list.addRow(QStringLiteral("U1"));
     list.setCell(1, 1, QStringLiteral("Adams"));

@@ -104,12 +104,29 @@ TEST_F(WindowBuild, PointSizesArePixelSizesAndSystemIsThePlatformFont) {
     EXPECT_EQ(window.control(u"Plain")->textFont(), Window::systemFont().family());
 }
 
-// The tab order is the rows' order within each parent; Tab visits them in it once the window opens.
+// The tab order is the rows' order within each parent; Tab visits them in it once the window opens,
+// passing over the controls that take no focus (labels, and those whose row says so) and stopping on
+// those that take it although their kind does not by default.
 TEST_F(WindowBuild, TabOrderFollowsTheRowsOrderWithinTheirParent) {
     const std::vector<ControlSpec> rows = {
         {.kind = kinds::Canvas, .name = "frame", .width = 300, .height = 100},
-        {.kind = kinds::EditField, .name = "second", .parent = {"frame"}, .width = 50, .height = 20, .tabOrder = 1},
-        {.kind = kinds::EditField, .name = "third", .parent = {"frame"}, .width = 50, .height = 20, .tabOrder = 2},
+        {.kind = kinds::EditField, .name = "third", .parent = {"frame"}, .width = 50, .height = 20, .tabOrder = 4},
+        {.kind = kinds::EditField, .name = "second", .parent = {"frame"}, .width = 50, .height = 20, .tabOrder = 2},
+        {.kind = kinds::StaticText, .name = "caption", .parent = {"frame"}, .width = 50, .height = 20, .tabOrder = 1},
+        {.kind = kinds::BevelButton,
+         .name = "step",
+         .parent = {"frame"},
+         .width = 50,
+         .height = 20,
+         .tabOrder = 3,
+         .settings = {{"AcceptFocus", false}}},
+        {.kind = kinds::Canvas,
+         .name = "picture",
+         .parent = {"frame"},
+         .width = 50,
+         .height = 20,
+         .tabOrder = 5,
+         .settings = {{"AcceptFocus", true}}},
         {.kind = kinds::EditField, .name = "first", .parent = {"frame"}, .width = 50, .height = 20, .tabOrder = 0},
     };
     auto* window = new TableWindow(rows);
@@ -122,6 +139,9 @@ TEST_F(WindowBuild, TabOrderFollowsTheRowsOrderWithinTheirParent) {
     };
     EXPECT_EQ(nextStop(window->control(u"first")->widget()), u"second");
     EXPECT_EQ(nextStop(window->control(u"second")->widget()), u"third");
+    EXPECT_EQ(nextStop(window->control(u"third")->widget()), u"picture");
+    EXPECT_FALSE(window->control(u"step")->acceptsFocus());
+    EXPECT_TRUE(window->control(u"picture")->acceptsFocus());
     window->close();
 }
 
