@@ -1,100 +1,89 @@
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 
-// Page 1, the booking page: the user and item entry with their pickers, the due-back and quantity
-// rows, the status and comment lines, the user's picture and the calendar of the due-back date.
+// Page 1, the booking page: one titled frame on a container canvas, whose bottom (71 + 263) is the
+// window's height on this page. In it the user and item entry with their pickers, the due-back and
+// quantity rows (hidden until a booking mode or a lookup shows them), the status and comment lines,
+// the user's picture, the instruction panel, the transaction strip and the due-back calendar.
 namespace ambrel::ui {
 
 using namespace rows;
-namespace kinds = platform::kinds;
 
 namespace {
 
 constexpr int kPage = 1;
+constexpr ParentRef kFrame{"RoundRectangle12"};
+constexpr ParentRef kDue{"due"};
+constexpr ParentRef kQuantity{"bookquancan"};
 
-ControlSpec canvas(std::string_view name, std::vector<EventBinding> events, bool visible = true) {
-    return {.kind = kinds::Canvas,
-            .name = name,
-            .parent = kPages,
-            .page = kPage,
-            .visible = visible,
-            .events = std::move(events)};
+// Every label of the page is bold Arial; an edit field is Arial 10, plain, black on white.
+Row caption(int index) { return std::move(label("ScreenText", index).font(arialBold(10)).align(Align::Right)); }
+Row boldLabel(std::string_view name, int size, int index = platform::kNoIndex) {
+    return std::move(label(name, index).font(arialBold(size)));
 }
-
-ControlSpec label(std::string_view name) {
-    return {.kind = kinds::StaticText,
-            .name = name,
-            .parent = kPages,
-            .page = kPage,
-            .font = {.family = "Arial", .size = 10, .bold = true},
-            .textColor = kBlack};
-}
-
-ControlSpec field(std::string_view name, std::vector<EventBinding> events) {
-    return {.kind = kinds::EditField,
-            .name = name,
-            .parent = kPages,
-            .page = kPage,
-            .font = {.family = "Arial", .size = 12},
-            .events = std::move(events)};
-}
-
-ControlSpec copycat(int index) {
-    ControlSpec row = label("copycat");
-    row.index = index;
-    return row;
-}
+Row entry(std::string_view name) { return std::move(field(name).font(arial(10))); }
 
 }  // namespace
 
 Rows bookingPageRows() {
-    Rows rows = {
-        // The booking frame; its bottom (71 + 263) is the window's height on this page.
-        {.kind = kinds::Canvas,
-         .name = "Canvas4",
-         .parent = kPages,
-         .page = kPage,
-         .left = 11,
-         .top = 71,
-         .width = 924,
-         .height = 263},
-        frame("RoundRectangle12", kPage, 19, 76, 910, 251, "Allocation and Circulation", platform::hexColor(0x009900)),
+    return {
+        canvas("Canvas4").in(kPages, kPage).at(11, 71, 924, 263),
+        titledFrame("RoundRectangle12", "Allocation and Circulation", platform::hexColor(0x009900))
+            .in({"Canvas4"})
+            .at(19, 76, 910, 251),
+        canvas("Canvas10", 1).in(kFrame).at(668, 107, 237, 165).on({Event::MouseDown, Event::Paint}),
+        canvas("Canvas10", 0).in(kFrame).at(32, 284, 881, 28).on({Event::MouseDown, Event::Paint}),
+        boldLabel("transactionid", 12)
+            .in({"Canvas10", 0})
+            .at(42, 291, 182, 14)
+            .text("Label:")
+            .colour(kWhite)
+            .align(Align::Left),
+
+        canvas("due").in(kFrame).at(25, 236, 420, 29).hidden(),
+        caption(3).in(kDue).at(30, 242, 76, 15).text("Due Back"),
+        entry("dueback")
+            .in(kDue)
+            .at(132, 239, 150, 20)
+            .help("Press return to book in or out with this date")
+            .on({Event::KeyDown}),
+        canvas("Canvas15").in(kDue).at(111, 239, 21, 20).on({Event::Paint, Event::MouseDown, Event::MouseUp}),
+
+        canvas("bookquancan").in(kFrame).at(40, 198, 405, 29).hidden(),
+        caption(2).in(kQuantity).at(46, 204, 75, 15).text("Quantity"),
+        entry("BookQuantity")
+            .in(kQuantity)
+            .at(131, 201, 150, 20)
+            .help("Enter the -quantity to book out or the quantity to book in")
+            .on({Event::KeyDown}),
+        boldLabel("StaticText18", 10).in(kQuantity).at(292, 204, 145, 16).align(Align::Right),
+
+        canvas("Canvas13").in(kFrame).at(465, 105, 87, 92).set("AcceptFocus", true).on({Event::Paint}),
+        boldLabel("copycat", 10, 3).in(kFrame).at(136, 182, 309, 15).align(Align::Left).multiline(),
+        boldLabel("copycat", 10, 0).in(kFrame).at(293, 112, 145, 41).align(Align::Left).multiline(),
+        entry("userid")
+            .in(kFrame)
+            .at(132, 109, 150, 20)
+            .help("Scan or type the ID here then press return")
+            .on({Event::TextChange, Event::KeyDown}),
+        caption(0).in(kFrame).at(25, 111, 80, 15).text("User ID"),
+        entry("itemid")
+            .in(kFrame)
+            .at(131, 155, 150, 20)
+            .help("Scan or type the Item ID here then press return")
+            .on({Event::TextChange, Event::KeyDown}),
+        caption(1).in(kFrame).at(24, 159, 80, 15).text("Item ID"),
+        boldLabel("comment1", 12).in(kFrame).at(478, 204, 173, 23).colour(kRed).align(Align::Center).multiline(),
+        boldLabel("ItemStatus", 10).in(kFrame).at(292, 158, 164, 15).colour(kRed).align(Align::Center),
+        boldLabel("comment", 12).in(kFrame).at(470, 243, 173, 22).colour(kRed).align(Align::Center).multiline(),
+        canvas("Canvas3").in(kFrame).at(111, 109, 21, 20).on({Event::Paint, Event::MouseDown, Event::MouseUp}),
+        canvas("Canvas14").in(kFrame).at(111, 155, 21, 20).on({Event::Paint, Event::MouseDown, Event::MouseUp}),
+        calendar(0).in(kFrame).at(292, 95, 271, 154).hidden(),
+
+        // Below the frame, outside the window while this page shows; they are only ever cleared.
+        boldLabel("copycat", 10, 2).in(kPages, kPage).at(222, 346, 145, 15).align(Align::Left),
+        boldLabel("copycat", 10, 4).in(kPages, kPage).at(82, 412, 145, 15).align(Align::Left),
     };
-    for (const int index : {0, 1}) {
-        ControlSpec member = canvas("Canvas10", handlers("Canvas10", {Event::MouseDown, Event::Paint}));
-        member.index = index;
-        rows.push_back(std::move(member));
-    }
-    rows.push_back(label("transactionid"));
-    rows.push_back(canvas("due", {}, false));
-    for (const int index : {0, 1, 2, 3}) rows.push_back(screenText(index, kPages, kPage));
-    rows.push_back(field("dueback", handlers("dueback", {Event::KeyDown})));
-    rows.push_back(canvas("Canvas15", handlers("Canvas15", {Event::Paint, Event::MouseDown, Event::MouseUp})));
-    rows.push_back(canvas("bookquancan", {}, false));
-    rows.push_back(field("BookQuantity", handlers("BookQuantity", {Event::KeyDown})));
-    rows.push_back(label("StaticText18"));
-    rows.push_back(canvas("Canvas13", handlers("Canvas13", {Event::Paint})));
-    for (const int index : {0, 3}) rows.push_back(copycat(index));
-    rows.push_back(field("userid", handlers("userid", {Event::TextChange, Event::KeyDown})));
-    rows.push_back(field("itemid", handlers("itemid", {Event::TextChange, Event::KeyDown})));
-    rows.push_back(label("comment1"));
-    rows.push_back(label("ItemStatus"));
-    rows.push_back(label("comment"));
-    rows.push_back(canvas("Canvas3", handlers("Canvas3", {Event::Paint, Event::MouseDown, Event::MouseUp})));
-    rows.push_back(canvas("Canvas14", handlers("Canvas14", {Event::Paint, Event::MouseDown, Event::MouseUp})));
-    rows.push_back({.kind = "CalBlock",
-                    .name = "CalBlock1",
-                    .index = 0,
-                    .parent = {"RoundRectangle12"},
-                    .left = 292,
-                    .top = 95,
-                    .width = 271,
-                    .height = 154,
-                    .visible = false,
-                    .settings = calendarSettings(),
-                    .events = {customHandler("CalBlock1", "DateMade")}});
-    for (const int index : {2, 4}) rows.push_back(copycat(index));
-    return rows;
 }
 
 }  // namespace ambrel::ui

@@ -1,8 +1,10 @@
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 
-// Page 0, the home menu: its button groups in titled frames, with a hint line beside each button
-// that opens a menu.
+// Page 0, the home menu: a column of grey rollover buttons, each with a one-line hint beside it,
+// grouped in five coloured titled frames (booking, the record databases, reporting, system
+// management, quitting). The frames draw only their outline and title bar, so the hints and
+// buttons that lie within them stay visible whether they were created before or after the frame.
 namespace ambrel::ui {
 
 using namespace rows;
@@ -11,42 +13,76 @@ namespace {
 
 constexpr int kPage = 0;
 
-struct HomeButton {
-    int index;
-    std::string_view caption;
-};
-
-// Popup is 1 on the buttons that open a drop-down menu.
-bool opensMenu(int index) { return index <= 2 || (index >= 5 && index <= 7) || index == 10 || index == 22; }
+// Every button of the page: grey caption, black frame, 16 high; popup draws the drop-down marker.
+Row button(int index, int popup) { return box("Box3", index, {.popup = popup}); }
+// Every hint: Arial 12, plain, black, left-aligned.
+Row hint(int index) { return std::move(label("ScreenText", index).font(arial(12)).align(Align::Left)); }
 
 }  // namespace
 
 Rows homePageRows() {
-    Rows rows = {frame("RoundRectangle7", kPage, 36, 76, 882, 55, "Allocation - Circulation - Sales",
-                       platform::hexColor(0x009900))};
-    const HomeButton buttons[] = {{0, "Book In/Out"},    {2, "Items"},      {37, "New"},        {1, "Users"},
-                                  {38, "New"},           {10, "Locations"}, {39, "New"},        {22, "Popular"},
-                                  {3, "Reports/Labels"}, {6, "Import"},     {5, "Preferences"}, {21, "Quit"}};
-    for (const HomeButton& button : buttons) {
-        rows.push_back({.kind = kBoxKind,
-                        .name = "Box3",
-                        .index = button.index,
-                        .parent = kPages,
-                        .page = kPage,
-                        .text = button.caption,
-                        .settings = boxSettings({.popup = opensMenu(button.index) ? 1 : 0}),
-                        .events = handlers("Box3", {Event::MouseDown, Event::MouseUp})});
-    }
-    // The hint lines beside buttons 0, 2, 1, 10, 22, 3, 6 and 5.
-    for (const int index : {28, 30, 31, 32, 29, 34, 35, 33}) rows.push_back(screenText(index, kPages, kPage));
-    rows.push_back(
-        frame("RoundRectangle8", kPage, 36, 140, 882, 124, "Database Management", platform::hexColor(0xFF6600)));
-    rows.push_back(frame("RoundRectangle9", kPage, 37, 270, 882, 82, "Reporting - Labels - Cards - Data Export",
-                         platform::hexColor(0x000099)));
-    rows.push_back(frame("RoundRectangle11", kPage, 36, 529, 882, 43, "", platform::hexColor(0x9933CC)));
-    rows.push_back(
-        frame("RoundRectangle10", kPage, 36, 362, 882, 80, "System Management", platform::hexColor(0xFF0033)));
-    return rows;
+    const Rgb green = platform::hexColor(0x009900), orange = platform::hexColor(0xff6600),
+              darkBlue = platform::hexColor(0x000099), red = platform::hexColor(0xff0033),
+              purple = platform::hexColor(0x9933cc);
+    return {
+        titledFrame("RoundRectangle7", "Allocation - Circulation - Sales", green)
+            .in(kPages, kPage)
+            .at(36, 76, 882, 55)
+            .set("EraseBackground", false),
+        button(0, 1).in(kPages, kPage).at(53, 103, 95, 16).text("Book In/Out"),
+        hint(28)
+            .in(kPages, kPage)
+            .at(228, 100, 550, 22)
+            .text("Click here to book items in and out, or change an items location"),
+        titledFrame("RoundRectangle8", "Database Management", orange).in(kPages, kPage).at(36, 140, 882, 124),
+        hint(32)
+            .in(kPages, kPage)
+            .at(227, 232, 550, 21)
+            .text("Click here to view location details, what is where, or add a location"),
+        hint(31)
+            .in(kPages, kPage)
+            .at(228, 199, 550, 21)
+            .text("Click here to view people's details, who has what, or add a user"),
+        hint(30)
+            .in(kPages, kPage)
+            .at(228, 165, 550, 22)
+            .text("Click here to view item details, what is where, or add an item"),
+        titledFrame("RoundRectangle9", "Reporting - Labels - Cards - Data Export", darkBlue)
+            .in(kPages, kPage)
+            .at(37, 270, 882, 82)
+            .set("EraseBackground", false),
+        hint(29)
+            .in({"RoundRectangle9"})
+            .at(228, 296, 624, 22)
+            .text("Click here to choose popular reports ie the overdue  register"),
+        button(22, 1).in(kPages, kPage).at(53, 298, 95, 16).text("Popular"),
+        button(3, 0).in(kPages, kPage).at(53, 324, 95, 16).text("Reports/Labels"),
+        hint(34)
+            .in(kPages, kPage)
+            .at(228, 322, 550, 21)
+            .text("Click here to view and print reports or print barcode and other labels and barcoded cards"),
+        hint(35)
+            .in(kPages, kPage)
+            .at(227, 388, 550, 16)
+            .text("Click here to import data from a csv file, or syncronise data with a mobile device, (ie Quenby III)")
+            .multiline(),
+        titledFrame("RoundRectangle11", "", purple).in(kPages, kPage).at(36, 529, 882, 43),
+        button(21, 0).in(kPages, kPage).at(52, 543, 95, 16).text("Quit"),
+        button(10, 1).in(kPages, kPage).at(53, 234, 95, 16).text("Locations"),
+        button(1, 1).in(kPages, kPage).at(53, 201, 95, 16).text("Users"),
+        button(2, 1).in(kPages, kPage).at(53, 168, 95, 16).text("Items"),
+        button(37, 0).in(kPages, kPage).at(153, 168, 50, 16).text("New"),
+        button(38, 0).in(kPages, kPage).at(153, 201, 50, 16).text("New"),
+        button(39, 0).in(kPages, kPage).at(153, 234, 50, 16).text("New"),
+        titledFrame("RoundRectangle10", "System Management", red).in(kPages, kPage).at(36, 362, 882, 80),
+        hint(33)
+            .in({"RoundRectangle10"})
+            .at(227, 414, 700, 16)
+            .text("Click here to set serial numbers, change network settings, choose field names and other preferences")
+            .multiline(),
+        button(5, 1).in({"RoundRectangle10"}).at(54, 415, 95, 16).text("Preferences"),
+        button(6, 1).in({"RoundRectangle10"}).at(53, 388, 95, 16).text("Import"),
+    };
 }
 
 }  // namespace ambrel::ui

@@ -1,76 +1,145 @@
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 
-// Page 6, the CSV import wizard: three steps in the panel PagePanel2 with their headers, the file
-// and field lists, the field-map options and the step buttons.
+// Page 6, the CSV import wizard: a titled frame holding the three-step panel PagePanel2 (1 the file
+// and its type, 2 a line of the file beside the record fields, 3 the import options). Each step has
+// a grey header band with its caption and the Cancel, Back and Next or Import buttons.
 namespace ambrel::ui {
 
 using namespace rows;
-namespace kinds = platform::kinds;
 
 namespace {
 
 constexpr int kPage = 6;
 constexpr ParentRef kSteps{"PagePanel2"};
+constexpr int kStep1 = 0, kStep2 = 1, kStep3 = 2;  // pages of PagePanel2
 
-struct Member {
-    int index;
-    int step;
-};
-
-ControlSpec onPage(std::string_view kind, std::string_view name, std::vector<EventBinding> events = {}) {
-    return {.kind = kind, .name = name, .parent = kPages, .page = kPage, .events = std::move(events)};
+// Static texts: Arial 12 bold, black, left-aligned unless a row says otherwise.
+Row text(int index) { return std::move(label("ScreenText", index).font(arialBold(12)).align(Align::Left)); }
+Row heading(int index) {
+    return std::move(label("ScreenText", index).font(arialBold(18)).colour(kWhite).align(Align::Left));
+}
+// Popup menus: system font 12, no rows, list index 0.
+Row popup(std::string_view name) { return std::move(popupMenu(name).font(systemFont(12)).set("ListIndex", 0)); }
+// Lists: system font 12, no heading, no grid lines, one row at a time, automatic row height and no
+// scroll bars: ScrollBar1 scrolls both together.
+Row list(std::string_view name, std::string_view widths) {
+    return std::move(listBox(name)
+                         .font(systemFont(12))
+                         .set({{"ColumnCount", 2},
+                               {"ColumnWidths", widths},
+                               {"HasHeading", false},
+                               {"GridLinesHorizontal", 0},
+                               {"GridLinesVertical", 0},
+                               {"UseFocusRing", false},
+                               {"ColumnsResizable", false},
+                               {"SelectionType", 0},
+                               {"DefaultRowHeight", -1},
+                               {"ScrollBarVertical", false},
+                               {"ScrollBarHorizontal", false}}));
+}
+Row button(int index, std::string_view caption) { return std::move(box("Box4", index, {.popup = 0}).text(caption)); }
+Row option(std::string_view name, std::string_view caption) {
+    return std::move(Row(platform::kinds::CheckBox, name).text(caption).font(arialBold(12)).set("Value", false));
 }
 
 }  // namespace
 
 Rows importPageRows() {
-    Rows rows = {
-        frame("RoundRectangle31", kPage, 16, 76, 911, 510, "Importing A File", kFrameGrey),
-        {.kind = kinds::PagePanel,
-         .name = "PagePanel2",
-         .parent = kPages,
-         .page = kPage,
-         .settings = {{"PanelCount", 3}, {"Value", 0}}},
-        onPage(kinds::PopupMenu, "PopupMenu1", handlers("PopupMenu1", {Event::Open, Event::Change})),
+    const Rgb grey = kFrameGrey;
+    return {
+        titledFrame("RoundRectangle31", "Importing A File", grey).in(kPages, kPage).at(16, 76, 911, 510),
+        Row(platform::kinds::PagePanel, "PagePanel2")
+            .in({"RoundRectangle31"})
+            .at(26, 106, 901, 476)
+            .set({{"PanelCount", 3}, {"Value", kStep1}}),
+
+        // Step 1: the file and its type.
+        stepBand("Rectangle24", grey).in(kSteps, kStep1).at(46, 120, 858, 44),
+        heading(89).in({"Rectangle24"}).at(74, 125, 497, 37).text("Step 1 - Choose A File To Import"),
+        text(41)
+            .in(kSteps, kStep1)
+            .at(97, 194, 788, 146)
+            .text("You can import any csv (comma seperated) file into the database.\r\rMost applications such as "
+                  "Excel and Filemaker can export files in this format.\r\rMake sure the file is not open in any "
+                  "other applications.\r\rTo import follow the steps below:\r\r1. Export the file as a csv from your "
+                  "current application, this will either show as CSV or Comma Separated.")
+            .multiline(),
+        label("impofilename").in(kSteps, kStep1).at(104, 334, 415, 17).font(arial(12)).align(Align::Left).multiline(),
+        button(19, "2. Click To Choose File To Import").in(kSteps, kStep1).at(98, 364, 202, 16).tab(1),
+        text(42).in(kSteps, kStep1).at(98, 422, 201, 13).text("2. Select File Type").multiline(),
+        popup("PopupMenu1").in(kSteps, kStep1).at(311, 417, 208, 20).tab(0).on({Event::Open, Event::Change}),
+        stepButton(11, "Cancel").in(kSteps, kStep1).at(82, 540, 124, 22),
+        stepButton(14, "Next >").in(kSteps, kStep1).at(780, 540, 124, 22),
+
+        // Step 2: a line of the file beside the record fields; row N of one list stands beside row N
+        // of the other, and only the file's rows are dragged.
+        stepBand("Rectangle25", grey).in(kSteps, kStep2).at(38, 118, 858, 44),
+        heading(92).in({"Rectangle25"}).at(66, 123, 497, 37).text("Step 2 - Align The Fields With Ambrel"),
+        // Two lines high where a caption wraps: a box one line high would cut its last words off.
+        text(10).in(kSteps, kStep2).at(64, 190, 201, 28).text("3. Choose The Line In The File To View").multiline(),
+        button(20, "<<").in(kSteps, kStep2).at(274, 187, 27, 15).tab(1),
+        label("irecnum").in(kSteps, kStep2).at(309, 188, 65, 13).font(arial(10)).align(Align::Center),
+        button(21, ">>").in(kSteps, kStep2).at(382, 187, 27, 16).tab(0),
+        text(11)
+            .in(kSteps, kStep2)
+            .at(64, 257, 427, 204)
+            .text("4. You must now map your file to the fields in the database.\r\r    The first line (record) in "
+                  "your file will be shown in the list to the left.\r\r    To change which line in the file you are "
+                  "viewing click the \"<<\" and \">>\"  buttons.\r\r    Drag the rows up and down to map the items to "
+                  "the field names shown on the right.\r\r    If you want an empty field in the database drag "
+                  "-Blank Line- to line up with your field names.")
+            .multiline(),
+        text(12).in(kSteps, kStep2).at(510, 172, 79, 16).text("Data in File"),
+        list("ListBox5", "140,72").in(kSteps, kStep2).at(510, 200, 130, 322).tab(3).set("EnableDragReorder", true),
+        text(13).in(kSteps, kStep2).at(703, 172, 125, 16).text("Ambrel Fields"),
+        list("ListBox8", "124,72").in(kSteps, kStep2).at(703, 200, 130, 322).tab(2).set("EnableDragReorder", false),
+        Row(platform::kinds::ScrollBar, "ScrollBar1")
+            .in(kSteps, kStep2)
+            .at(840, 200, 16, 322)
+            .tab(4)
+            .set({{"Minimum", 0},
+                  {"Maximum", 100},
+                  {"Value", 0},
+                  {"LineStep", 1},
+                  {"PageStep", 20},
+                  {"LiveScroll", false},
+                  {"AcceptFocus", true}})
+            .on({Event::ValueChanged}),
+        stepButton(12, "Cancel").in(kSteps, kStep2).at(82, 540, 124, 22),
+        stepButton(16, "< Back").in(kSteps, kStep2).at(619, 540, 124, 22),
+        stepButton(15, "Next >").in(kSteps, kStep2).at(772, 540, 124, 22),
+
+        // Step 3: the options, row by row from the top; tabbing runs from the bottom row up. The rows
+        // leave room for the captions that wrap.
+        stepBand("Rectangle26", grey).in(kSteps, kStep3).at(46, 120, 858, 44),
+        heading(93).in({"Rectangle26"}).at(74, 125, 497, 37).text("Step 3 - Set Options And Import"),
+        text(47)
+            .in(kSteps, kStep3)
+            .at(171, 205, 289, 28)
+            .text("5. Pad First Imported Field In Each Record With Zeros ")
+            .multiline(),
+        popup("PopupMenu3").in(kSteps, kStep3).at(467, 202, 134, 17).tab(4).on({Event::Open}),
+        text(43).in(kSteps, kStep3).at(171, 240, 129, 28).text("6. Convert Imported Dates").multiline(),
+        popup("PopupMenu2").in(kSteps, kStep3).at(312, 236, 290, 20).tab(3).on({Event::Open}),
+        option("CheckBox5", "7. Select To Ignore First Line Of Imported File (this sometimes contains field names)")
+            .in(kSteps, kStep3)
+            .at(171, 274, 595, 18)
+            .tab(2),
+        option("CheckBox8", "8. Select To Lookup imported data from the internet and fill fields (ISBN, EAN, UPC)")
+            .in(kSteps, kStep3)
+            .at(171, 314, 598, 18)
+            .tab(1),
+        text(16)
+            .in(kSteps, kStep3)
+            .at(171, 356, 289, 13)
+            .text("8a. Auto Reverse Names In Field i.e. Last, First")
+            .multiline(),
+        popup("PopupMenu10").in(kSteps, kStep3).at(469, 352, 134, 17).tab(0),
+        stepButton(13, "Cancel").in(kSteps, kStep3).at(82, 540, 124, 22),
+        stepButton(18, "< Back").in(kSteps, kStep3).at(627, 540, 124, 22),
+        stepButton(17, "Import").in(kSteps, kStep3).at(780, 540, 124, 22),
     };
-    // The step texts, and 89, 92 and 93 the headers of steps 0, 1 and 2.
-    const Member texts[] = {{41, 0}, {42, 0}, {10, 1}, {11, 1}, {12, 1}, {13, 1},
-                            {16, 2}, {43, 2}, {47, 2}, {89, 0}, {92, 1}, {93, 2}};
-    for (const Member& text : texts) rows.push_back(screenText(text.index, kSteps, text.step));
-    for (const Member& button : {Member{19, 0}, Member{20, 1}, Member{21, 1}}) {
-        rows.push_back({.kind = kBoxKind,
-                        .name = "Box4",
-                        .index = button.index,
-                        .parent = kSteps,
-                        .page = button.step,
-                        .settings = boxSettings({.popup = 0}),
-                        .events = handlers("Box4", {Event::MouseDown, Event::MouseUp})});
-    }
-    rows.push_back(onPage(kinds::StaticText, "impofilename"));
-    rows.push_back(onPage(kinds::PopupMenu, "PopupMenu10"));
-    rows.push_back(onPage(kinds::CheckBox, "CheckBox8"));
-    rows.push_back(onPage(kinds::CheckBox, "CheckBox5"));
-    rows.push_back(onPage(kinds::PopupMenu, "PopupMenu2", handlers("PopupMenu2", {Event::Open})));
-    rows.push_back(onPage(kinds::PopupMenu, "PopupMenu3", handlers("PopupMenu3", {Event::Open})));
-    rows.push_back(onPage(kinds::ListBox, "ListBox8"));
-    rows.push_back(onPage(kinds::ListBox, "ListBox5"));
-    rows.push_back(onPage(kinds::ScrollBar, "ScrollBar1", handlers("ScrollBar1", {Event::ValueChanged})));
-    rows.push_back(onPage(kinds::Rectangle, "Rectangle24"));
-    const Member buttons[] = {{11, 0}, {14, 0}, {12, 1}, {15, 1}, {16, 1}, {13, 2}, {17, 2}, {18, 2}};
-    for (const Member& button : buttons) {
-        rows.push_back({.kind = kinds::BevelButton,
-                        .name = "BevelButton1",
-                        .index = button.index,
-                        .parent = kSteps,
-                        .page = button.step,
-                        .font = {.family = "System", .size = 12},
-                        .events = handlers("BevelButton1", {Event::Action})});
-    }
-    rows.push_back(onPage(kinds::Rectangle, "Rectangle25"));
-    rows.push_back(onPage(kinds::Rectangle, "Rectangle26"));
-    rows.push_back(onPage(kinds::StaticText, "irecnum"));
-    return rows;
 }
 
 }  // namespace ambrel::ui

@@ -1,224 +1,301 @@
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 
-// Page 4, the item record: the record's frame and its main data fields with their captions and
-// value-list arrows, and the detail panel (DetailPanel: details, status, depreciation) with the
-// history list, the picture and the section buttons.
+#include <algorithm>
+#include <iterator>
+
+// Page 4, the item record: the frame "Current Record" with, on the left, the grid of captioned
+// fields in "Main Data" (member N of Itemfield holds items column itemfieldN) and, on the right,
+// the tab buttons, the three-page detail panel (status and history, stock, depreciation) and the
+// history list; along the bottom the record buttons and the banner of the field-name edit mode.
 namespace ambrel::ui {
 
 using namespace rows;
-namespace kinds = platform::kinds;
 
 namespace {
 
 constexpr int kPage = 4;
+constexpr ParentRef kRecord{"RoundRectangle20"};
+constexpr ParentRef kGrid{"RoundRectangle22"};
 constexpr ParentRef kDetails{"DetailPanel"};
+constexpr int kStatusPage = 0, kStockPage = 1, kDepreciationPage = 2;  // pages of DetailPanel
 
-// Where a member stands: on the page, or on a page of DetailPanel.
-struct Place {
-    ParentRef parent;
-    int page;
+// The grid's fields and captions, and the fields and captions of the detail panel, share the
+// handlers of their arrays.
+Row itemfield(int index) {
+    return std::move(field("Itemfield", index)
+                         .font(arial(10))
+                         .colour(kBlack)
+                         .set({{"Border", true}, {"ReadOnly", false}, {"AcceptTabs", false}})
+                         .on({Event::LostFocus, Event::TextChange, Event::GotFocus, Event::KeyDown,
+                              Event::ContextualMenuAction, Event::ConstructContextualMenu}));
+}
+Row fieldlabel(int index, std::string_view caption) {
+    return std::move(label("Fieldlabel", index)
+                         .text(caption)
+                         .font(arialBold(10))
+                         .align(Align::Right)
+                         .on({Event::MouseDown, Event::MouseUp, Event::MouseExit, Event::MouseEnter}));
+}
+Row valueListArrow(int index) {
+    return std::move(
+        Row(platform::kinds::PopupArrow, "PopupArrow1", index).hidden().set("Facing", 3).on({Event::MouseDown}));
+}
+Row button(std::string_view array, int index, std::string_view caption, int popup = 0) {
+    return std::move(box(array, index, {.popup = popup}).text(caption));
+}
+
+// One line of the field grid: the field, its caption on the left and, on every line but the
+// first, the pick-list arrow on the right. Fields stand at left 145, 245 wide; captions at left 62,
+// 75 by 13; arrows at left 397. Arrow k serves value list k + 1.
+enum Lines { kOneLine, kSeveralLines, kScrolledLines };
+constexpr int kNoArrow = -1;
+struct GridLine {
+    int field, top, height;
+    Lines lines;
+    int limit, tab;
+    int caption, captionTop;
+    std::string_view captionText;
+    int captionTab;
+    int arrow, arrowTop, arrowTab;
 };
-Place onPage() { return {kPages, kPage}; }
-Place inDetails(int page) { return {kDetails, page}; }
 
-Place itemfieldPlace(int index) {
-    if (index == 15 || index == 29 || index == 31 || index == 32 || index == 35) return inDetails(1);
-    if (index == 33 || index == 34) return inDetails(2);
-    return onPage();
+// clang-format off
+constexpr GridLine kGridLines[] = {
+    // field top height lines          limit tab   caption top  text        tab   arrow     top  tab
+    {0,   154, 18, kOneLine,        50,   0,    0,   159, "11",       9,    kNoArrow, 0,   0},
+    {1,   173, 18, kSeveralLines,   50,   1,    1,   177, "11",       10,   0,        179, 33},
+    {2,   193, 18, kSeveralLines,   50,   2,    2,   196, "11",       11,   1,        198, 34},
+    {3,   212, 18, kSeveralLines,   50,   3,    3,   215, "11",       12,   2,        217, 35},
+    {4,   232, 18, kSeveralLines,   50,   4,    4,   233, "11",       13,   3,        238, 36},
+    {5,   251, 18, kSeveralLines,   50,   5,    5,   252, "11",       14,   4,        257, 37},
+    {6,   271, 18, kSeveralLines,   50,   6,    6,   272, "11",       15,   5,        277, 38},
+    {16,  292, 18, kSeveralLines,   50,   8,    8,   295, "11",       17,   6,        297, 39},
+    {36,  315, 41, kScrolledLines,  1023, 18,   7,   320, "11",       16,   7,        317, 40},
+    {19,  361, 18, kSeveralLines,   150,  19,   119, 361, "Custom 1", 23,   8,        366, 41},
+    {20,  382, 18, kSeveralLines,   150,  20,   120, 382, "Custom 2", 24,   9,        388, 42},
+    {21,  403, 18, kSeveralLines,   150,  21,   121, 403, "Custom 3", 25,   10,       407, 43},
+    {22,  424, 18, kSeveralLines,   150,  22,   122, 424, "Custom 4", 26,   11,       429, 44},
+    {23,  446, 18, kSeveralLines,   150,  30,   123, 445, "Custom 5", 27,   12,       451, 45},
+    {24,  467, 18, kSeveralLines,   150,  31,   124, 466, "Custom 6", 28,   13,       472, 46},
+    {25,  487, 18, kSeveralLines,   150,  32,   125, 487, "Custom 7", 29,   14,       492, 47},
+};
+// clang-format on
+
+const GridLine& gridLine(int member, int GridLine::*which) {
+    return *std::find_if(std::begin(kGridLines), std::end(kGridLines),
+                         [&](const GridLine& line) { return line.*which == member; });
 }
 
-Place fieldlabelPlace(int index) {
-    if ((index >= 29 && index <= 32) || index == 35) return inDetails(1);
-    if (index == 33 || index == 34) return inDetails(2);
-    return onPage();
-}
-
-int itemfieldLimit(int index) {
-    if (index >= 19 && index <= 25) return 150;
-    if (index == 8 || index == 36) return 1023;
-    if (index == 15) return 0;
-    return 50;
-}
-
-ControlSpec itemfield(int index) {
-    const Place place = itemfieldPlace(index);
-    ControlSpec row{
-        .kind = kinds::EditField,
-        .name = "Itemfield",
-        .index = index,
-        .parent = place.parent,
-        .page = place.page,
-        .visible = index != 8,
-        .font = {.family = "Arial", .size = 10},
-        .settings = {{"LimitText", itemfieldLimit(index)}},
-        .events = handlers("Itemfield", {Event::LostFocus, Event::TextChange, Event::GotFocus, Event::KeyDown,
-                                         Event::ContextualMenuAction, Event::ConstructContextualMenu})};
-    if (index == 0) row.helpTag = "To lookup a barcode via the internet scan the barcode and click iLookup";
+Row gridField(int index) {
+    const GridLine& line = gridLine(index, &GridLine::field);
+    Row row = itemfield(index);
+    row.in(kGrid).at(145, line.top, 245, line.height).set("LimitText", line.limit).tab(line.tab);
+    if (line.lines != kOneLine) row.multiline();
+    if (line.lines == kScrolledLines) row.set("ScrollbarVertical", true);
+    if (index == 0) row.help("To lookup a barcode via the internet scan the barcode and click iLookup");
     return row;
 }
 
-ControlSpec fieldlabel(int index) {
-    const Place place = fieldlabelPlace(index);
-    return {.kind = kinds::StaticText,
-            .name = "Fieldlabel",
-            .index = index,
-            .parent = place.parent,
-            .page = place.page,
-            .font = {.family = "Arial", .size = 10, .bold = true},
-            .align = platform::Align::Right,
-            .textColor = kBlack,
-            .events = handlers("Fieldlabel", {Event::MouseDown, Event::MouseUp, Event::MouseExit, Event::MouseEnter})};
+Row gridCaption(int index) {
+    const GridLine& line = gridLine(index, &GridLine::caption);
+    return std::move(
+        fieldlabel(index, line.captionText).in(kGrid).at(62, line.captionTop, 75, 13).tab(line.captionTab));
 }
 
-ControlSpec sectionButton(int index, std::string_view caption, std::string_view helpTag) {
-    return {.kind = kBoxKind,
-            .name = "Box5",
-            .index = index,
-            .parent = {"RoundRectangle20"},
-            .text = caption,
-            .helpTag = helpTag,
-            .settings = boxSettings({.popup = index == 1 ? 1 : 0}),
-            .events = handlers("Box5", {Event::MouseDown, Event::MouseUp})};
+Row gridArrow(int index) {
+    const GridLine& line = gridLine(index, &GridLine::arrow);
+    return std::move(valueListArrow(index).in(kGrid).at(397, line.arrowTop, 10, 10).tab(line.arrowTab));
+}
+
+// Detail panel: labels are Arial 10 bold, black, left, one line; fields are one line of at most 50
+// characters; Box buttons are grey without drop-down marker.
+Row detailLabel(std::string_view name, int index = platform::kNoIndex) {
+    return std::move(label(name, index).font(arialBold(10)).align(Align::Left));
+}
+Row detailField(int index) { return std::move(itemfield(index).set({{"LimitText", 50}, {"ScrollbarVertical", true}})); }
+Row detailCaption(int index, std::string_view caption) { return fieldlabel(index, caption); }
+// The history list's date range.
+Row dateField(std::string_view name) {
+    return std::move(field(name)
+                         .font(arial(10))
+                         .colour(kBlack)
+                         .set({{"LimitText", 30}, {"ScrollbarVertical", true}})
+                         .on({Event::KeyDown}));
 }
 
 }  // namespace
 
 Rows itemPageRows() {
     Rows rows = {
-        frame("RoundRectangle20", kPage, 19, 77, 911, 510, "Current Record", kFrameGrey),
-        {.kind = "RectBox",
-         .name = "RoundRectangle21",
-         .parent = {"RoundRectangle20"},
-         .left = 436,
-         .top = 103,
-         .width = 468,
-         .height = 436,
-         .settings = {{"title", ""}, {"colour", kFrameGrey}, {"linesize", 3}}},
+        // The frame and the first tab button come with the front pages.
+        titledFrame("RoundRectangle20", "Current Record", kFrameGrey).in(kPages, kPage).at(19, 77, 911, 510),
+        titledFrame("RoundRectangle21", "", kFrameGrey).in(kRecord).at(436, 103, 468, 436),
+        button("Box5", 4, "Details")
+            .in(kRecord)
+            .at(459, 115, 74, 16)
+            .help("Click to show picture and units in stock etc."),
+
+        // Tabs, list and record buttons.
+        button("Box5", 3, "Status").in(kRecord).at(543, 115, 74, 16).help("Click to show item status.").tab(1),
+        button("Box5", 1, "History", 1).in(kRecord).at(626, 115, 74, 16).tab(3),
+        button("Box5", 2, "Depreciation").in(kRecord).at(709, 115, 74, 16).tab(2),
+        listBox("ListBox2")
+            .in(kRecord)
+            .at(449, 282, 421, 242)
+            .font(arial(10))
+            .tab(37)
+            .set({{"ColumnCount", 8},
+                  {"ColumnWidths", "54,53,54,120,54,54,54"},
+                  {"HasHeading", true},
+                  {"Headings", "Date\tTime\tUser ID\tName\tStatus\t \t "},
+                  {"SortedColumn", -1},
+                  {"ScrollBarHorizontal", true},
+                  {"ScrollBarVertical", true},
+                  {"GridLinesHorizontal", 1},
+                  {"GridLinesVertical", 1},
+                  {"DefaultRowHeight", 15},
+                  {"ColumnsResizable", true},
+                  {"SelectionType", 0},
+                  {"RequiresSelection", false},
+                  {"EnableDrag", false},
+                  {"EnableDragReorder", false},
+                  {"Hierarchical", false},
+                  {"Border", true},
+                  {"UseFocusRing", false}})
+            .on({Event::HeaderPressed, Event::CellBackgroundPaint, Event::DoubleClick}),
+        canvas("itemlabels")
+            .in(kRecord)
+            .at(35, 550, 880, 28)
+            .hidden()
+            .tab(38)
+            .set({{"DoubleBuffer", false}, {"EraseBackground", true}})
+            .on({Event::MouseDown, Event::Paint}),
+        button("Box4", 30, "Print", 1).in({"itemlabels"}).at(62, 557, 74, 16).tab(0),
+        button("Box4", 14, "New").in(kRecord).at(820, 557, 74, 16).tab(39),
+        button("Box4", 15, "Update").in(kRecord).at(737, 557, 74, 16).tab(40),
+        button("Box4", 16, "Delete").in(kRecord).at(651, 557, 74, 16).tab(41),
+        button("Box4", 17, "iLookup", 1).in(kRecord).at(565, 557, 74, 16).tab(42),
+        titledFrame("RoundRectangle22", "Main Data", kFrameGrey).in(kRecord).at(46, 103, 378, 436).tab(0),
     };
-    ControlSpec details = sectionButton(4, "Details", "Click to show picture and units in stock etc.");
-    details.left = 459;
-    details.top = 115;
-    details.width = 74;
-    details.height = 16;
-    rows.push_back(std::move(details));
-    rows.push_back(sectionButton(3, "Status", "Click to show item status."));
-    rows.push_back(sectionButton(1, "History", ""));
-    rows.push_back(sectionButton(2, "Depreciation", ""));
 
-    rows.push_back(
-        {.kind = kinds::ListBox,
-         .name = "ListBox2",
-         .parent = kPages,
-         .page = kPage,
-         .events = handlers("ListBox2", {Event::HeaderPressed, Event::CellBackgroundPaint, Event::DoubleClick})});
-    rows.push_back({.kind = kinds::Canvas,
-                    .name = "itemlabels",
-                    .parent = kPages,
-                    .page = kPage,
-                    .visible = false,
-                    .events = handlers("itemlabels", {Event::MouseDown, Event::Paint})});
-    for (const int index : {14, 15, 16, 17, 30}) {
-        rows.push_back({.kind = kBoxKind,
-                        .name = "Box4",
-                        .index = index,
-                        .parent = kPages,
-                        .page = kPage,
-                        .text = index == 17 ? "iLookup" : (index == 30 ? "Print" : ""),
-                        .settings = boxSettings({.popup = index == 17 || index == 30 ? 1 : 0}),
-                        .events = handlers("Box4", {Event::MouseDown, Event::MouseUp})});
-    }
-    rows.push_back(frame("RoundRectangle22", kPage, 46, 103, 378, 436, "Main Data", kFrameGrey));
-    rows.push_back({.kind = kinds::PagePanel,
-                    .name = "DetailPanel",
-                    .parent = kPages,
-                    .page = kPage,
-                    .settings = {{"PanelCount", 3}, {"Value", 0}}});
+    // The grid, in the order the window creates it; Itemfield 8 lies hidden under Itemfield 36.
+    for (const int index : {0, 1, 2, 3, 4, 5, 6}) rows.push_back(gridField(index));
+    rows.push_back(itemfield(8)
+                       .in(kGrid)
+                       .at(141, 315, 155, 41)
+                       .hidden()
+                       .multiline()
+                       .set({{"LimitText", 1023}, {"ScrollbarVertical", true}})
+                       .tab(7));
+    rows.push_back(gridField(16));
+    for (int index = 0; index <= 8; ++index) rows.push_back(gridCaption(index));
+    for (const int index : {36, 19, 20, 21, 22}) rows.push_back(gridField(index));
+    for (int index = 119; index <= 125; ++index) rows.push_back(gridCaption(index));
+    for (const int index : {23, 24, 25}) rows.push_back(gridField(index));
+    for (int index = 0; index <= 14; ++index) rows.push_back(gridArrow(index));
+    rows.push_back(label("itemcover", 3)
+                       .in(kPages, kPage)
+                       .at(692, 254, 84, 15)
+                       .font(arial(10))
+                       .align(Align::Right)
+                       .tab(42)
+                       .on({Event::MouseDown}));
 
-    for (int index = 0; index <= 36; ++index) {
-        if (index == 7 || (index >= 9 && index <= 14) || index == 17 || index == 18 || (index >= 26 && index <= 28) ||
-            index == 30) {
-            continue;  // hidden holders at window level
-        }
-        rows.push_back(itemfield(index));
-    }
-    for (int index = 0; index <= 8; ++index) rows.push_back(fieldlabel(index));
-    for (int index = 29; index <= 35; ++index) rows.push_back(fieldlabel(index));
-    for (int index = 119; index <= 125; ++index) rows.push_back(fieldlabel(index));
-
-    // The value-list arrows beside the item fields, shown by the record pages' code.
-    for (int index = 0; index <= 15; ++index) {
-        const Place place = index == 15 ? inDetails(1) : onPage();
-        rows.push_back({.kind = kinds::PopupArrow,
-                        .name = "PopupArrow1",
-                        .index = index,
-                        .parent = place.parent,
-                        .page = place.page,
-                        .visible = false,
-                        .settings = {{"Facing", 3}},
-                        .events = handlers("PopupArrow1", {Event::MouseDown})});
-    }
-    rows.push_back({.kind = kinds::StaticText,
-                    .name = "itemcover",
-                    .index = 3,
-                    .parent = kPages,
-                    .page = kPage,
-                    .font = {.family = "Arial", .size = 10},
-                    .align = platform::Align::Right,
-                    .events = handlers("itemcover", {Event::MouseDown})});
-    rows.push_back({.kind = kinds::StaticText,
-                    .name = "depvalues",
-                    .parent = kPages,
-                    .page = kPage,
-                    .font = {.family = "Arial", .size = 10}});
-    for (const int index : {7, 8, 26}) rows.push_back(screenText(index, kDetails, 0));
-    for (const int index : {5, 15}) rows.push_back(screenText(index, kDetails, 1));
-    rows.push_back(screenText(6, kDetails, 2));
-
-    for (const int index : {7, 11, 12}) {
-        rows.push_back({.kind = kBoxKind,
-                        .name = "Box2",
-                        .index = index,
-                        .parent = kDetails,
-                        .page = 1,
-                        .visible = index != 12,
-                        .text = index == 7 ? "View" : (index == 12 ? "Photograph" : ""),
-                        .settings = boxSettings({.popup = 0}),
-                        .events = handlers("Box2", {Event::MouseDown, Event::MouseUp})});
-    }
-    rows.push_back({.kind = kinds::PopupArrow,
-                    .name = "PopupArrow2",
-                    .parent = kPages,
-                    .page = kPage,
-                    .events = handlers("PopupArrow2", {Event::MouseDown, Event::MouseUp})});
-    rows.push_back({.kind = kinds::Canvas,
-                    .name = "Canvas8",
-                    .parent = kPages,
-                    .page = kPage,
-                    .events = handlers("Canvas8", {Event::MouseDown, Event::MouseUp, Event::Paint})});
-    for (int index = 5; index <= 10; ++index) {
-        const bool status = index >= 9;
-        rows.push_back({.kind = kinds::StaticText,
-                        .name = "copycat",
-                        .index = index,
-                        .parent = kDetails,
-                        .page = 0,
-                        .font = {.family = "Arial", .size = status ? 12 : 10, .bold = true},
-                        .textColor = status ? Rgb{255, 0, 0} : kBlack});
-    }
-    for (const std::string_view name : {"datesearchstart", "datesearchend"}) {
-        rows.push_back({.kind = kinds::EditField,
-                        .name = name,
-                        .parent = kPages,
-                        .page = kPage,
-                        .font = {.family = "Arial", .size = 10},
-                        .events = handlers(name, {Event::KeyDown})});
-    }
-    rows.push_back({.kind = kinds::StaticText,
-                    .name = "historytag",
-                    .parent = kPages,
-                    .page = kPage,
-                    .font = {.family = "Arial", .size = 10, .bold = true}});
+    // The detail panel, created last: its pages lie above the cover's upper rows.
+    const Rows panel = {
+        Row(platform::kinds::PagePanel, "DetailPanel")
+            .in(kPages, kPage)
+            .at(449, 143, 435, 124)
+            .tab(59)
+            .set({{"PanelCount", 3}, {"Value", kStatusPage}}),
+        detailField(33).in(kDetails, kDepreciationPage).at(735, 160, 123, 16).tab(0),
+        detailCaption(33, "Depreciation Rates").in(kDetails, kDepreciationPage).at(628, 162, 101, 13).tab(1),
+        detailField(34).in(kDetails, kDepreciationPage).at(554, 160, 69, 18).tab(2),
+        detailCaption(34, "Purchase Date").in(kDetails, kDepreciationPage).at(471, 163, 75, 13).tab(3),
+        detailLabel("depvalues").in(kDetails, kDepreciationPage).at(558, 186, 261, 71).multiline().tab(4),
+        detailLabel("ScreenText", 6)
+            .in(kDetails, kDepreciationPage)
+            .at(454, 183, 92, 19)
+            .text("Yearly Values")
+            .align(Align::Right)
+            .tab(5),
+        detailLabel("ScreenText", 5).in(kDetails, kStockPage).at(565, 157, 49, 14).text("Image").multiline().tab(1),
+        detailField(29).in(kDetails, kStockPage).at(705, 151, 78, 18).tab(2),
+        detailCaption(29, "Units In Stock").in(kDetails, kStockPage).at(622, 154, 75, 13).tab(3),
+        detailField(31).in(kDetails, kStockPage).at(705, 195, 78, 18).tab(4),
+        detailCaption(31, "Price").in(kDetails, kStockPage).at(622, 198, 75, 13).tab(5),
+        detailField(32).in(kDetails, kStockPage).at(705, 217, 78, 18).tab(6),
+        detailCaption(32, "Cost").in(kDetails, kStockPage).at(622, 220, 75, 13).tab(7),
+        detailField(35).in(kDetails, kStockPage).at(705, 240, 78, 17).tab(8),
+        detailCaption(35, "Location").in(kDetails, kStockPage).at(635, 243, 60, 13).tab(9),
+        button("Box2", 7, "View").in(kDetails, kStockPage).at(807, 241, 54, 16).tab(10),
+        button("Box2", 11, "Remove").in(kDetails, kStockPage).at(555, 229, 80, 16).tab(11),
+        // Laid out on a fifth page that the panel does not have; it stands beside the location field.
+        valueListArrow(15).in(kDetails, kStockPage).at(791, 236, 10, 10).tab(18),
+        Row(platform::kinds::PopupArrow, "PopupArrow2")
+            .in(kDetails, kStockPage)
+            .at(788, 243, 10, 10)
+            .set("Facing", 3)
+            .tab(12)
+            .on({Event::MouseDown, Event::MouseUp}),
+        detailLabel("ScreenText", 15)
+            .in(kDetails, kStockPage)
+            .at(457, 250, 187, 14)
+            .text("Current Users and Allocation")
+            .multiline()
+            .tab(13),
+        detailCaption(30, "Reorder Level").in(kDetails, kStockPage).at(621, 175, 75, 13).tab(14),
+        // No length limit, no focus ring, no scroll bar; drawn second from the top, tabbed last.
+        itemfield(15).in(kDetails, kStockPage).at(705, 173, 78, 18).set("UseFocusRing", false).tab(15),
+        canvas("Canvas8")
+            .in(kDetails, kStockPage)
+            .at(462, 154, 87, 92)
+            .set({{"AcceptFocus", true}, {"UseFocusRing", true}, {"DoubleBuffer", false}, {"EraseBackground", true}})
+            .tab(0)
+            .on({Event::MouseDown, Event::MouseUp, Event::Paint}),
+        button("Box2", 12, "Photograph").in(kDetails, kStockPage).at(555, 206, 80, 16).hidden().tab(16),
+        detailLabel("ScreenText", 26).in(kDetails, kStatusPage).at(673, 207, 178, 16).text("Created:").tab(11),
+        detailLabel("copycat", 5).in(kDetails, kStatusPage).at(458, 171, 212, 21).tab(10),
+        detailLabel("copycat", 10)
+            .in(kDetails, kStatusPage)
+            .at(673, 181, 207, 19)
+            .font(arialBold(12))
+            .colour(kRed)
+            .tab(9),
+        detailLabel("ScreenText", 8)
+            .in(kDetails, kStatusPage)
+            .at(563, 243, 101, 13)
+            .text("Records Between")
+            .font(helveticaBold(10))
+            .align(Align::Right)
+            .tab(8),
+        detailLabel("ScreenText", 7)
+            .in(kDetails, kStatusPage)
+            .at(752, 246, 31, 11)
+            .text("and")
+            .font(helveticaBold(10))
+            .align(Align::Center)
+            .tab(7),
+        dateField("datesearchstart").in(kDetails, kStatusPage).at(671, 241, 77, 18).tab(6),
+        dateField("datesearchend").in(kDetails, kStatusPage).at(784, 241, 77, 18).tab(5),
+        detailLabel("historytag")
+            .in(kDetails, kStatusPage)
+            .at(462, 243, 112, 14)
+            .text("History")
+            .font(helveticaBold(10))
+            .tab(4),
+        detailLabel("copycat", 9)
+            .in(kDetails, kStatusPage)
+            .at(673, 156, 207, 19)
+            .font(arialBold(12))
+            .colour(kRed)
+            .tab(3),
+        detailLabel("copycat", 8).in(kDetails, kStatusPage).at(457, 159, 212, 16).tab(2),
+        detailLabel("copycat", 7).in(kDetails, kStatusPage).at(458, 190, 212, 17).tab(1),
+        detailLabel("copycat", 6).in(kDetails, kStatusPage).at(459, 206, 212, 18).tab(0),
+    };
+    rows.insert(rows.end(), panel.begin(), panel.end());
     return rows;
 }
 

@@ -1,86 +1,163 @@
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 
-// Page 7, the location record: its fields (member 75 + N of Userfield shows locations column
-// locfieldN) with their captions, the items at the location, its picture and buttons.
+#include <algorithm>
+#include <iterator>
+
+// Page 7, the location record: the grid of its eighteen fields in "Main Data" (member 75 + N of
+// Userfield shows locations column locfieldN, captioned by the Fieldlabel member of the same
+// number), the picture with its buttons, the creation date and the items kept at the location in
+// the right-hand frame, and the New, Update and Delete buttons under the banner of the field-name
+// edit mode, which lies above "New" and below the other two.
 namespace ambrel::ui {
 
 using namespace rows;
-namespace kinds = platform::kinds;
 
 namespace {
 
 constexpr int kPage = 7;
+constexpr ParentRef kRight{"RoundRectangle24"};
+constexpr ParentRef kGrid{"RoundRectangle25"};
+
+Row frame(std::string_view name, std::string_view title) {
+    return std::move(titledFrame(name, title, kFrameGrey).tab(0));
+}
+Row text(int index, std::string_view caption, Align align) {
+    return std::move(label("ScreenText", index).text(caption).font(arialBold(10)).align(align));
+}
+Row button(std::string_view array, int index, std::string_view caption) {
+    return std::move(box(array, index, {.popup = 0}).text(caption));
+}
+
+// One line of the grid: caption at left 104, 75 by 13, right-aligned, "11" until the preference
+// store names it; field at left 189, 245 wide, of several lines with a focus ring but for 75.
+// The field's tab index puts the fields in the order 90 … 76, 91, 75; their key handler steps
+// down the grid from 75 to 92 instead.
+struct GridLine {
+    int member, captionTop, fieldTop, fieldHeight, limit, fieldTab;
+};
+
+// clang-format off
+constexpr GridLine kGridLines[] = {
+    // member caption top  field top  height  limit  tab
+    {75,      138,         133,       18,     50,    35},
+    {76,      156,         154,       18,     50,    33},
+    {77,      174,         174,       18,     50,    32},
+    {78,      195,         195,       18,     50,    31},
+    {79,      215,         215,       18,     50,    30},
+    {80,      236,         235,       18,     50,    29},
+    {81,      256,         254,       18,     50,    28},
+    {82,      276,         275,       18,     50,    27},
+    {83,      299,         298,       18,     50,    26},
+    {84,      318,         318,       18,     50,    25},
+    {85,      339,         338,       18,     50,    24},
+    {86,      358,         357,       18,     50,    23},
+    {87,      378,         377,       18,     50,    21},
+    {88,      398,         397,       18,     50,    20},
+    {89,      418,         417,       18,     50,    19},
+    {90,      438,         437,       18,     50,    18},
+    {91,      459,         457,       18,     50,    34},
+    {92,      480,         478,       37,     150,   22},
+};
+// clang-format on
+
+const GridLine& gridLine(int member) {
+    return *std::find_if(std::begin(kGridLines), std::end(kGridLines),
+                         [member](const GridLine& line) { return line.member == member; });
+}
+
+Row gridCaption(int member, int tab) {
+    return std::move(label("Fieldlabel", member)
+                         .in(kGrid)
+                         .at(104, gridLine(member).captionTop, 75, 13)
+                         .text("11")
+                         .font(arialBold(10))
+                         .align(Align::Right)
+                         .tab(tab)
+                         .on({Event::MouseDown, Event::MouseUp, Event::MouseExit, Event::MouseEnter}));
+}
+
+Row gridField(int member) {
+    const GridLine& line = gridLine(member);
+    Row row = field("Userfield", member);
+    row.in(kGrid)
+        .at(189, line.fieldTop, 245, line.fieldHeight)
+        .font(arial(10))
+        .colour(kBlack)
+        .set({{"Border", true}, {"ReadOnly", false}, {"AcceptTabs", false}, {"ScrollbarHorizontal", false}})
+        .set({{"LimitText", line.limit}, {"UseFocusRing", member != 75}})
+        .tab(line.fieldTab)
+        .on({Event::MouseUp, Event::MouseDown, Event::GotFocus, Event::LostFocus, Event::TextChange, Event::KeyDown});
+    if (member != 75) row.multiline();
+    if (member == 92) row.set("ScrollbarVertical", true);
+    return row;
+}
 
 }  // namespace
 
 Rows locationPageRows() {
     Rows rows = {
-        frame("RoundRectangle26", kPage, 20, 74, 911, 510, "Current Record", kFrameGrey),
-        frame("RoundRectangle24", kPage, 487, 105, 413, 428, "", kFrameGrey),
+        frame("RoundRectangle26", "Current Record").in(kPages, kPage).at(20, 74, 911, 510),
+        frame("RoundRectangle24", "").in(kPages, kPage).at(487, 105, 413, 428),
+        text(25, "Created:", Align::Center).in(kRight).at(698, 144, 154, 16).tab(0),
+        button("Box2", 15, "Photograph").in(kRight).at(613, 193, 80, 16).hidden().tab(1),
+        button("Box2", 14, "Remove").in(kRight).at(613, 216, 80, 16).tab(2),
+        text(45, "Image", Align::Left).in(kRight).at(615, 144, 77, 14).multiline().tab(3),
+        canvas("Canvas12")
+            .in(kRight)
+            .at(521, 141, 87, 92)
+            .set({{"AcceptFocus", true}, {"UseFocusRing", true}, {"DoubleBuffer", false}, {"EraseBackground", true}})
+            .tab(4)
+            .on({Event::MouseDown, Event::MouseUp, Event::Paint}),
+        text(14, "Items currently allocated to this location", Align::Left).in(kRight).at(512, 267, 349, 16).tab(5),
+        listBox("ListBox3")
+            .in(kRight)
+            .at(512, 292, 350, 212)
+            .font(arial(10))
+            .tab(6)
+            .set({{"ColumnCount", 6},
+                  {"ColumnWidths", "54,53,54,120,54"},
+                  {"HasHeading", true},
+                  {"Headings", "Booked\tTime \tItem ID\tDesc\tDue Back\tDispatch Note"},
+                  {"SortedColumn", -1},
+                  {"Border", true},
+                  {"ScrollBarHorizontal", true},
+                  {"ScrollBarVertical", true},
+                  {"GridLinesHorizontal", 1},
+                  {"GridLinesVertical", 1},
+                  {"DefaultRowHeight", 15},
+                  {"ColumnsResizable", true},
+                  {"SelectionType", 0},
+                  {"RequiresSelection", false},
+                  {"EnableDrag", false},
+                  {"EnableDragReorder", false},
+                  {"Hierarchical", false},
+                  {"UseFocusRing", false}})
+            .on({Event::CellBackgroundPaint, Event::CellTextPaint, Event::DoubleClick}),
+        frame("RoundRectangle25", "Main Data").in(kPages, kPage).at(67, 106, 391, 428),
     };
-    for (const int index : {14, 25, 45}) rows.push_back(screenText(index, kPages, kPage));
-    for (const int index : {14, 15}) {
-        rows.push_back({.kind = kBoxKind,
-                        .name = "Box2",
-                        .index = index,
-                        .parent = kPages,
-                        .page = kPage,
-                        .visible = index != 15,
-                        .text = index == 15 ? "Photograph" : "",
-                        .settings = boxSettings({.popup = 0}),
-                        .events = handlers("Box2", {Event::MouseDown, Event::MouseUp})});
+
+    const int captions[] = {76, 90, 89, 88, 87, 92, 86, 85, 84, 83, 82, 81, 80, 79, 78, 77, 91, 75};
+    for (int order = 0; order < static_cast<int>(std::size(captions)); ++order) {
+        rows.push_back(gridCaption(captions[order], order));
     }
-    rows.push_back({.kind = kinds::Canvas,
-                    .name = "Canvas12",
-                    .parent = kPages,
-                    .page = kPage,
-                    .events = handlers("Canvas12", {Event::MouseDown, Event::MouseUp, Event::Paint})});
-    rows.push_back(
-        {.kind = kinds::ListBox,
-         .name = "ListBox3",
-         .parent = kPages,
-         .page = kPage,
-         .events = handlers("ListBox3", {Event::CellBackgroundPaint, Event::CellTextPaint, Event::DoubleClick})});
-    rows.push_back(frame("RoundRectangle25", kPage, 67, 106, 391, 428, "Main Data", kFrameGrey));
-    for (int index = 75; index <= 92; ++index) {
-        rows.push_back({.kind = kinds::StaticText,
-                        .name = "Fieldlabel",
-                        .index = index,
-                        .parent = kPages,
-                        .page = kPage,
-                        .font = {.family = "Arial", .size = 10, .bold = true},
-                        .align = platform::Align::Right,
-                        .textColor = kBlack,
-                        .events = handlers("Fieldlabel",
-                                           {Event::MouseDown, Event::MouseUp, Event::MouseExit, Event::MouseEnter})});
+    for (const int member : {90, 89, 88, 87, 92, 86, 85, 84, 83, 82, 81, 80, 79, 78, 77, 76, 91, 75}) {
+        rows.push_back(gridField(member));
     }
-    for (int index = 75; index <= 92; ++index) {
-        rows.push_back({.kind = kinds::EditField,
-                        .name = "Userfield",
-                        .index = index,
-                        .parent = kPages,
-                        .page = kPage,
-                        .font = {.family = "Arial", .size = 10},
-                        .settings = {{"LimitText", index == 92 ? 150 : 50}},
-                        .events = handlers("Userfield", {Event::MouseUp, Event::MouseDown, Event::GotFocus,
-                                                         Event::LostFocus, Event::TextChange, Event::KeyDown})});
-    }
-    for (const int index : {8, 9, 10}) {
-        rows.push_back({.kind = kBoxKind,
-                        .name = "Box4",
-                        .index = index,
-                        .parent = kPages,
-                        .page = kPage,
-                        .settings = boxSettings({.popup = 0}),
-                        .events = handlers("Box4", {Event::MouseDown, Event::MouseUp})});
-    }
-    rows.push_back({.kind = kinds::Canvas,
-                    .name = "locationlabels",
-                    .parent = kPages,
-                    .page = kPage,
-                    .visible = false,
-                    .events = handlers("locationlabels", {Event::MouseDown, Event::Paint})});
+
+    const Rows bottomBar = {
+        button("Box4", 8, "New").in(kPages, kPage).at(826, 548, 74, 16).tab(40),
+        canvas("locationlabels")
+            .in(kPages, kPage)
+            .at(32, 542, 886, 28)
+            .hidden()
+            .set({{"DoubleBuffer", false}, {"EraseBackground", true}})
+            .tab(41)
+            .on({Event::MouseDown, Event::Paint}),
+        button("Box4", 10, "Update").in(kPages, kPage).at(741, 548, 74, 16).tab(39),
+        button("Box4", 9, "Delete").in(kPages, kPage).at(656, 548, 74, 16).tab(38),
+    };
+    rows.insert(rows.end(), bottomBar.begin(), bottomBar.end());
     return rows;
 }
 

@@ -1,66 +1,74 @@
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 
-// Page 8, the money-box menu: the user buttons, the credit and withdrawal entries and the user
-// search field.
+// Page 8, the money-box menu: the user buttons, the preferences, import and quit buttons, a box for
+// crediting a user's balance and one for withdrawing from it (each a user ID and an amount), and
+// the user search field, each group on a white rounded rectangle with a coloured border.
 namespace ambrel::ui {
 
 using namespace rows;
-namespace kinds = platform::kinds;
 
 namespace {
 
 constexpr int kPage = 8;
 
-ControlSpec panel(std::string_view name) {
-    return {.kind = kinds::RoundRectangle, .name = name, .parent = kPages, .page = kPage};
+Row group(std::string_view name, Rgb border) {
+    return std::move(Row(platform::kinds::RoundRectangle, name)
+                         .set({{"FillColor", kWhite},
+                               {"BorderWidth", 5},
+                               {"BorderColor", border},
+                               {"OvalWidth", 14},
+                               {"OvalHeight", 14}}));
 }
+Row button(int index, int popup) { return box("Box3", index, {.popup = popup}); }
+Row caption(int index, int size, Align align) {
+    return std::move(label("ScreenText", index).font(arialBold(size)).align(align));
+}
+Row entry(std::string_view name, int size) { return std::move(field(name).font(arial(size))); }
 
-ControlSpec button(int index, std::string_view caption) {
-    return {.kind = kBoxKind,
-            .name = "Box3",
-            .index = index,
-            .parent = kPages,
-            .page = kPage,
-            .text = caption,
-            .settings = boxSettings({.popup = index == 7 ? 1 : 0}),
-            .events = handlers("Box3", {Event::MouseDown, Event::MouseUp})};
-}
-
-ControlSpec field(std::string_view name, std::vector<EventBinding> events) {
-    return {.kind = kinds::EditField,
-            .name = name,
-            .parent = kPages,
-            .page = kPage,
-            .font = {.family = "Arial", .size = 12},
-            .events = std::move(events)};
-}
+constexpr std::string_view kIdHelp = "Scan or type the ID here then press return";
 
 }  // namespace
 
 Rows moneyBoxPageRows() {
-    Rows rows = {panel("RoundRectangle1")};
-    // One framed group of user buttons, a second of the others.
-    for (const auto& [index, caption] : {std::pair<int, std::string_view>{7, "User"},
-                                         {13, "New User"},
-                                         {9, "User Reports"},
-                                         {15, "Admin Reports"},
-                                         {8, "Preferences"},
-                                         {14, "Import"},
-                                         {11, "Quit"}}) {
-        rows.push_back(button(index, caption));
-    }
-    rows.push_back(panel("RoundRectangle6"));
-    rows.push_back(panel("RoundRectangle3"));
-    rows.push_back(field("EditField1", handlers("EditField1", {Event::KeyDown})));
-    rows.push_back(field("EditField2", handlers("EditField2", {Event::KeyDown})));
-    for (int index = 17; index <= 23; ++index) rows.push_back(screenText(index, kPages, kPage));
-    rows.push_back(panel("RoundRectangle4"));
-    rows.push_back(field("EditField5", handlers("EditField5", {Event::TextChange, Event::KeyDown})));
-    rows.push_back(field("EditField6", handlers("EditField6", {Event::TextChange, Event::KeyDown})));
-    rows.push_back(panel("RoundRectangle5"));
-    rows.push_back(field("EditField7", handlers("EditField7", {Event::GotFocus, Event::KeyDown})));
-    return rows;
+    constexpr ParentRef kUsers{"RoundRectangle1"}, kOthers{"RoundRectangle6"}, kCredit{"RoundRectangle3"},
+        kWithdrawal{"RoundRectangle4"}, kSearch{"RoundRectangle5"};
+    return {
+        group("RoundRectangle1", platform::hexColor(0x33cccc)).in(kPages, kPage).at(57, 177, 112, 135),
+        button(7, 1).in(kUsers).at(65, 186, 95, 16).text("User"),
+        button(9, 0).in(kUsers).at(66, 264, 95, 16).text("User Reports"),
+        button(13, 0).in(kUsers).at(65, 206, 95, 16).text("New User"),
+        button(15, 0).in(kUsers).at(66, 287, 95, 16).text("Admin Reports"),
+        group("RoundRectangle6", platform::hexColor(0xffcc99)).in(kPages, kPage).at(56, 405, 112, 90),
+        button(8, 0).in(kOthers).at(64, 413, 95, 16).text("Preferences"),
+        button(11, 0).in(kOthers).at(63, 469, 95, 16).text("Quit"),
+        button(14, 0).in(kOthers).at(64, 440, 95, 16).text("Import"),
+
+        // Credit: the user ID comes first in the keyboard order.
+        group("RoundRectangle3", platform::hexColor(0xfbec05)).in(kPages, kPage).at(529, 123, 289, 157),
+        entry("EditField1", 10).in(kCredit).at(642, 190, 150, 20).help(kIdHelp).tab(0).on({Event::KeyDown}),
+        entry("EditField2", 10).in(kCredit).at(641, 236, 150, 20).tab(1).on({Event::KeyDown}),
+        caption(17, 12, Align::Right).in(kCredit).at(550, 192, 80, 15).text("User ID:"),
+        caption(18, 12, Align::Right).in(kCredit).at(550, 240, 80, 15).text("Amount:"),
+        caption(19, 14, Align::Left).in(kCredit).at(549, 146, 80, 15).text("Credit"),
+
+        // Withdrawal: the amount comes first in the keyboard order.
+        group("RoundRectangle4", platform::hexColor(0xff6600)).in(kPages, kPage).at(535, 348, 289, 157),
+        caption(21, 12, Align::Right).in(kWithdrawal).at(556, 459, 80, 15).text("Amount:"),
+        caption(22, 12, Align::Right).in(kWithdrawal).at(556, 411, 80, 15).text("User ID:"),
+        entry("EditField5", 10).in(kWithdrawal).at(647, 455, 150, 20).tab(0).on({Event::TextChange, Event::KeyDown}),
+        entry("EditField6", 10)
+            .in(kWithdrawal)
+            .at(648, 409, 150, 20)
+            .help(kIdHelp)
+            .tab(1)
+            .on({Event::TextChange, Event::KeyDown}),
+        caption(20, 14, Align::Left).in(kWithdrawal).at(553, 370, 80, 15).text("Withdrawal"),
+
+        group("RoundRectangle5", platform::hexColor(0xff66ff)).in(kPages, kPage).at(58, 105, 300, 35),
+        entry("EditField7", 12).in(kSearch).at(156, 113, 190, 20).on({Event::GotFocus, Event::KeyDown}),
+        caption(23, 12, Align::Right).in(kSearch).at(69, 115, 80, 15).text("Search"),
+    };
 }
 
 }  // namespace ambrel::ui

@@ -1,87 +1,87 @@
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 
-// Page 3, the record list: the list and its count, the layout buttons and the export button, the
-// prompt fields of a report list and the banner of the default-list mode.
+// Page 3, the record list: the list ListBox1 in the frame "Current Records", above it the layout in
+// use, the record count and the layout buttons, below it the export, delete and paging buttons.
+// Three filter rows (hidden until a layout asks for them) lie over the top of the list, and the
+// banner of the default-list mode, created after the bottom buttons, covers them while it shows.
 namespace ambrel::ui {
 
 using namespace rows;
-namespace kinds = platform::kinds;
 
 namespace {
 
 constexpr int kPage = 3;
+constexpr ParentRef kFrame{"RoundRectangle17"};
 
-ControlSpec listButton(int index, std::string_view caption = {}) {
-    // Popup on 5, 6 (the layout menus) and 22 (the export menu); no rollover on 24 to 26.
-    const bool popup = index == 5 || index == 6 || index == 22;
-    return {.kind = kBoxKind,
-            .name = "Box4",
-            .index = index,
-            .parent = kPages,
-            .page = kPage,
-            .visible = index != 7,
-            .text = caption,
-            .settings = boxSettings({.popup = popup ? 1 : 0, .rollover = index >= 24 && index <= 26 ? 0 : 1}),
-            .events = handlers("Box4", {Event::MouseDown, Event::MouseUp})};
+// The paging buttons do not light up under the pointer.
+Row button(int index, std::string_view caption, BoxLook look) {
+    return std::move(box("Box4", index, look).text(caption));
+}
+Row filterCaption(int index, std::string_view caption) {
+    return std::move(label("startlabel", index).text(caption).font(arialBold(10)).align(Align::Right).hidden());
+}
+Row filterValue(int index) {
+    return std::move(
+        field("labstart", index).text("1").font(arial(10)).hidden().on({Event::TextChange, Event::KeyDown}));
 }
 
 }  // namespace
 
 Rows recordListPageRows() {
-    Rows rows;
-    for (const int index : {5, 6, 7}) rows.push_back(listButton(index));
-    rows.push_back(listButton(22, "Export File"));
-    for (const int index : {23, 24, 25, 26}) rows.push_back(listButton(index));
-    rows.push_back(frame("RoundRectangle17", kPage, 22, 76, 913, 466, "Current Records", platform::hexColor(0xFF6600)));
-    for (int index = 10; index <= 12; ++index) {
-        rows.push_back({.kind = kinds::StaticText,
-                        .name = "startlabel",
-                        .index = index,
-                        .parent = kPages,
-                        .page = kPage,
-                        .visible = false,
-                        .font = {.family = "Arial", .size = 10, .bold = true},
-                        .align = platform::Align::Right,
-                        .textColor = kBlack});
-    }
-    for (int index = 5; index <= 7; ++index) {
-        rows.push_back({.kind = kinds::EditField,
-                        .name = "labstart",
-                        .index = index,
-                        .parent = kPages,
-                        .page = kPage,
-                        .visible = false,
-                        .text = "1",
-                        .font = {.family = "Arial", .size = 10},
-                        .events = handlers("labstart", {Event::TextChange, Event::KeyDown})});
-    }
-    rows.push_back({.kind = kinds::StaticText,
-                    .name = "layoutname",
-                    .parent = kPages,
-                    .page = kPage,
-                    .font = {.family = "Arial", .size = 10, .bold = true}});
-    rows.push_back({.kind = kinds::StaticText,
-                    .name = "countfiel",
-                    .parent = kPages,
-                    .page = kPage,
-                    .font = {.family = "Arial", .size = 10, .bold = true}});
-    rows.push_back(screenText(4, kPages, kPage));
-    // Top 135 and height 389 until a report list with prompt fields moves it down.
-    rows.push_back({.kind = kinds::ListBox,
-                    .name = "ListBox1",
-                    .parent = kPages,
-                    .page = kPage,
-                    .top = 135,
-                    .height = 389,
-                    .events = handlers("ListBox1", {Event::KeyDown, Event::CellBackgroundPaint, Event::DoubleClick})});
-    rows.push_back({.kind = kinds::Canvas,
-                    .name = "listlabels",
-                    .parent = kPages,
-                    .page = kPage,
-                    .visible = false,
-                    .events = handlers("listlabels", {Event::MouseDown, Event::Paint})});
-    return rows;
+    return {
+        button(22, "Export File", {.popup = 1}).in(kPages, kPage).at(48, 560, 74, 16),
+        button(23, "Delete", {.popup = 0}).in(kPages, kPage).at(153, 560, 74, 16),
+        button(24, "First 200", {.popup = 0, .rollover = 0}).in(kPages, kPage).at(659, 560, 74, 16),
+        button(25, "Previous 200", {.popup = 0, .rollover = 0}).in(kPages, kPage).at(745, 560, 85, 16),
+        button(26, "Next 200", {.popup = 0, .rollover = 0}).in(kPages, kPage).at(840, 560, 74, 16),
+
+        titledFrame("RoundRectangle17", "Current Records", platform::hexColor(0xff6600))
+            .in(kPages, kPage)
+            .at(22, 76, 913, 466),
+        filterCaption(12, "Custom3:").in(kFrame).at(39, 183, 123, 20),
+        filterValue(7).in(kFrame).at(172, 182, 156, 20).tab(0),
+        filterValue(6).in(kFrame).at(172, 156, 156, 20).tab(1),
+        filterCaption(11, "Custom2:").in(kFrame).at(39, 158, 123, 20),
+        label("layoutname").in(kFrame).at(240, 105, 235, 18).font(arialBold(10)).colour(platform::hexColor(0x666666)),
+        button(7, "Set List", {.popup = 0}).in({"layoutname"}).at(379, 106, 93, 16).hidden(),
+        filterValue(5).in(kFrame).at(172, 130, 156, 20).tab(2),
+        filterCaption(10, "Custom1:").in(kFrame).at(39, 132, 123, 20),
+        label("countfiel").in(kFrame).at(552, 104, 201, 20).font(arialBold(12)).align(Align::Right),
+        label("ScreenText", 4)
+            .in(kFrame)
+            .at(753, 106, 170, 17)
+            .text("Double-click to view record")
+            .font(arialBold(12))
+            .align(Align::Right),
+        button(6, "Choose Layout", {.popup = 1}).in(kPages, kPage).at(138, 105, 93, 16),
+        button(5, "Layout Groups", {.popup = 1}).in(kPages, kPage).at(39, 105, 93, 16),
+        // The heading row's first twelve cells hold one blank each.
+        listBox("ListBox1")
+            .in(kPages, kPage)
+            .at(37, 135, 886, 389)
+            .font(arial(11))
+            .set({{"ColumnCount", 30},
+                  {"ColumnWidths", "100,340,90,100,195,100%"},
+                  {"HasHeading", true},
+                  {"Headings", " \t \t \t \t \t \t \t \t \t \t \t "},
+                  {"SortedColumn", -1},
+                  {"DefaultRowHeight", 20},
+                  {"SelectionType", 1},
+                  {"RequiresSelection", false},
+                  {"ColumnsResizable", true},
+                  {"EnableDrag", false},
+                  {"EnableDragReorder", false},
+                  {"Hierarchical", false},
+                  {"ScrollBarVertical", true},
+                  {"ScrollBarHorizontal", false},
+                  {"Border", true},
+                  {"UseFocusRing", true},
+                  {"GridLinesHorizontal", 1},
+                  {"GridLinesVertical", 1}})
+            .on({Event::KeyDown, Event::CellBackgroundPaint, Event::DoubleClick}),
+        canvas("listlabels").in(kPages, kPage).at(30, 554, 905, 28).hidden().on({Event::MouseDown, Event::Paint}),
+    };
 }
 
 }  // namespace ambrel::ui

@@ -1,99 +1,156 @@
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 
-// Page 12, the report wizard: four steps in the panel PagePanel1, each with its header, the field
-// mapping lists, the page geometry fields and the step buttons.
+// Page 12, the report wizard: a titled frame holding the four-step panel PagePanel1 (1 the record
+// type, 2 the report's fields and their order, 3 page size and arrangement, 4 title and selection).
+// Each step has a dark blue header band with its caption and the Cancel, Back and Next or Create
+// buttons along the bottom.
 namespace ambrel::ui {
 
 using namespace rows;
-namespace kinds = platform::kinds;
 
 namespace {
 
 constexpr int kPage = 12;
 constexpr ParentRef kSteps{"PagePanel1"};
+constexpr int kStep1 = 0, kStep2 = 1, kStep3 = 2, kStep4 = 3;  // pages of PagePanel1
+constexpr Rgb kBand = platform::hexColor(0x000099);
 
-struct Member {
-    int index;
-    int step;
-};
+// Static texts: Arial 12 bold, black, left-aligned, single-line unless a row says otherwise.
+Row text(int index) { return std::move(label("ScreenText", index).font(arialBold(12)).align(Align::Left)); }
+Row heading(int index) {
+    return std::move(label("ScreenText", index).font(arialBold(18)).colour(kWhite).align(Align::Left));
+}
+// Edit fields: single-line, bordered, black on white, system font 12.
+Row edit(int index, std::string_view text) {
+    return std::move(field("reportedit", index).text(text).font(systemFont(12)).colour(kBlack));
+}
+// Popup menus: system font 12, no rows, list index 0.
+Row popup(std::string_view name) { return std::move(popupMenu(name).font(systemFont(12)).set("ListIndex", 0)); }
+// Lists: system font 12, no heading, no grid lines, automatic row height, one row at a time.
+Row list(std::string_view name, std::string_view widths) {
+    return std::move(listBox(name)
+                         .font(systemFont(12))
+                         .set({{"ColumnCount", 2},
+                               {"ColumnWidths", widths},
+                               {"HasHeading", false},
+                               {"GridLinesHorizontal", 0},
+                               {"GridLinesVertical", 0},
+                               {"UseFocusRing", false},
+                               {"ColumnsResizable", false},
+                               {"SelectionType", 0},
+                               {"DefaultRowHeight", -1},
+                               {"ScrollBarVertical", true},
+                               {"ScrollBarHorizontal", false}}));
+}
+Row arrow(int index, std::string_view caption) { return std::move(box("Box4", index, {.popup = 0}).text(caption)); }
 
 }  // namespace
 
 Rows reportWizardPageRows() {
-    Rows rows = {
-        screenText(78, kPages, kPage),
-        frame("RoundRectangle19", kPage, 19, 82, 916, 498,
-              "Create Reports - Labels - Data For Export - With This Wizard", platform::hexColor(0x000099)),
-        {.kind = kinds::PagePanel,
-         .name = "PagePanel1",
-         .parent = kPages,
-         .page = kPage,
-         .settings = {{"PanelCount", 4}, {"Value", 0}}},
+    return {
+        // White text that no step shows.
+        label("ScreenText", 78).in(kPages, kPage).font(arialBold(12)).colour(kWhite),
+        titledFrame("RoundRectangle19", "Create Reports - Labels - Data For Export - With This Wizard", kBand)
+            .in(kPages, kPage)
+            .at(19, 82, 916, 498),
+        Row(platform::kinds::PagePanel, "PagePanel1")
+            .in({"RoundRectangle19"})
+            .at(25, 106, 905, 465)
+            .set({{"PanelCount", 4}, {"Value", kStep1}}),
+
+        // Step 1: the record type.
+        stepBand("Rectangle15", kBand).in(kSteps, kStep1).at(46, 120, 858, 44),
+        heading(87).in({"Rectangle15"}).at(88, 124, 607, 37).text("Step 1 - Create A New Report - Data Set - Label"),
+        text(80)
+            .in(kSteps, kStep1)
+            .at(91, 198, 726, 114)
+            .text("Use this wizard to make reports, data sets for export and labels quickly by just entering details. "
+                  "\r\rNo layout skills are required.\r\rSimply choose or fill in the options and follow the stages."
+                  "\r\rRemember a label is the same as a report except that labels generally go across the page as "
+                  "well as down.")
+            .multiline(),
+        text(51).in(kSteps, kStep1).at(91, 352, 307, 15).text("1. Select the database to make report from").multiline(),
+        popup("PopupMenu4").in(kSteps, kStep1).at(363, 352, 180, 20).on({Event::Change}),
+        stepButton(9, "Cancel").in(kSteps, kStep1).at(66, 520, 124, 22),
+        stepButton(10, "Next >").in(kSteps, kStep1).at(780, 520, 124, 22),
+
+        // Step 2: the report's fields and their order.
+        stepBand("Rectangle14", kBand).in(kSteps, kStep2).at(46, 120, 858, 44),
+        heading(86).in({"Rectangle14"}).at(88, 124, 497, 37).text("Step 2 - Allocate Field Information"),
+        text(50)
+            .in(kSteps, kStep2)
+            .at(54, 200, 459, 202)
+            .text("2. You must now map your report to the fields in the database.\r\r    The fields available will be "
+                  "shown in the list to the left.\r\r    To add or remove items from the report click the \"<<\" and "
+                  "\">>\"  buttons.\r\r    Drag the rows up and down the right column to change the order of the "
+                  "columns in the report.")
+            .multiline(),
+        text(49).in(kSteps, kStep2).at(547, 172, 110, 16).text("Ambrel Fields"),
+        list("ListBox6", "160,72").in(kSteps, kStep2).at(547, 191, 128, 300).tab(2).set("EnableDragReorder", false),
+        arrow(28, ">>").in(kSteps, kStep2).at(687, 200, 27, 16).tab(1),
+        arrow(27, "<<").in(kSteps, kStep2).at(687, 228, 27, 15).tab(0),
+        text(48).in(kSteps, kStep2).at(734, 172, 100, 16).text("Report Fields"),
+        list("ListBox7", "0,144").in(kSteps, kStep2).at(734, 194, 128, 300).tab(3).set("EnableDragReorder", true),
+        stepButton(6, "Cancel").in(kSteps, kStep2).at(66, 522, 124, 22),
+        stepButton(8, "< Back").in(kSteps, kStep2).at(627, 522, 124, 22),
+        stepButton(7, "Next >").in(kSteps, kStep2).at(780, 522, 124, 22),
+
+        // Step 3: page size and arrangement, row by row from the top; tabbing runs from the bottom
+        // row up and, within a row, from right to left. Lengths in millimetres.
+        stepBand("Rectangle13", kBand).in(kSteps, kStep3).at(46, 120, 858, 44),
+        heading(85).in({"Rectangle13"}).at(88, 124, 497, 37).text("Step 3 - Set Size And Layout"),
+        text(63).in(kSteps, kStep3).at(173, 236, 217, 13).text("3. Set The Page Size (mm)"),
+        text(64).in(kSteps, kStep3).at(414, 236, 64, 13).text("Width").align(Align::Right),
+        edit(8, "210").in(kSteps, kStep3).at(497, 230, 35, 22).tab(10),
+        text(65).in(kSteps, kStep3).at(567, 237, 56, 13).text("Height").align(Align::Right),
+        edit(9, "297").in(kSteps, kStep3).at(664, 232, 35, 22).tab(9),
+        text(57).in(kSteps, kStep3).at(173, 264, 204, 13).text("4. Set The Page Margins (mm)"),
+        text(58).in(kSteps, kStep3).at(414, 264, 56, 13).text("Left").align(Align::Right),
+        edit(0, "10").in(kSteps, kStep3).at(497, 258, 35, 22).tab(8),
+        text(59).in(kSteps, kStep3).at(567, 265, 56, 13).text("Top").align(Align::Right),
+        edit(1, "10").in(kSteps, kStep3).at(664, 260, 35, 22).tab(7),
+        text(53).in(kSteps, kStep3).at(171, 293, 245, 13).text("5. Set the number of rows in the report"),
+        edit(2, "20").in(kSteps, kStep3).at(497, 288, 35, 22).tab(5),
+        text(61).in(kSteps, kStep3).at(539, 295, 85, 13).text("Row Height").align(Align::Right),
+        edit(6, "10").in(kSteps, kStep3).at(664, 288, 35, 22).tab(6),
+        text(54).in(kSteps, kStep3).at(171, 322, 256, 13).text("6. Set the number of columns in the report"),
+        edit(3, "1").in(kSteps, kStep3).at(497, 318, 35, 22).tab(4),
+        text(62).in(kSteps, kStep3).at(534, 325, 91, 13).text("Column Width").align(Align::Right),
+        edit(7, "210").in(kSteps, kStep3).at(664, 318, 35, 22).tab(3),
+        // 260 wide rather than 256, so that the closing bracket shows.
+        text(52).in(kSteps, kStep3).at(171, 408, 260, 13).text("7. Arrange Fields, (allows you to make labels)"),
+        popup("PopupMenu9").in(kSteps, kStep3).at(455, 403, 104, 18).tab(2).on({Event::Open}),
+        text(56).in(kSteps, kStep3).at(171, 449, 264, 13).text("8. Choose a field to be a Barcode if needed"),
+        popup("PopupMenu5").in(kSteps, kStep3).at(455, 444, 104, 19).tab(1).on({Event::Open}),
+        text(66).in(kSteps, kStep3).at(575, 446, 77, 13).text("Height (mm)").align(Align::Right),
+        edit(10, "10").in(kSteps, kStep3).at(664, 441, 35, 22).tab(0),
+        stepButton(3, "Cancel").in(kSteps, kStep3).at(68, 520, 124, 22),
+        stepButton(5, "< Back").in(kSteps, kStep3).at(627, 520, 124, 22),
+        stepButton(4, "Next >").in(kSteps, kStep3).at(780, 520, 124, 22),
+
+        // Step 4: title and selection.
+        stepBand("Rectangle12", kBand).in(kSteps, kStep4).at(46, 120, 858, 44),
+        heading(84)
+            .in({"Rectangle12"})
+            .at(88, 124, 695, 37)
+            .text("Step 4 - Set Title - What To Lookup And Create The Report"),
+        text(55).in(kSteps, kStep4).at(78, 230, 213, 13).text("9. Set the Title of the report"),
+        edit(4, "").in(kSteps, kStep4).at(316, 221, 182, 22).tab(4),
+        text(60)
+            .in(kSteps, kStep4)
+            .at(78, 290, 344, 45)
+            .text("10. Set the Selection to make. \"Select Everything Where\r"
+                  "(Note to select everything in the database leave this blank)")
+            .multiline(),
+        popup("PopupMenu6").in(kSteps, kStep4).at(482, 290, 116, 20).tab(3),
+        popup("PopupMenu7").in(kSteps, kStep4).at(614, 290, 60, 20).tab(2).on({Event::Open}),
+        popup("PopupMenu8").in(kSteps, kStep4).at(695, 276, 118, 20).tab(1).on({Event::Open}),
+        edit(5, "").in(kSteps, kStep4).at(695, 305, 118, 22).tab(0),
+        stepButton(0, "Cancel").in(kSteps, kStep4).at(62, 520, 124, 22),
+        stepButton(1, "< Back").in(kSteps, kStep4).at(627, 520, 124, 22),
+        stepButton(2, "Create").in(kSteps, kStep4).at(780, 520, 124, 22),
     };
-
-    // The step texts and, 84 to 87, the headers of steps 0 to 3.
-    std::vector<Member> texts = {{51, 0}, {80, 0}, {48, 1}, {49, 1}, {50, 1}, {55, 3}, {60, 3}};
-    for (const int index : {52, 53, 54, 56, 57, 58, 59, 61, 62, 63, 64, 65, 66}) texts.push_back({index, 2});
-    for (int step = 0; step < 4; ++step) texts.push_back({84 + step, step});
-    for (const Member& text : texts) rows.push_back(screenText(text.index, kSteps, text.step));
-
-    for (const int index : {27, 28}) {
-        rows.push_back({.kind = kBoxKind,
-                        .name = "Box4",
-                        .index = index,
-                        .parent = kSteps,
-                        .page = 1,
-                        .settings = boxSettings({.popup = 0}),
-                        .events = handlers("Box4", {Event::MouseDown, Event::MouseUp})});
-    }
-    rows.push_back({.kind = kinds::ListBox, .name = "ListBox6", .parent = kPages, .page = kPage});
-    rows.push_back({.kind = kinds::PopupMenu,
-                    .name = "PopupMenu4",
-                    .parent = kPages,
-                    .page = kPage,
-                    .events = handlers("PopupMenu4", {Event::Change})});
-    rows.push_back({.kind = kinds::ListBox, .name = "ListBox7", .parent = kPages, .page = kPage});
-
-    // Page width and height, margins, rows, columns and sizes on step 2; the title and the
-    // selection's value on step 3.
-    const struct {
-        int index;
-        std::string_view text;
-    } geometry[] = {{0, "10"}, {1, "10"},  {2, "20"},  {3, "1"},   {4, ""},   {5, ""},
-                    {6, "10"}, {7, "210"}, {8, "210"}, {9, "297"}, {10, "10"}};
-    for (const auto& field : geometry) {
-        rows.push_back({.kind = kinds::EditField,
-                        .name = "reportedit",
-                        .index = field.index,
-                        .parent = kSteps,
-                        .page = field.index == 4 || field.index == 5 ? 3 : 2,
-                        .text = field.text,
-                        .font = {.family = "System", .size = 12}});
-    }
-    for (const std::string_view name : {"PopupMenu5", "PopupMenu9", "PopupMenu8", "PopupMenu7"}) {
-        rows.push_back({.kind = kinds::PopupMenu,
-                        .name = name,
-                        .parent = kPages,
-                        .page = kPage,
-                        .events = handlers(name, {Event::Open})});
-    }
-    rows.push_back({.kind = kinds::PopupMenu, .name = "PopupMenu6", .parent = kPages, .page = kPage});
-    for (const std::string_view name : {"Rectangle12", "Rectangle13", "Rectangle14", "Rectangle15"}) {
-        rows.push_back({.kind = kinds::Rectangle, .name = name, .parent = kPages, .page = kPage});
-    }
-    const Member buttons[] = {{0, 3}, {1, 3}, {2, 3}, {3, 2}, {4, 2}, {5, 2}, {6, 1}, {7, 1}, {8, 1}, {9, 0}, {10, 0}};
-    for (const Member& button : buttons) {
-        rows.push_back({.kind = kinds::BevelButton,
-                        .name = "BevelButton1",
-                        .index = button.index,
-                        .parent = kSteps,
-                        .page = button.step,
-                        .text = button.index == 0 ? "Cancel" : "",
-                        .font = {.family = "System", .size = 12},
-                        .events = handlers("BevelButton1", {Event::Action})});
-    }
-    return rows;
 }
 
 }  // namespace ambrel::ui

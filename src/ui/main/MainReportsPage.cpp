@@ -1,154 +1,116 @@
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 
-// Page 2, reports and labels: the layout canvas and its caption line, the layout, options and
-// controls groups, the margin and start-position fields (the two pages of marginc), the three
-// report filter fields with their find buttons, and the calendar of the filter dates.
+// Page 2, reports and labels: inside one titled frame the layout group (type and layout buttons),
+// the options group (three filter rows, hidden until a layout asks for them), the two-panel
+// marginc (print margins; label start position and repeat count), the controls group, the preview
+// canvas with its scroll bar, the banner along the bottom and the calendar of the filter dates.
+// Some controls that lie inside a group on screen belong to the outer frame, as laid out.
 namespace ambrel::ui {
 
 using namespace rows;
-namespace kinds = platform::kinds;
 
 namespace {
 
 constexpr int kPage = 2;
+constexpr ParentRef kOuter{"RoundRectangle13"};
 constexpr ParentRef kMargins{"marginc"};
-constexpr int kMarginFields = 0;  // marginc pages
+constexpr int kMarginFields = 0;  // marginc pages: the print margins first
 constexpr int kStartFields = 1;
 
-ControlSpec startlabel(int index, ParentRef parent, int page, std::string_view caption, bool visible = true) {
-    return {.kind = kinds::StaticText,
-            .name = "startlabel",
-            .index = index,
-            .parent = parent,
-            .page = page,
-            .visible = visible,
-            .text = caption,
-            .font = {.family = "Arial", .size = 10, .bold = true},
-            .align = index == 6 || index == 9 ? platform::Align::Left : platform::Align::Right,
-            .textColor = kBlack};
+Row startlabel(int index, std::string_view caption) {
+    return std::move(label("startlabel", index).text(caption).font(arialBold(10)).align(Align::Right));
 }
-
-ControlSpec labstart(int index, ParentRef parent, int page, std::string_view text, bool visible) {
-    return {.kind = kinds::EditField,
-            .name = "labstart",
-            .index = index,
-            .parent = parent,
-            .page = page,
-            .visible = visible,
-            .text = text,
-            .font = {.family = "Arial", .size = 10},
-            .events = handlers("labstart", {Event::TextChange, Event::KeyDown})};
+Row entry(std::string_view name, int index, std::string_view text) {
+    return std::move(field(name, index).text(text).font(arial(10)));
+}
+Row labstart(int index, std::string_view text) {
+    return std::move(entry("labstart", index, text).on({Event::TextChange, Event::KeyDown}));
+}
+Row button(int index, std::string_view caption) { return std::move(box("Box4", index, {.popup = 1}).text(caption)); }
+Row findButton(int index) {
+    return std::move(Row("findbox", "reportfind", index).hidden().on({Event::Paint, Event::MouseDown, Event::MouseUp}));
 }
 
 }  // namespace
 
 Rows reportsPageRows() {
-    Rows rows = {
-        {.kind = kinds::Separator, .name = "Separator2", .parent = kPages, .page = kPage},
-        frame("RoundRectangle13", kPage, 12, 74, 923, 506, "Reporting - Labels - Cards - Data Export",
-              platform::hexColor(0x000099)),
-        {.kind = kinds::Canvas,
-         .name = "Canvas6",
-         .parent = kPages,
-         .page = kPage,
-         .events = handlers("Canvas6", {Event::MouseDrag, Event::MouseUp, Event::MouseDown, Event::Paint})},
-        frame("RoundRectangle14", kPage, 23, 108, 260, 111, "Layout", kFrameGrey),
-        {.kind = kinds::StaticText,
-         .name = "StaticText22",
-         .parent = kPages,
-         .page = kPage,
-         .font = {.family = "Arial", .size = 10, .bold = true}},
-        frame("RoundRectangle15", kPage, 290, 107, 303, 111, "Options", kFrameGrey),
-        frame("RoundRectangle16", kPage, 605, 106, 184, 111, "", kFrameGrey),
-        {.kind = kinds::PagePanel,
-         .name = "marginc",
-         .parent = kPages,
-         .page = kPage,
-         .settings = {{"PanelCount", 2}, {"Value", kMarginFields}}},
+    return {
+        Row(platform::kinds::Separator, "Separator2").in(kPages, kPage).at(37, 222, 739, 2),
+        titledFrame("RoundRectangle13", "Reporting - Labels - Cards - Data Export", platform::hexColor(0x000099))
+            .in(kPages, kPage)
+            .at(12, 74, 923, 506),
+        canvas("Canvas6")
+            .in(kOuter)
+            .at(30, 228, 868, 301)
+            .on({Event::MouseDrag, Event::MouseUp, Event::MouseDown, Event::Paint}),
+
+        titledFrame("RoundRectangle14", "Layout", kFrameGrey).in(kOuter).at(23, 108, 260, 111),
+        label("StaticText22")
+            .in({"RoundRectangle14"})
+            .at(37, 195, 229, 13)
+            .font(arialBold(10))
+            .colour(platform::hexColor(0x6d6d6d))
+            .multiline(),
+        startlabel(9, "2. Then Choose Layout >").in({"RoundRectangle14"}).at(36, 166, 123, 20).align(Align::Left),
+        startlabel(6, "1. Choose Layout Type >").in(kOuter).at(36, 139, 123, 20).align(Align::Left),
+        button(4, "Choose Layout").in(kOuter).at(166, 166, 100, 16),
+        button(3, " Choose Type").in(kOuter).at(166, 139, 100, 16),
+
+        titledFrame("RoundRectangle15", "Options", kFrameGrey).in(kOuter).at(290, 107, 303, 111),
+        findButton(0).in({"RoundRectangle15"}).at(407, 141, 21, 20),
+        findButton(1).in({"RoundRectangle15"}).at(407, 164, 21, 20),
+        labstart(3, "").in({"RoundRectangle15"}).at(428, 164, 156, 20).hidden(),
+        findButton(2).in({"RoundRectangle15"}).at(407, 188, 21, 20),
+        labstart(4, "").in(kOuter).at(428, 188, 156, 20).hidden(),
+        startlabel(4, "Custom3:").in(kOuter).at(296, 188, 107, 20).hidden(),
+        startlabel(3, "Custom2:").in(kOuter).at(296, 165, 107, 20).hidden(),
+        labstart(2, "").in(kOuter).at(428, 141, 156, 20).hidden(),
+        startlabel(2, "Custom1:").in(kOuter).at(296, 142, 107, 20).hidden(),
+
+        titledFrame("RoundRectangle16", "", kFrameGrey).in(kOuter).at(605, 106, 184, 111),
+        Row(platform::kinds::PagePanel, "marginc")
+            .in(kOuter)
+            .at(605, 106, 184, 112)
+            .set({{"PanelCount", 2}, {"Value", kMarginFields}}),
+        // Tabbing goes from the left margin to the top margin.
+        entry("Margins", 0, "0").in(kMargins, kMarginFields).at(724, 127, 48, 21).tab(1).on({Event::TextChange}),
+        entry("Margins", 1, "0").in(kMargins, kMarginFields).at(724, 151, 48, 21).tab(0).on({Event::TextChange}),
+        startlabel(7, "Left Margin:").in(kMargins, kMarginFields).at(640, 151, 69, 22),
+        startlabel(8, "Top Margin:").in(kMargins, kMarginFields).at(640, 128, 69, 20),
+        startlabel(5, "Repeat Each:").in(kMargins, kStartFields).at(632, 162, 87, 22),
+        entry("repeatlabel", platform::kNoIndex, "1")
+            .in(kMargins, kStartFields)
+            .at(728, 163, 48, 20)
+            .tab(2)
+            .on({Event::TextChange}),
+        labstart(1, "1").in(kMargins, kStartFields).at(727, 140, 48, 20).tab(1),
+        startlabel(1, "Down:").in(kMargins, kStartFields).at(676, 138, 43, 24),
+        labstart(0, "1").in(kMargins, kStartFields).at(728, 117, 48, 20).tab(0),
+        startlabel(0, "Start at Item Across:").in(kMargins, kStartFields).at(614, 118, 106, 20),
+        button(2, "Print").in(kMargins, kStartFields).at(695, 191, 86, 16),
+
+        Row(platform::kinds::ScrollBar, "ScrollBar2")
+            .in(kOuter)
+            .at(905, 228, 16, 301)
+            .set({{"Minimum", 0},
+                  {"Maximum", 300},
+                  {"Value", 0},
+                  {"LineStep", 1},
+                  {"PageStep", 20},
+                  {"LiveScroll", false},
+                  {"AcceptFocus", true}})
+            .on({Event::ValueChanged}),
+        titledFrame("RoundRectangle18", "Controls", kFrameGrey).in(kOuter).at(809, 108, 116, 110),
+        button(1, "View/Export").in({"RoundRectangle18"}).at(824, 161, 86, 16),
+        button(0, "Edit").in({"RoundRectangle18"}).at(824, 186, 86, 16),
+        canvas("Canvas5")
+            .in(kOuter)
+            .at(34, 541, 885, 28)
+            .set("EraseBackground", false)
+            .on({Event::MouseDown, Event::Paint}),
+        calendar(1).in(kOuter).at(313, 209, 271, 154).hidden(),
     };
-
-    rows.push_back(startlabel(0, kMargins, kStartFields, "Start at Item Across:"));
-    rows.push_back(startlabel(1, kMargins, kStartFields, "Down:"));
-    rows.push_back(startlabel(2, kPages, kPage, "Custom1:", false));
-    rows.push_back(startlabel(3, kPages, kPage, "Custom2:", false));
-    rows.push_back(startlabel(4, kPages, kPage, "Custom3:", false));
-    rows.push_back(startlabel(5, kMargins, kStartFields, ""));
-    rows.push_back(startlabel(6, kPages, kPage, ""));
-    rows.push_back(startlabel(7, kMargins, kMarginFields, "Left Margin:"));
-    rows.push_back(startlabel(8, kMargins, kMarginFields, "Top Margin:"));
-    rows.push_back(startlabel(9, kPages, kPage, ""));
-
-    for (int index = 0; index <= 4; ++index) {
-        const bool inMargins = index == 2;
-        rows.push_back({.kind = kBoxKind,
-                        .name = "Box4",
-                        .index = index,
-                        .parent = inMargins ? kMargins : kPages,
-                        .page = inMargins ? kStartFields : kPage,
-                        .settings = boxSettings({.popup = 1}),
-                        .events = handlers("Box4", {Event::MouseDown, Event::MouseUp})});
-    }
-
-    // The find buttons beside the filter fields labstart 2 to 4; the window draws them.
-    const int findTops[] = {141, 164, 188};
-    for (int index = 0; index <= 2; ++index) {
-        rows.push_back({.kind = "findbox",
-                        .name = "reportfind",
-                        .index = index,
-                        .parent = {"RoundRectangle15"},
-                        .left = 407,
-                        .top = findTops[index],
-                        .width = 21,
-                        .height = 20,
-                        .visible = false,
-                        .events = handlers("reportfind", {Event::Paint, Event::MouseDown, Event::MouseUp})});
-    }
-
-    rows.push_back(labstart(0, kMargins, kStartFields, "1", true));
-    rows.push_back(labstart(1, kMargins, kStartFields, "1", true));
-    for (int index = 2; index <= 4; ++index) rows.push_back(labstart(index, kPages, kPage, "", false));
-
-    for (const int index : {0, 1}) {
-        rows.push_back({.kind = kinds::EditField,
-                        .name = "Margins",
-                        .index = index,
-                        .parent = kMargins,
-                        .page = kMarginFields,
-                        .text = "0",
-                        .font = {.family = "Arial", .size = 10},
-                        .events = handlers("Margins", {Event::TextChange})});
-    }
-    rows.push_back({.kind = kinds::EditField,
-                    .name = "repeatlabel",
-                    .parent = kMargins,
-                    .page = kStartFields,
-                    .text = "1",
-                    .font = {.family = "Arial", .size = 10},
-                    .events = handlers("repeatlabel", {Event::TextChange})});
-    rows.push_back({.kind = kinds::ScrollBar,
-                    .name = "ScrollBar2",
-                    .parent = kPages,
-                    .page = kPage,
-                    .events = handlers("ScrollBar2", {Event::ValueChanged})});
-    rows.push_back(frame("RoundRectangle18", kPage, 809, 108, 116, 110, "Controls", kFrameGrey));
-    rows.push_back({.kind = kinds::Canvas,
-                    .name = "Canvas5",
-                    .parent = kPages,
-                    .page = kPage,
-                    .events = handlers("Canvas5", {Event::MouseDown, Event::Paint})});
-    rows.push_back({.kind = "CalBlock",
-                    .name = "CalBlock1",
-                    .index = 1,
-                    .parent = {"RoundRectangle13"},
-                    .left = 313,
-                    .top = 209,
-                    .width = 271,
-                    .height = 154,
-                    .visible = false,
-                    .settings = calendarSettings(),
-                    .events = {customHandler("CalBlock1", "DateMade")}});
-    return rows;
 }
 
 }  // namespace ambrel::ui

@@ -7,6 +7,8 @@
 
 namespace ambrel::ui::rows {
 
+namespace kinds = platform::kinds;
+
 namespace {
 
 EventBinding forward(std::string_view event, std::string handler) {
@@ -36,62 +38,144 @@ EventBinding customHandler(std::string_view control, std::string_view event) {
     return forward(event, std::string(control) + '_' + std::string(event));
 }
 
+Row::Row(std::string_view kind, std::string_view name, int index) {
+    spec_.kind = kind;
+    spec_.name = name;
+    spec_.index = index;
+}
+
+Row& Row::in(ParentRef parent, int page) {
+    spec_.parent = parent;
+    spec_.page = page;
+    return *this;
+}
+
+Row& Row::at(int left, int top, int width, int height) {
+    spec_.left = left;
+    spec_.top = top;
+    spec_.width = width;
+    spec_.height = height;
+    return *this;
+}
+
+Row& Row::hidden() {
+    spec_.visible = false;
+    return *this;
+}
+
+Row& Row::disabled() {
+    spec_.enabled = false;
+    return *this;
+}
+
+Row& Row::text(std::string_view text) {
+    spec_.text = text;
+    return *this;
+}
+
+Row& Row::font(FontSpec font) {
+    spec_.font = font;
+    return *this;
+}
+
+Row& Row::align(Align align) {
+    spec_.align = align;
+    return *this;
+}
+
+Row& Row::colour(Rgb colour) {
+    spec_.textColor = colour;
+    return *this;
+}
+
+Row& Row::multiline() {
+    spec_.multiline = true;
+    return *this;
+}
+
+Row& Row::help(std::string_view tag) {
+    spec_.helpTag = tag;
+    return *this;
+}
+
+Row& Row::tab(int order) {
+    spec_.tabOrder = order;
+    return *this;
+}
+
+Row& Row::set(std::string_view key, SettingValue value) {
+    for (Setting& setting : spec_.settings) {
+        if (setting.key == key) {
+            setting.value = value;
+            return *this;
+        }
+    }
+    spec_.settings.push_back({key, value});
+    return *this;
+}
+
+Row& Row::set(std::initializer_list<Setting> settings) {
+    for (const Setting& setting : settings) set(setting.key, setting.value);
+    return *this;
+}
+
+Row& Row::on(std::initializer_list<Event> events) {
+    for (EventBinding& binding : handlers(spec_.name, events)) spec_.events.push_back(std::move(binding));
+    return *this;
+}
+
+Row& Row::on(EventBinding binding) {
+    spec_.events.push_back(std::move(binding));
+    return *this;
+}
+
+Row canvas(std::string_view name, int index) { return Row(kinds::Canvas, name, index); }
+
+Row label(std::string_view name, int index) { return std::move(Row(kinds::StaticText, name, index).colour(kBlack)); }
+
+Row field(std::string_view name, int index) { return Row(kinds::EditField, name, index); }
+
+Row listBox(std::string_view name) { return Row(kinds::ListBox, name); }
+
+Row popupMenu(std::string_view name) { return Row(kinds::PopupMenu, name); }
+
 std::vector<Setting> boxSettings(const BoxLook& look) {
     return {{"BackColor", look.back}, {"ForeColor", look.fore},    {"Popup", look.popup},
             {"Line", look.line},      {"LineSize", look.lineSize}, {"Rollover", look.rollover}};
 }
 
-ControlSpec frame(std::string_view name, int page, int left, int top, int width, int height, std::string_view title,
-                  Rgb colour) {
-    return {.kind = "RectBox",
-            .name = name,
-            .parent = kPages,
-            .page = page,
-            .left = left,
-            .top = top,
-            .width = width,
-            .height = height,
-            .settings = {{"title", title}, {"colour", colour}, {"linesize", 3}}};
+Row box(std::string_view array, int index, const BoxLook& look) {
+    Row row(kBoxKind, array, index);
+    for (const Setting& setting : boxSettings(look)) row.set(setting.key, setting.value);
+    return std::move(row.on({Event::MouseDown, Event::MouseUp}));
 }
 
-platform::FontSpec screenTextFont(int index) {
-    auto among = [index](std::initializer_list<int> members) {
-        for (const int member : members) {
-            if (member == index) return true;
-        }
-        return false;
-    };
-    int size = 12;
-    if (among({0, 1, 2, 3, 5, 6, 7, 8, 9, 14, 15, 24, 25, 26, 44, 45})) size = 10;
-    if (among({19, 20})) size = 14;
-    if (among({84, 85, 86, 87, 89, 92, 93})) size = 18;
-    const bool helvetica = index == 7 || index == 8;
-    return {.family = helvetica ? "Helvetica" : "Arial", .size = size, .bold = index < 28 || index > 35};
+Row titledFrame(std::string_view name, std::string_view title, Rgb colour) {
+    return std::move(Row("RectBox", name).set({{"title", title}, {"colour", colour}, {"linesize", 3}}));
 }
 
-std::optional<Rgb> screenTextColour(int index) {
-    const bool white = index == 78 || (index >= 84 && index <= 87) || index == 89 || index == 92 || index == 93;
-    return white ? Rgb{255, 255, 255} : kBlack;
-}
-
-ControlSpec screenText(int index, ParentRef parent, int page) {
-    return {.kind = platform::kinds::StaticText,
-            .name = "ScreenText",
-            .index = index,
-            .parent = parent,
-            .page = page,
-            .font = screenTextFont(index),
-            .align = index == 3 ? platform::Align::Right : platform::Align::Default,
-            .textColor = screenTextColour(index)};
-}
-
-std::vector<Setting> calendarSettings() {
-    std::vector<Setting> settings;
+Row calendar(int index) {
+    Row row("CalBlock", "CalBlock1", index);
     for (const char* colour :
          {"titlecolor", "topbar", "bottomback", "wendcolor", "breaklines", "borderlines", "axarrows"}) {
-        settings.push_back({colour, kBlack});
+        row.set(colour, kBlack);
     }
-    return settings;
+    return std::move(row.set("UseCustomColors", false).on(customHandler("CalBlock1", "DateMade")));
+}
+
+Row stepButton(int index, std::string_view caption) {
+    return std::move(Row(kinds::BevelButton, "BevelButton1", index)
+                         .text(caption)
+                         .font(systemFont(0))
+                         .colour(kBlack)
+                         .set({{"Bevel", 0}, {"ButtonType", 0}, {"AcceptFocus", false}})
+                         .on({Event::Action}));
+}
+
+Row stepBand(std::string_view name, Rgb fill) {
+    return std::move(
+        Row(kinds::Rectangle, name)
+            .set({{"FillColor", fill}, {"BorderWidth", 0}, {"TopLeftColor", kBlack}, {"BottomRightColor", kBlack}}));
 }
 
 }  // namespace ambrel::ui::rows

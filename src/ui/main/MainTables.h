@@ -5,9 +5,8 @@
 #include <vector>
 
 // The main window's controls as tables, one per page and two for the window level, in the order
-// the window creates them. Positions are window coordinates. A row whose position and size are
-// still 0 stands for a control that its page's layout places: the control exists with its name,
-// index, page, kind, visibility and handlers, and the page layout gives it its place and look.
+// the window creates them (a later control lies above an earlier one). Positions are window
+// coordinates, whatever the parent.
 namespace ambrel::ui {
 
 using Rows = std::vector<platform::ControlSpec>;

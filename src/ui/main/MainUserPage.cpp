@@ -1,100 +1,163 @@
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 
-// Page 5, the user record: its fields (member N of Userfield shows users column userfieldN) with
-// their captions, the user's loans, picture and buttons, and the last-change line copycat9.
+// Page 5, the user record: the frame "Current Record" with the grid of the user's fields in "Main
+// Data" (member N of Userfield shows users column userfieldN), beside it the untitled frame with
+// the user's picture and buttons, the deposit held, the creation date and the items the user holds,
+// and along the bottom the New, Update and Delete buttons above the banner of the field-name edit
+// mode. The line of the record's last change, copycat9, comes with the front pages.
 namespace ambrel::ui {
 
 using namespace rows;
-namespace kinds = platform::kinds;
 
 namespace {
 
 constexpr int kPage = 5;
+constexpr ParentRef kRecord{"RoundRectangle29"};
+constexpr ParentRef kGrid{"RoundRectangle28"};
+constexpr ParentRef kRight{"RoundRectangle27"};
+
+Row button(std::string_view array, int index, std::string_view caption) {
+    return std::move(box(array, index, {.popup = 0}).text(caption));
+}
+// Fields: bordered, black on white, Arial 10, at most 50 characters, no scroll bars; all but
+// Userfield 0 of several lines.
+Row userfield(int index) {
+    return std::move(field("Userfield", index)
+                         .font(arial(10))
+                         .colour(kBlack)
+                         .set({{"Border", true},
+                               {"ReadOnly", false},
+                               {"AcceptTabs", false},
+                               {"LimitText", 50},
+                               {"UseFocusRing", true},
+                               {"ScrollbarVertical", false},
+                               {"ScrollbarHorizontal", false}})
+                         .on({Event::MouseUp, Event::MouseDown, Event::GotFocus, Event::LostFocus, Event::TextChange,
+                              Event::KeyDown}));
+}
+Row gridField(int index, int top, int tab) {
+    return std::move(userfield(index).in(kGrid).at(156, top, 245, 18).multiline().tab(tab));
+}
+// Captions: 75 by 13, right-aligned, Arial 10 bold; "11" until the user field names are applied.
+Row fieldlabel(int index, std::string_view caption) {
+    return std::move(label("Fieldlabel", index)
+                         .text(caption)
+                         .font(arialBold(10))
+                         .align(Align::Right)
+                         .on({Event::MouseDown, Event::MouseUp, Event::MouseExit, Event::MouseEnter}));
+}
+Row gridCaption(int index, int top, int tab) {
+    return std::move(fieldlabel(index, "11").in(kGrid).at(74, top, 75, 13).tab(tab));
+}
+Row text(int index, std::string_view caption) {
+    return std::move(label("ScreenText", index).text(caption).font(arialBold(10)).align(Align::Left));
+}
+Row frame(std::string_view name, std::string_view title) {
+    return std::move(titledFrame(name, title, kFrameGrey).set({{"DoubleBuffer", false}, {"EraseBackground", true}}));
+}
 
 }  // namespace
 
 Rows userPageRows() {
-    Rows rows = {
-        {.kind = kinds::StaticText,
-         .name = "copycat9",
-         .parent = kPages,
-         .page = kPage,
-         .left = 446,
-         .top = 119,
-         .width = 324,
-         .height = 16,
-         .font = {.family = "Arial", .size = 10, .bold = true},
-         .align = platform::Align::Left,
-         .textColor = kBlack},
-        frame("RoundRectangle29", kPage, 16, 70, 911, 510, "Current Record", kFrameGrey),
-        {.kind = kinds::Canvas,
-         .name = "userlabels",
-         .parent = kPages,
-         .page = kPage,
-         .visible = false,
-         .events = handlers("userlabels", {Event::MouseDown, Event::Paint})},
+    return {
+        label("copycat9").in(kPages, kPage).at(446, 119, 324, 16).font(arialBold(10)).align(Align::Left),
+
+        // The frame, the banner and "New", which lies above the banner.
+        frame("RoundRectangle29", "Current Record").in(kPages, kPage).at(16, 70, 911, 510).tab(0),
+        canvas("userlabels")
+            .in(kRecord)
+            .at(33, 536, 882, 28)
+            .hidden()
+            .set({{"DoubleBuffer", false}, {"EraseBackground", true}})
+            .tab(0)
+            .on({Event::MouseDown, Event::Paint}),
+        button("Box4", 11, "New").in(kRecord).at(824, 542, 74, 16).tab(1),
+
+        button("Box4", 12, "Update").in(kRecord).at(739, 542, 74, 16).tab(2),
+        button("Box4", 13, "Delete").in(kRecord).at(653, 542, 74, 16).tab(3),
+        frame("RoundRectangle28", "Main Data").in(kRecord).at(46, 103, 373, 422).tab(0),
+        userfield(0).in(kGrid).at(156, 129, 245, 18).tab(0).set("UseFocusRing", false),
+        gridCaption(10, 152, 1),   // Userfield 1
+        gridCaption(25, 434, 2),   // 18
+        gridCaption(24, 414, 3),   // 17
+        gridCaption(23, 394, 4),   // 16
+        gridCaption(22, 374, 5),   // 15
+        gridCaption(21, 476, 6),   // 20
+        gridCaption(20, 354, 7),   // 14
+        gridCaption(19, 335, 8),   // 13
+        gridCaption(18, 314, 9),   // 12
+        gridCaption(17, 295, 10),  // 11
+        gridCaption(16, 272, 11),  // 9
+        gridCaption(15, 252, 12),  // 8
+        gridCaption(14, 232, 13),  // 5
+        gridCaption(13, 211, 14),  // 4
+        gridCaption(12, 191, 15),  // 3
+        gridCaption(11, 170, 16),  // 2
+        gridCaption(26, 455, 17),  // 19
+        gridCaption(9, 134, 18),   // 0
+        gridField(18, 433, 19),
+        gridField(17, 413, 20),
+        gridField(16, 393, 21),
+        gridField(15, 373, 22),
+        userfield(20)
+            .in(kGrid)
+            .at(156, 474, 245, 37)
+            .multiline()
+            .tab(23)
+            .set({{"ScrollbarVertical", true}, {"LimitText", 1023}}),
+        gridField(14, 353, 24),
+        gridField(13, 334, 25),
+        gridField(12, 314, 26),
+        gridField(11, 293, 27),
+        gridField(9, 271, 28),
+        gridField(8, 250, 29),
+        gridField(5, 231, 30),
+        gridField(4, 211, 31),
+        gridField(3, 191, 32),
+        gridField(2, 170, 33),
+        gridField(1, 150, 34),
+        gridField(19, 453, 35),
+
+        frame("RoundRectangle27", "").in(kPages, kPage).at(431, 103, 467, 422).tab(0),
+        listBox("ListBox4")
+            .in(kRight)
+            .at(460, 281, 409, 213)
+            .font(arial(10))
+            .tab(0)
+            .set({{"ColumnCount", 6},
+                  {"ColumnWidths", "54,53,54,120,54,54"},
+                  {"HasHeading", true},
+                  {"Headings", "Date \tTime \tItem ID\tDesc\tDue Back\tTransaction"},
+                  {"SortedColumn", -1},
+                  {"Border", true},
+                  {"UseFocusRing", false},
+                  {"ScrollBarHorizontal", true},
+                  {"ScrollBarVertical", true},
+                  {"GridLinesHorizontal", 0},
+                  {"GridLinesVertical", 0},
+                  {"DefaultRowHeight", 15},
+                  {"SelectionType", 0},
+                  {"RequiresSelection", false},
+                  {"ColumnsResizable", true},
+                  {"Hierarchical", false},
+                  {"EnableDrag", false},
+                  {"EnableDragReorder", false}})
+            .on({Event::CellBackgroundPaint, Event::CellTextPaint, Event::DoubleClick}),
+        text(24, "Created:").in(kRight).at(690, 215, 167, 16).tab(1),
+        fieldlabel(28, "Deposit Held").in(kRight).at(675, 140, 75, 13).tab(2),
+        userfield(24).in(kRight).at(757, 138, 88, 18).multiline().tab(3),
+        button("Box2", 9, "Photograph").in(kRight).at(555, 190, 80, 16).hidden().tab(4),
+        button("Box2", 13, "Remove").in(kRight).at(555, 213, 80, 16).tab(5),
+        text(44, "Image").in(kRight).at(557, 141, 77, 14).multiline().tab(6),
+        canvas("Canvas11")
+            .in(kRight)
+            .at(463, 138, 87, 92)
+            .set({{"AcceptFocus", true}, {"UseFocusRing", true}, {"DoubleBuffer", false}, {"EraseBackground", true}})
+            .tab(7)
+            .on({Event::MouseDown, Event::MouseUp, Event::Paint}),
+        text(9, "Items currently on loan to this person").in(kRight).at(460, 254, 206, 16).tab(8),
     };
-    for (const int index : {11, 12, 13}) {
-        rows.push_back({.kind = kBoxKind,
-                        .name = "Box4",
-                        .index = index,
-                        .parent = kPages,
-                        .page = kPage,
-                        .settings = boxSettings({.popup = 0}),
-                        .events = handlers("Box4", {Event::MouseDown, Event::MouseUp})});
-    }
-    rows.push_back(frame("RoundRectangle28", kPage, 46, 103, 373, 422, "Main Data", kFrameGrey));
-    for (int index = 0; index <= 24; ++index) {
-        if (index == 6 || index == 7 || index == 10 || (index >= 21 && index <= 23)) continue;  // window level
-        rows.push_back({.kind = kinds::EditField,
-                        .name = "Userfield",
-                        .index = index,
-                        .parent = kPages,
-                        .page = kPage,
-                        .font = {.family = "Arial", .size = 10},
-                        .settings = {{"LimitText", index == 20 ? 1023 : 50}},
-                        .events = handlers("Userfield", {Event::MouseUp, Event::MouseDown, Event::GotFocus,
-                                                         Event::LostFocus, Event::TextChange, Event::KeyDown})});
-    }
-    for (int index = 9; index <= 28; ++index) {
-        if (index == 27) continue;  // at window level
-        rows.push_back({.kind = kinds::StaticText,
-                        .name = "Fieldlabel",
-                        .index = index,
-                        .parent = kPages,
-                        .page = kPage,
-                        .font = {.family = "Arial", .size = 10, .bold = true},
-                        .align = platform::Align::Right,
-                        .textColor = kBlack,
-                        .events = handlers("Fieldlabel",
-                                           {Event::MouseDown, Event::MouseUp, Event::MouseExit, Event::MouseEnter})});
-    }
-    rows.push_back(frame("RoundRectangle27", kPage, 431, 103, 467, 422, "", kFrameGrey));
-    rows.push_back(
-        {.kind = kinds::ListBox,
-         .name = "ListBox4",
-         .parent = kPages,
-         .page = kPage,
-         .events = handlers("ListBox4", {Event::CellBackgroundPaint, Event::CellTextPaint, Event::DoubleClick})});
-    for (const int index : {9, 24, 44}) rows.push_back(screenText(index, kPages, kPage));
-    for (const int index : {9, 13}) {
-        rows.push_back({.kind = kBoxKind,
-                        .name = "Box2",
-                        .index = index,
-                        .parent = kPages,
-                        .page = kPage,
-                        .visible = index != 9,
-                        .text = index == 9 ? "Photograph" : "",
-                        .settings = boxSettings({.popup = 0}),
-                        .events = handlers("Box2", {Event::MouseDown, Event::MouseUp})});
-    }
-    rows.push_back({.kind = kinds::Canvas,
-                    .name = "Canvas11",
-                    .parent = kPages,
-                    .page = kPage,
-                    .events = handlers("Canvas11", {Event::MouseDown, Event::MouseUp, Event::Paint})});
-    return rows;
 }
 
 }  // namespace ambrel::ui

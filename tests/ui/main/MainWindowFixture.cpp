@@ -37,4 +37,26 @@ int MainWindowFixture::pageOf(const platform::Control& control) {
     return -1;
 }
 
+QString MainWindowFixture::parentOf(const platform::Control& control) {
+    const QWidget* parent = control.widget()->parentWidget();
+    if (parent == window().content()) return QStringLiteral("window");
+    for (platform::Control* other : window().controls()) {
+        const QString name = other->index() == platform::kNoIndex
+                                 ? other->name()
+                                 : QStringLiteral("%1(%2)").arg(other->name()).arg(other->index());
+        if (other->widget() == parent) return name;
+        if (auto* panel = dynamic_cast<platform::PagePanel*>(other)) {
+            for (int page = 0; page < panel->pageCount(); ++page) {
+                if (panel->container(page) == parent) return QStringLiteral("%1:%2").arg(name).arg(page);
+            }
+        }
+    }
+    return QStringLiteral("?");
+}
+
+platform::Control* MainWindowFixture::find(const char* name, int index) {
+    const QString text = QString::fromLatin1(name);
+    return index == platform::kNoIndex ? window().control(text) : window().control(text, index);
+}
+
 }  // namespace ambrel::ui

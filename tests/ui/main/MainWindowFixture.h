@@ -16,6 +16,11 @@ protected:
 
     // Where a control stands: the page of TabPanel1 that holds it, or -1 at window level.
     int pageOf(const platform::Control& control);
+    // The control that contains it, as "name", "name(index)" or, for a page of a page panel,
+    // "name:page"; "window" for the window level.
+    QString parentOf(const platform::Control& control);
+    // A control by name, and index for an array member.
+    platform::Control* find(const char* name, int index = platform::kNoIndex);
 };
 
 }  // namespace ambrel::ui
