@@ -14,30 +14,6 @@ constexpr int kPage = 6;
 constexpr ParentRef kSteps{"PagePanel2"};
 constexpr int kStep1 = 0, kStep2 = 1, kStep3 = 2;  // pages of PagePanel2
 
-// Static texts: Arial 12 bold, black, left-aligned unless a row says otherwise.
-Row text(int index) { return std::move(label("ScreenText", index).font(arialBold(12)).align(Align::Left)); }
-Row heading(int index) {
-    return std::move(label("ScreenText", index).font(arialBold(18)).colour(kWhite).align(Align::Left));
-}
-// Popup menus: system font 12, no rows, list index 0.
-Row popup(std::string_view name) { return std::move(popupMenu(name).font(systemFont(12)).set("ListIndex", 0)); }
-// Lists: system font 12, no heading, no grid lines, one row at a time, automatic row height and no
-// scroll bars: ScrollBar1 scrolls both together.
-Row list(std::string_view name, std::string_view widths) {
-    return std::move(listBox(name)
-                         .font(systemFont(12))
-                         .set({{"ColumnCount", 2},
-                               {"ColumnWidths", widths},
-                               {"HasHeading", false},
-                               {"GridLinesHorizontal", 0},
-                               {"GridLinesVertical", 0},
-                               {"UseFocusRing", false},
-                               {"ColumnsResizable", false},
-                               {"SelectionType", 0},
-                               {"DefaultRowHeight", -1},
-                               {"ScrollBarVertical", false},
-                               {"ScrollBarHorizontal", false}}));
-}
 Row button(int index, std::string_view caption) { return std::move(box("Box4", index, {.popup = 0}).text(caption)); }
 Row option(std::string_view name, std::string_view caption) {
     return std::move(Row(platform::kinds::CheckBox, name).text(caption).font(arialBold(12)).set("Value", false));
@@ -56,8 +32,8 @@ Rows importPageRows() {
 
         // Step 1: the file and its type.
         stepBand("Rectangle24", grey).in(kSteps, kStep1).at(46, 120, 858, 44),
-        heading(89).in({"Rectangle24"}).at(74, 125, 497, 37).text("Step 1 - Choose A File To Import"),
-        text(41)
+        stepHeading(89).in({"Rectangle24"}).at(74, 125, 497, 37).text("Step 1 - Choose A File To Import"),
+        stepText(41)
             .in(kSteps, kStep1)
             .at(97, 194, 788, 146)
             .text("You can import any csv (comma seperated) file into the database.\r\rMost applications such as "
@@ -67,21 +43,21 @@ Rows importPageRows() {
             .multiline(),
         label("impofilename").in(kSteps, kStep1).at(104, 334, 415, 17).font(arial(12)).align(Align::Left).multiline(),
         button(19, "2. Click To Choose File To Import").in(kSteps, kStep1).at(98, 364, 202, 16).tab(1),
-        text(42).in(kSteps, kStep1).at(98, 422, 201, 13).text("2. Select File Type").multiline(),
-        popup("PopupMenu1").in(kSteps, kStep1).at(311, 417, 208, 20).tab(0).on({Event::Open, Event::Change}),
+        stepText(42).in(kSteps, kStep1).at(98, 422, 201, 13).text("2. Select File Type").multiline(),
+        stepPopup("PopupMenu1").in(kSteps, kStep1).at(311, 417, 208, 20).tab(0).on({Event::Open, Event::Change}),
         stepButton(11, "Cancel").in(kSteps, kStep1).at(82, 540, 124, 22),
         stepButton(14, "Next >").in(kSteps, kStep1).at(780, 540, 124, 22),
 
         // Step 2: a line of the file beside the record fields; row N of one list stands beside row N
         // of the other, and only the file's rows are dragged.
         stepBand("Rectangle25", grey).in(kSteps, kStep2).at(38, 118, 858, 44),
-        heading(92).in({"Rectangle25"}).at(66, 123, 497, 37).text("Step 2 - Align The Fields With Ambrel"),
+        stepHeading(92).in({"Rectangle25"}).at(66, 123, 497, 37).text("Step 2 - Align The Fields With Ambrel"),
         // Two lines high where a caption wraps: a box one line high would cut its last words off.
-        text(10).in(kSteps, kStep2).at(64, 190, 201, 28).text("3. Choose The Line In The File To View").multiline(),
+        stepText(10).in(kSteps, kStep2).at(64, 190, 201, 28).text("3. Choose The Line In The File To View").multiline(),
         button(20, "<<").in(kSteps, kStep2).at(274, 187, 27, 15).tab(1),
         label("irecnum").in(kSteps, kStep2).at(309, 188, 65, 13).font(arial(10)).align(Align::Center),
         button(21, ">>").in(kSteps, kStep2).at(382, 187, 27, 16).tab(0),
-        text(11)
+        stepText(11)
             .in(kSteps, kStep2)
             .at(64, 257, 427, 204)
             .text("4. You must now map your file to the fields in the database.\r\r    The first line (record) in "
@@ -90,22 +66,14 @@ Rows importPageRows() {
                   "the field names shown on the right.\r\r    If you want an empty field in the database drag "
                   "-Blank Line- to line up with your field names.")
             .multiline(),
-        text(12).in(kSteps, kStep2).at(510, 172, 79, 16).text("Data in File"),
-        list("ListBox5", "140,72").in(kSteps, kStep2).at(510, 200, 130, 322).tab(3).set("EnableDragReorder", true),
-        text(13).in(kSteps, kStep2).at(703, 172, 125, 16).text("Ambrel Fields"),
-        list("ListBox8", "124,72").in(kSteps, kStep2).at(703, 200, 130, 322).tab(2).set("EnableDragReorder", false),
-        Row(platform::kinds::ScrollBar, "ScrollBar1")
+        stepText(12).in(kSteps, kStep2).at(510, 172, 79, 16).text("Data in File"),
+        stepList("ListBox5", "140,72", {.scrollBar = false, .dragReorder = true})
             .in(kSteps, kStep2)
-            .at(840, 200, 16, 322)
-            .tab(4)
-            .set({{"Minimum", 0},
-                  {"Maximum", 100},
-                  {"Value", 0},
-                  {"LineStep", 1},
-                  {"PageStep", 20},
-                  {"LiveScroll", false},
-                  {"AcceptFocus", true}})
-            .on({Event::ValueChanged}),
+            .at(510, 200, 130, 322)
+            .tab(3),
+        stepText(13).in(kSteps, kStep2).at(703, 172, 125, 16).text("Ambrel Fields"),
+        stepList("ListBox8", "124,72", {.scrollBar = false}).in(kSteps, kStep2).at(703, 200, 130, 322).tab(2),
+        scrollBar("ScrollBar1", 100).in(kSteps, kStep2).at(840, 200, 16, 322).tab(4),
         stepButton(12, "Cancel").in(kSteps, kStep2).at(82, 540, 124, 22),
         stepButton(16, "< Back").in(kSteps, kStep2).at(619, 540, 124, 22),
         stepButton(15, "Next >").in(kSteps, kStep2).at(772, 540, 124, 22),
@@ -113,15 +81,15 @@ Rows importPageRows() {
         // Step 3: the options, row by row from the top; tabbing runs from the bottom row up. The rows
         // leave room for the captions that wrap.
         stepBand("Rectangle26", grey).in(kSteps, kStep3).at(46, 120, 858, 44),
-        heading(93).in({"Rectangle26"}).at(74, 125, 497, 37).text("Step 3 - Set Options And Import"),
-        text(47)
+        stepHeading(93).in({"Rectangle26"}).at(74, 125, 497, 37).text("Step 3 - Set Options And Import"),
+        stepText(47)
             .in(kSteps, kStep3)
             .at(171, 205, 289, 28)
             .text("5. Pad First Imported Field In Each Record With Zeros ")
             .multiline(),
-        popup("PopupMenu3").in(kSteps, kStep3).at(467, 202, 134, 17).tab(4).on({Event::Open}),
-        text(43).in(kSteps, kStep3).at(171, 240, 129, 28).text("6. Convert Imported Dates").multiline(),
-        popup("PopupMenu2").in(kSteps, kStep3).at(312, 236, 290, 20).tab(3).on({Event::Open}),
+        stepPopup("PopupMenu3").in(kSteps, kStep3).at(467, 202, 134, 17).tab(4).on({Event::Open}),
+        stepText(43).in(kSteps, kStep3).at(171, 240, 129, 28).text("6. Convert Imported Dates").multiline(),
+        stepPopup("PopupMenu2").in(kSteps, kStep3).at(312, 236, 290, 20).tab(3).on({Event::Open}),
         option("CheckBox5", "7. Select To Ignore First Line Of Imported File (this sometimes contains field names)")
             .in(kSteps, kStep3)
             .at(171, 274, 595, 18)
@@ -130,12 +98,12 @@ Rows importPageRows() {
             .in(kSteps, kStep3)
             .at(171, 314, 598, 18)
             .tab(1),
-        text(16)
+        stepText(16)
             .in(kSteps, kStep3)
             .at(171, 356, 289, 13)
             .text("8a. Auto Reverse Names In Field i.e. Last, First")
             .multiline(),
-        popup("PopupMenu10").in(kSteps, kStep3).at(469, 352, 134, 17).tab(0),
+        stepPopup("PopupMenu10").in(kSteps, kStep3).at(469, 352, 134, 17).tab(0),
         stepButton(13, "Cancel").in(kSteps, kStep3).at(82, 540, 124, 22),
         stepButton(18, "< Back").in(kSteps, kStep3).at(627, 540, 124, 22),
         stepButton(17, "Import").in(kSteps, kStep3).at(780, 540, 124, 22),

@@ -140,29 +140,13 @@ Rows itemPageRows() {
         button("Box5", 3, "Status").in(kRecord).at(543, 115, 74, 16).help("Click to show item status.").tab(1),
         button("Box5", 1, "History", 1).in(kRecord).at(626, 115, 74, 16).tab(3),
         button("Box5", 2, "Depreciation").in(kRecord).at(709, 115, 74, 16).tab(2),
-        listBox("ListBox2")
+        recordList("ListBox2", {.count = 8,
+                                .widths = "54,53,54,120,54,54,54",
+                                .headings = "Date\tTime\tUser ID\tName\tStatus\t \t ",
+                                .gridLines = 1})
             .in(kRecord)
             .at(449, 282, 421, 242)
-            .font(arial(10))
             .tab(37)
-            .set({{"ColumnCount", 8},
-                  {"ColumnWidths", "54,53,54,120,54,54,54"},
-                  {"HasHeading", true},
-                  {"Headings", "Date\tTime\tUser ID\tName\tStatus\t \t "},
-                  {"SortedColumn", -1},
-                  {"ScrollBarHorizontal", true},
-                  {"ScrollBarVertical", true},
-                  {"GridLinesHorizontal", 1},
-                  {"GridLinesVertical", 1},
-                  {"DefaultRowHeight", 15},
-                  {"ColumnsResizable", true},
-                  {"SelectionType", 0},
-                  {"RequiresSelection", false},
-                  {"EnableDrag", false},
-                  {"EnableDragReorder", false},
-                  {"Hierarchical", false},
-                  {"Border", true},
-                  {"UseFocusRing", false}})
             .on({Event::HeaderPressed, Event::CellBackgroundPaint, Event::DoubleClick}),
         canvas("itemlabels")
             .in(kRecord)
@@ -248,12 +232,7 @@ Rows itemPageRows() {
         detailCaption(30, "Reorder Level").in(kDetails, kStockPage).at(621, 175, 75, 13).tab(14),
         // No length limit, no focus ring, no scroll bar; drawn second from the top, tabbed last.
         itemfield(15).in(kDetails, kStockPage).at(705, 173, 78, 18).set("UseFocusRing", false).tab(15),
-        canvas("Canvas8")
-            .in(kDetails, kStockPage)
-            .at(462, 154, 87, 92)
-            .set({{"AcceptFocus", true}, {"UseFocusRing", true}, {"DoubleBuffer", false}, {"EraseBackground", true}})
-            .tab(0)
-            .on({Event::MouseDown, Event::MouseUp, Event::Paint}),
+        pictureCanvas("Canvas8").in(kDetails, kStockPage).at(462, 154, 87, 92).tab(0),
         button("Box2", 12, "Photograph").in(kDetails, kStockPage).at(555, 206, 80, 16).hidden().tab(16),
         detailLabel("ScreenText", 26).in(kDetails, kStatusPage).at(673, 207, 178, 16).text("Created:").tab(11),
         detailLabel("copycat", 5).in(kDetails, kStatusPage).at(458, 171, 212, 21).tab(10),

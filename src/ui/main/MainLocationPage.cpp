@@ -103,36 +103,15 @@ Rows locationPageRows() {
         button("Box2", 15, "Photograph").in(kRight).at(613, 193, 80, 16).hidden().tab(1),
         button("Box2", 14, "Remove").in(kRight).at(613, 216, 80, 16).tab(2),
         text(45, "Image", Align::Left).in(kRight).at(615, 144, 77, 14).multiline().tab(3),
-        canvas("Canvas12")
-            .in(kRight)
-            .at(521, 141, 87, 92)
-            .set({{"AcceptFocus", true}, {"UseFocusRing", true}, {"DoubleBuffer", false}, {"EraseBackground", true}})
-            .tab(4)
-            .on({Event::MouseDown, Event::MouseUp, Event::Paint}),
+        pictureCanvas("Canvas12").in(kRight).at(521, 141, 87, 92).tab(4),
         text(14, "Items currently allocated to this location", Align::Left).in(kRight).at(512, 267, 349, 16).tab(5),
-        listBox("ListBox3")
+        recordList("ListBox3", {.count = 6,
+                                .widths = "54,53,54,120,54",
+                                .headings = "Booked\tTime \tItem ID\tDesc\tDue Back\tDispatch Note",
+                                .gridLines = 1})
             .in(kRight)
             .at(512, 292, 350, 212)
-            .font(arial(10))
             .tab(6)
-            .set({{"ColumnCount", 6},
-                  {"ColumnWidths", "54,53,54,120,54"},
-                  {"HasHeading", true},
-                  {"Headings", "Booked\tTime \tItem ID\tDesc\tDue Back\tDispatch Note"},
-                  {"SortedColumn", -1},
-                  {"Border", true},
-                  {"ScrollBarHorizontal", true},
-                  {"ScrollBarVertical", true},
-                  {"GridLinesHorizontal", 1},
-                  {"GridLinesVertical", 1},
-                  {"DefaultRowHeight", 15},
-                  {"ColumnsResizable", true},
-                  {"SelectionType", 0},
-                  {"RequiresSelection", false},
-                  {"EnableDrag", false},
-                  {"EnableDragReorder", false},
-                  {"Hierarchical", false},
-                  {"UseFocusRing", false}})
             .on({Event::CellBackgroundPaint, Event::CellTextPaint, Event::DoubleClick}),
         frame("RoundRectangle25", "Main Data").in(kPages, kPage).at(67, 106, 391, 428),
     };

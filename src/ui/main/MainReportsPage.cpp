@@ -90,17 +90,7 @@ Rows reportsPageRows() {
         startlabel(0, "Start at Item Across:").in(kMargins, kStartFields).at(614, 118, 106, 20),
         button(2, "Print").in(kMargins, kStartFields).at(695, 191, 86, 16),
 
-        Row(platform::kinds::ScrollBar, "ScrollBar2")
-            .in(kOuter)
-            .at(905, 228, 16, 301)
-            .set({{"Minimum", 0},
-                  {"Maximum", 300},
-                  {"Value", 0},
-                  {"LineStep", 1},
-                  {"PageStep", 20},
-                  {"LiveScroll", false},
-                  {"AcceptFocus", true}})
-            .on({Event::ValueChanged}),
+        scrollBar("ScrollBar2", 300).in(kOuter).at(905, 228, 16, 301),
         titledFrame("RoundRectangle18", "Controls", kFrameGrey).in(kOuter).at(809, 108, 116, 110),
         button(1, "View/Export").in({"RoundRectangle18"}).at(824, 161, 86, 16),
         button(0, "Edit").in({"RoundRectangle18"}).at(824, 186, 86, 16),

@@ -163,6 +163,71 @@ Row calendar(int index) {
     return std::move(row.set("UseCustomColors", false).on(customHandler("CalBlock1", "DateMade")));
 }
 
+Row stepHeading(int index) {
+    return std::move(label("ScreenText", index).font(arialBold(18)).colour(kWhite).align(Align::Left));
+}
+
+Row stepText(int index) { return std::move(label("ScreenText", index).font(arialBold(12)).align(Align::Left)); }
+
+Row stepPopup(std::string_view name) { return std::move(popupMenu(name).font(systemFont(12)).set("ListIndex", 0)); }
+
+Row stepList(std::string_view name, std::string_view widths, const StepListLook& look) {
+    return std::move(listBox(name)
+                         .font(systemFont(12))
+                         .set({{"ColumnCount", 2},
+                               {"ColumnWidths", widths},
+                               {"HasHeading", false},
+                               {"GridLinesHorizontal", 0},
+                               {"GridLinesVertical", 0},
+                               {"UseFocusRing", false},
+                               {"ColumnsResizable", false},
+                               {"SelectionType", 0},
+                               {"DefaultRowHeight", -1},
+                               {"ScrollBarVertical", look.scrollBar},
+                               {"ScrollBarHorizontal", false},
+                               {"EnableDragReorder", look.dragReorder}}));
+}
+
+Row scrollBar(std::string_view name, int maximum) {
+    return std::move(Row(kinds::ScrollBar, name)
+                         .set({{"Minimum", 0},
+                               {"Maximum", maximum},
+                               {"Value", 0},
+                               {"LineStep", 1},
+                               {"PageStep", 20},
+                               {"LiveScroll", false},
+                               {"AcceptFocus", true}})
+                         .on({Event::ValueChanged}));
+}
+
+Row recordList(std::string_view name, const RecordListColumns& columns) {
+    return std::move(listBox(name).font(arial(10)).set({{"ColumnCount", columns.count},
+                                                        {"ColumnWidths", columns.widths},
+                                                        {"HasHeading", true},
+                                                        {"Headings", columns.headings},
+                                                        {"SortedColumn", -1},
+                                                        {"Border", true},
+                                                        {"UseFocusRing", false},
+                                                        {"ScrollBarHorizontal", true},
+                                                        {"ScrollBarVertical", true},
+                                                        {"GridLinesHorizontal", columns.gridLines},
+                                                        {"GridLinesVertical", columns.gridLines},
+                                                        {"DefaultRowHeight", 15},
+                                                        {"SelectionType", 0},
+                                                        {"RequiresSelection", false},
+                                                        {"ColumnsResizable", true},
+                                                        {"Hierarchical", false},
+                                                        {"EnableDrag", false},
+                                                        {"EnableDragReorder", false}}));
+}
+
+Row pictureCanvas(std::string_view name) {
+    return std::move(
+        canvas(name)
+            .set({{"AcceptFocus", true}, {"UseFocusRing", true}, {"DoubleBuffer", false}, {"EraseBackground", true}})
+            .on({Event::MouseDown, Event::MouseUp, Event::Paint}));
+}
+
 Row stepButton(int index, std::string_view caption) {
     return std::move(Row(kinds::BevelButton, "BevelButton1", index)
                          .text(caption)

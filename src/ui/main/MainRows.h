@@ -101,10 +101,36 @@ Row titledFrame(std::string_view name, std::string_view title, Rgb colour);
 // calendar's own colours take over when it opens.
 Row calendar(int index);
 
-// A bevel button of a wizard's step: small bevel, push button, no focus, with its Action handler.
+// The wizards' steps (report and import wizard): the header band filled in the wizard's colour,
+// without border, and its caption in white Arial 18 bold; texts in black Arial 12 bold; popup
+// menus in the system font 12 with no rows; two-column lists in the system font 12 without heading
+// or grid lines, one row at a time; the bevel buttons, small bevel, push buttons that take no focus.
+Row stepBand(std::string_view name, Rgb fill);
+Row stepHeading(int index);
+Row stepText(int index);
+Row stepPopup(std::string_view name);
+struct StepListLook {
+    bool scrollBar = true;     // a vertical scroll bar of its own while the rows do not fit
+    bool dragReorder = false;  // the operator drags rows up and down into another order
+};
+Row stepList(std::string_view name, std::string_view widths, const StepListLook& look);
 Row stepButton(int index, std::string_view caption);
 
-// A wizard's step header: a band filled in the wizard's colour, without border.
-Row stepBand(std::string_view name, Rgb fill);
+// A vertical scroll bar from 0 to maximum, stepping 1 by the arrows and 20 by the page, that reports
+// its value when the thumb is let go and takes the keyboard focus.
+Row scrollBar(std::string_view name, int maximum);
+
+// A record page's list: Arial 10 under a heading row, bordered without focus ring, scroll bars
+// shown while needed, rows 15 high, one row at a time, columns the operator can resize.
+struct RecordListColumns {
+    int count = 1;
+    std::string_view widths;    // pixels, joined by commas; columns without a width share what is left
+    std::string_view headings;  // joined by tab
+    int gridLines = 0;          // the grid-line setting of both directions
+};
+Row recordList(std::string_view name, const RecordListColumns& columns);
+
+// A record page's picture: takes the focus, with its click and paint handlers.
+Row pictureCanvas(std::string_view name);
 
 }  // namespace ambrel::ui::rows

@@ -120,29 +120,13 @@ Rows userPageRows() {
         gridField(19, 453, 35),
 
         frame("RoundRectangle27", "").in(kPages, kPage).at(431, 103, 467, 422).tab(0),
-        listBox("ListBox4")
+        recordList("ListBox4", {.count = 6,
+                                .widths = "54,53,54,120,54,54",
+                                .headings = "Date \tTime \tItem ID\tDesc\tDue Back\tTransaction",
+                                .gridLines = 0})
             .in(kRight)
             .at(460, 281, 409, 213)
-            .font(arial(10))
             .tab(0)
-            .set({{"ColumnCount", 6},
-                  {"ColumnWidths", "54,53,54,120,54,54"},
-                  {"HasHeading", true},
-                  {"Headings", "Date \tTime \tItem ID\tDesc\tDue Back\tTransaction"},
-                  {"SortedColumn", -1},
-                  {"Border", true},
-                  {"UseFocusRing", false},
-                  {"ScrollBarHorizontal", true},
-                  {"ScrollBarVertical", true},
-                  {"GridLinesHorizontal", 0},
-                  {"GridLinesVertical", 0},
-                  {"DefaultRowHeight", 15},
-                  {"SelectionType", 0},
-                  {"RequiresSelection", false},
-                  {"ColumnsResizable", true},
-                  {"Hierarchical", false},
-                  {"EnableDrag", false},
-                  {"EnableDragReorder", false}})
             .on({Event::CellBackgroundPaint, Event::CellTextPaint, Event::DoubleClick}),
         text(24, "Created:").in(kRight).at(690, 215, 167, 16).tab(1),
         fieldlabel(28, "Deposit Held").in(kRight).at(675, 140, 75, 13).tab(2),
@@ -150,12 +134,7 @@ Rows userPageRows() {
         button("Box2", 9, "Photograph").in(kRight).at(555, 190, 80, 16).hidden().tab(4),
         button("Box2", 13, "Remove").in(kRight).at(555, 213, 80, 16).tab(5),
         text(44, "Image").in(kRight).at(557, 141, 77, 14).multiline().tab(6),
-        canvas("Canvas11")
-            .in(kRight)
-            .at(463, 138, 87, 92)
-            .set({{"AcceptFocus", true}, {"UseFocusRing", true}, {"DoubleBuffer", false}, {"EraseBackground", true}})
-            .tab(7)
-            .on({Event::MouseDown, Event::MouseUp, Event::Paint}),
+        pictureCanvas("Canvas11").in(kRight).at(463, 138, 87, 92).tab(7),
         text(9, "Items currently on loan to this person").in(kRight).at(460, 254, 206, 16).tab(8),
     };
 }
