@@ -23,8 +23,8 @@ namespace ambrel::platform {
 // "SortedColumn" (int, -1 none), "ColumnsResizable", "ScrollBarVertical", "ScrollBarHorizontal",
 // "Border", "EnableDragReorder" (bool: the operator drags rows up and down to reorder them), and
 // "GridLinesHorizontal", "GridLinesVertical", "Hierarchical", "EnableDrag", "RequiresSelection"
-// (accepted; the look and drag behaviour of the original platform). The table's text gives the
-// first rows: lines joined by CR, cells by tab.
+// (accepted; the classic look). The table's text gives the first rows: lines joined by CR, cells
+// by tab.
 class ListBox : public Control {
 public:
     enum ColumnType { Normal = 0, CheckBox = 2, Editable = 3 };

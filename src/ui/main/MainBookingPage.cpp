@@ -22,6 +22,10 @@ Row boldLabel(std::string_view name, int size, int index = platform::kNoIndex) {
     return std::move(label(name, index).font(arialBold(size)));
 }
 Row entry(std::string_view name) { return std::move(field(name).font(arial(10))); }
+// The instruction panel and the strip under the transaction line paint themselves whole.
+Row panel(int index) {
+    return std::move(canvas("Canvas10", index).set("EraseBackground", false).on({Event::MouseDown, Event::Paint}));
+}
 
 }  // namespace
 
@@ -31,8 +35,8 @@ Rows bookingPageRows() {
         titledFrame("RoundRectangle12", "Allocation and Circulation", platform::hexColor(0x009900))
             .in({"Canvas4"})
             .at(19, 76, 910, 251),
-        canvas("Canvas10", 1).in(kFrame).at(668, 107, 237, 165).on({Event::MouseDown, Event::Paint}),
-        canvas("Canvas10", 0).in(kFrame).at(32, 284, 881, 28).on({Event::MouseDown, Event::Paint}),
+        panel(1).in(kFrame).at(668, 107, 237, 165),
+        panel(0).in(kFrame).at(32, 284, 881, 28),
         boldLabel("transactionid", 12)
             .in({"Canvas10", 0})
             .at(42, 291, 182, 14)

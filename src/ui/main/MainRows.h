@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-// What the main window's tables share: a row builder that reads like a line of a page's
-// description, the bindings that hand each event to its named handler, and the looks that repeat.
+// What the main window's tables share: a row builder that reads like a page's layout line, the
+// bindings that hand each event to its named handler, and the looks that repeat.
 namespace ambrel::ui::rows {
 
 using platform::Align;
@@ -40,7 +40,7 @@ inline constexpr FontSpec arialBold(int size) { return {.family = "Arial", .size
 inline constexpr FontSpec helveticaBold(int size) { return {.family = "Helvetica", .size = size, .bold = true}; }
 inline constexpr FontSpec systemFont(int size) { return {.family = "System", .size = size}; }
 
-// One control of a table, built as its line in the page's description reads:
+// One control of a table, built as the page's layout line of the control reads:
 //
 //   label("transactionid").in({"Canvas10", 0}).at(42, 291, 182, 14).text("Label:").font(arialBold(12))
 //

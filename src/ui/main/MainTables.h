@@ -2,6 +2,8 @@
 
 #include "platform/widgets/ControlSpec.h"
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 // The main window's controls as tables, one per page and two for the window level, in the order
@@ -27,5 +29,10 @@ Rows mainFrameLastRows();     // the back button, the last hidden holders and Bo
 
 // Every group, in creation order.
 std::vector<Rows> mainControlGroups();
+
+// The row of the member that serves an array as its template (for Itemfield member 0, for Box4
+// member 22): what a member created at run time takes, place, page, caption and look included.
+// Nothing for a name that is no array of the window.
+std::optional<platform::ControlSpec> arrayTemplate(std::string_view array);
 
 }  // namespace ambrel::ui

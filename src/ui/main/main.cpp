@@ -22,6 +22,8 @@
 #include "ui/main/ServerSocket.h"
 #include "ui/main/TCPSocket.h"
 
+#include <algorithm>
+
 namespace ambrel::ui {
 
 namespace {
@@ -163,6 +165,19 @@ void main::onClose() {
     services().navigation->Event_Close(*this);
     // Closing the main window ends the program, whoever handles its Close.
     platform::quit(0);
+}
+
+platform::Control* main::newMember(std::string_view array) {
+    std::optional<platform::ControlSpec> row = arrayTemplate(array);
+    if (!row) return nullptr;
+    const QString name = QString::fromUtf8(array.data(), static_cast<qsizetype>(array.size()));
+    int highest = 0;
+    for (const platform::Control* member : controls()) {
+        if (member->name() == name) highest = std::max(highest, member->index());
+    }
+    row->index = control(name, 0) == nullptr ? 0 : highest + 1;
+    if (!addControls(std::span(&*row, 1)).ok()) return nullptr;
+    return control(name, row->index);
 }
 
 TCPSocket* main::serversock(int index) const { return index == 0 ? serversock0_ : nullptr; }

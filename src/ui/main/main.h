@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <string_view>
 
 class QPainter;
 
@@ -137,6 +138,11 @@ public:
     platform::StaticText* ScreenText(int index) const;
     platform::StaticText* copycat(int index) const;
     CalBlock* CalBlock1(int index) const;
+
+    // A further member of a control array, made as the array's parameterless constructor makes one: from
+    // the array's template (place, page, caption, look and handlers), with index 0, or one above
+    // the array's highest member when 0 is taken. Nullptr for a name that is no control array.
+    platform::Control* newMember(std::string_view array);
 
     // The non-visual components.
     HTTPSocket& TCPSocket1() const { return *TCPSocket1_; }

@@ -7,6 +7,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/MainHandlers.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -491,6 +492,40 @@ TEST_F(MainLayoutTest, RowsAreDraggedOnlyWhereTheLayoutAllows) {
         testing::mouse(viewport, QEvent::MouseButtonRelease, to);
         EXPECT_EQ(list.cell(0, 1), row.reorders ? u"second" : u"first");
     }
+}
+
+// A member made at run time takes its array's template: the place, parent, caption and look of the
+// template member, and the array's handlers, which receive its own index.
+TEST_F(MainLayoutTest, MembersMadeAtRunTimeTakeTheirArraysTemplate) {
+    main& w = window();
+    platform::Control* text = w.newMember("ScreenText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->index(), 94);  // member 0 exists; 93 is the highest
+    EXPECT_EQ(text->bounds(), QRect(30, 242, 76, 15));
+    EXPECT_EQ(parentOf(*text), u"due");
+    EXPECT_EQ(text->text(), u"Due Back");
+    EXPECT_EQ(text->textSize(), 10);
+    EXPECT_TRUE(text->bold());
+    EXPECT_EQ(text->widget()->property("alignment").value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    platform::Control* tab = w.newMember("Box5");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->index(), 0);  // free in this array
+    EXPECT_EQ(tab->bounds(), QRect(459, 115, 74, 16));
+    EXPECT_EQ(tab->text(), u"Details");
+    EXPECT_EQ(tab->helpTag(), u"Click to show picture and units in stock etc.");
+    std::vector<int> released;
+    MainHandlers::set("Box5_MouseUp", [&](main&, platform::EventArgs& args) {
+        released.push_back(args.index);
+        return false;
+    });
+    platform::EventArgs args;
+    tab->raise(platform::Event::MouseUp, args);
+    EXPECT_EQ(released, std::vector<int>{0});
+
+    EXPECT_EQ(w.newMember("Toplabel"), nullptr);  // a single control
+    EXPECT_EQ(w.newMember("Itemfeld"), nullptr);
+    EXPECT_TRUE(w.buildStatus().ok());
 }
 
 // Every caption laid out can be read whole: a one-line text fits its box's width, and each line of
