@@ -19,6 +19,9 @@ void resetState() {
     yes = false;
     initialsetup = 0;
     userlevel = 0;
+    firsttime = 0;
+    preflayer = 0;
+    mainscreen = 0;
 }
 
 }  // namespace ambrel::init

@@ -39,6 +39,12 @@ inline bool yes = false;
 inline int initialsetup = 0;
 // 0 full access, 1 reports administration, 2 editing, 3 reports, 4 edit and import, 5 read only.
 inline int userlevel = 0;
+// 1 from the first-run road of the start-up until the settings wizard ends it, 0 otherwise.
+inline int firsttime = 0;
+// The settings topic that the settings window was last turned to; Next and Back step from it.
+inline int preflayer = 0;
+// The main window's home page.
+inline int mainscreen = 0;
 
 // Back to the state of a fresh start (tests).
 void resetState();

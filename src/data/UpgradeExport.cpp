@@ -62,18 +62,43 @@ QByteArray storedPicture(const platform::DatabaseField& field) {
     return decoded ? *decoded : field.bytes();
 }
 
-QString rowLine(const platform::RecordSet& rows, const QStringList& columns, bool picture, bool convertIsbn) {
+// The columns that hold item IDs, by table: an ISBN-10 converted in one of them is converted in
+// all, so that the item keeps its bookings, components, reservations and picture.
+QStringList itemIdColumns(const QString& table) {
+    struct Holder {
+        QStringView table;
+        QStringList columns;
+    };
+    static const Holder holders[] = {
+        {u"items", {QStringLiteral("itemfield0")}},
+        {u"log", {QStringLiteral("itemid")}},
+        {u"curlist", {QStringLiteral("itemid")}},
+        {u"loclist", {QStringLiteral("itemid")}},
+        {u"reservelist", {QStringLiteral("itemid")}},
+        {u"complist", {QStringLiteral("masteritemid"), QStringLiteral("itemid")}},
+        {u"Pictures", {QStringLiteral("ID")}},
+    };
+    for (const Holder& holder : holders) {
+        if (platform::sameText(holder.table, table)) return holder.columns;
+    }
+    return {};
+}
+
+QString rowLine(const platform::RecordSet& rows, const QStringList& columns, bool picture,
+                const QStringList& isbnColumns) {
     QString line;
     for (int position = 1; position <= columns.size(); ++position) {
         const platform::DatabaseField field(columns.at(position - 1), rows.value(position));
-        if (picture) {
-            line += dump::isPictureColumn(field.name()) ? dump::imageValue(storedPicture(field))
-                                                        : field.stringValue() + u',';
+        if (picture && dump::isPictureColumn(field.name())) {
+            line += dump::imageValue(storedPicture(field));
             continue;
         }
         QString value = field.stringValue();
-        if (convertIsbn && position == 1 && value.size() == 10) value = updateisbns(value);
-        line += dump::quotedValue(value);
+        if (std::any_of(isbnColumns.cbegin(), isbnColumns.cend(),
+                        [&field](const QString& column) { return platform::sameText(column, field.name()); })) {
+            value = updateisbns(value);
+        }
+        line += picture ? value + u',' : dump::quotedValue(value);
     }
     return line + dump::kLineEnd;
 }
@@ -106,10 +131,10 @@ std::optional<QString> writeTables(platform::Database& db, const QList<DumpRole>
         auto rows = db.select(QStringLiteral("select * from ") + quoted);
         if (!rows) return db.errorMessage();
         const bool picture = dump::isPictureTable(table);
-        const bool convertIsbns = options.convertIsbns && platform::sameText(table, u"items");
+        const QStringList isbnColumns = options.convertIsbns ? itemIdColumns(table) : QStringList();
         for (; !rows->eof(); rows->moveNext()) {
             platform::doEvents();
-            file.writeText(rowLine(*rows, columns, picture, convertIsbns));
+            file.writeText(rowLine(*rows, columns, picture, isbnColumns));
             ++written.rows;
             if (written.rows % kProgressEvery == 0) {
                 platform::doEvents();
@@ -168,8 +193,26 @@ DatabaseTally exportdatabase(const QString& name, const ExportOptions& options) 
     return exportOne(name, rolesOf(name), options);
 }
 
+bool isIsbn10(const QString& text) {
+    if (text.size() != 10) return false;
+    int sum = 0;
+    for (int i = 0; i < 10; ++i) {
+        const QChar c = text.at(i);
+        int digit = 0;
+        if (c >= u'0' && c <= u'9') {
+            digit = c.unicode() - u'0';
+        } else if (i == 9 && (c == u'X' || c == u'x')) {
+            digit = 10;
+        } else {
+            return false;
+        }
+        sum += digit * (10 - i);
+    }
+    return sum % 11 == 0;
+}
+
 QString updateisbns(const QString& old) {
-    if (!makecode()) return old;
+    if (!makecode() || !isIsbn10(old)) return old;
     const QString code = QStringLiteral("978") + old.left(9);
     const QString text = makecode()(QStringLiteral("EAN 13"), code, 100, 2, 0, 1, 0);
     QString readable = text.section(u'\r', -1);

@@ -11,8 +11,8 @@
 namespace ambrel::databaseutils {
 
 struct ExportOptions {
-    // The settings window's "Convert Old ISBNs To New": ten-character item IDs of the items table
-    // become thirteen-digit ISBNs.
+    // The settings window's "Convert Old ISBNs To New": item IDs that are ISBN-10s become ISBN-13s,
+    // in every table that holds item IDs.
     bool convertIsbns = false;
 };
 
@@ -24,10 +24,12 @@ void exportforimport(const ExportOptions& options = {});
 // earlier one stays otherwise. Shows nothing but what opening the database shows.
 DatabaseTally exportdatabase(const QString& name, const ExportOptions& options = {});
 
-// A ten-character ISBN as its thirteen-digit form: "978", its first nine characters and the
-// EAN-13 check digit that the barcode engine gives. The value stays as it is while no barcode
-// engine is installed.
+// A valid ISBN-10 (nine digits and a check digit, "X" for 10, that its weighted sum proves) as its
+// thirteen-digit form: "978", its first nine digits and the EAN-13 check digit that the barcode
+// engine gives. Any other value, and every value while no barcode engine is installed, stays as
+// it is.
 QString updateisbns(const QString& old);
+bool isIsbn10(const QString& text);
 
 // The barcode engine's text of a code (barcodes.makecode): the bar pattern, and as its last line
 // (lines separated by CR) the human-readable text with ";" fill characters. The label engine

@@ -109,49 +109,76 @@ TEST_F(UpgradeDumpTest, TheFileFollowsTheFormatLineForLine) {
                              "Pictures 2 rows written; empty 0 rows written"));
 }
 
-TEST_F(UpgradeDumpTest, TenCharacterItemIdsBecomeThirteenDigitIsbnsOnlyWhenAsked) {
+// Only valid ISBN-10s change, and in every table that holds item IDs, so that a converted item keeps
+// its bookings, components and picture; users and other columns keep theirs.
+TEST_F(UpgradeDumpTest, ItemIdsThatAreIsbn10sBecomeIsbn13sWhereverTheyAreHeld) {
     const QString items = QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)");
-    for (const char* id : {"0306406152", "080442957X", "123456789", "9780306406157"}) {
+    // Two valid ISBN-10s (one with the check character X), a wrong check digit, nine digits, an
+    // ISBN-13 and ten letters.
+    for (const char* id : {"0306406152", "080442957X", "0306406153", "123456789", "9780306406157", "ABCDEFGHIJ"}) {
         execute(init::itemsbase, items, {QString::fromLatin1(id), QStringLiteral("0306406152")});
     }
     execute(init::itemsbase, QStringLiteral("insert into Pictures (ID, Picture) values (?, ?)"),
             {QStringLiteral("0306406152"), QByteArray("x")});
-    const auto firstValues = [this] {
-        QStringList ids;
-        for (const QString& row : dumpedRows(dumpOf(init::itemsbase), QStringLiteral("items"))) {
-            ids.append(row.section(QStringLiteral("','"), 0, 1));
+    execute(init::userbase, QStringLiteral("insert into users (userfield0) values (?)"),
+            {QStringLiteral("0306406152")});
+    execute(init::logbase, QStringLiteral("insert into log (itemid, userid) values (?, ?)"),
+            {QStringLiteral("080442957X"), QStringLiteral("0306406152")});
+    execute(init::logbase, QStringLiteral("insert into complist (masteritemid, itemid) values (?, ?)"),
+            {QStringLiteral("0306406152"), QStringLiteral("0306406153")});
+    const auto firstValues = [this](const QString& database, const QString& table, int count) {
+        QStringList rows;
+        for (const QString& row : dumpedRows(dumpOf(database), table)) {
+            rows.append(row.section(QStringLiteral("','"), 0, count - 1));
         }
-        ids.sort();
-        return ids;
+        rows.sort();
+        return rows;
+    };
+    const auto logValues = [this] {
+        // date, time, seconds, itemid, userid
+        const QStringList row =
+            dumpedRows(dumpOf(init::logbase), QStringLiteral("log")).value(0).split(QStringLiteral("','"));
+        return row.mid(3, 2);
+    };
+    const auto componentValues = [this] {
+        return dumpedRows(dumpOf(init::logbase), QStringLiteral("complist"))
+            .value(0)
+            .split(QStringLiteral("','"))
+            .mid(3, 2);
     };
 
     struct Row {
         const char* name;
         bool convert;
         bool engine;
-        QStringList expected;  // the first two values of each items row
+        bool converted;
     };
-    const QStringList unchanged = {
-        QStringLiteral("'0306406152','0306406152"), QStringLiteral("'080442957X','0306406152"),
-        QStringLiteral("'123456789','0306406152"), QStringLiteral("'9780306406157','0306406152")};
     const Row rows[] = {
-        {"converted",
-         true,
-         true,
-         {QStringLiteral("'123456789','0306406152"), QStringLiteral("'9780306406157','0306406152"),
-          QStringLiteral("'9780306406157','0306406152"), QStringLiteral("'9780804429573','0306406152")}},
-        {"box not ticked", false, true, unchanged},
-        {"no barcode engine yet", true, false, unchanged},
+        {"converted", true, true, true},
+        {"box not ticked", false, true, false},
+        {"no barcode engine yet", true, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         setMakecode(row.engine ? MakeCode(ambrel::testing::fakeMakecode) : MakeCode());
-        exportdatabase(init::itemsbase, {.convertIsbns = row.convert});
-        QStringList expected = row.expected;
+        for (const QString& database : {init::itemsbase, init::userbase, init::logbase}) {
+            exportdatabase(database, {.convertIsbns = row.convert});
+        }
+        const QString first = row.converted ? QStringLiteral("9780306406157") : QStringLiteral("0306406152");
+        const QString second = row.converted ? QStringLiteral("9780804429573") : QStringLiteral("080442957X");
+        QStringList expected = {QStringLiteral("'") + first + QStringLiteral("','0306406152"),
+                                QStringLiteral("'") + second + QStringLiteral("','0306406152"),
+                                QStringLiteral("'0306406153','0306406152"),
+                                QStringLiteral("'123456789','0306406152"),
+                                QStringLiteral("'9780306406157','0306406152"),
+                                QStringLiteral("'ABCDEFGHIJ','0306406152")};
         expected.sort();
-        EXPECT_EQ(firstValues(), expected);
+        EXPECT_EQ(firstValues(init::itemsbase, QStringLiteral("items"), 2), expected);
         EXPECT_EQ(dumpedRows(dumpOf(init::itemsbase), QStringLiteral("Pictures")),
-                  QStringList{QStringLiteral("0306406152,Image:eA==:EndImage,")});
+                  QStringList{first + QStringLiteral(",Image:eA==:EndImage,")});
+        EXPECT_EQ(logValues(), (QStringList{second, QStringLiteral("0306406152")}));
+        EXPECT_EQ(componentValues(), (QStringList{first, QStringLiteral("0306406153")}));
+        EXPECT_EQ(firstValues(init::userbase, QStringLiteral("users"), 1), QStringList{QStringLiteral("'0306406152")});
     }
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace ambrel::ui {
+class settings;
+}
+
+// The buttons that act on the databases at once, whatever becomes of the window afterwards.
+namespace ambrel::ui::databaseactions {
+
+// "Setup Database": the database set-up from the page; after one that succeeded, the import of
+// an earlier version's data is offered.
+void setupDatabase();
+// "Export Databases For Upgrade", with the item IDs that are ISBN-10s turned into ISBN-13s while
+// "Convert Old ISBNs To New" is ticked.
+void exportDatabases(const settings& window);
+// "Import Upgrade Databases".
+void importDatabases();
+// "Set" beside "Backup location": the chosen folder into the field; saved with the window.
+void chooseBackupFolder(settings& window);
+// "Set" beside "Database location": the chosen folder into the field and into force at once,
+// with the connection file written.
+void chooseDataLocation(settings& window);
+
+}  // namespace ambrel::ui::databaseactions
