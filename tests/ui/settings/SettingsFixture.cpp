@@ -113,7 +113,7 @@ QList<int> SettingsFixture::visibleButtons() {
 
 void SettingsFixture::type(platform::Control& field, const QString& keys) {
     QWidget& widget = *field.widget();
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
     QApplication::sendEvent(&widget, &in);
     for (const QChar key : keys) {
         Qt::Key code = Qt::Key_unknown;
@@ -150,7 +150,7 @@ void SettingsFixture::type(platform::Control& field, const QString& keys) {
 }
 
 void SettingsFixture::leave(platform::Control& field) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
     QApplication::sendEvent(field.widget(), &out);
 }
 
