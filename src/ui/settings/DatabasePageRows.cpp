@@ -39,7 +39,7 @@ Rows databasePageRows() {
          .height = 20,
          .font = {.family = "Arial", .size = 10, .bold = true},
          .events = {on<Event::Open>(&settings::PopupMenu11_Open), on<Event::Change>(&settings::PopupMenu11_Change)}},
-        caption("screentext", 6, kPage, {181, 164, 324, 33},
+        caption("screentext", 6, kPage, {181, 164, 324, 40},
                 "2. Set Database Names \r    (these can all be the same database)\r    Names must be the same for "
                 "ODBC connections",
                 {.multiline = true}),

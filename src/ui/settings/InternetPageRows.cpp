@@ -16,7 +16,7 @@ Rows internetPageRows() {
     ControlSpec share = check("CheckBox11", kNoIndex, kPage, {383, 385, 130, 19}, "IP Sharing (Port 2081)");
     share.events = {on<Event::Action>(&settings::CheckBox11_Action)};
     return {
-        caption("Fieldlabel1", 30, kPage, {181, 35, 140, 19}, "Internet Settings", {.size = 18}),
+        caption("Fieldlabel1", 30, kPage, {181, 35, 170, 21}, "Internet Settings", {.size = 18}),
         check("CheckBox6", kNoIndex, kPage, {206, 77, 193, 20}, "Auto lookup items on the internet",
               {.helpTag = "Automatically lookup ISBN's by the internet"}),
         caption("screentext", 9, kPage, {207, 103, 105, 19}, "Field To Lookup", kLabel),

@@ -32,12 +32,12 @@ Rows serialNumberPageRows() {
                 "These settings control the serial number allocated to the next new record in each database.\r\r"
                 "Set the numbers here to tie in with your numbering system.",
                 {.bold = false, .multiline = true}),
-        caption("screentext", 29, kPage, {186, 118, 543, 32},
+        caption("screentext", 29, kPage, {186, 118, 543, 60},
                 "Please note if you set the number to less than the largest number in the database you will not "
                 "be able to add any new items.\r\rYou must press return after entering a new number in this "
                 "section to save the number.",
                 {.multiline = true}),
-        caption("screentext", 24, kPage, {421, 190, 91, 10}, "Pad with 0 to", kRight),
+        caption("screentext", 24, kPage, {421, 189, 91, 15}, "Pad with 0 to", kRight),
         numberField("serialdigits", {519, 186, 30, 18}, 0,
                     {on<Event::LostFocus>(&S::serialdigits_LostFocus),
                      on<Event::TextChange>(&S::serialdigits_TextChange), on<Event::KeyDown>(&S::serialdigits_KeyDown)},
