@@ -167,7 +167,7 @@ Status Window::addControls(std::span<const ControlSpec> rows) {
 }
 
 Status Window::addControl(const ControlSpec& row) {
-    const QString name = toQString(row.name);
+    const QString name = foldedText(toQString(row.name));
     if (name.isEmpty()) return Status::failure(QStringLiteral("it has no name"));
     const bool member = row.index != kNoIndex;
     if (member ? singles_.contains(name) : arrays_.contains(name)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Result.h"
+#include "platform/Text.h"
 #include "platform/widgets/Control.h"
 #include "platform/widgets/ControlSpec.h"
 
@@ -61,15 +62,16 @@ public:
     // when its attributes say it is visible at creation.
     void raiseOpen();
 
-    // The control of this name outside arrays, or nullptr (also when it is not a T).
+    // The control of this name outside arrays, or nullptr (also when it is not a T). Names match
+    // whatever their letter case.
     template <class T = Control>
     T* control(QStringView name) const {
-        return dynamic_cast<T*>(singles_.value(name.toString()));
+        return dynamic_cast<T*>(singles_.value(foldedText(name)));
     }
     // The member of the array `name` with this index, or nullptr when there is none.
     template <class T = Control>
     T* control(QStringView name, int index) const {
-        const auto members = arrays_.constFind(name.toString());
+        const auto members = arrays_.constFind(foldedText(name));
         return members == arrays_.constEnd() ? nullptr : dynamic_cast<T*>(members->value(index));
     }
     // Every control, in creation order.
@@ -125,7 +127,7 @@ private:
     Status buildStatus_ = Status::success();
     std::vector<Control*> controls_;
     std::vector<std::pair<Control*, int>> tabOrders_;
-    QHash<QString, Control*> singles_;
+    QHash<QString, Control*> singles_;  // by folded name
     QHash<QString, QHash<int, Control*>> arrays_;
     QPointer<QWidget> defaultButton_;
     QPointer<QWidget> cancelButton_;

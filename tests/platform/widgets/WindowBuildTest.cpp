@@ -218,6 +218,10 @@ TEST_F(WindowBuild, LookupsFindNamesAndExistingIndexesOnly) {
     EXPECT_NE(window.control(u"Fieldlabel1", 24), window.control(u"Fieldlabel", 24));
     EXPECT_EQ(window.control<EditField>(u"Toplabel"), nullptr);  // not of that kind
     EXPECT_EQ(window.control<StaticText>(u"Toplabel")->text(), u"Menu");
+    // Names match whatever their letter case; a control keeps the name its row gives it.
+    EXPECT_EQ(window.control(u"toplabel"), window.control(u"Toplabel"));
+    EXPECT_EQ(window.control(u"ITEMFIELD", 36), window.control(u"Itemfield", 36));
+    EXPECT_EQ(window.control(u"itemfield", 36)->name(), u"Itemfield");
 
     // A hidden, disabled, read-only holder outside the window's area keeps what is written to it.
     auto* holder = window.control<EditField>(u"Itemfield", 7);

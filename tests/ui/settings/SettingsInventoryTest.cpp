@@ -56,6 +56,8 @@ TEST_F(SettingsInventoryTest, EveryArrayMemberAndSingleControlIsThere) {
         members += int(array.members.size());
     }
     for (const int missing : {10, 13, 14}) EXPECT_EQ(w.control(u"Box2", missing), nullptr);
+    // Other code fetches some captions under another letter case.
+    EXPECT_EQ(w.control(u"ScreenText", 75), w.control(u"screentext", 75));
     EXPECT_EQ(members, 194);
 
     const char* singles[] = {
