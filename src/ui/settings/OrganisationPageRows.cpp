@@ -53,9 +53,8 @@ Rows organisationPageRows() {
     };
     for (const Detail& detail : kDetails13) {
         rows.push_back(caption("Fieldlabel1", detail.label, kDetails, detail.labelBox, detail.caption, kRight));
-        ControlSpec input = field("CompanyInfo", detail.member, kDetails, {355, detail.fieldTop, 155, 18});
-        input.tabOrder = detail.member;
-        rows.push_back(input);
+        rows.push_back(field("CompanyInfo", detail.member, kDetails, {355, detail.fieldTop, 155, 18},
+                             {.tabOrder = detail.member}));
     }
     rows.push_back(caption("Fieldlabel1", 33, kDetails, {529, 131, 120, 16}, "Organisation Logo"));
     rows.push_back(button(11, kDetails, {677, 131, 80, 16}, "Remove"));
@@ -72,11 +71,10 @@ Rows organisationPageRows() {
          .events = {on<Event::MouseDown>(&settings::Canvas1_MouseDown), on<Event::MouseUp>(&settings::Canvas1_MouseUp),
                     on<Event::Paint>(&settings::Canvas1_Paint), on<Event::Open>(&settings::Canvas1_Open)}});
 
-    const auto extra = [&rows, kExtras](int member, ControlSpec label, Box box, const FieldLook& look = {}) {
+    const auto extra = [&rows, kExtras](int member, ControlSpec label, Box box, FieldLook look = {}) {
         rows.push_back(std::move(label));
-        ControlSpec input = field("CompanyInfo", member, kExtras, box, look);
-        input.tabOrder = member;
-        rows.push_back(input);
+        look.tabOrder = member;
+        rows.push_back(field("CompanyInfo", member, kExtras, box, look));
     };
     extra(13, caption("Fieldlabel1", 31, kExtras, {195, 121, 120, 13}, "Bank Details"), {190, 139, 237, 115},
           {.multiline = true});
@@ -90,10 +88,9 @@ Rows organisationPageRows() {
     extra(18, caption("Fieldlabel1", 37, kExtras, {450, 211, 155, 13}, "User Field 2", kRight), {618, 208, 155, 18});
     extra(19, caption("Fieldlabel1", 38, kExtras, {450, 233, 155, 13}, "User Field 3", kRight), {617, 230, 155, 18});
     rows.push_back(caption("screentext", 19, kExtras, {479, 256, 134, 17}, "Sales Tax Rate", kRight));
-    ControlSpec rate = field("mainprefs", 27, kExtras, {618, 255, 44, 18},
-                             {.limit = 25, .text = "17.5", .helpTag = "Type the sales tax (VAT, TVA, IVA) rate here"});
-    rate.tabOrder = 20;
-    rows.push_back(rate);
+    rows.push_back(field(
+        "mainprefs", 27, kExtras, {618, 255, 44, 18},
+        {.limit = 25, .text = "17.5", .helpTag = "Type the sales tax (VAT, TVA, IVA) rate here", .tabOrder = 20}));
     rows.push_back(caption("screentext", 33, kExtras, {669, 255, 35, 19}, "%"));
     return rows;
 }

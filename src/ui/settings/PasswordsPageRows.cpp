@@ -11,12 +11,8 @@ Rows passwordsPageRows() {
     constexpr Place kPage = onPage(settings::PasswordsPage);
     constexpr TextLook kLevel{.align = Align::Right};
     const auto password = [kPage](int member, Box box, int tabOrder) {
-        ControlSpec row = field("mainprefs", member, kPage, box, {.limit = 30, .password = true});
-        row.tabOrder = tabOrder;
-        return row;
+        return field("mainprefs", member, kPage, box, {.limit = 30, .password = true, .tabOrder = tabOrder});
     };
-    ControlSpec enable = check("PrefsCheckBox", 0, kPage, {196, 153, 200, 19}, "Enable Password Access", {.size = 12});
-    enable.tabOrder = 2;
     return {
         caption("Fieldlabel1", 6, kPage, {176, 30, 199, 21}, "Access Passwords", {.size = 18}),
         caption("Fieldlabel1", 25, kPage, {176, 62, 609, 88},
@@ -25,7 +21,7 @@ Rows passwordsPageRows() {
                 "various levels of access from Full access (which allows access to anything and reading and writing "
                 "to records) to Read Only Access, (which only allows reading records, not writing to them)",
                 {.bold = false, .multiline = true}),
-        enable,
+        check("PrefsCheckBox", 0, kPage, {196, 153, 200, 19}, "Enable Password Access", {.size = 12, .tabOrder = 2}),
         caption("Fieldlabel1", 5, kPage, {196, 204, 200, 13}, "Admin (Full) Access", kLevel),
         password(3, {405, 203, 117, 18}, 0),
         caption("Fieldlabel1", 7, kPage, {196, 230, 200, 13}, "Admin (Reports) Access", kLevel),

@@ -15,8 +15,7 @@ constexpr Place kPage = onPage(settings::SerialNumbersPage);
 
 ControlSpec numberField(std::string_view name, Box box, int tabOrder, std::vector<platform::EventBinding> events,
                         std::string_view text = {}) {
-    ControlSpec row = field(name, kNoIndex, kPage, box, {.text = text});
-    row.tabOrder = tabOrder;
+    ControlSpec row = field(name, kNoIndex, kPage, box, {.text = text, .tabOrder = tabOrder});
     row.events = std::move(events);
     return row;
 }

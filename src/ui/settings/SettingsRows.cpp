@@ -48,6 +48,7 @@ ControlSpec field(std::string_view name, int index, Place place, Box box, const 
     row.textColor = kBlack;
     row.multiline = look.multiline;
     row.helpTag = look.helpTag;
+    row.tabOrder = look.tabOrder;
     if (look.limit > 0) row.settings.push_back({"LimitText", look.limit});
     if (look.password) row.settings.push_back({"Password", true});
     if (look.acceptTabs) row.settings.push_back({"AcceptTabs", true});
@@ -63,6 +64,7 @@ ControlSpec check(std::string_view name, int index, Place place, Box box, std::s
     row.text = text;
     row.font = {.family = "Arial", .size = look.size, .bold = true};
     row.helpTag = look.helpTag;
+    row.tabOrder = look.tabOrder;
     return row;
 }
 

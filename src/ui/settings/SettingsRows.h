@@ -51,6 +51,7 @@ struct FieldLook {
     bool visible = true;
     std::string_view text;
     std::string_view helpTag;
+    int tabOrder = -1;  // its place in the Tab order among its panel's fields; -1 the table's order
 };
 // An edit field in Arial with a border, black on white; mainprefs members hand their keys to
 // mainprefs_KeyDown.
@@ -60,6 +61,7 @@ struct CheckLook {
     int size = 10;
     bool visible = true;
     std::string_view helpTag;
+    int tabOrder = -1;
 };
 // A check box with its caption in bold Arial.
 ControlSpec check(std::string_view name, int index, Place place, Box box, std::string_view text,
