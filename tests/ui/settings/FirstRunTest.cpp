@@ -189,9 +189,10 @@ TEST_F(FirstRunTest, TheRoadSetsUpAMySqlInstallationOnTheServer) {
     press(26);
     EXPECT_EQ(w.prefpanel().value(), settings::DefaultSettingsPage);
     for (const QString& name : names) {
-        EXPECT_EQ(server.column(QStringLiteral("select schema_name from information_schema.schemata where schema_name = ?"),
-                                {name}),
-                  QStringList{name});
+        EXPECT_EQ(
+            server.column(QStringLiteral("select schema_name from information_schema.schemata where schema_name = ?"),
+                          {name}),
+            QStringList{name});
     }
     EXPECT_TRUE(server.column(QStringLiteral("show tables from `%1`").arg(names[0])).contains(QStringLiteral("items")));
     walkToTheEnd();

@@ -25,7 +25,8 @@ protected:
         while (walk.hasNext()) {
             const QFileInfo entry(walk.next());
             const QString name = QDir(root).relativeFilePath(entry.filePath());
-            entries << (entry.isDir() ? name + u'/' : name + u'=' + QString::fromUtf8(readFile(relative + u'/' + name)));
+            entries << (entry.isDir() ? name + u'/'
+                                      : name + u'=' + QString::fromUtf8(readFile(relative + u'/' + name)));
         }
         entries.sort();
         return entries;
@@ -85,8 +86,8 @@ TEST_F(FolderTreeTest, LinksAreFollowedOnceWhenCopiedAndNeverWhenRemoved) {
 
     ASSERT_TRUE(deletefolder(path(QStringLiteral("tree"))).ok());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("tree"))));
-    EXPECT_EQ(tree(QStringLiteral("outside")),
-              (QStringList{QStringLiteral("file=theirs"), QStringLiteral("inner/"), QStringLiteral("inner/deep=deep")}));
+    EXPECT_EQ(tree(QStringLiteral("outside")), (QStringList{QStringLiteral("file=theirs"), QStringLiteral("inner/"),
+                                                            QStringLiteral("inner/deep=deep")}));
 }
 
 TEST_F(FolderTreeTest, AMoveTakesTheWholeTreeAndRemovesTheSource) {
@@ -113,13 +114,14 @@ TEST_F(FolderTreeTest, ACopyThatFailsReplacesNothing) {
     EXPECT_EQ(readFile(QStringLiteral("from/a")), QByteArray("new contents of a"));
 
     writeFile(QStringLiteral("lists/datalist1"), "old list");
-    const platform::Status replaced = replaceFolderWithCopy(path(QStringLiteral("from")), path(QStringLiteral("lists")));
+    const platform::Status replaced =
+        replaceFolderWithCopy(path(QStringLiteral("from")), path(QStringLiteral("lists")));
     EXPECT_FALSE(replaced.ok());
     platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
     EXPECT_EQ(tree(QStringLiteral("lists")), QStringList{QStringLiteral("datalist1=old list")});
-    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              (QStringList{QStringLiteral("from"), QStringLiteral("into"), QStringLiteral("lists"),
-                           QStringLiteral("to")}));
+    EXPECT_EQ(
+        QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        (QStringList{QStringLiteral("from"), QStringLiteral("into"), QStringLiteral("lists"), QStringLiteral("to")}));
 
     ASSERT_TRUE(replaceFolderWithCopy(path(QStringLiteral("from")), path(QStringLiteral("lists"))).ok());
     EXPECT_EQ(tree(QStringLiteral("lists")), QStringList{QStringLiteral("a=new contents of a")});

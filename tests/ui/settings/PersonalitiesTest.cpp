@@ -81,23 +81,23 @@ TEST_F(PersonalitiesTest, AChosenPersonalityPutsItsFilesInPlaceAndItsSettingsInT
 
     EXPECT_EQ(files(QStringLiteral("DataList")), QStringList{QStringLiteral("datalist1=Year 7\rYear 8")});
     EXPECT_EQ(readFile(QStringLiteral("Preferences/AMPrefs.prf")), schoolSettings_);
-    EXPECT_EQ(files(QStringLiteral("LabelTemplates")),
-              (QStringList{QStringLiteral("A=own A"), QStringLiteral("B=school B"), QStringLiteral("Reports/R=school R")}));
+    EXPECT_EQ(
+        files(QStringLiteral("LabelTemplates")),
+        (QStringList{QStringLiteral("A=own A"), QStringLiteral("B=school B"), QStringLiteral("Reports/R=school R")}));
     // The window shows the settings of the personality's file.
     EXPECT_EQ(window().mainprefs(2).text(), QStringLiteral("School"));
     EXPECT_EQ(window().mainprefs(0).text(), QStringLiteral("7"));
     EXPECT_EQ(window().mainprefs(27).text(), QStringLiteral("5"));
     EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("personality")), QStringLiteral("School"));
     // The main window takes the personality's words, then resets its lists and field names in them.
-    EXPECT_EQ(navigation_->calls.mid(0, 8),
-              (QStringList{QStringLiteral("setdatanames School"),
-                           QStringLiteral("dopreferences Reset Default Book List"),
-                           QStringLiteral("dopreferences Reset Default Pupil List"),
-                           QStringLiteral("dopreferences Reset Default Room List"),
-                           QStringLiteral("dopreferences Reset Book Field Names"),
-                           QStringLiteral("dopreferences Reset Pupil Field Names"),
-                           QStringLiteral("dopreferences Reset Room Field Names"),
-                           QStringLiteral("dopreferences Reset Default Overdue List")}));
+    EXPECT_EQ(navigation_->calls.mid(0, 8), (QStringList{QStringLiteral("setdatanames School"),
+                                                         QStringLiteral("dopreferences Reset Default Book List"),
+                                                         QStringLiteral("dopreferences Reset Default Pupil List"),
+                                                         QStringLiteral("dopreferences Reset Default Room List"),
+                                                         QStringLiteral("dopreferences Reset Book Field Names"),
+                                                         QStringLiteral("dopreferences Reset Pupil Field Names"),
+                                                         QStringLiteral("dopreferences Reset Room Field Names"),
+                                                         QStringLiteral("dopreferences Reset Default Overdue List")}));
 
     // Cancel undoes none of it.
     press(0);
@@ -113,7 +113,8 @@ TEST_F(PersonalitiesTest, APersonalityThatLacksItsPartsLeavesTheInstallationsOwn
     EXPECT_EQ(files(QStringLiteral("DataList")),
               (QStringList{QStringLiteral("datalist1=old list"), QStringLiteral("datalist9=stale list")}));
     EXPECT_EQ(readFile(QStringLiteral("Preferences/AMPrefs.prf")), ownSettings_);
-    EXPECT_EQ(files(QStringLiteral("LabelTemplates")), (QStringList{QStringLiteral("A=own A"), QStringLiteral("B=own B")}));
+    EXPECT_EQ(files(QStringLiteral("LabelTemplates")),
+              (QStringList{QStringLiteral("A=own A"), QStringLiteral("B=own B")}));
     EXPECT_EQ(window().mainprefs(0).text(), QStringLiteral("30"));
     EXPECT_TRUE(responder_.messages().isEmpty());
 }
@@ -133,7 +134,7 @@ TEST_F(PersonalitiesTest, APersonalityIsOnlyEverOneFolderName) {
         const char* name;
         bool folder;
     };
-    const Case cases[] = {{"School", true}, {"", false},    {".", false},    {"..", false},
+    const Case cases[] = {{"School", true}, {"", false},          {".", false},    {"..", false},
                           {"a/b", false},   {"../School", false}, {"..\\x", false}};
     for (const Case& c : cases) {
         const auto folder = personalities::personalityFolder(QString::fromLatin1(c.name));

@@ -11,13 +11,13 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
 #include "prefs/SettingsHooks.h"
+#include "ui/UiTestHelpers.h"
 #include "ui/main/ServerSocket.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsBindings.h"
 #include "ui/settings/SettingsCalls.h"
 #include "ui/settings/Showprefs.h"
-#include "ui/UiTestHelpers.h"
 
 #include <QImage>
 #include <QTcpServer>
