@@ -1,13 +1,10 @@
 #include "ui/settings/ListPopups.h"
 
-#include "core/Datastore.h"
-#include "core/Init.h"
 #include "platform/Text.h"
 #include "platform/widgets/CheckBox.h"
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/StaticText.h"
 #include "prefs/PrinterList.h"
-#include "prefs/SettingsHooks.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/PopupMenuList.h"

@@ -2,7 +2,6 @@
 
 #include "core/Init.h"
 #include "platform/widgets/ContextualMenu.h"
-#include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"
 #include "ui/settings/DatabaseActions.h"
