@@ -28,17 +28,19 @@ constexpr int kRows = 1000;
 QString itemId(int n) { return QStringLiteral("ITEM%1").arg(n, 6, 10, QLatin1Char('0')); }
 
 bool makeDatabase(const QString& folder) {
-    datastore::server = 0;
+    datastore::server = platform::DatabaseBackend::Embedded;
     datastore::datalocation = folder + u'/';
     databaseutils::createnewdb(kName);
     databaseutils::dbcreatetablesB(kName, QStringLiteral("items"));
     const databaseutils::Connection db = databaseutils::dbopen(kName);
     if (!db || !db->transaction()) return false;
-    for (int n = 0; n < kRows; ++n) {
-        databaseutils::datasqlexecute(*db, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
-                                      {itemId(n), QStringLiteral("Item number %1").arg(n)});
+    bool ok = true;
+    for (int n = 0; n < kRows && ok; ++n) {
+        ok = databaseutils::datasqlexecute(*db, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
+                                           {itemId(n), QStringLiteral("Item number %1").arg(n)})
+                 .ok();
     }
-    const bool ok = db->commit();
+    ok = ok && db->commit();
     databaseutils::dbclose(db);
     return ok;
 }

@@ -1,7 +1,8 @@
 # Warnings and sanitizers for the project's own targets only.
 function(ambrel_target_options target)
   # Designated initializers leave fields out on purpose (named options).
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
+                                   -Wold-style-cast -Wnon-virtual-dtor -Wshadow)
   if(AMBREL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -14,26 +15,43 @@ function(ambrel_target_options target)
                                                QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 endfunction()
 
-# ambrel_add_library(<name> LIBS <link libraries...>)
-# One static library per source folder: every .cpp and .h of the calling folder.
+# Engine code may not include Qt Widgets: its targets find a header ahead of Qt's that stops the
+# build at any widget include, whatever their link line brings.
+function(ambrel_forbid_widgets target)
+  target_include_directories(${target} BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/no-widgets)
+endfunction()
+
+# ambrel_add_library(<name> [WIDGETS] LIBS <link libraries...>)
+# One static library per source folder: every .cpp and .h of the calling folder. Only folders that
+# show windows say WIDGETS; the others cannot include Qt Widgets.
 function(ambrel_add_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   ambrel_target_options(${name})
+  if(NOT ARG_WIDGETS)
+    ambrel_forbid_widgets(${name})
+  endif()
 endfunction()
 
-# ambrel_add_test(<name> [SOURCES <files...>] LIBS <link libraries...>)
+# ambrel_add_test(<name> [WIDGETS] [SOURCES <files...>] LIBS <link libraries...>)
 # Without SOURCES, every .cpp of the calling folder. The test runs headless in its own
-# temporary application folder (the fixtures make one per test).
+# temporary application folder (the fixtures make one per test). Tests of windows say WIDGETS and
+# run under a widget application; the others, like the engine they test, cannot include Widgets.
 function(ambrel_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_WIDGETS)
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/main/WidgetsTestMain.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/main/TestMain.cpp)
+    ambrel_forbid_widgets(${name})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ambrel_testsupport GTest::gtest)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   ambrel_target_options(${name})

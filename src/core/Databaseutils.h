@@ -4,11 +4,23 @@
 // read and write too.
 namespace ambrel::databaseutils {
 
-// ODBC dialect: 0 SQL Server, any other value a generic ODBC source.
-inline int servertype = 0;
-// Set once an embedded database file failed to open; the quit-time backup then does nothing.
-inline bool dontbackup = false;
+// The flavour of an ODBC source, by its code in the connection file; any code but SqlServer is
+// a generic source.
+enum class OdbcDialect : int {
+    SqlServer = 0,
+    Generic = 1,
+};
 
-void resetState();
+// The module's values, each with the default of a fresh start written here once.
+struct Globals {
+    OdbcDialect servertype = OdbcDialect::SqlServer;
+    // Set once an embedded database file failed to open; the quit-time backup then does nothing.
+    bool dontbackup = false;
+};
+
+inline Globals globals;
+
+inline OdbcDialect& servertype = globals.servertype;
+inline bool& dontbackup = globals.dontbackup;
 
 }  // namespace ambrel::databaseutils

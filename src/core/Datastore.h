@@ -1,39 +1,72 @@
 #pragma once
 
+#include "platform/Database.h"
+
 #include <QString>
 
 // State of the record store's "datastore" module that other subsystems read and write: the
 // connection settings, the start-up flag and the parts of the next generated IDs.
 namespace ambrel::datastore {
 
-// Back end: 0 embedded files, 1 MySQL, 2 ODBC, 3 the database server; anything else none.
-inline int server = 0;
-inline QString host;          // MySQL or database server host
-inline QString host2;         // kept in the connection file, used by no connection
-inline QString host3;
-inline QString host4;         // ODBC data source of the shared connection
-inline QString host5;
-inline QString databasename;  // database on a server back end; ODBC data source name
-inline QString datalocation;  // folder of the embedded files, ending with a separator, or empty
-inline QString dbusername;
-inline QString dbpassword;
+// Where the connection dialog was opened from.
+enum class DatabaseSettingsOrigin : int {
+    StartUp = 0,
+    Preferences = 2,  // the preferences' "Database Settings" command; kept for the rest of the run
+};
 
-// True while the program starts up or loads settings; handlers that test it do nothing meanwhile.
-inline bool startingup = false;
-// 2 once the database settings were opened from the preferences.
-inline int dbsctrl = 0;
+// The module's values, each with the default of a fresh start written here once.
+struct Globals {
+    // The back end, by its number in the connection file; a number of no back end means none.
+    platform::DatabaseBackend server = platform::DatabaseBackend::Embedded;
+    QString host;          // MySQL or database server host
+    QString host2;         // kept in the connection file, used by no connection
+    QString host3;
+    QString host4;         // ODBC data source of the shared connection
+    QString host5;
+    QString databasename;  // database on a server back end; ODBC data source name
+    QString datalocation;  // folder of the embedded files, ending with a separator, or empty
+    QString dbusername;
+    QString dbpassword;
 
-// Prefix, counter part and suffix of the next generated user, item and location IDs.
-inline QString nextuserprefix;
-inline QString nextuserbody;
-inline QString nextusersuffix;
-inline QString nextitemprefix;
-inline QString nextitembody;
-inline QString nextitemsuffix;
-inline QString nextlocprefix;
-inline QString nextlocbody;
-inline QString nextlocsuffix;
+    // True while the program starts up or loads settings; handlers that test it do nothing meanwhile.
+    bool startingup = false;
+    DatabaseSettingsOrigin dbsctrl = DatabaseSettingsOrigin::StartUp;
 
-void resetState();
+    // Prefix, counter part and suffix of the next generated user, item and location IDs.
+    QString nextuserprefix;
+    QString nextuserbody;
+    QString nextusersuffix;
+    QString nextitemprefix;
+    QString nextitembody;
+    QString nextitemsuffix;
+    QString nextlocprefix;
+    QString nextlocbody;
+    QString nextlocsuffix;
+};
+
+inline Globals globals;
+
+// The module's names for its values, as the rest of the program uses them.
+inline platform::DatabaseBackend& server = globals.server;
+inline QString& host = globals.host;
+inline QString& host2 = globals.host2;
+inline QString& host3 = globals.host3;
+inline QString& host4 = globals.host4;
+inline QString& host5 = globals.host5;
+inline QString& databasename = globals.databasename;
+inline QString& datalocation = globals.datalocation;
+inline QString& dbusername = globals.dbusername;
+inline QString& dbpassword = globals.dbpassword;
+inline bool& startingup = globals.startingup;
+inline DatabaseSettingsOrigin& dbsctrl = globals.dbsctrl;
+inline QString& nextuserprefix = globals.nextuserprefix;
+inline QString& nextuserbody = globals.nextuserbody;
+inline QString& nextusersuffix = globals.nextusersuffix;
+inline QString& nextitemprefix = globals.nextitemprefix;
+inline QString& nextitembody = globals.nextitembody;
+inline QString& nextitemsuffix = globals.nextitemsuffix;
+inline QString& nextlocprefix = globals.nextlocprefix;
+inline QString& nextlocbody = globals.nextlocbody;
+inline QString& nextlocsuffix = globals.nextlocsuffix;
 
 }  // namespace ambrel::datastore

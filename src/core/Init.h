@@ -8,45 +8,91 @@
 // preferences folder, the database names, the record titles and counts, and the start-up markers.
 namespace ambrel::init {
 
-// The settings dictionary, one for the whole program.
-inline platform::Dictionary prefsdictionary;
-// The preferences folder ("Preferences" in the application folder); empty until first found.
-inline QString prefolder;
-// The program name (record 1 of the main settings file).
-inline QString progname = QStringLiteral("Ambrel");
+// The first-set-up marker, by the codes the program has always used.
+enum class SetupState : int {
+    CreateDatabases = -1,  // the databases and tables are to be created now
+    Ready = 0,
+    NotConfigured = 1,  // no connection yet: the settings keep the operator on the database page
+};
 
-// Names of the item, user, location, log and despatch databases.
-inline QString itemsbase = QStringLiteral("ambrelitems");
-inline QString userbase = QStringLiteral("ambrelusers");
-inline QString locbase = QStringLiteral("ambrelloc");
-inline QString logbase = QStringLiteral("ambrellog");
-inline QString dispbase = QStringLiteral("ambreldisp");
+// The access a log-on grants, by the level numbers of the access-password file.
+enum class UserLevel : int {
+    FullAccess = 0,
+    ReportsAdmin = 1,
+    Editing = 2,
+    Reports = 3,
+    EditImport = 4,
+    ReadOnly = 5,
+};
 
-// The words for items, users and locations.
-inline QString data1title = QStringLiteral("item");
-inline QString data2title = QStringLiteral("user");
-inline QString data3title = QStringLiteral("location");
+// The module's values, each with the default of a fresh start written here once.
+struct Globals {
+    // The settings dictionary, one for the whole program.
+    platform::Dictionary prefsdictionary;
+    // The preferences folder ("Preferences" in the application folder); empty until first found.
+    QString prefolder;
+    // The program name (record 1 of the main settings file).
+    QString progname = QStringLiteral("Ambrel");
 
-// Numbers of item, user and location records.
-inline int numitems = 0;
-inline int numusers = 0;
-inline int numlocations = 0;
-inline int numdbs = 3;
+    // Names of the item, user, location, log and despatch databases.
+    QString itemsbase = QStringLiteral("ambrelitems");
+    QString userbase = QStringLiteral("ambrelusers");
+    QString locbase = QStringLiteral("ambrelloc");
+    QString logbase = QStringLiteral("ambrellog");
+    QString dispbase = QStringLiteral("ambreldisp");
 
-// The connection dialog's result, and the last answer to a yes/no question.
-inline bool yes = false;
-// -1 create the databases and tables now, 1 no connection configured yet, 0 otherwise.
-inline int initialsetup = 0;
-// 0 full access, 1 reports administration, 2 editing, 3 reports, 4 edit and import, 5 read only.
-inline int userlevel = 0;
-// 1 from the first-run road of the start-up until the settings wizard ends it, 0 otherwise.
-inline int firsttime = 0;
-// The settings topic that the settings window was last turned to; Next and Back step from it.
-inline int preflayer = 0;
-// The main window's home page.
-inline int mainscreen = 0;
+    // The words for items, users and locations.
+    QString data1title = QStringLiteral("item");
+    QString data2title = QStringLiteral("user");
+    QString data3title = QStringLiteral("location");
 
-// Back to the state of a fresh start (tests).
-void resetState();
+    // Numbers of item, user and location records.
+    int numitems = 0;
+    int numusers = 0;
+    int numlocations = 0;
+    int numdbs = 3;
+
+    // The connection dialog's result, and the last answer to a yes/no question.
+    bool yes = false;
+    SetupState initialsetup = SetupState::Ready;
+    UserLevel userlevel = UserLevel::FullAccess;
+    // True from the first-run road of the start-up until the settings wizard ends it.
+    bool firsttime = false;
+    // The settings topic that the settings window was last turned to; Next and Back step from it.
+    int preflayer = 0;
+    // The main window's home page.
+    int mainscreen = 0;
+};
+
+inline Globals globals;
+
+// The module's names for its values, as the rest of the program uses them.
+inline platform::Dictionary& prefsdictionary = globals.prefsdictionary;
+inline QString& prefolder = globals.prefolder;
+inline QString& progname = globals.progname;
+inline QString& itemsbase = globals.itemsbase;
+inline QString& userbase = globals.userbase;
+inline QString& locbase = globals.locbase;
+inline QString& logbase = globals.logbase;
+inline QString& dispbase = globals.dispbase;
+inline QString& data1title = globals.data1title;
+inline QString& data2title = globals.data2title;
+inline QString& data3title = globals.data3title;
+inline int& numitems = globals.numitems;
+inline int& numusers = globals.numusers;
+inline int& numlocations = globals.numlocations;
+inline int& numdbs = globals.numdbs;
+inline bool& yes = globals.yes;
+inline SetupState& initialsetup = globals.initialsetup;
+inline UserLevel& userlevel = globals.userlevel;
+inline bool& firsttime = globals.firsttime;
+inline int& preflayer = globals.preflayer;
+inline int& mainscreen = globals.mainscreen;
+
+// The defaults of a fresh installation, for the readers that fall back to them.
+inline const Globals& defaults() {
+    static const Globals fresh;
+    return fresh;
+}
 
 }  // namespace ambrel::init

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <tuple>
+
 namespace ambrel::databaseutils {
 
 namespace {
@@ -53,85 +55,54 @@ QString embeddedPath(const QString& name) {
 }
 
 Connection dbopen(const QString& name) {
-    switch (datastore::server) {
-        case 0:
-            return openrealdb(name);
-        case 1: {
-            Connection db = openMYSQLDatabase(datastore::host, name, datastore::dbusername, datastore::dbpassword);
-            if (!db) reportNoAccess(QStringLiteral("Cannot access database(s). Please check access privileges"));
-            return db;
-        }
-        case 2: {
-            Connection db = datastore::dbg1;
-            if (!db) reportNoAccess(QStringLiteral("Cannot access database(s). Please check access privileges"));
-            return db;
-        }
-        case 3: {
-            Connection db = openAMServDatabase(datastore::host, name, datastore::dbusername, datastore::dbpassword);
-            if (!db) {
-                reportNoAccess(QStringLiteral("Cannot access database(s). Please check database connection settings"));
-            }
-            return db;
-        }
-        default:
-            return nullptr;
-    }
+    const SqlDialect* dialect = SqlDialect::configured();
+    if (dialect == nullptr) return nullptr;
+    Connection db = dialect->open(name);
+    if (!db && !dialect->noAccess.isEmpty()) reportNoAccess(dialect->noAccess);
+    return db;
 }
 
 void dbclose(const Connection& db) {
     if (!db) return;
     // A connection keeps the back end it was made for, whatever the settings say meanwhile.
-    if (db->backend() == DatabaseBackend::Embedded || db->backend() == DatabaseBackend::MySql) db->close();
+    if (!SqlDialect::of(db->backend()).sharedConnection) db->close();
 }
 
 bool dbdatabaseexists(const QString& name) {
-    switch (datastore::server) {
-        case 0: {
-            const QFileInfo file(embeddedPath(name));
-            return !file.fileName().isEmpty() && file.exists();
-        }
-        case 1:
-        case 2:
-        case 3: {
-            const Connection db = dbopen(name);
-            if (!db) return false;
-            dbclose(db);
-            return true;
-        }
-        default:
-            return false;
+    const SqlDialect* dialect = SqlDialect::configured();
+    if (dialect == nullptr) return false;
+    if (dialect->fileBased) {
+        const QFileInfo file(embeddedPath(name));
+        return !file.fileName().isEmpty() && file.exists();
     }
+    const Connection db = dbopen(name);
+    if (!db) return false;
+    dbclose(db);
+    return true;
 }
 
 void createnewdb(const QString& name) {
-    switch (datastore::server) {
-        case 0:
-            if (const Connection db = newrealdb(name)) dbclose(db);
-            break;
-        case 1:
-            if (const Connection db =
-                    openMYSQLDatabase(datastore::host, QString(), datastore::dbusername, datastore::dbpassword)) {
-                datasqlexecute(*db, QStringLiteral("create database ") + db->quoteIdentifier(name) +
-                                        SqlDialect::of(1, 0).createDatabaseOptions);
-                dbclose(db);
-            }
-            break;
-        case 2:
-            if (const Connection db =
-                    openodbcdatabaseI(datastore::host, QString(), datastore::dbusername, datastore::dbpassword)) {
-                datasqlexecute(*db, QStringLiteral("create database ") + db->quoteIdentifier(name));
-                dbclose(db);
-            }
-            break;
-        default:
-            break;
+    const SqlDialect* dialect = SqlDialect::configured();
+    if (dialect == nullptr) return;
+    if (dialect->fileBased) {
+        if (const Connection db = newrealdb(name)) dbclose(db);
+        return;
+    }
+    if (dialect->serverLogOn == nullptr) return;
+    if (const Connection db = dialect->serverLogOn()) {
+        // A refusal has been shown; the caller finds the database missing.
+        std::ignore = datasqlexecute(*db, QStringLiteral("create database ") + db->quoteIdentifier(name) +
+                                              dialect->createDatabaseOptions);
+        dbclose(db);
     }
 }
 
 Connection openrealdb(const QString& name) {
     const QString path = embeddedPath(name);
-    auto db = std::make_shared<SqlDatabase>(platform::SqlDatabaseOptions{
-        .backend = DatabaseBackend::Embedded, .file = path, .busyTimeoutMilliseconds = kEmbeddedBusyMilliseconds});
+    platform::SqlDatabaseOptions options = SqlDialect::of(DatabaseBackend::Embedded).connectionOptions();
+    options.file = path;
+    options.busyTimeoutMilliseconds = kEmbeddedBusyMilliseconds;
+    auto db = std::make_shared<SqlDatabase>(std::move(options));
     for (int attempt = 0; attempt < kEmbeddedOpenAttempts; ++attempt) {
         if (db->connect()) return db;
         if (attempt + 1 < kEmbeddedOpenAttempts) {
@@ -148,21 +119,24 @@ Connection openrealdb(const QString& name) {
     }
     // Set before anything else runs, so that the quit-time backup leaves the files alone.
     dontbackup = true;
-    responder().message(QStringLiteral("The database ") + name +
-                        (inUse ? QStringLiteral(" couldn't be opened. It is probably in use by something else, "
-                                                "restart and try again.")
-                               : QStringLiteral(" couldn't be opened. It is probably damaged. Restore from backup.")));
+    responder().message(platform::withCause(
+        QStringLiteral("The database ") + name +
+            (inUse ? QStringLiteral(" couldn't be opened. It is probably in use by something else, "
+                                    "restart and try again.")
+                   : QStringLiteral(" couldn't be opened. It is probably damaged. Restore from backup.")),
+        db->errorMessage()));
     platform::quit(0);
 }
 
 Connection newrealdb(const QString& name) {
-    auto db = std::make_shared<SqlDatabase>(
-        platform::SqlDatabaseOptions{.backend = DatabaseBackend::Embedded,
-                                     .file = embeddedPath(name),
-                                     .createFile = true,
-                                     .busyTimeoutMilliseconds = kEmbeddedBusyMilliseconds});
+    platform::SqlDatabaseOptions options = SqlDialect::of(DatabaseBackend::Embedded).connectionOptions();
+    options.file = embeddedPath(name);
+    options.createFile = true;
+    options.busyTimeoutMilliseconds = kEmbeddedBusyMilliseconds;
+    auto db = std::make_shared<SqlDatabase>(std::move(options));
     if (db->connect()) return db;
-    responder().message(QStringLiteral("Database ") + name + QStringLiteral(" not created"));
+    responder().message(
+        platform::withCause(QStringLiteral("Database ") + name + QStringLiteral(" not created"), db->errorMessage()));
     return nullptr;
 }
 
@@ -174,52 +148,61 @@ Connection openMYSQLDatabase(const QString& host, const QString& databaseName, c
         return nullptr;
     }
     const HostAndPort server = splitHost(host);
-    auto db = std::make_shared<SqlDatabase>(platform::SqlDatabaseOptions{.backend = DatabaseBackend::MySql,
-                                                                         .host = server.host,
-                                                                         .port = server.port,
-                                                                         .databaseName = databaseName,
-                                                                         .userName = userName,
-                                                                         .password = password,
-                                                                         .connectTimeoutSeconds = 30});
+    platform::SqlDatabaseOptions options = SqlDialect::of(DatabaseBackend::MySql).connectionOptions();
+    options.host = server.host;
+    options.port = server.port;
+    options.databaseName = databaseName;
+    options.userName = userName;
+    options.password = password;
+    options.connectTimeoutSeconds = 30;
+    auto db = std::make_shared<SqlDatabase>(std::move(options));
     if (db->connect()) return db;
     // Only a database that does not exist yet goes unreported (the set-up then creates it); an
     // unknown host is a wrong setting the operator must see.
     if (db->errorCode() != kMySqlUnknownDatabase) {
-        responder().message(db->errorMessage() + QStringLiteral(" Cannot access MySQL database ") + databaseName +
-                            QStringLiteral(". Please check access privileges and try again"));
+        responder().message(platform::withCause(QStringLiteral("Cannot access MySQL database ") + databaseName +
+                                                    QStringLiteral(". Please check access privileges and try again"),
+                                                db->errorMessage()));
     }
     return nullptr;
 }
 
+namespace {
+
+// A connection to an ODBC data source in the dialect of the settings.
+std::shared_ptr<SqlDatabase> odbcConnection(const QString& dataSource) {
+    platform::SqlDatabaseOptions options = SqlDialect::of(DatabaseBackend::Odbc, servertype).connectionOptions();
+    options.dataSource = dataSource;
+    return std::make_shared<SqlDatabase>(std::move(options));
+}
+
+}  // namespace
+
 void openODBCdb() {
-    auto db = std::make_shared<SqlDatabase>(
-        platform::SqlDatabaseOptions{.backend = DatabaseBackend::Odbc,
-                                     .dataSource = datastore::host4,
-                                     .textAsUtf8Bytes = SqlDialect::current().textAsUtf8Bytes});
+    auto db = odbcConnection(datastore::host4);
     if (db->connect()) {
         datastore::dbg1 = db;
         return;
     }
-    responder().message(db->errorMessage() + QStringLiteral("Cannot access ODBC database. ") + datastore::host4 +
-                        QStringLiteral("  Please check access privileges"));
+    responder().message(platform::withCause(QStringLiteral("Cannot access ODBC database. ") + datastore::host4 +
+                                                QStringLiteral("  Please check access privileges"),
+                                            db->errorMessage()));
 }
 
 Connection openodbcdatabaseI(const QString& host, const QString&, const QString&, const QString&) {
-    auto db = std::make_shared<SqlDatabase>(
-        platform::SqlDatabaseOptions{.backend = DatabaseBackend::Odbc,
-                                     .dataSource = host,
-                                     .textAsUtf8Bytes = SqlDialect::current().textAsUtf8Bytes});
+    auto db = odbcConnection(host);
     if (!db->connect()) {
-        responder().message(db->errorMessage() + QStringLiteral("5 Cannot access ODBC database. ") + host +
-                            QStringLiteral(" Please check access settings"));
+        responder().message(platform::withCause(QStringLiteral("Cannot access ODBC database. ") + host +
+                                                    QStringLiteral(" Please check access settings"),
+                                                db->errorMessage()));
         return nullptr;
     }
     if (auto probe = db->select(QStringLiteral("select * from items"))) {
         probe->close();
         return db;
     }
-    const QString tail = QStringLiteral(" Cannot access database(s). Please check access privileges and connection");
-    responder().message(db->errorCode() != 0 ? db->errorMessage() + tail : tail);
+    responder().message(platform::withCause(
+        QStringLiteral("Cannot access database(s). Please check access privileges and connection"), db->errorMessage()));
     db->close();
     return nullptr;
 }

@@ -14,8 +14,9 @@ inline std::shared_ptr<platform::Database> dbg1;
 
 }  // namespace ambrel::datastore
 
-// Turning a database name into a connection on the configured back end (datastore::server:
-// 0 embedded files, 1 MySQL, 2 ODBC, 3 the database server; any other value none), and back.
+// Turning a database name into a connection on the configured back end (datastore::server; a
+// number of no back end gives none), and back. How each back end is reached is its dialect row's
+// (SqlDialect.h).
 namespace ambrel::databaseutils {
 
 using Connection = std::shared_ptr<platform::Database>;

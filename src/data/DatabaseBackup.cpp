@@ -1,10 +1,10 @@
 #include "data/DatabaseBackup.h"
 
 #include "core/Databaseutils.h"
-#include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
+#include "data/SqlDialect.h"
 #include "platform/Application.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Dates.h"
@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <tuple>
 
 namespace ambrel::databaseutils {
 
@@ -53,9 +55,10 @@ QString newPartFile(const QString& target) {
 CopyFailure snapshotDatabase(const QString& source, const QString& target) {
     const QString part = newPartFile(target);
     if (part.isEmpty()) return CopyFailure::CannotCreate;
-    platform::SqlDatabase db(platform::SqlDatabaseOptions{.backend = platform::DatabaseBackend::Embedded,
-                                                          .file = source,
-                                                          .busyTimeoutMilliseconds = kSnapshotBusyMilliseconds});
+    platform::SqlDatabaseOptions options = SqlDialect::of(platform::DatabaseBackend::Embedded).connectionOptions();
+    options.file = source;
+    options.busyTimeoutMilliseconds = kSnapshotBusyMilliseconds;
+    platform::SqlDatabase db(std::move(options));
     // SQLite writes into the empty file itself.
     const bool copied = db.connect() && db.execute(QStringLiteral("VACUUM INTO ?"), {part});
     db.close();
@@ -90,10 +93,11 @@ platform::Status dbbackup(const QString& name) {
 
     const QString folder = backupfolder();
     if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
+    // The other back ends keep their databases themselves: nothing is copied, so nothing is missed.
+    const SqlDialect* dialect = SqlDialect::configured();
+    if (dialect == nullptr || !dialect->fileBased) return platform::Status::success();
     if (!QFileInfo(folder).isDir()) return incomplete();
     const qsizetype count = entriesIn(folder);
-
-    if (datastore::server != 0) return platform::Status::success();
 
     const bool isPath = holdsPath(name);
     const QString source = isPath ? name : embeddedPath(name);
@@ -134,12 +138,17 @@ QStringList backupset() {
 
 void dbbackupprep() {
     if (dontbackup) return;
-    const bool embedded = datastore::server == 0;
-    if (embedded) busyMessage().show(QStringLiteral("Backing up..."));
+    const SqlDialect* dialect = SqlDialect::configured();
+    const bool files = dialect != nullptr && dialect->fileBased;
+    if (files) busyMessage().show(QStringLiteral("Backing up..."));
     // A settings file that could not be written keeps its last good copy, which is backed up.
-    init::saveprefs();
-    for (const QString& name : backupset()) dbbackup(name);
-    if (embedded) busyMessage().close();
+    if (const platform::Status saved = init::saveprefs(); !saved) {
+        platform::responder().message(
+            platform::withCause(QStringLiteral("The settings could not be saved."), saved.reason()));
+    }
+    // A copy that fails has said so; the others are still worth taking.
+    for (const QString& name : backupset()) std::ignore = dbbackup(name);
+    if (files) busyMessage().close();
 }
 
 }  // namespace ambrel::databaseutils

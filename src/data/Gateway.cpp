@@ -26,8 +26,7 @@ std::unique_ptr<platform::RecordSet> datasqlselect(platform::Database& db, const
 platform::Status datasqlexecute(platform::Database& db, const QString& statement, const QVariantList& values) {
     traced(statement);
     if (db.execute(statement, values)) return platform::Status::success();
-    // The database server's answers are not examined: its handle refuses nothing it could send.
-    if (db.error()) platform::responder().message(db.errorMessage());
+    platform::responder().message(db.errorMessage());
     return platform::Status::failure(db.errorMessage());
 }
 

@@ -31,9 +31,9 @@ QList<SchemaColumn> bookingColumns() {
 
 // A user or location table: a key and 25 text columns, column 9 holding the street and
 // column 20 the notes.
-SchemaTable recordTable(const QString& name, const QString& prefix, int streetSqlServerWidth, int pictureKind) {
+SchemaTable recordTable(const QString& name, const QString& prefix, int streetNarrowWidth, int pictureKind) {
     QList<SchemaColumn> added = numbered(prefix, 1, 8, 50);
-    added.append({.name = prefix + QStringLiteral("9"), .width = 90, .sqlServerWidth = streetSqlServerWidth});
+    added.append({.name = prefix + QStringLiteral("9"), .width = 90, .narrowWidth = streetNarrowWidth});
     added += numbered(prefix, 10, 19, 50);
     added.append(text(prefix + QStringLiteral("20"), 150));
     added += numbered(prefix, 21, 25, 50);
@@ -156,8 +156,7 @@ const SchemaTable& pictureTable(int kind, const SqlDialect& dialect) {
 }
 
 QString columnDefinition(const SchemaColumn& column, const SqlDialect& dialect, bool widthless) {
-    const int width =
-        dialect.kind == DialectKind::OdbcSqlServer && column.sqlServerWidth > 0 ? column.sqlServerWidth : column.width;
+    const int width = dialect.narrowColumns && column.narrowWidth > 0 ? column.narrowWidth : column.width;
     QString definition = column.name + u' ' + dialect.typeText(column.type, width, widthless);
     if (column.notNull) definition += QStringLiteral(" NOT NULL");
     return definition;

@@ -15,8 +15,8 @@ struct SchemaColumn {
     QString name;
     ColumnType type = ColumnType::Varchar;
     int width = 0;
-    // A narrower width on SQL Server; 0 for the same width.
-    int sqlServerWidth = 0;
+    // The width where the dialect makes columns narrow (SqlDialect::narrowColumns); 0 for the same.
+    int narrowWidth = 0;
     bool notNull = false;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/Application.h"
 #include "platform/Responder.h"
 
+#include <tuple>
+
 namespace ambrel::databaseutils {
 
 namespace {
@@ -21,23 +23,27 @@ int probeColumns(platform::Database& db, const SchemaTable& table) {
 }
 
 // Shows the connection's error state once more (the gateway has shown a failing statement's
-// message already); the database server's state means nothing here.
+// message already); on the database server a probe of a missing table leaves its refusal there,
+// which says nothing about the changes.
 void errorCheck(platform::Database& db) {
     if (db.error() && db.backend() != platform::DatabaseBackend::Server)
         platform::responder().message(db.errorMessage());
 }
+
+// Each statement that the server refuses has shown why; the set-up goes on with the next one.
+void run(platform::Database& db, const QString& statement) { std::ignore = datasqlexecute(db, statement); }
 
 void shapeTable(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect) {
     // One probe before any change: a table created now counts as 0 columns in every upgrade test,
     // so it passes through all of them.
     const int count = probeColumns(db, table);
     if (count == 0) {
-        datasqlexecute(db, createStatement(table, dialect));
+        run(db, createStatement(table, dialect));
         if (table.checkAfterCreate) errorCheck(db);
     }
     for (const SchemaUpgrade& upgrade : table.upgrades) {
         if (count >= upgrade.whenBelow) continue;
-        for (const SchemaColumn& column : upgrade.columns) datasqlexecute(db, addStatement(table, column, dialect));
+        for (const SchemaColumn& column : upgrade.columns) run(db, addStatement(table, column, dialect));
         if (upgrade.checkAfter) errorCheck(db);
     }
     if (table.checkAfterUpgrades) errorCheck(db);
@@ -58,10 +64,12 @@ void dbcreatetablesB(const QString& database, const QString& key) {
     const SchemaTable* table = schemaTable(key);
     try {
         if (table != nullptr) shapeTable(*db, *table, SqlDialect::current());
-    } catch (const platform::QuitRequest&) {
-        throw;
     } catch (...) {
-        // Whatever failed, the database is given back and the set-up goes on with the next table.
+        // Whatever failed is shown; the database is given back and the set-up goes on with the
+        // next table.
+        const QString cause = platform::currentFailure();
+        platform::responder().message(
+            platform::withCause(QStringLiteral("The table %1 of %2 could not be set up.").arg(key, database), cause));
     }
     dbclose(db);
 }
@@ -70,7 +78,7 @@ void createpicturetable(platform::Database& db, int kind) {
     const SqlDialect& dialect = SqlDialect::current();
     // The database server keeps its picture tables its own way.
     if (!dialect.createsPictureTables) return;
-    datasqlexecute(db, createStatement(pictureTable(kind, dialect), dialect));
+    run(db, createStatement(pictureTable(kind, dialect), dialect));
 }
 
 }  // namespace ambrel::databaseutils

@@ -36,13 +36,14 @@ public:
         if (!TcpServerClient::shared().open({.host = host, .databaseName = databaseName})) return nullptr;
         return std::make_shared<ServerHandle>(host, databaseName, userName, password);
     }
-    std::unique_ptr<platform::RecordSet> query(const ServerHandle& handle, const QString& statement) override {
-        std::optional<ServerRecordSet> rows = TcpServerClient::shared().select(target(handle), statement);
-        if (!rows) return nullptr;
-        return std::make_unique<ServerRows>(std::move(*rows));
+    platform::Result<std::unique_ptr<platform::RecordSet>> query(const ServerHandle& handle,
+                                                                const QString& statement) override {
+        platform::Result<ServerRecordSet> rows = TcpServerClient::shared().select(target(handle), statement);
+        if (!rows) return rows.status();
+        return std::unique_ptr<platform::RecordSet>(std::make_unique<ServerRows>(std::move(rows).value()));
     }
-    void execute(const ServerHandle& handle, const QString& statement) override {
-        TcpServerClient::shared().execute(target(handle), statement);
+    platform::Status execute(const ServerHandle& handle, const QString& statement) override {
+        return TcpServerClient::shared().execute(target(handle), statement);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
+#include "platform/Result.h"
 
 #include <QString>
 
@@ -22,10 +23,12 @@ public:
     // reach the server.
     virtual std::shared_ptr<platform::Database> open(const QString& host, const QString& databaseName,
                                                      const QString& userName, const QString& password) = 0;
-    // A query's answer, or nullptr (callers take it as no rows). The statement is complete text.
-    virtual std::unique_ptr<platform::RecordSet> query(const ServerHandle& handle, const QString& statement) = 0;
-    // A statement; the answer is not examined and nothing is shown.
-    virtual void execute(const ServerHandle& handle, const QString& statement) = 0;
+    // A query's answer, or why there is none (refused, no answer in time). The statement is
+    // complete text. Nothing is shown.
+    virtual platform::Result<std::unique_ptr<platform::RecordSet>> query(const ServerHandle& handle,
+                                                                        const QString& statement) = 0;
+    // A statement; a refusal or a missing answer is the failure. Nothing is shown.
+    virtual platform::Status execute(const ServerHandle& handle, const QString& statement) = 0;
 };
 
 ServerClient& serverClient();

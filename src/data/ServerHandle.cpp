@@ -60,13 +60,21 @@ std::optional<QString> ServerHandle::compose(const QString& statement, const QVa
 std::unique_ptr<platform::RecordSet> ServerHandle::select(const QString& statement, const QVariantList& values) {
     const std::optional<QString> text = compose(statement, values);
     if (!text) return nullptr;
-    return serverClient().query(*this, *text);
+    platform::Result<std::unique_ptr<platform::RecordSet>> rows = serverClient().query(*this, *text);
+    if (!rows) {
+        setError(rows.reason(), 0);
+        return nullptr;
+    }
+    return std::move(rows).value();
 }
 
 bool ServerHandle::execute(const QString& statement, const QVariantList& values) {
     const std::optional<QString> text = compose(statement, values);
     if (!text) return false;
-    serverClient().execute(*this, *text);
+    if (const platform::Status done = serverClient().execute(*this, *text); !done) {
+        setError(done.reason(), 0);
+        return false;
+    }
     return true;
 }
 

@@ -23,7 +23,8 @@ public:
     bool isOpen() const override { return true; }
     void close() override {}
     std::unique_ptr<platform::RecordSet> select(const QString& statement, const QVariantList& values = {}) override;
-    // The server's answer is not examined: only a statement that cannot be composed fails.
+    // Fails, with the reason on the handle, when the statement cannot be composed, the server
+    // refused it or no answer came in time.
     bool execute(const QString& statement, const QVariantList& values = {}) override;
     QStringList tables() override { return {}; }
     QStringList columns(const QString&) override { return {}; }

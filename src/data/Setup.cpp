@@ -1,9 +1,9 @@
 #include "data/Setup.h"
 
-#include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/SchemaUpgrade.h"
+#include "data/SqlDialect.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 
@@ -30,8 +30,9 @@ QList<DatabaseRole> databaseRoles() {
 }
 
 bool setUpDatabases() {
-    if (datastore::server == 2) openODBCdb();
-    if (init::initialsetup == -1) {
+    const SqlDialect* dialect = SqlDialect::configured();
+    if (dialect != nullptr && dialect->sharedConnection) openODBCdb();
+    if (init::initialsetup == init::SetupState::CreateDatabases) {
         for (const DatabaseRole& role : databaseRoles()) {
             const QString& name = *role.name;
             if (!dbdatabaseexists(name)) {
@@ -45,7 +46,7 @@ bool setUpDatabases() {
             for (const QString& key : role.tableKeys) dbcreatetablesB(name, key);
         }
     }
-    if (datastore::server >= 1 && datastore::server <= 3) {
+    if (dialect != nullptr && !dialect->fileBased) {
         for (const QString* name : {&init::itemsbase, &init::userbase, &init::logbase, &init::locbase}) {
             if (!dbdatabaseexists(*name)) {
                 platform::responder().message(
@@ -63,11 +64,11 @@ bool setUpDatabases() {
 bool initialisedatabasesA() {
     try {
         return setUpDatabases();
-    } catch (const platform::QuitRequest&) {
-        throw;
     } catch (...) {
-        platform::responder().message(
-            QStringLiteral("Unable to connect to databases, quitting Ambrel, please check settings and try again"));
+        const QString cause = platform::currentFailure();
+        platform::responder().message(platform::withCause(
+            QStringLiteral("Unable to connect to databases, quitting Ambrel, please check settings and try again"),
+            cause));
         platform::quit(0);
     }
 }

@@ -1,14 +1,36 @@
 #include "data/SqlDialect.h"
 
-#include "core/Databaseutils.h"
 #include "core/Datastore.h"
+#include "data/Connections.h"
 
 namespace ambrel::databaseutils {
 
 namespace {
 
+using platform::DatabaseBackend;
+
+Connection openMySql(const QString& name) {
+    return openMYSQLDatabase(datastore::host, name, datastore::dbusername, datastore::dbpassword);
+}
+Connection mySqlServer() {
+    return openMYSQLDatabase(datastore::host, QString(), datastore::dbusername, datastore::dbpassword);
+}
+Connection sharedOdbc(const QString&) { return datastore::dbg1; }
+// This data source is named by the host setting, not by the shared connection's.
+Connection odbcServer() {
+    return openodbcdatabaseI(datastore::host, QString(), datastore::dbusername, datastore::dbpassword);
+}
+Connection openServer(const QString& name) {
+    return openAMServDatabase(datastore::host, name, datastore::dbusername, datastore::dbpassword);
+}
+
 const SqlDialect kEmbedded{
     .kind = DialectKind::Embedded,
+    .backend = DatabaseBackend::Embedded,
+    .driver = QStringLiteral("QSQLITE"),
+    .identifierQuote = u'"',
+    .fileBased = true,
+    .open = &openrealdb,
     .widthlessListTables = true,
     .notes = QStringLiteral("varchar(1024)"),
     .logInteger = QStringLiteral("integer"),
@@ -19,6 +41,12 @@ const SqlDialect kEmbedded{
 
 const SqlDialect kMySql{
     .kind = DialectKind::MySql,
+    .backend = DatabaseBackend::MySql,
+    .driver = QStringLiteral("QMYSQL"),
+    .identifierQuote = u'`',
+    .open = &openMySql,
+    .serverLogOn = &mySqlServer,
+    .noAccess = QStringLiteral("Cannot access database(s). Please check access privileges"),
     // Text is kept as UTF-8 whatever the server's default character set.
     .createDatabaseOptions = QStringLiteral(" character set utf8mb4"),
     .notes = QStringLiteral("text"),
@@ -30,7 +58,15 @@ const SqlDialect kMySql{
 
 const SqlDialect kOdbcSqlServer{
     .kind = DialectKind::OdbcSqlServer,
+    .backend = DatabaseBackend::Odbc,
+    .driver = QStringLiteral("QODBC"),
+    .sharedConnection = true,
+    .open = &sharedOdbc,
+    .serverLogOn = &odbcServer,
+    .noAccess = QStringLiteral("Cannot access database(s). Please check access privileges"),
     .sqlServerAddForm = true,
+    .narrowColumns = true,
+    .picturesAsText = true,
     .oneSourceForAllDatabases = true,
     .notes = QStringLiteral("text"),
     .logInteger = QStringLiteral("int"),
@@ -41,6 +77,12 @@ const SqlDialect kOdbcSqlServer{
 
 const SqlDialect kOdbcGeneric{
     .kind = DialectKind::OdbcGeneric,
+    .backend = DatabaseBackend::Odbc,
+    .driver = QStringLiteral("QODBC"),
+    .sharedConnection = true,
+    .open = &sharedOdbc,
+    .serverLogOn = &odbcServer,
+    .noAccess = QStringLiteral("Cannot access database(s). Please check access privileges"),
     .oneSourceForAllDatabases = true,
     .textAsUtf8Bytes = true,
     .notes = QStringLiteral("varchar(1024)"),
@@ -53,6 +95,9 @@ const SqlDialect kOdbcGeneric{
 
 const SqlDialect kServer{
     .kind = DialectKind::Server,
+    .backend = DatabaseBackend::Server,
+    .open = &openServer,
+    .noAccess = QStringLiteral("Cannot access database(s). Please check database connection settings"),
     .createsPictureTables = false,
     .notes = QStringLiteral("varchar(1024)"),
     .logInteger = QStringLiteral("integer"),
@@ -62,20 +107,32 @@ const SqlDialect kServer{
 
 }  // namespace
 
-const SqlDialect& SqlDialect::of(int server, int servertype) {
-    switch (server) {
-        case 1:
-            return kMySql;
-        case 2:
-            return servertype == 0 ? kOdbcSqlServer : kOdbcGeneric;
-        case 3:
-            return kServer;
-        default:
-            return kEmbedded;
+const SqlDialect* SqlDialect::find(DatabaseBackend backend, OdbcDialect odbc) {
+    switch (backend) {
+        case DatabaseBackend::Embedded:
+            return &kEmbedded;
+        case DatabaseBackend::MySql:
+            return &kMySql;
+        case DatabaseBackend::Odbc:
+            return odbc == OdbcDialect::SqlServer ? &kOdbcSqlServer : &kOdbcGeneric;
+        case DatabaseBackend::Server:
+            return &kServer;
     }
+    return nullptr;
 }
 
+const SqlDialect& SqlDialect::of(DatabaseBackend backend, OdbcDialect odbc) {
+    const SqlDialect* found = find(backend, odbc);
+    return found != nullptr ? *found : kEmbedded;
+}
+
+const SqlDialect* SqlDialect::configured() { return find(datastore::server, databaseutils::servertype); }
+
 const SqlDialect& SqlDialect::current() { return of(datastore::server, databaseutils::servertype); }
+
+platform::SqlDatabaseOptions SqlDialect::connectionOptions() const {
+    return {.backend = backend, .driver = driver, .identifierQuote = identifierQuote, .textAsUtf8Bytes = textAsUtf8Bytes};
+}
 
 QString SqlDialect::typeText(ColumnType type, int width, bool widthless) const {
     switch (type) {

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "core/Databaseutils.h"
+#include "platform/Database.h"
+#include "platform/SqlDatabase.h"
+
+#include <QChar>
 #include <QString>
 
-// The SQL that differs between back ends, one row per dialect. The schema (Schema.h) names
-// column types by kind; a dialect spells them and composes the statements that change a table.
+#include <memory>
+
+// What differs between back ends, one row per dialect: how a database of the back end is reached
+// and made, and the SQL it speaks. The schema (Schema.h) names column types by kind; a dialect
+// spells them and composes the statements that change a table.
 namespace ambrel::databaseutils {
 
 enum class DialectKind { Embedded, MySql, OdbcSqlServer, OdbcGeneric, Server };
@@ -20,8 +28,32 @@ enum class ColumnType {
 
 struct SqlDialect {
     DialectKind kind;
+    platform::DatabaseBackend backend;
+
+    // Qt's SQL driver; empty where the database server client carries the statements.
+    QString driver;
+    // The identifier quote; none where the data source's driver tells its own.
+    QChar identifierQuote;
+    // Each database is one file: it exists when its file does, a new one is a new file, and the
+    // backups copy it.
+    bool fileBased = false;
+    // Every database name leads to the one connection that the set-up opens; it stays open.
+    bool sharedConnection = false;
+    // The connection of a database name; nullptr after the open has said why. A file-based open
+    // that fails ends the program.
+    std::shared_ptr<platform::Database> (*open)(const QString& name) = nullptr;
+    // A log-on to the server alone, on which "create database" makes a new database; nullptr
+    // where databases are not made by this program.
+    std::shared_ptr<platform::Database> (*serverLogOn)() = nullptr;
+    // Shown outside start-up when a database cannot be opened; empty where the open shows its own.
+    QString noAccess;
+
     // "alter table T add C type" in place of the standard "alter table T add column C type NULL".
     bool sqlServerAddForm = false;
+    // Columns that have a narrow width (SchemaColumn::narrowWidth) are made that narrow.
+    bool narrowColumns = false;
+    // Picture bytes are kept as Base64 text.
+    bool picturesAsText = false;
     // The list tables are created with varchar columns without a width.
     bool widthlessListTables = false;
     // Every database lives in the one data source: the user and location picture tables need
@@ -40,11 +72,17 @@ struct SqlDialect {
     QString picture;
     QString longText = QStringLiteral("Text");
 
-    // The dialect of a back-end number and ODBC flavour (any flavour but 0 is generic ODBC).
-    static const SqlDialect& of(int server, int servertype);
-    // The dialect of the connection settings in force.
+    // The dialect of a back end and ODBC flavour; nullptr for a number that is no back end.
+    static const SqlDialect* find(platform::DatabaseBackend backend, OdbcDialect odbc = OdbcDialect::SqlServer);
+    // The same, with the embedded dialect for a number that is no back end.
+    static const SqlDialect& of(platform::DatabaseBackend backend, OdbcDialect odbc = OdbcDialect::SqlServer);
+    // The dialect of the connection settings in force; nullptr when they name no back end.
+    static const SqlDialect* configured();
+    // The same, with the embedded dialect when they name no back end.
     static const SqlDialect& current();
 
+    // A connection's options as far as the dialect decides them; the caller adds where it goes.
+    platform::SqlDatabaseOptions connectionOptions() const;
     QString typeText(ColumnType type, int width, bool widthless = false) const;
     QString addColumn(const QString& table, const QString& column, const QString& type) const;
 };

@@ -1,6 +1,5 @@
 #include "data/UpgradeExport.h"
 
-#include "core/Datastore.h"
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
 #include "data/SqlDialect.h"
@@ -54,7 +53,7 @@ QStringList tablesToDump(platform::Database& db, const QList<DumpRole>& roles) {
 
 // The picture's bytes as stored: the SQL Server dialect keeps them as Base64 text.
 QByteArray storedPicture(const platform::DatabaseField& field) {
-    if (SqlDialect::current().kind != DialectKind::OdbcSqlServer || field.value().typeId() == QMetaType::QByteArray) {
+    if (!SqlDialect::current().picturesAsText || field.value().typeId() == QMetaType::QByteArray) {
         return field.bytes();
     }
     auto decoded =
@@ -150,7 +149,7 @@ std::optional<QString> writeTables(platform::Database& db, const QList<DumpRole>
 DatabaseTally exportOne(const QString& name, const QList<DumpRole>& roles, const ExportOptions& options) {
     DatabaseTally tally{.database = name};
     // An embedded database that is not there would end the program when opened.
-    if (datastore::server == 0 && !dbdatabaseexists(name))
+    if (SqlDialect::current().fileBased && !dbdatabaseexists(name))
         return tally.stopped(QStringLiteral("the database does not exist"));
     const Connection db = dbopen(name);
     if (!db) return tally.stopped(QStringLiteral("the database could not be opened"));

@@ -1,6 +1,5 @@
 #include "data/UpgradeImport.h"
 
-#include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
@@ -142,7 +141,7 @@ std::optional<QVariantList> DumpImport::values(const Target& target, const QStri
         const std::optional<dump::PictureRow> row = dump::pictureRow(line);
         if (!row) return std::nullopt;
         // Binary on every back end but the SQL Server dialect, whose picture column is Base64 text.
-        if (dialect_.kind == DialectKind::OdbcSqlServer) {
+        if (dialect_.picturesAsText) {
             return QVariantList{row->id, QString::fromLatin1(row->picture.toBase64())};
         }
         return QVariantList{row->id, row->picture};
@@ -237,7 +236,7 @@ DatabaseTally importOne(const QString& name, const QList<DumpRole>& roles) {
     }
     if (importedFingerprint(name) == survey->fingerprint) return tally.passed(QStringLiteral("already imported"));
     // An embedded database that is not there would end the program when opened.
-    if (datastore::server == 0 && !dbdatabaseexists(name)) {
+    if (SqlDialect::current().fileBased && !dbdatabaseexists(name)) {
         return tally.stopped(QStringLiteral("the database does not exist"));
     }
     const Connection db = dbopen(name);

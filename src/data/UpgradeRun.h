@@ -26,7 +26,8 @@ private:
 
 // The frame of both upgrade commands: unless another one runs, back every database of the set
 // up, make the folder Exports and take each database in turn through the step. Nothing when
-// another command runs or the folder cannot be made.
+// another command runs or the folder cannot be made. A backup that fails stops the command before
+// any step: the tally of that database says why.
 std::optional<QList<DatabaseTally>> runUpgradeCommand(const std::function<DatabaseTally(const DumpDatabase&)>& step);
 
 }  // namespace ambrel::databaseutils

@@ -69,8 +69,11 @@ void quit(int code) {
         for (auto& hook : hooks) {
             try {
                 hook();
+            } catch (const QuitRequest&) {
+                // The hook asked for the quit that is under way.
             } catch (...) {
-                // A failing hook must not keep the program from ending.
+                // A failing hook must not keep the program from ending, nor the later hooks from running.
+                responder().message(withCause(QStringLiteral("An unexpected error occurred."), currentFailure()));
             }
         }
         if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(state.code);
@@ -90,21 +93,32 @@ void rethrowPendingQuit() {
     if (quitState().requested) throw QuitRequest{quitState().code};
 }
 
+QString currentFailure() {
+    try {
+        throw;
+    } catch (const QuitRequest&) {
+        throw;
+    } catch (const std::exception& failure) {
+        return QString::fromUtf8(failure.what());
+    } catch (...) {
+        return QStringLiteral("an unknown failure");
+    }
+}
+
 void runHandler(const std::function<void()>& handler) noexcept {
     if (quitState().requested) return;
     try {
         handler();
     } catch (const QuitRequest&) {
         // The event loop is already asked to end.
-    } catch (const std::exception& failure) {
-        try {
-            responder().message(QStringLiteral("An unexpected error occurred: ") + QString::fromUtf8(failure.what()));
-        } catch (...) {
-        }
     } catch (...) {
         try {
-            responder().message(QStringLiteral("An unexpected error occurred."));
+            responder().message(withCause(QStringLiteral("An unexpected error occurred."), currentFailure()));
+        } catch (const QuitRequest&) {
+            // A quit from within the message: the event loop is asked to end.
         } catch (...) {
+            // The message itself failed: there is nothing left to show it with, and the event loop
+            // must not see the failure.
         }
     }
 }

@@ -22,10 +22,15 @@ void setAppFolderForTests(const QString& folder);
 void doEvents(int milliseconds = -1);
 
 // Thrown by quit() so that the caller never goes on; the event boundary (runHandler) catches
-// it, and the program leaves its event loop.
+// it, and the program leaves its event loop. It is no std::exception, and every catch-all hands
+// it on through currentFailure(), so that no handler on the way can swallow it.
 struct QuitRequest {
     int code = 0;
 };
+
+// For a catch-all (catch (...)): rethrows a quit request, and gives any other failure in hand as
+// the text the operator reads. Call it first thing in every catch-all of the program.
+QString currentFailure();
 
 // Runs the quit hooks once, asks the event loop to end and never returns to its caller.
 [[noreturn]] void quit(int code = 0);

@@ -10,8 +10,13 @@
 
 namespace ambrel::platform {
 
-// The back end a connection speaks to.
-enum class DatabaseBackend { Embedded, MySql, Odbc, Server };
+// The back end a connection speaks to, numbered as the connection file keeps it.
+enum class DatabaseBackend : int {
+    Embedded = 0,  // SQLite files
+    MySql = 1,
+    Odbc = 2,
+    Server = 3,  // the database server, over its own socket
+};
 
 // A connection to one database. Statements bind their values: each value of `values` goes to
 // the next "?" of the statement and never becomes statement text. The outcome of the last

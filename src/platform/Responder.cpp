@@ -28,6 +28,11 @@ bool Responder::question(const QString& text, const QuestionOptions& options) {
     return ask(text, options) == Answer::Yes;
 }
 
+QString withCause(const QString& text, const QString& cause) {
+    const QString trimmed = cause.trimmed();
+    return trimmed.isEmpty() ? text : text + u'\n' + trimmed;
+}
+
 Responder& responder() {
     static SilentResponder silent;
     Responder* installed = current();

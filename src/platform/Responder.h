@@ -47,6 +47,10 @@ public:
     bool question(const QString& text, const QuestionOptions& options = {});
 };
 
+// A message of the program's own followed, on a line of its own, by its cause (the driver's, the
+// system's or the peer's words); the message alone when the cause is empty.
+QString withCause(const QString& text, const QString& cause);
+
 // The responder in force. Without an installed one, a silent responder that records nothing,
 // answers No and cancels every dialog.
 Responder& responder();

@@ -8,7 +8,7 @@
 namespace ambrel::platform {
 
 // Outcome of a call that can fail: success, or the reason the operator will read.
-class Status {
+class [[nodiscard]] Status {
 public:
     static Status success() { return Status(); }
     static Status failure(QString reason) { return Status(std::move(reason)); }
@@ -27,7 +27,7 @@ private:
 
 // A value, or the reason there is none.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose, like std::optional
     Result(Status failure) : reason_(failure.reason()) {}  // NOLINT

@@ -16,19 +16,6 @@ namespace ambrel::platform {
 
 namespace {
 
-QString driverName(DatabaseBackend backend) {
-    switch (backend) {
-        case DatabaseBackend::Embedded:
-            return QStringLiteral("QSQLITE");
-        case DatabaseBackend::MySql:
-            return QStringLiteral("QMYSQL");
-        case DatabaseBackend::Odbc:
-        case DatabaseBackend::Server:
-            break;
-    }
-    return QStringLiteral("QODBC");
-}
-
 // SQLite's result codes for a file that another connection holds: SQLITE_BUSY and SQLITE_LOCKED,
 // also in their extended forms (the low byte is the primary code).
 bool isSqliteBusy(int code) {
@@ -47,7 +34,7 @@ QString sqliteUri(const QString& file, bool create) {
 SqlDatabase::SqlDatabase(SqlDatabaseOptions options)
     : Database(options.backend),
       options_(std::move(options)),
-      link_(std::make_shared<SqlConnectionLink>(driverName(options_.backend))) {}
+      link_(std::make_shared<SqlConnectionLink>(options_.driver)) {}
 
 SqlDatabase::~SqlDatabase() = default;
 
@@ -194,16 +181,7 @@ bool SqlDatabase::rollback() {
 }
 
 QString SqlDatabase::quoteIdentifier(const QString& name) const {
-    switch (backend()) {
-        case DatabaseBackend::Embedded:
-            return quoteName(name, u'"', u'"');
-        case DatabaseBackend::MySql:
-            return quoteName(name, u'`', u'`');
-        case DatabaseBackend::Odbc:
-        case DatabaseBackend::Server:
-            break;
-    }
-    // The data source's own identifier quote, as its driver reports it.
+    if (!options_.identifierQuote.isNull()) return quoteName(name, options_.identifierQuote, options_.identifierQuote);
     QChar quote = u'"';
     if (link_->database().isOpen() && link_->database().driver() != nullptr) {
         const QString sample = link_->database().driver()->escapeIdentifier(QStringLiteral("a"), QSqlDriver::TableName);

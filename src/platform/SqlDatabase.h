@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 
+#include <QChar>
 #include <QString>
 
 #include <memory>
@@ -15,6 +16,10 @@ class SqlConnectionLink;
 
 struct SqlDatabaseOptions {
     DatabaseBackend backend = DatabaseBackend::Embedded;
+    // Qt's SQL driver ("QSQLITE", "QMYSQL", "QODBC").
+    QString driver;
+    // Quotes names pasted into statements; none: the data source's own, as its driver reports it.
+    QChar identifierQuote;
 
     // Embedded: the database file. Only a connection made to create it may make a missing file.
     QString file;

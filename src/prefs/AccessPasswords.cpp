@@ -3,9 +3,12 @@
 #include "core/Init.h"
 #include "platform/AtomicWriter.h"
 #include "platform/PString.h"
+#include "platform/Responder.h"
 #include "platform/Text.h"
 #include "prefs/PasswordHash.h"
 #include "prefs/PrefsFolder.h"
+
+#include <QDir>
 
 #include <array>
 
@@ -30,6 +33,17 @@ const std::array<QString, 6>& levelKeys() {
 
 const QString kEnableKey = QStringLiteral("enablepass");
 
+// The file is there but not whole: the check stays on, and the operator learns why a password
+// that used to work may not pass.
+void reportDamaged(const QString& path, const QString& cause) {
+    platform::responder().message(platform::withCause(
+        QStringLiteral("The access password file %1 is damaged or empty, so only the user levels whose passwords "
+                       "could be read can log on. Restore the file from a copy, or remove it to switch the access "
+                       "passwords off and set them again in the preferences.")
+            .arg(QDir::toNativeSeparators(path)),
+        cause));
+}
+
 void storeNoPasswords() {
     prefsdictionary.setValue(kEnableKey, false);
     for (const QString& key : levelKeys()) prefsdictionary.setValue(key, QString());
@@ -49,7 +63,8 @@ QString levelRecord(const QString& key) {
 
 void newloadprefs() {
     preffolder();
-    const PrefFileBytes file = readpreffile(preffile(kFileName));
+    const QString path = preffile(kFileName);
+    const PrefFileBytes file = readpreffile(path);
     if (file.state == PrefFileBytes::State::Missing) {
         storeNoPasswords();
         return;
@@ -57,7 +72,10 @@ void newloadprefs() {
     // From here on anything short of a whole file keeps the check on.
     prefsdictionary.setValue(kEnableKey, true);
     for (const QString& key : levelKeys()) prefsdictionary.setValue(key, QString());
-    if (file.state != PrefFileBytes::State::Read) return;
+    if (file.state != PrefFileBytes::State::Read) {
+        reportDamaged(path, file.reason);
+        return;
+    }
 
     platform::PStringReader reader(file.bytes);
     const std::optional<QString> enabled = reader.next();
@@ -71,7 +89,11 @@ void newloadprefs() {
         // A record that is not a hash grants nothing: it is kept out of the settings.
         if (PasswordHash::isHash(*record)) prefsdictionary.setValue(key, *record);
     }
-    if (whole) prefsdictionary.setValue(kEnableKey, platform::sameText(*enabled, kEnabled));
+    if (whole) {
+        prefsdictionary.setValue(kEnableKey, platform::sameText(*enabled, kEnabled));
+    } else {
+        reportDamaged(path, QStringLiteral("The file ends before its last record."));
+    }
 }
 
 platform::Status newsaveprefs() {
@@ -81,10 +103,13 @@ platform::Status newsaveprefs() {
     QByteArray bytes;
     platform::appendPString(bytes, prefsdictionary.boolean(kEnableKey) ? kEnabled : kDisabled);
     for (const QString& key : levelKeys()) platform::appendPString(bytes, levelRecord(key));
-    return platform::AtomicWriter::writeFile(path, bytes);
+    if (const platform::Status written = platform::AtomicWriter::writeFile(path, bytes); !written) {
+        return platform::Status::failure(path + QStringLiteral(": ") + written.reason());
+    }
+    return platform::Status::success();
 }
 
-std::optional<int> accesslevel(const QString& typed) {
+std::optional<UserLevel> accesslevel(const QString& typed) {
     if (typed.isEmpty()) return std::nullopt;
     for (int level = 0; level < int(levelKeys().size()); ++level) {
         const QString stored = prefsdictionary.text(levelKeys()[level]);
@@ -92,7 +117,7 @@ std::optional<int> accesslevel(const QString& typed) {
         // A password typed in the settings window and not saved yet is still in clear.
         const bool match =
             PasswordHash::isHash(stored) ? PasswordHash::verify(typed, stored) : platform::sameText(typed, stored);
-        if (match) return level;
+        if (match) return static_cast<UserLevel>(level);
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Init.h"
 #include "platform/Result.h"
 
 #include <QString>
@@ -12,16 +13,17 @@
 namespace ambrel::init {
 
 // Fills "enablepass" and the six level keys from the file. A missing file means no passwords.
-// A file that is there but cannot be read whole (unreadable, cut short) keeps the check on:
-// it fails closed, and only the levels whose hashes could be read can be logged on to.
+// A file that is there but cannot be read whole (unreadable, empty, cut short) keeps the check on:
+// it fails closed, only the levels whose hashes could be read can be logged on to, and the
+// operator is told which file is damaged and what to do.
 void newloadprefs();
 
 // Writes the file from the settings, atomically. A level password typed in clear is hashed here,
 // and the hash replaces it in the settings.
 platform::Status newsaveprefs();
 
-// The user level (0 full access ... 5 read only) whose password the typed text is, trying the
-// levels in that order; nothing when none matches. An empty password never grants a level.
-std::optional<int> accesslevel(const QString& typed);
+// The user level whose password the typed text is, trying the levels from full access to read
+// only; nothing when none matches. An empty password never grants a level.
+std::optional<UserLevel> accesslevel(const QString& typed);
 
 }  // namespace ambrel::init

@@ -5,6 +5,7 @@
 #include "core/Init.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Numbers.h"
+#include "platform/Responder.h"
 #include "prefs/CredentialsFile.h"
 #include "prefs/PrefsFolder.h"
 
@@ -17,32 +18,43 @@ namespace {
 
 const QString kFileName = QStringLiteral("AMdbase.prf");
 
+// A global that holds one of the file's coded numbers (an enum), written as decimal digits.
+struct CodeRef {
+    int (*get)() = nullptr;
+    void (*set)(int code) = nullptr;
+};
+
 // One line of the connection file: where its value lives, what an empty line becomes and how the
 // file's absence treats it. The reader and the writer both walk this table.
 struct ConnectionLine {
     QString* text = nullptr;       // a text global, or
-    int* number = nullptr;         // a number global, written as decimal digits
+    CodeRef number;                // a coded number
     QString emptyDefault;          // replaces an empty line; empty: the line stays as read
     bool optional = false;         // read only when the file goes on past the line before
     bool keptWithoutFile = false;  // the defaults of a missing file leave it alone
 };
 
 const std::vector<ConnectionLine>& connectionLines() {
+    const Globals& fresh = defaults();
     static const std::vector<ConnectionLine> lines = {
-        {.text = &datastore::host},                                                  // 1
-        {.number = &datastore::server, .keptWithoutFile = true},                     // 2
-        {.text = &datastore::databasename, .keptWithoutFile = true},                 // 3
-        {.text = &itemsbase, .emptyDefault = QStringLiteral("ambrelitems")},         // 4
-        {.text = &userbase, .emptyDefault = QStringLiteral("ambrelusers")},          // 5
-        {.text = &logbase, .emptyDefault = QStringLiteral("ambrellog")},             // 6
-        {.text = &dispbase, .emptyDefault = QStringLiteral("ambreldisp")},           // 7
-        {.text = &datastore::host2, .emptyDefault = QStringLiteral("ambrelusers")},  // 8
-        {.text = &datastore::host3, .emptyDefault = QStringLiteral("ambrellog")},    // 9
-        {.text = &datastore::host4, .emptyDefault = QStringLiteral("ambrelitems")},  // 10
-        {.text = &datastore::host5, .emptyDefault = QStringLiteral("ambrelloc")},    // 11
-        {.text = &locbase, .emptyDefault = QStringLiteral("ambrelloc")},             // 12
-        {.text = &datastore::datalocation, .optional = true},                        // 13
-        {.number = &databaseutils::servertype, .optional = true},                    // 14
+        {.text = &datastore::host},                                                // 1
+        {.number = {.get = [] { return static_cast<int>(datastore::server); },
+                    .set = [](int code) { datastore::server = static_cast<platform::DatabaseBackend>(code); }},
+         .keptWithoutFile = true},  // 2
+        {.text = &datastore::databasename, .keptWithoutFile = true},               // 3
+        {.text = &itemsbase, .emptyDefault = fresh.itemsbase},                     // 4
+        {.text = &userbase, .emptyDefault = fresh.userbase},                       // 5
+        {.text = &logbase, .emptyDefault = fresh.logbase},                         // 6
+        {.text = &dispbase, .emptyDefault = fresh.dispbase},                       // 7
+        {.text = &datastore::host2, .emptyDefault = fresh.userbase},               // 8
+        {.text = &datastore::host3, .emptyDefault = fresh.logbase},                // 9
+        {.text = &datastore::host4, .emptyDefault = fresh.itemsbase},              // 10
+        {.text = &datastore::host5, .emptyDefault = fresh.locbase},                // 11
+        {.text = &locbase, .emptyDefault = fresh.locbase},                         // 12
+        {.text = &datastore::datalocation, .optional = true},                      // 13
+        {.number = {.get = [] { return static_cast<int>(databaseutils::servertype); },
+                    .set = [](int code) { databaseutils::servertype = static_cast<databaseutils::OdbcDialect>(code); }},
+         .optional = true},  // 14
     };
     return lines;
 }
@@ -55,8 +67,8 @@ int numberFromLine(const QString& line) {
 }
 
 void store(const ConnectionLine& line, const QString& text) {
-    if (line.number != nullptr) {
-        *line.number = numberFromLine(text);
+    if (line.text == nullptr) {
+        line.number.set(numberFromLine(text));
         return;
     }
     *line.text = text.isEmpty() && !line.emptyDefault.isEmpty() ? line.emptyDefault : text;
@@ -78,10 +90,13 @@ platform::Status savedbaseprefs() {
     if (path.isEmpty()) return platform::Status::failure(QStringLiteral("No preferences folder"));
     QString text;
     for (const ConnectionLine& line : connectionLines()) {
-        text += line.number != nullptr ? QString::number(*line.number) : *line.text;
+        text += line.text == nullptr ? QString::number(line.number.get()) : *line.text;
         text += u'\n';
     }
-    return platform::AtomicWriter::writeFile(path, text.toUtf8());
+    if (const platform::Status written = platform::AtomicWriter::writeFile(path, text.toUtf8()); !written) {
+        return platform::Status::failure(path + QStringLiteral(": ") + written.reason());
+    }
+    return platform::Status::success();
 }
 
 void getdbaseprefs() {
@@ -89,11 +104,16 @@ void getdbaseprefs() {
     const PrefFileBytes file = readpreffile(preffile(kFileName));
     switch (file.state) {
         case PrefFileBytes::State::Missing:
-            initialsetup = 1;
+            initialsetup = SetupState::NotConfigured;
             loadDefaults();
             return;
         case PrefFileBytes::State::CannotOpen:
         case PrefFileBytes::State::ReadError:
+            // The program goes on with the defaults, which may not be the operator's back end.
+            platform::responder().message(
+                platform::withCause(QStringLiteral("The connection settings could not be read from ") +
+                                        preffile(kFileName) + QStringLiteral("; the default settings are used."),
+                                    file.reason));
             loadDefaults();
             return;
         case PrefFileBytes::State::Read:

@@ -11,8 +11,9 @@ namespace ambrel::init {
 // Nothing is shown; the outcome is returned for callers that want it.
 platform::Status savedbaseprefs();
 
-// Reads the connection file into the globals (defaults when it is missing or cannot be opened;
-// a missing one also sets init::initialsetup to 1), then the credentials file.
+// Reads the connection file into the globals, then the credentials file. A missing file gives the
+// defaults and sets init::initialsetup to NotConfigured; one that cannot be read gives the defaults
+// and tells the operator why.
 void getdbaseprefs();
 
 }  // namespace ambrel::init

@@ -6,6 +6,8 @@
 #include "prefs/PrefsFolder.h"
 #include "prefs/SecretNames.h"
 
+#include <tuple>
+
 namespace ambrel::init {
 
 namespace {
@@ -32,21 +34,20 @@ void readdbasecredentials() {
     const auto kept = store.read(databaseSecretName(user));
     datastore::dbusername = user;
     datastore::dbpassword = kept.ok() && kept->has_value() ? **kept : passwordInFile;
-    if (!passwordInFile.isEmpty()) {
-        // A password in clear from an earlier version: into the keyring when it has none yet,
-        // and out of the file in any case.
-        if (kept.ok() && !kept->has_value()) store.write(databaseSecretName(user), passwordInFile);
-        writeCredentials(user);
-    }
+    if (passwordInFile.isEmpty() || !kept.ok()) return;
+    // A password in clear from an earlier version leaves the file only once the keyring holds one
+    // (it had one, or took this one); without a keyring the file stays as it is, so the next
+    // start still has the password.
+    const bool inKeyring = kept->has_value() || store.write(databaseSecretName(user), passwordInFile).ok();
+    // A file that cannot be rewritten keeps the password; the next start tries again.
+    if (inKeyring) std::ignore = writeCredentials(user);
 }
 
 platform::Status savedbasecredentials() {
     preffolder();
-    platform::Status written = writeCredentials(datastore::dbusername);
-    if (!written) return written;
-    // Without a keyring nothing is remembered; the start-up asks for the password again.
-    platform::secretStore().keep(databaseSecretName(datastore::dbusername), datastore::dbpassword);
-    return written;
+    if (platform::Status written = writeCredentials(datastore::dbusername); !written) return written;
+    // Without a keyring the password is not remembered: the start-up asks for it again.
+    return platform::secretStore().keep(databaseSecretName(datastore::dbusername), datastore::dbpassword);
 }
 
 }  // namespace ambrel::init

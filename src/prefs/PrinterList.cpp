@@ -13,11 +13,17 @@ namespace {
 // The tools' own texts are parsed, so they must not be translated.
 const platform::CommandOptions kCupsTool{.environment = {QStringLiteral("LC_ALL=C")}};
 
+// Why a tool that ran did not succeed: what it wrote to its standard error, or its exit code.
+QString toolFailure(const QString& tool, const platform::CommandOutput& run) {
+    const QString errors = run.errors.trimmed();
+    return errors.isEmpty() ? tool + QStringLiteral(" ended with exit code ") + QString::number(run.exitCode) : errors;
+}
+
 }  // namespace
 
 QStringList printerqueues(const QString& listing) {
     QStringList lines = platform::splitLines(listing);
-    // The piece after the last line end is no whole line.
+    // The text after the last line end is no whole line.
     lines.removeLast();
     QStringList queues;
     for (const QString& line : lines) {
@@ -32,13 +38,25 @@ void getprinterlist(PopupList& list) {
     if (run.ok()) {
         for (const QString& queue : printerqueues(run->output)) list.addRow(queue);
     }
+    // A print system without queues is no failure, though lpstat ends with an error code then.
+    const bool noQueues = run.ok() && run->errors.contains(QStringLiteral("No destinations added"));
+    if (!run.ok() || (run->exitCode != 0 && !noQueues)) {
+        platform::responder().message(
+            platform::withCause(QStringLiteral("The list of printers could not be read."),
+                                run.ok() ? toolFailure(QStringLiteral("lpstat"), *run) : run.reason()));
+    }
     if (list.rowCount() > 0) list.setListIndex(0);
 }
 
 void SetDefaultPrinter(const QString& name) {
     const auto run = platform::runCommand(QStringLiteral("lpoptions"), {QStringLiteral("-d"), name}, kCupsTool);
-    const int code = run.ok() ? run->exitCode : platform::kCommandNotRun;
-    if (code != 0) platform::responder().message(QStringLiteral("Error code: ") + QString::number(code));
+    if (!run.ok()) {
+        platform::responder().message(platform::withCause(
+            QStringLiteral("Error code: ") + QString::number(platform::kCommandNotRun), run.reason()));
+    } else if (run->exitCode != 0) {
+        platform::responder().message(platform::withCause(QStringLiteral("Error code: ") + QString::number(run->exitCode),
+                                                          run->errors));
+    }
     platform::doEvents(10);
 }
 

@@ -9,7 +9,8 @@
 namespace ambrel::init {
 
 // Appends one row per print queue that "lpstat -v" lists (rows already there stay in front) and
-// selects row 0. A failing or missing lpstat adds nothing and shows nothing.
+// selects row 0. A failing or missing lpstat adds nothing and is shown with its cause (its
+// standard error, or why it could not run); a print system without queues shows nothing.
 void getprinterlist(PopupList& list);
 
 // The queue names of an "lpstat -v" listing: per line, the text before its first ":" without the
@@ -18,8 +19,8 @@ void getprinterlist(PopupList& list);
 QStringList printerqueues(const QString& listing);
 
 // Makes the queue the default destination ("lpoptions -d", the name passed as one argument that
-// no shell reads). A failure shows "Error code: " and the tool's exit code; then pending events
-// run once.
+// no shell reads). A failure shows "Error code: " and the tool's exit code (127 when it could not
+// run), with the cause below it; then pending events run once.
 void SetDefaultPrinter(const QString& name);
 
 // Selects the first row whose text equals the text (the program's one comparison); no row when

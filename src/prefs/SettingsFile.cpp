@@ -20,7 +20,6 @@
 #include <QFileInfo>
 
 #include <cmath>
-#include <exception>
 #include <limits>
 
 namespace ambrel::init {
@@ -223,17 +222,21 @@ platform::Status runLoad() {
     checkandmoveprefs();
     newloadprefs();
     preffolder();
-    const PrefFileBytes file = readpreffile(preffile(kFileName));
+    const QString path = preffile(kFileName);
+    const PrefFileBytes file = readpreffile(path);
     switch (file.state) {
         case PrefFileBytes::State::ReadError:
-            return platform::Status::failure(file.reason);
+            return platform::Status::failure(path + QStringLiteral(": ") + file.reason);
         case PrefFileBytes::State::Read:
             readRecords(file.bytes);
             break;
         case PrefFileBytes::State::Missing:
         case PrefFileBytes::State::CannotOpen:
             applyDefaults();
-            saveprefs();
+            if (const platform::Status saved = saveprefs(); !saved) {
+                platform::responder().message(
+                    platform::withCause(QStringLiteral("The settings could not be saved."), saved.reason()));
+            }
             break;
     }
     finishLoad();
@@ -308,27 +311,28 @@ void loadprefs() {
     platform::Status loaded = platform::Status::success();
     try {
         loaded = runLoad();
-    } catch (const std::exception&) {
+    } catch (...) {
         // A window control or a subsystem that failed while the settings were applied.
-        loaded = platform::Status::failure(QStringLiteral("loadprefs error"));
+        loaded = platform::Status::failure(platform::currentFailure());
     }
     if (!loaded) {
         datastore::startingup = false;
-        platform::responder().message(QStringLiteral("loadprefs error"));
+        platform::responder().message(platform::withCause(QStringLiteral("loadprefs error"), loaded.reason()));
     }
 }
 
 platform::Status saveprefs() {
     // The access-password file goes first; its failure does not keep the settings from being saved.
-    newsaveprefs();
+    const platform::Status passwords = newsaveprefs();
     preffolder();
     const QString path = preffile(kFileName);
     if (path.isEmpty()) return platform::Status::failure(QStringLiteral("No preferences folder"));
     QByteArray bytes;
     for (const SettingsRecord& row : settingsRecords()) platform::appendPString(bytes, recordText(row));
-    platform::Status written = platform::AtomicWriter::writeFile(path, bytes);
+    const platform::Status written = platform::AtomicWriter::writeFile(path, bytes);
     keepProxyPassword();
-    return written;
+    if (!written) return platform::Status::failure(path + QStringLiteral(": ") + written.reason());
+    return passwords;
 }
 
 }  // namespace ambrel::init

@@ -10,13 +10,13 @@ namespace ambrel::init {
 // one that cannot be opened) every setting gets its default and the file is written at once. An
 // older, shorter file reads as far as it goes, with fixed fallbacks. Every run ends with the find
 // setting 12 and the "Default Layout" chosen when it exists. A failure while the file is read
-// shows "loadprefs error"; the settings read before it stay.
+// shows "loadprefs error" with its cause; the settings read before it stay.
 void loadprefs();
 
 // Writes the access-password file and then the main settings file from the current state; each
 // file is replaced atomically, so a failed write leaves the previous file whole. The proxy
-// password goes to the keyring, not into the file. Shows nothing; the main file's outcome is
-// returned.
+// password goes to the keyring, not into the file. Shows nothing; the main file's failure is
+// returned, or else the access-password file's.
 platform::Status saveprefs();
 
 }  // namespace ambrel::init

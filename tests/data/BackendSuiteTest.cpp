@@ -46,7 +46,7 @@ void createOldTable(const QString& database, const QString& table, const QString
 }
 
 TEST_P(BackendTest, SetUpCreatesTheLayoutOfEveryTableAndASecondRunOnlyProbes) {
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
     EXPECT_TRUE(initialisedatabasesA());
     EXPECT_EQ(responder_.messages(), QStringList());
@@ -70,7 +70,7 @@ TEST_P(BackendTest, SetUpCreatesTheLayoutOfEveryTableAndASecondRunOnlyProbes) {
 }
 
 TEST_P(BackendTest, AConnectionListsItsOwnTablesAndATablesColumnsInOrder) {
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
     ASSERT_TRUE(initialisedatabasesA());
     const Connection db = dbopen(init::logbase);
@@ -107,8 +107,9 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     {
         const Connection db = dbopen(init::itemsbase);
         ASSERT_TRUE(db);
-        datasqlexecute(*db, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
-                       {QStringLiteral("A1"), QStringLiteral("Drill")});
+        ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
+                                   {QStringLiteral("A1"), QStringLiteral("Drill")})
+                        .ok());
         dbclose(db);
     }
     ASSERT_EQ(responder_.messages(), QStringList());
@@ -141,7 +142,7 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
 }
 
 TEST_P(BackendTest, StatementsBindTheirValuesAndFieldsAreReadByNameAndPosition) {
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
     ASSERT_TRUE(initialisedatabasesA());
     datastore::startingup = false;
@@ -206,7 +207,7 @@ TEST_P(BackendTest, StatementsBindTheirValuesAndFieldsAreReadByNameAndPosition) 
 }
 
 TEST_P(BackendTest, ARefusedQueryIsSilentAndARefusedStatementShowsTheBackEndsOwnText) {
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
     ASSERT_TRUE(initialisedatabasesA());
     const Connection db = dbopen(init::itemsbase);

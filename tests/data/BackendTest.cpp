@@ -15,13 +15,13 @@ void BackendTest::SetUp() {
     if (HasFatalFailure()) return;
     switch (backend()) {
         case Backend::Embedded:
-            datastore::server = 0;
+            datastore::server = platform::DatabaseBackend::Embedded;
             ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("data"))));
             datastore::datalocation = path(QStringLiteral("data")) + u'/';
             break;
         case Backend::MySql:
             server_ = std::make_unique<MariaDb>();
-            datastore::server = 1;
+            datastore::server = platform::DatabaseBackend::MySql;
             datastore::host = server_->hostAndPort();
             datastore::dbusername = server_->user();
             datastore::dbpassword = server_->password();
@@ -35,8 +35,8 @@ void BackendTest::SetUp() {
             odbcDatabase_ = uniqueDatabaseName(QStringLiteral("odbc"));
             ASSERT_TRUE(server_->exec(QStringLiteral("create database `%1` character set utf8mb4").arg(odbcDatabase_)));
             dropAtEnd_.append(odbcDatabase_);
-            datastore::server = 2;
-            databaseutils::servertype = 1;
+            datastore::server = platform::DatabaseBackend::Odbc;
+            databaseutils::servertype = databaseutils::OdbcDialect::Generic;
             // The test's data source, pointed at a database of this test's own.
             const QString source = odbcSource().dsn + QStringLiteral(";DATABASE=") + odbcDatabase_;
             datastore::host4 = source;

@@ -177,26 +177,42 @@ TEST_F(DatabaseBackupTest, TheBackupFolderIsTheSettingsAndTheNameKeepsTheDatesSe
     EXPECT_EQ(responder_.messages(), QStringList());
 }
 
-TEST_F(DatabaseBackupTest, ABackupFolderThatCannotBeHadIsReportedForEachName) {
+// Only the embedded back end copies anything, so only there does a missing folder cost a copy.
+TEST_F(DatabaseBackupTest, ABackupFolderThatCannotBeHadIsReportedForEachNameOfTheEmbeddedBackEnd) {
     writeFile(QStringLiteral("notafolder"), "x");
     init::prefsdictionary.setValue(QStringLiteral("backuplocation"), QStringLiteral("notafolder"));
-    dbbackupprep();
-    QStringList expected;
-    for (const QString& name : backupset()) expected.append(QStringLiteral("Error - incomplete backup of ") + name);
-    EXPECT_EQ(expected.size(), 7);
-    EXPECT_EQ(responder_.messages(), expected);
+    QStringList everyName;
+    for (const QString& name : backupset()) everyName.append(QStringLiteral("Error - incomplete backup of ") + name);
+    EXPECT_EQ(everyName.size(), 7);
+    struct Row {
+        platform::DatabaseBackend server;
+        QStringList messages;
+    };
+    const Row rows[] = {
+        {platform::DatabaseBackend::Embedded, everyName},
+        {platform::DatabaseBackend::MySql, {}},
+        {platform::DatabaseBackend::Odbc, {}},
+        {platform::DatabaseBackend::Server, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.server));
+        responder_.clear();
+        datastore::server = row.server;
+        dbbackupprep();
+        EXPECT_EQ(responder_.messages(), row.messages);
+    }
 }
 
 TEST_F(DatabaseBackupTest, OnlyTheEmbeddedBackEndIsCopiedAndNothingAtAllAfterAFileFailedToOpen) {
     RecordingBusy busy;
-    datastore::server = 1;
+    datastore::server = platform::DatabaseBackend::MySql;
     dbbackupprep();
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("backups"))).isDir());
     EXPECT_EQ(entries(QStringLiteral("backups")), QStringList());
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Preferences/AMPrefs.prf"))));
     EXPECT_EQ(busy.log, QStringList());
 
-    datastore::server = 0;
+    datastore::server = platform::DatabaseBackend::Embedded;
     dontbackup = true;
     QDir(path(QStringLiteral("backups"))).removeRecursively();
     QDir(path(QStringLiteral("Preferences"))).removeRecursively();

@@ -16,27 +16,33 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <stdexcept>
+
 namespace {
 
 using namespace ambrel;
 using namespace ambrel::databaseutils;
 using EmbeddedFileTest = ambrel::testing::DataTest;
 
-QString inUse(const QString& name) {
+// The system's messages, with SQLite's own words below them.
+QString inUse(const QString& name, const QString& cause) {
     return QStringLiteral("The database ") + name +
-           QStringLiteral(" couldn't be opened. It is probably in use by something else, restart and try again.");
+           QStringLiteral(" couldn't be opened. It is probably in use by something else, restart and try again.\n") +
+           cause;
 }
 
-QString damaged(const QString& name) {
+QString damaged(const QString& name, const QString& cause) {
     return QStringLiteral("The database ") + name +
-           QStringLiteral(" couldn't be opened. It is probably damaged. Restore from backup.");
+           QStringLiteral(" couldn't be opened. It is probably damaged. Restore from backup.\n") + cause;
 }
+
+const QString kCannotOpen = QStringLiteral("unable to open database file");
 
 // A database file with one table, made by the program.
 void makeDatabase(const QString& name) {
     const Connection db = newrealdb(name);
     ASSERT_TRUE(db);
-    datasqlexecute(*db, QStringLiteral("create table t (a varchar(10))"));
+    ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("create table t (a varchar(10))")).ok());
     dbclose(db);
 }
 
@@ -97,7 +103,7 @@ TEST_F(EmbeddedFileTest, TheFileIsTheDataLocationTheNameAndTheSuffixRunTogether)
 TEST_F(EmbeddedFileTest, OpeningNeverCreatesAMissingFile) {
     ambrel::testing::PumpCounter pumps;
     EXPECT_QUITS(dbopen(QStringLiteral("ambrelitems")));
-    EXPECT_EQ(responder_.messages(), QStringList{inUse(QStringLiteral("ambrelitems"))});
+    EXPECT_EQ(responder_.messages(), QStringList{inUse(QStringLiteral("ambrelitems"), kCannotOpen)});
     EXPECT_FALSE(QFileInfo::exists(embeddedPath(QStringLiteral("ambrelitems"))));
     EXPECT_TRUE(dontbackup);
     // Eleven attempts with ten pauses of eleven runs of the event pump between them.
@@ -109,23 +115,24 @@ TEST_F(EmbeddedFileTest, AFileInUseOrDamagedEndsTheProgramWithItsMessage) {
         const char* name;
         std::function<void(const QString& file)> prepare;
         bool locked;
-        QString (*message)(const QString&);
+        QString (*message)(const QString&, const QString&);
+        QString cause;
     };
     const Row rows[] = {
-        {"locked by another process", [](const QString&) {}, true, inUse},
+        {"locked by another process", [](const QString&) {}, true, inUse, QStringLiteral("database is locked")},
         {"not a database",
          [](const QString& file) {
              QFile f(file);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(QByteArray(4096, '\x5a'));
          },
-         false, damaged},
+         false, damaged, QStringLiteral("file is not a database")},
         {"a folder in its place",
          [](const QString& file) {
              QFile::remove(file);
              QDir().mkpath(file);
          },
-         false, inUse},
+         false, inUse, kCannotOpen},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -141,7 +148,7 @@ TEST_F(EmbeddedFileTest, AFileInUseOrDamagedEndsTheProgramWithItsMessage) {
         const QByteArray before = readFile(QFileInfo(file).fileName());
 
         EXPECT_QUITS(dbopen(name));
-        EXPECT_EQ(responder_.messages(), QStringList{row.message(name)});
+        EXPECT_EQ(responder_.messages(), QStringList{row.message(name, row.cause)});
         EXPECT_TRUE(dontbackup);
         EXPECT_EQ(readFile(QFileInfo(file).fileName()), before);  // nothing written to it
     }
@@ -172,7 +179,7 @@ TEST_F(EmbeddedFileTest, AFileThatIsFreedDuringTheSecondPauseOpensAtTheThirdAtte
 }
 
 TEST_F(EmbeddedFileTest, SetUpCreatesOnlyTheMissingFilesAndKeepsWhatTheOthersHold) {
-    init::initialsetup = 0;
+    init::initialsetup = init::SetupState::Ready;
     EXPECT_TRUE(initialisedatabasesA());
     EXPECT_TRUE(QDir(path(QString())).entryList(QDir::Files).isEmpty());  // flag not set: nothing touched
 
@@ -180,10 +187,10 @@ TEST_F(EmbeddedFileTest, SetUpCreatesOnlyTheMissingFilesAndKeepsWhatTheOthersHol
     {
         const Connection db = dbopen(init::userbase);
         ASSERT_TRUE(db);
-        datasqlexecute(*db, QStringLiteral("insert into t values (?)"), {QStringLiteral("kept")});
+        ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("insert into t values (?)"), {QStringLiteral("kept")}).ok());
         dbclose(db);
     }
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     EXPECT_TRUE(initialisedatabasesA());
     for (const QString& name : {init::itemsbase, init::userbase, init::locbase, init::logbase}) {
         EXPECT_TRUE(QFileInfo::exists(embeddedPath(name))) << name.toStdString();
@@ -199,18 +206,58 @@ TEST_F(EmbeddedFileTest, SetUpCreatesOnlyTheMissingFilesAndKeepsWhatTheOthersHol
     EXPECT_EQ(responder_.messages(), QStringList());
 }
 
+// A quit asked for in the middle of a database operation ends the operation there: no catch-all on
+// the way (the set-up's, the table step's) swallows it or shows a failure, and the event handler
+// that started it goes no further.
+TEST_F(EmbeddedFileTest, AQuitInsideTheSetUpPassesEveryCatchAll) {
+    init::initialsetup = init::SetupState::CreateDatabases;
+    QStringList afterQuit;
+    bool quitting = false;
+    setStatementTrace([&](const QString& statement) {
+        if (quitting) afterQuit.append(statement);
+        if (!quitting && statement.startsWith(u"create table users")) {
+            quitting = true;
+            platform::quit(0);
+        }
+    });
+    bool handlerWentOn = false;
+    platform::runHandler([&] {
+        initialisedatabasesA();
+        handlerWentOn = true;
+    });
+    EXPECT_TRUE(platform::quitRequested());
+    EXPECT_FALSE(handlerWentOn);
+    EXPECT_EQ(afterQuit, QStringList());
+    EXPECT_EQ(responder_.messages(), QStringList());
+}
+
+// Any other failure inside a table's step is shown with its cause, and the set-up goes on.
+TEST_F(EmbeddedFileTest, AFailureInsideATableStepIsShownAndTheSetUpGoesOn) {
+    init::initialsetup = init::SetupState::CreateDatabases;
+    setStatementTrace([](const QString& statement) {
+        if (statement.startsWith(u"create table users")) throw std::runtime_error("the disk went away");
+    });
+    EXPECT_TRUE(initialisedatabasesA());
+    EXPECT_EQ(responder_.messages(),
+              QStringList{QStringLiteral("The table users of ambrelusers could not be set up.\nthe disk went away")});
+    const Connection db = dbopen(init::locbase);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(datasqlselect(*db, QStringLiteral("select * from locations")));
+    dbclose(db);
+}
+
 TEST_F(EmbeddedFileTest, SetUpStopsAtTheFirstDatabaseItCannotCreate) {
     datastore::datalocation = path(QStringLiteral("missing")) + u'/';
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     EXPECT_QUITS(initialisedatabasesA());
     // The program ends here: the users, locations and log databases are not tried.
-    EXPECT_EQ(responder_.messages(), (QStringList{QStringLiteral("Database ambrelitems not created"),
+    EXPECT_EQ(responder_.messages(), (QStringList{QStringLiteral("Database ambrelitems not created\n") + kCannotOpen,
                                                   QStringLiteral("Could not create items database table")}));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
 }
 
 TEST_F(EmbeddedFileTest, ABackEndNumberOutsideTheFourMeansNoDatabase) {
-    datastore::server = 4;
+    datastore::server = static_cast<platform::DatabaseBackend>(4);
     EXPECT_FALSE(dbopen(QStringLiteral("ambrelitems")));
     EXPECT_FALSE(dbdatabaseexists(QStringLiteral("ambrelitems")));
     createnewdb(QStringLiteral("ambrelitems"));

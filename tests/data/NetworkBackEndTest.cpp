@@ -39,7 +39,7 @@ TEST_P(NetworkBackEndTest, CreatingADatabaseQuotesItsNameWhateverItHolds) {
 
 TEST_P(NetworkBackEndTest, SetUpReportsOnceThatADatabaseCannotBeReached) {
     datastore::startingup = true;
-    init::initialsetup = 0;
+    init::initialsetup = init::SetupState::Ready;
     if (backend() == Backend::MySql) {
         // Every database but the locations one.
         for (const QString& name : {init::itemsbase, init::userbase, init::logbase}) createnewdb(name);
@@ -49,9 +49,9 @@ TEST_P(NetworkBackEndTest, SetUpReportsOnceThatADatabaseCannotBeReached) {
     EXPECT_FALSE(initialisedatabasesA());
     QStringList expected;
     if (backend() == Backend::Odbc) {
-        expected.append(QStringLiteral("[unixODBC][Driver Manager]Data source name not found and no default driver "
-                                       "specified") +
-                        QStringLiteral("Cannot access ODBC database. nosuchsource  Please check access privileges"));
+        expected.append(QStringLiteral("Cannot access ODBC database. nosuchsource  Please check access privileges\n") +
+                        QStringLiteral("[unixODBC][Driver Manager]Data source name not found and no default driver "
+                                       "specified"));
     }
     expected.append(
         QStringLiteral("One or more of the databases cannot be reached, please check database settings in "
@@ -82,7 +82,7 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
         QList<Expected> messages;
     };
     const QString refused =
-        QStringLiteral(" Cannot access MySQL database %1. Please check access privileges and try again");
+        QStringLiteral("Cannot access MySQL database %1. Please check access privileges and try again\n");
     const QString missing = uniqueDatabaseName(QStringLiteral("absent"));
     const QList<Row> rows{
         {"wrong password",
@@ -91,14 +91,14 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
          QStringLiteral("wrong"),
          existing,
          false,
-         {{QStringLiteral("Access denied for user"), refused.arg(existing)}, {kNoAccess, kNoAccess}}},
+         {{refused.arg(existing) + QStringLiteral("Access denied for user"), {}}, {kNoAccess, kNoAccess}}},
         {"wrong password while starting up: only the opener reports",
          server.hostAndPort(),
          server.user(),
          QStringLiteral("wrong"),
          existing,
          true,
-         {{QStringLiteral("Access denied for user"), refused.arg(existing)}}},
+         {{refused.arg(existing) + QStringLiteral("Access denied for user"), {}}}},
         // The server's answer begins "Unknown" here too, yet the operator must see it.
         {"unknown host",
          QStringLiteral("no-such-host.invalid"),
@@ -106,14 +106,14 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
          server.password(),
          existing,
          false,
-         {{QStringLiteral("Unknown server host"), refused.arg(existing)}, {kNoAccess, kNoAccess}}},
+         {{refused.arg(existing) + QStringLiteral("Unknown server host"), {}}, {kNoAccess, kNoAccess}}},
         {"nothing listens on the port",
          QStringLiteral("127.0.0.1:1"),
          server.user(),
          server.password(),
          existing,
          false,
-         {{QStringLiteral("Can't connect"), refused.arg(existing)}, {kNoAccess, kNoAccess}}},
+         {{refused.arg(existing) + QStringLiteral("Can't connect"), {}}, {kNoAccess, kNoAccess}}},
         {"database absent: only the open's own message",
          server.hostAndPort(),
          server.user(),
@@ -131,7 +131,7 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
            QStringLiteral("try again")},
           {kNoAccess, kNoAccess}}},
     };
-    datastore::server = 1;
+    datastore::server = ambrel::platform::DatabaseBackend::MySql;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         responder_.clear();
@@ -159,8 +159,8 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
 
 TEST_F(LogOnTest, EveryDatabaseNameLeadsToTheOneSharedOdbcConnection) {
     const QString dsn = ambrel::testing::odbcSource().dsn;
-    datastore::server = 2;
-    servertype = 1;
+    datastore::server = ambrel::platform::DatabaseBackend::Odbc;
+    servertype = OdbcDialect::Generic;
     datastore::host4 = dsn;
 
     EXPECT_FALSE(dbopen(init::itemsbase));  // before any connection
@@ -182,14 +182,14 @@ TEST_F(LogOnTest, EveryDatabaseNameLeadsToTheOneSharedOdbcConnection) {
     openODBCdb();
     EXPECT_EQ(datastore::dbg1, shared);
     EXPECT_EQ(responder_.messages(),
-              QStringList{QStringLiteral("[unixODBC][Driver Manager]Data source name not found and no default driver "
-                                         "specified") +
-                          QStringLiteral("Cannot access ODBC database. nosuchsource  Please check access privileges")});
+              QStringList{QStringLiteral("Cannot access ODBC database. nosuchsource  Please check access privileges\n") +
+                          QStringLiteral("[unixODBC][Driver Manager]Data source name not found and no default driver "
+                                         "specified")});
 
     // Every set-up connects anew, also without the first set-up.
     responder_.clear();
     datastore::host4 = dsn;
-    init::initialsetup = 0;
+    init::initialsetup = init::SetupState::Ready;
     EXPECT_TRUE(initialisedatabasesA());
     EXPECT_TRUE(datastore::dbg1);
     EXPECT_NE(datastore::dbg1, shared);
@@ -201,17 +201,17 @@ TEST_F(LogOnTest, CreatingADatabaseOverOdbcFailsAtTheProbeWhenTheSourceHasNoItem
     const QString source = uniqueDatabaseName(QStringLiteral("odbcempty"));
     ASSERT_TRUE(server.exec(QStringLiteral("create database `%1`").arg(source)));
     const QString name = uniqueDatabaseName(QStringLiteral("new"));
-    datastore::server = 2;
-    servertype = 1;
+    datastore::server = ambrel::platform::DatabaseBackend::Odbc;
+    servertype = OdbcDialect::Generic;
     datastore::host = ambrel::testing::odbcSource().dsn + QStringLiteral(";DATABASE=") + source;
 
     createnewdb(name);
     const QStringList shown = responder_.messages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("doesn't exist"))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].endsWith(
-        QStringLiteral("doesn't exist Cannot access database(s). Please check access privileges and connection")))
+    EXPECT_TRUE(shown[0].startsWith(
+        QStringLiteral("Cannot access database(s). Please check access privileges and connection\n")))
         << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("doesn't exist"))) << shown[0].toStdString();
     EXPECT_EQ(server.column(QStringLiteral("select schema_name from information_schema.schemata where schema_name = ?"),
                             {name}),
               QStringList());

@@ -1,5 +1,5 @@
 // Reading fields: by name in any letter case, by position from 1, as text, number or bytes.
-#include "data/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include "platform/DatabaseField.h"
 #include "platform/MemoryRecordSet.h"

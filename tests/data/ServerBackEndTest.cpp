@@ -30,15 +30,19 @@ public:
                                              const QString& password) override {
         return std::make_shared<ServerHandle>(host, databaseName, userName, password);
     }
-    std::unique_ptr<platform::RecordSet> query(const ServerHandle& handle, const QString& statement) override {
+    platform::Result<std::unique_ptr<platform::RecordSet>> query(const ServerHandle& handle,
+                                                                const QString& statement) override {
         requests.append(handle.databaseName() + u':' + statement);
-        if (!statement.startsWith(u"select itemfield0, itemfield1 from items")) return nullptr;
-        return std::make_unique<platform::MemoryRecordSet>(
+        if (!statement.startsWith(u"select itemfield0, itemfield1 from items")) {
+            return platform::Status::failure(QStringLiteral("Error: no such table"));
+        }
+        return std::unique_ptr<platform::RecordSet>(std::make_unique<platform::MemoryRecordSet>(
             QStringList{QStringLiteral("itemfield0"), QStringLiteral("itemfield1")},
-            QList<QVariantList>{{QStringLiteral("A1"), QStringLiteral("Drill")}, {QStringLiteral("A2"), QString()}});
+            QList<QVariantList>{{QStringLiteral("A1"), QStringLiteral("Drill")}, {QStringLiteral("A2"), QString()}}));
     }
-    void execute(const ServerHandle& handle, const QString& statement) override {
+    platform::Status execute(const ServerHandle& handle, const QString& statement) override {
         requests.append(handle.databaseName() + u':' + statement);
+        return platform::Status::success();
     }
 
     QStringList requests;
@@ -48,7 +52,7 @@ class ServerBackEndTest : public ambrel::testing::DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        datastore::server = 3;
+        datastore::server = platform::DatabaseBackend::Server;
         datastore::host = QStringLiteral("server.example");
     }
     RecordingClient client_;
@@ -56,7 +60,7 @@ protected:
 
 TEST_F(ServerBackEndTest, SetUpSendsEveryTableToTheServerButNoPictureTable) {
     setServerClient(&client_);
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
     EXPECT_TRUE(initialisedatabasesA());
     const QStringList& sent = client_.requests;
@@ -143,17 +147,19 @@ TEST_F(ServerBackEndTest, WithoutAServerTheOpenAndTheSetUpSayWhy) {
         " Cannot access Ambrel Server database ambrelitems. Please check connection settings and whether Ambrel "
         "Server is running.");
     const QString noAccess = QStringLiteral("Cannot access database(s). Please check database connection settings");
+    // Each refusal carries the socket's own words under the system's text.
+    const QString refused = unreachable + QStringLiteral("\n127.0.0.1 port %1: Connection refused").arg(closedPort);
     EXPECT_FALSE(dbopen(init::itemsbase));
     EXPECT_FALSE(dbdatabaseexists(init::itemsbase));
-    EXPECT_EQ(responder_.messages(), (QStringList{unreachable, noAccess, unreachable, noAccess}));
+    EXPECT_EQ(responder_.messages(), (QStringList{refused, noAccess, refused, noAccess}));
 
     // Creating does nothing on this back end, so the set-up ends at the first database.
     responder_.clear();
     datastore::startingup = true;
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     EXPECT_QUITS(initialisedatabasesA());
     EXPECT_EQ(responder_.messages(),
-              (QStringList{unreachable, unreachable, QStringLiteral("Could not create items database table")}));
+              (QStringList{refused, refused, QStringLiteral("Could not create items database table")}));
 }
 
 TEST_F(ServerBackEndTest, TheBuiltInClientCarriesTheSetUpAndTheGatewayOverItsSocket) {
@@ -170,7 +176,7 @@ TEST_F(ServerBackEndTest, TheBuiltInClientCarriesTheSetUpAndTheGatewayOverItsSoc
     datastore::host = QStringLiteral("127.0.0.1");
     TcpServerClient::shared().setPortForTests(peer.port());
 
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
     EXPECT_TRUE(initialisedatabasesA());
     const QList<QByteArray> setUp = peer.requests();
@@ -197,6 +203,47 @@ TEST_F(ServerBackEndTest, TheBuiltInClientCarriesTheSetUpAndTheGatewayOverItsSoc
     EXPECT_TRUE(rows->eof());
     dbclose(db);
     EXPECT_EQ(responder_.messages(), QStringList());
+}
+
+// A statement that the server refuses, or that it does not answer in time, fails as on every
+// other back end: the operator reads why, and the caller stops.
+TEST_F(ServerBackEndTest, RefusedAndUnansweredStatementsFailWithTheirCause) {
+    ambrel::testing::ServerPeer peer;
+    peer.setAnswerer([](const QByteArray& request) -> ambrel::testing::ServerPeer::Reply {
+        if (request.contains("itemz")) return ambrel::testing::ServerPeer::now("Error: no such table: itemz\r\n\r\n");
+        if (request.contains("slow")) return {.writes = {{.bytes = "OK\r\n\r\n", .afterMs = 500}}};
+        return ambrel::testing::ServerPeer::now("OK\r\n\r\n");
+    });
+    datastore::host = QStringLiteral("127.0.0.1");
+    TcpServerClient::shared().setPortForTests(peer.port());
+    TcpServerClient::shared().setAnswerTime(std::chrono::milliseconds(100));
+    const Connection db = dbopen(init::itemsbase);
+    ASSERT_TRUE(db);
+
+    struct Row {
+        const char* name;
+        QString statement;
+        QString shown;  // empty: taken
+    };
+    const Row rows[] = {
+        {"taken", QStringLiteral("update items set itemfield7 = 'IN'"), QString()},
+        {"refused", QStringLiteral("update itemz set itemfield7 = 'IN'"), QStringLiteral("Error: no such table: itemz")},
+        {"no answer in time", QStringLiteral("update slow set itemfield7 = 'IN'"),
+         QStringLiteral("The database server did not answer in time.")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        responder_.clear();
+        const platform::Status done = datasqlexecute(*db, row.statement);
+        EXPECT_EQ(done.ok(), row.shown.isEmpty());
+        EXPECT_EQ(done.reason(), row.shown);
+        EXPECT_EQ(responder_.messages(), row.shown.isEmpty() ? QStringList() : QStringList{row.shown});
+    }
+    // A refused query leaves its reason on the connection, as the other back ends do.
+    EXPECT_FALSE(datasqlselect(*db, QStringLiteral("select * from itemz")));
+    EXPECT_TRUE(db->error());
+    EXPECT_EQ(db->errorMessage(), QStringLiteral("Error: no such table: itemz"));
+    dbclose(db);
 }
 
 }  // namespace

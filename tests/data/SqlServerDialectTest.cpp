@@ -17,8 +17,8 @@ class SqlServerDialectTest : public ambrel::testing::DataTest {
 protected:
     // Shapes one table on a SQL Server source that holds `tables`; the statements sent.
     std::shared_ptr<RecordingDatabase> shape(const QString& key, QMap<QString, int> tables = {}) {
-        datastore::server = 2;
-        servertype = 0;
+        datastore::server = ambrel::platform::DatabaseBackend::Odbc;
+        servertype = OdbcDialect::SqlServer;
         auto db = std::make_shared<RecordingDatabase>(std::move(tables));
         datastore::dbg1 = db;
         dbcreatetablesB(QStringLiteral("ambrelitems"), key);

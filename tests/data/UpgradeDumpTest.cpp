@@ -401,6 +401,33 @@ TEST_F(UpgradeDumpTest, AnExportThatFailsSaysSoAndLeavesTheEarlierFile) {
     EXPECT_EQ(dumpOf(init::itemsbase), QByteArray("earlier"));
 }
 
+// A database is only exported or imported into once its copy is made: a failed backup stops the
+// command before its first step.
+TEST_F(UpgradeDumpTest, ABackupThatFailsStopsTheCommandBeforeItsFirstStep) {
+    writeFile(QStringLiteral("notafolder"), "x");
+    init::prefsdictionary.setValue(QStringLiteral("backuplocation"), QStringLiteral("notafolder"));
+    const QString incomplete = QStringLiteral("Error - incomplete backup of ambrelitems");
+    struct Row {
+        const char* command;
+        void (*run)();
+    };
+    const Row rows[] = {
+        {"Export Databases For Upgrade", [] { exportforimport(); }},
+        {"Import Upgrade Databases", [] { importforimport(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        responder_.clear();
+        row.run();
+        EXPECT_EQ(responder_.messages(),
+                  (QStringList{incomplete, QString::fromLatin1(row.command) +
+                                               QStringLiteral(" stopped early.\nambrelitems: stopped early: it could "
+                                                              "not be backed up first: ") +
+                                               incomplete}));
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Exports"))));
+    }
+}
+
 TEST_F(UpgradeDumpTest, WithoutAFolderExportsNothingIsOfferedOrImported) {
     checkforupdate();
     EXPECT_EQ(responder_.questions(), QStringList());

@@ -63,12 +63,12 @@ TEST_F(UpgradeOdbcDialectTest, PicturesKeepTheirBytesAndFindTheirOwnTable) {
     const QString base64 = QString::fromLatin1(png.toBase64());
     struct Row {
         const char* name;
-        int servertype;
+        OdbcDialect servertype;
         QVariant stored;  // how the data source keeps the picture
     };
-    for (const Row& row : {Row{"SQL Server", 0, base64}, Row{"generic ODBC", 1, png}}) {
+    for (const Row& row : {Row{"SQL Server", OdbcDialect::SqlServer, base64}, Row{"generic ODBC", OdbcDialect::Generic, png}}) {
         SCOPED_TRACE(row.name);
-        datastore::server = 2;
+        datastore::server = platform::DatabaseBackend::Odbc;
         servertype = row.servertype;
         auto source = std::make_shared<ScriptedSource>();
         const QStringList pictureColumns{QStringLiteral("ID"), QStringLiteral("Picture")};

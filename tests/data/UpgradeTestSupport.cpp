@@ -36,15 +36,15 @@ void Installation::apply() const {
     datastore::dbusername = user;
     datastore::dbpassword = password;
     datastore::dbg1.reset();
-    if (server == 2) databaseutils::openODBCdb();
+    if (server == platform::DatabaseBackend::Odbc) databaseutils::openODBCdb();
 }
 
 void setUpDatabases() {
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
     EXPECT_TRUE(databaseutils::initialisedatabasesA());
     datastore::startingup = false;
-    init::initialsetup = 0;
+    init::initialsetup = init::SetupState::Ready;
 }
 
 void execute(const QString& database, const QString& statement, const QVariantList& values) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/BusyMessage.h"
+#include "core/Databaseutils.h"
 #include "data/Connections.h"
 
 #include <QByteArray>
@@ -23,8 +24,8 @@ public:
 
 // Where an installation keeps its databases: the connection settings in force.
 struct Installation {
-    int server = 0;
-    int servertype = 0;
+    platform::DatabaseBackend server = platform::DatabaseBackend::Embedded;
+    databaseutils::OdbcDialect servertype = databaseutils::OdbcDialect::SqlServer;
     QString datalocation;
     QString host;
     QString host4;

@@ -40,7 +40,7 @@ TEST_F(ApplicationTest, QuitInsideAnEventEndsTheHandlerThatPumpedEvents) {
 
 TEST_F(ApplicationTest, HandlerFailureReachesTheOperator) {
     runHandler([] { throw std::runtime_error("disk full"); });
-    EXPECT_EQ(responder_.messages(), QStringList{QStringLiteral("An unexpected error occurred: disk full")});
+    EXPECT_EQ(responder_.messages(), QStringList{QStringLiteral("An unexpected error occurred.\ndisk full")});
 }
 
 TEST_F(ApplicationTest, AppFolderComesFromTheTest) {

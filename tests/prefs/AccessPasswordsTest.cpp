@@ -10,6 +10,7 @@ namespace {
 
 using namespace ambrel;
 using namespace Qt::StringLiterals;
+using Level = init::UserLevel;
 
 const QString kFile = u"Preferences/AMPrpss.prf"_s;
 const QStringList kLevelKeys = {u"fullaccess"_s, u"reportsadmin"_s, u"editing"_s,
@@ -59,21 +60,22 @@ TEST_F(AccessPasswordsTest, PasswordsAreKeptAsSaltedHashesAndLogOnByLevel) {
         EXPECT_EQ(init::prefsdictionary.text(u"editing"_s), u"");
         struct Attempt {
             QString typed;
-            std::optional<int> level;
+            std::optional<Level> level;
         };
-        for (const Attempt& a : std::vector<Attempt>{{u"Boss"_s, 0},
-                                                     {u"boss"_s, 0},  // the program's one comparison ignores case
-                                                     {u"reports admin"_s, 1},
-                                                     {u"shared"_s, 3},  // the lower level wins
-                                                     {u"CAF\u00c9"_s, 5},
+        for (const Attempt& a :
+             std::vector<Attempt>{{u"Boss"_s, Level::FullAccess},
+                                  {u"boss"_s, Level::FullAccess},  // the program's one comparison ignores case
+                                  {u"reports admin"_s, Level::ReportsAdmin},
+                                  {u"shared"_s, Level::Reports},  // the lower level wins
+                                  {u"CAF\u00c9"_s, Level::ReadOnly},
                                                      {u""_s, std::nullopt},  // an empty password never grants
                                                      {u"Bos"_s, std::nullopt},
                                                      {u"Boss "_s, std::nullopt}}) {
             EXPECT_EQ(init::accesslevel(a.typed), a.level) << a.typed.toStdString();
         }
         // Saving again keeps the hashes as they are.
-        const QByteArray again = (init::newsaveprefs(), readFile(kFile));
-        EXPECT_EQ(again, file);
+        ASSERT_TRUE(init::newsaveprefs().ok());
+        EXPECT_EQ(readFile(kFile), file);
     }
 }
 
@@ -93,17 +95,25 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
         const char* name;
         QByteArray file;
         bool enabled;
-        std::optional<int> boss;  // the level "boss" logs on to
+        std::optional<Level> boss;  // the level "boss" logs on to
+        bool damaged;               // the operator is told which file and what to do
     };
     const std::vector<Case> cases = {
-        {"whole", whole, true, 0},
+        {"whole", whole, true, Level::FullAccess, false},
         // A flag record that is not the file's own "on" switches the check off.
-        {"plain true in record 1", records({u"true"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}), false, std::nullopt},
-        {"empty file", QByteArray(), true, std::nullopt},
-        {"cut after record 3", firstRecords(whole, 3), true, 0},
-        {"cut inside record 2", whole.left(20), true, std::nullopt},
+        {"plain true in record 1", records({u"true"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}), false, std::nullopt,
+         false},
+        {"empty file", QByteArray(), true, std::nullopt, true},
+        {"cut after record 3", firstRecords(whole, 3), true, Level::FullAccess, true},
+        {"cut inside record 2", whole.left(20), true, std::nullopt, true},
         {"a password record that is no hash",
-         records({u"pbkdf2:true"_s, u"boss"_s}) + whole.mid(firstRecords(whole, 2).size()), true, std::nullopt},
+         records({u"pbkdf2:true"_s, u"boss"_s}) + whole.mid(firstRecords(whole, 2).size()), true, std::nullopt, false},
+    };
+    const auto toldDamaged = [this] {
+        const QStringList told = responder_.messages();
+        responder_.clear();
+        return told.size() == 1 && told.first().contains(QDir::toNativeSeparators(path(kFile))) &&
+               told.first().contains(u"remove it to switch the access passwords off"_s);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +121,7 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
         init::newloadprefs();
         EXPECT_EQ(enabled(), c.enabled);
         EXPECT_EQ(init::accesslevel(u"boss"_s), c.boss);
+        EXPECT_EQ(toldDamaged(), c.damaged);
     }
     // A file that is there but cannot be read at all.
     QFile::remove(path(kFile));
@@ -118,6 +129,7 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
     init::newloadprefs();
     EXPECT_TRUE(enabled());
     EXPECT_EQ(init::accesslevel(u"boss"_s), std::nullopt);
+    EXPECT_TRUE(toldDamaged());
 }
 
 TEST_F(AccessPasswordsTest, AFailedWriteLeavesThePreviousFile) {
@@ -131,7 +143,7 @@ TEST_F(AccessPasswordsTest, AFailedWriteLeavesThePreviousFile) {
     EXPECT_EQ(readFile(kFile), before);
     init::newloadprefs();
     EXPECT_TRUE(enabled());
-    EXPECT_EQ(init::accesslevel(u"BOSS"_s), 0);
+    EXPECT_EQ(init::accesslevel(u"BOSS"_s), Level::FullAccess);
 }
 
 }  // namespace

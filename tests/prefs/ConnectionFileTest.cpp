@@ -1,3 +1,4 @@
+#include "core/ModuleState.h"
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
@@ -18,24 +19,24 @@ const QString kCredentials = u"Preferences/AMdbasep.prf"_s;
 
 // The fourteen connection values in file order, as the globals hold them.
 QStringList connectionValues() {
-    return {datastore::host,         QString::number(datastore::server),
+    return {datastore::host,         QString::number(static_cast<int>(datastore::server)),
             datastore::databasename, init::itemsbase,
             init::userbase,          init::logbase,
             init::dispbase,          datastore::host2,
             datastore::host3,        datastore::host4,
             datastore::host5,        init::locbase,
-            datastore::datalocation, QString::number(databaseutils::servertype)};
+            datastore::datalocation, QString::number(static_cast<int>(databaseutils::servertype))};
 }
 
 class ConnectionFileTest : public ambrel::testing::PrefsTest {
 protected:
     // Values that a missing file must not leave behind.
     void setStale() {
-        datastore::server = 3;
+        datastore::server = platform::DatabaseBackend::Server;
         datastore::databasename = u"stale db"_s;
         datastore::host = u"stale host"_s;
         datastore::datalocation = u"/stale/"_s;
-        databaseutils::servertype = 1;
+        databaseutils::servertype = databaseutils::OdbcDialect::Generic;
         init::itemsbase = u"stale items"_s;
         datastore::dbusername = u"stale user"_s;
         datastore::dbpassword = u"stale password"_s;
@@ -51,47 +52,49 @@ TEST_F(ConnectionFileTest, AMissingFileGivesTheDefaultsAndMarksAFirstRun) {
                                                u"ambrellog"_s, u"ambreldisp"_s, u"ambrelusers"_s, u"ambrellog"_s,
                                                u"ambrelitems"_s, u"ambrelloc"_s, u"ambrelloc"_s, u""_s, u"0"_s}));
     EXPECT_EQ(init::prefsdictionary.text(u"datalocation"_s), u"");
-    EXPECT_EQ(init::initialsetup, 1);
+    EXPECT_EQ(init::initialsetup, init::SetupState::NotConfigured);
     EXPECT_EQ(datastore::dbusername, u"stale user") << "the credentials file is not read";
     EXPECT_FALSE(QFileInfo::exists(path(kConnection))) << "reading never creates the file";
 }
 
-TEST_F(ConnectionFileTest, AFileThatCannotBeOpenedGivesTheDefaultsWithoutTheMarker) {
+TEST_F(ConnectionFileTest, AFileThatCannotBeOpenedGivesTheDefaultsWithoutTheMarkerAndSaysWhy) {
     setStale();
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     QDir().mkpath(path(kConnection));
     writeFile(kCredentials, "remembered\n");
     init::getdbaseprefs();
     EXPECT_EQ(init::itemsbase, u"ambrelitems");
-    EXPECT_EQ(datastore::server, 3);
-    EXPECT_EQ(init::initialsetup, -1);
+    EXPECT_EQ(datastore::server, platform::DatabaseBackend::Server);
+    EXPECT_EQ(init::initialsetup, init::SetupState::CreateDatabases);
     EXPECT_EQ(datastore::dbusername, u"stale user");
+    ASSERT_EQ(responder_.messages().size(), 1);
+    EXPECT_TRUE(responder_.messages().first().startsWith(u"The connection settings could not be read from "_s +
+                                                          path(kConnection) + u"; the default settings are used.\n"_s))
+        << responder_.messages().first().toStdString();
 }
 
 TEST_F(ConnectionFileTest, WrittenValuesReadBack) {
     datastore::host = u"db.example.org"_s;
-    datastore::server = 1;
+    datastore::server = platform::DatabaseBackend::MySql;
     datastore::databasename = u"ambrel"_s;
     init::itemsbase = u"items2"_s;
     init::userbase = QString();  // an empty name is written empty and reads back as its default
     datastore::host4 = u"Office DSN"_s;
     datastore::datalocation = u"/srv/ambrel data/"_s;
-    databaseutils::servertype = 1;
+    databaseutils::servertype = databaseutils::OdbcDialect::Generic;
     ASSERT_TRUE(init::savedbaseprefs().ok());
     EXPECT_EQ(readFile(kConnection),
               "db.example.org\n1\nambrel\nitems2\n\nambrellog\nambreldisp\n\n\nOffice DSN\n\nambrelloc\n"
               "/srv/ambrel data/\n1\n");
 
-    init::resetState();
-    datastore::resetState();
-    databaseutils::resetState();
+    resetModuleState();
     init::getdbaseprefs();
     EXPECT_EQ(connectionValues(),
               (QStringList{u"db.example.org"_s, u"1"_s, u"ambrel"_s, u"items2"_s, u"ambrelusers"_s, u"ambrellog"_s,
                            u"ambreldisp"_s, u"ambrelusers"_s, u"ambrellog"_s, u"Office DSN"_s, u"ambrelloc"_s,
                            u"ambrelloc"_s, u"/srv/ambrel data/"_s, u"1"_s}));
     EXPECT_EQ(init::prefsdictionary.text(u"datalocation"_s), u"/srv/ambrel data/");
-    EXPECT_EQ(init::initialsetup, 0);
+    EXPECT_EQ(init::initialsetup, init::SetupState::Ready);
 }
 
 TEST_F(ConnectionFileTest, FilesOfEveryLengthAndLineEndRead) {
@@ -123,7 +126,7 @@ TEST_F(ConnectionFileTest, FilesOfEveryLengthAndLineEndRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         datastore::datalocation = u"/kept/"_s;
-        databaseutils::servertype = 1;
+        databaseutils::servertype = databaseutils::OdbcDialect::Generic;
         writeFile(kConnection, c.file);
         init::getdbaseprefs();
         EXPECT_EQ(connectionValues(), c.expected);
@@ -150,7 +153,7 @@ TEST_F(ConnectionFileTest, RememberedCredentialsKeepThePasswordInTheKeyring) {
     EXPECT_EQ(readFile(kCredentials), "librarian\n\n");
     EXPECT_EQ(secrets_.entries().value(u"database/librarian"_s), u"s3cret");
 
-    datastore::resetState();
+    resetModuleState();
     init::getdbaseprefs();
     EXPECT_EQ(datastore::dbusername, u"librarian");
     EXPECT_EQ(datastore::dbpassword, u"s3cret");
@@ -164,23 +167,29 @@ TEST_F(ConnectionFileTest, CredentialsOfEarlierVersionsAndMissingKeyrings) {
         bool keyring = true;
         QString password;  // dbpassword afterwards
         std::optional<QString> keptAfter;
+        QByteArray fileAfter;
     };
     const std::vector<Case> cases = {
-        {"keyring entry", "librarian\n\n", u"s3cret"_s, true, u"s3cret"_s, u"s3cret"_s},
-        {"user name only", "librarian", std::nullopt, true, u""_s, std::nullopt},
+        {"keyring entry", "librarian\n\n", u"s3cret"_s, true, u"s3cret"_s, u"s3cret"_s, "librarian\n\n"},
+        {"user name only", "librarian", std::nullopt, true, u""_s, std::nullopt, "librarian"},
         {"password in clear moves to the keyring", "librarian\nold secret\n", std::nullopt, true, u"old secret"_s,
-         u"old secret"_s},
-        {"the keyring's entry wins", "librarian\nold secret\n", u"s3cret"_s, true, u"s3cret"_s, u"s3cret"_s},
-        // Nothing can be remembered: the password serves this run, and the next start asks.
-        {"no keyring service", "librarian\nold secret\n", std::nullopt, false, u"old secret"_s, std::nullopt},
-        {"no keyring service, nothing in clear", "librarian\n\n", std::nullopt, false, u""_s, std::nullopt},
+         u"old secret"_s, "librarian\n\n"},
+        {"the keyring's entry wins", "librarian\nold secret\n", u"s3cret"_s, true, u"s3cret"_s, u"s3cret"_s,
+         "librarian\n\n"},
+        // The keyring cannot take the password: the file keeps it, so that the next start has it too.
+        {"no keyring service", "librarian\nold secret\n", std::nullopt, false, u"old secret"_s, std::nullopt,
+         "librarian\nold secret\n"},
+        {"no keyring service, nothing in clear", "librarian\n\n", std::nullopt, false, u""_s, std::nullopt,
+         "librarian\n\n"},
     };
     ASSERT_TRUE(init::savedbaseprefs().ok());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         secrets_.setUnavailable(false);
         secrets_.clear();
-        if (c.kept) secrets_.write(u"database/librarian"_s, *c.kept);
+        if (c.kept) {
+            ASSERT_TRUE(secrets_.write(u"database/librarian"_s, *c.kept).ok());
+        }
         secrets_.setUnavailable(!c.keyring);
         datastore::dbusername.clear();
         datastore::dbpassword = u"typed before"_s;
@@ -188,8 +197,7 @@ TEST_F(ConnectionFileTest, CredentialsOfEarlierVersionsAndMissingKeyrings) {
         init::getdbaseprefs();
         EXPECT_EQ(datastore::dbusername, u"librarian");
         EXPECT_EQ(datastore::dbpassword, c.password);
-        EXPECT_FALSE(readFile(kCredentials).contains("secret")) << "no password stays in the file";
-        EXPECT_TRUE(readFile(kCredentials).startsWith("librarian"));
+        EXPECT_EQ(readFile(kCredentials), c.fileAfter);
         secrets_.setUnavailable(false);
         EXPECT_EQ(secrets_.entries().value(u"database/librarian"_s), c.keptAfter.value_or(QString()));
         EXPECT_EQ(secrets_.entries().contains(u"database/librarian"_s), c.keptAfter.has_value());

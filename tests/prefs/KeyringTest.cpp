@@ -1,3 +1,4 @@
+#include "core/ModuleState.h"
 #include "core/Datastore.h"
 #include "platform/KeyringSecretStore.h"
 #include "prefs/ConnectionFile.h"
@@ -24,10 +25,12 @@ TEST_F(KeyringTest, WithoutAKeyringServiceNothingIsRemembered) {
     datastore::dbusername = u"librarian"_s;
     datastore::dbpassword = u"s3cret"_s;
     ASSERT_TRUE(init::savedbaseprefs().ok());
-    ASSERT_TRUE(init::savedbasecredentials().ok());
+    const platform::Status remembered = init::savedbasecredentials();
+    EXPECT_FALSE(remembered.ok()) << "the operator learns that the password was not remembered";
+    EXPECT_TRUE(remembered.reason().startsWith(u"The keyring could not be used"_s)) << remembered.reason().toStdString();
     EXPECT_EQ(readFile(u"Preferences/AMdbasep.prf"_s), "librarian\n\n");
 
-    datastore::resetState();
+    resetModuleState();
     init::getdbaseprefs();
     EXPECT_EQ(datastore::dbusername, u"librarian");
     EXPECT_EQ(datastore::dbpassword, u"") << "an empty password makes the start-up ask";

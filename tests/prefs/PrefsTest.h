@@ -7,11 +7,6 @@
 #include <QByteArray>
 #include <QStringList>
 
-#include <ostream>
-
-// Texts in test failures as text rather than bytes.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace ambrel::testing {
 
 // AppTest with the preference store's own state fresh: the in-memory main window, calls into

@@ -113,20 +113,31 @@ TEST_F(PrinterListTest, SettingTheDefaultPrinter) {
     // an unknown queue; nothing of it runs.
     const QString marker = path(u"ran"_s);
     init::SetDefaultPrinter(u"No such; touch "_s + marker);
-    EXPECT_EQ(responder_.messages(), QStringList{u"Error code: 1"_s});
+    EXPECT_EQ(responder_.messages(), QStringList{u"Error code: 1\nlpoptions: Unknown printer or class."_s});
     EXPECT_FALSE(QFileInfo::exists(marker));
     EXPECT_EQ(defaultDestination(), u"system default destination: AmbrelLabels");
 }
 
-TEST_F(PrinterListTest, WithoutThePrintSystemsToolsNothingIsListed) {
-    ScopedEnv noTools("PATH", path(u"no tools here"_s).toLocal8Bit());
-    init::RowList list({u"No Default Printer"_s});
+TEST_F(PrinterListTest, WithoutThePrintSystemNothingIsListedAndTheOperatorLearnsWhy) {
+    {
+        ScopedEnv noTools("PATH", path(u"no tools here"_s).toLocal8Bit());
+        init::RowList list({u"No Default Printer"_s});
+        init::getprinterlist(list);
+        EXPECT_EQ(list.rows(), QStringList{u"No Default Printer"_s});
+        init::SetDefaultPrinter(u"AmbrelOffice"_s);
+        EXPECT_EQ(responder_.messages(),
+                  (QStringList{u"The list of printers could not be read.\nCannot run lpstat: execve: No such file or "
+                               "directory"_s,
+                               u"Error code: 127\nCannot run lpoptions: execve: No such file or directory"_s}));
+    }
+    // The tools are there, the scheduler is not: lpstat's own words.
+    responder_.clear();
+    ScopedEnv noScheduler("CUPS_SERVER", path(u"no scheduler here"_s).toLocal8Bit());
+    init::RowList list;
     init::getprinterlist(list);
-    EXPECT_EQ(list.rows(), QStringList{u"No Default Printer"_s});
-    EXPECT_TRUE(responder_.messages().isEmpty());
-
-    init::SetDefaultPrinter(u"AmbrelOffice"_s);
-    EXPECT_EQ(responder_.messages(), QStringList{u"Error code: 127"_s});
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(responder_.messages(),
+              QStringList{u"The list of printers could not be read.\nlpstat: Scheduler is not running."_s});
 }
 
 TEST_F(PrinterListTest, SelectingARowByItsText) {

@@ -1,3 +1,4 @@
+#include "core/ModuleState.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "platform/AtomicWriter.h"
@@ -28,8 +29,7 @@ class SettingsFileTest : public ambrel::testing::PrefsTest {
 protected:
     // Everything a run of the program would have had before a restart goes.
     void restart() {
-        init::resetState();
-        datastore::resetState();
+        resetModuleState();
         window().clear();
     }
     std::string key(const QString& key) const { return kindAndText(init::prefsdictionary.value(key)); }
@@ -388,7 +388,9 @@ TEST_F(SettingsFileTest, TheProxyPasswordLivesInTheKeyring) {
         init::resetPrefsState();
         secrets_.clear();
         secrets_.setUnavailable(false);
-        if (c.kept) secrets_.write(u"proxy/proxyuser"_s, *c.kept);
+        if (c.kept) {
+            ASSERT_TRUE(secrets_.write(u"proxy/proxyuser"_s, *c.kept).ok());
+        }
         secrets_.setUnavailable(!c.keyring);
         writeFile(kPrefs, withRecord(file, 125, c.record));
         init::loadprefs();
@@ -420,9 +422,13 @@ TEST_F(SettingsFileTest, AFileThatCannotBeOpenedIsTreatedAsMissing) {
     EXPECT_EQ(window().findctrl(), 12);
     EXPECT_FALSE(datastore::startingup);
     EXPECT_TRUE(QFileInfo(path(kPrefs)).isDir());
+    // The defaults cannot be written in its place, and the operator learns why.
+    ASSERT_EQ(responder_.messages().size(), 1);
+    EXPECT_TRUE(responder_.messages().first().startsWith(u"The settings could not be saved.\n"_s + path(kPrefs)))
+        << responder_.messages().first().toStdString();
 }
 
-TEST_F(SettingsFileTest, AFailureWhileApplyingShowsLoadprefsError) {
+TEST_F(SettingsFileTest, AFailureWhileApplyingShowsLoadprefsErrorWithItsCause) {
     sampleFile();
     restart();
     window().setFindctrl(31);
@@ -430,7 +436,8 @@ TEST_F(SettingsFileTest, AFailureWhileApplyingShowsLoadprefsError) {
         throw std::runtime_error("the personality's data names cannot be read");
     };
     init::loadprefs();
-    EXPECT_EQ(responder_.messages(), QStringList{u"loadprefs error"_s});
+    EXPECT_EQ(responder_.messages(),
+              QStringList{u"loadprefs error\nthe personality's data names cannot be read"_s});
     EXPECT_FALSE(datastore::startingup);
     // What was read before the failure stays; nothing after it is done.
     EXPECT_EQ(key(u"personality"_s), "text:r115 caf\u00e9");

@@ -1,5 +1,6 @@
 #include "support/AppTest.h"
 
+#include "core/ModuleState.h"
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
@@ -24,9 +25,7 @@ void AppTest::SetUp() {
     platform::setDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     now_ = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
     platform::setClock([this] { return now_; });
-    init::resetState();
-    datastore::resetState();
-    databaseutils::resetState();
+    ::ambrel::resetModuleState();
 }
 
 void AppTest::TearDown() {

@@ -3,6 +3,7 @@
 #include "platform/MemorySecretStore.h"
 #include "platform/Application.h"
 #include "platform/ScriptedResponder.h"
+#include "support/QtPrinters.h"
 
 #include <QDateTime>
 #include <QString>

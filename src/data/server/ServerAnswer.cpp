@@ -38,6 +38,16 @@ bool ServerAnswer::greetingAccepted(const QByteArray& bytes) {
     return platform::startsWithText(QString::fromLatin1(bytes.left(2)), u"OK");
 }
 
+bool ServerAnswer::statementRefused(const QByteArray& bytes) {
+    return platform::startsWithText(platform::textFromFileBytes(bytes.left(5)), u"Error");
+}
+
+QString ServerAnswer::text(const QByteArray& bytes) {
+    QByteArray body = bytes;
+    if (endsWithMark(body)) body.chop(endMark().size());
+    return platform::textFromFileBytes(body).trimmed();
+}
+
 ServerAnswer ServerAnswer::parseQuery(const QByteArray& bytes) {
     ServerAnswer answer;
     const QByteArray body = bytes.chopped(okMark().size());

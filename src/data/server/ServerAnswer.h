@@ -24,6 +24,10 @@ public:
     static bool querySucceeded(const QByteArray& bytes);
     // The server takes requests: the greeting begins with "OK".
     static bool greetingAccepted(const QByteArray& bytes);
+    // The server refused a statement: its answer begins with "Error".
+    static bool statementRefused(const QByteArray& bytes);
+    // An answer as the operator reads it: its text without the end mark.
+    static QString text(const QByteArray& bytes);
 
     // A successful query answer taken apart.
     static ServerAnswer parseQuery(const QByteArray& bytes);

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <tuple>
 
 namespace ambrel::databaseutils {
 
@@ -18,6 +19,9 @@ namespace {
 int remainingMs(const QDeadlineTimer& deadline) {
     return static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
 }
+
+QString noAnswer() { return QStringLiteral("The database server did not answer in time."); }
+QString closedLink() { return QStringLiteral("The database server closed the connection."); }
 
 }  // namespace
 
@@ -28,7 +32,7 @@ TcpServerClient& TcpServerClient::shared() {
         qAddPostRoutine([] { TcpServerClient::shared().reset(); });
         return true;
     }();
-    (void)cleanupRegistered;
+    static_cast<void>(cleanupRegistered);
     return client;
 }
 
@@ -38,31 +42,37 @@ TcpServerClient::~TcpServerClient() = default;
 bool TcpServerClient::open(const ServerTarget& target) {
     if (standsFor(target.host)) return true;
     drop();
-    if (connectAndGreet(target.host)) return true;
-    platform::responder().message(
+    const platform::Status greeted = connectAndGreet(target.host);
+    if (greeted) return true;
+    platform::responder().message(platform::withCause(
         QStringLiteral(" Cannot access Ambrel Server database ") + target.databaseName +
-        QStringLiteral(". Please check connection settings and whether Ambrel Server is running."));
+            QStringLiteral(". Please check connection settings and whether Ambrel Server is running."),
+        greeted.reason()));
     return false;
 }
 
-std::optional<ServerRecordSet> TcpServerClient::select(const ServerTarget& target, const QString& statement) {
-    const std::optional<QByteArray> bytes = exchange(target, statement, &ServerAnswer::queryComplete);
-    if (!bytes || !ServerAnswer::querySucceeded(*bytes)) return std::nullopt;
+platform::Result<ServerRecordSet> TcpServerClient::select(const ServerTarget& target, const QString& statement) {
+    const platform::Result<QByteArray> bytes = exchange(target, statement, &ServerAnswer::queryComplete);
+    if (!bytes) return bytes.status();
+    if (!ServerAnswer::querySucceeded(*bytes)) return platform::Status::failure(ServerAnswer::text(*bytes));
 
     ServerAnswer answer = ServerAnswer::parseQuery(*bytes);
     // Nothing in the program reads "tempcount.txt"; a file that cannot be written does not cost
     // the caller its rows.
     if (platform::containsText(statement, u"count(*)")) {
-        (void)platform::writeBinaryFile(QStringLiteral("tempcount.txt"), *bytes);
+        std::ignore = platform::writeBinaryFile(QStringLiteral("tempcount.txt"), *bytes);
     } else if (platform::startsWithText(statement, u"select")) {
         fnames_ = answer.names;
-        (void)platform::writeBinaryFile(QStringLiteral("tempcount.txt"), answer.rowsText);
+        std::ignore = platform::writeBinaryFile(QStringLiteral("tempcount.txt"), answer.rowsText);
     }
     return ServerRecordSet(std::move(answer.names), std::move(answer.rows));
 }
 
-bool TcpServerClient::execute(const ServerTarget& target, const QString& statement) {
-    return exchange(target, statement, &ServerAnswer::endsWithMark).has_value();
+platform::Status TcpServerClient::execute(const ServerTarget& target, const QString& statement) {
+    const platform::Result<QByteArray> bytes = exchange(target, statement, &ServerAnswer::endsWithMark);
+    if (!bytes) return bytes.status();
+    if (ServerAnswer::statementRefused(*bytes)) return platform::Status::failure(ServerAnswer::text(*bytes));
+    return platform::Status::success();
 }
 
 bool TcpServerClient::connected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
@@ -71,38 +81,52 @@ void TcpServerClient::reset() {
     drop();
     fnames_.clear();
     port_ = serverPort;
+    answerTime_ = defaultAnswerTime;
 }
 
-bool TcpServerClient::connectAndGreet(const QString& host) {
-    const QDeadlineTimer deadline(answerTime);
+platform::Status TcpServerClient::connectAndGreet(const QString& host) {
+    const QDeadlineTimer deadline(answerTime_);
     socket_ = std::make_unique<QTcpSocket>();
     socket_->connectToHost(host, port_);
-    QByteArray greeting;
-    if (!socket_->waitForConnected(remainingMs(deadline)) ||
-        waitForAnswer(greeting, deadline, &ServerAnswer::endsWithMark) != Ending::Complete ||
-        !ServerAnswer::greetingAccepted(greeting)) {
+    const auto fail = [this](QString why) {
         drop();
-        return false;
+        return platform::Status::failure(std::move(why));
+    };
+    if (!socket_->waitForConnected(remainingMs(deadline))) {
+        return fail(QStringLiteral("%1 port %2: %3").arg(host).arg(port_).arg(socket_->errorString()));
+    }
+    QByteArray greeting;
+    switch (waitForAnswer(greeting, deadline, &ServerAnswer::endsWithMark)) {
+        case Ending::Complete:
+            break;
+        case Ending::TimedOut:
+            return fail(noAnswer());
+        case Ending::Closed:
+            return fail(closedLink());
+    }
+    if (!ServerAnswer::greetingAccepted(greeting)) {
+        return fail(QStringLiteral("The database server refused the connection: ") + ServerAnswer::text(greeting));
     }
     host_ = host;
-    return true;
+    return platform::Status::success();
 }
 
-std::optional<QByteArray> TcpServerClient::exchange(const ServerTarget& target, const QString& statement,
-                                                    CompleteTest complete) {
+platform::Result<QByteArray> TcpServerClient::exchange(const ServerTarget& target, const QString& statement,
+                                                       CompleteTest complete) {
     // After a time-out or a closed link the socket is gone; a new one is greeted first.
     if (!standsFor(target.host)) {
         drop();
-        if (!connectAndGreet(target.host)) return std::nullopt;
+        if (const platform::Status greeted = connectAndGreet(target.host); !greeted) return greeted;
     }
     socket_->write(target.databaseName.toUtf8() + ':' + statement.toUtf8());
     socket_->flush();
-    const QDeadlineTimer deadline(answerTime);
+    const QDeadlineTimer deadline(answerTime_);
     QByteArray answer;
-    if (waitForAnswer(answer, deadline, complete) != Ending::Complete) {
+    const Ending ending = waitForAnswer(answer, deadline, complete);
+    if (ending != Ending::Complete) {
         // Whatever still comes for this request must not become the start of the next answer.
         drop();
-        return std::nullopt;
+        return platform::Status::failure(ending == Ending::TimedOut ? noAnswer() : closedLink());
     }
     return answer;
 }

@@ -2,6 +2,7 @@
 
 #include "data/server/ServerRecordSet.h"
 #include "data/server/ServerTarget.h"
+#include "platform/Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +27,7 @@ public:
     static constexpr quint16 serverPort = 1919;
     // For the greeting, counted from the start of the connect, and for each answer, counted
     // from the request.
-    static constexpr std::chrono::milliseconds answerTime{1000};
+    static constexpr std::chrono::milliseconds defaultAnswerTime{1000};
 
     // The one client of the program.
     static TcpServerClient& shared();
@@ -37,16 +38,18 @@ public:
     TcpServerClient& operator=(const TcpServerClient&) = delete;
 
     // Connects and waits for the greeting unless the socket already stands for this host. A
-    // refused or missing greeting is shown to the operator, and the result is false.
+    // refused or missing greeting is shown to the operator, with its cause, and the result is false.
     bool open(const ServerTarget& target);
 
     // Sends a query. A successful answer comes back as a record set; "tempcount.txt" receives
     // the whole answer of a count, or the rows of any other select, and a select's field names
-    // are kept. Nothing is shown: a refused query, or one without an answer in time, gives none.
-    std::optional<ServerRecordSet> select(const ServerTarget& target, const QString& statement);
+    // are kept. Nothing is shown: a refused query, or one without an answer in time, gives the
+    // reason.
+    platform::Result<ServerRecordSet> select(const ServerTarget& target, const QString& statement);
 
-    // Sends a statement; true when an answer came in time. What the answer says is not examined.
-    bool execute(const ServerTarget& target, const QString& statement);
+    // Sends a statement. It fails without an answer in time, and when the server refused it: an
+    // answer that begins with "Error" is the server's reason.
+    platform::Status execute(const ServerTarget& target, const QString& statement);
 
     bool connected() const;
     // The field names of the last successful select (counts leave them alone).
@@ -56,13 +59,17 @@ public:
     void reset();
     // The server's port is fixed; tests point the client at their own peer.
     void setPortForTests(quint16 port) { port_ = port; }
+    // How long the greeting and each answer may take (reset() restores the default); tests keep
+    // their waits short.
+    void setAnswerTime(std::chrono::milliseconds time) { answerTime_ = time; }
 
 private:
     enum class Ending { Complete, TimedOut, Closed };
     using CompleteTest = bool (*)(const QByteArray&);
 
-    bool connectAndGreet(const QString& host);
-    std::optional<QByteArray> exchange(const ServerTarget& target, const QString& statement, CompleteTest complete);
+    platform::Status connectAndGreet(const QString& host);
+    platform::Result<QByteArray> exchange(const ServerTarget& target, const QString& statement,
+                                          CompleteTest complete);
     Ending waitForAnswer(QByteArray& answer, const QDeadlineTimer& deadline, CompleteTest complete);
     bool standsFor(const QString& host);
     void drop();
@@ -70,6 +77,7 @@ private:
     std::unique_ptr<QTcpSocket> socket_;
     QString host_;  // the host the socket was greeted by
     quint16 port_ = serverPort;
+    std::chrono::milliseconds answerTime_ = defaultAnswerTime;
     QStringList fnames_;
 };
 

@@ -7,7 +7,7 @@
 
 namespace ambrel::platform {
 
-Button::Button(QWidget* parent, bool bevel) : Control(new QPushButton(parent)), bevel_(bevel) {
+Button::Button(QWidget* parent, Style style) : Control(new QPushButton(parent)), style_(style) {
     button()->setAutoDefault(false);
     connect(button(), &QPushButton::clicked, this, [this] { raise(Event::Action); });
 }
@@ -38,12 +38,12 @@ bool Button::applySetting(std::string_view key, const SettingValue& value) {
             if (*on) window()->setCancelButton(button());
             return true;
         }
-        if (key == "Value" && bevel_) {
+        if (key == "Value" && style_ == Style::Bevel) {
             setValue(*on);
             return true;
         }
     }
-    if (const int* number = asInt(value); number != nullptr && bevel_) {
+    if (const int* number = asInt(value); number != nullptr && style_ == Style::Bevel) {
         if (key == "ButtonType") {
             button()->setCheckable(*number != 0);
             return true;

@@ -9,10 +9,12 @@ namespace ambrel::platform {
 // Push and bevel buttons; Action follows each click, push() clicks from code.
 // Settings: "Default", "Cancel" (bool: Return or Escape in the window presses it);
 // bevel buttons also "ButtonType" (0 push, 1 toggles, 2 sticky), "Value" (bool, pressed) and
-// "Bevel" (int, the look on the original platform).
+// "Bevel" (int, the depth of the classic look's bevel; accepted and not drawn).
 class Button : public Control {
 public:
-    Button(QWidget* parent, bool bevel);
+    enum class Style { Push, Bevel };
+
+    Button(QWidget* parent, Style style);
 
     QString text() const override { return caption_; }
     void setText(const QString& text) override;
@@ -26,7 +28,7 @@ private:
     QPushButton* button() const;
 
     QString caption_;
-    bool bevel_;
+    Style style_;
 };
 
 }  // namespace ambrel::platform

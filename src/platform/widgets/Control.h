@@ -26,7 +26,7 @@ void raisingEvents(F&& change) {
 
 // One control of a window: the uniform face of a widget on screen. Positions are window
 // coordinates (from the top-left of the window's content area, whatever the parent), as the
-// window descriptions give them. The Control object lives as long as its widget (it is the
+// control tables give them. The Control object lives as long as its widget (it is the
 // widget's child); both live as long as their window.
 //
 // Each kind derives from Control and adds what it has of its own (EditField, ListBox, PagePanel…).

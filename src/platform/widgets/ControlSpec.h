@@ -10,7 +10,7 @@
 #include <vector>
 
 // A window's controls are declared as a table of rows, one per control, in creation order, with
-// designated initializers so that each row reads like its line in the window's description:
+// designated initializers so that each row names every value it sets:
 //
 //   const std::vector<ControlSpec> kBookingPage = {
 //       {.kind = kinds::Canvas, .name = "Canvas4", .parent = {"TabPanel1"}, .page = 1,
@@ -97,7 +97,7 @@ struct ControlSpec {
     std::vector<EventBinding> events;
 };
 
-// Frame kinds by the numbers the window descriptions use.
+// Frame kinds by the numbers the window attributes use.
 enum class FrameKind {
     Document = 0,
     MovableModal = 1,

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -79,6 +80,9 @@ struct EventBinding {
     std::function<bool(Window&, EventArgs&)> call;
     // Whether the handler belongs to this window's class; checked when the control is created.
     bool (*fitsWindow)(const Window&) = nullptr;
+    // The name that `call` looks its handler up by, where it finds it by name; empty for a
+    // handler bound directly.
+    std::string handler;
 };
 
 namespace events_detail {

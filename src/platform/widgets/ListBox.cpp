@@ -406,7 +406,7 @@ bool ListBox::applySetting(std::string_view key, const SettingValue& value) {
         } else if (key == "SortedColumn") {
             setSortedColumn(*number);
         } else if (key == "GridLinesHorizontal" || key == "GridLinesVertical") {
-            // The original platform's grid look; the rows stay apart by their own spacing.
+            // The classic grid look; the rows stay apart by their own spacing.
         } else {
             return false;
         }

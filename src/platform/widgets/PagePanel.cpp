@@ -23,9 +23,9 @@ protected:
 
 }  // namespace
 
-PagePanel::PagePanel(QWidget* parent, bool tabs) : Control(new PanelWidget(parent)) {
+PagePanel::PagePanel(QWidget* parent, Switch switchedBy) : Control(new PanelWidget(parent)) {
     static_cast<PanelWidget*>(widget())->panel = this;
-    if (tabs) {
+    if (switchedBy == Switch::ByTabs) {
         tabs_ = new QTabBar(widget());
         tabs_->setDrawBase(true);
         connect(tabs_, &QTabBar::currentChanged, this, [this](int page) { setValue(page); });

@@ -14,7 +14,9 @@ namespace ambrel::platform {
 // (ControlSpec::page). Settings: "PanelCount", "Value" (int).
 class PagePanel : public Control {
 public:
-    PagePanel(QWidget* parent, bool tabs);
+    enum class Switch { ByCode, ByTabs };
+
+    PagePanel(QWidget* parent, Switch switchedBy);
 
     QWidget* container(int page) override;
     int value() const { return value_; }

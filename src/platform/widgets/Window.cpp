@@ -51,8 +51,8 @@ Qt::WindowFlags flagsFor(const WindowSpec& attributes) {
     return flags;
 }
 
-// Settings that only change how a control looks on the original platform; accepted by every kind
-// so that the tables can be copied whole.
+// Settings that only change the classic look (focus rings, drawing, anchoring); accepted by every
+// kind so that the control tables keep them whole.
 bool isCosmeticSetting(std::string_view key) {
     static constexpr std::string_view kCosmetic[] = {
         "UseFocusRing", "DoubleBuffer", "EraseBackground", "TabStop",   "AutoDeactivate", "LockLeft",
@@ -154,16 +154,16 @@ QString Window::describe(const ControlSpec& row) const {
     return QStringLiteral("The window %1 cannot create its control %2: ").arg(className_, control);
 }
 
-Status Window::addControls(std::span<const ControlSpec> rows) {
+const Status& Window::addControls(std::span<const ControlSpec> rows) {
     if (!buildStatus_.ok()) return buildStatus_;
     for (const ControlSpec& row : rows) {
-        Status added = addControl(row);
+        const Status added = addControl(row);
         if (!added.ok()) {
             buildStatus_ = Status::failure(describe(row) + added.reason());
-            return buildStatus_;
+            break;
         }
     }
-    return Status::success();
+    return buildStatus_;
 }
 
 Status Window::addControl(const ControlSpec& row) {

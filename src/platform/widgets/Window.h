@@ -46,8 +46,9 @@ public:
     // Creates the rows' controls in order: a container before its members, later rows above earlier
     // ones. It stops at the first row it cannot create and gives the reason (unknown kind, unknown
     // parent or page, a name and index listed twice, a setting the kind does not have, a handler of
-    // another window class); the window's buildStatus() keeps it, and nothing more is added.
-    Status addControls(std::span<const ControlSpec> rows);
+    // another window class); the window's buildStatus() keeps it, and nothing more is added. The
+    // result is that build status, so a constructor may leave it to build() and instance<T>().
+    const Status& addControls(std::span<const ControlSpec> rows);
     const Status& buildStatus() const { return buildStatus_; }
 
     // Constructs a window of class T, or gives the reason its tables could not be built. Its Open

@@ -29,11 +29,13 @@ using namespace platform;
 // What the dialog shows of the log-on fields for a back end.
 enum class View { NamesOnly, Server, Odbc };
 
+using databaseutils::OdbcDialect;
+
 // The rows of the back-end pop-up, in their order.
 struct BackEndRow {
     QString caption;
-    int server = 0;
-    std::optional<int> servertype;  // the ODBC dialect it sets; the others leave it as it is
+    DatabaseBackend backend = DatabaseBackend::Embedded;
+    std::optional<OdbcDialect> servertype;  // the ODBC dialect it sets; the others leave it as it is
     View view = View::NamesOnly;
     QString established;  // shown in the busy window once the connection is accepted
 };
@@ -41,29 +43,45 @@ struct BackEndRow {
 const std::vector<BackEndRow>& backEndRows() {
     static const std::vector<BackEndRow> rows = {
         {.caption = QStringLiteral("Ambrel"),
-         .server = 0,
+         .backend = DatabaseBackend::Embedded,
          .view = View::NamesOnly,
          .established = QStringLiteral("Connection to Ambrel Databases established now checking tables")},
         {.caption = QStringLiteral("mySQL"),
-         .server = 1,
+         .backend = DatabaseBackend::MySql,
          .view = View::Server,
          .established = QStringLiteral("Connection to MySQL server established now checking tables")},
         {.caption = QStringLiteral("ODBC"),
-         .server = 2,
-         .servertype = 1,
+         .backend = DatabaseBackend::Odbc,
+         .servertype = OdbcDialect::Generic,
          .view = View::Odbc,
          .established = QStringLiteral("Connection to ODBC server established now checking tables")},
         {.caption = QStringLiteral("Ambrel Pro Server"),
-         .server = 3,
+         .backend = DatabaseBackend::Server,
          .view = View::Server,
          .established = QStringLiteral("Connection to Ambrel server established now checking tables")},
         {.caption = QStringLiteral("ODBC SQL Server"),
-         .server = 2,
-         .servertype = 0,
+         .backend = DatabaseBackend::Odbc,
+         .servertype = OdbcDialect::SqlServer,
          .view = View::Odbc,
          .established = QStringLiteral("Connection to ODBC server established now checking tables")},
     };
     return rows;
+}
+
+// The row of the saved settings: the back end, and on ODBC its dialect (any code but SQL Server's
+// is a generic source); -1 for a number that is no back end.
+int savedRow() {
+    const auto& rows = backEndRows();
+    for (int index = 0; index < int(rows.size()); ++index) {
+        const BackEndRow& row = rows.at(index);
+        if (row.backend != datastore::server) continue;
+        if (row.servertype && (*row.servertype == OdbcDialect::SqlServer) !=
+                                  (databaseutils::servertype == OdbcDialect::SqlServer)) {
+            continue;
+        }
+        return index;
+    }
+    return -1;
 }
 
 const BackEndRow* rowCaptioned(const QString& caption) {
@@ -76,41 +94,25 @@ const BackEndRow* rowCaptioned(const QString& caption) {
 const FontSpec kLabelFont{.family = "Arial", .size = 10, .bold = true};
 const FontSpec kFieldFont{.family = "Arial", .size = 12};
 
+// A caption beside a field: the row's name, place and text, in the dialog's label look.
+ControlSpec label(ControlSpec row) {
+    row.kind = kinds::StaticText;
+    row.font = kLabelFont;
+    row.align = Align::Right;
+    return row;
+}
+
+// An entry field: the row's name and place, in the dialog's field size and look.
+ControlSpec field(ControlSpec row) {
+    row.kind = kinds::EditField;
+    row.width = 162;
+    row.height = 22;
+    row.font = kFieldFont;
+    return row;
+}
+
 std::vector<ControlSpec> controlRows() {
     using W = dbaseconnect;
-    const auto label = [](std::string_view name, int index, std::string_view text, int left, int top, int width,
-                          int height, bool visible = true) {
-        return ControlSpec{.kind = kinds::StaticText,
-                           .name = name,
-                           .index = index,
-                           .left = left,
-                           .top = top,
-                           .width = width,
-                           .height = height,
-                           .visible = visible,
-                           .text = text,
-                           .font = kLabelFont,
-                           .align = Align::Right};
-    };
-    const auto field = [](std::string_view name, int index, int left, int top, bool visible = true) {
-        return ControlSpec{.kind = kinds::EditField,
-                           .name = name,
-                           .index = index,
-                           .left = left,
-                           .top = top,
-                           .width = 162,
-                           .height = 22,
-                           .visible = visible,
-                           .font = kFieldFont};
-    };
-    ControlSpec host = field("EditField1", kNoIndex, 450, 101, false);
-    host.events = {on<Event::KeyDown>(&W::EditField1_KeyDown)};
-    ControlSpec user = field("EditField3", kNoIndex, 449, 129, false);
-    user.events = {on<Event::KeyDown>(&W::EditField3_KeyDown)};
-    ControlSpec password = field("EditField2", kNoIndex, 449, 157, false);
-    password.settings = {{"Password", true}};
-    password.events = {on<Event::KeyDown>(&W::EditField2_KeyDown)};
-
     return {
         {.kind = kinds::PopupMenu,
          .name = "PopupMenu1",
@@ -120,11 +122,24 @@ std::vector<ControlSpec> controlRows() {
          .height = 20,
          .font = kLabelFont,
          .events = {on<Event::Open>(&W::PopupMenu1_Open), on<Event::Change>(&W::PopupMenu1_Change)}},
-        label("StaticText2", kNoIndex, "Select database type", 277, 70, 162, 16),
-        host,
-        user,
-        password,
-        label("StaticText3", kNoIndex, "", 280, 105, 162, 16, false),
+        label({.name = "StaticText2", .left = 277, .top = 70, .width = 162, .height = 16, .text = "Select database type"}),
+        field({.name = "EditField1",
+               .left = 450,
+               .top = 101,
+               .visible = false,
+               .events = {on<Event::KeyDown>(&W::EditField1_KeyDown)}}),
+        field({.name = "EditField3",
+               .left = 449,
+               .top = 129,
+               .visible = false,
+               .events = {on<Event::KeyDown>(&W::EditField3_KeyDown)}}),
+        field({.name = "EditField2",
+               .left = 449,
+               .top = 157,
+               .visible = false,
+               .settings = {{"Password", true}},
+               .events = {on<Event::KeyDown>(&W::EditField2_KeyDown)}}),
+        label({.name = "StaticText3", .left = 280, .top = 105, .width = 162, .height = 16, .visible = false}),
         {.kind = kinds::PushButton,
          .name = "PushButton1",
          .left = 527,
@@ -134,7 +149,7 @@ std::vector<ControlSpec> controlRows() {
          .text = "Connect",
          .font = {.size = 12},
          .events = {on<Event::Action>(&W::PushButton1_Action)}},
-        label("StaticText5", kNoIndex, "", 279, 158, 162, 15, false),
+        label({.name = "StaticText5", .left = 279, .top = 158, .width = 162, .height = 15, .visible = false}),
         {.kind = kinds::PushButton,
          .name = "PushButton3",
          .left = 429,
@@ -144,7 +159,7 @@ std::vector<ControlSpec> controlRows() {
          .text = "Cancel",
          .font = {.size = 12},
          .events = {on<Event::Action>(&W::PushButton3_Action)}},
-        label("StaticText6", kNoIndex, "", 279, 130, 162, 15, false),
+        label({.name = "StaticText6", .left = 279, .top = 130, .width = 162, .height = 15, .visible = false}),
         {.kind = kinds::StaticText,
          .name = "StaticText7",
          .left = 31,
@@ -164,19 +179,24 @@ std::vector<ControlSpec> controlRows() {
          .font = kLabelFont,
          .align = Align::Right,
          .multiline = true},
-        field("EditField4", 0, 449, 301),
-        label("StaticText8", 0, "Items Database", 279, 302, 162, 15),
-        field("EditField4", 1, 449, 330),
-        label("StaticText8", 1, "User Database", 279, 331, 162, 15),
-        field("EditField4", 2, 449, 358),
-        label("StaticText8", 2, "Location Database", 279, 359, 162, 15),
-        field("EditField4", 3, 449, 388),
-        label("StaticText8", 3, "Log Database", 279, 389, 162, 15),
-        field("EditField5", kNoIndex, 448, 187, false),
-        field("EditField6", kNoIndex, 448, 213, false),
-        field("EditField7", kNoIndex, 448, 242, false),
-        field("EditField4", 4, 450, 417),
-        label("StaticText8", 4, "Dispatch Database", 279, 420, 162, 15),
+        field({.name = "EditField4", .index = 0, .left = 449, .top = 301}),
+        label({.name = "StaticText8", .index = 0, .left = 279, .top = 302, .width = 162, .height = 15,
+               .text = "Items Database"}),
+        field({.name = "EditField4", .index = 1, .left = 449, .top = 330}),
+        label({.name = "StaticText8", .index = 1, .left = 279, .top = 331, .width = 162, .height = 15,
+               .text = "User Database"}),
+        field({.name = "EditField4", .index = 2, .left = 449, .top = 358}),
+        label({.name = "StaticText8", .index = 2, .left = 279, .top = 359, .width = 162, .height = 15,
+               .text = "Location Database"}),
+        field({.name = "EditField4", .index = 3, .left = 449, .top = 388}),
+        label({.name = "StaticText8", .index = 3, .left = 279, .top = 389, .width = 162, .height = 15,
+               .text = "Log Database"}),
+        field({.name = "EditField5", .left = 448, .top = 187, .visible = false}),
+        field({.name = "EditField6", .left = 448, .top = 213, .visible = false}),
+        field({.name = "EditField7", .left = 448, .top = 242, .visible = false}),
+        field({.name = "EditField4", .index = 4, .left = 450, .top = 417}),
+        label({.name = "StaticText8", .index = 4, .left = 279, .top = 420, .width = 162, .height = 15,
+               .text = "Dispatch Database"}),
         {.kind = kinds::StaticText,
          .name = "StaticText1",
          .left = 31,
@@ -240,7 +260,7 @@ QString dbaseconnect::entry(const char* name, int index) const {
 void dbaseconnect::PopupMenu1_Open() {
     auto* menu = control<PopupMenu>(u"PopupMenu1");
     for (const BackEndRow& row : backEndRows()) menu->addRow(row.caption);
-    menu->setListIndex(datastore::server);
+    menu->setListIndex(savedRow());
 }
 
 void dbaseconnect::PopupMenu1_Change() {
@@ -321,15 +341,15 @@ bool dbaseconnect::takeDatabaseNames() {
 
 void dbaseconnect::PushButton1_Action() {
     const int chosen = control<PopupMenu>(u"PopupMenu1")->listIndex();
-    datastore::server = chosen;
+    if (chosen < 0 || chosen >= int(backEndRows().size())) return;
+    const BackEndRow& row = backEndRows().at(chosen);
+    datastore::server = row.backend;
     datastore::host = entry("EditField1");
     datastore::host2 = entry("EditField5");
     datastore::host3 = entry("EditField6");
     datastore::host5 = entry("EditField7");
     datastore::databasename.clear();
     if (!takeDatabaseNames()) return;
-    if (chosen < 0 || chosen >= int(backEndRows().size())) return;
-    const BackEndRow& row = backEndRows().at(chosen);
 
     switch (row.view) {
         case View::NamesOnly:
@@ -343,7 +363,7 @@ void dbaseconnect::PushButton1_Action() {
             datastore::dbpassword = entry("EditField2");
             // A trial log-on to the server alone; the log-on routines show why one is refused.
             const databaseutils::Connection trial =
-                row.server == 1 ? databaseutils::openMYSQLDatabase(datastore::host, QString(), datastore::dbusername,
+                row.backend == DatabaseBackend::MySql ? databaseutils::openMYSQLDatabase(datastore::host, QString(), datastore::dbusername,
                                                                    datastore::dbpassword)
                                 : databaseutils::openAMServDatabase(datastore::host, QString(), datastore::dbusername,
                                                                     datastore::dbpassword);
@@ -352,7 +372,6 @@ void dbaseconnect::PushButton1_Action() {
             break;
         }
         case View::Odbc:
-            datastore::server = row.server;
             databaseutils::servertype = *row.servertype;
             datastore::host4 = entry("EditField1").trimmed();
             datastore::databasename = datastore::host4;
@@ -363,12 +382,12 @@ void dbaseconnect::PushButton1_Action() {
     databaseutils::showBusyMessage(row.established);
 
     if (const Status saved = init::savedbaseprefs(); !saved) {
-        responder().message(QStringLiteral("The connection settings could not be saved: ") + saved.reason());
+        responder().message(withCause(QStringLiteral("The connection settings could not be saved."), saved.reason()));
     }
     if (control<CheckBox>(u"CheckBox1")->value()) {
         if (const Status remembered = init::savedbasecredentials(); !remembered) {
-            responder().message(QStringLiteral("The user name and password could not be remembered: ") +
-                                remembered.reason());
+            responder().message(
+                withCause(QStringLiteral("The user name and password could not be remembered."), remembered.reason()));
         }
     }
     init::yes = true;

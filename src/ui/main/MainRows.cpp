@@ -15,10 +15,11 @@ EventBinding forward(std::string_view event, std::string handler) {
     return EventBinding{
         .event = event,
         .call =
-            [handler = std::move(handler)](platform::Window& window, platform::EventArgs& args) {
+            [handler](platform::Window& window, platform::EventArgs& args) {
                 return MainHandlers::call(handler, static_cast<main&>(window), args);
             },
         .fitsWindow = [](const platform::Window& window) { return dynamic_cast<const main*>(&window) != nullptr; },
+        .handler = std::move(handler),
     };
 }
 

@@ -98,7 +98,7 @@ void main::createComponents() {
     Timer1_->setMode(platform::Timer::Off);
     Timer1_->onAction([this] {
         platform::EventArgs args;
-        MainHandlers::call("Timer1_Action", *this, args);
+        MainHandlers::call(MainHandlers::kTimer1Action, *this, args);
     });
 
     // The handheld routines choose the port and replace these settings before they open it.
@@ -120,8 +120,8 @@ void main::createComponents() {
             MainHandlers::call(handler, *this, args);
         });
     };
-    connect(serversock0_, &QTcpSocket::readyRead, this, [raise] { raise("serversock_DataAvailable"); });
-    connect(serversock0_, &QTcpSocket::connected, this, [raise] { raise("serversock_Connected"); });
+    connect(serversock0_, &QTcpSocket::readyRead, this, [raise] { raise(MainHandlers::kServersockDataAvailable); });
+    connect(serversock0_, &QTcpSocket::connected, this, [raise] { raise(MainHandlers::kServersockConnected); });
 
     mserversocket_ = new ServerSocket(this);
     mserversocket_->port = 2080;

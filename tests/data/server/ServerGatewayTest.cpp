@@ -3,7 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "data/server/ServerPeer.h"
 #include "data/server/TcpServerClient.h"
 
@@ -26,7 +26,7 @@ protected:
         AppTest::SetUp();
         TcpServerClient::shared().reset();
         TcpServerClient::shared().setPortForTests(peer_.port());
-        datastore::server = 3;
+        datastore::server = ambrel::platform::DatabaseBackend::Server;
         datastore::host = u"127.0.0.1"_s;
     }
     void TearDown() override {
@@ -67,8 +67,8 @@ TEST_F(ServerGatewayTest, SelectGivesRowsThatTheFieldLookupReadsByName) {
     ASSERT_TRUE(count);
     EXPECT_EQ(getfield(count, u"count(*)")->integerValue(), 2);
 
-    // The server's refusal of a statement is not shown.
-    EXPECT_TRUE(datasqlexecute(*db, u"update itemz set itemfield7 = ?"_s, {u"IN"_s}).ok());
+    // The server's refusal of a statement reaches the operator in its own words.
+    EXPECT_FALSE(datasqlexecute(*db, u"update itemz set itemfield7 = ?"_s, {u"IN"_s}).ok());
     dbclose(db);
 
     EXPECT_EQ(peer_.requests(),
@@ -77,17 +77,19 @@ TEST_F(ServerGatewayTest, SelectGivesRowsThatTheFieldLookupReadsByName) {
                                  "ambrelitems:select count(*) from items",
                                  "ambrelitems:update itemz set itemfield7 = 'IN'"}));
     EXPECT_EQ(peer_.connections(), 1);
-    EXPECT_TRUE(responder_.messages().isEmpty());
+    EXPECT_EQ(responder_.messages(), QStringList{u"Error: no such table: itemz"_s});
 }
 
 TEST_F(ServerGatewayTest, NoServerListeningIsReportedByTheOpen) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    TcpServerClient::shared().setPortForTests(closed.serverPort());
+    const quint16 port = closed.serverPort();
+    TcpServerClient::shared().setPortForTests(port);
     closed.close();
 
     const QString unreachable =
-        u" Cannot access Ambrel Server database ambrellog. Please check connection settings and whether Ambrel Server is running."_s;
+        u" Cannot access Ambrel Server database ambrellog. Please check connection settings and whether Ambrel Server is running.\n127.0.0.1 port %1: Connection refused"_s
+            .arg(port);
     struct Row {
         const char* name;
         bool startingUp;

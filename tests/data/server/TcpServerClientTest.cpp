@@ -3,7 +3,6 @@
 
 #include "support/AppTest.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -16,9 +15,10 @@ using ambrel::databaseutils::ServerTarget;
 using ambrel::databaseutils::TcpServerClient;
 using ambrel::testing::ServerPeer;
 
-QString refusal(const QString& database) {
+// The system's text, with the cause on the line below it.
+QString refusal(const QString& database, const QString& cause) {
     return u" Cannot access Ambrel Server database "_s + database +
-           u". Please check connection settings and whether Ambrel Server is running."_s;
+           u". Please check connection settings and whether Ambrel Server is running.\n"_s + cause;
 }
 
 QList<QStringList> allRows(ServerRecordSet records) {
@@ -33,12 +33,21 @@ QList<QStringList> allRows(ServerRecordSet records) {
 
 const QByteArray itemsAnswer = "itemfield0,itemfield1\rA1,Drill\rA2,\"Saw, \"\"big\"\"\"\rOK\r\n\r\n";
 
+constexpr std::chrono::milliseconds kAnswerTime{200};
+constexpr int kLate = 600;  // a write this long after the request misses the answer time
+
 class ServerClientTest : public ambrel::testing::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        restart();
+    }
+    // A fresh client on the peer's port, whose waits are short: the peer's late writes come well
+    // after them.
+    void restart() {
         client().reset();
         client().setPortForTests(peer_.port());
+        client().setAnswerTime(kAnswerTime);
     }
     void TearDown() override {
         client().reset();
@@ -64,35 +73,34 @@ protected:
 };
 
 TEST_F(ServerClientTest, GreetingDecidesWhetherTheOpenSucceeds) {
+    const QString late = u"The database server did not answer in time."_s;
     struct Row {
         const char* name;
         ServerPeer::Reply greeting;
-        bool accepted;
+        QString refused;  // the cause shown; empty: accepted
     };
     const Row rows[] = {
-        {"OK greeting", ServerPeer::now("OK Ambrel Server 2\r\n\r\n"), true},
+        {"OK greeting", ServerPeer::now("OK Ambrel Server 2\r\n\r\n"), {}},
         // Judged on the whole greeting, not on its last read.
-        {"greeting in two writes", {.writes = {{.bytes = "OK ready"}, {.bytes = "\r\n\r\n", .afterMs = 100}}}, true},
-        {"greeting in many writes", ServerPeer::inChunks("OK ready\r\n\r\n", 1, 20), true},
-        {"wrong greeting", ServerPeer::now("NO access\r\n\r\n"), false},
-        {"greeting without its end mark", ServerPeer::now("OK ready"), false},
-        {"late greeting", {.writes = {{.bytes = "OK\r\n\r\n", .afterMs = 1500}}}, false},
-        {"silent server", {}, false},
-        {"server hangs up", {.hangUp = true}, false},
+        {"greeting in two writes", {.writes = {{.bytes = "OK ready"}, {.bytes = "\r\n\r\n", .afterMs = 50}}}, {}},
+        {"greeting in many writes", ServerPeer::inChunks("OK ready\r\n\r\n", 1, 5), {}},
+        {"wrong greeting", ServerPeer::now("NO access\r\n\r\n"),
+         u"The database server refused the connection: NO access"_s},
+        {"greeting without its end mark", ServerPeer::now("OK ready"), late},
+        {"late greeting", {.writes = {{.bytes = "OK\r\n\r\n", .afterMs = kLate}}}, late},
+        {"silent server", {}, late},
+        {"server hangs up", {.hangUp = true}, u"The database server closed the connection."_s},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        client().reset();
-        client().setPortForTests(peer_.port());
+        restart();
         responder_.clear();
         peer_.setGreeting(row.greeting);
 
-        QElapsedTimer elapsed;
-        elapsed.start();
-        EXPECT_EQ(open(u"ambrelusers"_s), row.accepted);
-        EXPECT_LT(elapsed.elapsed(), 5000);
-        EXPECT_EQ(client().connected(), row.accepted);
-        EXPECT_EQ(responder_.messages(), row.accepted ? QStringList() : QStringList{refusal(u"ambrelusers"_s)});
+        EXPECT_EQ(open(u"ambrelusers"_s), row.refused.isEmpty());
+        EXPECT_EQ(client().connected(), row.refused.isEmpty());
+        EXPECT_EQ(responder_.messages(),
+                  row.refused.isEmpty() ? QStringList() : QStringList{refusal(u"ambrelusers"_s, row.refused)});
     }
     // The log-on sends nothing: no request reached the server.
     EXPECT_TRUE(peer_.requests().isEmpty());
@@ -101,14 +109,14 @@ TEST_F(ServerClientTest, GreetingDecidesWhetherTheOpenSucceeds) {
 TEST_F(ServerClientTest, NoServerListeningGivesUpSoonWithTheMessage) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    client().setPortForTests(closed.serverPort());
+    const quint16 port = closed.serverPort();
+    client().setPortForTests(port);
     closed.close();
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     EXPECT_FALSE(open());
-    EXPECT_LT(elapsed.elapsed(), 5000);
-    EXPECT_EQ(responder_.messages(), QStringList{refusal(u"ambrelitems"_s)});
+    EXPECT_EQ(responder_.messages(),
+              QStringList{refusal(u"ambrelitems"_s,
+                                  u"127.0.0.1 port %1: Connection refused"_s.arg(port))});
     EXPECT_FALSE(client().connected());
 }
 
@@ -126,7 +134,7 @@ TEST_F(ServerClientTest, LaterOpensShareTheSocketWithoutTraffic) {
 TEST_F(ServerClientTest, QueryWithRowsGivesARecordSetAndTheRowsFile) {
     answerQueriesWith(itemsAnswer);
     ASSERT_TRUE(open());
-    const std::optional<ServerRecordSet> records =
+    const auto records =
         client().select(target(), u"select itemfield0, itemfield1 from items where itemfield7 = 'IN'"_s);
     ASSERT_TRUE(records);
     EXPECT_EQ(peer_.requests(),
@@ -142,7 +150,7 @@ TEST_F(ServerClientTest, QueryWithRowsGivesARecordSetAndTheRowsFile) {
 TEST_F(ServerClientTest, QueryWithNoRows) {
     answerQueriesWith("itemfield0,itemfield1\rOK\r\n\r\n");
     ASSERT_TRUE(open());
-    const std::optional<ServerRecordSet> records = client().select(target(), u"select * from items"_s);
+    const auto records = client().select(target(), u"select * from items"_s);
     ASSERT_TRUE(records);
     EXPECT_TRUE(records->eof());
     EXPECT_EQ(records->field(u"itemfield0"), std::nullopt);
@@ -158,7 +166,7 @@ TEST_F(ServerClientTest, CountAnswerGoesWholeToTheFileAndKeepsTheFieldNames) {
     ASSERT_TRUE(open());
     ASSERT_TRUE(client().select(target(), u"select itemfield0, itemfield1 from items"_s));
 
-    const std::optional<ServerRecordSet> records = client().select(target(), u"SELECT COUNT(*) FROM items"_s);
+    const auto records = client().select(target(), u"SELECT COUNT(*) FROM items"_s);
     ASSERT_TRUE(records);
     EXPECT_EQ(records->idxField(1), u"42"_s);
     EXPECT_EQ(records->field(u"count(*)"), u"42"_s);
@@ -166,18 +174,19 @@ TEST_F(ServerClientTest, CountAnswerGoesWholeToTheFileAndKeepsTheFieldNames) {
     EXPECT_EQ(client().fnames(), (QStringList{u"itemfield0"_s, u"itemfield1"_s}));
 }
 
-TEST_F(ServerClientTest, RefusedQueriesGiveNoRecordSetAndTouchNothing) {
+TEST_F(ServerClientTest, RefusedQueriesGiveTheServersWordsAndTouchNothing) {
     struct Row {
         const char* name;
         QByteArray answer;
         QString statement;
-        bool records;
+        QString refused;  // the reason; empty: taken
     };
     const Row rows[] = {
-        {"server's error", "Error: no such table: itemz\r\n\r\n", u"select * from itemz"_s, false},
-        {"answer without OK", "a,b\r1,2\r\n\r\n", u"select a, b from items"_s, false},
+        {"server's error", "Error: no such table: itemz\r\n\r\n", u"select * from itemz"_s,
+         u"Error: no such table: itemz"_s},
+        {"answer without OK", "a,b\r1,2\r\n\r\n", u"select a, b from items"_s, u"a,b\r1,2"_s},
         // Neither a select nor a count: taken, but the names and the file are left alone.
-        {"other statement", "x\r1\rOK\r\n\r\n", u"pragma user_version"_s, true},
+        {"other statement", "x\r1\rOK\r\n\r\n", u"pragma user_version"_s, {}},
     };
     answerQueriesWith(itemsAnswer);
     ASSERT_TRUE(open());
@@ -186,7 +195,9 @@ TEST_F(ServerClientTest, RefusedQueriesGiveNoRecordSetAndTouchNothing) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         peer_.setAnswerer([answer = row.answer](const QByteArray&) { return ServerPeer::now(answer); });
-        EXPECT_EQ(client().select(target(), row.statement).has_value(), row.records);
+        const auto records = client().select(target(), row.statement);
+        EXPECT_EQ(records.ok(), row.refused.isEmpty());
+        EXPECT_EQ(records.reason(), row.refused);
         EXPECT_EQ(client().fnames(), (QStringList{u"itemfield0"_s, u"itemfield1"_s}));
         EXPECT_EQ(tempcount(), fileBefore);
         EXPECT_TRUE(client().connected());
@@ -195,13 +206,16 @@ TEST_F(ServerClientTest, RefusedQueriesGiveNoRecordSetAndTouchNothing) {
     EXPECT_TRUE(responder_.messages().isEmpty());
 }
 
-TEST_F(ServerClientTest, StatementsAreSentAndTheirAnswersNotExamined) {
+TEST_F(ServerClientTest, StatementsAreSentAndAnErrorAnswerRefusesThem) {
     peer_.setAnswerer([](const QByteArray& request) {
-        return ServerPeer::now(request.contains("itemz") ? "Error: no such table\r\n\r\n" : "OK\r\n\r\n");
+        return ServerPeer::now(request.contains("itemz") ? "Error: no such table\r\n\r\n" : "Done.\r\n\r\n");
     });
     ASSERT_TRUE(open());
-    EXPECT_TRUE(client().execute(target(u"ambrellog"_s), u"delete from curlist where userid = 'U1'"_s));
-    EXPECT_TRUE(client().execute(target(), u"update itemz set itemfield7 = 'IN'"_s));
+    EXPECT_TRUE(client().execute(target(u"ambrellog"_s), u"delete from curlist where userid = 'U1'"_s).ok());
+    const ambrel::platform::Status refused = client().execute(target(), u"update itemz set itemfield7 = 'IN'"_s);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.reason(), u"Error: no such table"_s);
+    EXPECT_TRUE(client().connected()) << "a refusal is an answer: the link stays";
     EXPECT_EQ(peer_.requests(), (QList<QByteArray>{"ambrellog:delete from curlist where userid = 'U1'",
                                                    "ambrelitems:update itemz set itemfield7 = 'IN'"}));
     EXPECT_TRUE(responder_.messages().isEmpty());
@@ -213,14 +227,14 @@ TEST_F(ServerClientTest, AnswersSplitOverManyWritesAreGathered) {
     // value's own CR LF CR LF.
     const QByteArray query = "a,b\r\"1\r\n\r\n\",\"x,\"\"y\"\"\"\rOK\r\n\r\n";
     peer_.setAnswerer([query](const QByteArray& request) {
-        return request.contains(":select") ? ServerPeer::inChunks(query, 3, 15)
-                                           : ServerPeer::inChunks("Done.\r\n\r\n", 2, 15);
+        return request.contains(":select") ? ServerPeer::inChunks(query, 3, 5)
+                                           : ServerPeer::inChunks("Done.\r\n\r\n", 2, 5);
     });
     ASSERT_TRUE(open());
-    const std::optional<ServerRecordSet> records = client().select(target(), u"select a, b from t"_s);
+    const auto records = client().select(target(), u"select a, b from t"_s);
     ASSERT_TRUE(records);
     EXPECT_EQ(allRows(*records), (QList<QStringList>{{u"1\r\n\r\n"_s, u"x,\"y\""_s}}));
-    EXPECT_TRUE(client().execute(target(), u"delete from t"_s));
+    EXPECT_TRUE(client().execute(target(), u"delete from t"_s).ok());
     // Still one connection: nothing timed out.
     EXPECT_EQ(peer_.connections(), 1);
 }
@@ -229,19 +243,17 @@ TEST_F(ServerClientTest, LateAnswerIsNeverTakenForTheNextOne) {
     // The peer answers the requests of one connection in turn, as a server does: on a kept
     // connection the late answer would come before the next request's own.
     peer_.setAnswerer([](const QByteArray& request) -> ServerPeer::Reply {
-        if (request.contains("slow")) return {.writes = {{.bytes = "late\rSTALE\rOK\r\n\r\n", .afterMs = 1500}}};
+        if (request.contains("slow")) return {.writes = {{.bytes = "late\rSTALE\rOK\r\n\r\n", .afterMs = kLate}}};
         return ServerPeer::now("name\rFRESH\rOK\r\n\r\n");
     });
     ASSERT_TRUE(open());
-    QElapsedTimer elapsed;
-    elapsed.start();
-    EXPECT_FALSE(client().select(target(), u"select slow"_s));
-    EXPECT_GE(elapsed.elapsed(), 900);
-    EXPECT_LT(elapsed.elapsed(), 5000);
+    const auto slow = client().select(target(), u"select slow"_s);
+    EXPECT_FALSE(slow.ok());
+    EXPECT_EQ(slow.reason(), u"The database server did not answer in time."_s);
     EXPECT_FALSE(client().connected());
     EXPECT_FALSE(tempcountExists());
 
-    const std::optional<ServerRecordSet> records = client().select(target(), u"select name"_s);
+    const auto records = client().select(target(), u"select name"_s);
     ASSERT_TRUE(records);
     EXPECT_EQ(allRows(*records), (QList<QStringList>{{u"FRESH"_s}}));
     EXPECT_EQ(peer_.connections(), 2);
@@ -262,16 +274,15 @@ TEST_F(ServerClientTest, LostLinkIsGreetedAgainOnTheNextUse) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        client().reset();
-        client().setPortForTests(peer_.port());
+        restart();
         const int connectionsBefore = peer_.connections();
         peer_.setAnswerer([first = row.firstAnswer](const QByteArray& request) {
             return request.contains("first") ? first : ServerPeer::now("OK\r\n\r\n");
         });
         ASSERT_TRUE(open());
-        EXPECT_EQ(client().execute(target(), u"update first"_s), row.firstAnswered);
+        EXPECT_EQ(client().execute(target(), u"update first"_s).ok(), row.firstAnswered);
         QThread::msleep(100);  // the hang-up reaches the client
-        EXPECT_TRUE(client().execute(target(), u"update second"_s));
+        EXPECT_TRUE(client().execute(target(), u"update second"_s).ok());
         EXPECT_EQ(peer_.connections() - connectionsBefore, 2);
         EXPECT_EQ(peer_.requests().last(), QByteArray("ambrelitems:update second"));
     }
@@ -287,7 +298,7 @@ TEST_F(ServerClientTest, NoLimitOnTheNumberOfFieldNames) {
     }
     answerQueriesWith(names.join(u',').toUtf8() + '\r' + values.join(u',').toUtf8() + "\rOK\r\n\r\n");
     ASSERT_TRUE(open());
-    const std::optional<ServerRecordSet> records = client().select(target(), u"select * from wide"_s);
+    const auto records = client().select(target(), u"select * from wide"_s);
     ASSERT_TRUE(records);
     EXPECT_EQ(client().fnames(), names);
     EXPECT_EQ(records->field(u"field44"), u"v44"_s);

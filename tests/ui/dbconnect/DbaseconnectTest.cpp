@@ -5,7 +5,7 @@
 #include "core/Init.h"
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
-#include "data/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "data/ServerClient.h"
 #include "data/ServerHandle.h"
 #include "data/TestBackends.h"
@@ -43,10 +43,13 @@ public:
         if (!greets) return nullptr;
         return std::make_shared<databaseutils::ServerHandle>(host, databaseName, userName, password);
     }
-    std::unique_ptr<platform::RecordSet> query(const databaseutils::ServerHandle&, const QString&) override {
-        return nullptr;
+    platform::Result<std::unique_ptr<platform::RecordSet>> query(const databaseutils::ServerHandle&,
+                                                                const QString&) override {
+        return platform::Status::failure(QStringLiteral("no tables here"));
     }
-    void execute(const databaseutils::ServerHandle&, const QString&) override {}
+    platform::Status execute(const databaseutils::ServerHandle&, const QString&) override {
+        return platform::Status::success();
+    }
 
     bool greets = true;
     QStringList opened;
@@ -57,7 +60,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         databaseutils::resetConnections();
-        datastore::server = 1;
+        datastore::server = platform::DatabaseBackend::MySql;
         datastore::host = QStringLiteral("db.example.org");
         datastore::host4 = QStringLiteral("stockdsn");
         init::itemsbase = QStringLiteral("stockitems");
@@ -152,6 +155,44 @@ TEST_F(DbaseconnectTest, EachBackEndShowsItsOwnFieldsFilledFromTheSettings) {
     EXPECT_EQ(dialog().backdrop().pixelColor(29, 175).alpha(), 0);
 }
 
+// The pop-up shows the back end that was saved, the ODBC dialect included, so that Connect keeps it.
+TEST_F(DbaseconnectTest, ReopeningSelectsTheSavedBackEndAndOdbcDialect) {
+    using platform::DatabaseBackend;
+    using databaseutils::OdbcDialect;
+    struct Row {
+        const char* name;
+        DatabaseBackend server;
+        OdbcDialect dialect;
+        int selected;
+    };
+    const Row rows[] = {
+        {"embedded files", DatabaseBackend::Embedded, OdbcDialect::SqlServer, 0},
+        {"MySQL", DatabaseBackend::MySql, OdbcDialect::SqlServer, 1},
+        {"generic ODBC", DatabaseBackend::Odbc, OdbcDialect::Generic, 2},
+        {"database server", DatabaseBackend::Server, OdbcDialect::Generic, 3},
+        {"ODBC SQL Server", DatabaseBackend::Odbc, OdbcDialect::SqlServer, 4},
+        {"any other dialect code is generic ODBC", DatabaseBackend::Odbc, static_cast<OdbcDialect>(7), 2},
+        {"no back end", static_cast<DatabaseBackend>(9), OdbcDialect::SqlServer, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        datastore::server = row.server;
+        databaseutils::servertype = row.dialect;
+        EXPECT_EQ(dialog().control<PopupMenu>(u"PopupMenu1")->listIndex(), row.selected);
+        dialog().close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    datastore::server = DatabaseBackend::Odbc;
+    databaseutils::servertype = OdbcDialect::SqlServer;
+    type("EditField1", QStringLiteral("mssql"));
+    connect();
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(databaseutils::servertype, OdbcDialect::SqlServer);
+    EXPECT_EQ(connectionFile().value(1), QStringLiteral("2"));
+    EXPECT_EQ(connectionFile().value(13), QStringLiteral("0"));
+}
+
 TEST_F(DbaseconnectTest, ReturnOrEnterLeadsFromHostToPasswordToConnect) {
     dialog().activateWindow();
     const auto press = [](platform::Control* control, int key) {
@@ -220,8 +261,8 @@ TEST_F(DbaseconnectTest, TheServerRefusesAWrongPasswordAndTheRightOneIsSavedAndR
         dialog().control<CheckBox>(u"CheckBox1")->setValue(true);
         connect();
         ASSERT_EQ(responder_.messages().size(), 1);
-        EXPECT_TRUE(responder_.messages().first().endsWith(
-            QStringLiteral(" Cannot access MySQL database . Please check access privileges and try again")))
+        EXPECT_TRUE(responder_.messages().first().startsWith(
+            QStringLiteral("Cannot access MySQL database . Please check access privileges and try again\nAccess denied")))
             << responder_.messages().first().toStdString();
         EXPECT_FALSE(closed());
         EXPECT_FALSE(init::yes);
@@ -303,8 +344,8 @@ TEST_F(DbaseconnectTest, TheFileAndOdbcRowsAreTakenWithoutALogOn) {
         EXPECT_EQ(busy.log,
                   (QStringList{QStringLiteral("show ") + QString::fromUtf8(row.established), QStringLiteral("close")}));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        datastore::server = 1;
-        databaseutils::servertype = 0;
+        datastore::server = platform::DatabaseBackend::MySql;
+        databaseutils::servertype = databaseutils::OdbcDialect::SqlServer;
         datastore::host4 = QStringLiteral("stockdsn");
     }
     EXPECT_EQ(secrets_.secretOrNothing(init::databaseSecretName(QStringLiteral("kept"))),

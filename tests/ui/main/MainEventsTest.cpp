@@ -9,12 +9,14 @@
 #include "ui/UiTestHelpers.h"
 #include "ui/common/CalBlock.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainTables.h"
 
 #include "platform/widgets/WidgetHelpers.h"
 
 #include <QKeyEvent>
 
 #include <map>
+#include <stdexcept>
 
 namespace ambrel::ui {
 namespace {
@@ -150,6 +152,41 @@ TEST_F(MainEventsTest, HiddenButtonsAndComponentsRaiseTheirHandlers) {
     responder_.chooseMenuItem(1);
     EXPECT_EQ(w.NavMenu().popup(), QStringLiteral("New Item"));
     EXPECT_EQ(calls, (std::vector<std::string>{"MenuButton_Action", "Timer1_Action", "NavMenu_Action \"New Item\""}));
+}
+
+// A handler is found by its name, so every name in the tables must be its own control's and event's.
+TEST_F(MainEventsTest, EveryHandlerNameResolvesToAControlOrComponentOfTheWindow) {
+    int named = 0;
+    for (const Rows& group : mainControlGroups()) {
+        for (const platform::ControlSpec& row : group) {
+            for (const platform::EventBinding& binding : row.events) {
+                SCOPED_TRACE(std::string(row.name) + " " + std::string(binding.event));
+                ASSERT_FALSE(binding.handler.empty()) << "every handler of the window is found by name";
+                EXPECT_EQ(binding.handler, std::string(row.name) + '_' + std::string(binding.event));
+                EXPECT_TRUE(MainHandlers::known(binding.handler));
+                ++named;
+            }
+        }
+    }
+    EXPECT_GT(named, 100);
+    EXPECT_NE(window().component(u"Timer1"), nullptr);
+    EXPECT_NE(window().component(u"serversock", 0), nullptr);
+    for (const std::string_view name : {MainHandlers::kTimer1Action, MainHandlers::kServersockDataAvailable,
+                                        MainHandlers::kServersockConnected}) {
+        EXPECT_TRUE(MainHandlers::known(name)) << name;
+    }
+}
+
+TEST_F(MainEventsTest, AHandlerForANameThatNothingRaisesFailsAtRegistration) {
+    const auto nothing = [](main&, platform::EventArgs&) { return false; };
+    for (const char* name : {"Itemfeild_KeyDown", "Itemfield_Paint", "Timer2_Action", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(MainHandlers::set(name, nothing), std::invalid_argument);
+        platform::EventArgs args;
+        EXPECT_THROW(MainHandlers::call(name, window(), args), std::invalid_argument);
+    }
+    MainHandlers::set("Itemfield_KeyDown", nothing);
+    EXPECT_TRUE(MainHandlers::has("Itemfield_KeyDown"));
 }
 
 TEST_F(MainEventsTest, WithoutHandlersAClickOnTheFindCaptionDoesNothing) {

@@ -1,0 +1,15 @@
+#include "core/ModuleState.h"
+
+#include "core/Databaseutils.h"
+#include "core/Datastore.h"
+#include "core/Init.h"
+
+namespace ambrel {
+
+void resetModuleState() {
+    init::globals = init::Globals();
+    datastore::globals = datastore::Globals();
+    databaseutils::globals = databaseutils::Globals();
+}
+
+}  // namespace ambrel

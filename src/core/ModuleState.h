@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ambrel {
+
+// Puts the state of the init, datastore and databaseutils modules back to a fresh start (tests).
+void resetModuleState();
+
+}  // namespace ambrel
