@@ -7,6 +7,8 @@ source scripts/services.sh
 
 ambrel_install_missing "${AMBREL_BUILD_PACKAGES[@]}" "${AMBREL_TEST_PACKAGES[@]}"
 ambrel_build build
+# Sources are formatted as the format target formats them (cmake --build build --target format).
+cmake --build build --target check-format
 ambrel_start_services
 
 export QT_QPA_PLATFORM=offscreen

@@ -36,7 +36,8 @@ bool makeDatabase(const QString& folder) {
     if (!db || !db->transaction()) return false;
     bool ok = true;
     for (int n = 0; n < kRows && ok; ++n) {
-        ok = databaseutils::datasqlexecute(*db, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
+        ok = databaseutils::datasqlexecute(*db,
+                                           QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
                                            {itemId(n), QStringLiteral("Item number %1").arg(n)})
                  .ok();
     }

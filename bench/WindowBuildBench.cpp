@@ -29,16 +29,30 @@ struct Tables {
 const Tables& tables() {
     static const Tables built = [] {
         Tables t;
-        t.rows.push_back({.kind = kinds::PagePanel, .name = "TabPanel1", .left = 7, .top = 68, .width = 937,
-                          .height = 530, .settings = {{"PanelCount", kPages}}});
+        t.rows.push_back({.kind = kinds::PagePanel,
+                          .name = "TabPanel1",
+                          .left = 7,
+                          .top = 68,
+                          .width = 937,
+                          .height = 530,
+                          .settings = {{"PanelCount", kPages}}});
         for (int page = 0; page < kPages; ++page) {
             for (int i = 0; i < kPerPage; ++i) {
                 const int index = page * kPerPage + i;
-                const std::string_view kind = i % 3 == 0 ? kinds::EditField : i % 3 == 1 ? kinds::StaticText : kinds::PushButton;
+                const std::string_view kind = i % 3 == 0   ? kinds::EditField
+                                              : i % 3 == 1 ? kinds::StaticText
+                                                           : kinds::PushButton;
                 t.names.push_back("Control" + std::to_string(index));
-                t.rows.push_back({.kind = kind, .name = t.names.back(), .parent = {"TabPanel1"}, .page = page,
-                                  .left = 20 + (i % 4) * 220, .top = 80 + (i / 4) * 40, .width = 200, .height = 20,
-                                  .text = "Caption", .font = {.family = "Arial", .size = 10, .bold = i % 2 == 0}});
+                t.rows.push_back({.kind = kind,
+                                  .name = t.names.back(),
+                                  .parent = {"TabPanel1"},
+                                  .page = page,
+                                  .left = 20 + (i % 4) * 220,
+                                  .top = 80 + (i / 4) * 40,
+                                  .width = 200,
+                                  .height = 20,
+                                  .text = "Caption",
+                                  .font = {.family = "Arial", .size = 10, .bold = i % 2 == 0}});
             }
         }
         return t;

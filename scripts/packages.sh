@@ -11,6 +11,7 @@ AMBREL_BUILD_PACKAGES=(
 )
 
 AMBREL_TEST_PACKAGES=(
+  clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   mariadb-server mariadb-client odbc-mariadb unixodbc
   cups cups-client cups-bsd

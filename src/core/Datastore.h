@@ -18,10 +18,10 @@ enum class DatabaseSettingsOrigin : int {
 struct Globals {
     // The back end, by its number in the connection file; a number of no back end means none.
     platform::DatabaseBackend server = platform::DatabaseBackend::Embedded;
-    QString host;          // MySQL or database server host
-    QString host2;         // kept in the connection file, used by no connection
+    QString host;   // MySQL or database server host
+    QString host2;  // kept in the connection file, used by no connection
     QString host3;
-    QString host4;         // ODBC data source of the shared connection
+    QString host4;  // ODBC data source of the shared connection
     QString host5;
     QString databasename;  // database on a server back end; ODBC data source name
     QString datalocation;  // folder of the embedded files, ending with a separator, or empty

@@ -91,8 +91,8 @@ void createnewdb(const QString& name) {
     if (dialect->serverLogOn == nullptr) return;
     if (const Connection db = dialect->serverLogOn()) {
         // A refusal has been shown; the caller finds the database missing.
-        std::ignore = datasqlexecute(*db, QStringLiteral("create database ") + db->quoteIdentifier(name) +
-                                              dialect->createDatabaseOptions);
+        std::ignore = datasqlexecute(
+            *db, QStringLiteral("create database ") + db->quoteIdentifier(name) + dialect->createDatabaseOptions);
         dbclose(db);
     }
 }
@@ -192,17 +192,18 @@ void openODBCdb() {
 Connection openodbcdatabaseI(const QString& host, const QString&, const QString&, const QString&) {
     auto db = odbcConnection(host);
     if (!db->connect()) {
-        responder().message(platform::withCause(QStringLiteral("Cannot access ODBC database. ") + host +
-                                                    QStringLiteral(" Please check access settings"),
-                                                db->errorMessage()));
+        responder().message(platform::withCause(
+            QStringLiteral("Cannot access ODBC database. ") + host + QStringLiteral(" Please check access settings"),
+            db->errorMessage()));
         return nullptr;
     }
     if (auto probe = db->select(QStringLiteral("select * from items"))) {
         probe->close();
         return db;
     }
-    responder().message(platform::withCause(
-        QStringLiteral("Cannot access database(s). Please check access privileges and connection"), db->errorMessage()));
+    responder().message(
+        platform::withCause(QStringLiteral("Cannot access database(s). Please check access privileges and connection"),
+                            db->errorMessage()));
     db->close();
     return nullptr;
 }

@@ -28,8 +28,14 @@ namespace {
 // How long the snapshot waits for a writer that is committing on another connection.
 constexpr int kSnapshotBusyMilliseconds = 10000;
 
-// The ways a copy can fail, each with the operator's message.
-enum class CopyFailure { None, CannotCreate, Incomplete };
+// How a copy ended: the ways it can fail each have the operator's message; the cause goes below it.
+struct CopyOutcome {
+    enum class Kind { Done, CannotCreate, Incomplete } kind = Kind::Done;
+    QString cause;
+};
+
+CopyOutcome cannotCreate(QString cause) { return {CopyOutcome::Kind::CannotCreate, std::move(cause)}; }
+CopyOutcome incompleteCopy(QString cause) { return {CopyOutcome::Kind::Incomplete, std::move(cause)}; }
 
 bool holdsPath(const QString& name) { return name.contains(u'/') || name.contains(QDir::separator()); }
 
@@ -52,28 +58,30 @@ QString newPartFile(const QString& target) {
 // A database copied by SQLite itself: the copy holds every committed transaction (also those still
 // in a write-ahead log) and none that is under way, which a byte copy of a file being written
 // cannot promise. It is made under another name and renamed into place when whole.
-CopyFailure snapshotDatabase(const QString& source, const QString& target) {
+CopyOutcome snapshotDatabase(const QString& source, const QString& target) {
     const QString part = newPartFile(target);
-    if (part.isEmpty()) return CopyFailure::CannotCreate;
+    if (part.isEmpty()) return cannotCreate(QStringLiteral("No new file can be made in ") + QFileInfo(target).path());
     platform::SqlDatabaseOptions options = SqlDialect::of(platform::DatabaseBackend::Embedded).connectionOptions();
     options.file = source;
     options.busyTimeoutMilliseconds = kSnapshotBusyMilliseconds;
     platform::SqlDatabase db(std::move(options));
     // SQLite writes into the empty file itself.
     const bool copied = db.connect() && db.execute(QStringLiteral("VACUUM INTO ?"), {part});
+    const QString why = db.errorMessage();
     db.close();
-    if (copied && QFile::rename(part, target)) return CopyFailure::None;
+    if (copied && QFile::rename(part, target)) return {};
     QFile::remove(part);
-    return CopyFailure::Incomplete;
+    return incompleteCopy(copied ? QStringLiteral("The copy could not be renamed to ") + target : why);
 }
 
-CopyFailure copyFile(const QString& source, const QString& target) {
+CopyOutcome copyFile(const QString& source, const QString& target) {
     const auto bytes = platform::readBinaryFile(source);
-    if (!bytes) return CopyFailure::Incomplete;
+    if (!bytes) return incompleteCopy(bytes.reason());
     platform::AtomicWriter writer(target);
-    if (!writer.open()) return CopyFailure::CannotCreate;
+    if (const platform::Status opened = writer.open(); !opened) return cannotCreate(opened.reason());
     writer.write(*bytes);
-    return writer.commit() ? CopyFailure::None : CopyFailure::Incomplete;
+    if (const platform::Status written = writer.commit(); !written) return incompleteCopy(written.reason());
+    return {};
 }
 
 }  // namespace
@@ -85,8 +93,8 @@ QString backupfolder() {
 }
 
 platform::Status dbbackup(const QString& name) {
-    const auto incomplete = [&name] {
-        const QString text = QStringLiteral("Error - incomplete backup of ") + name;
+    const auto incomplete = [&name](const QString& cause) {
+        const QString text = platform::withCause(QStringLiteral("Error - incomplete backup of ") + name, cause);
         platform::responder().message(text);
         return platform::Status::failure(text);
     };
@@ -96,7 +104,9 @@ platform::Status dbbackup(const QString& name) {
     // The other back ends keep their databases themselves: nothing is copied, so nothing is missed.
     const SqlDialect* dialect = SqlDialect::configured();
     if (dialect == nullptr || !dialect->fileBased) return platform::Status::success();
-    if (!QFileInfo(folder).isDir()) return incomplete();
+    if (!QFileInfo(folder).isDir()) {
+        return incomplete(QStringLiteral("The backup folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
+    }
     const qsizetype count = entriesIn(folder);
 
     const bool isPath = holdsPath(name);
@@ -111,19 +121,20 @@ platform::Status dbbackup(const QString& name) {
     while (QFileInfo::exists(stem + QString::number(number) + QStringLiteral(".bak"))) ++number;
     const QString target = stem + QString::number(number) + QStringLiteral(".bak");
 
-    switch (isPath ? copyFile(source, target) : snapshotDatabase(source, target)) {
-        case CopyFailure::None:
+    const CopyOutcome copy = isPath ? copyFile(source, target) : snapshotDatabase(source, target);
+    switch (copy.kind) {
+        case CopyOutcome::Kind::Done:
             return platform::Status::success();
-        case CopyFailure::CannotCreate: {
-            const QString text =
-                QStringLiteral("Cannot create backup file your system does not allow you to copy files");
+        case CopyOutcome::Kind::CannotCreate: {
+            const QString text = platform::withCause(
+                QStringLiteral("Cannot create backup file your system does not allow you to copy files"), copy.cause);
             platform::responder().message(text);
             return platform::Status::failure(text);
         }
-        case CopyFailure::Incomplete:
+        case CopyOutcome::Kind::Incomplete:
             break;
     }
-    return incomplete();
+    return incomplete(copy.cause);
 }
 
 QStringList backupset() {

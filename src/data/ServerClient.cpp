@@ -37,7 +37,7 @@ public:
         return std::make_shared<ServerHandle>(host, databaseName, userName, password);
     }
     platform::Result<std::unique_ptr<platform::RecordSet>> query(const ServerHandle& handle,
-                                                                const QString& statement) override {
+                                                                 const QString& statement) override {
         platform::Result<ServerRecordSet> rows = TcpServerClient::shared().select(target(handle), statement);
         if (!rows) return rows.status();
         return std::unique_ptr<platform::RecordSet>(std::make_unique<ServerRows>(std::move(rows).value()));

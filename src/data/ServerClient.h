@@ -26,7 +26,7 @@ public:
     // A query's answer, or why there is none (refused, no answer in time). The statement is
     // complete text. Nothing is shown.
     virtual platform::Result<std::unique_ptr<platform::RecordSet>> query(const ServerHandle& handle,
-                                                                        const QString& statement) = 0;
+                                                                         const QString& statement) = 0;
     // A statement; a refusal or a missing answer is the failure. Nothing is shown.
     virtual platform::Status execute(const ServerHandle& handle, const QString& statement) = 0;
 };

@@ -131,7 +131,8 @@ const SqlDialect* SqlDialect::configured() { return find(datastore::server, data
 const SqlDialect& SqlDialect::current() { return of(datastore::server, databaseutils::servertype); }
 
 platform::SqlDatabaseOptions SqlDialect::connectionOptions() const {
-    return {.backend = backend, .driver = driver, .identifierQuote = identifierQuote, .textAsUtf8Bytes = textAsUtf8Bytes};
+    return {
+        .backend = backend, .driver = driver, .identifierQuote = identifierQuote, .textAsUtf8Bytes = textAsUtf8Bytes};
 }
 
 QString SqlDialect::typeText(ColumnType type, int width, bool widthless) const {

@@ -114,7 +114,9 @@ std::optional<QString> importTable(const QString& dumped, const QList<DumpRole>&
             // The picture table of this record type where every database lives in one source
             // ("Pictures" for items), and "Pictures" where each lives apart, unless the file
             // also holds the former: then "Pictures" is the items' table of such a source.
-            const QString ownName = pictureTable(kinds.first(), SqlDialect::of(platform::DatabaseBackend::Odbc, OdbcDialect::SqlServer)).name;
+            const QString ownName =
+                pictureTable(kinds.first(), SqlDialect::of(platform::DatabaseBackend::Odbc, OdbcDialect::SqlServer))
+                    .name;
             const auto holds = [&inFile](const QString& table) {
                 return std::any_of(inFile.cbegin(), inFile.cend(),
                                    [&](const QString& listed) { return platform::sameText(listed, table); });

@@ -29,8 +29,8 @@ std::optional<QList<DatabaseTally>> runUpgradeCommand(const std::function<Databa
         // Without its copy a database is not touched: the command stops before its first step.
         if (const platform::Status copied = dbbackup(database.name); !copied) {
             DatabaseTally tally{.database = database.name};
-            return QList<DatabaseTally>{tally.stopped(QStringLiteral("it could not be backed up first: ") +
-                                                      copied.reason())};
+            return QList<DatabaseTally>{
+                tally.stopped(QStringLiteral("it could not be backed up first: ") + copied.reason())};
         }
     }
     if (!madeExportsFolder()) return std::nullopt;

@@ -24,8 +24,8 @@ public:
     AtomicWriter& operator=(const AtomicWriter&) = delete;
 
     Status open();
-    void write(const QByteArray& bytes);   // failures are kept for commit()
-    void writeText(const QString& text);   // UTF-8
+    void write(const QByteArray& bytes);  // failures are kept for commit()
+    void writeText(const QString& text);  // UTF-8
     Status commit();
     void cancel();
 

@@ -53,7 +53,10 @@ qint64 secondsSince1904(const QDateTime& moment) { return secondsSince1904(momen
 QDateTime momentFromSeconds(qint64 seconds) {
     qint64 days = seconds / 86400;
     qint64 rest = seconds % 86400;
-    if (rest < 0) { rest += 86400; --days; }
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
     return QDateTime(epoch().addDays(days), QTime(0, 0).addSecs(static_cast<int>(rest)));
 }
 
@@ -96,12 +99,16 @@ std::optional<QDate> parseShortDate(QStringView text) {
         const QStringView field = match.capturedView(i + 1);
         const int value = field.toInt();
         switch (order[i].unicode()) {
-        case u'd': day = value; break;
-        case u'm': month = value; break;
-        default:
-            if (field.size() == 3) return std::nullopt;
-            year = field.size() <= 2 ? 2000 + value : value;
-            break;
+            case u'd':
+                day = value;
+                break;
+            case u'm':
+                month = value;
+                break;
+            default:
+                if (field.size() == 3) return std::nullopt;
+                year = field.size() <= 2 ? 2000 + value : value;
+                break;
         }
     }
     const QDate date(year, month, day);

@@ -39,30 +39,30 @@ QString Dictionary::text(const QString& key) const {
 int Dictionary::integer(const QString& key) const {
     const QVariant v = value(key);
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return v.toInt();
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    case QMetaType::QString:
-        return static_cast<int>(leadingInteger(v.toString()));
-    default:
-        return v.isValid() ? v.toInt() : 0;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return v.toInt();
+        case QMetaType::Bool:
+            return v.toBool() ? 1 : 0;
+        case QMetaType::QString:
+            return static_cast<int>(leadingInteger(v.toString()));
+        default:
+            return v.isValid() ? v.toInt() : 0;
     }
 }
 
 bool Dictionary::boolean(const QString& key) const {
     const QVariant v = value(key);
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return v.toLongLong() != 0;
-    case QMetaType::QString:
-        return sameText(v.toString(), u"true") || v.toString() == u"1";
-    default:
-        return false;
+        case QMetaType::Bool:
+            return v.toBool();
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return v.toLongLong() != 0;
+        case QMetaType::QString:
+            return sameText(v.toString(), u"true") || v.toString() == u"1";
+        default:
+            return false;
     }
 }
 

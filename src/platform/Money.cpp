@@ -7,7 +7,10 @@ namespace ambrel::platform {
 namespace {
 
 qint64 divideRoundHalfAway(__int128 numerator, __int128 denominator) {
-    if (denominator < 0) { numerator = -numerator; denominator = -denominator; }
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
     const bool negative = numerator < 0;
     __int128 magnitude = negative ? -numerator : numerator;
     __int128 quotient = (magnitude * 2 + denominator) / (denominator * 2);
@@ -29,8 +32,13 @@ qint64 unitsOf(QStringView digits, int places) {
         ++i;
         while (i < digits.size() && digits[i].isDigit()) {
             const int d = digits[i].unicode() - u'0';
-            if (taken < places) { units = units * 10 + d; ++taken; }
-            else if (taken == places) { firstDropped = d; ++taken; }
+            if (taken < places) {
+                units = units * 10 + d;
+                ++taken;
+            } else if (taken == places) {
+                firstDropped = d;
+                ++taken;
+            }
             ++i;
         }
     }

@@ -37,8 +37,14 @@ public:
     constexpr Money operator-(Money other) const { return Money(cents_ - other.cents_); }
     constexpr Money operator-() const { return Money(-cents_); }
     constexpr Money operator*(qint64 quantity) const { return Money(cents_ * quantity); }
-    Money& operator+=(Money other) { cents_ += other.cents_; return *this; }
-    Money& operator-=(Money other) { cents_ -= other.cents_; return *this; }
+    Money& operator+=(Money other) {
+        cents_ += other.cents_;
+        return *this;
+    }
+    Money& operator-=(Money other) {
+        cents_ -= other.cents_;
+        return *this;
+    }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:

@@ -15,19 +15,31 @@ qsizetype leadingNumberLength(QStringView text, qsizetype& start) {
     start = i;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
     qsizetype digits = 0;
-    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) { ++i; ++digits; }
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
+        ++i;
+        ++digits;
+    }
     if (i < text.size() && text[i] == u'.') {
         qsizetype j = i + 1;
         qsizetype fraction = 0;
-        while (j < text.size() && text[j].isDigit() && text[j].unicode() < 128) { ++j; ++fraction; }
-        if (digits + fraction > 0) { i = j; digits += fraction; }
+        while (j < text.size() && text[j].isDigit() && text[j].unicode() < 128) {
+            ++j;
+            ++fraction;
+        }
+        if (digits + fraction > 0) {
+            i = j;
+            digits += fraction;
+        }
     }
     if (digits == 0) return 0;
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype j = i + 1;
         if (j < text.size() && (text[j] == u'-' || text[j] == u'+')) ++j;
         qsizetype exponent = 0;
-        while (j < text.size() && text[j].isDigit() && text[j].unicode() < 128) { ++j; ++exponent; }
+        while (j < text.size() && text[j].isDigit() && text[j].unicode() < 128) {
+            ++j;
+            ++exponent;
+        }
         if (exponent > 0) i = j;
     }
     return i - start;

@@ -29,7 +29,7 @@ private:
 template <class T>
 class [[nodiscard]] Result {
 public:
-    Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose, like std::optional
+    Result(T value) : value_(std::move(value)) {}          // NOLINT: implicit on purpose, like std::optional
     Result(Status failure) : reason_(failure.reason()) {}  // NOLINT
 
     static Result failure(QString reason) { return Result(Status::failure(std::move(reason))); }

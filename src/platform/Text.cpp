@@ -8,13 +8,9 @@ bool sameText(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsens
 
 int compareText(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive); }
 
-bool startsWithText(QStringView text, QStringView prefix) {
-    return text.startsWith(prefix, Qt::CaseInsensitive);
-}
+bool startsWithText(QStringView text, QStringView prefix) { return text.startsWith(prefix, Qt::CaseInsensitive); }
 
-bool endsWithText(QStringView text, QStringView suffix) {
-    return text.endsWith(suffix, Qt::CaseInsensitive);
-}
+bool endsWithText(QStringView text, QStringView suffix) { return text.endsWith(suffix, Qt::CaseInsensitive); }
 
 bool containsText(QStringView text, QStringView part) { return text.contains(part, Qt::CaseInsensitive); }
 

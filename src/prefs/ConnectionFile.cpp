@@ -37,21 +37,21 @@ struct ConnectionLine {
 const std::vector<ConnectionLine>& connectionLines() {
     const Globals& fresh = defaults();
     static const std::vector<ConnectionLine> lines = {
-        {.text = &datastore::host},                                                // 1
+        {.text = &datastore::host},  // 1
         {.number = {.get = [] { return static_cast<int>(datastore::server); },
                     .set = [](int code) { datastore::server = static_cast<platform::DatabaseBackend>(code); }},
-         .keptWithoutFile = true},  // 2
-        {.text = &datastore::databasename, .keptWithoutFile = true},               // 3
-        {.text = &itemsbase, .emptyDefault = fresh.itemsbase},                     // 4
-        {.text = &userbase, .emptyDefault = fresh.userbase},                       // 5
-        {.text = &logbase, .emptyDefault = fresh.logbase},                         // 6
-        {.text = &dispbase, .emptyDefault = fresh.dispbase},                       // 7
-        {.text = &datastore::host2, .emptyDefault = fresh.userbase},               // 8
-        {.text = &datastore::host3, .emptyDefault = fresh.logbase},                // 9
-        {.text = &datastore::host4, .emptyDefault = fresh.itemsbase},              // 10
-        {.text = &datastore::host5, .emptyDefault = fresh.locbase},                // 11
-        {.text = &locbase, .emptyDefault = fresh.locbase},                         // 12
-        {.text = &datastore::datalocation, .optional = true},                      // 13
+         .keptWithoutFile = true},                                     // 2
+        {.text = &datastore::databasename, .keptWithoutFile = true},   // 3
+        {.text = &itemsbase, .emptyDefault = fresh.itemsbase},         // 4
+        {.text = &userbase, .emptyDefault = fresh.userbase},           // 5
+        {.text = &logbase, .emptyDefault = fresh.logbase},             // 6
+        {.text = &dispbase, .emptyDefault = fresh.dispbase},           // 7
+        {.text = &datastore::host2, .emptyDefault = fresh.userbase},   // 8
+        {.text = &datastore::host3, .emptyDefault = fresh.logbase},    // 9
+        {.text = &datastore::host4, .emptyDefault = fresh.itemsbase},  // 10
+        {.text = &datastore::host5, .emptyDefault = fresh.locbase},    // 11
+        {.text = &locbase, .emptyDefault = fresh.locbase},             // 12
+        {.text = &datastore::datalocation, .optional = true},          // 13
         {.number = {.get = [] { return static_cast<int>(databaseutils::servertype); },
                     .set = [](int code) { databaseutils::servertype = static_cast<databaseutils::OdbcDialect>(code); }},
          .optional = true},  // 14

@@ -54,8 +54,8 @@ void SetDefaultPrinter(const QString& name) {
         platform::responder().message(platform::withCause(
             QStringLiteral("Error code: ") + QString::number(platform::kCommandNotRun), run.reason()));
     } else if (run->exitCode != 0) {
-        platform::responder().message(platform::withCause(QStringLiteral("Error code: ") + QString::number(run->exitCode),
-                                                          run->errors));
+        platform::responder().message(
+            platform::withCause(QStringLiteral("Error code: ") + QString::number(run->exitCode), run->errors));
     }
     platform::doEvents(10);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/QtPrinters.h"
 #include "platform/Application.h"
 #include "support/AppTest.h"
+#include "support/QtPrinters.h"
 
 #include <QString>
 #include <QStringList>

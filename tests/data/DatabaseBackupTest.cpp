@@ -182,7 +182,11 @@ TEST_F(DatabaseBackupTest, ABackupFolderThatCannotBeHadIsReportedForEachNameOfTh
     writeFile(QStringLiteral("notafolder"), "x");
     init::prefsdictionary.setValue(QStringLiteral("backuplocation"), QStringLiteral("notafolder"));
     QStringList everyName;
-    for (const QString& name : backupset()) everyName.append(QStringLiteral("Error - incomplete backup of ") + name);
+    for (const QString& name : backupset()) {
+        everyName.append(
+            QStringLiteral("Error - incomplete backup of ") + name +
+            QStringLiteral("\nThe backup folder %1 cannot be made").arg(path(QStringLiteral("notafolder"))));
+    }
     EXPECT_EQ(everyName.size(), 7);
     struct Row {
         platform::DatabaseBackend server;

@@ -181,10 +181,11 @@ TEST_F(LogOnTest, EveryDatabaseNameLeadsToTheOneSharedOdbcConnection) {
     datastore::host4 = QStringLiteral("nosuchsource");
     openODBCdb();
     EXPECT_EQ(datastore::dbg1, shared);
-    EXPECT_EQ(responder_.messages(),
-              QStringList{QStringLiteral("Cannot access ODBC database. nosuchsource  Please check access privileges\n") +
-                          QStringLiteral("[unixODBC][Driver Manager]Data source name not found and no default driver "
-                                         "specified")});
+    EXPECT_EQ(
+        responder_.messages(),
+        QStringList{QStringLiteral("Cannot access ODBC database. nosuchsource  Please check access privileges\n") +
+                    QStringLiteral("[unixODBC][Driver Manager]Data source name not found and no default driver "
+                                   "specified")});
 
     // Every set-up connects anew, also without the first set-up.
     responder_.clear();

@@ -31,7 +31,7 @@ public:
         return std::make_shared<ServerHandle>(host, databaseName, userName, password);
     }
     platform::Result<std::unique_ptr<platform::RecordSet>> query(const ServerHandle& handle,
-                                                                const QString& statement) override {
+                                                                 const QString& statement) override {
         requests.append(handle.databaseName() + u':' + statement);
         if (!statement.startsWith(u"select itemfield0, itemfield1 from items")) {
             return platform::Status::failure(QStringLiteral("Error: no such table"));
@@ -227,7 +227,8 @@ TEST_F(ServerBackEndTest, RefusedAndUnansweredStatementsFailWithTheirCause) {
     };
     const Row rows[] = {
         {"taken", QStringLiteral("update items set itemfield7 = 'IN'"), QString()},
-        {"refused", QStringLiteral("update itemz set itemfield7 = 'IN'"), QStringLiteral("Error: no such table: itemz")},
+        {"refused", QStringLiteral("update itemz set itemfield7 = 'IN'"),
+         QStringLiteral("Error: no such table: itemz")},
         {"no answer in time", QStringLiteral("update slow set itemfield7 = 'IN'"),
          QStringLiteral("The database server did not answer in time.")},
     };

@@ -406,7 +406,9 @@ TEST_F(UpgradeDumpTest, AnExportThatFailsSaysSoAndLeavesTheEarlierFile) {
 TEST_F(UpgradeDumpTest, ABackupThatFailsStopsTheCommandBeforeItsFirstStep) {
     writeFile(QStringLiteral("notafolder"), "x");
     init::prefsdictionary.setValue(QStringLiteral("backuplocation"), QStringLiteral("notafolder"));
-    const QString incomplete = QStringLiteral("Error - incomplete backup of ambrelitems");
+    const QString incomplete =
+        QStringLiteral("Error - incomplete backup of ambrelitems\nThe backup folder %1 cannot be made")
+            .arg(path(QStringLiteral("notafolder")));
     struct Row {
         const char* command;
         void (*run)();

@@ -66,7 +66,8 @@ TEST_F(UpgradeOdbcDialectTest, PicturesKeepTheirBytesAndFindTheirOwnTable) {
         OdbcDialect servertype;
         QVariant stored;  // how the data source keeps the picture
     };
-    for (const Row& row : {Row{"SQL Server", OdbcDialect::SqlServer, base64}, Row{"generic ODBC", OdbcDialect::Generic, png}}) {
+    for (const Row& row :
+         {Row{"SQL Server", OdbcDialect::SqlServer, base64}, Row{"generic ODBC", OdbcDialect::Generic, png}}) {
         SCOPED_TRACE(row.name);
         datastore::server = platform::DatabaseBackend::Odbc;
         servertype = row.servertype;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/BusyMessage.h"
 #include "core/Databaseutils.h"
+#include "data/BusyMessage.h"
 #include "data/Connections.h"
 
 #include <QByteArray>

@@ -71,8 +71,9 @@ TEST_F(FilesTest, PicturesRoundTripInEachFormat) {
         EXPECT_GT(qRed(back.pixel(3, 3)), 200);
     }
     // A 1x1 red GIF, as the resources folder holds them (read only: nothing writes GIF).
-    static const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
-                              "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b";
+    static const char gif[] =
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+        "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b";
     const QImage red = pictureFromBytes(QByteArray(gif, sizeof gif - 1));
     ASSERT_FALSE(red.isNull());
     EXPECT_EQ(qRed(red.pixel(0, 0)), 255);

@@ -48,7 +48,9 @@ TEST(PString, ReaderStopsAtACutRecord) {
 
 TEST(PString, BytesOfAnOlderOneByteSetAreKept) {
     QByteArray bytes;
-    bytes.append(char(3)).append("\xA3" "12");  // "£12" in Latin-1, invalid as UTF-8
+    bytes.append(char(3)).append(
+        "\xA3"
+        "12");  // "£12" in Latin-1, invalid as UTF-8
     PStringReader reader(bytes);
     EXPECT_EQ(reader.next(), QStringLiteral("\u00A312"));
 }

@@ -68,9 +68,9 @@ TEST_F(AccessPasswordsTest, PasswordsAreKeptAsSaltedHashesAndLogOnByLevel) {
                                   {u"reports admin"_s, Level::ReportsAdmin},
                                   {u"shared"_s, Level::Reports},  // the lower level wins
                                   {u"CAF\u00c9"_s, Level::ReadOnly},
-                                                     {u""_s, std::nullopt},  // an empty password never grants
-                                                     {u"Bos"_s, std::nullopt},
-                                                     {u"Boss "_s, std::nullopt}}) {
+                                  {u""_s, std::nullopt},  // an empty password never grants
+                                  {u"Bos"_s, std::nullopt},
+                                  {u"Boss "_s, std::nullopt}}) {
             EXPECT_EQ(init::accesslevel(a.typed), a.level) << a.typed.toStdString();
         }
         // Saving again keeps the hashes as they are.

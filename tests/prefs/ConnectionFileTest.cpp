@@ -1,7 +1,7 @@
-#include "core/ModuleState.h"
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "core/ModuleState.h"
 #include "platform/AtomicWriter.h"
 #include "prefs/ConnectionFile.h"
 #include "prefs/CredentialsFile.h"
@@ -69,7 +69,7 @@ TEST_F(ConnectionFileTest, AFileThatCannotBeOpenedGivesTheDefaultsWithoutTheMark
     EXPECT_EQ(datastore::dbusername, u"stale user");
     ASSERT_EQ(responder_.messages().size(), 1);
     EXPECT_TRUE(responder_.messages().first().startsWith(u"The connection settings could not be read from "_s +
-                                                          path(kConnection) + u"; the default settings are used.\n"_s))
+                                                         path(kConnection) + u"; the default settings are used.\n"_s))
         << responder_.messages().first().toStdString();
 }
 

@@ -1,5 +1,5 @@
-#include "core/ModuleState.h"
 #include "core/Datastore.h"
+#include "core/ModuleState.h"
 #include "platform/KeyringSecretStore.h"
 #include "prefs/ConnectionFile.h"
 #include "prefs/CredentialsFile.h"
@@ -27,7 +27,8 @@ TEST_F(KeyringTest, WithoutAKeyringServiceNothingIsRemembered) {
     ASSERT_TRUE(init::savedbaseprefs().ok());
     const platform::Status remembered = init::savedbasecredentials();
     EXPECT_FALSE(remembered.ok()) << "the operator learns that the password was not remembered";
-    EXPECT_TRUE(remembered.reason().startsWith(u"The keyring could not be used"_s)) << remembered.reason().toStdString();
+    EXPECT_TRUE(remembered.reason().startsWith(u"The keyring could not be used"_s))
+        << remembered.reason().toStdString();
     EXPECT_EQ(readFile(u"Preferences/AMdbasep.prf"_s), "librarian\n\n");
 
     resetModuleState();

@@ -1,6 +1,6 @@
-#include "core/ModuleState.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "core/ModuleState.h"
 #include "platform/AtomicWriter.h"
 #include "prefs/PrefsState.h"
 #include "prefs/PrefsTest.h"
@@ -436,8 +436,7 @@ TEST_F(SettingsFileTest, AFailureWhileApplyingShowsLoadprefsErrorWithItsCause) {
         throw std::runtime_error("the personality's data names cannot be read");
     };
     init::loadprefs();
-    EXPECT_EQ(responder_.messages(),
-              QStringList{u"loadprefs error\nthe personality's data names cannot be read"_s});
+    EXPECT_EQ(responder_.messages(), QStringList{u"loadprefs error\nthe personality's data names cannot be read"_s});
     EXPECT_FALSE(datastore::startingup);
     // What was read before the failure stays; nothing after it is done.
     EXPECT_EQ(key(u"personality"_s), "text:r115 caf\u00e9");

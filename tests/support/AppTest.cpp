@@ -1,9 +1,9 @@
 #include "support/AppTest.h"
 
-#include "core/ModuleState.h"
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "core/ModuleState.h"
 #include "platform/Application.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Dates.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/MemorySecretStore.h"
 #include "platform/Application.h"
+#include "platform/MemorySecretStore.h"
 #include "platform/ScriptedResponder.h"
 #include "support/QtPrinters.h"
 

@@ -7,11 +7,11 @@
 namespace ambrel::testing {
 
 struct MysqlServer {
-    QString host;      // 127.0.0.1
+    QString host;  // 127.0.0.1
     int port = 0;
     QString user;
     QString password;
-    QString socket;    // the server's socket file, for the command-line client
+    QString socket;  // the server's socket file, for the command-line client
 };
 
 struct OdbcSource {

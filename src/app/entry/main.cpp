@@ -1,10 +1,10 @@
+#include "ui/main/main.h"
 #include "app/PluginLoader.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/widgets/DialogResponder.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/CommonControls.h"
-#include "ui/main/main.h"
 
 #include <QApplication>
 

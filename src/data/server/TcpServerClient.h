@@ -68,8 +68,7 @@ private:
     using CompleteTest = bool (*)(const QByteArray&);
 
     platform::Status connectAndGreet(const QString& host);
-    platform::Result<QByteArray> exchange(const ServerTarget& target, const QString& statement,
-                                          CompleteTest complete);
+    platform::Result<QByteArray> exchange(const ServerTarget& target, const QString& statement, CompleteTest complete);
     Ending waitForAnswer(QByteArray& answer, const QDeadlineTimer& deadline, CompleteTest complete);
     bool standsFor(const QString& host);
     void drop();

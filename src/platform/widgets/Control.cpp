@@ -21,11 +21,11 @@ QString keyText(const QKeyEvent& event) {
         int qtKey;
         char16_t code;
     } kSpecial[] = {
-        {Qt::Key_Return, key::Return}, {Qt::Key_Enter, key::Enter},        {Qt::Key_Tab, key::Tab},
-        {Qt::Key_Backtab, key::Tab},   {Qt::Key_Up, key::Up},              {Qt::Key_Down, key::Down},
-        {Qt::Key_Left, key::Left},     {Qt::Key_Right, key::Right},        {Qt::Key_Backspace, key::Backspace},
-        {Qt::Key_Delete, key::Delete}, {Qt::Key_Escape, key::Escape},      {Qt::Key_Home, key::Home},
-        {Qt::Key_End, key::End},       {Qt::Key_PageUp, key::PageUp},      {Qt::Key_PageDown, key::PageDown},
+        {Qt::Key_Return, key::Return}, {Qt::Key_Enter, key::Enter},   {Qt::Key_Tab, key::Tab},
+        {Qt::Key_Backtab, key::Tab},   {Qt::Key_Up, key::Up},         {Qt::Key_Down, key::Down},
+        {Qt::Key_Left, key::Left},     {Qt::Key_Right, key::Right},   {Qt::Key_Backspace, key::Backspace},
+        {Qt::Key_Delete, key::Delete}, {Qt::Key_Escape, key::Escape}, {Qt::Key_Home, key::Home},
+        {Qt::Key_End, key::End},       {Qt::Key_PageUp, key::PageUp}, {Qt::Key_PageDown, key::PageDown},
         {Qt::Key_Help, key::Help},
     };
     const QString typed = event.text();

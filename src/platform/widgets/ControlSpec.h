@@ -79,20 +79,20 @@ inline constexpr std::string_view Canvas = "Canvas", StaticText = "StaticText", 
 struct ControlSpec {
     std::string_view kind;
     std::string_view name;
-    int index = kNoIndex;      // member of the control array `name`, or kNoIndex
-    ParentRef parent;          // the containing control; the window when empty
-    int page = kNoPage;        // 0-based page of a page or tab panel parent
-    int left = 0, top = 0;     // window coordinates, whatever the parent
+    int index = kNoIndex;   // member of the control array `name`, or kNoIndex
+    ParentRef parent;       // the containing control; the window when empty
+    int page = kNoPage;     // 0-based page of a page or tab panel parent
+    int left = 0, top = 0;  // window coordinates, whatever the parent
     int width = 0, height = 0;
-    bool visible = true;       // a member of a hidden container is hidden all the same
+    bool visible = true;  // a member of a hidden container is hidden all the same
     bool enabled = true;
-    std::string_view text;     // caption or text; lines joined by "\r"
+    std::string_view text;  // caption or text; lines joined by "\r"
     FontSpec font;
     Align align = Align::Default;
     std::optional<Rgb> textColor;  // the kind's default (black) when empty
     bool multiline = false;        // edit fields: several lines; static texts: wrap
     std::string_view helpTag;
-    int tabOrder = -1;             // place among the focusable children of the parent; -1 creation order
+    int tabOrder = -1;  // place among the focusable children of the parent; -1 creation order
     std::vector<Setting> settings;
     std::vector<EventBinding> events;
 };
@@ -120,7 +120,7 @@ enum class Placement {
 
 // A window's attributes. Sizes are those of the content area, in pixels.
 struct WindowSpec {
-    std::string_view name;   // the window's class name, for messages ("main", "ListWindow")
+    std::string_view name;  // the window's class name, for messages ("main", "ListWindow")
     std::string_view title;
     int width = 300, height = 300;
     int minWidth = 64, minHeight = 64;

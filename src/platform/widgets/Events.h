@@ -58,9 +58,9 @@ std::string_view eventName(Event event);
 // Key codes of the keys that have no character of their own, as handlers receive them (one
 // character in the key text).
 namespace key {
-inline constexpr char16_t Home = 1, Enter = 3, End = 4, Help = 5, Backspace = 8, Tab = 9, LineFeed = 10,
-                          PageUp = 11, PageDown = 12, Return = 13, Escape = 27, Left = 28, Right = 29, Up = 30,
-                          Down = 31, Delete = 127;
+inline constexpr char16_t Home = 1, Enter = 3, End = 4, Help = 5, Backspace = 8, Tab = 9, LineFeed = 10, PageUp = 11,
+                          PageDown = 12, Return = 13, Escape = 27, Left = 28, Right = 29, Up = 30, Down = 31,
+                          Delete = 127;
 }
 inline int keyCode(const QString& key) { return key.isEmpty() ? 0 : key.at(0).unicode(); }
 
@@ -97,12 +97,12 @@ struct Traits {
     static auto get(EventArgs&) { return std::tuple<>(); }
     static constexpr bool optionalArgs = false;
 };
-#define AMBREL_EVENT_ARGS(E, TYPES, ...)                                              \
-    template <>                                                                       \
-    struct Traits<Event::E> {                                                         \
-        using Args = Types<TYPES>;                                                    \
+#define AMBREL_EVENT_ARGS(E, TYPES, ...)                                                 \
+    template <>                                                                          \
+    struct Traits<Event::E> {                                                            \
+        using Args = Types<TYPES>;                                                       \
         static auto get([[maybe_unused]] EventArgs& a) { return std::tie(__VA_ARGS__); } \
-        static constexpr bool optionalArgs = false;                                   \
+        static constexpr bool optionalArgs = false;                                      \
     };
 #define AMBREL_COMMA ,
 AMBREL_EVENT_ARGS(KeyDown, const QString&, a.text)

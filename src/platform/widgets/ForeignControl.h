@@ -11,7 +11,7 @@ class ForeignControl : public Control {
 public:
     explicit ForeignControl(QWidget* widget) : Control(widget) {}
 
-    QString text() const override;          // the "Text" property
+    QString text() const override;  // the "Text" property
     void setText(const QString& text) override;
     // Any key: the widget's property of that name (Rgb as QColor, texts as QString).
     bool applySetting(std::string_view key, const SettingValue& value) override;

@@ -171,7 +171,8 @@ void ListBox::layoutColumns() {
     QTreeWidget* list = view();
     const int columns = list->columnCount();
     int available = list->width() - 2 * list->frameWidth();
-    if (list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) available -= list->verticalScrollBar()->sizeHint().width();
+    if (list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        available -= list->verticalScrollBar()->sizeHint().width();
     available = std::max(0, available);
     const QStringList given = widths_.split(u',');
     std::vector<int> widths(static_cast<std::size_t>(columns), -1);

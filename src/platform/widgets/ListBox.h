@@ -71,7 +71,7 @@ public:
     void setSortedColumn(int column);
     void sort();
 
-    QString text() const override;  // first cell of the chosen row
+    QString text() const override;               // first cell of the chosen row
     void setText(const QString& rows) override;  // replaces the rows
     bool applySetting(std::string_view key, const SettingValue& value) override;
 

@@ -233,8 +233,8 @@ Status Window::addControl(const ControlSpec& row) {
     // Handlers last, so that setting up the control raises nothing.
     for (const EventBinding& binding : row.events) {
         if (binding.fitsWindow != nullptr && !binding.fitsWindow(*this)) {
-            return Status::failure(QStringLiteral("its %1 handler is a method of another window class")
-                                       .arg(toQString(binding.event)));
+            return Status::failure(
+                QStringLiteral("its %1 handler is a method of another window class").arg(toQString(binding.event)));
         }
         control->bind(binding);
     }

@@ -75,8 +75,8 @@ int savedRow() {
     for (int index = 0; index < int(rows.size()); ++index) {
         const BackEndRow& row = rows.at(index);
         if (row.backend != datastore::server) continue;
-        if (row.servertype && (*row.servertype == OdbcDialect::SqlServer) !=
-                                  (databaseutils::servertype == OdbcDialect::SqlServer)) {
+        if (row.servertype &&
+            (*row.servertype == OdbcDialect::SqlServer) != (databaseutils::servertype == OdbcDialect::SqlServer)) {
             continue;
         }
         return index;
@@ -122,7 +122,12 @@ std::vector<ControlSpec> controlRows() {
          .height = 20,
          .font = kLabelFont,
          .events = {on<Event::Open>(&W::PopupMenu1_Open), on<Event::Change>(&W::PopupMenu1_Change)}},
-        label({.name = "StaticText2", .left = 277, .top = 70, .width = 162, .height = 16, .text = "Select database type"}),
+        label({.name = "StaticText2",
+               .left = 277,
+               .top = 70,
+               .width = 162,
+               .height = 16,
+               .text = "Select database type"}),
         field({.name = "EditField1",
                .left = 450,
                .top = 101,
@@ -180,22 +185,47 @@ std::vector<ControlSpec> controlRows() {
          .align = Align::Right,
          .multiline = true},
         field({.name = "EditField4", .index = 0, .left = 449, .top = 301}),
-        label({.name = "StaticText8", .index = 0, .left = 279, .top = 302, .width = 162, .height = 15,
+        label({.name = "StaticText8",
+               .index = 0,
+               .left = 279,
+               .top = 302,
+               .width = 162,
+               .height = 15,
                .text = "Items Database"}),
         field({.name = "EditField4", .index = 1, .left = 449, .top = 330}),
-        label({.name = "StaticText8", .index = 1, .left = 279, .top = 331, .width = 162, .height = 15,
+        label({.name = "StaticText8",
+               .index = 1,
+               .left = 279,
+               .top = 331,
+               .width = 162,
+               .height = 15,
                .text = "User Database"}),
         field({.name = "EditField4", .index = 2, .left = 449, .top = 358}),
-        label({.name = "StaticText8", .index = 2, .left = 279, .top = 359, .width = 162, .height = 15,
+        label({.name = "StaticText8",
+               .index = 2,
+               .left = 279,
+               .top = 359,
+               .width = 162,
+               .height = 15,
                .text = "Location Database"}),
         field({.name = "EditField4", .index = 3, .left = 449, .top = 388}),
-        label({.name = "StaticText8", .index = 3, .left = 279, .top = 389, .width = 162, .height = 15,
+        label({.name = "StaticText8",
+               .index = 3,
+               .left = 279,
+               .top = 389,
+               .width = 162,
+               .height = 15,
                .text = "Log Database"}),
         field({.name = "EditField5", .left = 448, .top = 187, .visible = false}),
         field({.name = "EditField6", .left = 448, .top = 213, .visible = false}),
         field({.name = "EditField7", .left = 448, .top = 242, .visible = false}),
         field({.name = "EditField4", .index = 4, .left = 450, .top = 417}),
-        label({.name = "StaticText8", .index = 4, .left = 279, .top = 420, .width = 162, .height = 15,
+        label({.name = "StaticText8",
+               .index = 4,
+               .left = 279,
+               .top = 420,
+               .width = 162,
+               .height = 15,
                .text = "Dispatch Database"}),
         {.kind = kinds::StaticText,
          .name = "StaticText1",
@@ -363,10 +393,11 @@ void dbaseconnect::PushButton1_Action() {
             datastore::dbpassword = entry("EditField2");
             // A trial log-on to the server alone; the log-on routines show why one is refused.
             const databaseutils::Connection trial =
-                row.backend == DatabaseBackend::MySql ? databaseutils::openMYSQLDatabase(datastore::host, QString(), datastore::dbusername,
-                                                                   datastore::dbpassword)
-                                : databaseutils::openAMServDatabase(datastore::host, QString(), datastore::dbusername,
-                                                                    datastore::dbpassword);
+                row.backend == DatabaseBackend::MySql
+                    ? databaseutils::openMYSQLDatabase(datastore::host, QString(), datastore::dbusername,
+                                                       datastore::dbpassword)
+                    : databaseutils::openAMServDatabase(datastore::host, QString(), datastore::dbusername,
+                                                        datastore::dbpassword);
             if (!trial) return;
             databaseutils::dbclose(trial);
             break;

@@ -3,9 +3,9 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "support/QtPrinters.h"
 #include "data/server/ServerPeer.h"
 #include "data/server/TcpServerClient.h"
+#include "support/QtPrinters.h"
 
 #include "support/AppTest.h"
 

@@ -115,8 +115,7 @@ TEST_F(ServerClientTest, NoServerListeningGivesUpSoonWithTheMessage) {
 
     EXPECT_FALSE(open());
     EXPECT_EQ(responder_.messages(),
-              QStringList{refusal(u"ambrelitems"_s,
-                                  u"127.0.0.1 port %1: Connection refused"_s.arg(port))});
+              QStringList{refusal(u"ambrelitems"_s, u"127.0.0.1 port %1: Connection refused"_s.arg(port))});
     EXPECT_FALSE(client().connected());
 }
 

@@ -1,8 +1,8 @@
 #include "platform/Application.h"
 #include "platform/widgets/DialogResponder.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -33,7 +33,8 @@ TEST(DialogResponder, QuestionButtonsGiveTheirAnswers) {
     pressLater(QStringLiteral("No"));
     EXPECT_EQ(dialogs.ask(QStringLiteral("Book it out?"), {}), Answer::No);
     pressLater(QStringLiteral("Later"));
-    EXPECT_EQ(dialogs.ask(QStringLiteral("Save?"), {.yes = QStringLiteral("Save"), .no = QStringLiteral("Don't Save"),
+    EXPECT_EQ(dialogs.ask(QStringLiteral("Save?"), {.yes = QStringLiteral("Save"),
+                                                    .no = QStringLiteral("Don't Save"),
                                                     .cancel = QStringLiteral("Later")}),
               Answer::Cancel);
 }

@@ -15,18 +15,38 @@ namespace {
 // a hidden container, a canvas that would paint green.
 class PaintedWindow : public Window {
 public:
-    PaintedWindow()
-        : Window({.name = "PaintedWindow", .width = 200, .height = 100, .background = Rgb{255, 255, 255}}) {
+    PaintedWindow() : Window({.name = "PaintedWindow", .width = 200, .height = 100, .background = Rgb{255, 255, 255}}) {
         addControls(std::vector<ControlSpec>{
-            {.kind = kinds::Rectangle, .name = "Rectangle24", .left = 10, .top = 10, .width = 50, .height = 30,
+            {.kind = kinds::Rectangle,
+             .name = "Rectangle24",
+             .left = 10,
+             .top = 10,
+             .width = 50,
+             .height = 30,
              .settings = {{"FillColor", hexColor(0xff0000)}, {"BorderWidth", 2}, {"BorderColor", Rgb{0, 0, 0}}}},
-            {.kind = kinds::Rectangle, .name = "Rectangle25", .left = 50, .top = 30, .width = 20, .height = 20,
+            {.kind = kinds::Rectangle,
+             .name = "Rectangle25",
+             .left = 50,
+             .top = 30,
+             .width = 20,
+             .height = 20,
              .settings = {{"FillColor", Rgb{0, 128, 0}}, {"BorderWidth", 0}}},
-            {.kind = kinds::Canvas, .name = "Canvas13", .left = 100, .top = 20, .width = 40, .height = 40,
+            {.kind = kinds::Canvas,
+             .name = "Canvas13",
+             .left = 100,
+             .top = 20,
+             .width = 40,
+             .height = 40,
              .events = {on<Event::Paint>(&PaintedWindow::paintBlue)}},
             {.kind = kinds::Canvas, .name = "due", .left = 150, .top = 50, .width = 40, .height = 40, .visible = false},
-            {.kind = kinds::Canvas, .name = "Canvas15", .parent = {"due"}, .left = 150, .top = 50, .width = 40,
-             .height = 40, .events = {on<Event::Paint>(&PaintedWindow::paintGreen)}},
+            {.kind = kinds::Canvas,
+             .name = "Canvas15",
+             .parent = {"due"},
+             .left = 150,
+             .top = 50,
+             .width = 40,
+             .height = 40,
+             .events = {on<Event::Paint>(&PaintedWindow::paintGreen)}},
         });
     }
     void paintBlue(QPainter& g) { g.fillRect(0, 0, g.window().width() / 2, g.window().height() / 2, Qt::blue); }

@@ -17,7 +17,12 @@ class ListWindow : public Window {
 public:
     explicit ListWindow(std::vector<Setting> settings) : Window({.name = "ListWindow", .width = 700, .height = 400}) {
         addControls(std::vector<ControlSpec>{
-            {.kind = kinds::ListBox, .name = "ListBox1", .left = 10, .top = 10, .width = 600, .height = 300,
+            {.kind = kinds::ListBox,
+             .name = "ListBox1",
+             .left = 10,
+             .top = 10,
+             .width = 600,
+             .height = 300,
              .settings = std::move(settings),
              .events = {on<Event::Change>(&ListWindow::changed), on<Event::HeaderPressed>(&ListWindow::header)}},
         });

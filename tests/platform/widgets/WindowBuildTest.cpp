@@ -1,11 +1,11 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ControlKinds.h"
 #include "platform/widgets/EditField.h"
+#include "platform/widgets/InputEvents.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/Window.h"
 #include "platform/widgets/WindowInstance.h"
-#include "platform/widgets/InputEvents.h"
 #include "support/AppTest.h"
 
 #include <QColor>
@@ -46,17 +46,51 @@ using WindowBuild = testing::AppTest;
 TEST_F(WindowBuild, WindowCoordinatesBecomeTheParentsAndBack) {
     const std::vector<ControlSpec> rows = {
         {.kind = kinds::Canvas, .name = "Outer", .left = 100, .top = 50, .width = 300, .height = 200},
-        {.kind = kinds::Canvas, .name = "Inner", .parent = {"Outer"}, .left = 120, .top = 70, .width = 100, .height = 100},
-        {.kind = kinds::StaticText, .name = "Label", .index = 4, .parent = {"Inner"}, .left = 130, .top = 85,
-         .width = 50, .height = 15},
-        {.kind = kinds::PagePanel, .name = "Pages", .left = 7, .top = 68, .width = 200, .height = 100,
+        {.kind = kinds::Canvas,
+         .name = "Inner",
+         .parent = {"Outer"},
+         .left = 120,
+         .top = 70,
+         .width = 100,
+         .height = 100},
+        {.kind = kinds::StaticText,
+         .name = "Label",
+         .index = 4,
+         .parent = {"Inner"},
+         .left = 130,
+         .top = 85,
+         .width = 50,
+         .height = 15},
+        {.kind = kinds::PagePanel,
+         .name = "Pages",
+         .left = 7,
+         .top = 68,
+         .width = 200,
+         .height = 100,
          .settings = {{"PanelCount", 3}}},
-        {.kind = kinds::EditField, .name = "OnPage", .parent = {"Pages"}, .page = 2, .left = 17, .top = 78,
-         .width = 50, .height = 20},
-        {.kind = kinds::TabPanel, .name = "Tabs", .left = 10, .top = 180, .width = 200, .height = 100,
+        {.kind = kinds::EditField,
+         .name = "OnPage",
+         .parent = {"Pages"},
+         .page = 2,
+         .left = 17,
+         .top = 78,
+         .width = 50,
+         .height = 20},
+        {.kind = kinds::TabPanel,
+         .name = "Tabs",
+         .left = 10,
+         .top = 180,
+         .width = 200,
+         .height = 100,
          .text = "One\rTwo"},
-        {.kind = kinds::EditField, .name = "OnTab", .parent = {"Tabs"}, .page = 1, .left = 20, .top = 230,
-         .width = 50, .height = 20},
+        {.kind = kinds::EditField,
+         .name = "OnTab",
+         .parent = {"Tabs"},
+         .page = 1,
+         .left = 20,
+         .top = 230,
+         .width = 50,
+         .height = 20},
     };
     TableWindow window(rows);
     ASSERT_TRUE(window.buildStatus().ok()) << window.buildStatus().reason().toStdString();
@@ -90,7 +124,10 @@ TEST_F(WindowBuild, WindowCoordinatesBecomeTheParentsAndBack) {
 
 TEST_F(WindowBuild, PointSizesArePixelSizesAndSystemIsThePlatformFont) {
     const std::vector<ControlSpec> rows = {
-        {.kind = kinds::StaticText, .name = "Arial", .width = 80, .height = 20,
+        {.kind = kinds::StaticText,
+         .name = "Arial",
+         .width = 80,
+         .height = 20,
          .font = {.family = "Arial", .size = 10, .bold = true}},
         {.kind = kinds::StaticText, .name = "Plain", .width = 80, .height = 20},
     };
@@ -168,12 +205,26 @@ TEST_F(WindowBuild, MembersOfAHiddenContainerStayHiddenWhateverTheirFlag) {
 
 TEST_F(WindowBuild, PagePanelsShowOnlyTheirPageAndRaiseChangeOnASwitch) {
     const std::vector<ControlSpec> rows = {
-        {.kind = kinds::PagePanel, .name = "TabPanel1", .width = 400, .height = 250,
-         .settings = {{"PanelCount", 13}}, .events = {on<Event::Change>(&TableWindow::changed)}},
-        {.kind = kinds::StaticText, .name = "ScreenText", .index = 0, .parent = {"TabPanel1"}, .page = 0,
-         .width = 50, .height = 15},
-        {.kind = kinds::StaticText, .name = "ScreenText", .index = 1, .parent = {"TabPanel1"}, .page = 1,
-         .width = 50, .height = 15},
+        {.kind = kinds::PagePanel,
+         .name = "TabPanel1",
+         .width = 400,
+         .height = 250,
+         .settings = {{"PanelCount", 13}},
+         .events = {on<Event::Change>(&TableWindow::changed)}},
+        {.kind = kinds::StaticText,
+         .name = "ScreenText",
+         .index = 0,
+         .parent = {"TabPanel1"},
+         .page = 0,
+         .width = 50,
+         .height = 15},
+        {.kind = kinds::StaticText,
+         .name = "ScreenText",
+         .index = 1,
+         .parent = {"TabPanel1"},
+         .page = 1,
+         .width = 50,
+         .height = 15},
         {.kind = kinds::StaticText, .name = "Toplabel", .left = 10, .top = 270, .width = 50, .height = 15},
     };
     TableWindow window(rows);
@@ -189,7 +240,7 @@ TEST_F(WindowBuild, PagePanelsShowOnlyTheirPageAndRaiseChangeOnASwitch) {
     EXPECT_FALSE(shown(0));
     EXPECT_TRUE(shown(1));
     EXPECT_EQ(window.changes, 1);
-    panel->setValue(1);  // already shown: no switch
+    panel->setValue(1);   // already shown: no switch
     panel->setValue(13);  // no such page
     EXPECT_EQ(window.changes, 1);
     panel->setValue(9);  // an empty page leaves the window-level controls
@@ -199,8 +250,16 @@ TEST_F(WindowBuild, PagePanelsShowOnlyTheirPageAndRaiseChangeOnASwitch) {
 
 TEST_F(WindowBuild, LookupsFindNamesAndExistingIndexesOnly) {
     const std::vector<ControlSpec> rows = {
-        {.kind = kinds::EditField, .name = "Itemfield", .index = 7, .left = 1139, .top = 48, .width = 70,
-         .height = 16, .visible = false, .enabled = false, .settings = {{"ReadOnly", true}}},
+        {.kind = kinds::EditField,
+         .name = "Itemfield",
+         .index = 7,
+         .left = 1139,
+         .top = 48,
+         .width = 70,
+         .height = 16,
+         .visible = false,
+         .enabled = false,
+         .settings = {{"ReadOnly", true}}},
         {.kind = kinds::EditField, .name = "Itemfield", .index = 36, .width = 70, .height = 16},
         {.kind = kinds::StaticText, .name = "Fieldlabel1", .index = 24, .width = 70, .height = 16},
         {.kind = kinds::StaticText, .name = "Fieldlabel", .index = 24, .width = 70, .height = 16},
@@ -242,7 +301,8 @@ TEST_F(WindowBuild, ATableFaultFailsTheBuildWithItsReason) {
         const char* reason;
     } cases[] = {
         {"unknown kind", {{.kind = "Gizmo", .name = "g"}}, "no library registered the control kind \"Gizmo\""},
-        {"parent after its member", {{.kind = kinds::Canvas, .name = "c", .parent = {"Later"}}},
+        {"parent after its member",
+         {{.kind = kinds::Canvas, .name = "c", .parent = {"Later"}}},
          "its parent Later does not exist before it"},
         {"page that does not exist",
          {panel, {.kind = kinds::Canvas, .name = "c", .parent = {"Pages"}, .page = 5}},
@@ -251,11 +311,14 @@ TEST_F(WindowBuild, ATableFaultFailsTheBuildWithItsReason) {
          {panel, {.kind = kinds::Canvas, .name = "c", .parent = {"Pages"}}},
          "stands on no page of Pages"},
         {"listed twice", {field, field}, "it is listed twice"},
-        {"array and single name", {field, {.kind = kinds::EditField, .name = "field", .index = 1}},
+        {"array and single name",
+         {field, {.kind = kinds::EditField, .name = "field", .index = 1}},
          "used both for an array and for a single control"},
-        {"unknown setting", {{.kind = kinds::EditField, .name = "f", .settings = {{"LimitTxt", 5}}}},
+        {"unknown setting",
+         {{.kind = kinds::EditField, .name = "f", .settings = {{"LimitTxt", 5}}}},
          "the kind EditField has no setting LimitTxt"},
-        {"setting of the wrong type", {{.kind = kinds::EditField, .name = "f", .settings = {{"LimitText", "5"}}}},
+        {"setting of the wrong type",
+         {{.kind = kinds::EditField, .name = "f", .settings = {{"LimitText", "5"}}}},
          "has no setting LimitText of that type"},
         {"handler of another window",
          {{.kind = kinds::PushButton, .name = "b", .events = {on<Event::Action>(&OtherWindow::pressed)}}},
@@ -273,7 +336,9 @@ TEST_F(WindowBuild, ATableFaultFailsTheBuildWithItsReason) {
 // A window whose table names a kind that no library registered.
 class BrokenWindow : public Window {
 public:
-    BrokenWindow() : Window({.name = "BrokenWindow"}) { addControls(std::vector<ControlSpec>{{.kind = "Box", .name = "Box2", .index = 4}}); }
+    BrokenWindow() : Window({.name = "BrokenWindow"}) {
+        addControls(std::vector<ControlSpec>{{.kind = "Box", .name = "Box2", .index = 4}});
+    }
 };
 
 TEST_F(WindowBuild, TheAccessorOfABrokenWindowFailsWithTheReasonInsteadOfCrashing) {
@@ -321,8 +386,13 @@ TEST_F(WindowBuild, OtherLibrariesRegisterKindsByName) {
     registerControlKind("Stamp", [](QWidget* parent, const ControlSpec&) { return new Stamp(parent); });
     EXPECT_TRUE(isControlKindRegistered("Stamp"));
     const std::vector<ControlSpec> rows = {
-        {.kind = "Stamp", .name = "reportfind", .index = 2, .width = 21, .height = 20,
-         .settings = {{"dataset", "calender"}}, .events = {on("Stamped", &StampWindow::stamped)}},
+        {.kind = "Stamp",
+         .name = "reportfind",
+         .index = 2,
+         .width = 21,
+         .height = 20,
+         .settings = {{"dataset", "calender"}},
+         .events = {on("Stamped", &StampWindow::stamped)}},
     };
     StampWindow window(rows);
     ASSERT_TRUE(window.buildStatus().ok()) << window.buildStatus().reason().toStdString();
@@ -340,7 +410,11 @@ TEST_F(WindowBuild, OtherLibrariesRegisterKindsByName) {
 TEST_F(WindowBuild, WidgetKindsOfOtherBinariesTakeSettingsAsProperties) {
     registerWidgetKind("ForeignBox", [](QWidget* parent) { return new QPushButton(parent); });
     const std::vector<ControlSpec> rows = {
-        {.kind = "ForeignBox", .name = "Box2", .index = 8, .width = 27, .height = 16,
+        {.kind = "ForeignBox",
+         .name = "Box2",
+         .index = 8,
+         .width = 27,
+         .height = 16,
          .settings = {{"BackColor", Rgb{109, 109, 109}}, {"Popup", 1}, {"Rollover", true}, {"Text", "Menu"}},
          .events = {on<Event::MouseDown>(&TableWindow::pressed), on<Event::MouseUp>(&TableWindow::released)}},
     };

@@ -38,7 +38,9 @@ public:
         log << QStringLiteral("down %1 at %2,%3").arg(index).arg(x).arg(y);
         return index == 1;  // member 0 does not take the click
     }
-    void Canvas10_MouseDrag(int index, int x, int y) { log << QStringLiteral("drag %1 at %2,%3").arg(index).arg(x).arg(y); }
+    void Canvas10_MouseDrag(int index, int x, int y) {
+        log << QStringLiteral("drag %1 at %2,%3").arg(index).arg(x).arg(y);
+    }
     void Canvas10_MouseUp(int index, int, int) { log << QStringLiteral("up %1").arg(index); }
     void Canvas10_MouseEnter(int index) { log << QStringLiteral("enter %1").arg(index); }
     void Canvas10_MouseExit(int index) { log << QStringLiteral("exit %1").arg(index); }
@@ -64,31 +66,78 @@ private:
     static std::vector<ControlSpec> rows() {
         using W = BookingWindow;
         return {
-            {.kind = kinds::EditField, .name = "userid", .left = 130, .top = 10, .width = 150, .height = 20,
+            {.kind = kinds::EditField,
+             .name = "userid",
+             .left = 130,
+             .top = 10,
+             .width = 150,
+             .height = 20,
              .events = {on<Event::KeyDown>(&W::userid_KeyDown), on<Event::TextChange>(&W::userid_TextChange),
                         on<Event::GotFocus>(&W::userid_GotFocus), on<Event::LostFocus>(&W::userid_LostFocus)}},
             {.kind = kinds::EditField, .name = "itemid", .left = 130, .top = 40, .width = 150, .height = 20},
-            {.kind = kinds::EditField, .name = "notes", .index = 5, .left = 130, .top = 70, .width = 150,
-             .height = 40, .multiline = true, .events = {on<Event::KeyDown>(&W::notes_KeyDown)}},
-            {.kind = kinds::Canvas, .name = "Canvas10", .index = 0, .left = 10, .top = 120, .width = 100,
+            {.kind = kinds::EditField,
+             .name = "notes",
+             .index = 5,
+             .left = 130,
+             .top = 70,
+             .width = 150,
+             .height = 40,
+             .multiline = true,
+             .events = {on<Event::KeyDown>(&W::notes_KeyDown)}},
+            {.kind = kinds::Canvas,
+             .name = "Canvas10",
+             .index = 0,
+             .left = 10,
+             .top = 120,
+             .width = 100,
              .height = 30,
              .events = {on<Event::MouseDown>(&W::Canvas10_MouseDown), on<Event::MouseUp>(&W::Canvas10_MouseUp),
                         on<Event::Open>(&W::opened)}},
-            {.kind = kinds::Canvas, .name = "Canvas10", .index = 1, .left = 120, .top = 120, .width = 100,
+            {.kind = kinds::Canvas,
+             .name = "Canvas10",
+             .index = 1,
+             .left = 120,
+             .top = 120,
+             .width = 100,
              .height = 30,
              .events = {on<Event::MouseDown>(&W::Canvas10_MouseDown), on<Event::MouseDrag>(&W::Canvas10_MouseDrag),
                         on<Event::MouseUp>(&W::Canvas10_MouseUp), on<Event::MouseEnter>(&W::Canvas10_MouseEnter),
                         on<Event::MouseExit>(&W::Canvas10_MouseExit), on<Event::Open>(&W::opened)}},
-            {.kind = kinds::BevelButton, .name = "BevelButton1", .index = 11, .top = 160, .width = 124,
-             .height = 22, .text = "Next", .events = {on<Event::Action>(&W::BevelButton1_Action)}},
-            {.kind = kinds::CheckBox, .name = "CheckBox8", .top = 190, .width = 100, .height = 20,
+            {.kind = kinds::BevelButton,
+             .name = "BevelButton1",
+             .index = 11,
+             .top = 160,
+             .width = 124,
+             .height = 22,
+             .text = "Next",
+             .events = {on<Event::Action>(&W::BevelButton1_Action)}},
+            {.kind = kinds::CheckBox,
+             .name = "CheckBox8",
+             .top = 190,
+             .width = 100,
+             .height = 20,
              .events = {on<Event::Action>(&W::ticked)}},
-            {.kind = kinds::PopupMenu, .name = "PopupMenu1", .top = 220, .width = 100, .height = 20,
-             .text = "Items\rUsers\rLocations", .events = {on<Event::Change>(&W::chosen)}},
-            {.kind = kinds::ScrollBar, .name = "ScrollBar1", .left = 300, .top = 10, .width = 16, .height = 200,
-             .settings = {{"Maximum", 10}}, .events = {on<Event::ValueChanged>(&W::scrolled)}},
+            {.kind = kinds::PopupMenu,
+             .name = "PopupMenu1",
+             .top = 220,
+             .width = 100,
+             .height = 20,
+             .text = "Items\rUsers\rLocations",
+             .events = {on<Event::Change>(&W::chosen)}},
+            {.kind = kinds::ScrollBar,
+             .name = "ScrollBar1",
+             .left = 300,
+             .top = 10,
+             .width = 16,
+             .height = 200,
+             .settings = {{"Maximum", 10}},
+             .events = {on<Event::ValueChanged>(&W::scrolled)}},
             {.kind = kinds::ContextualMenu, .name = "NavMenu", .events = {on<Event::Action>(&W::NavMenu_Action)}},
-            {.kind = kinds::EditField, .name = "field", .top = 250, .width = 100, .height = 20,
+            {.kind = kinds::EditField,
+             .name = "field",
+             .top = 250,
+             .width = 100,
+             .height = 20,
              .events = {on<Event::ConstructContextualMenu>(&W::field_ConstructContextualMenu),
                         on<Event::ContextualMenuAction>(&W::field_ContextualMenuAction)}},
         };
@@ -109,8 +158,8 @@ protected:
 TEST_F(WindowEvents, AnArrayEventCarriesTheMembersIndex) {
     testing::click(window.control(u"Canvas10", 1)->widget(), QPoint(7, 8));
     window.control<Button>(u"BevelButton1", 11)->push();
-    EXPECT_EQ(window.log, (QStringList{QStringLiteral("down 1 at 7,8"), QStringLiteral("up 1"),
-                                       QStringLiteral("action 11")}));
+    EXPECT_EQ(window.log,
+              (QStringList{QStringLiteral("down 1 at 7,8"), QStringLiteral("up 1"), QStringLiteral("action 11")}));
 }
 
 // A press that MouseDown does not take gives no MouseUp; a taken one gives drags and the MouseUp.

@@ -5,7 +5,6 @@
 #include "core/Init.h"
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
-#include "support/QtPrinters.h"
 #include "data/ServerClient.h"
 #include "data/ServerHandle.h"
 #include "data/TestBackends.h"
@@ -16,6 +15,7 @@
 #include "platform/widgets/WindowInstance.h"
 #include "prefs/SecretNames.h"
 #include "support/AppTest.h"
+#include "support/QtPrinters.h"
 #include "support/TestServices.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/dbconnect/Dbaseconnect.h"
@@ -44,7 +44,7 @@ public:
         return std::make_shared<databaseutils::ServerHandle>(host, databaseName, userName, password);
     }
     platform::Result<std::unique_ptr<platform::RecordSet>> query(const databaseutils::ServerHandle&,
-                                                                const QString&) override {
+                                                                 const QString&) override {
         return platform::Status::failure(QStringLiteral("no tables here"));
     }
     platform::Status execute(const databaseutils::ServerHandle&, const QString&) override {
@@ -157,8 +157,8 @@ TEST_F(DbaseconnectTest, EachBackEndShowsItsOwnFieldsFilledFromTheSettings) {
 
 // The pop-up shows the back end that was saved, the ODBC dialect included, so that Connect keeps it.
 TEST_F(DbaseconnectTest, ReopeningSelectsTheSavedBackEndAndOdbcDialect) {
-    using platform::DatabaseBackend;
     using databaseutils::OdbcDialect;
+    using platform::DatabaseBackend;
     struct Row {
         const char* name;
         DatabaseBackend server;
@@ -261,8 +261,8 @@ TEST_F(DbaseconnectTest, TheServerRefusesAWrongPasswordAndTheRightOneIsSavedAndR
         dialog().control<CheckBox>(u"CheckBox1")->setValue(true);
         connect();
         ASSERT_EQ(responder_.messages().size(), 1);
-        EXPECT_TRUE(responder_.messages().first().startsWith(
-            QStringLiteral("Cannot access MySQL database . Please check access privileges and try again\nAccess denied")))
+        EXPECT_TRUE(responder_.messages().first().startsWith(QStringLiteral(
+            "Cannot access MySQL database . Please check access privileges and try again\nAccess denied")))
             << responder_.messages().first().toStdString();
         EXPECT_FALSE(closed());
         EXPECT_FALSE(init::yes);

@@ -171,8 +171,8 @@ TEST_F(MainEventsTest, EveryHandlerNameResolvesToAControlOrComponentOfTheWindow)
     EXPECT_GT(named, 100);
     EXPECT_NE(window().component(u"Timer1"), nullptr);
     EXPECT_NE(window().component(u"serversock", 0), nullptr);
-    for (const std::string_view name : {MainHandlers::kTimer1Action, MainHandlers::kServersockDataAvailable,
-                                        MainHandlers::kServersockConnected}) {
+    for (const std::string_view name :
+         {MainHandlers::kTimer1Action, MainHandlers::kServersockDataAvailable, MainHandlers::kServersockConnected}) {
         EXPECT_TRUE(MainHandlers::known(name)) << name;
     }
 }

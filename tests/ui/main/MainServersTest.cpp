@@ -1,28 +1,18 @@
 #include "ui/main/MainWindowFixture.h"
 
+#include "support/WaitFor.h"
 #include "ui/main/HTTPSocket.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/ServerSocket.h"
 #include "ui/main/TCPSocket.h"
 
-#include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 namespace ambrel::ui {
 namespace {
 
-// Runs the event loop until the condition holds (or a generous limit passes, to end a broken test).
-template <class Condition>
-bool waitFor(Condition condition) {
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.start(10000);
-    while (!condition() && limit.isActive()) loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return condition();
-}
+using ambrel::testing::waitFor;
 
 // Connections that answer each line with the name of their server, as the sharing servers'
 // connections will serve their clients.

@@ -1,28 +1,18 @@
+#include "support/WaitFor.h"
 #include "ui/main/HTTPSocket.h"
 #include "ui/main/ServerSocket.h"
 
 #include "support/AppTest.h"
 
-#include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 namespace ambrel::ui {
 namespace {
 
 class NetworkComponentsTest : public testing::AppTest {};
 
-// Runs the event loop until the condition holds (or a generous limit passes, to end a broken test).
-template <class Condition>
-bool waitFor(Condition condition) {
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.start(10000);
-    while (!condition() && limit.isActive()) loop.processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
+using ambrel::testing::waitFor;
 
 bool connects(quint16 port) {
     QTcpSocket client;
