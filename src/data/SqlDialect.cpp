@@ -24,6 +24,9 @@ Connection openServer(const QString& name) {
     return openAMServDatabase(datastore::host, name, datastore::dbusername, datastore::dbpassword);
 }
 
+// Shown when a database of a back end with log-ons cannot be opened.
+const QString kCheckPrivileges = QStringLiteral("Cannot access database(s). Please check access privileges");
+
 const SqlDialect kEmbedded{
     .kind = DialectKind::Embedded,
     .backend = DatabaseBackend::Embedded,
@@ -46,7 +49,7 @@ const SqlDialect kMySql{
     .identifierQuote = u'`',
     .open = &openMySql,
     .serverLogOn = &mySqlServer,
-    .noAccess = QStringLiteral("Cannot access database(s). Please check access privileges"),
+    .noAccess = kCheckPrivileges,
     // Text is kept as UTF-8 whatever the server's default character set.
     .createDatabaseOptions = QStringLiteral(" character set utf8mb4"),
     .notes = QStringLiteral("text"),
@@ -63,7 +66,7 @@ const SqlDialect kOdbcSqlServer{
     .sharedConnection = true,
     .open = &sharedOdbc,
     .serverLogOn = &odbcServer,
-    .noAccess = QStringLiteral("Cannot access database(s). Please check access privileges"),
+    .noAccess = kCheckPrivileges,
     .sqlServerAddForm = true,
     .narrowColumns = true,
     .picturesAsText = true,
@@ -82,7 +85,7 @@ const SqlDialect kOdbcGeneric{
     .sharedConnection = true,
     .open = &sharedOdbc,
     .serverLogOn = &odbcServer,
-    .noAccess = QStringLiteral("Cannot access database(s). Please check access privileges"),
+    .noAccess = kCheckPrivileges,
     .oneSourceForAllDatabases = true,
     .textAsUtf8Bytes = true,
     .notes = QStringLiteral("varchar(1024)"),

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// What the main window's tables share: a row builder that reads like a page's layout line, the
+// What the main window's tables share: a row builder that names each value of a control, the
 // bindings that hand each event to its named handler, and the looks that repeat.
 namespace ambrel::ui::rows {
 
@@ -40,7 +40,7 @@ inline constexpr FontSpec arialBold(int size) { return {.family = "Arial", .size
 inline constexpr FontSpec helveticaBold(int size) { return {.family = "Helvetica", .size = size, .bold = true}; }
 inline constexpr FontSpec systemFont(int size) { return {.family = "System", .size = size}; }
 
-// One control of a table, built as the page's layout line of the control reads:
+// One control of a table, each of its values named in turn:
 //
 //   label("transactionid").in({"Canvas10", 0}).at(42, 291, 182, 14).text("Label:").font(arialBold(12))
 //
@@ -97,7 +97,7 @@ Row box(std::string_view array, int index, const BoxLook& look = {});
 // draws no title bar.
 Row titledFrame(std::string_view name, std::string_view title, Rgb colour);
 
-// A month calendar (CalBlock) whose seven colours the layout gives as black, so that the
+// A month calendar (CalBlock) whose seven colours the table sets to black, so that the
 // calendar's own colours take over when it opens.
 Row calendar(int index);
 
