@@ -13,11 +13,11 @@
 #include "platform/widgets/PopupMenu.h"
 #include "prefs/ConnectionFile.h"
 #include "prefs/CredentialsFile.h"
+#include "ui/common/BackEndChoices.h"
 #include "ui/common/ProgramLogo.h"
 
 #include <QPainter>
 
-#include <optional>
 #include <vector>
 
 namespace ambrel {
@@ -26,66 +26,13 @@ namespace {
 
 using namespace platform;
 
-// What the dialog shows of the log-on fields for a back end.
-enum class View { NamesOnly, Server, Odbc };
-
-using databaseutils::OdbcDialect;
-
-// The rows of the back-end pop-up, in their order.
-struct BackEndRow {
-    QString caption;
-    DatabaseBackend backend = DatabaseBackend::Embedded;
-    std::optional<OdbcDialect> servertype;  // the ODBC dialect it sets; the others leave it as it is
-    View view = View::NamesOnly;
-    QString established;  // shown in the busy window once the connection is accepted
-};
-
-const std::vector<BackEndRow>& backEndRows() {
-    static const std::vector<BackEndRow> rows = {
-        {.caption = QStringLiteral("Ambrel"),
-         .backend = DatabaseBackend::Embedded,
-         .view = View::NamesOnly,
-         .established = QStringLiteral("Connection to Ambrel Databases established now checking tables")},
-        {.caption = QStringLiteral("mySQL"),
-         .backend = DatabaseBackend::MySql,
-         .view = View::Server,
-         .established = QStringLiteral("Connection to MySQL server established now checking tables")},
-        {.caption = QStringLiteral("ODBC"),
-         .backend = DatabaseBackend::Odbc,
-         .servertype = OdbcDialect::Generic,
-         .view = View::Odbc,
-         .established = QStringLiteral("Connection to ODBC server established now checking tables")},
-        {.caption = QStringLiteral("Ambrel Pro Server"),
-         .backend = DatabaseBackend::Server,
-         .view = View::Server,
-         .established = QStringLiteral("Connection to Ambrel server established now checking tables")},
-        {.caption = QStringLiteral("ODBC SQL Server"),
-         .backend = DatabaseBackend::Odbc,
-         .servertype = OdbcDialect::SqlServer,
-         .view = View::Odbc,
-         .established = QStringLiteral("Connection to ODBC server established now checking tables")},
-    };
-    return rows;
+// The busy window's text once the connection of a back end is accepted.
+QString established(const ui::BackEndChoice& row) {
+    return QStringLiteral("Connection to ") + row.connection + QStringLiteral(" established now checking tables");
 }
 
-// The row of the saved settings: the back end, and on ODBC its dialect (any code but SQL Server's
-// is a generic source); -1 for a number that is no back end.
-int savedRow() {
-    const auto& rows = backEndRows();
-    for (int index = 0; index < int(rows.size()); ++index) {
-        const BackEndRow& row = rows.at(index);
-        if (row.backend != datastore::server) continue;
-        if (row.servertype &&
-            (*row.servertype == OdbcDialect::SqlServer) != (databaseutils::servertype == OdbcDialect::SqlServer)) {
-            continue;
-        }
-        return index;
-    }
-    return -1;
-}
-
-const BackEndRow* rowCaptioned(const QString& caption) {
-    for (const BackEndRow& row : backEndRows()) {
+const ui::BackEndChoice* rowCaptioned(const QString& caption) {
+    for (const ui::BackEndChoice& row : ui::backEndChoices()) {
         if (sameText(row.caption, caption)) return &row;
     }
     return nullptr;
@@ -289,12 +236,12 @@ QString dbaseconnect::entry(const char* name, int index) const {
 
 void dbaseconnect::PopupMenu1_Open() {
     auto* menu = control<PopupMenu>(u"PopupMenu1");
-    for (const BackEndRow& row : backEndRows()) menu->addRow(row.caption);
-    menu->setListIndex(savedRow());
+    for (const ui::BackEndChoice& row : ui::backEndChoices()) menu->addRow(row.caption);
+    menu->setListIndex(ui::savedBackEndRow());
 }
 
 void dbaseconnect::PopupMenu1_Change() {
-    const BackEndRow* row = rowCaptioned(control<PopupMenu>(u"PopupMenu1")->text());
+    const ui::BackEndChoice* row = rowCaptioned(control<PopupMenu>(u"PopupMenu1")->text());
     if (row == nullptr) return;
     const auto show = [this](const char* fieldName, const char* labelName, bool visible, const QString& text,
                              const QString& caption) {
@@ -304,17 +251,17 @@ void dbaseconnect::PopupMenu1_Change() {
         control(QString::fromLatin1(labelName))->setVisible(visible);
     };
     switch (row->view) {
-        case View::NamesOnly:
+        case ui::BackEndView::NamesOnly:
             show("EditField1", "StaticText3", false, QString(), QString());
             show("EditField3", "StaticText6", false, QString(), QString());
             show("EditField2", "StaticText5", false, QString(), QString());
             break;
-        case View::Server:
+        case ui::BackEndView::Server:
             show("EditField1", "StaticText3", true, datastore::host, QStringLiteral("Host"));
             show("EditField3", "StaticText6", true, QString(), QStringLiteral("User Name"));
             show("EditField2", "StaticText5", true, QString(), QStringLiteral("Password"));
             break;
-        case View::Odbc:
+        case ui::BackEndView::Odbc:
             show("EditField1", "StaticText3", true, datastore::host4, QStringLiteral("Data DSN"));
             show("EditField3", "StaticText6", false, QString(), QString());
             show("EditField2", "StaticText5", false, QString(), QString());
@@ -370,9 +317,9 @@ bool dbaseconnect::takeDatabaseNames() {
 }
 
 void dbaseconnect::PushButton1_Action() {
-    const int chosen = control<PopupMenu>(u"PopupMenu1")->listIndex();
-    if (chosen < 0 || chosen >= int(backEndRows().size())) return;
-    const BackEndRow& row = backEndRows().at(chosen);
+    const ui::BackEndChoice* chosen = ui::backEndChoice(control<PopupMenu>(u"PopupMenu1")->listIndex());
+    if (chosen == nullptr) return;
+    const ui::BackEndChoice& row = *chosen;
     datastore::server = row.backend;
     datastore::host = entry("EditField1");
     datastore::host2 = entry("EditField5");
@@ -382,9 +329,9 @@ void dbaseconnect::PushButton1_Action() {
     if (!takeDatabaseNames()) return;
 
     switch (row.view) {
-        case View::NamesOnly:
+        case ui::BackEndView::NamesOnly:
             break;
-        case View::Server: {
+        case ui::BackEndView::Server: {
             if (entry("EditField1").trimmed().isEmpty()) {
                 responder().message(QStringLiteral("A host address must be entered."));
                 return;
@@ -402,7 +349,7 @@ void dbaseconnect::PushButton1_Action() {
             databaseutils::dbclose(trial);
             break;
         }
-        case View::Odbc:
+        case ui::BackEndView::Odbc:
             databaseutils::servertype = *row.servertype;
             datastore::host4 = entry("EditField1").trimmed();
             datastore::databasename = datastore::host4;
@@ -410,7 +357,7 @@ void dbaseconnect::PushButton1_Action() {
             datastore::dbpassword = entry("EditField2").trimmed();
             break;
     }
-    databaseutils::showBusyMessage(row.established);
+    databaseutils::showBusyMessage(established(row));
 
     if (const Status saved = init::savedbaseprefs(); !saved) {
         responder().message(withCause(QStringLiteral("The connection settings could not be saved."), saved.reason()));

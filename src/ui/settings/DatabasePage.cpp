@@ -1,12 +1,12 @@
 #include "ui/settings/DatabasePage.h"
 
-#include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "platform/Text.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/common/BackEndChoices.h"
 #include "ui/settings/settings.h"
 
 #include <array>
@@ -14,21 +14,6 @@
 namespace ambrel::ui {
 
 namespace {
-
-// What the page shows of the connection fields for a back end.
-enum class View { NamesOnly, Server, Odbc };
-
-struct BackEndRow {
-    QStringView caption;
-    View view;
-};
-constexpr std::array<BackEndRow, 5> kBackEnds = {{
-    {u"Ambrel", View::NamesOnly},
-    {u"mySQL", View::Server},
-    {u"ODBC", View::Odbc},
-    {u"Ambrel Pro Server", View::Server},
-    {u"ODBC SQL Server", View::Odbc},
-}};
 
 // A connection field and its caption.
 struct ConnectionField {
@@ -76,16 +61,9 @@ DatabasePageEntries readDatabasePage(const settings& window) {
 
 namespace ambrel::ui::databasepage {
 
-int storedBackEndRow() {
-    // A stored ODBC source with the SQL Server dialect has its own row; selecting plain ODBC for it
-    // would switch the dialect at the next set-up.
-    if (datastore::server == 2 && databaseutils::servertype == 0) return 4;
-    return datastore::server;
-}
-
 void fillBackEnds(settings& window) {
-    for (const BackEndRow& row : kBackEnds) window.PopupMenu11().addRow(row.caption.toString());
-    window.PopupMenu11().setListIndex(storedBackEndRow());
+    for (const BackEndChoice& row : backEndChoices()) window.PopupMenu11().addRow(row.caption);
+    window.PopupMenu11().setListIndex(savedBackEndRow());
 }
 
 void arrange(settings& window) {
@@ -97,18 +75,18 @@ void arrange(settings& window) {
     }
     window.screentext(kHint).setVisible(false);
     const QString chosen = window.PopupMenu11().text();
-    for (const BackEndRow& row : kBackEnds) {
+    for (const BackEndChoice& row : backEndChoices()) {
         if (!platform::sameText(row.caption, chosen)) continue;
         switch (row.view) {
-            case View::NamesOnly:
+            case BackEndView::NamesOnly:
                 return;
-            case View::Server:
+            case BackEndView::Server:
                 window.mainprefs(kHost.field).setText(datastore::host);
                 show(window, kHost, QStringLiteral("Host"));
                 show(window, kPassword, QStringLiteral("Password"));
                 show(window, kUserName, QStringLiteral("User Name"));
                 break;
-            case View::Odbc:
+            case BackEndView::Odbc:
                 window.mainprefs(kHost.field).setText(datastore::host4);
                 show(window, kHost, QStringLiteral("Data DSN"));
                 break;
@@ -119,7 +97,7 @@ void arrange(settings& window) {
 }
 
 void load(settings& window) {
-    window.PopupMenu11().setListIndex(storedBackEndRow());
+    window.PopupMenu11().setListIndex(savedBackEndRow());
     const QString* hosts[] = {&datastore::host, &datastore::host2, &datastore::host3, &datastore::host5};
     for (int i = 0; i < 4; ++i) window.mainprefs(11 + i).setText(*hosts[i]);
     const auto globals = names();

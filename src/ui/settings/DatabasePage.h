@@ -7,8 +7,8 @@ namespace ambrel::ui {
 class settings;
 
 // What the database page holds, as the database set-up reads it: the back-end row of PopupMenu11
-// (0 embedded files, 1 MySQL, 2 ODBC, 3 the database server, 4 ODBC with the SQL Server dialect;
-// -1 none), the connection fields as typed, and the five database names trimmed.
+// (a row of backEndChoices(), ui/common/BackEndChoices.h; -1 none), the connection fields as typed, and the five
+// database names trimmed.
 struct DatabasePageEntries {
     int backEnd = -1;
     QString host;   // mainprefs 11: the host, or the ODBC data source name
@@ -30,10 +30,6 @@ DatabasePageEntries readDatabasePage(const settings& window);
 // The database page: the back-end list and the fields each back end shows. The page only edits;
 // its values take effect through "Setup Database".
 namespace ambrel::ui::databasepage {
-
-// The row of the stored back end: row 4 for ODBC with the SQL Server dialect, else the back end's
-// own number.
-int storedBackEndRow();
 
 // PopupMenu11_Open: the five back ends, the stored one selected (which arranges the page).
 void fillBackEnds(settings& window);

@@ -6,7 +6,7 @@
 namespace ambrel::ui {
 
 void openFirstRunWizard() {
-    init::firsttime = 1;
+    init::firsttime = true;
     showprefs(WelcomeTopic);
 }
 

@@ -13,8 +13,6 @@ namespace ambrel::ui::logo {
 
 namespace {
 
-constexpr int kReadOnlyLevel = 5;
-
 QImage pictureAt(const QString& path) {
     const platform::Result<QImage> picture = platform::loadPicture(path);
     return picture.ok() ? *picture : QImage();
@@ -28,7 +26,7 @@ void load(settings& window) {
 }
 
 void choose(settings& window) {
-    if (init::userlevel >= kReadOnlyLevel) return;
+    if (init::userlevel >= init::UserLevel::ReadOnly) return;
     const QString path = platform::responder().openFile({});
     if (path.isEmpty()) return;
     window.CompanyInfo(20).setText(path);
@@ -57,7 +55,7 @@ void paint(const settings& window, QPainter& g) {
         g.drawImage(area, window.logopicture);
         return;
     }
-    if (init::userlevel >= kReadOnlyLevel) return;
+    if (init::userlevel >= init::UserLevel::ReadOnly) return;
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(10);
     g.setFont(font);

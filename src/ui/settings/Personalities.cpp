@@ -104,7 +104,7 @@ void apply(settings& window, const QString& name) {
 void runOtherOption(settings& window, const QString& command) {
     screensaveprefs();
     window.close();
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     main::instance().dopreferences(command);
 }
 

@@ -78,9 +78,9 @@ constexpr std::array<Tab, 4> kTabs = {{
 
 // The main window back on its home page after the first run.
 void endFirstRun() {
-    if (init::firsttime != 1) return;
+    if (!init::firsttime) return;
     main::instance().TabPanel1().setValue(init::mainscreen);
-    init::firsttime = 0;
+    init::firsttime = false;
 }
 
 void ok(settings& window) {
@@ -95,13 +95,13 @@ void ok(settings& window) {
 
 void cancel(settings& window) {
     // While the databases are still to be made, what the window holds is kept all the same.
-    if (init::initialsetup == -1) screensaveprefs();
+    if (init::initialsetup == init::SetupState::CreateDatabases) screensaveprefs();
     window.close();
 }
 
 // Next from the last page of the wizard's road.
 void finish(settings& window) {
-    init::initialsetup = 0;
+    init::initialsetup = init::SetupState::Ready;
     main& records = main::instance();
     records.TabPanel1().setValue(init::mainscreen);
     window.prefpanel().setValue(settings::DefaultSettingsPage);
@@ -150,7 +150,8 @@ int backTopic(int topic) {
 bool pressed(settings& window, int index) {
     const int page = window.prefpanel().value();
     if (page == settings::WelcomePage && index != SetupAmbrel) return false;
-    if (page == settings::DatabasePage && init::initialsetup == 1 && index != SetupDatabase && index != Next) {
+    if (page == settings::DatabasePage && init::initialsetup == init::SetupState::NotConfigured &&
+        index != SetupDatabase && index != Next) {
         return false;
     }
     if (index == Personality) {

@@ -57,12 +57,12 @@ void showImportPage(const ImportTopic& kind) {
 
 // Leaving the database page. False keeps the window there.
 bool mayLeaveDatabasePage() {
-    if (init::initialsetup == 1) {
+    if (init::initialsetup == init::SetupState::NotConfigured) {
         platform::responder().message(
             QStringLiteral("You must enter valid database details and click 'Setup Databases' to leave this screen"));
         return false;
     }
-    if (init::initialsetup == -1) return true;
+    if (init::initialsetup == init::SetupState::CreateDatabases) return true;
     init::yes = platform::responder().question(
         QStringLiteral("Do you want to save any changes you have made to this screen?\rTo do this you must click 'OK' "
                        "then 'Setup Databases' to carry on click 'Cancel'"));

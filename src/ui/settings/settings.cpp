@@ -129,7 +129,7 @@ platform::CheckBox& settings::PrefsCheckBox(int index) const {
 
 // The window's Open event, after every control's own.
 void settings::onOpen() {
-    const bool firstRun = init::firsttime == 1;
+    const bool firstRun = init::firsttime;
     for (const int index : kNormalUseButtons) Box2(index).setVisible(!firstRun);
     if (firstRun) {
         for (const int index : kFirstRunOnlyHidden) Box2(index).setVisible(false);
@@ -171,7 +171,7 @@ bool settings::Box2_MouseDown(int index, int, int) { return buttons::pressed(*th
 void settings::Box2_MouseUp(int index, int, int) { buttons::released(*this, index); }
 
 void settings::prefpanel_Change() {
-    const bool firstRun = init::firsttime == 1;
+    const bool firstRun = init::firsttime;
     platform::Control& next = Box2(24);
     platform::Control& back = Box2(25);
     next.setVisible(true);

@@ -86,8 +86,8 @@ TEST_F(DatabasePageTest, EachBackEndShowsTheFieldsItNeeds) {
 // The database topic refills the page from the connection settings over what was typed, with the
 // ODBC source of the SQL Server dialect on its own row, and the name captions in the record titles.
 TEST_F(DatabasePageTest, TheDatabaseTopicFillsThePageFromTheConnectionSettings) {
-    datastore::server = 2;
-    databaseutils::servertype = 0;
+    datastore::server = platform::DatabaseBackend::Odbc;
+    databaseutils::servertype = databaseutils::OdbcDialect::SqlServer;
     datastore::host = QStringLiteral("sqlhost");
     datastore::host2 = QStringLiteral("h2");
     datastore::host3 = QStringLiteral("h3");
@@ -96,7 +96,7 @@ TEST_F(DatabasePageTest, TheDatabaseTopicFillsThePageFromTheConnectionSettings) 
     init::itemsbase = QStringLiteral("books");
     init::dispbase = QString();
     init::data1title = QStringLiteral("book copy");
-    init::initialsetup = -1;  // the page is left and opened again without a question
+    init::initialsetup = init::SetupState::CreateDatabases;  // the page is left and opened again without a question
     settings& w = window();
     // Opened on another topic, the list shows the stored back end's row too.
     EXPECT_EQ(w.PopupMenu11().listIndex(), 4);
@@ -112,7 +112,7 @@ TEST_F(DatabasePageTest, TheDatabaseTopicFillsThePageFromTheConnectionSettings) 
     EXPECT_EQ(w.screentext(75).text(), QStringLiteral("Book Copy Database"));
     EXPECT_EQ(w.screentext(76).text(), QStringLiteral("User Database"));
     EXPECT_EQ(w.screentext(79).text(), QStringLiteral("Dispatch Database"));
-    databaseutils::servertype = 1;
+    databaseutils::servertype = databaseutils::OdbcDialect::Generic;
     showprefs(DatabaseTopic);
     EXPECT_EQ(w.PopupMenu11().listIndex(), 2);
     // Names are read trimmed; the rest as typed.
@@ -136,7 +136,7 @@ TEST_F(DatabasePageTest, SetupDatabaseOffersTheUpgradeImportOnlyAfterASetUpThatW
         ++setups;
         return result;
     };
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     showprefs(DatabaseTopic);
     press(26);
     EXPECT_EQ(setups, 1);
@@ -151,9 +151,9 @@ TEST_F(DatabasePageTest, SetupDatabaseOffersTheUpgradeImportOnlyAfterASetUpThatW
 
 // The upgrade export and import on the embedded databases, from the Booking sub-page.
 TEST_F(DatabasePageTest, TheUpgradeButtonsDumpAndReloadTheDatabases) {
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     ASSERT_TRUE(databaseutils::initialisedatabasesA());
-    init::initialsetup = 0;
+    init::initialsetup = init::SetupState::Ready;
     const auto execute = [](const QString& database, const QString& statement, const QVariantList& values) {
         const databaseutils::Connection db = databaseutils::dbopen(database);
         ASSERT_TRUE(db);

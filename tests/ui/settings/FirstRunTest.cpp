@@ -14,6 +14,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "prefs/ConnectionFile.h"
 #include "prefs/SettingsFile.h"
+#include "ui/common/BackEndChoices.h"
 #include "ui/main/main.h"
 #include "ui/settings/DatabasePage.h"
 #include "ui/settings/FirstRun.h"
@@ -35,7 +36,7 @@ public:
     // The start-up finding no connection file.
     static void startWithoutConnectionFile() {
         init::loadprefs();
-        init::initialsetup = -1;
+        init::initialsetup = init::SetupState::CreateDatabases;
         init::getdbaseprefs();
         main::instance().show();
         datastore::startingup = true;
@@ -46,31 +47,33 @@ public:
     // end, the connection file, then the start-up that makes the databases.
     static int setupdatabases() {
         const DatabasePageEntries page = readDatabasePage(settings::instance());
-        datastore::server = page.backEnd == 4 ? 2 : page.backEnd;
+        const BackEndChoice* choice = backEndChoice(page.backEnd);
+        if (choice == nullptr) return 0;
+        datastore::server = choice->backend;
         datastore::host = page.host;
         init::itemsbase = page.itemsbase;
         init::userbase = page.userbase;
         init::locbase = page.locbase;
         init::logbase = page.logbase;
         init::dispbase = page.dispbase;
-        if (page.backEnd == 1) {
+        if (choice->backend == platform::DatabaseBackend::MySql) {
             datastore::dbusername = page.userName;
             datastore::dbpassword = page.password;
             const databaseutils::Connection trial =
                 databaseutils::openMYSQLDatabase(page.host, QString(), page.userName, page.password);
             if (!trial) {
-                init::initialsetup = 1;
+                init::initialsetup = init::SetupState::NotConfigured;
                 return 0;
             }
             databaseutils::dbclose(trial);
         }
-        init::initialsetup = -1;
+        init::initialsetup = init::SetupState::CreateDatabases;
         if (!init::savedbaseprefs().ok()) return 0;
         const bool firstRun = datastore::startingup;
         startup();
         if (firstRun) {
             showprefs(DefaultSettingsTopic);
-            init::initialsetup = 1;
+            init::initialsetup = init::SetupState::NotConfigured;
         }
         return 1;
     }
@@ -112,13 +115,13 @@ protected:
     // The program is in normal use: the main window on its home page, the next start a normal one.
     void expectNormalUse() {
         EXPECT_FALSE(windowOpen());
-        EXPECT_EQ(init::firsttime, 0);
+        EXPECT_FALSE(init::firsttime);
         EXPECT_TRUE(mainWindow().isVisible());
         EXPECT_EQ(mainWindow().TabPanel1().value(), main::HomePage);
         ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("Preferences/AMdbase.prf"))));
-        init::initialsetup = 0;
+        init::initialsetup = init::SetupState::Ready;
         init::getdbaseprefs();
-        EXPECT_EQ(init::initialsetup, 0);
+        EXPECT_EQ(init::initialsetup, init::SetupState::Ready);
         // The next opening of the window shows the page column, OK and Cancel again.
         showprefs(DefaultSettingsTopic);
         EXPECT_TRUE(visibleButtons().contains(23));
@@ -156,7 +159,7 @@ TEST_F(FirstRunTest, SetupAmbrelLeadsThroughTheDatabasePageToAnEmbeddedInstallat
 
     press(26);
     expectEmbeddedDatabases();
-    EXPECT_EQ(init::initialsetup, 1);
+    EXPECT_EQ(init::initialsetup, init::SetupState::NotConfigured);
     EXPECT_FALSE(datastore::startingup);
     walkToTheEnd();
     expectNormalUse();
@@ -181,7 +184,7 @@ TEST_F(FirstRunTest, TheRoadSetsUpAMySqlInstallationOnTheServer) {
     for (int i = 0; i < 4; ++i) w.mainprefs(17 + i).setText(names[i]);
     press(26);
     EXPECT_EQ(w.prefpanel().value(), settings::DatabasePage);
-    EXPECT_EQ(init::initialsetup, 1);
+    EXPECT_EQ(init::initialsetup, init::SetupState::NotConfigured);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Preferences/AMdbase.prf"))));
     ASSERT_EQ(responder_.messages().size(), 1);
 
@@ -197,7 +200,7 @@ TEST_F(FirstRunTest, TheRoadSetsUpAMySqlInstallationOnTheServer) {
     EXPECT_TRUE(server.column(QStringLiteral("show tables from `%1`").arg(names[0])).contains(QStringLiteral("items")));
     walkToTheEnd();
     expectNormalUse();
-    EXPECT_EQ(datastore::server, 1);
+    EXPECT_EQ(datastore::server, platform::DatabaseBackend::MySql);
     EXPECT_EQ(init::itemsbase, names[0]);
     for (const QString& name : names) server.exec(QStringLiteral("drop database if exists `%1`").arg(name));
 }

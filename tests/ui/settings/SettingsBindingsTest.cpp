@@ -312,8 +312,8 @@ TEST_F(SettingsBindingsTest, AccessPasswordsAreNeverShownAndNeverSwitchedOnWitho
     screensaveprefs();
     ASSERT_TRUE(init::newsaveprefs().ok());
     init::newloadprefs();
-    EXPECT_EQ(init::accesslevel(QStringLiteral("Master1")), 0);
-    EXPECT_EQ(init::accesslevel(QStringLiteral("Editor7")), 2);
+    EXPECT_EQ(init::accesslevel(QStringLiteral("Master1")), init::UserLevel::FullAccess);
+    EXPECT_EQ(init::accesslevel(QStringLiteral("Editor7")), init::UserLevel::Editing);
     EXPECT_TRUE(init::prefsdictionary.boolean(QStringLiteral("enablepass")));
     EXPECT_TRUE(responder_.prompts().empty());
 

@@ -23,7 +23,7 @@ using SettingsNavigationTest = SettingsFixture;
 
 TEST_F(SettingsNavigationTest, EachTopicTurnsTheWindowToItsPageAndIsKeptForNextAndBack) {
     const int pages[] = {1, 9, 4, 0, 2, 3, 5, 6, 7, 8};
-    init::initialsetup = -1;  // the database page may be left without a question
+    init::initialsetup = init::SetupState::CreateDatabases;  // the database page may be left without a question
     for (int topic = 0; topic < 10; ++topic) {
         showprefs(topic);
         EXPECT_EQ(window().prefpanel().value(), pages[topic]) << topic;
@@ -90,8 +90,8 @@ TEST_F(SettingsNavigationTest, EachPageShowsItsButtonRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         delete settings::existingInstance();
-        init::firsttime = c.firstRun ? 1 : 0;
-        init::initialsetup = -1;
+        init::firsttime = c.firstRun;
+        init::initialsetup = init::SetupState::CreateDatabases;
         showprefs(c.topic);
         QList<int> expected = c.firstRun ? QList<int>() : column;
         expected += c.rowShown;
@@ -100,8 +100,8 @@ TEST_F(SettingsNavigationTest, EachPageShowsItsButtonRow) {
 }
 
 TEST_F(SettingsNavigationTest, OnTheFirstRunOkStaysOnceTheFinishPageWasShown) {
-    init::firsttime = 1;
-    init::initialsetup = 1;
+    init::firsttime = true;
+    init::initialsetup = init::SetupState::NotConfigured;
     showprefs(WelcomeTopic);
     showprefs(DefaultSettingsTopic);
     showprefs(MobileTopic);
@@ -115,7 +115,7 @@ TEST_F(SettingsNavigationTest, OnTheFirstRunOkStaysOnceTheFinishPageWasShown) {
 // Next and Back walk the column from Database Settings to Mobile Settings and stop at both ends;
 // the sub-page tabs change nothing they step from.
 TEST_F(SettingsNavigationTest, NextAndBackWalkThePagesOfTheColumn) {
-    init::initialsetup = 0;
+    init::initialsetup = init::SetupState::Ready;
     showprefs(DatabaseTopic);
     // Leaving the database page in normal use asks first; No goes on.
     responder_.answerNo();
@@ -145,7 +145,7 @@ TEST_F(SettingsNavigationTest, TheDatabasePageIsLeftOnlyAsTheSetUpStateAllows) {
     const QString keepChanges = QStringLiteral(
         "Do you want to save any changes you have made to this screen?\rTo do this you must click 'OK' then 'Setup "
         "Databases' to carry on click 'Cancel'");
-    init::initialsetup = 1;
+    init::initialsetup = init::SetupState::NotConfigured;
     init::itemsbase = QStringLiteral("stock");
     showprefs(DatabaseTopic);
     window().mainprefs(17).setText(QStringLiteral("typed"));
@@ -160,7 +160,7 @@ TEST_F(SettingsNavigationTest, TheDatabasePageIsLeftOnlyAsTheSetUpStateAllows) {
     EXPECT_EQ(responder_.messages(), (QStringList{mustSetUp, mustSetUp}));
 
     // In normal use Yes stays to save, No goes on.
-    init::initialsetup = 0;
+    init::initialsetup = init::SetupState::Ready;
     responder_.answerYes().answerNo();
     press(16);
     EXPECT_EQ(window().prefpanel().value(), settings::DatabasePage);
@@ -170,7 +170,7 @@ TEST_F(SettingsNavigationTest, TheDatabasePageIsLeftOnlyAsTheSetUpStateAllows) {
     EXPECT_EQ(responder_.questions(), (QStringList{keepChanges, keepChanges}));
 
     // While the tables are still to be made, the page is left without a word.
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     showprefs(DatabaseTopic);
     press(16);
     EXPECT_EQ(window().prefpanel().value(), settings::SerialNumbersPage);
@@ -211,25 +211,26 @@ TEST_F(SettingsNavigationTest, OkKeepsTheWindowsSettingsAndClosesIt) {
     // On any other main page the booking page is not prepared; on the first run OK ends the run on
     // the main window's home page.
     mainWindow().TabPanel1().setValue(main::ReportsPage);
-    init::firsttime = 1;
+    init::firsttime = true;
     showprefs(FinishTopic);
     press(1);
-    EXPECT_EQ(init::firsttime, 0);
+    EXPECT_FALSE(init::firsttime);
     EXPECT_EQ(mainWindow().TabPanel1().value(), main::HomePage);
     EXPECT_EQ(booking_->bookingsetups, 1);
 }
 
 TEST_F(SettingsNavigationTest, CancelDropsTheWindowUnlessTheTablesAreStillToBeMade) {
     init::prefsdictionary.setValue(QStringLiteral("loanperiod"), QStringLiteral("30"));
-    for (const int initialsetup : {0, 1, -1}) {
-        SCOPED_TRACE(initialsetup);
+    for (const init::SetupState initialsetup :
+         {init::SetupState::Ready, init::SetupState::NotConfigured, init::SetupState::CreateDatabases}) {
+        SCOPED_TRACE(static_cast<int>(initialsetup));
         init::initialsetup = initialsetup;
         showprefs(DefaultSettingsTopic);
         window().mainprefs(0).setText(QStringLiteral("7"));
         press(0);
         EXPECT_FALSE(windowOpen());
         EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("loanperiod")),
-                  initialsetup == -1 ? QStringLiteral("7") : QStringLiteral("30"));
+                  initialsetup == init::SetupState::CreateDatabases ? QStringLiteral("7") : QStringLiteral("30"));
     }
     EXPECT_TRUE(navigation_->calls.isEmpty());
 }
@@ -237,14 +238,14 @@ TEST_F(SettingsNavigationTest, CancelDropsTheWindowUnlessTheTablesAreStillToBeMa
 // Next where no page follows (the topic of an import page, for one) finishes: the main window goes
 // home and the window's settings are kept.
 TEST_F(SettingsNavigationTest, NextWithNoFurtherPageFinishesTheWindow) {
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
     showprefs(MobileTopic);
     window().mainprefs(0).setText(QStringLiteral("21"));
     mainWindow().TabPanel1().setValue(main::ReportsPage);
     init::preflayer = 88;
     window().Box2_MouseUp(24, 0, 0);
     EXPECT_FALSE(windowOpen());
-    EXPECT_EQ(init::initialsetup, 0);
+    EXPECT_EQ(init::initialsetup, init::SetupState::Ready);
     EXPECT_EQ(mainWindow().TabPanel1().value(), main::HomePage);
     EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("loanperiod")), QStringLiteral("21"));
 }
@@ -266,7 +267,7 @@ TEST_F(SettingsNavigationTest, OtherOptionsOffersTheCommandsAndHandsTheChosenOne
                        "Default Overdue List\n-\nReset Pupil Field Names\nReset Book Copy Field Names\nReset Room "
                        "Field Names"));
     EXPECT_FALSE(windowOpen());
-    EXPECT_EQ(init::initialsetup, -1);
+    EXPECT_EQ(init::initialsetup, init::SetupState::CreateDatabases);
     EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("loanperiod")), QStringLiteral("9"));
     // The chosen command, then the button's own release: the reports page.
     EXPECT_EQ(navigation_->calls, (QStringList{QStringLiteral("dopreferences Reset Book Copy Field Names"),
@@ -277,7 +278,7 @@ TEST_F(SettingsNavigationTest, OtherOptionsOffersTheCommandsAndHandsTheChosenOne
 TEST_F(SettingsNavigationTest, PressesThatTheWizardIgnoresOpenNoMenu) {
     showprefs(WelcomeTopic);
     EXPECT_FALSE(window().Box2_MouseDown(3, 0, 0));
-    init::initialsetup = 1;
+    init::initialsetup = init::SetupState::NotConfigured;
     showprefs(DatabaseTopic);
     EXPECT_FALSE(window().Box2_MouseDown(3, 0, 0));
     EXPECT_TRUE(window().Box2_MouseDown(26, 0, 0));

@@ -79,7 +79,7 @@ TEST_F(SettingsPagesTest, TheOrganisationLogoIsChosenShownAndRemoved) {
 }
 
 TEST_F(SettingsPagesTest, AReadOnlyOperatorCannotChooseALogo) {
-    init::userlevel = 5;
+    init::userlevel = init::UserLevel::ReadOnly;
     showprefs(OrganisationTopic);
     click(*window().Canvas1().widget(), 20, 20);
     EXPECT_TRUE(responder_.prompts().empty());
@@ -204,7 +204,7 @@ TEST_F(SettingsPagesTest, CheckInternetConnectionAsksTheLookup) {
 // An import button keeps the window's settings, closes it (from the database page too, with no
 // question) and shows the main window's import page.
 TEST_F(SettingsPagesTest, AnImportButtonKeepsTheSettingsAndShowsTheImportPage) {
-    init::initialsetup = 0;
+    init::initialsetup = init::SetupState::Ready;
     showprefs(DefaultSettingsTopic);
     window().mainprefs(0).setText(QStringLiteral("12"));
     showprefs(DatabaseTopic);

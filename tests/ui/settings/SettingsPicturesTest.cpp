@@ -55,7 +55,7 @@ TEST_F(SettingsPicturesTest, EveryPageIsGrabbedToAPicture) {
     init::prefsdictionary.setValue(QStringLiteral("timeout"), 30);
     init::prefsdictionary.setValue(QStringLiteral("companyinfo(0)"), QStringLiteral("Orvandel Library"));
     init::prefsdictionary.setValue(QStringLiteral("duedatequantity"), QStringLiteral("Do not evaluate"));
-    init::initialsetup = -1;
+    init::initialsetup = init::SetupState::CreateDatabases;
 
     struct Shot {
         const char* file;
