@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <tuple>
+
 namespace ambrel::ui::folders {
 
 namespace {
@@ -148,23 +150,24 @@ Status replaceWithCopy(const QString& source, const QString& target) {
 
 Status replaceFolderWithCopy(const QString& source, const QString& target) {
     const QString fresh = besideName(target, QStringLiteral("new"));
+    // The half-made copy is tidied away as far as it goes; the failure that counts is the copy's.
     if (Status copied = copyfolder(source, fresh); !copied) {
-        (void)deletefolder(fresh);
+        std::ignore = deletefolder(fresh);
         return copied;
     }
     const bool hadTarget = QFileInfo::exists(target);
     const QString old = besideName(target, QStringLiteral("old"));
     if (hadTarget && !QDir().rename(target, old)) {
-        (void)deletefolder(fresh);
+        std::ignore = deletefolder(fresh);
         return Status::failure(QStringLiteral("%1 cannot be replaced").arg(target));
     }
     if (!QDir().rename(fresh, target)) {
         if (hadTarget) QDir().rename(old, target);
-        (void)deletefolder(fresh);
+        std::ignore = deletefolder(fresh);
         return Status::failure(QStringLiteral("%1 cannot be replaced").arg(target));
     }
     // The old tree is no longer in use; a part of it that stays behind harms nothing.
-    if (hadTarget) (void)deletefolder(old);
+    if (hadTarget) std::ignore = deletefolder(old);
     return Status::success();
 }
 
