@@ -1,0 +1,9 @@
+#include "import/CSVField.h"
+
+#include "platform/Text.h"
+
+namespace ambrel::importstuff {
+
+QString CSVField::stringValue() const { return platform::textFromFileBytes(myValue_); }
+
+}  // namespace ambrel::importstuff
