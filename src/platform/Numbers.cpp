@@ -3,6 +3,7 @@
 #include "platform/Money.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ambrel::platform {
 
@@ -65,6 +66,13 @@ qint64 leadingInteger(QStringView text) {
 }
 
 QString integerText(qint64 value) { return QString::number(value); }
+
+int wholeNumber(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
 
 QString formatNumber(double value, QStringView pattern) {
     const qsizetype point = pattern.indexOf(u'.');

@@ -17,4 +17,9 @@ QString formatNumber(double value, QStringView pattern);
 // Whole numbers as plain decimal text.
 QString integerText(qint64 value);
 
+// The program's one conversion of a computed number to a whole one (pixels, dots, counts): the
+// fraction is dropped, toward zero; values beyond the 32-bit range stop at its ends and a value
+// that is not a number gives 0.
+int wholeNumber(double value);
+
 }  // namespace ambrel::platform

@@ -24,6 +24,9 @@ Responder*& current() {
 
 Responder::~Responder() = default;
 
+bool Responder::printDialog(QPrinter&) { return false; }
+bool Responder::pageSetupDialog(QPrinter&) { return false; }
+
 bool Responder::question(const QString& text, const QuestionOptions& options) {
     return ask(text, options) == Answer::Yes;
 }

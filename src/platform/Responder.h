@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QObject;
+class QPrinter;
 
 // Every message box, question, file dialog, pop-up menu and modal window of the program goes
 // through the responder. The program's responder shows the real dialogs; tests install a
@@ -42,6 +43,11 @@ public:
     virtual int popupMenu(const QStringList& items, const QPoint& globalPosition) = 0;
     // Shows the window modally and returns when it has closed (or been hidden).
     virtual void runModal(QObject* window) = 0;
+    // The print dialog for the printer: true when the operator chose to print; the printer then
+    // carries the choices (printer, pages). Without a print system nothing prints.
+    virtual bool printDialog(QPrinter& printer);
+    // The page set-up dialog for the printer: true when the operator confirmed it.
+    virtual bool pageSetupDialog(QPrinter& printer);
 
     // True for Yes, false for every other ending.
     bool question(const QString& text, const QuestionOptions& options = {});

@@ -26,6 +26,11 @@ ScriptedResponder& ScriptedResponder::onModal(std::function<void(QObject*)> acti
     return *this;
 }
 
+ScriptedResponder& ScriptedResponder::onPrinterDialog(std::function<bool(QPrinter&)> action) {
+    printerActions_.push_back(std::move(action));
+    return *this;
+}
+
 void ScriptedResponder::message(const QString& text) { prompts_.push_back({Prompt::Kind::Message, text}); }
 
 Answer ScriptedResponder::ask(const QString& text, const QuestionOptions&) {
@@ -87,6 +92,22 @@ void ScriptedResponder::runModal(QObject* window) {
     rethrowPendingQuit();
 }
 
+bool ScriptedResponder::printerDialog(Prompt::Kind kind, QPrinter& printer) {
+    const QString name = kind == Prompt::Kind::PrintDialog ? QStringLiteral("print") : QStringLiteral("page set-up");
+    prompts_.push_back({kind, name});
+    if (printerActions_.empty()) {
+        unexpected_ << name + QStringLiteral(" dialog");
+        return false;
+    }
+    auto action = std::move(printerActions_.front());
+    printerActions_.pop_front();
+    return action(printer);
+}
+
+bool ScriptedResponder::printDialog(QPrinter& printer) { return printerDialog(Prompt::Kind::PrintDialog, printer); }
+
+bool ScriptedResponder::pageSetupDialog(QPrinter& printer) { return printerDialog(Prompt::Kind::PageSetup, printer); }
+
 QStringList ScriptedResponder::messages() const {
     QStringList texts;
     for (const Prompt& prompt : prompts_) {
@@ -104,7 +125,7 @@ QStringList ScriptedResponder::questions() const {
 }
 
 bool ScriptedResponder::allAnswersUsed() const {
-    return answers_.empty() && paths_.empty() && menuItems_.empty() && modalActions_.empty();
+    return answers_.empty() && paths_.empty() && menuItems_.empty() && modalActions_.empty() && printerActions_.empty();
 }
 
 void ScriptedResponder::clear() {
@@ -113,6 +134,7 @@ void ScriptedResponder::clear() {
     paths_.clear();
     menuItems_.clear();
     modalActions_.clear();
+    printerActions_.clear();
     unexpected_.clear();
 }
 

@@ -14,7 +14,17 @@ namespace ambrel::platform {
 class ScriptedResponder final : public Responder {
 public:
     struct Prompt {
-        enum class Kind { Message, Question, OpenFile, SaveFile, ChooseFolder, PopupMenu, Modal } kind;
+        enum class Kind {
+            Message,
+            Question,
+            OpenFile,
+            SaveFile,
+            ChooseFolder,
+            PopupMenu,
+            Modal,
+            PrintDialog,
+            PageSetup
+        } kind;
         QString text;  // message or question text; dialog title; menu items joined by "\n"; window class
     };
 
@@ -25,6 +35,9 @@ public:
     ScriptedResponder& chooseMenuItem(int index);
     // What the operator does while the next modal window is up; the window closes afterwards.
     ScriptedResponder& onModal(std::function<void(QObject* window)> action);
+    // What the operator does in the next print or page set-up dialog: the action sets the
+    // printer's choices and answers whether the dialog was confirmed.
+    ScriptedResponder& onPrinterDialog(std::function<bool(QPrinter& printer)> action);
 
     void message(const QString& text) override;
     Answer ask(const QString& text, const QuestionOptions& options) override;
@@ -33,6 +46,8 @@ public:
     QString chooseFolder(const FileDialogOptions& options) override;
     int popupMenu(const QStringList& items, const QPoint& globalPosition) override;
     void runModal(QObject* window) override;
+    bool printDialog(QPrinter& printer) override;
+    bool pageSetupDialog(QPrinter& printer) override;
 
     const std::deque<Prompt>& prompts() const { return prompts_; }
     QStringList messages() const;   // texts of the message boxes, in order
@@ -43,12 +58,14 @@ public:
 
 private:
     QString nextPath(Prompt::Kind kind, const QString& title);
+    bool printerDialog(Prompt::Kind kind, QPrinter& printer);
 
     std::deque<Prompt> prompts_;
     std::deque<Answer> answers_;
     std::deque<QString> paths_;
     std::deque<int> menuItems_;
     std::deque<std::function<void(QObject*)>> modalActions_;
+    std::deque<std::function<bool(QPrinter&)>> printerActions_;
     QStringList unexpected_;
 };
 

@@ -20,6 +20,11 @@ qsizetype indexOfText(QStringView text, QStringView part, qsizetype from) {
 
 QString foldedText(QStringView text) { return text.toString().toCaseFolded(); }
 
+QString withoutCode194(QString text) {
+    text.remove(QChar(0x00C2));
+    return text;
+}
+
 QString titleCase(QStringView text) {
     QString out;
     out.reserve(text.size());

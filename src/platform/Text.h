@@ -18,6 +18,11 @@ qsizetype indexOfText(QStringView text, QStringView part, qsizetype from = 0);
 // A form of the text under which texts that compare equal are identical (for hash keys).
 QString foldedText(QStringView text);
 
+// Record text for display, printing and export without the character 194 (U+00C2), which older
+// files carry as a stray byte. Removes whole characters only: "£" or "°" (whose UTF-8 forms begin
+// with the byte 194) stay intact.
+QString withoutCode194(QString text);
+
 // Every word starts with a capital and goes on in small letters.
 QString titleCase(QStringView text);
 

@@ -1,10 +1,13 @@
 #include "ui/main/main.h"
 #include "app/PluginLoader.h"
+#include "labels/LabelEngine.h"
+#include "labels/LabelServices.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/widgets/DialogResponder.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/CommonControls.h"
+#include "ui/main/MainLabelLink.h"
 
 #include <QApplication>
 
@@ -23,6 +26,10 @@ int main(int argc, char** argv) {
         // Loading also makes the plug-in's controls ("Box") kinds that window tables may name.
         const auto plugin = ambrel::app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
         if (!plugin) responder().message(plugin.reason());
+
+        // Printing reads the main window's fields; the upgrade export encodes ISBNs through it.
+        ambrel::parselabels::installLabelEngine();
+        ambrel::parselabels::LabelServices::current().window = std::make_shared<ambrel::ui::MainLabelLink>();
 
         ambrel::ui::registerCommonControls();
         ambrel::ui::main::instance();

@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QWidget>
 
@@ -104,6 +106,20 @@ void DialogResponder::runModal(QObject* object) {
     window->activateWindow();
     if (window->isVisible()) loop.exec();
     rethrowPendingQuit();
+}
+
+bool DialogResponder::printDialog(QPrinter& printer) {
+    QPrintDialog dialog(&printer);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    rethrowPendingQuit();
+    return accepted;
+}
+
+bool DialogResponder::pageSetupDialog(QPrinter& printer) {
+    QPageSetupDialog dialog(&printer);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    rethrowPendingQuit();
+    return accepted;
 }
 
 }  // namespace ambrel::platform

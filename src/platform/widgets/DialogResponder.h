@@ -14,6 +14,8 @@ public:
     QString chooseFolder(const FileDialogOptions& options) override;
     int popupMenu(const QStringList& items, const QPoint& globalPosition) override;
     void runModal(QObject* window) override;
+    bool printDialog(QPrinter& printer) override;
+    bool pageSetupDialog(QPrinter& printer) override;
 };
 
 }  // namespace ambrel::platform

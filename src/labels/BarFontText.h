@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+
+class QPainter;
+
+namespace ambrel::barcodes {
+
+// The bar font in which the encoders write the text rows of the EAN and UPC family: every
+// character is a bar or a space of a number of modules, a long guard bar (238) that reaches down
+// into the digits, or a glyph (a digit, or the quiet-zone marks "<" and ">") seven modules wide,
+// the width of one digit's bars. The engine draws the font itself, so labels need no bar font
+// installed on the system; the widths come from the plug-in's own width conversion.
+class BarFontText {
+public:
+    BarFontText(const QByteArray& line, int module, int textSize);
+
+    int advance() const { return advance_; }  // pixels
+    // Draws the line with its baseline at `baseline`; bars reach up by the text size but never
+    // above `top`.
+    void draw(QPainter& painter, int x, int baseline, int top) const;
+
+    static constexpr char kLongGuard = char(238);
+    static constexpr int kGlyphModules = 7;
+
+private:
+    QByteArray line_;
+    QByteArray widths_;
+    int module_;
+    int textSize_;
+    int advance_ = 0;
+};
+
+}  // namespace ambrel::barcodes

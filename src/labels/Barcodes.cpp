@@ -1,0 +1,173 @@
+#include "labels/Barcodes.h"
+
+#include "labels/BarFontText.h"
+#include "labels/Parselabels.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+#include "plugin/binding/Labelcodes.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QList>
+#include <QPainter>
+
+#include <optional>
+
+namespace ambrel::barcodes {
+
+namespace {
+
+// How a symbology shows its human-readable text.
+enum class Readable {
+    BarFont,    // digits in the bar font, with the long guard bars
+    Plain,      // the data in Arial
+    Separated,  // the data in Arial, the encoder's "?" between its characters removed
+    Gs1,        // the data in Arial, application identifiers in brackets
+};
+
+struct SymbologyRow {
+    QStringView name;
+    QByteArray (*encode)(const QByteArray&, int, int, int, int);
+    Readable readable;
+};
+
+constexpr SymbologyRow kSymbologies[] = {
+    {u"UPCa", &labelcodes::Barcode_UPCa, Readable::BarFont},
+    {u"EAN 13", &labelcodes::Barcode_EAN13, Readable::BarFont},
+    {u"EAN 8", &labelcodes::Barcode_EAN8, Readable::BarFont},
+    {u"ISBN", &labelcodes::Barcode_ISBN, Readable::BarFont},
+    {u"ISSN", &labelcodes::Barcode_ISSN, Readable::BarFont},
+    {u"ISMN", &labelcodes::Barcode_ISMN, Readable::BarFont},
+    {u"Code 39", &labelcodes::Barcode_Code39, Readable::Plain},
+    {u"Code 128", &labelcodes::Barcode_Code128, Readable::Plain},
+    {u"ITF", &labelcodes::Barcode_ITF, Readable::Separated},
+    {u"ITF NC", &labelcodes::Barcode_ITFNoCheck, Readable::Separated},
+    {u"EAN 128", &labelcodes::Barcode_EAN128, Readable::Gs1},
+};
+
+const SymbologyRow* rowOf(const QString& symbology) {
+    for (const SymbologyRow& row : kSymbologies) {
+        if (platform::sameText(row.name, symbology)) return &row;
+    }
+    return nullptr;
+}
+
+// A name that matches no row draws as the bar-font group.
+Readable readableOf(const QString& symbology) {
+    const SymbologyRow* row = rowOf(symbology);
+    return row == nullptr ? Readable::BarFont : row->readable;
+}
+
+int barModules(char width) {
+    const int w = static_cast<unsigned char>(width);
+    return w >= 1 && w <= 5 ? w : 0;
+}
+int spaceModules(char width) {
+    const int w = static_cast<unsigned char>(width);
+    return w >= 251 ? 256 - w : 0;
+}
+
+QByteArray firstLine(const QByteArray& widths) {
+    const qsizetype cr = widths.indexOf('\r');
+    return cr < 0 ? widths : widths.left(cr);
+}
+
+}  // namespace
+
+QByteArray makecode(const QString& symbology, const QString& code, int size, int height, int bwrs, int hu, int) {
+    const SymbologyRow* row = rowOf(symbology);
+    if (row == nullptr) return {};
+    return row->encode(code.toLatin1(), size, height, bwrs, hu);
+}
+
+int moduleWidth(int size) {
+    const double perModule = parselabels::thermalout == parselabels::ThermalOutput::Normal ? 2 : 4;
+    return platform::wholeNumber(size / 100.0 * perModule);
+}
+
+int measurecode(const Symbol& symbol) {
+    const int module = moduleWidth(symbol.size);
+    int width = 0;
+    for (char c : firstLine(symbol.widths)) width += module * (barModules(c) + spaceModules(c));
+    return width;
+}
+
+QString btrim(const QString& text) {
+    QString trimmed;
+    trimmed.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u';' || c == u':' || c == QChar(0x80)) continue;
+        trimmed.append(c == u'<' ? u'>' : c == u'>' ? u'<' : c);
+    }
+    return trimmed;
+}
+
+QString plainReadableText(const QString& symbology, const QByteArray& lastLine) {
+    QString text = btrim(QString::fromLatin1(lastLine));
+    switch (readableOf(symbology)) {
+        case Readable::Separated:
+            text.remove(u'?');
+            break;
+        case Readable::Gs1:
+            text.remove(QChar(0x86));
+            text.remove(QChar(0xDC));
+            text.replace(u'<', u'(');
+            text.replace(u'>', u')');
+            break;
+        default:
+            break;
+    }
+    return text;
+}
+
+int drawcode(QPainter& g, const Symbol& symbol) {
+    const int t = symbol.textSize;
+    const int bottom = symbol.y + platform::wholeNumber(symbol.height * 2.8346);
+    const QList<QByteArray> lines = symbol.widths.split('\r');
+    const qsizetype n = lines.size();
+    const int module = moduleWidth(symbol.size);
+    labelcodes::SetFract_Enable(1);
+
+    const QColor ink = g.pen().color();
+    const int barHeight = bottom - t - symbol.y;
+    int cursor = symbol.x;
+    for (char c : lines.first()) {
+        if (const int bar = barModules(c); bar > 0) {
+            if (barHeight > 0) g.fillRect(cursor, symbol.y, module * bar, barHeight, ink);
+            cursor += module * bar;
+        } else {
+            cursor += module * spaceModules(c);
+        }
+    }
+    const int barWidth = cursor - symbol.x;
+
+    if (symbol.readable && n >= 2) {
+        const Readable readable = readableOf(symbol.symbology);
+        QString text;
+        int textWidth = 0;
+        std::optional<BarFontText> digits;
+        if (readable == Readable::BarFont) {
+            if (n >= 3) BarFontText(lines.at(n - 2), module, t).draw(g, symbol.x, bottom - t, symbol.y);
+            digits.emplace(lines.at(n - 1), module, t);
+            textWidth = digits->advance();
+        } else {
+            QFont arial(QStringLiteral("Arial"));
+            if (t > 0) arial.setPixelSize(t);
+            g.setFont(arial);
+            text = plainReadableText(symbol.symbology, lines.at(n - 1));
+            textWidth = QFontMetrics(arial).horizontalAdvance(text);
+        }
+        int textX = symbol.x;
+        if (symbol.align == 1) textX = symbol.x + platform::wholeNumber(barWidth / 2.0 - textWidth / 2.0);
+        if (symbol.align == 2) textX = symbol.x + barWidth - textWidth;
+        if (digits) {
+            digits->draw(g, textX, bottom, bottom - t);
+        } else {
+            g.drawText(textX, bottom, text);
+        }
+    }
+    labelcodes::SetFract_Enable(0);
+    return barWidth;
+}
+
+}  // namespace ambrel::barcodes

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace ambrel::importstuff {
+class CSVRecordSet;
+}
+namespace ambrel::platform {
+class RecordSet;
+}
+
+namespace ambrel::parselabels {
+
+// The text of an element's data template for the record being printed. The template is cut at
+// "^" into parts, joined with nothing between them: a part holding a double quote is the literal
+// text between its first two quotes ("]" making a line break); "{" adds nothing; "%" a
+// placeholder; "<" a related field; "~N" column N + 1 of the CSV row; "zD" column D of the record
+// set; "seconds" that column as a short date; any other text the record set's column of that name.
+// After a record or CSV column is added, characters 194 are removed from the text built so far.
+// A missing source or column adds nothing. Neither source is moved.
+QString builddata(const platform::RecordSet* record, const QString& dataTemplate, importstuff::CSVRecordSet* csv);
+
+}  // namespace ambrel::parselabels

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "labels/LayoutLine.h"
+#include "labels/Parselabels.h"
+
+#include <QString>
+
+class QPainter;
+
+namespace ambrel::importstuff {
+class CSVRecordSet;
+}
+namespace ambrel::platform {
+class Database;
+class RecordSet;
+}  // namespace ambrel::platform
+
+namespace ambrel::parselabels {
+
+// Millimetres of a layout as whole device pixels: points (1/72 inch) times the device scale,
+// with the printer's page offsets (points) added before scaling and the band's origin (whole
+// millimetres) before converting.
+struct DeviceGeometry {
+    int offsetX = 0;
+    int offsetY = 0;
+    int bandX = 0;
+    int bandY = 0;
+    double scale = 1;
+
+    int x(double mm) const;
+    int y(double mm) const;
+    int length(double mm) const;
+    int points(double pt) const;  // a pen width or text size in points
+};
+
+// One element line being rendered for the current record.
+struct Element {
+    QPainter* g = nullptr;  // nullptr: nothing is drawn
+    const LayoutLine* line = nullptr;
+    QString data;  // field 6 merged with the record
+    int x = 0;     // device pixels
+    int y = 0;
+    int lineNumber = 0;  // in the band's text, from 1
+    Band band = Band::Body;
+    OutputMode mode = OutputMode::Screen;
+    const DeviceGeometry* geometry = nullptr;
+    QString today;  // the short date, taken once per band
+    const platform::RecordSet* record = nullptr;
+    platform::Database* database = nullptr;
+    importstuff::CSVRecordSet* csv = nullptr;
+    QString imagesFolder;  // empty when it could not be made
+};
+
+void renderText(const Element& element);
+void renderBarcode(const Element& element);
+void renderLine(const Element& element);
+void renderRectangle(const Element& element);
+void renderIndicator(const Element& element);
+void renderPicture(const Element& element);
+
+// The text codes of a text element: "/r" and "/R" line breaks, "##" the page number, "//" the
+// date, "/c" the count and "/v" followed by a slot number a total.
+QString replaceTextCodes(QString text, const QString& today);
+
+// Adds a text or barcode value to the export row of the current label.
+void collect(const QString& text);
+
+}  // namespace ambrel::parselabels

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ambrel::parselabels {
+
+// Connects the label engine to the parts of the program that lie below it: the database layer's
+// ISBN conversion of the upgrade export encodes through barcodes::makecode.
+void installLabelEngine();
+
+}  // namespace ambrel::parselabels

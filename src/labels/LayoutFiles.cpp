@@ -1,0 +1,53 @@
+#include "labels/LayoutFiles.h"
+
+#include "labels/Parselabels.h"
+#include "platform/Text.h"
+#include "prefs/PrefsFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ambrel::parselabels {
+
+QString layoutsFolder() {
+    lpath2 = init::getanyfolder(layouts::kFolder.toString()).value_or(QString());
+    return lpath2;
+}
+
+QString layoutPath(const QString& name, const QString& subfolder) {
+    QDir folder(layoutsFolder());
+    if (!subfolder.isEmpty()) folder.setPath(folder.filePath(subfolder));
+    return folder.filePath(name);
+}
+
+QString layoutTitle(const QString& path) {
+    QFile file(path);
+    const QString name = QFileInfo(path).fileName();
+    if (!file.open(QIODevice::ReadOnly)) return name;
+    const QString head = platform::textFromFileBytes(file.read(500));
+    const QString second = head.section(u'\r', 1, 1);
+    if (!platform::startsWithText(second, u"<Title")) return name;
+    return second.mid(7, second.size() - 8);
+}
+
+QList<LayoutEntry> listLayouts(const QString& folder) {
+    QList<LayoutEntry> entries;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString name = info.fileName();
+        if (name.startsWith(u'.') || platform::endsWithText(name, u".prt") || platform::endsWithText(name, u".ppt"))
+            continue;
+        entries.append({.title = layoutTitle(info.filePath()), .fileName = name});
+    }
+    return entries;
+}
+
+void SetLabelLayoutName(const QString& path) { labellayoutname = path; }
+
+void SetLabelLayoutName(const QString& folder, const LayoutEntry& entry) {
+    labellayoutname = QDir(folder).filePath(entry.fileName);
+}
+
+void SetLabelListBox(LabelList* list) { templist = list; }
+
+}  // namespace ambrel::parselabels

@@ -1,0 +1,92 @@
+#include "labels/RelatedFields.h"
+
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "labels/FieldFormats.h"
+#include "labels/LayoutLine.h"
+#include "labels/Parselabels.h"
+#include "labels/QueryPlaceholders.h"
+#include "labels/RecordText.h"
+#include "platform/Text.h"
+
+#include <array>
+
+namespace ambrel::parselabels {
+
+namespace {
+
+constexpr int kSearchedSlots = 4;  // the relationship lines on layout lines 3 to 6
+
+// Relationships being looked up: a query that needs its own relationship again finds it here.
+std::array<bool, kSearchedSlots>& active() {
+    static std::array<bool, kSearchedSlots> inUse{};
+    return inUse;
+}
+
+class ActiveSlot {
+public:
+    explicit ActiveSlot(int slot) : slot_(std::size_t(slot)) { active()[slot_] = true; }
+    ~ActiveSlot() { active()[slot_] = false; }
+    ActiveSlot(const ActiveSlot&) = delete;
+    ActiveSlot& operator=(const ActiveSlot&) = delete;
+
+private:
+    std::size_t slot_;
+};
+
+// The field's text as a related value: a "seconds" column as a short date, any other trimmed.
+QString relatedText(const platform::DatabaseField& field) {
+    if (platform::sameText(field.name(), u"seconds")) return secondsAsDate(field);
+    return platform::withoutCode194(field.stringValue().trimmed());
+}
+
+}  // namespace
+
+QString relatedfieldformat(const QString& reference, const platform::RecordSet* record) {
+    const qsizetype stop = reference.indexOf(u'.');
+    if (stop < 0) return {};
+    const QString table = reference.left(stop);
+    const QString fieldName = withoutLast(reference.mid(stop + 1));
+
+    if (platform::sameText(table, u"main")) {
+        const auto field = databaseutils::getfield(record, fieldName);
+        return field ? relatedText(*field) : QString();
+    }
+
+    int slot = -1;
+    for (int i = 0; i < kSearchedSlots; ++i) {
+        const QString& line = relationships[std::size_t(i)];
+        if (!line.isEmpty() && platform::containsText(line, table)) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot < 0 || active()[std::size_t(slot)]) return {};
+    const ActiveSlot guard(slot);
+
+    const QString line = relationships[std::size_t(slot)];
+    const QString key = line.section(u'|', 3, 3);
+    databaseutils::Connection database;
+    bool opened = false;
+    if (globd && platform::sameText(databaseForKey(key), currentdbstr)) {
+        database = globd;
+    } else {
+        database = databaseutils::dbopen(databaseForKey(key));
+        opened = database != nullptr;
+    }
+    if (!database) return {};
+
+    const BoundQuery query = bindPlaceholders(line.section(u'|', 2, 2),
+                                              [record](const QString& name) { return placeholderValue(name, record); });
+    QString result;
+    if (auto rows = databaseutils::datasqlselect(*database, query.statement, query.values)) {
+        if (!rows->eof()) {
+            if (const auto field = databaseutils::getfield(rows.get(), fieldName)) result = relatedText(*field);
+        }
+        rows->close();
+    }
+    if (opened) databaseutils::dbclose(database);
+    return result;
+}
+
+}  // namespace ambrel::parselabels

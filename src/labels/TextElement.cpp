@@ -1,0 +1,166 @@
+#include "labels/Elements.h"
+
+#include "labels/LabelServices.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace ambrel::parselabels {
+
+namespace {
+
+// How a text is fitted to its box width.
+enum class Fit {
+    Free,      // every line as long as it is
+    Wrap,      // lines broken at the width
+    Condense,  // every line kept within the width, squeezed when it is longer
+};
+
+const QString kMultiLine = QStringLiteral("\\M");
+
+QStringList linesOf(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    return text.split(breaks);
+}
+
+int widest(const QFontMetrics& metrics, const QStringList& lines) {
+    int width = 0;
+    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
+}
+
+// Draws the text's lines, the first with its baseline at y, each following one line spacing below.
+void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QString& text, Fit fit) {
+    g.setFont(font);
+    const QFontMetrics metrics(font);
+    const int spacing = metrics.lineSpacing();
+    int baseline = y;
+    for (const QString& line : linesOf(text)) {
+        if (fit == Fit::Wrap && width > 0) {
+            QTextLayout layout(line, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+                row.setLineWidth(width);
+                row.draw(&g, QPointF(x, baseline - metrics.ascent()));
+                baseline += spacing;
+            }
+            layout.endLayout();
+            if (line.isEmpty()) baseline += spacing;
+            continue;
+        }
+        const int advance = metrics.horizontalAdvance(line);
+        // A box of no width (a line without its W field) leaves the text as long as it is.
+        if (fit == Fit::Condense && width > 0 && advance > width) {
+            g.save();
+            g.translate(x, baseline);
+            g.scale(double(width) / advance, 1.0);
+            g.drawText(0, 0, line);
+            g.restore();
+        } else {
+            g.drawText(x, baseline, line);
+        }
+        baseline += spacing;
+    }
+}
+
+}  // namespace
+
+QString replaceTextCodes(QString text, const QString& today) {
+    // The codes tell capitals apart: "/r" is one line break and "/R" two.
+    text.replace(QStringLiteral("/r/r"), QStringLiteral("/r"));
+    text.replace(QStringLiteral("/r"), QStringLiteral("\r"));
+    text.replace(QStringLiteral("/R"), QStringLiteral("\r\r"));
+    text.replace(QStringLiteral("##"), QString::number(ipage));
+    text.replace(QStringLiteral("//"), today);
+    if (!globcount.isEmpty()) text.replace(QStringLiteral("/c"), globcount);
+    if (gcalc > 0) {
+        // Longer slot numbers first, so that "/v10" is slot 10 and not slot 1 followed by "0".
+        for (int n = std::min(gcalc, kSlots - 1); n >= 0; --n) {
+            const QString& total = globtotal[std::size_t(n)];
+            if (!total.isEmpty()) text.replace(QStringLiteral("/v") + QString::number(n), total);
+        }
+    }
+    return text;
+}
+
+void collect(const QString& text) {
+    if (linenumitems < 0 || linenumitems >= kSlots) return;  // a row holds at most 101 texts
+    itemtext[std::size_t(linenumitems++)] = text;
+}
+
+void renderText(const Element& element) {
+    const LayoutLine& line = *element.line;
+    const DeviceGeometry& geometry = *element.geometry;
+    const int w = geometry.length(line.number(4));
+    const int h = geometry.length(line.number(5));
+    if (element.g != nullptr) {
+        LabelServices::current().designer->hiliteselection(*element.g, element.x, element.y, w, h, element.lineNumber,
+                                                           int(element.band));
+    }
+
+    const QString family = line.value(7);
+    const QString sizeText = line.value(8);
+    QString style = line.value(9);
+    QString align = line.value(10);
+    QString item = line.value(11);
+    if (!item.isEmpty()) {
+        item.chop(1);
+    } else if (!align.isEmpty()) {
+        align.chop(1);
+    } else if (!style.isEmpty()) {
+        style.chop(1);
+    }
+
+    const double points = platform::leadingNumber(sizeText);
+    const int textSize = geometry.points(points);
+    QFont font = family.isEmpty() ? QFont() : QFont(family);
+    if (textSize > 0) font.setPixelSize(textSize);
+    font.setBold(platform::sameText(style, u"Bold"));
+    font.setItalic(false);
+    font.setUnderline(false);
+
+    int x = element.x;
+    const int baseline = element.y + textSize;
+    const QString text = replaceTextCodes(element.data, element.today);
+    if (collects(element.mode)) {
+        collect(text);
+        return;
+    }
+
+    const bool commands = thermalout == ThermalOutput::Commands;
+    const bool centre = platform::sameText(align, u"Centre");
+    const bool right = platform::sameText(align, u"Right");
+    Fit fit = Fit::Condense;
+    QString shown = text;
+    if (centre || right) {
+        const int s = widest(QFontMetrics(font), linesOf(text));
+        if (s <= w) x = centre ? platform::wholeNumber(x + (w - s) / 2.0) : x + (w - s);
+        fit = w < s ? Fit::Condense : Fit::Free;
+    } else if (!commands && text.contains(kMultiLine)) {
+        shown.remove(kMultiLine);
+        fit = Fit::Wrap;
+    }
+
+    if (commands) {
+        if (pageInRange()) {
+            thermal().dotext(QString::number(x) + u'|' + QString::number(baseline) + u'|' +
+                             QString::number(platform::wholeNumber(points)) + QStringLiteral("||") + text +
+                             QStringLiteral("|0|"));
+        }
+        return;
+    }
+    if (element.g != nullptr) drawLines(*element.g, font, x, baseline, w, shown, fit);
+}
+
+}  // namespace ambrel::parselabels

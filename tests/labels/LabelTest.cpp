@@ -1,0 +1,138 @@
+#include "labels/LabelTest.h"
+
+#include "app/PluginLoader.h"
+#include "core/Init.h"
+#include "data/Gateway.h"
+#include "data/Setup.h"
+#include "import/Importstuff.h"
+#include "labels/LabelServices.h"
+#include "labels/PrintDriver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace ambrel::testing {
+
+void LabelTest::SetUpTestSuite() {
+    const auto status = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+    ASSERT_TRUE(status.ok()) << status.reason().toStdString();
+}
+
+void LabelTest::SetUp() {
+    AppTest::SetUp();
+    databaseutils::resetConnections();
+    parselabels::resetState();
+    parselabels::LabelServices::reset();
+    importstuff::resetState();
+    window_ = std::make_shared<parselabels::DetachedWindow>();
+    parselabels::LabelServices::current().window = window_;
+    parselabels::templist = &list_;
+}
+
+void LabelTest::TearDown() {
+    parselabels::LabelServices::reset();
+    parselabels::resetState();
+    databaseutils::resetConnections();
+    AppTest::TearDown();
+}
+
+QString LabelTest::useLayout(const QStringList& lines, const QString& name) {
+    writeFile(QStringLiteral("LabelTemplates/") + name, lines.join(u'\r').toUtf8());
+    parselabels::labellayoutname = path(QStringLiteral("LabelTemplates/") + name);
+    return parselabels::labellayoutname;
+}
+
+void LabelTest::makeDatabases() {
+    // Making the files takes seconds, and every test runs in a process of its own: the first
+    // makes them into a folder beside the test program (one per build of it), the others copy.
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString made =
+        QDir(program.absolutePath())
+            .filePath(QStringLiteral("labels-databases-%1").arg(program.lastModified().toMSecsSinceEpoch()));
+    const QStringList names{QStringLiteral("*.amb")};
+    if (!QDir(made).exists()) {
+        init::initialsetup = -1;
+        ASSERT_TRUE(databaseutils::initialisedatabasesA());
+        init::initialsetup = 0;
+        databaseutils::resetConnections();
+        QTemporaryDir staging(made + QStringLiteral("-XXXXXX"));
+        staging.setAutoRemove(false);
+        for (const QString& file : QDir(folder_.path()).entryList(names, QDir::Files))
+            ASSERT_TRUE(QFile::copy(path(file), QDir(staging.path()).filePath(file)));
+        // Another test may have got there first; its files are as good.
+        if (!QDir().rename(staging.path(), made)) QDir(staging.path()).removeRecursively();
+        return;
+    }
+    for (const QString& file : QDir(made).entryList(names, QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(made).filePath(file), path(file)));
+}
+
+void LabelTest::execute(const QString& database, const QString& statement, const QVariantList& values) {
+    const auto connection = databaseutils::dbopen(database);
+    ASSERT_NE(connection, nullptr);
+    ASSERT_TRUE(databaseutils::datasqlexecute(*connection, statement, values).ok()) << statement.toStdString();
+    databaseutils::dbclose(connection);
+}
+
+namespace {
+
+QString insertOf(const QString& table, const QString& prefix, int count) {
+    QStringList columns;
+    QStringList marks;
+    for (int i = 0; i < count; ++i) {
+        columns << prefix + QString::number(i);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), marks.join(u','));
+}
+
+QVariantList valuesOf(const QStringList& columns) {
+    QVariantList values;
+    for (const QString& column : columns) values << column;
+    return values;
+}
+
+}  // namespace
+
+void LabelTest::addItem(const QStringList& columns) {
+    execute(init::itemsbase, insertOf(QStringLiteral("items"), QStringLiteral("itemfield"), int(columns.size())),
+            valuesOf(columns));
+}
+
+void LabelTest::addUser(const QStringList& columns) {
+    execute(init::userbase, insertOf(QStringLiteral("users"), QStringLiteral("userfield"), int(columns.size())),
+            valuesOf(columns));
+}
+
+QList<QStringList> LabelTest::listRows(QString query) {
+    list_.clear();
+    parselabels::printlabel({}, query, parselabels::OutputMode::List);
+    return list_.rows();
+}
+
+QImage LabelTest::render(parselabels::OutputMode mode, int widthPoints, int heightPoints, QString query) {
+    QImage picture(widthPoints, heightPoints, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    parselabels::printlabel({.painter = &painter}, query, mode);
+    painter.end();
+    return picture;
+}
+
+QString LabelTest::savePicture(const QImage& picture, const QString& name) {
+    QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER));
+    const QString file = QDir(QStringLiteral(AMBREL_PICTURE_FOLDER)).filePath(name);
+    picture.save(file);
+    return file;
+}
+
+bool dark(const QImage& image, int x, int y) {
+    if (!image.valid(x, y)) return false;
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+}  // namespace ambrel::testing
