@@ -8,48 +8,125 @@
 
 namespace ambrel::parselabels {
 
+namespace {
+
+// A placeholder found in a text: where it starts (its "d" included) and ends, and its name.
+struct Placeholder {
+    qsizetype start = -1;
+    qsizetype end = -1;  // one past the ">"
+    QString name;
+};
+
+Placeholder findPlaceholder(QStringView text, qsizetype from, const PlaceholderOptions& options) {
+    const qsizetype open = text.indexOf(u"%<", from);
+    if (open < 0) return {};
+    const qsizetype close = text.indexOf(u'>', open + 2);
+    if (close < 0) return {};
+    Placeholder found{.start = open,
+                      .end = close + 1,
+                      .name = platform::withoutCode194(text.mid(open + 2, close - open - 2).toString())};
+    if (options.dateForm && open > 0 && text.at(open - 1) == u'd') {
+        --found.start;
+        found.name.prepend(u'd');
+    }
+    return found;
+}
+
+class Binder {
+public:
+    Binder(const std::function<PlaceholderValue(const QString&)>& valueOf, const PlaceholderOptions& options)
+        : valueOf_(valueOf), options_(options) {}
+
+    const PlaceholderValue& value(const QString& name) {
+        if (!known_.contains(name)) known_.insert(name, valueOf_(name));
+        return known_[name];
+    }
+
+    // A placeholder that stands alone: "?", or one "?" per entry of a prompt list.
+    void bindAlone(const Placeholder& placeholder) {
+        const PlaceholderValue& bound = value(placeholder.name);
+        if (bound.list.isEmpty()) {
+            query.statement += u'?';
+            query.values.append(bound.text);
+            return;
+        }
+        QStringList markers;
+        for (const QString& entry : bound.list) {
+            markers.append(QStringLiteral("?"));
+            query.values.append(entry);
+        }
+        query.statement += markers.join(QStringLiteral(" or itemfield0 = "));
+    }
+
+    // A quoted text (without its quotes, quotes inside still doubled) that holds placeholders.
+    bool bindQuoted(QStringView literal) {
+        const Placeholder first = findPlaceholder(literal, 0, options_);
+        if (first.start < 0) return false;
+        if (first.start == 0 && first.end == literal.size()) {
+            bindAlone(first);
+            return true;
+        }
+        QString text;
+        qsizetype copied = 0;
+        for (Placeholder found = first; found.start >= 0; found = findPlaceholder(literal, copied, options_)) {
+            text += literal.mid(copied, found.start - copied);
+            text += value(found.name).text;
+            copied = found.end;
+        }
+        text += literal.mid(copied);
+        text.replace(QStringLiteral("''"), QStringLiteral("'"));
+        query.statement += u'?';
+        query.values.append(text);
+        return true;
+    }
+
+    BoundQuery query;
+
+private:
+    const std::function<PlaceholderValue(const QString&)>& valueOf_;
+    PlaceholderOptions options_;
+    QHash<QString, PlaceholderValue> known_;  // every occurrence of a name takes one value
+};
+
+}  // namespace
+
 BoundQuery bindPlaceholders(const QString& statement, const std::function<PlaceholderValue(const QString&)>& valueOf,
                             const PlaceholderOptions& options) {
-    BoundQuery bound;
-    QHash<QString, PlaceholderValue> known;  // every occurrence of a name takes one value
-    qsizetype copied = 0;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = statement.indexOf(QStringLiteral("%<"), from);
-        if (open < 0) break;
-        const qsizetype close = statement.indexOf(u'>', open + 2);
-        if (close < 0) break;
-
-        qsizetype start = open;
-        QString name = platform::withoutCode194(statement.mid(open + 2, close - open - 2));
-        if (options.dateForm && open > 0 && statement.at(open - 1) == u'd') {
-            --start;
-            name.prepend(u'd');
-        }
-        qsizetype end = close + 1;
-        if (start > 0 && end < statement.size() && statement.at(start - 1) == u'\'' && statement.at(end) == u'\'') {
-            --start;
-            ++end;
-        }
-        if (!known.contains(name)) known.insert(name, valueOf(name));
-        const PlaceholderValue& value = known[name];
-
-        bound.statement += statement.mid(copied, start - copied);
-        if (value.list.isEmpty()) {
-            bound.statement += u'?';
-            bound.values.append(value.text);
-        } else {
-            QStringList markers;
-            for (const QString& entry : value.list) {
-                markers.append(QStringLiteral("?"));
-                bound.values.append(entry);
+    Binder binder(valueOf, options);
+    QString& out = binder.query.statement;
+    const QStringView text(statement);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) == u'\'') {
+            qsizetype close = i + 1;
+            while (close < text.size()) {
+                if (text.at(close) != u'\'') {
+                    ++close;
+                } else if (close + 1 < text.size() && text.at(close + 1) == u'\'') {
+                    close += 2;
+                } else {
+                    break;
+                }
             }
-            bound.statement += markers.join(QStringLiteral(" or itemfield0 = "));
+            if (close >= text.size()) break;  // an unterminated text stays as written
+            if (!binder.bindQuoted(text.mid(i + 1, close - i - 1))) out += text.mid(i, close - i + 1);
+            i = close + 1;
+            continue;
         }
-        copied = from = end;
+        const Placeholder found = findPlaceholder(text, i, options);
+        const qsizetype quote = text.indexOf(u'\'', i);
+        if (found.start < 0 || (quote >= 0 && quote < found.start)) {
+            const qsizetype next = quote < 0 ? text.size() : quote;
+            out += text.mid(i, next - i);
+            i = next;
+            continue;
+        }
+        out += text.mid(i, found.start - i);
+        binder.bindAlone(found);
+        i = found.end;
     }
-    bound.statement += statement.mid(copied);
-    return bound;
+    out += text.mid(i);
+    return binder.query;
 }
 
 QString databaseForKey(const QString& key) {

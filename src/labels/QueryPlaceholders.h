@@ -21,10 +21,12 @@ struct PlaceholderOptions {
     bool dateForm = false;
 };
 
-// Turns every "%<name>" of the statement into "?" with the value that `valueOf` gives for the
-// name (characters 194 removed from it). A placeholder between single quotes takes the quotes with
-// it; a prompt list becomes one "?" per entry, joined by " or itemfield0 = ". A "%<" with no ">"
-// after it ends the search: the rest of the statement stays as written.
+// Turns every "%<name>" of the statement into a bound value, the value that `valueOf` gives for
+// the name (characters 194 removed from it): a placeholder outside quotes becomes "?"; a quoted
+// text that holds placeholders becomes one "?" whose value is that text with the placeholders'
+// values in their places ('%<f2>%' binds the prompt followed by "%"). A prompt list that is the
+// whole quoted text becomes one "?" per entry, joined by " or itemfield0 = ". A "%<" with no ">"
+// after it (within its quotes) stays as written, and so does the rest of the statement.
 BoundQuery bindPlaceholders(const QString& statement, const std::function<PlaceholderValue(const QString&)>& valueOf,
                             const PlaceholderOptions& options = {});
 

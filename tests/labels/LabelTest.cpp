@@ -12,7 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMarginsF>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace ambrel::testing {
@@ -121,6 +125,49 @@ QImage LabelTest::render(parselabels::OutputMode mode, int widthPoints, int heig
     parselabels::printlabel({.painter = &painter}, query, mode);
     painter.end();
     return picture;
+}
+
+void LabelTest::renderPdf(const QString& file, double widthMm, double heightMm, parselabels::OutputMode mode,
+                          int firstPage, int lastPage) {
+    QPdfWriter writer(file);
+    writer.setPageSize(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(1200);
+    QPainter painter(&writer);
+    painter.scale(1200 / 72.0, 1200 / 72.0);
+    QString query;
+    parselabels::printlabel(
+        {.painter = &painter, .newPage = [&writer] { writer.newPage(); }, .firstPage = firstPage, .lastPage = lastPage},
+        query, mode);
+    painter.end();
+}
+
+namespace {
+
+QByteArray runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+}  // namespace
+
+QImage LabelTest::pdfPage(const QString& file, int page, int dotsPerInch) {
+    const QString prefix = file + QStringLiteral("-page");
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-f"),
+                                         QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), file, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+QString LabelTest::pdfText(const QString& file, int page) {
+    return QString::fromUtf8(
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                              QString::number(page), file, QStringLiteral("-")}));
 }
 
 QString LabelTest::savePicture(const QImage& picture, const QString& name) {

@@ -37,6 +37,14 @@ protected:
     QList<QStringList> listRows(QString query = {});
     // A job drawn on a white picture at 72 dots per inch (one pixel a point).
     QImage render(parselabels::OutputMode mode, int widthPoints, int heightPoints, QString query = {});
+    // A job drawn into a PDF file of pages of the given size (millimetres, no margins), the
+    // painter in points as on the page printer road.
+    void renderPdf(const QString& file, double widthMm, double heightMm, parselabels::OutputMode mode,
+                   int firstPage = 0, int lastPage = 0);
+    // A page of a PDF file as a picture, through poppler's pdftoppm.
+    static QImage pdfPage(const QString& file, int page, int dotsPerInch);
+    // The text of a page of a PDF file, through poppler's pdftotext.
+    static QString pdfText(const QString& file, int page);
     // Saves a picture for looking at into the build's picture folder.
     static QString savePicture(const QImage& picture, const QString& name);
 
