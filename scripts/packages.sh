@@ -15,7 +15,7 @@ AMBREL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mariadb-server mariadb-client odbc-mariadb unixodbc
   cups cups-client cups-bsd
-  zbar-tools zxing-cpp-tools zint libzint-dev libtiff-tools
+  zbar-tools zxing-cpp-tools zint libzint-dev libtiff-tools poppler-utils
   sqlite3 dbus
 )
 

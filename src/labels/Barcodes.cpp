@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QList>
 #include <QPainter>
+#include <QRect>
 
 #include <optional>
 
@@ -65,6 +66,17 @@ int barModules(char width) {
 int spaceModules(char width) {
     const int w = static_cast<unsigned char>(width);
     return w >= 251 ? 256 - w : 0;
+}
+
+// Fills the rectangles in the pen's colour, exactly their size, with one change of drawing state.
+void fillAll(QPainter& g, const QList<QRect>& rectangles) {
+    if (rectangles.isEmpty()) return;
+    const QColor ink = g.pen().color();
+    g.save();
+    g.setPen(Qt::NoPen);
+    g.setBrush(ink);
+    g.drawRects(rectangles.constData(), int(rectangles.size()));
+    g.restore();
 }
 
 QByteArray firstLine(const QByteArray& widths) {
@@ -128,18 +140,20 @@ int drawcode(QPainter& g, const Symbol& symbol) {
     const int module = moduleWidth(symbol.size);
     labelcodes::SetFract_Enable(1);
 
-    const QColor ink = g.pen().color();
     const int barHeight = bottom - t - symbol.y;
+    QList<QRect> bars;
     int cursor = symbol.x;
     for (char c : lines.first()) {
         if (const int bar = barModules(c); bar > 0) {
-            if (barHeight > 0) g.fillRect(cursor, symbol.y, module * bar, barHeight, ink);
+            if (barHeight > 0 && module > 0) bars.append(QRect(cursor, symbol.y, module * bar, barHeight));
             cursor += module * bar;
         } else {
             cursor += module * spaceModules(c);
         }
     }
     const int barWidth = cursor - symbol.x;
+    // All bars in one fill: a printer or PDF page gets one drawing state for the whole symbol.
+    fillAll(g, bars);
 
     if (symbol.readable && n >= 2) {
         const Readable readable = readableOf(symbol.symbology);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 
 namespace ambrel::importstuff {
@@ -33,6 +35,19 @@ struct DeviceGeometry {
     int points(double pt) const;  // a pen width or text size in points
 };
 
+// What one band call fetches at most once, and only when an element needs it.
+class BandResources {
+public:
+    // Today's short date.
+    const QString& today();
+    // The folder "Images" beside the application, made when missing; empty when it cannot be.
+    const QString& imagesFolder();
+
+private:
+    std::optional<QString> today_;
+    std::optional<QString> images_;
+};
+
 // One element line being rendered for the current record.
 struct Element {
     QPainter* g = nullptr;  // nullptr: nothing is drawn
@@ -44,11 +59,10 @@ struct Element {
     Band band = Band::Body;
     OutputMode mode = OutputMode::Screen;
     const DeviceGeometry* geometry = nullptr;
-    QString today;  // the short date, taken once per band
+    BandResources* resources = nullptr;
     const platform::RecordSet* record = nullptr;
     platform::Database* database = nullptr;
     importstuff::CSVRecordSet* csv = nullptr;
-    QString imagesFolder;  // empty when it could not be made
 };
 
 void renderText(const Element& element);
@@ -60,7 +74,7 @@ void renderPicture(const Element& element);
 
 // The text codes of a text element: "/r" and "/R" line breaks, "##" the page number, "//" the
 // date, "/c" the count and "/v" followed by a slot number a total.
-QString replaceTextCodes(QString text, const QString& today);
+QString replaceTextCodes(QString text, BandResources& resources);
 
 // Adds a text or barcode value to the export row of the current label.
 void collect(const QString& text);

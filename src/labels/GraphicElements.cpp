@@ -34,13 +34,20 @@ void strokeLine(QPainter& g, int x1, int y1, int x2, int y2, int pen) {
     }
 }
 
-// An outline drawn inside the rectangle, pen wide.
+// An outline drawn inside the rectangle, pen wide: its four sides in one fill.
 void frame(QPainter& g, int x, int y, int w, int h, int pen, const QColor& ink) {
     if (pen <= 0 || w <= 0 || h <= 0) return;
-    g.fillRect(x, y, w, std::min(pen, h), ink);
-    g.fillRect(x, y + h - std::min(pen, h), w, std::min(pen, h), ink);
-    g.fillRect(x, y, std::min(pen, w), h, ink);
-    g.fillRect(x + w - std::min(pen, w), y, std::min(pen, w), h, ink);
+    const int across = std::min(pen, h);
+    const int down = std::min(pen, w);
+    const QRect sides[] = {QRect(x, y, w, across), QRect(x, y + h - across, w, across), QRect(x, y, down, h),
+                           QRect(x + w - down, y, down, h)};
+    const QPen before = g.pen();
+    const QBrush brush = g.brush();
+    g.setPen(Qt::NoPen);
+    g.setBrush(ink);
+    g.drawRects(sides, 4);
+    g.setBrush(brush);
+    g.setPen(before);
 }
 
 QColor colourOf(const QString& components) {
@@ -110,8 +117,8 @@ void renderPicture(const Element& element) {
         QString path;
         if (fullPath) {
             path = merged;
-        } else if (!element.imagesFolder.isEmpty()) {
-            path = QDir(element.imagesFolder).filePath(written);
+        } else if (const QString& images = element.resources->imagesFolder(); !images.isEmpty()) {
+            path = QDir(images).filePath(written);
         }
         if (!path.isEmpty()) {
             if (auto loaded = platform::loadPicture(path)) picture = *loaded;

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStringList>
@@ -26,7 +27,24 @@ enum class Fit {
 
 const QString kMultiLine = QStringLiteral("\\M");
 
+// The fonts of a layout, made once: every label of a job asks for the same few.
+QFont fontOf(const QString& family, int pixelSize, bool bold) {
+    static QHash<QString, QFont> made;
+    const QString key =
+        family + u'|' + QString::number(pixelSize) + (bold ? QStringLiteral("|b") : QStringLiteral("|"));
+    if (const auto found = made.constFind(key); found != made.constEnd()) return *found;
+    QFont font = family.isEmpty() ? QFont() : QFont(family);
+    if (pixelSize > 0) font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(false);
+    font.setUnderline(false);
+    if (made.size() > 64) made.clear();
+    made.insert(key, font);
+    return font;
+}
+
 QStringList linesOf(const QString& text) {
+    if (!text.contains(u'\r') && !text.contains(u'\n')) return {text};
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     return text.split(breaks);
 }
@@ -59,9 +77,9 @@ void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QS
             if (line.isEmpty()) baseline += spacing;
             continue;
         }
-        const int advance = metrics.horizontalAdvance(line);
         // A box of no width (a line without its W field) leaves the text as long as it is.
-        if (fit == Fit::Condense && width > 0 && advance > width) {
+        const int advance = fit == Fit::Condense && width > 0 ? metrics.horizontalAdvance(line) : 0;
+        if (advance > width) {
             g.save();
             g.translate(x, baseline);
             g.scale(double(width) / advance, 1.0);
@@ -76,13 +94,13 @@ void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QS
 
 }  // namespace
 
-QString replaceTextCodes(QString text, const QString& today) {
+QString replaceTextCodes(QString text, BandResources& resources) {
     // The codes tell capitals apart: "/r" is one line break and "/R" two.
     text.replace(QStringLiteral("/r/r"), QStringLiteral("/r"));
     text.replace(QStringLiteral("/r"), QStringLiteral("\r"));
     text.replace(QStringLiteral("/R"), QStringLiteral("\r\r"));
     text.replace(QStringLiteral("##"), QString::number(ipage));
-    text.replace(QStringLiteral("//"), today);
+    if (text.contains(QStringLiteral("//"))) text.replace(QStringLiteral("//"), resources.today());
     if (!globcount.isEmpty()) text.replace(QStringLiteral("/c"), globcount);
     if (gcalc > 0) {
         // Longer slot numbers first, so that "/v10" is slot 10 and not slot 1 followed by "0".
@@ -124,15 +142,11 @@ void renderText(const Element& element) {
 
     const double points = platform::leadingNumber(sizeText);
     const int textSize = geometry.points(points);
-    QFont font = family.isEmpty() ? QFont() : QFont(family);
-    if (textSize > 0) font.setPixelSize(textSize);
-    font.setBold(platform::sameText(style, u"Bold"));
-    font.setItalic(false);
-    font.setUnderline(false);
+    const QFont font = fontOf(family, textSize, platform::sameText(style, u"Bold"));
 
     int x = element.x;
     const int baseline = element.y + textSize;
-    const QString text = replaceTextCodes(element.data, element.today);
+    const QString text = replaceTextCodes(element.data, *element.resources);
     if (collects(element.mode)) {
         collect(text);
         return;
