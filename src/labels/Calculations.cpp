@@ -18,7 +18,7 @@ namespace {
 // The first column of the first row of a directive's query, on the database its line names.
 std::optional<platform::DatabaseField> firstValue(const QString& directive) {
     const LayoutLine line(directive);
-    const auto database = databaseutils::dbopen(databaseForKey(line.whole(3)));
+    const auto database = openLayoutDatabase(line.whole(3));
     if (!database) return std::nullopt;
     const BoundQuery query =
         bindPlaceholders(line.whole(2), [](const QString& name) { return placeholderValue(name, nullptr); });

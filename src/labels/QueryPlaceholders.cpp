@@ -144,4 +144,10 @@ bool isConfiguredDatabase(const QString& name) {
     return false;
 }
 
+databaseutils::Connection openLayoutDatabase(const QString& key) {
+    const QString name = databaseForKey(key);
+    if (!isConfiguredDatabase(name) && !databaseutils::dbdatabaseexists(name)) return nullptr;
+    return databaseutils::dbopen(name);
+}
+
 }  // namespace ambrel::parselabels

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Connections.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -35,5 +37,9 @@ BoundQuery bindPlaceholders(const QString& statement, const std::function<Placeh
 QString databaseForKey(const QString& key);
 // True when the name is one of the four configured database names.
 bool isConfiguredDatabase(const QString& name);
+// The database that a layout names by key or by name, open; nullptr when it cannot be opened,
+// also when no database of that name exists (an embedded file is never looked for in vain: that
+// would end the program).
+databaseutils::Connection openLayoutDatabase(const QString& key);
 
 }  // namespace ambrel::parselabels

@@ -71,7 +71,7 @@ QString relatedfieldformat(const QString& reference, const platform::RecordSet* 
     if (globd && platform::sameText(databaseForKey(key), currentdbstr)) {
         database = globd;
     } else {
-        database = databaseutils::dbopen(databaseForKey(key));
+        database = openLayoutDatabase(key);
         opened = database != nullptr;
     }
     if (!database) return {};

@@ -110,6 +110,9 @@ TEST_F(Calculations, CountsAndTotalsRunTheirQueries) {
     parselabels::getglobcount(
         QStringLiteral("<Count|select itemfield0 from items where itemfield0 = 'X'|ambrelitems|>"));
     EXPECT_EQ(parselabels::globcount, QStringLiteral("2"));  // no row: the count stays
+    // A database that does not exist gives nothing, and never ends the program.
+    parselabels::getglobcount(QStringLiteral("<Count|select 7|nosuchdatabase|>"));
+    EXPECT_EQ(parselabels::globcount, QStringLiteral("2"));
 
     parselabels::gcalc = 0;
     parselabels::getcalcs(QStringLiteral("<Total|select sum(itemfield32) from items|ambrelitems|>"));
