@@ -64,6 +64,21 @@ void CSVRecordSet::takeLineEnd(char c) {
     if (inputFile_->getChar(&next) && next != kLf) inputFile_->ungetChar(next);
 }
 
+// A comma or a line end ends the field being read (a line end the record too); true when c did.
+bool CSVRecordSet::endsField(char c, bool& recordComplete) {
+    if (c != kComma && !isLineEnd(c)) return false;
+    addField();
+    if (c == kComma) {
+        ++fieldCount_;
+        state_ = State::FieldStart;
+    } else {
+        fieldCount_ = 1;
+        takeLineEnd(c);
+        recordComplete = true;
+    }
+    return true;
+}
+
 // A quote inside an unquoted field: the byte after it is dropped unexamined, and so is the whole
 // field up to the next comma or line end; the record goes on after that.
 void CSVRecordSet::skipStrayQuote() {
@@ -94,14 +109,8 @@ void CSVRecordSet::moveNext() {
         switch (state_) {
             case State::FieldStart:
             case State::Unquoted:
-                if (c == kComma) {
-                    addField();
-                    ++fieldCount_;
-                    state_ = State::FieldStart;
-                } else if (isLineEnd(c)) {
-                    addField();
-                    takeLineEnd(c);
-                    complete = true;
+                if (endsField(c, complete)) {
+                    // the field is added
                 } else if (c == kQuote) {
                     state_ = state_ == State::FieldStart ? State::Quoted : State::StrayQuote;
                 } else {
@@ -120,15 +129,8 @@ void CSVRecordSet::moveNext() {
                 }
                 break;
             case State::QuoteInQuoted:
-                if (c == kComma) {
-                    addField();
-                    ++fieldCount_;
-                    state_ = State::FieldStart;
-                } else if (isLineEnd(c)) {
-                    addField();
-                    fieldCount_ = 1;
-                    takeLineEnd(c);
-                    complete = true;
+                if (endsField(c, complete)) {
+                    // the field is added
                 } else {
                     // A doubled quote stands for one; any other text after a closing quote joins
                     // the field, which counts as quoted again.

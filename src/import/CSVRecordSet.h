@@ -68,6 +68,7 @@ private:
 
     bool open();
     void addField();
+    bool endsField(char c, bool& recordComplete);
     // After a CR, a following LF belongs to the same line end.
     void takeLineEnd(char c);
     void skipStrayQuote();

@@ -9,20 +9,6 @@
 
 namespace ambrel::barcodes {
 
-namespace {
-
-// Width bytes of the plug-in's conversion: 1 to 5 bars, 251 to 255 spaces, 111 no width.
-int barModules(char width) {
-    const int w = static_cast<unsigned char>(width);
-    return w >= 1 && w <= 5 ? w : 0;
-}
-int spaceModules(char width) {
-    const int w = static_cast<unsigned char>(width);
-    return w >= 251 ? 256 - w : 0;
-}
-
-}  // namespace
-
 BarFontText::BarFontText(const QByteArray& line, int module, int textSize)
     : line_(line), widths_(labelcodes::CreateWidthString(line)), module_(module), textSize_(textSize) {
     if (widths_.size() != line_.size()) widths_ = QByteArray(line_.size(), char(111));

@@ -20,6 +20,17 @@ public:
     // above `top`.
     void draw(QPainter& painter, int x, int baseline, int top) const;
 
+    // The plug-in's width bytes: 1 to 5 a bar of that many modules, 251 to 255 a space of 5 to 1
+    // modules; anything else neither (0).
+    static int barModules(char width) {
+        const int w = static_cast<unsigned char>(width);
+        return w >= 1 && w <= 5 ? w : 0;
+    }
+    static int spaceModules(char width) {
+        const int w = static_cast<unsigned char>(width);
+        return w >= 251 ? 256 - w : 0;
+    }
+
     static constexpr char kLongGuard = char(238);
     static constexpr int kGlyphModules = 7;
 

@@ -59,15 +59,6 @@ Readable readableOf(const QString& symbology) {
     return row == nullptr ? Readable::BarFont : row->readable;
 }
 
-int barModules(char width) {
-    const int w = static_cast<unsigned char>(width);
-    return w >= 1 && w <= 5 ? w : 0;
-}
-int spaceModules(char width) {
-    const int w = static_cast<unsigned char>(width);
-    return w >= 251 ? 256 - w : 0;
-}
-
 // Fills the rectangles in the pen's colour, exactly their size, with one change of drawing state.
 void fillAll(QPainter& g, const QList<QRect>& rectangles) {
     if (rectangles.isEmpty()) return;
@@ -100,7 +91,8 @@ int moduleWidth(int size) {
 int measurecode(const Symbol& symbol) {
     const int module = moduleWidth(symbol.size);
     int width = 0;
-    for (char c : firstLine(symbol.widths)) width += module * (barModules(c) + spaceModules(c));
+    for (char c : firstLine(symbol.widths))
+        width += module * (BarFontText::barModules(c) + BarFontText::spaceModules(c));
     return width;
 }
 
@@ -144,11 +136,11 @@ int drawcode(QPainter& g, const Symbol& symbol) {
     QList<QRect> bars;
     int cursor = symbol.x;
     for (char c : lines.first()) {
-        if (const int bar = barModules(c); bar > 0) {
+        if (const int bar = BarFontText::barModules(c); bar > 0) {
             if (barHeight > 0 && module > 0) bars.append(QRect(cursor, symbol.y, module * bar, barHeight));
             cursor += module * bar;
         } else {
-            cursor += module * spaceModules(c);
+            cursor += module * BarFontText::spaceModules(c);
         }
     }
     const int barWidth = cursor - symbol.x;

@@ -41,63 +41,111 @@ enum class Band { Body = 0, Header = 1, Footer = 2 };
 inline constexpr int kSlots = 101;  // totals, calculations and export texts: 0 to 100
 inline constexpr int kRelationshipSlots = 28;
 
-// Set by the callers of the driver.
-inline QString labellayoutname;  // path of the layout file
-inline QString savetemplate;     // the layout being edited; drawn instead of the file in edit mode
-inline bool editmode = false;
-inline bool onscreen = false;          // the job draws on the reports page's preview
-inline LabelList* templist = nullptr;  // the list that list jobs fill
-inline bool indraw = false;            // a job is running
+// The module's values, each with the default of a fresh start written here once.
+struct Globals {
+    // Set by the callers of the driver.
+    QString labellayoutname;  // path of the layout file
+    QString savetemplate;     // the layout being edited; drawn instead of the file in edit mode
+    bool editmode = false;
+    bool onscreen = false;          // the job draws on the reports page's preview
+    LabelList* templist = nullptr;  // the list that list jobs fill
+    bool indraw = false;            // a job is running
 
-// The label definition line.
-inline double ltop = 0;
-inline double lleft = 0;
-inline double lwidth = 0;
-inline double lheight = 0;
-inline int lacross = 0;
-inline int ldown = 0;
-inline int pagewidth = 0;
-inline int pageheight = 0;
-inline QString lsqlstr;          // the layout's query, its placeholders turned into "?"
-inline QVariantList lsqlvalues;  // the values of those "?", in order
-inline QString currentdbstr;     // the configured database name, or a CSV file's path
-inline SerialMode serialnumbermode = SerialMode::Records;
+    // The label definition line.
+    double ltop = 0;
+    double lleft = 0;
+    double lwidth = 0;
+    double lheight = 0;
+    int lacross = 0;
+    int ldown = 0;
+    int pagewidth = 0;
+    int pageheight = 0;
+    QString lsqlstr;          // the layout's query, its placeholders turned into "?"
+    QVariantList lsqlvalues;  // the values of those "?", in order
+    QString currentdbstr;     // the configured database name, or a CSV file's path
+    SerialMode serialnumbermode = SerialMode::Records;
 
-// Data source and position.
-inline bool iscsv = false;
-inline databaseutils::Connection globd;
-inline QString serialstring;  // the serial number being printed, zero-padded
-inline std::array<QString, kRelationshipSlots> relationships;
-inline int spage = 0;
-inline int epage = 0;
-inline int ipage = 0;
-inline int nacross = 0;
-inline int ndown = 0;
-inline int printheight = 0;  // printable page height in points (page printer road)
-inline QString printsettings;
+    // Data source and position.
+    bool iscsv = false;
+    databaseutils::Connection globd;
+    QString serialstring;  // the serial number being printed, zero-padded
+    std::array<QString, kRelationshipSlots> relationships;
+    int spage = 0;
+    int epage = 0;
+    int ipage = 0;
+    int nacross = 0;
+    int ndown = 0;
+    int printheight = 0;  // printable page height in points (page printer road)
+    QString printsettings;
 
-// Counts, totals and line calculations.
-inline QString globcount;
-inline std::array<QString, kSlots> globtotal;
-inline int gcalc = 0;
-inline QString linecalcs;
-inline std::array<double, kSlots> dd{};
+    // Counts, totals and line calculations.
+    QString globcount;
+    std::array<QString, kSlots> globtotal;
+    int gcalc = 0;
+    QString linecalcs;
+    std::array<double, kSlots> dd{};
 
-// Output device.
-inline ThermalOutput thermalout = ThermalOutput::Normal;
-inline double scaler = 0.0;
+    // Output device.
+    ThermalOutput thermalout = ThermalOutput::Normal;
+    double scaler = 0.0;
 
-// The texts one label hands to an export row.
-inline std::array<QString, kSlots> itemtext;
-inline int linenumitems = 0;
+    // The texts one label hands to an export row.
+    std::array<QString, kSlots> itemtext;
+    int linenumitems = 0;
 
-// The label engine's own picture slot: picture elements put what they drew here, so that printing
-// never changes the picture of the record on screen.
-inline QImage currentpicture;
+    // The label engine's own picture slot: picture elements put what they drew here, so that
+    // printing never changes the picture of the record on screen.
+    QImage currentpicture;
 
-// The layout folder and the category chosen in the layout lists.
-inline QString lpath2;
-inline QString labelfolder;
+    // The layout folder and the category chosen in the layout lists.
+    QString lpath2;
+    QString labelfolder;
+};
+
+inline Globals globals;
+
+// The module's names for its values, as the rest of the program uses them.
+inline QString& labellayoutname = globals.labellayoutname;
+inline QString& savetemplate = globals.savetemplate;
+inline bool& editmode = globals.editmode;
+inline bool& onscreen = globals.onscreen;
+inline LabelList*& templist = globals.templist;
+inline bool& indraw = globals.indraw;
+inline double& ltop = globals.ltop;
+inline double& lleft = globals.lleft;
+inline double& lwidth = globals.lwidth;
+inline double& lheight = globals.lheight;
+inline int& lacross = globals.lacross;
+inline int& ldown = globals.ldown;
+inline int& pagewidth = globals.pagewidth;
+inline int& pageheight = globals.pageheight;
+inline QString& lsqlstr = globals.lsqlstr;
+inline QVariantList& lsqlvalues = globals.lsqlvalues;
+inline QString& currentdbstr = globals.currentdbstr;
+inline SerialMode& serialnumbermode = globals.serialnumbermode;
+inline bool& iscsv = globals.iscsv;
+inline databaseutils::Connection& globd = globals.globd;
+inline QString& serialstring = globals.serialstring;
+inline std::array<QString, kRelationshipSlots>& relationships = globals.relationships;
+inline int& spage = globals.spage;
+inline int& epage = globals.epage;
+inline int& ipage = globals.ipage;
+inline int& nacross = globals.nacross;
+inline int& ndown = globals.ndown;
+inline int& printheight = globals.printheight;
+inline QString& printsettings = globals.printsettings;
+inline QString& globcount = globals.globcount;
+inline std::array<QString, kSlots>& globtotal = globals.globtotal;
+inline int& gcalc = globals.gcalc;
+inline QString& linecalcs = globals.linecalcs;
+inline std::array<double, kSlots>& dd = globals.dd;
+inline ThermalOutput& thermalout = globals.thermalout;
+inline double& scaler = globals.scaler;
+inline std::array<QString, kSlots>& itemtext = globals.itemtext;
+inline int& linenumitems = globals.linenumitems;
+inline QImage& currentpicture = globals.currentpicture;
+inline QString& lpath2 = globals.lpath2;
+inline QString& labelfolder = globals.labelfolder;
 
 // Thermal commands and printed pages go out only for the pages (labels) of the print range.
 inline bool pageInRange() { return ipage >= spage && ipage <= epage; }

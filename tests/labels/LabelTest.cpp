@@ -59,9 +59,9 @@ void LabelTest::makeDatabases() {
             .filePath(QStringLiteral("labels-databases-%1").arg(program.lastModified().toMSecsSinceEpoch()));
     const QStringList names{QStringLiteral("*.amb")};
     if (!QDir(made).exists()) {
-        init::initialsetup = -1;
+        init::initialsetup = init::SetupState::CreateDatabases;
         ASSERT_TRUE(databaseutils::initialisedatabasesA());
-        init::initialsetup = 0;
+        init::initialsetup = init::SetupState::Ready;
         databaseutils::resetConnections();
         QTemporaryDir staging(made + QStringLiteral("-XXXXXX"));
         staging.setAutoRemove(false);

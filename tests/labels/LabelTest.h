@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/Connections.h"
-#include "data/QtPrinters.h"
 #include "labels/DetachedWindow.h"
 #include "labels/MemoryList.h"
 #include "labels/Parselabels.h"
 #include "support/AppTest.h"
+#include "support/QtPrinters.h"
 
 #include <QImage>
 #include <QString>

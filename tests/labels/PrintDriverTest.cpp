@@ -50,6 +50,16 @@ protected:
             rest);
     }
 
+    // A preview job on a picture of the background colour.
+    QImage preview(const QColor& background) {
+        QImage picture(400, 400, QImage::Format_RGB32);
+        picture.fill(background);
+        QPainter painter(&picture);
+        QString query;
+        parselabels::printlabel({.painter = &painter}, query, OutputMode::Screen);
+        return picture;
+    }
+
     QString print(OutputMode mode) {
         QImage picture(600, 900, QImage::Format_RGB32);
         picture.fill(Qt::white);
@@ -104,12 +114,7 @@ TEST_F(PrintDriver, PreviewShowsOnePage) {
     EXPECT_EQ(cells.size(), 3);
     EXPECT_EQ(cells.first(), (QList<int>{1, mmPixels(10), mmPixels(10), 0}));  // 20 mm less 10 scrolled
 
-    QImage picture(400, 400, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QPainter painter(&picture);
-    QString query;
-    parselabels::printlabel({.painter = &painter}, query, OutputMode::Screen);
-    painter.end();
+    QImage picture = preview(Qt::blue);
     savePicture(picture, QStringLiteral("driver-preview.png"));
     EXPECT_EQ(QColor(picture.pixel(mmPixels(90), mmPixels(50))), QColor(Qt::white));
     EXPECT_EQ(QColor(picture.pixel(mmPixels(101), mmPixels(50))), QColor(Qt::blue));
@@ -118,10 +123,7 @@ TEST_F(PrintDriver, PreviewShowsOnePage) {
 
     // A cell exactly 10 mm tall has no outline.
     records(30, u"<Label|T=20|L=10|A=1|D=3|W=50|H=10||$CSV|PW=100|PH=100||||>"_qs);
-    picture.fill(Qt::white);
-    painter.begin(&picture);
-    parselabels::printlabel({.painter = &painter}, query, OutputMode::Screen);
-    painter.end();
+    picture = preview(Qt::white);
     EXPECT_EQ(QColor(picture.pixel(mmPixels(30), mmPixels(10))), QColor(Qt::white));
 }
 
@@ -133,12 +135,7 @@ TEST_F(PrintDriver, LabelLayoutPreviewShowsItsFirstLabel) {
                QStringLiteral("<Text|X=0|Y=0|W=20|H=5|Data=~0|Font=Arial|Size=10|Style=|Align=|Item=1>")});
     parselabels::onscreen = true;
     window().scroll = 5;
-    QImage picture(400, 400, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QPainter painter(&picture);
-    QString query;
-    parselabels::printlabel({.painter = &painter}, query, OutputMode::Screen);
-    painter.end();
+    const QImage picture = preview(Qt::blue);
     savePicture(picture, QStringLiteral("driver-label-preview.png"));
     EXPECT_EQ(QColor(picture.pixel(mmPixels(10), mmPixels(30))), QColor(Qt::black));
     EXPECT_EQ(QColor(picture.pixel(mmPixels(15), mmPixels(33))), QColor(Qt::white));

@@ -1,5 +1,6 @@
 #include "ui/settings/SerialNumbers.h"
 
+#include "core/BarcodeText.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "platform/Numbers.h"
@@ -61,11 +62,6 @@ int width(QStringView text) {
     return static_cast<int>(std::clamp(number, 0.0, double(kMaxWidth)));
 }
 
-QString setlen(const QString& code, int width) {
-    if (width <= 0) return QString();
-    return code.size() > width ? code.right(width) : code.rightJustified(width, u'0');
-}
-
 bool widthKey(const QString& key) {
     if (key.size() != 1) return false;
     const QChar c = key.at(0);
@@ -85,7 +81,7 @@ void copyPart(settings& window, QStringView fieldName) {
 void leaveCounter(settings& window, QStringView fieldName) {
     const IdField& field = idField(fieldName);
     platform::EditField& edit = window.field(fieldName);
-    edit.setText(setlen(edit.text(), width(init::prefsdictionary.text(kWidthKey))));
+    edit.setText(barcodes::setlen(edit.text(), width(init::prefsdictionary.text(kWidthKey))));
     *field.global = forGlobal(field, edit.text());
 }
 
@@ -94,14 +90,14 @@ void leaveWidth() {
     for (const IdField& field : idFields()) {
         if (field.key.isEmpty()) continue;
         const QString key = field.key.toString();
-        init::prefsdictionary.setValue(key, setlen(init::prefsdictionary.text(key), stored));
+        init::prefsdictionary.setValue(key, barcodes::setlen(init::prefsdictionary.text(key), stored));
     }
 }
 
 QString storeCounter(settings& window, QStringView fieldName) {
     const IdField& field = idField(fieldName);
     platform::EditField& edit = window.field(fieldName);
-    edit.setText(setlen(edit.text(), width(window.field(kWidthKey).text())));
+    edit.setText(barcodes::setlen(edit.text(), width(window.field(kWidthKey).text())));
     *field.global = edit.text().trimmed();
     return edit.text();
 }

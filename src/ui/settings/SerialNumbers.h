@@ -18,8 +18,6 @@ inline constexpr int kMaxWidth = 21;
 
 // A width text as the counters' width: its leading whole number, held between 0 and kMaxWidth.
 int width(QStringView text);
-// The code padded to the width: its rightmost width characters, or "0"s added on the left.
-QString setlen(const QString& code, int width);
 
 // Whether the width field lets the key through: digits, Backspace, Tab, Return, the arrows, Delete.
 bool widthKey(const QString& key);
