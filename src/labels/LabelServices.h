@@ -49,11 +49,11 @@ public:
     virtual QString spoolFile() const { return {}; }
     virtual void sendfileprinter(const QString& /*file*/, const QString& /*queue*/) {}
     // "width|length|graphics mode": the label start.
-    virtual void dostart(const QString& /*spec*/) {}
+    virtual void dostart(const QString& /*fields*/) {}
     // "x|y|size||text|rotation|font|gap", positions in dots: one text element.
-    virtual void dotext(const QString& /*spec*/) {}
+    virtual void dotext(const QString& /*fields*/) {}
     // "x|y|height|narrow|type|readable|data|rotation|": one barcode element.
-    virtual void dobarcode(const QString& /*spec*/) {}
+    virtual void dobarcode(const QString& /*fields*/) {}
     // The label end with the number of copies.
     virtual void doprin(const QString& /*copies*/) {}
 };

@@ -6,7 +6,7 @@
 
 namespace ambrel::testing {
 
-// A thermal printer driver that records the commands it is given, each as "kind:spec".
+// A thermal printer driver that records the commands it is given, each as "kind:fields".
 class RecordingThermal final : public parselabels::ThermalPrinter {
 public:
     parselabels::ThermalSettings settings() override { return settings_; }
@@ -20,9 +20,9 @@ public:
         commands << QStringLiteral("send:") + file + u'>' + queue;
         scaleWhileSending = 0;
     }
-    void dostart(const QString& spec) override { record(QStringLiteral("start:") + spec); }
-    void dotext(const QString& spec) override { record(QStringLiteral("text:") + spec); }
-    void dobarcode(const QString& spec) override { record(QStringLiteral("barcode:") + spec); }
+    void dostart(const QString& fields) override { record(QStringLiteral("start:") + fields); }
+    void dotext(const QString& fields) override { record(QStringLiteral("text:") + fields); }
+    void dobarcode(const QString& fields) override { record(QStringLiteral("barcode:") + fields); }
     void doprin(const QString& copies) override { record(QStringLiteral("end:") + copies); }
 
     // What the job saw while it wrote its commands.
