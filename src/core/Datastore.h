@@ -30,6 +30,8 @@ struct Globals {
 
     // True while the program starts up or loads settings; handlers that test it do nothing meanwhile.
     bool startingup = false;
+    // The user name and password prompt's outcome: -1 while it is open, 1 OK, 0 Cancel.
+    int dbuserret = 0;
     DatabaseSettingsOrigin dbsctrl = DatabaseSettingsOrigin::StartUp;
 
     // Prefix, counter part and suffix of the next generated user, item and location IDs.
@@ -58,6 +60,7 @@ inline QString& datalocation = globals.datalocation;
 inline QString& dbusername = globals.dbusername;
 inline QString& dbpassword = globals.dbpassword;
 inline bool& startingup = globals.startingup;
+inline int& dbuserret = globals.dbuserret;
 inline DatabaseSettingsOrigin& dbsctrl = globals.dbsctrl;
 inline QString& nextuserprefix = globals.nextuserprefix;
 inline QString& nextuserbody = globals.nextuserbody;

@@ -3,6 +3,7 @@
 #include "platform/Dictionary.h"
 
 #include <QString>
+#include <QStringList>
 
 // State of the program's "init" module that crosses subsystems: the settings dictionary, the
 // preferences folder, the database names, the record titles and counts, and the start-up markers.
@@ -62,6 +63,12 @@ struct Globals {
     int preflayer = 0;
     // The main window's home page.
     int mainscreen = 0;
+    // The preference files live beside the application, never in the system's folder.
+    bool noshared = true;
+    // What the user name and password prompt was answered with: user name, password.
+    QStringList diaanswer = {QString(), QString()};
+    // 1 once the record list window was cancelled; 0 from its next opening.
+    int cancelled = 0;
 };
 
 inline Globals globals;
@@ -88,6 +95,9 @@ inline UserLevel& userlevel = globals.userlevel;
 inline bool& firsttime = globals.firsttime;
 inline int& preflayer = globals.preflayer;
 inline int& mainscreen = globals.mainscreen;
+inline bool& noshared = globals.noshared;
+inline QStringList& diaanswer = globals.diaanswer;
+inline int& cancelled = globals.cancelled;
 
 // The defaults of a fresh installation, for the readers that fall back to them.
 inline const Globals& defaults() {

@@ -2,7 +2,9 @@
 
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
+#include "core/Importstuff.h"
 #include "core/Init.h"
+#include "core/ThermalPrinter.h"
 
 namespace ambrel {
 
@@ -10,6 +12,8 @@ void resetModuleState() {
     init::globals = init::Globals();
     datastore::globals = datastore::Globals();
     databaseutils::globals = databaseutils::Globals();
+    importstuff::globals = importstuff::Globals();
+    thermalprinter::globals = thermalprinter::Globals();
 }
 
 }  // namespace ambrel

@@ -1,5 +1,6 @@
-#include "ui/main/main.h"
+#include "app/App.h"
 #include "app/PluginLoader.h"
+#include "app/ScriptingService.h"
 #include "labels/LabelEngine.h"
 #include "labels/LabelServices.h"
 #include "platform/Application.h"
@@ -10,6 +11,7 @@
 #include "ui/main/MainLabelLink.h"
 
 #include <QApplication>
+#include <QTimer>
 
 using namespace ambrel::platform;
 
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ambrel"));
     QApplication::setOrganizationName(QStringLiteral("Ambrel"));
+    // Closing a window is never the end by itself: the main window's Close ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     DialogResponder dialogs;
     setResponder(&dialogs);
@@ -32,7 +36,16 @@ int main(int argc, char** argv) {
         ambrel::parselabels::LabelServices::current().window = std::make_shared<ambrel::ui::MainLabelLink>();
 
         ambrel::ui::registerCommonControls();
-        ambrel::ui::main::instance();
+
+        ambrel::app::App& app = ambrel::app::App::instance();
+        app.installServices();
+        // Another copy of the program already serves the scripting interface; this one goes on
+        // without it.
+        ambrel::app::ScriptingService scripting;
+        std::ignore = scripting.registerOnSessionBus();
+
+        // The Open event, once the event loop runs.
+        QTimer::singleShot(0, &application, [&app] { runHandler([&app] { app.Event_Open(); }); });
         code = QApplication::exec();
         // The event loop may also end without quit() (the platform closing the last window): the
         // quit hooks run all the same, once.

@@ -1,5 +1,7 @@
 #include "ui/common/ProgramLogo.h"
 
+#include <QPainter>
+
 namespace ambrel::ui {
 
 namespace {
@@ -14,5 +16,16 @@ std::function<QImage()>& provider() {
 QImage programLogo() { return provider() ? provider()() : QImage(); }
 
 void setProgramLogoProvider(std::function<QImage()> logo) { provider() = std::move(logo); }
+
+QImage logoBackdrop(QSize size, QPoint at) {
+    QImage backdrop(size, QImage::Format_ARGB32_Premultiplied);
+    backdrop.fill(QColor(255, 255, 255));
+    const QImage logo = programLogo();
+    if (!logo.isNull()) {
+        QPainter g(&backdrop);
+        g.drawImage(at, logo);
+    }
+    return backdrop;
+}
 
 }  // namespace ambrel::ui

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QSize>
 
 #include <functional>
 
@@ -10,5 +12,9 @@ namespace ambrel::ui {
 
 QImage programLogo();
 void setProgramLogoProvider(std::function<QImage()> provider);  // empty: no logo
+
+// A white backdrop of that size with the logo's top left corner at `at` (white alone without a
+// logo), for the small windows that show the logo under their controls.
+QImage logoBackdrop(QSize size, QPoint at);
 
 }  // namespace ambrel::ui

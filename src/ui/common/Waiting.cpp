@@ -3,7 +3,6 @@
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/ProgramLogo.h"
 
-#include <QPainter>
 
 namespace ambrel::ui {
 
@@ -62,14 +61,8 @@ Waiting& Waiting::instance() { return platform::instance<Waiting>(); }
 
 void Waiting::paintLogo() {
     // The logo lies under the controls, its top left corner at 260, 10.
-    const QImage logo = programLogo();
-    if (logo.isNull()) return;
-    QImage backdrop(408, 88, QImage::Format_ARGB32_Premultiplied);
-    backdrop.fill(QColor(255, 255, 255));
-    QPainter g(&backdrop);
-    g.drawImage(QPoint(260, 10), logo);
-    g.end();
-    setBackdrop(backdrop);
+    if (programLogo().isNull()) return;
+    setBackdrop(logoBackdrop(QSize(408, 88), QPoint(260, 10)));
 }
 
 }  // namespace ambrel::ui

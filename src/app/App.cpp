@@ -1,0 +1,118 @@
+#include "app/App.h"
+
+#include "app/BundlePictures.h"
+#include "app/Menu.h"
+#include "app/MenuCommands.h"
+#include "app/Startup.h"
+#include "app/splashscreen.h"
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "core/ThermalPrinter.h"
+#include "data/BusyMessage.h"
+#include "platform/Application.h"
+#include "ui/common/BusyWindowMessage.h"
+#include "ui/common/ProgramLogo.h"
+#include "ui/main/main.h"
+#include "ui/settings/HandheldPorts.h"
+#include "ui/settings/SettingsCalls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <array>
+#include <utility>
+
+namespace ambrel::app {
+
+namespace {
+
+// The Edit items go to the focused text field's own actions.
+void editFocused(QStringView item) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) return;
+    if (item == u"EditClear") {
+        if (auto* line = qobject_cast<QLineEdit*>(focused)) line->del();
+        if (auto* area = qobject_cast<QPlainTextEdit*>(focused)) area->textCursor().removeSelectedText();
+        if (auto* rich = qobject_cast<QTextEdit*>(focused)) rich->textCursor().removeSelectedText();
+        return;
+    }
+    const char* slot = item == u"EditCut" ? "cut" : item == u"EditCopy" ? "copy" : "paste";
+    QMetaObject::invokeMethod(focused, slot);
+}
+
+}  // namespace
+
+App& App::instance() {
+    static App application;
+    return application;
+}
+
+void App::installServices() {
+    static ui::BusyWindowMessage busy([] {
+        const ui::main* window = ui::main::existingInstance();
+        return window != nullptr && window->isVisible() ? window->frameGeometry() : QRect();
+    });
+    databaseutils::setBusyMessage(&busy);
+    ui::setProgramLogoProvider(&ambrelbl);
+    ui::settingsCalls().closesplash = &splashscreen::closeIt;
+    addMenuHandlers();
+}
+
+void App::addMenuHandlers() {
+    for (const Menu::Row& row : Menu::rows()) {
+        if (row.item.empty()) continue;
+        const QString name = QString::fromLatin1(row.item.data(), static_cast<qsizetype>(row.item.size()));
+        QAction* item = Menu::item(name);
+        if (item == nullptr) continue;
+        if (row.role == Menu::Role::Quit) {
+            // The normal end: closing the main window saves, backs up and quits.
+            QObject::connect(item, &QAction::triggered, item, [] {
+                platform::runHandler([] {
+                    if (ui::main* window = ui::main::existingInstance()) window->close();
+                    platform::quit(0);
+                });
+            });
+        } else if (name.startsWith(u"Edit")) {
+            QObject::connect(item, &QAction::triggered, item, [name] { editFocused(name); });
+        } else if (menucommands::handlerFor(name) != nullptr) {
+            QObject::connect(item, &QAction::triggered, item,
+                             [this, name] { platform::runHandler([&] { chooseMenuItem(name); }); });
+        }
+    }
+}
+
+bool App::chooseMenuItem(QStringView item) {
+    const menucommands::Handler handler = menucommands::handlerFor(item);
+    return handler != nullptr && handler();
+}
+
+void App::Event_Open() {
+    init::prefsdictionary = platform::Dictionary();
+    init::noshared = true;
+    datastore::startingup = true;
+    splashscreen::instance();
+    init::mainscreen = 0;
+    init::data1title = QStringLiteral("item");
+    init::data2title = QStringLiteral("user");
+    init::data3title = QStringLiteral("location");
+    thermalprinter::sers = ui::handheld::serialPortNames();
+    thermalprinter::sern = static_cast<int>(thermalprinter::sers.size());
+    init::numusers = 0;
+    init::numitems = 0;
+    init::dbstartup();
+}
+
+ScriptReply App::Event_HandleAppleEvent(const QString& eventClass, const QString& eventId, const QString& parameter) {
+    return handleAppleEvent(eventClass, eventId, parameter);
+}
+
+void App::DoEvents(int milliseconds) { platform::doEvents(milliseconds); }
+
+QMenuBar& App::MenuBar() { return Menu::bar(); }
+
+}  // namespace ambrel::app

@@ -1,0 +1,230 @@
+#include "app/MenuCommands.h"
+
+#include "app/Menu.h"
+#include "app/ShellCalls.h"
+#include "app/splashscreen.h"
+#include "core/Init.h"
+#include "data/DatabaseBackup.h"
+#include "platform/Application.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+#include "platform/Timer.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/common/MenuCaptions.h"
+#include "ui/common/started.h"
+#include "ui/main/main.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <array>
+#include <utility>
+
+namespace ambrel::app::menucommands {
+
+namespace {
+
+ui::main& mainWindow() { return ui::main::instance(); }
+
+int page() { return mainWindow().TabPanel1().value(); }
+
+QString itemText(QStringView name) {
+    const QAction* item = Menu::item(name);
+    return item != nullptr ? item->text() : QString();
+}
+
+bool readerIsBookingScreen() { return init::prefsdictionary.boolean(QStringLiteral("mobilereaderscreen")); }
+
+void mobileimport(int withDueBack) {
+    if (const auto& open = shellCalls().mobileimport) open(withDueBack);
+}
+
+bool command(int number) {
+    mainWindow().dobuttons(number);
+    return false;
+}
+
+bool find(int findctrl, const QString& title) {
+    ui::main& window = mainWindow();
+    window.findtext().setText(QStringLiteral("Find ") + platform::titleCase(title) + QStringLiteral("'s Containing"));
+    window.findctrl = findctrl;
+    window.Search().setText(QString());
+    window.Search().setFocus();
+    return false;
+}
+
+}  // namespace
+
+bool NavigationGotoMainMenu_Action() {
+    mainWindow().MenuButton().push();
+    return false;
+}
+
+bool NavigationListOverdueItems_Action() { return command(1); }
+bool NavigationItemDetails_Action() { return command(3); }
+bool NavigationUserDetails_Action() { return command(5); }
+bool NavigationLocation_Action() { return command(12); }
+bool NavigationSetLocation_Action() { return command(14); }
+bool NavigationReports_Action() { return command(8); }
+bool FileNew_Action() { return command(4); }
+bool FileUser_Action() { return command(6); }
+
+bool NavigationPreferences_Action() {
+    mainWindow().dopreferences(QStringLiteral("General Preferences"));
+    return false;
+}
+
+bool ViewQuickStart_Action() {
+    ui::started::instance().show();
+    return true;
+}
+
+bool NavigationBookInOut_Action() {
+    // The item carries the book-in caption exactly in the modes that book in and out apart.
+    const QString text = itemText(u"NavigationBookInOut");
+    const bool bookInOnly = platform::sameText(text, ui::menucaptions::bookInFrom());
+    if (bookInOnly) {
+        if (readerIsBookingScreen()) {
+            mobileimport(0);
+        } else {
+            mainWindow().dobuttons(60);
+        }
+    } else if (readerIsBookingScreen()) {
+        mobileimport(platform::containsText(text, u"Book") ? 1 : 0);
+    } else {
+        mainWindow().dobuttons(0);
+    }
+    return false;
+}
+
+bool navBookout_Action() {
+    // A separator carries no such text, so a shortcut left on it does nothing.
+    if (!platform::sameText(itemText(u"NavBookout"), ui::menucaptions::bookOutTo())) return true;
+    if (readerIsBookingScreen()) {
+        mobileimport(1);
+    } else {
+        mainWindow().dobuttons(61);
+    }
+    return true;
+}
+
+bool SearchFindinUsers_Action() { return find(20, init::data2title); }
+bool SearchFindinItems_Action() { return find(10, init::data1title); }
+
+bool SearchShowNextSetOfRecords_Action() {
+    switch (page()) {
+        case ui::main::RecordListPage:
+            mainWindow().buttonitems(8);
+            break;
+        case ui::main::ItemPage:
+            mainWindow().buttonitems(1);
+            break;
+        case ui::main::UserPage:
+            mainWindow().buttonlayers(1);
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+bool SearchShowPreviousSetOfRecords_Action() {
+    switch (page()) {
+        case ui::main::RecordListPage:
+            mainWindow().buttonitems(9);
+            break;
+        case ui::main::ItemPage:
+            mainWindow().buttonitems(0);
+            break;
+        case ui::main::UserPage:
+            mainWindow().buttonlayers(0);
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+bool SearchSearchforitemoninternet_Action() {
+    if (page() != ui::main::ItemPage) return false;
+    // A setting that names no field looks up an empty code; the lookup reports the outcome.
+    const platform::EditField* field =
+        mainWindow().Itemfield(init::prefsdictionary.integer(QStringLiteral("ilookupfield")));
+    const QString code = field != nullptr ? field->text() : QString();
+    if (const auto& lookup = shellCalls().ilookup) lookup(QString(), code, 0);
+    return false;
+}
+
+bool FilePrint_Action() {
+    if (page() == ui::main::ReportsPage) {
+        mainWindow().doeditlayouts(32, QStringLiteral("Print"));
+    } else if (page() == ui::main::ItemPage) {
+        mainWindow().printcurrentitem(0);
+    }
+    return false;
+}
+
+bool fileBackup_Action() {
+    // The five databases, then the two preference files, each copied beside itself; the backup
+    // routine says what failed, and nothing else is said.
+    for (const QString& name : databaseutils::backupset()) std::ignore = databaseutils::dbbackup(name);
+    return false;
+}
+
+bool HelpPDFmanual_Action() {
+    const QFileInfo manual(platform::appPath(u"AmbrelManual.pdf"));
+    if (!manual.isFile()) {
+        platform::responder().message(QStringLiteral("The pdf file is missing"));
+        return false;
+    }
+    // A file URL carries any character of the path as it should; nothing passes through a shell.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(manual.absoluteFilePath()));
+    return false;
+}
+
+bool about_Action() {
+    splashscreen& splash = splashscreen::instance();
+    splash.Timer1().setMode(0);
+    splash.control(u"StaticText1")->setVisible(false);
+    splash.control(u"ProgressBar1")->setVisible(false);
+    splash.show();
+    return false;
+}
+
+Handler handlerFor(QStringView item) {
+    static const std::array<std::pair<QStringView, Handler>, 22> handlers = {{
+        {u"NavigationGotoMainMenu", &NavigationGotoMainMenu_Action},
+        {u"NavigationListOverdueItems", &NavigationListOverdueItems_Action},
+        {u"NavigationBookInOut", &NavigationBookInOut_Action},
+        {u"NavigationItemDetails", &NavigationItemDetails_Action},
+        {u"NavigationUserDetails", &NavigationUserDetails_Action},
+        {u"NavigationPreferences", &NavigationPreferences_Action},
+        {u"NavigationReports", &NavigationReports_Action},
+        {u"SearchFindinUsers", &SearchFindinUsers_Action},
+        {u"SearchFindinItems", &SearchFindinItems_Action},
+        {u"FileNew", &FileNew_Action},
+        {u"FileUser", &FileUser_Action},
+        {u"SearchShowNextSetOfRecords", &SearchShowNextSetOfRecords_Action},
+        {u"SearchShowPreviousSetOfRecords", &SearchShowPreviousSetOfRecords_Action},
+        {u"about", &about_Action},
+        {u"SearchSearchforitemoninternet", &SearchSearchforitemoninternet_Action},
+        {u"FilePrint", &FilePrint_Action},
+        {u"NavigationLocation", &NavigationLocation_Action},
+        {u"NavigationSetLocation", &NavigationSetLocation_Action},
+        {u"fileBackup", &fileBackup_Action},
+        {u"HelpPDFmanual", &HelpPDFmanual_Action},
+        {u"ViewQuickStart", &ViewQuickStart_Action},
+        {u"NavBookout", &navBookout_Action},
+    }};
+    for (const auto& [name, handler] : handlers) {
+        if (name == item) return handler;
+    }
+    return nullptr;
+}
+
+}  // namespace ambrel::app::menucommands

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The requests that other programs send through the scripting interface: "sqls" runs a query and
+// answers with its rows, "sqle" runs a statement and answers "OK" or the database's error. The
+// parameter is "database|statement", or "database|first record|last record|statement" for a
+// window of the rows. Only the program's own configured databases are served; any other name is
+// not handled, so a sender can neither end the program nor reach another file. The statement is
+// run exactly as sent: that is the service.
+namespace ambrel::app {
+
+struct ScriptReply {
+    bool handled = false;
+    QString reply;  // empty when the event sets no reply
+};
+
+ScriptReply handleAppleEvent(const QString& eventClass, const QString& eventId, const QString& parameter);
+
+// The syntax message that a request of the wrong shape gets.
+inline constexpr const char16_t* kScriptSyntaxMessage = u"|nvalid Syntax   database|startrec|endrec|sql";
+
+}  // namespace ambrel::app

@@ -1,0 +1,181 @@
+#include "app/Startup.h"
+
+#include "app/AccessLogon.h"
+#include "app/Captions.h"
+#include "app/Menu.h"
+#include "app/ShellCalls.h"
+#include "app/splashscreen.h"
+#include "core/Datastore.h"
+#include "core/Importstuff.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Setup.h"
+#include "platform/Application.h"
+#include "platform/Responder.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/WindowInstance.h"
+#include "prefs/ConnectionFile.h"
+#include "prefs/PrefsFolder.h"
+#include "prefs/SettingsFile.h"
+#include "ui/common/started.h"
+#include "ui/dbconnect/Dbaseconnect.h"
+#include "ui/main/main.h"
+#include "ui/settings/FirstRun.h"
+#include "ui/settings/Showprefs.h"
+
+#include <QFile>
+#include <QMenuBar>
+#include <QFileInfo>
+
+namespace ambrel::init {
+
+namespace {
+
+using platform::DatabaseBackend;
+
+int count(const QString& table) {
+    const auto& dbcount = app::shellCalls().dbcount;
+    return dbcount ? dbcount(table) : 0;
+}
+
+// Step 12: the reorder list, or the opening screen that the settings name.
+void openingScreen(ui::main& window) {
+    if (prefsdictionary.boolean(QStringLiteral("reorderwarning"))) {
+        if (const auto& check = app::shellCalls().checkreorders; check && check()) return;
+    }
+    switch (prefsdictionary.integer(QStringLiteral("openingscreen"))) {
+        case 1:
+            if (const auto& overdue = app::shellCalls().getoverduenew) overdue();
+            return;
+        case 2:
+            return window.dobuttons(0);
+        case 3:
+            return window.dobuttons(3);
+        case 4:
+            return window.dobuttons(5);
+        case 5:
+            return window.dobuttons(12);
+        default:
+            window.TabPanel1().setValue(mainscreen);
+    }
+}
+
+// Step 11: the getting-started window while its setting is on; the first start after installation
+// (the marker "firsttime" beside the application) asks first, once.
+void gettingStarted() {
+    if (prefsdictionary.hasKey(QStringLiteral("startedg")) && !prefsdictionary.boolean(QStringLiteral("startedg"))) {
+        return;
+    }
+    const QString marker = platform::appPath(u"firsttime");
+    if (QFileInfo(marker).isFile()) {
+        // Deleted before the question, so that it is asked once even if the operator quits at once.
+        QFile::remove(marker);
+        if (!platform::responder().question(QStringLiteral("Do you want Ambrel to open an introduction window."))) {
+            prefsdictionary.setValue(QStringLiteral("startedg"), false);
+            return;
+        }
+    }
+    ui::started::instance().show();
+}
+
+}  // namespace
+
+void startup(int fromconnect) {
+    ui::main& window = ui::main::instance();
+    app::applyRecordTitles(window);
+    if (datastore::startingup) app::splashscreen::closeIt();
+
+    if (datastore::startingup && datastore::server == DatabaseBackend::MySql &&
+        (datastore::dbusername.isEmpty() || datastore::dbpassword.isEmpty())) {
+        platform::instance<dbaseconnect>().showModal();
+        if (!yes) {
+            platform::responder().message(
+                QStringLiteral("You chose not to log onto a database, Ambrel is now quitting, please try again."));
+            platform::quit(0);
+        }
+    }
+
+    const bool ready = databaseutils::initialisedatabasesA();
+    if (datastore::server == DatabaseBackend::Embedded && !ready) {
+        platform::responder().message(
+            QStringLiteral("Ambrel failed to intialise correctly, and is now quitting, please try again."));
+        platform::quit(0);
+    }
+    datastore::startingup = false;
+
+    numusers = count(QStringLiteral("users"));
+    numitems = count(QStringLiteral("items"));
+    numlocations = count(QStringLiteral("locations"));
+
+    if (const platform::Status saved = saveprefs(); !saved) {
+        platform::responder().message(
+            platform::withCause(QStringLiteral("The settings could not be saved."), saved.reason()));
+    }
+
+    const QString pageSize = QString::number(importstuff::grecordlimit);
+    const std::array<std::pair<int, QString>, 3> paging = {{{26, QStringLiteral("Next ") + pageSize},
+                                                            {25, QStringLiteral("Prev ") + pageSize},
+                                                            {24, QStringLiteral("First ") + pageSize}}};
+    for (const auto& [member, caption] : paging) {
+        if (platform::Control* button = window.control(u"Box4", member)) button->setText(caption);
+    }
+
+    if (prefsdictionary.boolean(QStringLiteral("enablepass"))) accesslogon(window);
+    datastore::startingup = false;
+
+    gettingStarted();
+
+    if (datastore::server != DatabaseBackend::Embedded && !ready) {
+        ui::showprefs(ui::DatabaseTopic);
+    } else if (fromconnect == 0) {
+        openingScreen(window);
+    } else {
+        ui::showprefs(ui::DefaultSettingsTopic);
+    }
+}
+
+void dbstartup() {
+    numdbs = 3;
+    importstuff::grecordlimit = 200;
+    itemsbase = QStringLiteral("ambrelitems");
+    userbase = QStringLiteral("ambrelusers");
+    logbase = QStringLiteral("ambrellog");
+    dispbase = QStringLiteral("ambreldisp");
+    locbase = QStringLiteral("ambrelloc");
+
+    // Making the window runs its Open event, which loads the settings and clears the flag.
+    ui::main& window = ui::main::instance();
+    window.setMenuBar(&app::Menu::bar());
+    window.hide();
+    loadprefs();
+    preffolder();
+    if (prefolder.isEmpty()) {
+        // Nowhere to keep the connection file or the settings: the preference store has said why.
+        platform::quit(1);
+    }
+
+    if (QFileInfo(preffile(QStringLiteral("AMdbase.prf"))).exists()) {
+        getdbaseprefs();
+        datastore::startingup = true;
+        if (datastore::server == DatabaseBackend::Embedded) {
+            for (const QString* name : {&itemsbase, &userbase, &logbase, &locbase}) {
+                if (!databaseutils::dbdatabaseexists(*name)) {
+                    initialsetup = SetupState::CreateDatabases;
+                    break;
+                }
+            }
+        }
+        window.show();
+        startup(0);
+        initialsetup = SetupState::Ready;
+        return;
+    }
+
+    firsttime = true;
+    getdbaseprefs();
+    window.show();
+    datastore::startingup = true;
+    ui::openFirstRunWizard();
+}
+
+}  // namespace ambrel::init

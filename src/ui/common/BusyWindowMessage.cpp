@@ -1,0 +1,37 @@
+#include "ui/common/BusyWindowMessage.h"
+
+#include "platform/Timer.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/common/booking.h"
+
+namespace ambrel::ui {
+
+BusyWindowMessage::BusyWindowMessage(std::function<QRect()> mainFrame) : mainFrame_(std::move(mainFrame)) {}
+
+void BusyWindowMessage::show(const QString& text) {
+    booking& window = booking::instance();
+    window.Canvas1().setText(text);
+    // Off, so that the window stays until its user closes it.
+    window.Timer1().setMode(platform::Timer::Off);
+    const QRect over = mainFrame_ ? mainFrame_() : QRect();
+    if (!over.isEmpty()) {
+        // The main window's top edge, centred across it.
+        const double left = over.left() + (over.width() - window.width()) / 2.0;
+        window.move(static_cast<int>(left), over.top());
+    }
+    window.show();
+    window.repaint();
+}
+
+void BusyWindowMessage::setText(const QString& text) {
+    booking& window = booking::instance();
+    window.Canvas1().setText(text);
+    window.Canvas1().widget()->repaint();
+}
+
+void BusyWindowMessage::close() {
+    // Closing a window that is not open makes one and closes it, as every reference does.
+    booking::instance().close();
+}
+
+}  // namespace ambrel::ui
