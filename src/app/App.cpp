@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/BundlePictures.h"
+#include "app/MainListHost.h"
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
 #include "app/Startup.h"
@@ -11,6 +12,7 @@
 #include "data/BusyMessage.h"
 #include "platform/Application.h"
 #include "ui/common/BusyWindowMessage.h"
+#include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
@@ -59,6 +61,9 @@ void App::installServices() {
     });
     databaseutils::setBusyMessage(&busy);
     ui::setProgramLogoProvider(&ambrelbl);
+    ui::setMagnifierProvider(&Magcopy);
+    static MainListHost host;
+    ui::setListWindowHost(&host);
     ui::settingsCalls().closesplash = &splashscreen::closeIt;
     addMenuHandlers();
 }

@@ -24,6 +24,9 @@ struct ShellCalls {
     // datastore.checkreorders, the stock functions: true when items at or below their reorder
     // level were listed on the record-list page.
     std::function<bool()> checkreorders;
+    // datastore.dbchangelocation, the booking engine: moves the item in the main window's itemid box
+    // to the location in its userid box, with its own messages.
+    std::function<bool()> dbchangelocation;
     // datastore.ilookup, the internet item lookup, for the item on screen: (text, code, batch).
     std::function<void(const QString& text, const QString& code, int batch)> ilookup;
 };

@@ -87,9 +87,13 @@ public:
         initStyleOption(&item, index);
         const QWidget* view = item.widget;
         QStyle* style = view != nullptr ? view->style() : QApplication::style();
-        if (paintsBackground && hook(Event::CellBackgroundPaint, *painter, item.rect, index, QPoint())) {
+        QColor textColour;
+        if (paintsBackground && hook(Event::CellBackgroundPaint, *painter, item.rect, index, QPoint(), &textColour)) {
             item.backgroundBrush = Qt::NoBrush;
             item.state &= ~QStyle::State_Selected;
+            // The pen that the painting left is the colour of the cell's text.
+            item.palette.setColor(QPalette::Text, textColour);
+            item.palette.setColor(QPalette::HighlightedText, textColour);
         }
         if (paintsText) {
             const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
@@ -102,13 +106,15 @@ public:
     }
 
 private:
-    bool hook(Event event, QPainter& painter, const QRect& cell, const QModelIndex& index, QPoint at) const {
+    bool hook(Event event, QPainter& painter, const QRect& cell, const QModelIndex& index, QPoint at,
+              QColor* pen = nullptr) const {
         painter.save();
         painter.setViewport(cell);
         painter.setWindow(0, 0, cell.width(), cell.height());
         painter.setClipRect(0, 0, cell.width(), cell.height());
         EventArgs args{.x = at.x(), .y = at.y(), .row = index.row(), .column = index.column(), .painter = &painter};
         const bool done = list_->raise(event, args);
+        if (pen != nullptr) *pen = painter.pen().color();
         painter.restore();
         return done;
     }
@@ -258,6 +264,19 @@ void ListBox::insertRow(int row, const QStringList& cells) {
     quiet_ = true;
     prepare(added);
     view()->insertTopLevelItem(std::clamp(row, 0, rowCount()), added);
+    quiet_ = false;
+}
+
+void ListBox::addRows(const QList<QStringList>& rows) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    quiet_ = true;
+    for (const QStringList& cells : rows) {
+        auto* added = new QTreeWidgetItem(cells);
+        prepare(added);
+        items.append(added);
+    }
+    view()->addTopLevelItems(items);
     quiet_ = false;
 }
 

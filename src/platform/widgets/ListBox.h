@@ -47,6 +47,8 @@ public:
     int rowCount() const;
     void addRow(const QStringList& cells);
     void addRow(const QString& firstCell) { addRow(QStringList{firstCell}); }
+    // Appends many rows in one step, for long lists.
+    void addRows(const QList<QStringList>& rows);
     void insertRow(int row, const QStringList& cells);
     // Moves a row with its cells and tag to another place and chooses it.
     void moveRow(int from, int to);

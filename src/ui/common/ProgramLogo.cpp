@@ -11,11 +11,20 @@ std::function<QImage()>& provider() {
     return current;
 }
 
+std::function<QImage()>& magnifier() {
+    static std::function<QImage()> current;
+    return current;
+}
+
 }  // namespace
 
 QImage programLogo() { return provider() ? provider()() : QImage(); }
 
 void setProgramLogoProvider(std::function<QImage()> logo) { provider() = std::move(logo); }
+
+QImage magnifierPicture() { return magnifier() ? magnifier()() : QImage(); }
+
+void setMagnifierProvider(std::function<QImage()> picture) { magnifier() = std::move(picture); }
 
 QImage logoBackdrop(QSize size, QPoint at) {
     QImage backdrop(size, QImage::Format_ARGB32_Premultiplied);

@@ -13,6 +13,10 @@ namespace ambrel::ui {
 QImage programLogo();
 void setProgramLogoProvider(std::function<QImage()> provider);  // empty: no logo
 
+// The magnifier of the search fields and picker buttons, provided the same way.
+QImage magnifierPicture();
+void setMagnifierProvider(std::function<QImage()> provider);
+
 // A white backdrop of that size with the logo's top left corner at `at` (white alone without a
 // logo), for the small windows that show the logo under their controls.
 QImage logoBackdrop(QSize size, QPoint at);

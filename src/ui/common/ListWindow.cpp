@@ -1,0 +1,368 @@
+#include "ui/common/ListWindow.h"
+
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "platform/Files.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/WindowInstance.h"
+#include "ui/common/BoxKind.h"
+#include "ui/common/ListWindowHost.h"
+#include "ui/common/ProgramLogo.h"
+#include "ui/common/RecordListKinds.h"
+#include "ui/common/RowPainter.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+namespace ambrel::ui {
+
+namespace {
+
+using platform::ControlSpec;
+using platform::Event;
+using platform::on;
+using platform::Rgb;
+
+const platform::WindowSpec kAttributes = {
+    .name = "ListWindow",
+    .title = "",
+    .width = 801,
+    .height = 533,
+    .frame = platform::FrameKind::MovableModal,
+    .placement = platform::Placement::ParentWindow,
+    .background = Rgb{255, 255, 255},
+    .closeButton = false,
+    .minimizeButton = false,
+    .maximizeButton = false,
+    .resizable = false,
+    .visible = true,
+};
+
+constexpr Rgb kFrameColour{255, 102, 0};
+
+std::vector<ControlSpec> controlRows() {
+    return {
+        {.kind = "RectBox",
+         .name = "RoundRectangle11",
+         .left = 11,
+         .top = 113,
+         .width = 770,
+         .height = 364,
+         .settings = {{"title", "Choose An Item Below"}, {"linesize", 3}, {"colour", kFrameColour}}},
+        {.kind = platform::kinds::ListBox,
+         .name = "ListBox1",
+         .parent = {"RoundRectangle11"},
+         .left = 27,
+         .top = 146,
+         .width = 739,
+         .height = 320,
+         .font = {.size = 12},
+         .settings = {{"ColumnCount", 10},
+                      {"ColumnWidths", "100,150,200,100,100,250"},
+                      {"HasHeading", true},
+                      {"SelectionType", 0},
+                      {"Border", true},
+                      {"ScrollBarVertical", true}},
+         .events = {on<Event::DoubleClick>(&ListWindow::ListBox1_DoubleClick),
+                    on<Event::CellBackgroundPaint>(&ListWindow::ListBox1_CellBackgroundPaint),
+                    on<Event::Change>(&ListWindow::ListBox1_Change),
+                    on<Event::KeyDown>(&ListWindow::ListBox1_KeyDown),
+                    on<Event::KeyUp>(&ListWindow::ListBox1_KeyUp)}},
+        {.kind = platform::kinds::BevelButton,
+         .name = "PushButton1",
+         .left = 704,
+         .top = 493,
+         .width = 69,
+         .height = 20,
+         .text = "OK",
+         .font = {.size = 12},
+         .align = platform::Align::Center,
+         .events = {on<Event::Action>(&ListWindow::PushButton1_Action), on<Event::Open>(&ListWindow::PushButton1_Open)}},
+        {.kind = platform::kinds::BevelButton,
+         .name = "PushButton2",
+         .left = 623,
+         .top = 493,
+         .width = 69,
+         .height = 20,
+         .text = "Cancel",
+         .font = {.size = 12},
+         .align = platform::Align::Center,
+         .events = {on<Event::Action>(&ListWindow::PushButton2_Action)}},
+        {.kind = "RectBox",
+         .name = "RoundRectangle111",
+         .left = 11,
+         .top = 10,
+         .width = 770,
+         .height = 94,
+         .settings = {{"title", "To Find A Record Type What You Require Below And Press Return"},
+                      {"linesize", 3},
+                      {"colour", kFrameColour}}},
+        {.kind = platform::kinds::StaticText,
+         .name = "StaticText1",
+         .parent = {"RoundRectangle111"},
+         .left = 384,
+         .top = 39,
+         .width = 376,
+         .height = 50,
+         .font = {.family = "Arial", .size = 10},
+         .textColor = Rgb{0, 0, 0},
+         .multiline = true},
+        {.kind = kBoxKind,
+         .name = "Box1",
+         .parent = {"RoundRectangle111"},
+         .left = 229,
+         .top = 73,
+         .width = 132,
+         .height = 16,
+         .text = "Show All",
+         .settings = {{"BackColor", Rgb{109, 109, 109}},
+                      {"ForeColor", Rgb{0, 0, 0}},
+                      {"Line", 1},
+                      {"LineSize", 0},
+                      {"Rollover", 1},
+                      {"Popup", 0}},
+         .events = {on<Event::MouseDown>(&ListWindow::Box1_MouseDown), on<Event::MouseUp>(&ListWindow::Box1_MouseUp)}},
+        {.kind = platform::kinds::Canvas,
+         .name = "Canvas1",
+         .parent = {"RoundRectangle111"},
+         .left = 81,
+         .top = 39,
+         .width = 29,
+         .height = 22,
+         .events = {on<Event::Paint>(&ListWindow::Canvas1_Paint)}},
+        {.kind = platform::kinds::EditField,
+         .name = "TextField1",
+         .parent = {"RoundRectangle111"},
+         .left = 103,
+         .top = 39,
+         .width = 258,
+         .height = 22,
+         .font = {.family = "Arial"},
+         .events = {on<Event::KeyDown>(&ListWindow::TextField1_KeyDown), on<Event::KeyUp>(&ListWindow::TextField1_KeyUp)}},
+    };
+}
+
+std::optional<bool>& shiftOverride() {
+    static std::optional<bool> held;
+    return held;
+}
+
+bool shiftHeld() {
+    if (shiftOverride()) return *shiftOverride();
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
+}
+
+bool isConfirm(int code) {
+    return code == platform::key::Return || code == platform::key::Enter || code == platform::key::LineFeed;
+}
+
+platform::EditField* hostField(QStringView name, int index = platform::kNoIndex) {
+    const ListWindowHost* host = listWindowHost();
+    platform::Window* main = host != nullptr ? host->window() : nullptr;
+    if (main == nullptr) return nullptr;
+    return index == platform::kNoIndex ? main->control<platform::EditField>(name)
+                                       : main->control<platform::EditField>(name, index);
+}
+
+void setHostText(platform::EditField* field, const QString& text) {
+    if (field != nullptr) field->setText(text);
+}
+
+}  // namespace
+
+ListWindow::ListWindow() : Window(kAttributes) { addControls(controlRows()); }
+
+ListWindow& ListWindow::instance() { return platform::instance<ListWindow>(); }
+
+ListWindow* ListWindow::existingInstance() { return platform::existingInstance<ListWindow>(); }
+
+void ListWindow::setShiftHeldForTests(std::optional<bool> held) { shiftOverride() = held; }
+
+platform::ListBox& ListWindow::ListBox1() const { return *control<platform::ListBox>(u"ListBox1"); }
+
+void ListWindow::onOpen() {
+    init::cancelled = 0;
+    control(u"StaticText1")->setText(QString());
+}
+
+void ListWindow::getlocationlist(const QString& statement, const QVariantList& values) {
+    fill(u"ambrelloc", statement, values);
+}
+void ListWindow::getcustomerlist(const QString& statement, const QVariantList& values) {
+    fill(u"ambreluser", statement, values);
+}
+void ListWindow::gettheitemlist(const QString& statement, const QVariantList& values) {
+    fill(u"ambrelitem", statement, values);
+}
+void ListWindow::getloglist(const QString& statement, const QVariantList& values) { fill(u"ambrellog", statement, values); }
+
+void ListWindow::fill(QStringView key, const QString& statement, const QVariantList& values) {
+    const recordlists::Kind& kind = *recordlists::kindFor(key);
+    platform::ListBox& list = ListBox1();
+    const ListWindowHost* host = listWindowHost();
+
+    QString chosen = statement;
+    if (chosen.isEmpty() && host != nullptr && host->imposcre() == 2) {
+        chosen = datalist.section(u'~', 1, 1);  // the stored query, up to a second tilde
+    }
+    if (chosen.isEmpty()) chosen = recordlists::wholeTableStatement(kind);
+
+    const databaseutils::Connection db = databaseutils::dbopen(*kind.database);
+    list.deleteAllRows();
+    if (key == u"ambreluser" && shiftHeld()) {
+        list.addRow({QStringLiteral("0000"), QStringLiteral("Nobody"), QStringLiteral("Not Recommended")});
+    }
+    if (db) {
+        std::unique_ptr<platform::RecordSet> rows =
+            databaseutils::datasqlselect(*db, chosen, statement.isEmpty() ? QVariantList() : values);
+        if (rows && !rows->eof()) {
+            const recordlists::Positions positions = recordlists::positionsFor(kind, *rows);
+            QList<QStringList> cells;
+            for (; !rows->eof(); rows->moveNext()) cells.append(recordlists::rowCells(kind, positions, *rows));
+            list.addRows(cells);
+            list.setHeadings(kind.headings(host != nullptr ? host->window() : nullptr));
+        }
+        rows.reset();
+        databaseutils::dbclose(db);
+    }
+    if (list.rowCount() > 0) list.setListIndex(0);
+}
+
+void ListWindow::cancelit() {
+    if (ListWindowHost* host = listWindowHost(); host != nullptr && host->gloc() == u"mode") {
+        platform::responder().message(QStringLiteral("Exiting Multi Item Entry Mode"));
+        host->setGloc(QString());
+    }
+    init::cancelled = 1;
+    close();
+}
+
+void ListWindow::saveMissingList() {
+    const QString path = platform::responder().saveFile(
+        {.suggestedName = QStringLiteral("MissingItems.txt"), .filter = QStringLiteral("Text files (*.txt)")});
+    if (path.isEmpty()) return;
+    QString lines;
+    const platform::ListBox& list = ListBox1();
+    for (int row = 0; row < list.rowCount(); ++row) lines += list.cell(row, 0) + u' ' + list.cell(row, 2) + u'\n';
+    // A file that cannot be written is left as it was, without a word.
+    std::ignore = platform::writeTextFile(path, lines);
+}
+
+void ListWindow::returnit() {
+    if (import == 1) saveMissingList();
+    platform::ListBox& list = ListBox1();
+    const int row = list.listIndex();
+    if (row < 0) {
+        platform::responder().message(QStringLiteral("You haven't chosen an option"));
+        return;
+    }
+    const QString id = list.cell(row, 0);
+    if (ListWindowHost* host = listWindowHost()) {
+        const int destination = host->imposcre();
+        if (destination == 1) {
+            if (platform::sameText(datalist, u"ambreluser")) {
+                setHostText(hostField(u"userid"), id);
+            } else if (platform::sameText(datalist, u"ambrelitem")) {
+                setHostText(hostField(u"itemid"), id);
+            }
+        } else if (destination == 2) {
+            setHostText(host->impofield(), id);
+        } else if (import != 1) {
+            host->markUpdated();
+            platform::EditField* location = hostField(u"Itemfield", 35);
+            setHostText(location, id);
+            if (host->gloc() == u"mode" && location != nullptr) host->setGloc(location->text());
+            setHostText(hostField(u"userid"), id);
+            const platform::EditField* item = hostField(u"Itemfield", 0);
+            setHostText(hostField(u"itemid"), item != nullptr ? item->text() : QString());
+            host->dbchangelocation();
+        }
+    }
+    close();
+}
+
+void ListWindow::ListBox1_DoubleClick() {
+    if (import != 1) returnit();
+}
+
+bool ListWindow::ListBox1_CellBackgroundPaint(QPainter& g, int row, int) {
+    const platform::ListBox& list = ListBox1();
+    if (list.rowCount() == 0) return false;
+    init::drawcellline(g, row, row < list.rowCount() && list.selected(row));
+    return true;
+}
+
+void ListWindow::ListBox1_Change() {
+    const platform::ListBox& list = ListBox1();
+    const int row = list.listIndex();
+    if (row < 0) return;  // the text stays as it was
+    QStringList lines;
+    for (int column = 0; column < 4; ++column) lines << list.cell(row, column);
+    control(u"StaticText1")->setText(lines.join(u'\r'));
+}
+
+bool ListWindow::ListBox1_KeyDown(const QString&) { return true; }
+
+void ListWindow::ListBox1_KeyUp(const QString& key) {
+    platform::ListBox& list = ListBox1();
+    const int code = platform::keyCode(key);
+    const int row = list.listIndex();
+    if (code == platform::key::Return || code == platform::key::Enter) {
+        if (import != 1) returnit();
+    } else if (code == platform::key::Tab) {
+        control(u"TextField1")->setFocus();
+    } else if (code == platform::key::Up) {
+        if (row > 0) list.setListIndex(row - 1);
+    } else if (code == platform::key::Down) {
+        if (row < list.rowCount() - 1) list.setListIndex(row + 1);
+    }
+}
+
+void ListWindow::PushButton1_Action() { returnit(); }
+
+void ListWindow::PushButton1_Open() { control(u"StaticText1")->setText(QString()); }
+
+void ListWindow::PushButton2_Action() { cancelit(); }
+
+bool ListWindow::Box1_MouseDown(int, int) { return true; }
+
+void ListWindow::Box1_MouseUp(int, int) {
+    // A list opened with a stored query is not a kind of its own: "Show All" leaves it.
+    if (const recordlists::Kind* kind = recordlists::kindFor(datalist)) fill(kind->key, {}, {});
+}
+
+void ListWindow::Canvas1_Paint(QPainter& g) {
+    g.setRenderHint(QPainter::Antialiasing, true);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(240, 240, 240));
+    // Twice the canvas wide, so that only its rounded left end shows.
+    g.drawRoundedRect(QRectF(0, 0, 2 * g.window().width(), g.window().height()), 7.5, 7.5);
+    g.drawImage(QPoint(4, 5), magnifierPicture());
+}
+
+bool ListWindow::TextField1_KeyDown(const QString& key) {
+    const int code = platform::keyCode(key);
+    return isConfirm(code) || code == platform::key::Tab;
+}
+
+void ListWindow::TextField1_KeyUp(const QString& key) {
+    const int code = platform::keyCode(key);
+    if (code == platform::key::Tab) {
+        ListBox1().setFocus();
+        return;
+    }
+    if (!isConfirm(code)) return;
+    const recordlists::Kind* kind = recordlists::kindFor(datalist);
+    if (kind == nullptr) return;
+    const QString pattern = u'%' + control(u"TextField1")->text() + u'%';
+    QVariantList values;
+    for (std::size_t column = 0; column < kind->searched.size(); ++column) values << pattern;
+    fill(kind->key, recordlists::searchStatement(*kind), values);
+}
+
+}  // namespace ambrel::ui

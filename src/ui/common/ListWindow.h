@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/widgets/Window.h"
+
+#include <QVariantList>
+
+#include <optional>
+
+namespace ambrel::platform {
+class ListBox;
+}
+
+namespace ambrel::ui {
+
+// The record list window: the operator picks a user, an item, a location or a log row from a
+// searchable list, and the pick goes where the main window's imposcre says (Part of its caller's
+// contract: set imposcre, set datalist, call the kind's filler, show the window, read
+// init::cancelled). In import mode it lists the IDs that a handheld stock import missed, and OK
+// saves them to a text file.
+class ListWindow : public platform::Window {
+public:
+    ListWindow();
+
+    static ListWindow& instance();
+    static ListWindow* existingInstance();
+
+    // 1: import mode; anything else: a picker.
+    int import = 0;
+    // The list kind ("ambreluser", "ambrelitem", "ambrelloc", "ambrellog"), optionally followed by
+    // "~" and a stored query that the fillers run while imposcre is 2.
+    QString datalist;
+
+    // The fillers: an empty statement lists the whole table (or the stored query, see datalist);
+    // otherwise the statement runs with `values` bound to its placeholders in order.
+    void getlocationlist(const QString& statement = {}, const QVariantList& values = {});
+    void getcustomerlist(const QString& statement = {}, const QVariantList& values = {});
+    void gettheitemlist(const QString& statement = {}, const QVariantList& values = {});
+    void getloglist(const QString& statement = {}, const QVariantList& values = {});
+    void cancelit();
+    void returnit();
+
+    platform::ListBox& ListBox1() const;
+
+    // Handlers.
+    void ListBox1_DoubleClick();
+    bool ListBox1_CellBackgroundPaint(QPainter& g, int row, int column);
+    void ListBox1_Change();
+    bool ListBox1_KeyDown(const QString& key);
+    void ListBox1_KeyUp(const QString& key);
+    void PushButton1_Action();
+    void PushButton1_Open();
+    void PushButton2_Action();
+    bool Box1_MouseDown(int x, int y);
+    void Box1_MouseUp(int x, int y);
+    void Canvas1_Paint(QPainter& g);
+    bool TextField1_KeyDown(const QString& key);
+    void TextField1_KeyUp(const QString& key);
+
+    // Whether the Shift key is held while a users list fills; tests decide it (nullopt: the
+    // keyboard's).
+    static void setShiftHeldForTests(std::optional<bool> held);
+
+protected:
+    void onOpen() override;
+
+private:
+    void fill(QStringView key, const QString& statement, const QVariantList& values);
+    void saveMissingList();
+};
+
+}  // namespace ambrel::ui

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <vector>
+
+namespace ambrel::platform {
+class RecordSet;
+class Window;
+}  // namespace ambrel::platform
+
+// The four kinds of list that the record list window shows, one row each: the key that names the
+// kind, its database and table, the columns that a search tests, the cells of a list row and the
+// headings over them.
+namespace ambrel::ui::recordlists {
+
+// How a cell is made from its columns.
+enum class Cell {
+    Trimmed,    // the one column, trimmed
+    Joined,     // the columns joined by a space, the whole then trimmed
+    AsStored,   // the one column, untouched
+    NameAndId,  // "name - id", each trimmed
+    Empty,
+};
+
+struct CellRecipe {
+    Cell form;
+    std::vector<QStringView> columns;
+};
+
+struct Kind {
+    QStringView key;  // "ambreluser"
+    const QString* database;
+    QStringView table;
+    std::vector<QStringView> searched;  // in the order the search tests them
+    std::vector<CellRecipe> cells;      // columns 0 to 5
+    // Headings 0 to 5, from the main window's field captions where the kind has them.
+    std::function<QStringList(const platform::Window* main)> headings;
+};
+
+const std::vector<Kind>& kinds();
+// The kind whose key equals the whole text, or nullptr (a key followed by "~" and a query names
+// none).
+const Kind* kindFor(QStringView datalist);
+// The kind whose key is the text before its first "~".
+const Kind* kindOf(QStringView datalist);
+
+QString wholeTableStatement(const Kind& kind);
+// Every row in which one of the searched columns is LIKE the bound pattern; one placeholder per
+// column, each bound to the same pattern.
+QString searchStatement(const Kind& kind);
+
+// The cells of the record set's current row; `positions` are the record set's positions of the
+// recipe's columns, looked up once per fill (positionsFor).
+using Positions = std::vector<std::vector<int>>;
+Positions positionsFor(const Kind& kind, const platform::RecordSet& rows);
+QStringList rowCells(const Kind& kind, const Positions& positions, const platform::RecordSet& rows);
+
+}  // namespace ambrel::ui::recordlists
