@@ -73,7 +73,9 @@ void App::addMenuHandlers() {
         if (row.item.empty()) continue;
         const QString name = QString::fromLatin1(row.item.data(), static_cast<qsizetype>(row.item.size()));
         QAction* item = Menu::item(name);
-        if (item == nullptr) continue;
+        // Bound once, however often the services are installed.
+        if (item == nullptr || item->property("bound").toBool()) continue;
+        item->setProperty("bound", true);
         if (row.role == Menu::Role::Quit) {
             // The normal end: closing the main window saves, backs up and quits.
             QObject::connect(item, &QAction::triggered, item, [] {

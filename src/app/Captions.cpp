@@ -52,17 +52,17 @@ void applyRecordTitles(ui::main& window) {
     setText(window.ScreenText(28), QStringLiteral("Click here to book ") + t1 + u's' +
                                        QStringLiteral(" in and out, or change the ") + t1 + u's' +
                                        QStringLiteral(" location"));
-    setText(window.ScreenText(30), QStringLiteral("Click here to view ") + t1 +
-                                       QStringLiteral(" details, what is where, or add a new ") + t1);
-    setText(window.ScreenText(31), QStringLiteral("Click here to view ") + t2 +
-                                       QStringLiteral(" details, what is where, or add a new ") + t2);
-    setText(window.ScreenText(32), QStringLiteral("Click here to view ") + t3 +
-                                       QStringLiteral(" details, what is where, or add a new ") + t3);
+    setText(window.ScreenText(30),
+            QStringLiteral("Click here to view ") + t1 + QStringLiteral(" details, what is where, or add a new ") + t1);
+    setText(window.ScreenText(31),
+            QStringLiteral("Click here to view ") + t2 + QStringLiteral(" details, what is where, or add a new ") + t2);
+    setText(window.ScreenText(32),
+            QStringLiteral("Click here to view ") + t3 + QStringLiteral(" details, what is where, or add a new ") + t3);
     setText(window.Fieldlabel(35), T3);
     setText(window.ScreenText(15), QStringLiteral("Current ") + T2 + QStringLiteral("s For This ") + T1);
-    setText(window.ScreenText(9), T1 + (personTitle(T2) ? QStringLiteral("s Currently With This ")
-                                                        : QStringLiteral("s Currently At This ")) +
-                                      T2);
+    setText(window.ScreenText(9),
+            T1 + (personTitle(T2) ? QStringLiteral("s Currently With This ") : QStringLiteral("s Currently At This ")) +
+                T2);
     setText(window.ScreenText(14), T1 + QStringLiteral("s Currently At This ") + T3);
 
     const int bookingmode = init::prefsdictionary.integer(QStringLiteral("bookingmode"));

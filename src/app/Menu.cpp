@@ -9,9 +9,7 @@ namespace ambrel::app {
 
 namespace {
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QPointer<QMenuBar>& current() {
     static QPointer<QMenuBar> bar;
@@ -63,7 +61,10 @@ const std::vector<Menu::Row>& Menu::rows() {
         {.menu = "UntitledMenu0", .item = "NavigationGotoMainMenu", .text = "Go to Main Menu", .shortcut = "Cmd+M"},
         {.menu = "UntitledMenu0", .item = "NavigationBookInOut", .text = "Book In-Out", .shortcut = "Cmd+B"},
         {.menu = "UntitledMenu0", .item = "NavBookout", .text = "-"},
-        {.menu = "UntitledMenu0", .item = "NavigationListOverdueItems", .text = "List Overdue Items", .shortcut = "Cmd+O"},
+        {.menu = "UntitledMenu0",
+         .item = "NavigationListOverdueItems",
+         .text = "List Overdue Items",
+         .shortcut = "Cmd+O"},
         {.menu = "UntitledMenu0", .item = "NavigationItemDetails", .text = "Item Details", .shortcut = "Cmd+I"},
         {.menu = "UntitledMenu0", .item = "NavigationUserDetails", .text = "User Details", .shortcut = "Cmd+U"},
         {.menu = "UntitledMenu0", .item = "NavigationPreferences", .text = "Preferences", .shortcut = "Cmd+."},
@@ -73,7 +74,10 @@ const std::vector<Menu::Row>& Menu::rows() {
         {.menu = "FindMenu", .text = "Search"},
         {.menu = "FindMenu", .item = "SearchFindinUsers", .text = "Find in Users", .shortcut = "Cmd+F"},
         {.menu = "FindMenu", .item = "SearchFindinItems", .text = "Find in Items", .shortcut = "Cmd+G"},
-        {.menu = "FindMenu", .item = "SearchShowNextSetOfRecords", .text = "Show Next Set Of Records", .shortcut = "Cmd+>"},
+        {.menu = "FindMenu",
+         .item = "SearchShowNextSetOfRecords",
+         .text = "Show Next Set Of Records",
+         .shortcut = "Cmd+>"},
         {.menu = "FindMenu",
          .item = "SearchShowPreviousSetOfRecords",
          .text = "Show Previous Set Of Records",

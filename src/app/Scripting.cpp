@@ -23,12 +23,14 @@ constexpr QChar kStrayCharacter(0xC2);
 
 int rowIndex(const QString& field) {
     const qint64 record = platform::leadingInteger(field.trimmed()) - 1;
-    return static_cast<int>(std::clamp<qint64>(record, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<qint64>(record, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The configured database that the sender names, or nothing for any other name.
 std::optional<QString> ownDatabase(const QString& name) {
-    for (const QString* configured : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase, &init::dispbase}) {
+    for (const QString* configured :
+         {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase, &init::dispbase}) {
         if (platform::sameText(name, *configured)) return *configured;
     }
     return std::nullopt;
@@ -89,7 +91,8 @@ ScriptReply statement(const Request& request) {
         if (count != nullptr) {
             const QString id = request.statement.section(u'\'', 1, 1);
             const auto& exists = shellCalls().recordalreadyexists;
-            if (exists && exists(table, id, 2)) return {.handled = true, .reply = QStringLiteral("Record already exists")};
+            if (exists && exists(table, id, 2))
+                return {.handled = true, .reply = QStringLiteral("Record already exists")};
         }
     }
     const databaseutils::Connection db = databaseutils::dbopen(*database);

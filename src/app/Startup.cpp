@@ -24,8 +24,8 @@
 #include "ui/settings/Showprefs.h"
 
 #include <QFile>
-#include <QMenuBar>
 #include <QFileInfo>
+#include <QMenuBar>
 
 namespace ambrel::init {
 

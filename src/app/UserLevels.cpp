@@ -36,8 +36,8 @@ void setuserlevel(ui::main& window) {
     prefsdictionary.setValue(QStringLiteral("readonly"), readOnly);
     for (const Group& group : kGroups) {
         // A level outside 0 to 5 leaves the base state: all shown but the layout menu.
-        const bool shown = level >= 0 && level < 6 ? group.shownAt[static_cast<std::size_t>(level)]
-                                                   : &group != &kGroups[3];
+        const bool shown =
+            level >= 0 && level < 6 ? group.shownAt[static_cast<std::size_t>(level)] : &group != &kGroups[3];
         for (const Member& member : group.members) {
             if (member.array == nullptr) continue;
             if (platform::Control* control = window.control(QStringView(member.array), member.index)) {

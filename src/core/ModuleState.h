@@ -2,7 +2,8 @@
 
 namespace ambrel {
 
-// Puts the state of the init, datastore, databaseutils, importstuff and thermalprinter modules back to a fresh start (tests).
+// Puts the state of the init, datastore, databaseutils, importstuff and thermalprinter modules back to a fresh start
+// (tests).
 void resetModuleState();
 
 }  // namespace ambrel

@@ -70,8 +70,7 @@ std::vector<ControlSpec> controlRows() {
                       {"ScrollBarVertical", true}},
          .events = {on<Event::DoubleClick>(&ListWindow::ListBox1_DoubleClick),
                     on<Event::CellBackgroundPaint>(&ListWindow::ListBox1_CellBackgroundPaint),
-                    on<Event::Change>(&ListWindow::ListBox1_Change),
-                    on<Event::KeyDown>(&ListWindow::ListBox1_KeyDown),
+                    on<Event::Change>(&ListWindow::ListBox1_Change), on<Event::KeyDown>(&ListWindow::ListBox1_KeyDown),
                     on<Event::KeyUp>(&ListWindow::ListBox1_KeyUp)}},
         {.kind = platform::kinds::BevelButton,
          .name = "PushButton1",
@@ -82,7 +81,8 @@ std::vector<ControlSpec> controlRows() {
          .text = "OK",
          .font = {.size = 12},
          .align = platform::Align::Center,
-         .events = {on<Event::Action>(&ListWindow::PushButton1_Action), on<Event::Open>(&ListWindow::PushButton1_Open)}},
+         .events = {on<Event::Action>(&ListWindow::PushButton1_Action),
+                    on<Event::Open>(&ListWindow::PushButton1_Open)}},
         {.kind = platform::kinds::BevelButton,
          .name = "PushButton2",
          .left = 623,
@@ -143,7 +143,8 @@ std::vector<ControlSpec> controlRows() {
          .width = 258,
          .height = 22,
          .font = {.family = "Arial"},
-         .events = {on<Event::KeyDown>(&ListWindow::TextField1_KeyDown), on<Event::KeyUp>(&ListWindow::TextField1_KeyUp)}},
+         .events = {on<Event::KeyDown>(&ListWindow::TextField1_KeyDown),
+                    on<Event::KeyUp>(&ListWindow::TextField1_KeyUp)}},
     };
 }
 
@@ -199,7 +200,9 @@ void ListWindow::getcustomerlist(const QString& statement, const QVariantList& v
 void ListWindow::gettheitemlist(const QString& statement, const QVariantList& values) {
     fill(u"ambrelitem", statement, values);
 }
-void ListWindow::getloglist(const QString& statement, const QVariantList& values) { fill(u"ambrellog", statement, values); }
+void ListWindow::getloglist(const QString& statement, const QVariantList& values) {
+    fill(u"ambrellog", statement, values);
+}
 
 void ListWindow::fill(QStringView key, const QString& statement, const QVariantList& values) {
     const recordlists::Kind& kind = *recordlists::kindFor(key);

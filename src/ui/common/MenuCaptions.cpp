@@ -46,8 +46,8 @@ QList<ItemText> compose(int bookingmode) {
         texts.append({QStringLiteral("NavigationBookInOut"), QStringLiteral("Process ") + t1() + u's'});
         texts.append({QStringLiteral("NavBookout"), QStringLiteral("-")});
     } else {
-        texts.append(
-            {QStringLiteral("NavigationBookInOut"), QStringLiteral("Book ") + t1() + QStringLiteral("s In/Out to ") + t2() + u's'});
+        texts.append({QStringLiteral("NavigationBookInOut"),
+                      QStringLiteral("Book ") + t1() + QStringLiteral("s In/Out to ") + t2() + u's'});
         texts.append({QStringLiteral("NavBookout"), QStringLiteral("-")});
     }
     return texts;

@@ -58,8 +58,9 @@ const std::vector<Kind>& kinds() {
          .headings =
              [](const platform::Window* main) {
                  // The second word of the surname's caption ("User Surname" gives "Surname").
-                 return QStringList{caption(main, 9), caption(main, 11).split(u' ').value(1), caption(main, 14),
-                                    caption(main, 22), caption(main, 25), QStringLiteral(" ")};
+                 return QStringList{caption(main, 9),  caption(main, 11).split(u' ').value(1),
+                                    caption(main, 14), caption(main, 22),
+                                    caption(main, 25), QStringLiteral(" ")};
              }},
         {.key = u"ambrelitem",
          .database = &init::itemsbase,
@@ -74,7 +75,7 @@ const std::vector<Kind>& kinds() {
          .headings =
              [](const platform::Window* main) {
                  // Item field 29 has no caption on the item page; the column shows the units in stock.
-                 return QStringList{caption(main, 0),        caption(main, 1),         caption(main, 5),
+                 return QStringList{caption(main, 0),         caption(main, 1),           caption(main, 5),
                                     QStringLiteral("Status"), QStringLiteral("In Stock"), QStringLiteral("Due")};
              }},
         {.key = u"ambrelloc",
@@ -104,9 +105,9 @@ const std::vector<Kind>& kinds() {
                    {Cell::Trimmed, {u"price"}}},
          .headings =
              [](const platform::Window*) {
-                 return QStringList{QStringLiteral("Transaction"), QStringLiteral("Date"),
-                                    platform::titleCase(init::data2title), QStringLiteral("Serial"),
-                                    QStringLiteral("Units"), QStringLiteral("Price")};
+                 return QStringList{
+                     QStringLiteral("Transaction"), QStringLiteral("Date"),  platform::titleCase(init::data2title),
+                     QStringLiteral("Serial"),      QStringLiteral("Units"), QStringLiteral("Price")};
              }},
     };
     return table;

@@ -3,7 +3,6 @@
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/ProgramLogo.h"
 
-
 namespace ambrel::ui {
 
 namespace {

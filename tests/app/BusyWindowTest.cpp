@@ -1,0 +1,64 @@
+// The busy window behind the database layer's busy message, and the splash window's life.
+#include "app/ShellFixture.h"
+
+#include "app/splashscreen.h"
+#include "data/BusyMessage.h"
+#include "platform/Timer.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/common/booking.h"
+#include "ui/main/main.h"
+
+namespace ambrel::app::test {
+namespace {
+
+using ui::booking;
+
+class BusyWindowTest : public ShellFixture {};
+
+TEST_F(BusyWindowTest, AMessageStaysOverTheMainWindowUntilItsUserClosesIt) {
+    mainWindow().move(100, 50);
+    mainWindow().show();
+    databaseutils::showBusyMessage(QStringLiteral("Backing up ambrelitems"));
+    booking* busy = booking::existingInstance();
+    ASSERT_NE(busy, nullptr);
+    EXPECT_TRUE(busy->isVisible());
+    EXPECT_EQ(busy->Canvas1().text(), QStringLiteral("Backing up ambrelitems"));
+    EXPECT_EQ(busy->Timer1().mode(), platform::Timer::Off);
+    const QRect over = mainWindow().frameGeometry();
+    EXPECT_EQ(busy->y(), over.top());
+    EXPECT_EQ(busy->x(), over.left() + (over.width() - busy->width()) / 2);
+    platform::doEvents(10);
+    // A second message and a progress text go to the same window.
+    databaseutils::busyMessage().show(QStringLiteral("Exporting"));
+    databaseutils::busyMessage().setText(QStringLiteral("Exporting\rambrelusers"));
+    EXPECT_EQ(booking::existingInstance(), busy);
+    EXPECT_EQ(busy->Canvas1().text(), QStringLiteral("Exporting\rambrelusers"));
+    databaseutils::busyMessage().close();
+    EXPECT_EQ(booking::existingInstance(), nullptr);
+    // Closing a window that is not open makes one and closes it.
+    databaseutils::busyMessage().close();
+    EXPECT_EQ(booking::existingInstance(), nullptr);
+}
+
+TEST_F(BusyWindowTest, AWindowLeftWithItsTimerRunningClosesItself) {
+    booking& busy = booking::instance();
+    EXPECT_EQ(busy.Canvas1().text(), QStringLiteral("Initialising"));
+    EXPECT_EQ(busy.Timer1().mode(), platform::Timer::Single);
+    EXPECT_EQ(busy.Timer1().period(), 1000);
+    busy.Timer1().fire();
+    EXPECT_EQ(booking::existingInstance(), nullptr);
+}
+
+TEST_F(BusyWindowTest, TheSplashIsClosedByAClickOnThePictureOnly) {
+    splashscreen& splash = splashscreen::instance();
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_TRUE(splash.Canvas1_MouseDown(3, 3));
+    splash.Canvas1_MouseUp(3, 3);
+    EXPECT_EQ(splashscreen::existingInstance(), nullptr);
+    // Closing when none is open leaves none open.
+    splashscreen::closeIt();
+    EXPECT_EQ(splashscreen::existingInstance(), nullptr);
+}
+
+}  // namespace
+}  // namespace ambrel::app::test

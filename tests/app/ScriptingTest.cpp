@@ -1,0 +1,181 @@
+// The scripting interface: its requests on a real embedded database, and the same requests sent by
+// gdbus over the session bus that ./test.sh starts (dbus-run-session).
+#include "app/ShellFixture.h"
+
+#include "app/App.h"
+#include "app/Scripting.h"
+#include "app/ScriptingService.h"
+#include "app/ShellCalls.h"
+#include "app/ShellDatabase.h"
+#include "core/Init.h"
+#include "support/WaitFor.h"
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace ambrel::app::test {
+namespace {
+
+class ScriptingTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        makeEmbeddedDatabases();
+        for (int row = 1; row <= 120; ++row) {
+            execute(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
+                    {QStringLiteral("A%1").arg(row),
+                     row == 2 ? QStringLiteral(" Saw £5 \u00C2 ") : QStringLiteral("Drill")});
+        }
+        shellCalls().recordalreadyexists = [](const QString& table, const QString& id, int mode) {
+            EXPECT_EQ(mode, 2);
+            return table == u"items" && id.startsWith(u'A') && id.mid(1).toInt() <= 120;
+        };
+    }
+    ScriptReply send(const QString& id, const QString& parameter, const QString& eventClass = QStringLiteral("AMBR")) {
+        return App::instance().Event_HandleAppleEvent(eventClass, id, parameter);
+    }
+};
+
+TEST_F(ScriptingTest, QueriesAnswerTheirRowWindow) {
+    const QString query = QStringLiteral("select itemfield0, itemfield1 from items order by rowid");
+    struct Case {
+        QString parameter;
+        int first;  // rows expected, counted from 1
+        int last;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("ambrelitems|") + query, 1, 100},
+        {QStringLiteral("ambrelitems|1|10|") + query, 1, 10},
+        {QStringLiteral("ambrelitems|3|3|") + query, 3, 3},
+        {QStringLiteral("ambrelitems|1|1|") + query, 1, 100},
+        {QStringLiteral("ambrelitems|0|0|") + query, 1, 100},
+        {QStringLiteral("ambrelitems|-4|12|") + query, 1, 12},
+        {QStringLiteral("AMBRELITEMS|110|200|") + query, 110, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter.toStdString());
+        const ScriptReply reply = send(QStringLiteral("sqls"), c.parameter);
+        EXPECT_TRUE(reply.handled);
+        const QStringList lines = reply.reply.split(u'\r', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), c.last - c.first + 1);
+        EXPECT_EQ(lines.first().section(u'|', 0, 0), QStringLiteral("A%1").arg(c.first));
+        EXPECT_TRUE(reply.reply.endsWith(u'\r'));
+    }
+    // Values trimmed, then the stray character removed as a character: "£" keeps its form.
+    EXPECT_EQ(send(QStringLiteral("sqls"), QStringLiteral("ambrelitems|2|2|") + query).reply,
+              QStringLiteral("A2|Saw £5 |\r"));
+    EXPECT_EQ(send(QStringLiteral("sqls"), QStringLiteral("ambrelitems|5|3|") + query).reply,
+              QStringLiteral("No Records Returned"));
+    EXPECT_EQ(send(QStringLiteral("sqls"), QStringLiteral("ambrelitems|select * from items where 1 = 0")).reply,
+              QStringLiteral("No Records Returned"));
+    const ScriptReply refused = send(QStringLiteral("sqls"), QStringLiteral("ambrelitems|select * from nowhere"));
+    EXPECT_TRUE(refused.handled);
+    EXPECT_TRUE(refused.reply.contains(QStringLiteral("nowhere"))) << refused.reply.toStdString();
+}
+
+TEST_F(ScriptingTest, RequestsOfTheWrongShapeOrDatabaseAreNotServed) {
+    struct Case {
+        QStringView eventClass, id, parameter;
+        bool handled;
+        QStringView reply;
+    };
+    const QStringView syntax = kScriptSyntaxMessage;
+    const std::vector<Case> cases = {
+        {u"AMBR", u"sqls", u"ambrelitems|1|select 1", true, syntax},
+        {u"AMBR", u"sqle", u"ambrelitems|1|2|3|4|select 1", true, syntax},
+        {u"AMBR", u"sqls", u"no bars", true, syntax},
+        {u"core", u"pdoz", u"no bars", true, u""},
+        {u"core", u"pdoz", u"", false, u""},
+        {u"AMBR", u"sqls", u"|select 1", false, u""},
+        {u"AMBR", u"sqle", u"|delete from items", false, u""},
+        {u"AMBR", u"book", u"|x", false, u""},
+        {u"AMBR", u"book", u"ambrelitems|x", true, u""},
+        {u"AMBR", u"what", u"ambrelitems|x", false, u""},
+        // Only the program's own databases: no other file, no way to end the program.
+        {u"AMBR", u"sqls", u"other|select 1", false, u""},
+        {u"AMBR", u"sqls", u"../ambrelitems|select 1", false, u""},
+        {u"AMBR", u"sqle", u"/tmp/x|create table t (a)", false, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter.toString().toStdString());
+        const ScriptReply reply = send(c.id.toString(), c.parameter.toString(), c.eventClass.toString());
+        EXPECT_EQ(reply.handled, c.handled);
+        EXPECT_EQ(reply.reply, c.reply);
+    }
+    EXPECT_FALSE(platform::quitRequested());
+}
+
+TEST_F(ScriptingTest, StatementsRunAsSentAndCountOnlyRowsReallyAdded) {
+    init::numitems = 120;
+    EXPECT_EQ(
+        send(QStringLiteral("sqle"), QStringLiteral("ambrelitems|insert into items (itemfield0) values ('A7')")).reply,
+        QStringLiteral("Record already exists"));
+    EXPECT_EQ(init::numitems, 120);
+    EXPECT_EQ(
+        send(QStringLiteral("sqle"), QStringLiteral("ambrelitems|insert into items (itemfield0) values ('B1')")).reply,
+        QStringLiteral("OK"));
+    EXPECT_EQ(init::numitems, 121);
+    // A failed insert is answered with the database's words and counts nothing.
+    const ScriptReply failed =
+        send(QStringLiteral("sqle"), QStringLiteral("ambrelitems|insert into items (nocolumn) values ('B2')"));
+    EXPECT_TRUE(failed.handled);
+    EXPECT_TRUE(failed.reply.contains(QStringLiteral("nocolumn"))) << failed.reply.toStdString();
+    EXPECT_EQ(init::numitems, 121);
+    EXPECT_EQ(responder_.messages().size(), 1);  // the gateway shows the refusal on screen too
+    responder_.clear();
+    EXPECT_EQ(send(QStringLiteral("sqle"),
+                   QStringLiteral("ambrelitems|update items set itemfield1 = 'insert' where itemfield0 = 'A1'"))
+                  .reply,
+              QStringLiteral("OK"));
+    EXPECT_EQ(
+        send(QStringLiteral("sqls"), QStringLiteral("ambrelitems|select itemfield1 from items where itemfield0 = 'A1'"))
+            .reply,
+        QStringLiteral("insert|\r"));
+    EXPECT_EQ(init::numitems, 121);
+}
+
+// gdbus, as another program on the session bus, against the service registered in this process.
+class ScriptingBusTest : public ScriptingTest {
+protected:
+    QString call(const QStringList& arguments) {
+        QProcess gdbus;
+        gdbus.start(QStringLiteral("gdbus"),
+                    QStringList{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                                QString::fromLatin1(ScriptingService::kServiceName), QStringLiteral("--object-path"),
+                                QString::fromLatin1(ScriptingService::kObjectPath), QStringLiteral("--method"),
+                                QStringLiteral("org.ambrel.Scripting.HandleEvent")} +
+                        arguments);
+        // The service answers from this process's event loop, so it runs while gdbus waits.
+        EXPECT_TRUE(testing::waitFor([&] { return gdbus.state() == QProcess::NotRunning; }));
+        return QString::fromUtf8(gdbus.readAllStandardOutput()).trimmed() +
+               QString::fromUtf8(gdbus.readAllStandardError()).trimmed();
+    }
+};
+
+TEST_F(ScriptingBusTest, GdbusSendsQueriesAndStatementsOverTheSessionBus) {
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("gdbus")).isEmpty()) << "gdbus is not installed";
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "no session bus: run under ./test.sh";
+    ScriptingService service;
+    const platform::Status registered = service.registerOnSessionBus();
+    ASSERT_TRUE(registered.ok()) << registered.reason().toStdString();
+
+    EXPECT_EQ(call({QStringLiteral("AMBR"), QStringLiteral("sqls"),
+                    QStringLiteral("ambrelitems|1|2|select itemfield0, itemfield1 from items order by rowid")}),
+              QStringLiteral("(true, 'A1|Drill|\\rA2|Saw £5 |\\r')"));
+    EXPECT_EQ(call({QStringLiteral("AMBR"), QStringLiteral("sqle"),
+                    QStringLiteral("ambrelitems|insert into items (itemfield0) values ('G1')")}),
+              QStringLiteral("(true, 'OK')"));
+    EXPECT_EQ(call({QStringLiteral("AMBR"), QStringLiteral("sqls"), QStringLiteral("elsewhere|select 1")}),
+              QStringLiteral("(false, '')"));
+    // The program is still there and still answers.
+    EXPECT_FALSE(platform::quitRequested());
+    EXPECT_EQ(call({QStringLiteral("AMBR"), QStringLiteral("sqls"),
+                    QStringLiteral("ambrelitems|select count(*) from items")}),
+              QStringLiteral("(true, '121|\\r')"));
+    QDBusConnection::sessionBus().unregisterService(QString::fromLatin1(ScriptingService::kServiceName));
+    QDBusConnection::sessionBus().unregisterObject(QString::fromLatin1(ScriptingService::kObjectPath));
+}
+
+}  // namespace
+}  // namespace ambrel::app::test

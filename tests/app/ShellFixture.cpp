@@ -1,0 +1,101 @@
+#include "app/ShellFixture.h"
+
+#include "app/App.h"
+#include "app/BundlePictures.h"
+#include "app/PluginLoader.h"
+#include "app/ShellCalls.h"
+#include "app/splashscreen.h"
+#include "data/BusyMessage.h"
+#include "data/Connections.h"
+#include "platform/widgets/WindowInstance.h"
+#include "prefs/PasswordHash.h"
+#include "prefs/PrefsState.h"
+#include "ui/common/AnswerWindow.h"
+#include "ui/common/CommonControls.h"
+#include "ui/common/ListWindow.h"
+#include "ui/common/ListWindowHost.h"
+#include "ui/common/ProgramLogo.h"
+#include "ui/common/booking.h"
+#include "ui/common/started.h"
+#include "ui/dbconnect/Dbaseconnect.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/ServerSocket.h"
+#include "ui/main/main.h"
+#include "ui/settings/HandheldPorts.h"
+#include "ui/settings/SettingsCalls.h"
+#include "ui/settings/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace ambrel::app::test {
+
+namespace {
+
+template <class T>
+void remove(T* window) {
+    delete window;
+}
+
+}  // namespace
+
+void ShellFixture::SetUp() {
+    AppTest::SetUp();
+    ui::registerCommonControls();
+    const platform::Status plugin = PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+    ASSERT_TRUE(plugin.ok()) << plugin.reason().toStdString();
+    init::resetPrefsState();
+    init::PasswordHash::setIterationsForTests(1000);
+    ui::MainHandlers::clear();
+    ui::MainServices::reset();
+    ui::MainServices::current().navigation = commands_;
+    ui::MainServices::current().records = commands_;
+    ui::MainServices::current().layouts = commands_;
+    ui::resetSettingsCalls();
+    resetShellCalls();
+    ui::handheld::setSerialPortNamesForTests(QStringList());
+    setResourcesFolderForTests(path(QStringLiteral("Resources")));
+    App::instance().installServices();
+    // The sharing servers of tests running side by side must not meet on the same ports.
+    mainWindow().mserversocket().port = 0;
+    mainWindow().mServerSocket2().port = 0;
+}
+
+void ShellFixture::TearDown() {
+    remove(ui::ListWindow::existingInstance());
+    remove(ui::booking::existingInstance());
+    remove(splashscreen::existingInstance());
+    remove(platform::existingInstance<ui::AnswerWindow>());
+    remove(platform::existingInstance<ui::started>());
+    remove(platform::existingInstance<dbaseconnect>());
+    remove(ui::settings::existingInstance());
+    remove(ui::main::existingInstance());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    databaseutils::resetConnections();
+    databaseutils::setBusyMessage(nullptr);
+    ui::setListWindowHost(nullptr);
+    ui::setProgramLogoProvider({});
+    ui::setMagnifierProvider({});
+    ui::MainHandlers::clear();
+    ui::MainServices::reset();
+    ui::resetSettingsCalls();
+    resetShellCalls();
+    ui::handheld::setSerialPortNamesForTests(std::nullopt);
+    setResourcesFolderForTests(QString());
+    init::PasswordHash::setIterationsForTests(std::nullopt);
+    init::resetPrefsState();
+    AppTest::TearDown();
+}
+
+ui::main& ShellFixture::mainWindow() { return ui::main::instance(); }
+
+void ShellFixture::start() { App::instance().Event_Open(); }
+
+void ShellFixture::writeEmbeddedConnectionFile() {
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("Preferences")));
+    // Host, back end 0, then the defaults for every name.
+    writeFile(QStringLiteral("Preferences/AMdbase.prf"), "\n0\n");
+}
+
+}  // namespace ambrel::app::test
