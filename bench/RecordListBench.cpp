@@ -80,8 +80,9 @@ void ReadTheSameColumnsOnAnOpenConnection(benchmark::State& state) {
         for (auto _ : state) {
             QSqlQuery query(db);
             query.setForwardOnly(true);
-            query.prepare(QStringLiteral("select userfield0, userfield1, userfield2, userfield3, userfield5, "
-                                         "userfield15, userfield18 from users where userfield0 <> ?"));
+            query.prepare(
+                QStringLiteral("select userfield0, userfield1, userfield2, userfield3, userfield5, "
+                               "userfield15, userfield18 from users where userfield0 <> ?"));
             query.addBindValue(QString());
             query.exec();
             QList<QStringList> rows;

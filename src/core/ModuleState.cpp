@@ -2,7 +2,6 @@
 
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
-#include "core/Importstuff.h"
 #include "core/Init.h"
 #include "core/ThermalPrinter.h"
 
@@ -12,7 +11,6 @@ void resetModuleState() {
     init::globals = init::Globals();
     datastore::globals = datastore::Globals();
     databaseutils::globals = databaseutils::Globals();
-    importstuff::globals = importstuff::Globals();
     thermalprinter::globals = thermalprinter::Globals();
 }
 

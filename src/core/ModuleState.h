@@ -2,7 +2,7 @@
 
 namespace ambrel {
 
-// Puts the state of the init, datastore, databaseutils, importstuff and thermalprinter modules back to a fresh start
+// Puts the state of the init, datastore, databaseutils and thermalprinter modules back to a fresh start
 // (tests).
 void resetModuleState();
 
