@@ -83,7 +83,7 @@ void ReadTheSameColumnsOnAnOpenConnection(benchmark::State& state) {
             query.prepare(
                 QStringLiteral("select userfield0, userfield1, userfield2, userfield3, userfield5, "
                                "userfield15, userfield18 from users where userfield0 <> ?"));
-            query.addBindValue(QString());
+            query.addBindValue(QStringLiteral("-"));  // a text no ID is, so every row
             query.exec();
             QList<QStringList> rows;
             while (query.next()) {
