@@ -4,10 +4,38 @@
 
 namespace ambrel::platform {
 
-void appendPString(QByteArray& out, QStringView text) {
-    const QByteArray bytes = utf8Prefix(text, 255);
+namespace {
+
+constexpr qsizetype kLongestRecord = 255;
+
+// The one-byte form reads back as the same text only when those bytes are not valid UTF-8 (the
+// reader takes valid UTF-8 as such).
+std::optional<QByteArray> oneByteForm(QStringView text) {
+    if (text.size() > kLongestRecord) return std::nullopt;
+    for (QChar c : text) {
+        if (c.unicode() > 0xFF) return std::nullopt;
+    }
+    QByteArray bytes = text.toLatin1();
+    if (textFromFileBytes(bytes) != text) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+bool appendPString(QByteArray& out, QStringView text) {
+    QByteArray bytes = text.toUtf8();
+    bool whole = true;
+    if (bytes.size() > kLongestRecord) {
+        if (std::optional<QByteArray> oneByte = oneByteForm(text)) {
+            bytes = std::move(*oneByte);
+        } else {
+            bytes = utf8Prefix(text, kLongestRecord);
+            whole = false;
+        }
+    }
     out.append(static_cast<char>(static_cast<unsigned char>(bytes.size())));
     out.append(bytes);
+    return whole;
 }
 
 QByteArray encodePString(QStringView text) {

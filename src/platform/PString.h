@@ -6,12 +6,15 @@
 
 #include <optional>
 
-// Length-prefixed strings: one length byte, then that many bytes of UTF-8 text. The length
-// counts bytes; a text too long for one record is cut at a character boundary.
+// Length-prefixed strings: one length byte, then that many bytes of text. The length counts
+// bytes. A text is written as UTF-8; one whose UTF-8 form is too long but which came from a
+// one-byte file of an earlier version goes back in that form, which the reader takes as before.
+// Anything still too long for one record is cut at a character boundary.
 namespace ambrel::platform {
 
 QByteArray encodePString(QStringView text);
-void appendPString(QByteArray& out, QStringView text);
+// False when the text had to be cut.
+bool appendPString(QByteArray& out, QStringView text);
 
 class PStringReader {
 public:

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -289,6 +290,31 @@ QString recordText(const SettingsRecord& row) {
     return prefsdictionary.text(row.key);
 }
 
+// How the operator knows the setting a record holds.
+QString settingName(const SettingsRecord& row) {
+    switch (row.slot) {
+        case SettingSlot::ProgName:
+            return QStringLiteral("progname");
+        case SettingSlot::UserSerialNum:
+            return QStringLiteral("currentuserserialnum");
+        case SettingSlot::ItemSerialNum:
+            return QStringLiteral("currentitemserialnum");
+        case SettingSlot::Caption:
+            return QStringLiteral("Fieldlabel(%1)").arg(row.member);
+        case SettingSlot::Margin:
+            return QStringLiteral("Margins(%1)").arg(row.member);
+        case SettingSlot::Key:
+        case SettingSlot::IdPart:
+        case SettingSlot::ItemOrder:
+        case SettingSlot::UserOrder:
+        case SettingSlot::Left:
+        case SettingSlot::Top:
+        case SettingSlot::Reserved:
+            break;
+    }
+    return row.key;
+}
+
 // The proxy password goes to the keyring under the proxy user name; without a keyring it is
 // not remembered.
 void keepProxyPassword() {
@@ -328,9 +354,22 @@ platform::Status saveprefs() {
     const QString path = preffile(kFileName);
     if (path.isEmpty()) return platform::Status::failure(QStringLiteral("No preferences folder"));
     QByteArray bytes;
-    for (const SettingsRecord& row : settingsRecords()) platform::appendPString(bytes, recordText(row));
+    QStringList shortened;
+    for (const SettingsRecord& row : settingsRecords()) {
+        const qsizetype start = bytes.size();
+        if (platform::appendPString(bytes, recordText(row))) continue;
+        // What the file now holds is what the setting holds, so that the operator hears of it once.
+        const QString kept = platform::PStringReader(bytes.mid(start)).next().value_or(QString());
+        store(row, loadedValue(row, kept));
+        shortened.append(settingName(row));
+    }
     const platform::Status written = platform::AtomicWriter::writeFile(path, bytes);
     keepProxyPassword();
+    if (!shortened.isEmpty()) {
+        platform::responder().message(
+            QStringLiteral("These settings were too long for the settings file and were shortened: ") +
+            shortened.join(QStringLiteral(", ")));
+    }
     if (!written) return platform::Status::failure(path + QStringLiteral(": ") + written.reason());
     return passwords;
 }

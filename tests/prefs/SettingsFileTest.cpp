@@ -141,7 +141,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
 
 TEST_F(SettingsFileTest, LongAndMultiLineTextsKeepTheirShape) {
     const QString exact = QString(255, u'x');
-    const QString tooLong = QString(150, QChar(0x00e9));  // 300 bytes of UTF-8
+    const QString tooLong = QString(100, QChar(0x20ac));  // 300 bytes of UTF-8, and no one-byte form
     init::prefsdictionary.setValue(u"companyinfo(0)"_s, exact);
     init::prefsdictionary.setValue(u"companyinfo(1)"_s, tooLong);
     init::prefsdictionary.setValue(u"companyinfo(13)"_s, u"Bank\r\nSort code"_s);
@@ -150,15 +150,48 @@ TEST_F(SettingsFileTest, LongAndMultiLineTextsKeepTheirShape) {
     const QStringList written = recordsOf(readFile(kPrefs));
     ASSERT_EQ(written.size(), 162);
     EXPECT_EQ(written[149], u"Bank\\r\\nSort code");
+    // Cut at a character boundary: 85 three-byte characters fill the 255 bytes. The setting holds
+    // what the file holds, and the operator is told once.
+    EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(1)"_s), QString(85, QChar(0x20ac)));
+    EXPECT_EQ(responder_.messages(),
+              QStringList{u"These settings were too long for the settings file and were shortened: companyinfo(1)"_s});
+    ASSERT_TRUE(init::saveprefs().ok());
+    EXPECT_EQ(responder_.messages().size(), 1);
 
     restart();
     init::loadprefs();
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(0)"_s), exact);
-    // Cut at a character boundary: 127 two-byte characters fill 254 of the 255 bytes.
-    EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(1)"_s), QString(127, QChar(0x00e9)));
+    EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(1)"_s), QString(85, QChar(0x20ac)));
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(13)"_s), u"Bank\r\nSort code");
     // A backslash and n of the text itself come back as a line feed.
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(14)"_s), u"C:\new");
+}
+
+// A file of an earlier version in a one-byte character set: its texts take more bytes as UTF-8,
+// and a record that no longer fits goes back in its old form rather than cut.
+TEST_F(SettingsFileTest, OneByteTextsOfAnEarlierVersionSurviveASave) {
+    struct Case {
+        const char* name;
+        QByteArray record;  // record 1, the program's name
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"128 accented letters, 256 bytes as UTF-8", QByteArray(128, '\xE9'), QString(128, QChar(0x00e9))},
+        {"a full record of them", QByteArray(255, '\xE9'), QString(255, QChar(0x00e9))},
+        {"short enough for UTF-8", QByteArray("caf\xE9"), u"caf\u00e9"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        writeFile(kPrefs, char(c.record.size()) + c.record);
+        init::loadprefs();
+        ASSERT_EQ(init::progname, c.expected);
+        ASSERT_TRUE(init::saveprefs().ok());
+        restart();
+        init::loadprefs();
+        EXPECT_EQ(init::progname, c.expected);
+    }
+    EXPECT_EQ(responder_.messages(), QStringList());
 }
 
 // Older files end early: from record 84 on a group is read only while the file goes on, and the
