@@ -18,8 +18,6 @@ const QString kScheme = QStringLiteral("pbkdf2-sha256");
 constexpr int kIterations = 100000;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
-// Stored counts beyond this are taken as damage rather than spent minutes on.
-constexpr int kMostIterations = 10000000;
 
 std::optional<int>& iterationsOverride() {
     static std::optional<int> iterations;
@@ -42,10 +40,12 @@ std::optional<Parsed> parse(const QString& stored) {
     if (parts.size() != 4 || parts[0] != kScheme) return std::nullopt;
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > kMostIterations) return std::nullopt;
+    // Only what the program writes: a record that asks for more rounds or a longer key would make
+    // every log-on wait for it, and is taken as damage.
+    if (!ok || iterations < 1 || iterations > kIterations) return std::nullopt;
     const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto key = QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!salt || !key || salt.decoded.isEmpty() || key.decoded.isEmpty()) return std::nullopt;
+    if (!salt || !key || salt.decoded.size() != kSaltBytes || key.decoded.size() != kKeyBytes) return std::nullopt;
     return Parsed{iterations, salt.decoded, key.decoded};
 }
 

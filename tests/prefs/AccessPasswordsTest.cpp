@@ -4,7 +4,9 @@
 #include "prefs/PasswordHash.h"
 #include "prefs/PrefsTest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QPasswordDigestor>
 
 namespace {
 
@@ -130,6 +132,41 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
     EXPECT_TRUE(enabled());
     EXPECT_EQ(init::accesslevel(u"boss"_s), std::nullopt);
     EXPECT_TRUE(toldDamaged());
+}
+
+// A hash record of the password "boss" with the given rounds and sizes.
+QString bossRecord(int iterations, int saltBytes, int keyBytes) {
+    const QByteArray salt(saltBytes, 's');
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, QByteArrayLiteral("boss"),
+                                                              salt, iterations, quint64(keyBytes));
+    return u"pbkdf2-sha256$%1$%2$%3"_s.arg(iterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
+}
+
+// A record asking for more work than the program ever puts in would hold up every log-on (ten
+// million rounds take about half a minute per level): it grants nothing, even when it matches.
+TEST_F(AccessPasswordsTest, OnlyHashesOfTheProgramsOwnStrengthAreAccepted) {
+    struct Case {
+        const char* name;
+        QString record;
+        std::optional<int> boss;
+    };
+    const std::vector<Case> cases = {
+        {"the program's own form", bossRecord(1000, 16, 32), 0},
+        {"one round more than the program writes", bossRecord(100001, 16, 32), std::nullopt},
+        {"a longer key", bossRecord(1000, 16, 33), std::nullopt},
+        {"a shorter salt", bossRecord(1000, 8, 32), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(kFile, records({u"pbkdf2:true"_s, c.record, u""_s, u""_s, u""_s, u""_s, u""_s}));
+        init::newloadprefs();
+        EXPECT_TRUE(enabled());
+        EXPECT_EQ(init::accesslevel(u"boss"_s), c.boss);
+    }
+    // Not even looked at: verifying it would take minutes.
+    EXPECT_FALSE(init::PasswordHash::isHash(u"pbkdf2-sha256$10000000$c2FsdHNhbHRzYWx0c2FsdA==$"_s +
+                                            QString::fromLatin1(QByteArray(32, 'k').toBase64())));
 }
 
 TEST_F(AccessPasswordsTest, AFailedWriteLeavesThePreviousFile) {
