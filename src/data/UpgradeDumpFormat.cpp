@@ -8,6 +8,77 @@ namespace {
 
 const QString kEscapedCr = QStringLiteral("\\r");
 const QString kValueBoundary = QStringLiteral("','");
+constexpr int kEscapedFormat = 2;
+
+QString escaped(const QString& value) {
+    QString text;
+    text.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+            case u'\\':
+            case u'\'':
+            case u',':
+                text += u'\\';
+                text += c;
+                break;
+            case u'\r':
+                text += kEscapedCr;
+                break;
+            case u'\n':
+                text += QStringLiteral("\\n");
+                break;
+            default:
+                text += c;
+        }
+    }
+    return text;
+}
+
+QChar unescapedChar(QChar c) {
+    if (c == u'r') return u'\r';
+    if (c == u'n') return u'\n';
+    return c;
+}
+
+// Splits an escaped line at each comma that no backslash escapes and unescapes the pieces; the
+// quotes that are no part of a value stay in place, so that the caller can check the frame.
+struct Piece {
+    QString text;
+    bool quoted = false;  // the piece was one value in single quotes
+};
+std::optional<QList<Piece>> escapedPieces(const QString& line) {
+    QList<Piece> pieces;
+    Piece piece;
+    int quotes = 0;  // unescaped quotes in the piece so far
+    bool lastWasQuote = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'\\') {
+            if (++i == line.size()) return std::nullopt;
+            piece.text += unescapedChar(line[i]);
+            lastWasQuote = false;
+        } else if (c == u',') {
+            piece.quoted = quotes == 2 && lastWasQuote;
+            if (quotes != 0 && !piece.quoted) return std::nullopt;
+            pieces.append(piece);
+            piece = {};
+            quotes = 0;
+            lastWasQuote = false;
+        } else if (c == u'\'') {
+            // A quote opens a piece or closes it; anywhere else it is no part of this form.
+            if ((quotes == 0 && !piece.text.isEmpty()) || quotes == 2) return std::nullopt;
+            ++quotes;
+            lastWasQuote = true;
+        } else {
+            if (quotes == 2) return std::nullopt;
+            piece.text += c;
+            lastWasQuote = false;
+        }
+    }
+    // Every piece ends with its comma.
+    if (!piece.text.isEmpty() || quotes != 0) return std::nullopt;
+    return pieces;
+}
 
 // The text after the line's prefix, when it has it.
 std::optional<QString> afterPrefix(const QString& line, const QString& prefix) {
@@ -43,14 +114,32 @@ std::optional<qint64> recordCount(const QString& line) {
     return ok && value > 0 ? value : 0;
 }
 
-QString quotedValue(const QString& value) {
-    QString text = value;
-    text.replace(u'\r', kEscapedCr);
-    return u'\'' + text + QStringLiteral("',");
+QString formatLine() { return kFormat + QString::number(kEscapedFormat); }
+
+std::optional<ValueForm> valueForm(const QString& line) {
+    const std::optional<QString> number = afterPrefix(line, kFormat);
+    if (!number) return std::nullopt;
+    return number->trimmed() == QString::number(kEscapedFormat) ? ValueForm::Escaped : ValueForm::Earlier;
 }
 
-std::optional<QStringList> rowValues(const QString& line) {
+QString quotedValue(const QString& value) { return u'\'' + escaped(value) + QStringLiteral("',"); }
+
+QString plainValue(const QString& value) { return escaped(value) + u','; }
+
+bool unwritable(const QString& value) { return !QStringView(value).isValidUtf16(); }
+
+std::optional<QStringList> rowValues(const QString& line, ValueForm form) {
     if (!line.endsWith(QStringLiteral("',")) || line.size() < 3 || !line.startsWith(u'\'')) return std::nullopt;
+    if (form == ValueForm::Escaped) {
+        const std::optional<QList<Piece>> pieces = escapedPieces(line);
+        if (!pieces) return std::nullopt;
+        QStringList values;
+        for (const Piece& piece : *pieces) {
+            if (!piece.quoted) return std::nullopt;
+            values.append(piece.text);
+        }
+        return values;
+    }
     QStringList values = line.mid(1, line.size() - 3).split(kValueBoundary);
     for (QString& value : values) value.replace(kEscapedCr, QStringLiteral("\r"));
     return values;
@@ -60,10 +149,17 @@ QString imageValue(const QByteArray& picture) {
     return kImage + QString::fromLatin1(picture.toBase64()) + kEndImage + u',';
 }
 
-std::optional<PictureRow> pictureRow(const QString& line) {
-    QString text = line;
-    text.remove(u'\'');
-    const QStringList parts = text.split(u',');
+std::optional<PictureRow> pictureRow(const QString& line, ValueForm form) {
+    QStringList parts;
+    if (form == ValueForm::Escaped) {
+        const std::optional<QList<Piece>> pieces = escapedPieces(line);
+        if (!pieces) return std::nullopt;
+        for (const Piece& piece : *pieces) parts.append(piece.text);
+    } else {
+        QString text = line;
+        text.remove(u'\'');
+        parts = text.split(u',');
+    }
     if (parts.size() < 2) return std::nullopt;
     const QString& image = parts.at(1);
     if (!image.startsWith(kImage) || !image.endsWith(kEndImage) || image.size() < kImage.size() + kEndImage.size()) {

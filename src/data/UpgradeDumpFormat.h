@@ -14,9 +14,15 @@
 //                    Record Count:<running total of rows> / (empty) / one line per row /
 //                    (empty) / EndTable:<T>
 //
-// A row of an ordinary table is each value in single quotes followed by a comma, a CR inside a
-// value written as backslash and r; a row of a picture table (a name holding "Picture") is the
-// ID, a comma, and "Image:" <Base64 of the picture> ":EndImage,".
+// A row of an ordinary table is each value in single quotes followed by a comma; a row of a
+// picture table (a name holding "Picture") is the ID, a comma, and "Image:" <Base64 of the
+// picture> ":EndImage,".
+//
+// Inside values, dumps of earlier versions write only a CR, as backslash and r, so that a value
+// holding "','" or a backslash and r of its own does not come back as it was. This version writes
+// "Format:2" after the "Database:" line and then escapes every backslash, quote, comma, CR and
+// line feed inside a value with a backslash (\\, \', \,, \r, \n); a dump without that line is
+// read as before.
 namespace ambrel::databaseutils::dump {
 
 inline constexpr char16_t kLineEnd = u'\r';
@@ -27,6 +33,18 @@ inline const QString kRecordCount = QStringLiteral("Record Count:");
 inline const QString kEndTable = QStringLiteral("EndTable:");
 inline const QString kImage = QStringLiteral("Image:");
 inline const QString kEndImage = QStringLiteral(":EndImage");
+inline const QString kFormat = QStringLiteral("Format:");
+
+// How the values of a dump are written.
+enum class ValueForm {
+    Earlier,  // only a CR escaped, as backslash and r
+    Escaped,  // "Format:2": every character that frames a value escaped
+};
+
+// The line this version writes after the "Database:" line.
+QString formatLine();
+// The value form that a "Format:" line announces; nothing when the line is not one.
+std::optional<ValueForm> valueForm(const QString& line);
 
 // A table whose rows are pictures.
 bool isPictureTable(const QString& table);
@@ -40,11 +58,15 @@ std::optional<QStringList> fieldNames(const QString& line);
 // The number of a "Record Count:" line (0 when it holds none); nothing when the line is not one.
 std::optional<qint64> recordCount(const QString& line);
 
-// One value of an ordinary row as written: quote, the text with every CR as "\r", quote, comma.
+// One value of an ordinary row as written: quote, the escaped text, quote, comma.
 QString quotedValue(const QString& value);
-// The values of an ordinary row line, with "\r" turned back into a CR; nothing when the line is
-// not a row line (it must begin with a quote and end with a quote and a comma).
-std::optional<QStringList> rowValues(const QString& line);
+// Any other column of a picture row: the escaped text and a comma.
+QString plainValue(const QString& value);
+// The values of an ordinary row line, unescaped; nothing when the line is not a row line (it must
+// begin with a quote and end with a quote and a comma).
+std::optional<QStringList> rowValues(const QString& line, ValueForm form);
+// A value that a UTF-8 file cannot carry as it is (a lone half of a surrogate pair).
+bool unwritable(const QString& value);
 
 // One picture column as written: "Image:", the Base64 text, ":EndImage,".
 QString imageValue(const QByteArray& picture);
@@ -54,9 +76,9 @@ struct PictureRow {
 };
 // The ID and the picture of a picture row line; nothing when the line holds no well-formed
 // "Image:" part (invalid Base64 included).
-std::optional<PictureRow> pictureRow(const QString& line);
-// A picture row line this short holds no picture worth storing (an empty one gives ID, comma,
-// "Image:" and ":EndImage,").
+std::optional<PictureRow> pictureRow(const QString& line, ValueForm form);
+// In a dump of an earlier version a picture row line this short holds no picture worth storing
+// (an empty one gives ID, comma, "Image:" and ":EndImage,").
 inline constexpr int kShortestPictureLine = 101;
 
 }  // namespace ambrel::databaseutils::dump

@@ -83,8 +83,9 @@ QStringList itemIdColumns(const QString& table) {
     return {};
 }
 
+// The row's line; `unwritable` counts the values that the file cannot carry as they are.
 QString rowLine(const platform::RecordSet& rows, const QStringList& columns, bool picture,
-                const QStringList& isbnColumns) {
+                const QStringList& isbnColumns, int& unwritable) {
     QString line;
     for (int position = 1; position <= columns.size(); ++position) {
         const platform::DatabaseField field(columns.at(position - 1), rows.value(position));
@@ -97,7 +98,8 @@ QString rowLine(const platform::RecordSet& rows, const QStringList& columns, boo
                         [&field](const QString& column) { return platform::sameText(column, field.name()); })) {
             value = updateisbns(value);
         }
-        line += picture ? value + u',' : dump::quotedValue(value);
+        if (dump::unwritable(value)) ++unwritable;
+        line += picture ? dump::plainValue(value) : dump::quotedValue(value);
     }
     return line + dump::kLineEnd;
 }
@@ -131,9 +133,10 @@ std::optional<QString> writeTables(platform::Database& db, const QList<DumpRole>
         if (!rows) return db.errorMessage();
         const bool picture = dump::isPictureTable(table);
         const QStringList isbnColumns = options.convertIsbns ? itemIdColumns(table) : QStringList();
+        int unwritable = 0;
         for (; !rows->eof(); rows->moveNext()) {
             platform::doEvents();
-            file.writeText(rowLine(*rows, columns, picture, isbnColumns));
+            file.writeText(rowLine(*rows, columns, picture, isbnColumns, unwritable));
             ++written.rows;
             if (written.rows % kProgressEvery == 0) {
                 platform::doEvents();
@@ -141,6 +144,12 @@ std::optional<QString> writeTables(platform::Database& db, const QList<DumpRole>
             }
         }
         rows->close();
+        if (unwritable > 0) {
+            written.note = QStringLiteral(
+                               "%1 of its values held characters that a text file cannot carry, which were "
+                               "written as replacement characters")
+                               .arg(unwritable);
+        }
         file.writeText(dump::kLineEnd + dump::kEndTable + table + dump::kLineEnd);
     }
     return std::nullopt;
@@ -162,7 +171,7 @@ DatabaseTally exportOne(const QString& name, const QList<DumpRole>& roles, const
     }
     std::optional<QString> failure;
     {
-        file.writeText(dump::kLineEnd + dump::kDatabase + name + dump::kLineEnd);
+        file.writeText(dump::kLineEnd + dump::kDatabase + name + dump::kLineEnd + dump::formatLine() + dump::kLineEnd);
         const BusyWhile busy(QStringLiteral("Exporting In Progress..."));
         failure = writeTables(*db, roles, options, file, tally);
     }

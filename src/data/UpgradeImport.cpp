@@ -63,6 +63,7 @@ private:
     DatabaseTally& tally_;
     const SqlDialect& dialect_;
     const QStringList tables_;
+    dump::ValueForm form_ = dump::ValueForm::Earlier;
 };
 
 std::optional<QString> DumpImport::run() {
@@ -79,6 +80,8 @@ std::optional<QString> DumpImport::run() {
             unended = table;
         } else if (platform::startsWithText(*line, dump::kEndTable)) {
             unended.clear();
+        } else if (const std::optional<dump::ValueForm> form = dump::valueForm(*line)) {
+            form_ = *form;
         } else if (!tally_.tables.isEmpty()) {
             // A row after its table's rows ended: not the format's, so not stored.
             ++tally_.tables.last().skipped;
@@ -136,17 +139,19 @@ std::optional<DumpImport::Target> DumpImport::target(const QString& dumped, cons
 
 std::optional<QVariantList> DumpImport::values(const Target& target, const QString& line) const {
     if (dump::isPictureTable(target.table)) {
-        // A line this short holds an empty picture.
-        if (line.size() < dump::kShortestPictureLine) return std::nullopt;
-        const std::optional<dump::PictureRow> row = dump::pictureRow(line);
-        if (!row) return std::nullopt;
+        // Earlier versions pass a short line over, as it holds an empty or tiny picture; this
+        // version's dumps carry every picture, and an empty one is no picture to store.
+        const bool earlier = form_ == dump::ValueForm::Earlier;
+        if (earlier && line.size() < dump::kShortestPictureLine) return std::nullopt;
+        const std::optional<dump::PictureRow> row = dump::pictureRow(line, form_);
+        if (!row || (!earlier && row->picture.isEmpty())) return std::nullopt;
         // Binary on every back end but the SQL Server dialect, whose picture column is Base64 text.
         if (dialect_.picturesAsText) {
             return QVariantList{row->id, QString::fromLatin1(row->picture.toBase64())};
         }
         return QVariantList{row->id, row->picture};
     }
-    const std::optional<QStringList> texts = dump::rowValues(line);
+    const std::optional<QStringList> texts = dump::rowValues(line, form_);
     if (!texts || texts->size() != target.columns.size()) return std::nullopt;
     QVariantList bound;
     for (qsizetype i = 0; i < texts->size(); ++i) {

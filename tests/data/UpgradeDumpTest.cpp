@@ -22,6 +22,7 @@ using namespace ambrel::databaseutils;
 using ambrel::testing::columnValues;
 using ambrel::testing::execute;
 using ambrel::testing::RecordingBusy;
+using namespace Qt::StringLiterals;
 
 class UpgradeDumpTest : public ambrel::testing::DataTest {
 protected:
@@ -95,10 +96,11 @@ TEST_F(UpgradeDumpTest, TheFileFollowsTheFormatLineForLine) {
 
     const DatabaseTally tally = exportdatabase(name);
     EXPECT_EQ(tally.outcome, DatabaseTally::Outcome::Done);
-    // Counts are running totals; a CR in a value is written as \r, nothing else is changed.
-    EXPECT_EQ(dumpOf(name), QByteArray("\rDatabase:sample\r"
+    // Counts are running totals; inside values a backslash escapes the characters that frame
+    // them.
+    EXPECT_EQ(dumpOf(name), QByteArray("\rDatabase:sample\rFormat:2\r"
                                        "\rTable:t1\rFields:a,b_c,\rRecord Count:3\r\r"
-                                       "'1','a\\rb',\r'','',\r'O'Neil','x,y\\n',\r"
+                                       "'1','a\\rb',\r'','',\r'O\\'Neil','x\\,y\\\\n',\r"
                                        "\rEndTable:t1\r"
                                        "\rTable:t2\rFields:x,\rRecord Count:5\r\r'p',\r'q',\r\rEndTable:t2\r"
                                        "\rTable:Pictures\rFields:ID,Picture,\rRecord Count:7\r\r"
@@ -198,6 +200,34 @@ TEST_F(UpgradeDumpTest, ValuesArriveAsTheyWereWithTheCurrencySignsOffThePricesOn
     EXPECT_EQ(itemValues(), (QStringList{QStringLiteral("V1|O'Neil: £5 each, or $9|2.00|3|one\rtwo\nthree\\four"),
                                          QStringLiteral("V2||||"), QStringLiteral("V3|£ each|1.00||")}));
     EXPECT_EQ(init::numitems, 3);
+}
+
+// What the export writes comes back as it was, whatever characters of the dump's own frame the
+// values hold; pictures of every size come back too.
+TEST_F(UpgradeDumpTest, ValuesHoldingTheDumpsOwnCharactersComeBackUnchanged) {
+    const QStringList values = {
+        u"a','b"_s,        // the old value boundary
+        u"C:\\reports"_s,  // a backslash and r of the value's own
+        u"ends in \\"_s,   // a backslash before the closing quote
+        u"'"_s,           u"','"_s, u",'"_s, u"',"_s, u"\\'"_s, u"line\r\nfeed\n"_s, u"\nstarts with a line feed"_s,
+    };
+    const QString items = u"insert into items (itemfield0, itemfield1) values (?, ?)"_s;
+    const QString pictures = u"insert into Pictures (ID, Picture) values (?, ?)"_s;
+    for (int i = 0; i < values.size(); ++i) {
+        execute(init::itemsbase, items, {u"I%1"_s.arg(i), values.at(i)});
+        // Picture IDs are written without quotes: a comma or a quote of their own must not split them.
+        execute(init::itemsbase, pictures, {values.at(i) + QString::number(i), QByteArray(i + 1, char('a' + i))});
+    }
+    const QStringList itemRows = ambrel::testing::tableRows(init::itemsbase, u"items"_s);
+    const QStringList pictureRows = ambrel::testing::tableRows(init::itemsbase, u"Pictures"_s);
+    EXPECT_EQ(exportdatabase(init::itemsbase).outcome, DatabaseTally::Outcome::Done);
+
+    execute(init::itemsbase, u"delete from items"_s);
+    execute(init::itemsbase, u"delete from Pictures"_s);
+    const DatabaseTally tally = importdatabase(init::itemsbase);
+    EXPECT_EQ(summaryLine(tally), u"ambrelitems: items 10 rows imported; Pictures 10 rows imported"_s);
+    EXPECT_EQ(ambrel::testing::tableRows(init::itemsbase, u"items"_s), itemRows);
+    EXPECT_EQ(ambrel::testing::tableRows(init::itemsbase, u"Pictures"_s), pictureRows);
 }
 
 // One dump per row, written for the items database; what it leaves in the items and picture

@@ -81,8 +81,8 @@ TEST_F(UpgradeOdbcDialectTest, PicturesKeepTheirBytesAndFindTheirOwnTable) {
         // Each file carries the tables of its own database only.
         exportdatabase(init::userbase);
         EXPECT_EQ(readFile(QStringLiteral("Exports/ambrelusers.TXT")),
-                  (QStringLiteral("\rDatabase:ambrelusers\r\rTable:Picturesu\rFields:ID,Picture,\rRecord Count:1\r\r"
-                                  "U1,Image:") +
+                  (QStringLiteral("\rDatabase:ambrelusers\rFormat:2\r\rTable:Picturesu\rFields:ID,Picture,\rRecord "
+                                  "Count:1\r\rU1,Image:") +
                    base64 +
                    QStringLiteral(":EndImage,\r\rEndTable:Picturesu\r\rTable:users\rFields:userfield0,\rRecord "
                                   "Count:2\r\r'U1',\r\rEndTable:users\r"))
