@@ -76,6 +76,7 @@ FaxDecoder::Result FaxDecoder::decode(QIODevice& input, Sink& sink, int rowLimit
                 break;
             }
             run += word.run;
+            if (column + run > kLongestRow) return CorruptCode;
             if (word.run < 64) break;  // a terminating code ends the run
         }
         if (endOfLine) {

@@ -19,12 +19,15 @@ public:
     };
 
     enum Result {
-        CorruptCode = -1,  // a bit sequence that is no code word
+        CorruptCode = -1,  // a bit sequence that is no code word, or a row past kLongestRow
         RowLimit = 0,      // the page reached its last row
         EndOfInput = 1,
     };
 
     static constexpr int kRowLimit = 2156;
+    // No page of any resolution that T.4 defines has rows this wide; a longer row is damage (and
+    // would soon overflow the column count).
+    static constexpr int kLongestRow = 16384;
 
     static Result decode(QIODevice& input, Sink& sink, int rowLimit = kRowLimit);
 };

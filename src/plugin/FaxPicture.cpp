@@ -5,10 +5,26 @@
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ambrel::barcodes {
 
+namespace {
+
+// Paint devices draw within 16-bit coordinates: the page's farthest point stays inside them, and
+// no product of a run and the scale leaves the integer range.
+constexpr double kLargestScale = 32767.0 / (FaxPicture::kLastRow + 3);
+
+double drawableScale(double scale) {
+    if (std::isnan(scale)) return 0;
+    return std::clamp(scale, -kLargestScale, kLargestScale);
+}
+
+}  // namespace
+
 FaxPicture::FaxPicture(QPainter* painter, double scale, int option)
-    : painter_(painter), scale_(scale), option_(option) {}
+    : painter_(painter), scale_(drawableScale(scale)), option_(option) {}
 
 int FaxPicture::decodeFile(QPainter* painter, const QString& path, const QByteArray& scale, int option) {
     QFile file(path);

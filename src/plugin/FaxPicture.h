@@ -24,7 +24,8 @@ public:
     FaxPicture(QPainter* painter, double scale, int option);
 
     // Draws the page in the file; the result is the row counter, or -1 when the file cannot be
-    // opened. `scale` is read as the leading number of the text.
+    // opened. `scale` is read as the leading number of the text; a scale beyond what a paint
+    // device draws is taken at the largest one that it does.
     static int decodeFile(QPainter* painter, const QString& path, const QByteArray& scale, int option);
 
     int rows() const { return row_; }

@@ -120,6 +120,31 @@ TEST_F(FaxDecoderTest, ReportsAFileThatCannotBeOpened) {
     EXPECT_EQ(draw(QString(), FaxPicture::DrawOnce, &page), -1);
 }
 
+// Damaged files and scales: nothing overflows. A row far wider than any page is damage, and
+// decoding stops there; a scale too large to draw is drawn at the largest one that is not.
+TEST_F(FaxDecoderTest, ARowWiderThanAnyPageStopsAndAHugeScaleIsBounded) {
+    FaxBits endless;
+    endless << kEol;
+    for (int i = 0; i < 900000; ++i) endless << "000000011111";  // extended make-up code: 2,560 white
+    endless << "00110101" << kBlack10 << kEol;                   // white 0, black 10
+    QImage page;
+    EXPECT_EQ(draw(write(endless.bytes()), FaxPicture::DrawOnce, &page), 0);
+    for (int y = 0; y < page.height(); ++y) EXPECT_FALSE(black(page, 15, y)) << y;
+
+    FaxBits bits;
+    bits << kEol << kWhite10 << kBlack10 << kWhite1708 << kEol;
+    const QString path = write(bits.bytes());
+    page = QImage(400, 40, QImage::Format_Grayscale8);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.setPen(Qt::black);
+    EXPECT_EQ(FaxPicture::decodeFile(&painter, path, "1e9", FaxPicture::DrawOnce), 1);
+    painter.end();
+    // Pixels 10 to 19 of row 0 at the largest scale, about 15 units a pixel.
+    EXPECT_TRUE(black(page, 200, 15));
+    EXPECT_FALSE(black(page, 100, 15));
+}
+
 TEST_F(FaxDecoderTest, OpensPathsOfAnyLength) {
     QString folder = folder_.path();
     for (int i = 0; i < 6; ++i) folder += QStringLiteral("/") + QString(60, QChar(u'a' + i));
