@@ -1,58 +1,64 @@
 #include "platform/Money.h"
 
-#include <cstdlib>
+#include <optional>
 
 namespace ambrel::platform {
 
 namespace {
 
+// n / d rounded half away from zero, held within the range of cents.
 qint64 divideRoundHalfAway(__int128 numerator, __int128 denominator) {
     if (denominator < 0) {
         numerator = -numerator;
         denominator = -denominator;
     }
     const bool negative = numerator < 0;
-    __int128 magnitude = negative ? -numerator : numerator;
-    __int128 quotient = (magnitude * 2 + denominator) / (denominator * 2);
-    return static_cast<qint64>(negative ? -quotient : quotient);
+    // Unsigned, so that doubling the largest product cannot overflow.
+    using Wide = unsigned __int128;
+    const Wide magnitude = negative ? Wide(0) - Wide(numerator) : Wide(numerator);
+    const Wide quotient = (magnitude * 2 + Wide(denominator)) / (Wide(denominator) * 2);
+    constexpr Wide kMost = Wide(std::numeric_limits<qint64>::max());
+    const qint64 bounded = static_cast<qint64>(quotient > kMost ? kMost : quotient);
+    return negative ? -bounded : bounded;
 }
 
-// Splits a decimal text (no sign) into an exact count of 10^-places units, rounding half away
-// from zero on the first dropped digit.
-qint64 unitsOf(QStringView digits, int places) {
+bool asciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A decimal text (no sign) as an exact count of 10^-places units, rounding half away from zero on
+// the first dropped digit; nothing when the count does not fit in 64 bits.
+std::optional<qint64> unitsOf(QStringView digits, int places) {
     qint64 units = 0;
+    bool fits = true;
+    const auto push = [&units, &fits](int digit) {
+        fits = fits && !__builtin_mul_overflow(units, 10, &units) && !__builtin_add_overflow(units, digit, &units);
+    };
     qsizetype i = 0;
-    while (i < digits.size() && digits[i].isDigit()) {
-        units = units * 10 + (digits[i].unicode() - u'0');
-        ++i;
-    }
+    for (; i < digits.size() && asciiDigit(digits[i]); ++i) push(digits[i].unicode() - u'0');
     int taken = 0;
     int firstDropped = 0;
     if (i < digits.size() && digits[i] == u'.') {
-        ++i;
-        while (i < digits.size() && digits[i].isDigit()) {
+        for (++i; i < digits.size() && asciiDigit(digits[i]); ++i) {
             const int d = digits[i].unicode() - u'0';
             if (taken < places) {
-                units = units * 10 + d;
+                push(d);
                 ++taken;
             } else if (taken == places) {
                 firstDropped = d;
                 ++taken;
             }
-            ++i;
         }
     }
-    for (; taken < places; ++taken) units *= 10;
-    if (firstDropped >= 5) ++units;
+    for (; taken < places; ++taken) push(0);
+    if (firstDropped >= 5) fits = fits && !__builtin_add_overflow(units, 1, &units);
+    if (!fits) return std::nullopt;
     return units;
 }
 
 }  // namespace
 
-Money Money::roundedDecimal(QStringView digits, int places) { return Money(unitsOf(digits, places)); }
-
 QString Money::decimalText(int places) const {
-    qint64 magnitude = std::llabs(cents_);
+    // The magnitude of the most negative count has no signed form.
+    const quint64 magnitude = cents_ < 0 ? quint64(0) - quint64(cents_) : quint64(cents_);
     QString text = QString::number(magnitude);
     if (places > 0) {
         while (text.size() <= places) text.prepend(u'0');
@@ -72,14 +78,9 @@ Money Money::fromText(QStringView text) {
         ++i;
         while (i < text.size() && text[i].category() == QChar::Symbol_Currency) ++i;
     }
-    qsizetype end = i;
-    while (end < text.size() && (text[end].isDigit() && text[end].unicode() < 128)) ++end;
-    if (end < text.size() && text[end] == u'.') {
-        ++end;
-        while (end < text.size() && (text[end].isDigit() && text[end].unicode() < 128)) ++end;
-    }
-    const qint64 cents = unitsOf(text.mid(i, end - i), 2);
-    return Money(negative ? -cents : cents);
+    const std::optional<qint64> cents = unitsOf(text.mid(i), 2);
+    if (!cents) return Money();
+    return Money(negative ? -*cents : *cents);
 }
 
 QString Money::toText() const { return decimalText(2); }
@@ -90,15 +91,17 @@ Money Money::scaled(qint64 numerator, qint64 denominator) const {
 }
 
 Money Money::percent(QStringView rate) const {
-    // The rate is exact to six places; amount x rate / 100.
+    // The rate is exact to six places; amount x rate / 100. A rate beyond 64 bits of millionths
+    // is no number, as a text without digits is.
     QStringView digits = rate.trimmed();
     bool negative = false;
     if (!digits.isEmpty() && (digits[0] == u'-' || digits[0] == u'+')) {
         negative = digits[0] == u'-';
         digits = digits.mid(1);
     }
-    const qint64 micro = unitsOf(digits, 6);
-    const Money result(divideRoundHalfAway(static_cast<__int128>(cents_) * micro, 100'000'000));
+    const std::optional<qint64> micro = unitsOf(digits, 6);
+    if (!micro) return Money();
+    const Money result(divideRoundHalfAway(static_cast<__int128>(cents_) * *micro, 100'000'000));
     return negative ? -result : result;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/Numbers.h"
 
-#include "platform/Money.h"
-
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -74,6 +73,40 @@ int wholeNumber(double value) {
     return static_cast<int>(value);
 }
 
+namespace {
+
+// Digits beyond these a double does not hold; the text is padded with zeros instead.
+constexpr int kMostDecimalsAsked = 100;
+
+// The decimal text of a non-negative value rounded half away from zero to `decimals` places, on
+// the decimal form rather than the binary one: "2.675" rounds to "2.68". Digits only, so that no
+// size of number or of pattern overflows a count.
+QString roundedDigits(double magnitude, int decimals) {
+    const int asked = std::min(decimals + 3, kMostDecimalsAsked);
+    QString text = std::isfinite(magnitude) ? QString::number(magnitude, 'f', asked) : QStringLiteral("0");
+    qsizetype point = text.indexOf(u'.');
+    if (point < 0) {
+        point = text.size();
+        text += u'.';
+    }
+    while (text.size() - point - 1 < decimals + 1) text += u'0';
+    const bool up = text.at(point + 1 + decimals) >= u'5';
+    text.truncate(decimals > 0 ? point + 1 + decimals : point);
+    for (qsizetype i = text.size() - 1; up && i >= 0; --i) {
+        if (text.at(i) == u'.') continue;
+        if (text.at(i) == u'9') {
+            text[i] = u'0';
+            if (i == 0) text.prepend(u'1');
+            continue;
+        }
+        text[i] = QChar(text.at(i).unicode() + 1);
+        break;
+    }
+    return text;
+}
+
+}  // namespace
+
 QString formatNumber(double value, QStringView pattern) {
     const qsizetype point = pattern.indexOf(u'.');
     const QStringView whole = point < 0 ? pattern : pattern.left(point);
@@ -82,22 +115,19 @@ QString formatNumber(double value, QStringView pattern) {
     const bool grouping = whole.contains(u',');
     const int minWholeDigits = static_cast<int>(whole.count(u'0'));
 
-    // Round half away from zero on the decimal form, not on the binary one.
-    QString digits = QString::number(std::fabs(value), 'f', decimals + 3);
-    const Money rounded = Money::roundedDecimal(digits, decimals);
-    QString text = rounded.decimalText(decimals);  // non-negative, "." separator
+    const QString text = roundedDigits(std::fabs(value), decimals);  // non-negative, "." separator
     QString wholePart = text.section(u'.', 0, 0);
-    QString fractionPart = decimals > 0 ? text.section(u'.', 1, 1) : QString();
+    const QString fractionPart = decimals > 0 ? text.section(u'.', 1, 1) : QString();
+    const bool isZero = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'0' || c == u'.'; });
 
     if (wholePart == u"0" && minWholeDigits == 0) wholePart.clear();
-    while (wholePart.size() < minWholeDigits) wholePart.prepend(u'0');
+    if (wholePart.size() < minWholeDigits) wholePart.prepend(QString(minWholeDigits - wholePart.size(), u'0'));
     if (grouping) {
         for (qsizetype i = wholePart.size() - 3; i > 0; i -= 3) wholePart.insert(i, u',');
     }
     QString out = wholePart;
     if (decimals > 0) out += u'.' + fractionPart;
     if (out.isEmpty()) out = QStringLiteral("0");
-    const bool isZero = rounded.isZero();
     if (value < 0 && !isZero) out.prepend(u'-');
     return out;
 }

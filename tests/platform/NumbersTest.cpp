@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace ambrel::platform;
+using namespace Qt::StringLiterals;
 
 TEST(Numbers, LeadingNumberOfAText) {
     const struct {
@@ -44,6 +47,17 @@ TEST(Numbers, FormatsByPattern) {
     }
 }
 
+// No size of number or of pattern overflows: the digits are rounded as text.
+TEST(Numbers, FormatsNumbersAndPatternsOfAnySize) {
+    EXPECT_EQ(formatNumber(1e300, u"0.00"), QString::number(1e300, 'f', 0) + u".00"_s);
+    EXPECT_EQ(formatNumber(-1e300, u"0").size(), 302);
+    EXPECT_EQ(formatNumber(0.5, u"0."_s + QString(20, u'0')), u"0.5"_s + QString(19, u'0'));
+    EXPECT_EQ(formatNumber(99.995, u"#,##0.00"), QStringLiteral("100.00"));  // the carry runs into the whole part
+    EXPECT_EQ(formatNumber(9999999999999999.0, u"#,##0"), QStringLiteral("10,000,000,000,000,000"));
+    EXPECT_EQ(formatNumber(std::numeric_limits<double>::infinity(), u"0.00"), QStringLiteral("0.00"));
+    EXPECT_EQ(formatNumber(1.0 / 3, u"0."_s + QString(300, u'0')).size(), 302);
+}
+
 TEST(Money, ExactCentsAndHalfUpRounding) {
     EXPECT_EQ(Money::fromText(u"12.5").cents(), 1250);
     EXPECT_EQ(Money::fromText(u"£7.125").cents(), 713);
@@ -57,6 +71,39 @@ TEST(Money, ExactCentsAndHalfUpRounding) {
     EXPECT_EQ(Money::fromText(u"10").scaled(1, 3).toText(), QStringLiteral("3.33"));
     EXPECT_EQ((Money::fromText(u"2.50") * 3).toText(), QStringLiteral("7.50"));
     EXPECT_EQ(Money::fromCents(-5).toText(), QStringLiteral("-0.05"));
+}
+
+// Amounts beyond 64 bits of cents are no number, as an unreadable text is; results that would
+// pass the range stop at its end instead of wrapping; only ASCII digits are digits.
+TEST(Money, NothingOverflowsOrWraps) {
+    constexpr qint64 kMost = std::numeric_limits<qint64>::max();
+    const struct {
+        const char* name;
+        Money amount;
+        qint64 cents;
+    } rows[] = {
+        {"17 digits", Money::fromText(u"12345678901234567"), 1234567890123456700},
+        {"the largest amount", Money::fromText(u"92233720368547758.07"), kMost},
+        {"one cent more", Money::fromText(u"92233720368547758.08"), 0},
+        {"18 digits", Money::fromText(u"123456789012345678"), 0},
+        {"rounding past the end", Money::fromText(u"92233720368547758.075"), 0},
+        {"a 16-digit rate", Money::fromText(u"100").percent(u"1234567890123456"), 0},
+        {"a rate in Arabic-Indic digits", Money::fromText(u"100").percent(u"\u0665"), 0},
+        {"Arabic-Indic digits", Money::fromText(u"\u0665\u0660"), 0},
+        {"a rate that overflows the result", Money::fromCents(kMost).percent(u"200"), kMost},
+        {"sum", Money::fromCents(kMost) + Money::fromCents(1), kMost},
+        {"difference", Money::fromCents(-kMost) - Money::fromCents(2), -kMost},
+        {"product", Money::fromCents(kMost / 2) * 3, kMost},
+        {"negated lowest", -Money::fromCents(std::numeric_limits<qint64>::min()), kMost},
+        {"scaled", Money::fromCents(std::numeric_limits<qint64>::min()).scaled(std::numeric_limits<qint64>::min(), 1),
+         kMost},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.amount.cents(), row.cents);
+    }
+    EXPECT_EQ(Money::fromCents(std::numeric_limits<qint64>::min()).toText(), QStringLiteral("-92233720368547758.08"));
+    EXPECT_EQ(Money::fromCents(kMost).toText(), QStringLiteral("92233720368547758.07"));
 }
 
 }  // namespace
