@@ -17,6 +17,7 @@ AMBREL_TEST_PACKAGES=(
   cups cups-client cups-bsd
   zbar-tools zxing-cpp-tools zint libzint-dev libtiff-tools poppler-utils
   sqlite3 dbus
+  clang-16 libclang-rt-16-dev
 )
 
 ambrel_install_missing() {

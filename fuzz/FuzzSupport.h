@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// What the fuzz targets share: the application they run in, and the check that ends a run.
+namespace ambrel::fuzzing {
+
+// A Qt application (offscreen), a fresh temporary application folder, a scripted responder and an
+// in-memory keyring, made once per process. The folder lies in TMPDIR (scripts/fuzz.sh puts it in
+// memory, since the targets write files on every input).
+void startApplication();
+QString appFolder();
+// Clears the module state, the keyring and the recorded messages before each input.
+void freshState();
+// The texts of the message boxes shown since freshState() or clearMessages().
+QStringList messages();
+void clearMessages();
+// Writes a file in the application folder, making its folder.
+void writeAppFile(const QString& relative, const QByteArray& bytes);
+
+// Ends the run with the message when the condition fails: a fuzzing run records the input, a
+// replay fails its test.
+void check(bool condition, const char* what, const QString& detail = {});
+
+// Registers the plug-in's methods with the program's binding, once.
+void registerPlugin();
+
+QByteArray bytes(const uint8_t* data, size_t size);
+
+}  // namespace ambrel::fuzzing

@@ -1,0 +1,99 @@
+// The upgrade dump: any file imports without a fault, and what it stored goes through an export
+// and a second import unchanged (the export writes every value so that it comes back).
+#include "FuzzSupport.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Setup.h"
+#include "data/UpgradeExport.h"
+#include "data/UpgradeFiles.h"
+#include "data/UpgradeImport.h"
+#include "data/UpgradeReport.h"
+#include "platform/DatabaseField.h"
+#include "platform/RecordSet.h"
+
+#include <QFile>
+#include <QStringList>
+
+using namespace ambrel;
+using namespace ambrel::databaseutils;
+
+namespace {
+
+const QStringList kTables = {QStringLiteral("items"), QStringLiteral("Pictures")};
+
+// Every row of the item database's tables, each as "column=value" texts (pictures in hexadecimal).
+QStringList rows() {
+    const Connection db = dbopen(init::itemsbase);
+    fuzzing::check(db != nullptr, "the item database opens");
+    QStringList out;
+    for (const QString& table : kTables) {
+        auto records = db->select(QStringLiteral("select * from ") + table);
+        fuzzing::check(records != nullptr, "the table can be read", db->errorMessage());
+        for (; !records->eof(); records->moveNext()) {
+            QStringList values;
+            for (int position = 1; position <= records->fieldCount(); ++position) {
+                const platform::DatabaseField field(records->fieldName(position), records->value(position));
+                const bool picture = field.value().typeId() == QMetaType::QByteArray;
+                values.append(field.name() + u'=' +
+                              (picture ? QString::fromLatin1(field.bytes().toHex()) : field.stringValue()));
+            }
+            out.append(table + u':' + values.join(u'|'));
+        }
+    }
+    dbclose(db);
+    out.sort();
+    return out;
+}
+
+void emptyTables() {
+    const Connection db = dbopen(init::itemsbase);
+    for (const QString& table : kTables) {
+        fuzzing::check(db->execute(QStringLiteral("delete from ") + table), "the table empties", db->errorMessage());
+    }
+    dbclose(db);
+}
+
+DatabaseTally import() {
+    QFile::remove(dumpFile(init::itemsbase) + QStringLiteral(".imported"));
+    return importdatabase(init::itemsbase);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool databases = [] {
+        fuzzing::startApplication();
+        fuzzing::freshState();
+        init::initialsetup = -1;
+        datastore::startingup = true;
+        const bool made = initialisedatabasesA();
+        datastore::startingup = false;
+        init::initialsetup = 0;
+        return made;
+    }();
+    fuzzing::check(databases, "the databases are set up");
+    fuzzing::clearMessages();
+    emptyTables();
+    fuzzing::writeAppFile(QStringLiteral("Exports/") + init::itemsbase + QStringLiteral(".TXT"),
+                          fuzzing::bytes(data, size));
+
+    import();
+    const QStringList stored = rows();
+    const DatabaseTally exported = exportdatabase(init::itemsbase);
+    fuzzing::check(exported.outcome == DatabaseTally::Outcome::Done, "the export goes through",
+                   exportSummary({exported}));
+    emptyTables();
+    const DatabaseTally again = import();
+    fuzzing::check(again.outcome == DatabaseTally::Outcome::Done, "the export imports", importSummary({again}));
+    for (const TableTally& table : again.tables) {
+        fuzzing::check(table.skipped == 0 && table.note.isEmpty(), "every row the export wrote is imported",
+                       importSummary({again}));
+    }
+    const QStringList restored = rows();
+    fuzzing::check(restored == stored, "what the export wrote comes back unchanged",
+                   stored.join(u'\n') + QStringLiteral("\n<>\n") + restored.join(u'\n'));
+    fuzzing::check(fuzzing::messages().isEmpty(), "nothing is shown", fuzzing::messages().join(u'\n'));
+    return 0;
+}
