@@ -104,6 +104,23 @@ TEST_F(UpgradeOdbcDialectTest, PicturesKeepTheirBytesAndFindTheirOwnTable) {
     }
 }
 
+// A wide-character data source can deliver half a surrogate pair, which a UTF-8 file cannot carry:
+// the row is written with a replacement character, and the summary says so.
+TEST_F(UpgradeOdbcDialectTest, AValueTheFileCannotCarryIsNamedInTheSummary) {
+    datastore::server = 2;
+    servertype = 0;
+    auto source = std::make_shared<ScriptedSource>();
+    source->content.insert(QStringLiteral("users"),
+                           {{QStringLiteral("userfield0"), QStringLiteral("userfield1")},
+                            {{QStringLiteral("U1"), QString(QChar(0xD800)) + QStringLiteral("x")},
+                             {QStringLiteral("U2"), QStringLiteral("whole")}}});
+    datastore::dbg1 = source;
+    const DatabaseTally tally = exportdatabase(init::userbase);
+    EXPECT_EQ(exportSummary({tally}).section(u'\n', 1),
+              QStringLiteral("ambrelusers: users 2 rows written (1 of its values held characters that a text file "
+                             "cannot carry, which were written as replacement characters)"));
+}
+
 TEST_F(UpgradeOdbcDialectTest, AnOlderOdbcDumpGivesEachDatabaseOnlyItsOwnTables) {
     ambrel::testing::setUpDatabases();
     const auto table = [](const char* name, const QString& fields, const QStringList& rows) {
