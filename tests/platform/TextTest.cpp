@@ -22,13 +22,27 @@ TEST(Text, TitleCase) {
 }
 
 TEST(PString, LengthByteCountsBytesAndCutsWholeCharacters) {
-    // "£" is two bytes: 200 of them are 400 bytes, cut to 127 whole characters (254 bytes).
-    const QString pounds(200, QChar(0x00A3));
-    const QByteArray record = encodePString(pounds);
-    EXPECT_EQ(static_cast<unsigned char>(record[0]), 254);
-    PStringReader reader(record);
-    EXPECT_EQ(reader.next(), QString(127, QChar(0x00A3)));
-    EXPECT_TRUE(reader.atEnd());
+    // "£" is two bytes of UTF-8: 200 of them are 400 bytes. They go back in the one-byte form of
+    // an earlier version, which the reader takes as such; with one "€" (no one-byte form) among
+    // them the text is cut to 127 whole characters (254 bytes).
+    const struct {
+        const char* name;
+        QString text;
+        int length;
+        QString read;
+    } rows[] = {
+        {"one-byte form", QString(200, QChar(0x00A3)), 200, QString(200, QChar(0x00A3))},
+        {"cut", QString(200, QChar(0x00A3)) + QChar(0x20AC), 254, QString(127, QChar(0x00A3))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray record;
+        EXPECT_EQ(appendPString(record, row.text), row.text == row.read);
+        EXPECT_EQ(static_cast<unsigned char>(record[0]), row.length);
+        PStringReader reader(record);
+        EXPECT_EQ(reader.next(), row.read);
+        EXPECT_TRUE(reader.atEnd());
+    }
 
     // A three-byte character at the boundary is left out whole.
     const QString euros = QString(84, u'a') + QString(2, QChar(0x20AC));  // 84 + 6 = 90 bytes
