@@ -33,5 +33,12 @@ trap 'rm -rf "$scratch"' EXIT
 export TMPDIR=$scratch QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+# Stacks with function names and lines when a symbolizer is at hand.
+for symbolizer in llvm-symbolizer-16 llvm-symbolizer; do
+  if command -v "$symbolizer" >/dev/null 2>&1; then
+    export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-$(command -v "$symbolizer")}
+    break
+  fi
+done
 "build-fuzz/bin/fuzz_$target" "$work" "fuzz/corpus/$target" -max_total_time="$seconds" -timeout=1 \
   -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" "$@"
