@@ -1,5 +1,5 @@
-// The barcode methods of the plug-in and its width conversion, called through the program's
-// binding as the label engine calls them: any data and any numbers give a bar-font string
+// The barcode methods of the plug-in, the library behind them and its width conversion, called
+// through the program's binding as the label engine calls them: any data and any numbers give a bar-font string
 // without a fault, and its width string keeps its length and gives every element of the bar line
 // a width.
 #include "FuzzSupport.h"
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)registered;
     const QByteArray input = fuzzing::bytes(data, size);
     if (input.isEmpty()) return 0;
-    const unsigned choice = static_cast<unsigned char>(input[0]) % (kMethods.size() + 3);
+    const unsigned choice = static_cast<unsigned char>(input[0]) % (kMethods.size() + 4);
     const QByteArray text = input.mid(5);
     if (choice < kMethods.size()) {
         const QByteArray barcode =
@@ -80,8 +80,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkWidths(text);
     } else if (choice == kMethods.size() + 1) {
         (void)labelcodes::EAN128Encode(text);
-    } else {
+    } else if (choice == kMethods.size() + 2) {
         (void)labelcodes::PCXEncode(text, number(input, 1));
+    } else {
+        // The library behind the methods: any symbology number and variant, the add-on and the
+        // character set taken from the data's first bytes.
+        const auto byte = [&text](qsizetype at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0; };
+        const labelcodes::LibrarySymbol symbol{.code = byte(0) % 40,
+                                               .variation = byte(1) % 16,
+                                               .size = number(input, 1),
+                                               .height = number(input, 2),
+                                               .hu = number(input, 3),
+                                               .check = (byte(2) & 1) != 0,
+                                               .ratio = number(input, 4),
+                                               .addOn = text.mid(3, byte(2) >> 5),
+                                               .windows1252 = (byte(2) & 2) != 0};
+        const QByteArray data = text.mid(3 + (byte(2) >> 5));
+        checkWidths(labelcodes::LibraryBarcode(data, symbol));
+        (void)labelcodes::LibrarySize(data, symbol, byte(1), (byte(2) & 4) != 0);
     }
     return 0;
 }
