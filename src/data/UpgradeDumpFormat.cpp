@@ -40,44 +40,44 @@ QChar unescapedChar(QChar c) {
     return c;
 }
 
-// Splits an escaped line at each comma that no backslash escapes and unescapes the pieces; the
+// Splits an escaped line at each comma that no backslash escapes and unescapes the fields; the
 // quotes that are no part of a value stay in place, so that the caller can check the frame.
-struct Piece {
+struct Field {
     QString text;
-    bool quoted = false;  // the piece was one value in single quotes
+    bool quoted = false;  // the field was one value in single quotes
 };
-std::optional<QList<Piece>> escapedPieces(const QString& line) {
-    QList<Piece> pieces;
-    Piece piece;
-    int quotes = 0;  // unescaped quotes in the piece so far
+std::optional<QList<Field>> escapedFields(const QString& line) {
+    QList<Field> fields;
+    Field field;
+    int quotes = 0;  // unescaped quotes in the field so far
     bool lastWasQuote = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
         if (c == u'\\') {
             if (++i == line.size()) return std::nullopt;
-            piece.text += unescapedChar(line[i]);
+            field.text += unescapedChar(line[i]);
             lastWasQuote = false;
         } else if (c == u',') {
-            piece.quoted = quotes == 2 && lastWasQuote;
-            if (quotes != 0 && !piece.quoted) return std::nullopt;
-            pieces.append(piece);
-            piece = {};
+            field.quoted = quotes == 2 && lastWasQuote;
+            if (quotes != 0 && !field.quoted) return std::nullopt;
+            fields.append(field);
+            field = {};
             quotes = 0;
             lastWasQuote = false;
         } else if (c == u'\'') {
-            // A quote opens a piece or closes it; anywhere else it is no part of this form.
-            if ((quotes == 0 && !piece.text.isEmpty()) || quotes == 2) return std::nullopt;
+            // A quote opens a field or closes it; anywhere else it is no part of this form.
+            if ((quotes == 0 && !field.text.isEmpty()) || quotes == 2) return std::nullopt;
             ++quotes;
             lastWasQuote = true;
         } else {
             if (quotes == 2) return std::nullopt;
-            piece.text += c;
+            field.text += c;
             lastWasQuote = false;
         }
     }
-    // Every piece ends with its comma.
-    if (!piece.text.isEmpty() || quotes != 0) return std::nullopt;
-    return pieces;
+    // Every field ends with its comma.
+    if (!field.text.isEmpty() || quotes != 0) return std::nullopt;
+    return fields;
 }
 
 // The text after the line's prefix, when it has it.
@@ -131,12 +131,12 @@ bool unwritable(const QString& value) { return !QStringView(value).isValidUtf16(
 std::optional<QStringList> rowValues(const QString& line, ValueForm form) {
     if (!line.endsWith(QStringLiteral("',")) || line.size() < 3 || !line.startsWith(u'\'')) return std::nullopt;
     if (form == ValueForm::Escaped) {
-        const std::optional<QList<Piece>> pieces = escapedPieces(line);
-        if (!pieces) return std::nullopt;
+        const std::optional<QList<Field>> fields = escapedFields(line);
+        if (!fields) return std::nullopt;
         QStringList values;
-        for (const Piece& piece : *pieces) {
-            if (!piece.quoted) return std::nullopt;
-            values.append(piece.text);
+        for (const Field& field : *fields) {
+            if (!field.quoted) return std::nullopt;
+            values.append(field.text);
         }
         return values;
     }
@@ -152,9 +152,9 @@ QString imageValue(const QByteArray& picture) {
 std::optional<PictureRow> pictureRow(const QString& line, ValueForm form) {
     QStringList parts;
     if (form == ValueForm::Escaped) {
-        const std::optional<QList<Piece>> pieces = escapedPieces(line);
-        if (!pieces) return std::nullopt;
-        for (const Piece& piece : *pieces) parts.append(piece.text);
+        const std::optional<QList<Field>> fields = escapedFields(line);
+        if (!fields) return std::nullopt;
+        for (const Field& field : *fields) parts.append(field.text);
     } else {
         QString text = line;
         text.remove(u'\'');
