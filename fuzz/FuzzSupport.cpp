@@ -1,8 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "core/Databaseutils.h"
-#include "core/Datastore.h"
-#include "core/Init.h"
+#include "core/ModuleState.h"
 #include "platform/Application.h"
 #include "platform/MemorySecretStore.h"
 #include "platform/ScriptedResponder.h"
@@ -57,9 +55,7 @@ void freshState() {
     Process& state = process();
     state.responder.clear();
     state.secrets.clear();
-    init::resetState();
-    datastore::resetState();
-    databaseutils::resetState();
+    resetModuleState();
 }
 
 QStringList messages() { return process().responder.messages(); }

@@ -95,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                .ratio = number(input, 4),
                                                .addOn = text.mid(3, byte(2) >> 5),
                                                .windows1252 = (byte(2) & 2) != 0};
-        const QByteArray data = text.mid(3 + (byte(2) >> 5));
-        checkWidths(labelcodes::LibraryBarcode(data, symbol));
-        (void)labelcodes::LibrarySize(data, symbol, byte(1), (byte(2) & 4) != 0);
+        const QByteArray symbolData = text.mid(3 + (byte(2) >> 5));
+        checkWidths(labelcodes::LibraryBarcode(symbolData, symbol));
+        (void)labelcodes::LibrarySize(symbolData, symbol, byte(1), (byte(2) & 4) != 0);
     }
     return 0;
 }

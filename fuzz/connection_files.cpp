@@ -6,6 +6,7 @@
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "core/ModuleState.h"
 #include "prefs/ConnectionFile.h"
 #include "prefs/CredentialsFile.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 QStringList connection() {
     return {datastore::host,
-            QString::number(datastore::server),
+            QString::number(static_cast<int>(datastore::server)),
             datastore::databasename,
             init::itemsbase,
             init::userbase,
@@ -30,17 +31,15 @@ QStringList connection() {
             datastore::host5,
             init::locbase,
             datastore::datalocation,
-            QString::number(databaseutils::servertype),
+            QString::number(static_cast<int>(databaseutils::servertype)),
             init::prefsdictionary.text(QStringLiteral("datalocation")),
             datastore::dbusername,
             datastore::dbpassword,
-            QString::number(init::initialsetup)};
+            QString::number(static_cast<int>(init::initialsetup))};
 }
 
 void freshConnection() {
-    init::resetState();
-    datastore::resetState();
-    databaseutils::resetState();
+    resetModuleState();
     init::prefsdictionary.clear();
 }
 

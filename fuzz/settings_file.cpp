@@ -5,6 +5,7 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "core/ModuleState.h"
 #include "prefs/MainWindowState.h"
 #include "prefs/PrefsState.h"
 #include "prefs/SettingsFile.h"
@@ -102,8 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzing::check(saved == loaded, "a save without a message changes no setting", differences(loaded, saved));
     }
     init::resetPrefsState();
-    init::resetState();
-    datastore::resetState();
+    resetModuleState();
     init::loadprefs();
     const QStringList reloaded = settings();
     fuzzing::check(reloaded == saved, "the saved file loads as the settings that were saved",

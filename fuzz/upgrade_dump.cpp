@@ -66,11 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool databases = [] {
         fuzzing::startApplication();
         fuzzing::freshState();
-        init::initialsetup = -1;
+        init::initialsetup = init::SetupState::CreateDatabases;
         datastore::startingup = true;
         const bool made = initialisedatabasesA();
         datastore::startingup = false;
-        init::initialsetup = 0;
+        init::initialsetup = init::SetupState::Ready;
         return made;
     }();
     fuzzing::check(databases, "the databases are set up");

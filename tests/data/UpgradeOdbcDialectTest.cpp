@@ -107,8 +107,8 @@ TEST_F(UpgradeOdbcDialectTest, PicturesKeepTheirBytesAndFindTheirOwnTable) {
 // A wide-character data source can deliver half a surrogate pair, which a UTF-8 file cannot carry:
 // the row is written with a replacement character, and the summary says so.
 TEST_F(UpgradeOdbcDialectTest, AValueTheFileCannotCarryIsNamedInTheSummary) {
-    datastore::server = 2;
-    servertype = 0;
+    datastore::server = platform::DatabaseBackend::Odbc;
+    servertype = OdbcDialect::SqlServer;
     auto source = std::make_shared<ScriptedSource>();
     source->content.insert(QStringLiteral("users"),
                            {{QStringLiteral("userfield0"), QStringLiteral("userfield1")},

@@ -149,10 +149,10 @@ TEST_F(AccessPasswordsTest, OnlyHashesOfTheProgramsOwnStrengthAreAccepted) {
     struct Case {
         const char* name;
         QString record;
-        std::optional<int> boss;
+        std::optional<Level> boss;
     };
     const std::vector<Case> cases = {
-        {"the program's own form", bossRecord(1000, 16, 32), 0},
+        {"the program's own form", bossRecord(1000, 16, 32), Level::FullAccess},
         {"one round more than the program writes", bossRecord(100001, 16, 32), std::nullopt},
         {"a longer key", bossRecord(1000, 16, 33), std::nullopt},
         {"a shorter salt", bossRecord(1000, 8, 32), std::nullopt},
