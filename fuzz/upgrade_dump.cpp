@@ -60,19 +60,30 @@ DatabaseTally import() {
     return importdatabase(init::itemsbase);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool databases = [] {
+// The databases, made once: the fuzzing engine calls this before it times the inputs.
+bool databasesReady() {
+    static const bool made = [] {
         fuzzing::startApplication();
         fuzzing::freshState();
         init::initialsetup = init::SetupState::CreateDatabases;
         datastore::startingup = true;
-        const bool made = initialisedatabasesA();
+        const bool created = initialisedatabasesA();
         datastore::startingup = false;
         init::initialsetup = init::SetupState::Ready;
-        return made;
+        return created;
     }();
+    return made;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)databasesReady();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const bool databases = databasesReady();
     fuzzing::check(databases, "the databases are set up");
     fuzzing::clearMessages();
     emptyTables();
