@@ -2,11 +2,68 @@
 
 #include "platform/Database.h"
 
+#include <QImage>
 #include <QString>
+#include <QVariantList>
+
+#include <array>
 
 // State of the record store's "datastore" module that other subsystems read and write: the
-// connection settings, the start-up flag and the parts of the next generated IDs.
+// connection settings, the start-up flag, the records on the record pages, the parts of the next
+// generated IDs, the last search and the working values of the internet item lookup.
 namespace ambrel::datastore {
+
+// The picture of the record on a record page, and whether it was changed there since the record
+// store read or stored it: a save writes or removes the stored picture only after a change, so that
+// a stored picture that could not be read back is never lost by a routine save. Assigning a
+// picture (a click on the picture box, the camera, a lookup, a new record) is a change.
+class PagePicture {
+public:
+    PagePicture& operator=(QImage picture) {
+        image_ = std::move(picture);
+        changed_ = true;
+        return *this;
+    }
+    // What the picture table holds for the record (a null image for none): no change.
+    void load(QImage picture) {
+        image_ = std::move(picture);
+        changed_ = false;
+    }
+    // The record store wrote the picture to the picture table.
+    void markStored() { changed_ = false; }
+
+    const QImage& image() const { return image_; }
+    bool isNull() const { return image_.isNull(); }
+    bool changed() const { return changed_; }
+
+private:
+    QImage image_;
+    bool changed_ = false;
+};
+
+// A search statement with its bound values, which travel together: opening a found record runs the
+// statement of the last search again.
+struct SearchQuery {
+    QString statement;
+    QVariantList values;
+
+    bool isEmpty() const { return statement.isEmpty(); }
+    bool operator==(const SearchQuery&) const = default;
+};
+
+// Where a bulk operation stands with duplicate IDs.
+enum class ImportState : int {
+    None = 0,        // no CSV import, handheld synchronisation, stock count or component check runs
+    Running = 1,     // one runs and has met no ID that exists already
+    Duplicates = 2,  // it met one: the record existence check noted it instead of showing a message
+};
+
+// Where an internet item lookup puts what it finds.
+enum class LookupTarget : int {
+    None = 0,
+    ItemPage = 1,    // the item page on screen
+    ItemsTable = 2,  // the items table
+};
 
 // Where the connection dialog was opened from.
 enum class DatabaseSettingsOrigin : int {
@@ -44,6 +101,31 @@ struct Globals {
     QString nextlocprefix;
     QString nextlocbody;
     QString nextlocsuffix;
+
+    // The IDs of the records on the item, user and location pages, as last opened, added or saved.
+    QString currentitemdbindex;
+    QString currentuserdbindex;
+    QString currentlocdbindex;
+    // Their pictures.
+    PagePicture CurrentPicture;
+    PagePicture currentpicture2;
+    PagePicture currentpicture3;
+
+    // The last search of the search box, after its retry when there was one.
+    SearchQuery searchquery;
+    ImportState import = ImportState::None;
+
+    // The internet item lookup: the code to look up, the item a batch lookup writes into, its
+    // working value, one value per item field number from the reply ("-1" for none), where the
+    // result goes and the codes that batch lookups did not find (separated by CR).
+    QString ifield;
+    QString oifield;
+    QString isearch;
+    std::array<QString, 51> itel;
+    LookupTarget onscreen = LookupTarget::None;
+    QString unfounditems;
+    // The answer of the database user name and password prompt.
+    int dbuserret = 0;
 };
 
 inline Globals globals;
@@ -71,5 +153,20 @@ inline QString& nextitemsuffix = globals.nextitemsuffix;
 inline QString& nextlocprefix = globals.nextlocprefix;
 inline QString& nextlocbody = globals.nextlocbody;
 inline QString& nextlocsuffix = globals.nextlocsuffix;
+inline QString& currentitemdbindex = globals.currentitemdbindex;
+inline QString& currentuserdbindex = globals.currentuserdbindex;
+inline QString& currentlocdbindex = globals.currentlocdbindex;
+inline PagePicture& CurrentPicture = globals.CurrentPicture;
+inline PagePicture& currentpicture2 = globals.currentpicture2;
+inline PagePicture& currentpicture3 = globals.currentpicture3;
+inline SearchQuery& searchquery = globals.searchquery;
+inline ImportState& import = globals.import;
+inline QString& ifield = globals.ifield;
+inline QString& oifield = globals.oifield;
+inline QString& isearch = globals.isearch;
+inline std::array<QString, 51>& itel = globals.itel;
+inline LookupTarget& onscreen = globals.onscreen;
+inline QString& unfounditems = globals.unfounditems;
+inline int& dbuserret = globals.dbuserret;
 
 }  // namespace ambrel::datastore

@@ -2,14 +2,17 @@
 
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
+#include "data/ConnectionPool.h"
 #include "data/Gateway.h"
 #include "data/ServerClient.h"
 #include "data/SqlDialect.h"
 #include "data/server/TcpServerClient.h"
 #include "platform/Application.h"
+#include "platform/Files.h"
 #include "platform/Responder.h"
 #include "platform/SqlDatabase.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -48,6 +51,36 @@ void reportNoAccess(const QString& text) {
     if (!datastore::startingup) responder().message(text);
 }
 
+// The connection settings in force, as one text: a kept connection serves only under the settings it
+// was made with. The password enters only as its hash.
+QString connectionSettings() {
+    // Every open and close asks: the password's hash is made again only when the password changes.
+    thread_local QString hashedPassword;
+    thread_local QString passwordHash;
+    if (passwordHash.isEmpty() || hashedPassword != datastore::dbpassword) {
+        hashedPassword = datastore::dbpassword;
+        passwordHash =
+            QString::fromLatin1(QCryptographicHash::hash(hashedPassword.toUtf8(), QCryptographicHash::Sha256).toHex());
+    }
+    return QString::number(int(datastore::server)) + u'\n' + QString::number(int(servertype)) + u'\n' +
+           datastore::host + u'\n' + datastore::dbusername + u'\n' + passwordHash + u'\n' + datastore::datalocation +
+           u'\n' + platform::appFolder();
+}
+
+ConnectionTarget connectionTarget(const SqlDialect& dialect, const QString& name) {
+    ConnectionTarget target{.key = QString::number(int(dialect.kind)) + u'\n', .settings = connectionSettings()};
+    if (dialect.fileBased) {
+        const QString path = QFileInfo(embeddedPath(name)).absoluteFilePath();
+        target.key += path;
+        if (const auto file = platform::fileIdentity(path)) {
+            target.stamp = QString::number(file->device) + u':' + QString::number(file->inode);
+        }
+    } else {
+        target.key += name;
+    }
+    return target;
+}
+
 }  // namespace
 
 QString embeddedPath(const QString& name) {
@@ -57,13 +90,27 @@ QString embeddedPath(const QString& name) {
 Connection dbopen(const QString& name) {
     const SqlDialect* dialect = SqlDialect::configured();
     if (dialect == nullptr) return nullptr;
+    if (!dialect->reusable) {
+        Connection db = dialect->open(name);
+        if (!db && !dialect->noAccess.isEmpty()) reportNoAccess(dialect->noAccess);
+        return db;
+    }
+    ConnectionTarget target = connectionTarget(*dialect, name);
+    if (Connection kept = lendKeptConnection(target)) return kept;
     Connection db = dialect->open(name);
-    if (!db && !dialect->noAccess.isEmpty()) reportNoAccess(dialect->noAccess);
-    return db;
+    if (!db) {
+        if (!dialect->noAccess.isEmpty()) reportNoAccess(dialect->noAccess);
+        return nullptr;
+    }
+    return lendNewConnection(std::move(db), std::move(target));
 }
 
 void dbclose(const Connection& db) {
     if (!db) return;
+    if (auto* lent = dynamic_cast<LentConnection*>(db.get())) {
+        giveBack(*lent, connectionSettings());
+        return;
+    }
     // A connection keeps the back end it was made for, whatever the settings say meanwhile.
     if (!SqlDialect::of(db->backend()).sharedConnection) db->close();
 }
@@ -84,6 +131,8 @@ bool dbdatabaseexists(const QString& name) {
 void createnewdb(const QString& name) {
     const SqlDialect* dialect = SqlDialect::configured();
     if (dialect == nullptr) return;
+    // Nothing kept may stand for a database made anew under its name.
+    dropKeptConnections();
     if (dialect->fileBased) {
         if (const Connection db = newrealdb(name)) dbclose(db);
         return;
@@ -129,6 +178,7 @@ Connection openrealdb(const QString& name) {
 }
 
 Connection newrealdb(const QString& name) {
+    dropKeptConnections();
     platform::SqlDatabaseOptions options = SqlDialect::of(DatabaseBackend::Embedded).connectionOptions();
     options.file = embeddedPath(name);
     options.createFile = true;
@@ -214,6 +264,7 @@ Connection openAMServDatabase(const QString& host, const QString& databaseName, 
 }
 
 void resetConnections() {
+    dropKeptConnections();
     datastore::dbg1.reset();
     setServerClient(nullptr);
     TcpServerClient::shared().reset();

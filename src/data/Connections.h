@@ -30,10 +30,12 @@ inline constexpr int kPumpsBetweenAttempts = 11;
 QString embeddedPath(const QString& name);
 
 // The connection of a database name, or nullptr. Outside start-up a refused server or ODBC open
-// is reported; an embedded file that cannot be opened ends the program.
+// is reported; an embedded file that cannot be opened ends the program. Embedded and MySQL
+// connections come from the ones given back a moment ago when there is one (ConnectionPool.h); each
+// behaves as a new connection all the same.
 Connection dbopen(const QString& name);
-// Gives a connection back: embedded and MySQL connections close; the shared ODBC connection and
-// database server handles stay.
+// Gives a connection back: an embedded or MySQL connection is closed to its caller and kept open for
+// the next open of its database; the shared ODBC connection and database server handles stay.
 void dbclose(const Connection& db);
 bool dbdatabaseexists(const QString& name);
 // Makes a missing database: a new file, or "create database" on the server. The caller checks
@@ -57,7 +59,8 @@ Connection openodbcdatabaseI(const QString& host, const QString& databaseName, c
 Connection openAMServDatabase(const QString& host, const QString& databaseName, const QString& userName,
                               const QString& password);
 
-// Forgets the shared ODBC connection, the server socket and a plugged-in server client (tests).
+// Forgets the shared ODBC connection, the kept connections, the server socket and a plugged-in server
+// client (tests).
 void resetConnections();
 
 }  // namespace ambrel::databaseutils

@@ -24,9 +24,14 @@ std::unique_ptr<platform::RecordSet> datasqlselect(platform::Database& db, const
 }
 
 platform::Status datasqlexecute(platform::Database& db, const QString& statement, const QVariantList& values) {
+    platform::Status done = datasqlrun(db, statement, values);
+    if (!done) platform::responder().message(done.reason());
+    return done;
+}
+
+platform::Status datasqlrun(platform::Database& db, const QString& statement, const QVariantList& values) {
     traced(statement);
     if (db.execute(statement, values)) return platform::Status::success();
-    platform::responder().message(db.errorMessage());
     return platform::Status::failure(db.errorMessage());
 }
 

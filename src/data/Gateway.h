@@ -25,6 +25,9 @@ std::unique_ptr<platform::RecordSet> datasqlselect(platform::Database& db, const
 // Runs a statement that returns no rows. A refusal shows the back end's own text, unchanged, and
 // comes back as the failure (already shown); callers that stop at a failure check it.
 platform::Status datasqlexecute(platform::Database& db, const QString& statement, const QVariantList& values = {});
+// The same without showing a refusal: for callers that report it in words of their own, with the
+// back end's text as its cause.
+platform::Status datasqlrun(platform::Database& db, const QString& statement, const QVariantList& values = {});
 // The column of that name in the current row; nothing without a record set or for a column the
 // query did not select.
 std::optional<platform::DatabaseField> getfield(const platform::RecordSet* records, QStringView column);

@@ -33,8 +33,10 @@ const SqlDialect kEmbedded{
     .driver = QStringLiteral("QSQLITE"),
     .identifierQuote = u'"',
     .fileBased = true,
+    .reusable = true,
     .open = &openrealdb,
     .widthlessListTables = true,
+    .keepsPreparedStatements = true,
     .notes = QStringLiteral("varchar(1024)"),
     .logInteger = QStringLiteral("integer"),
     .listInteger = QStringLiteral("integer"),
@@ -47,6 +49,7 @@ const SqlDialect kMySql{
     .backend = DatabaseBackend::MySql,
     .driver = QStringLiteral("QMYSQL"),
     .identifierQuote = u'`',
+    .reusable = true,
     .open = &openMySql,
     .serverLogOn = &mySqlServer,
     .noAccess = kCheckPrivileges,
@@ -134,8 +137,11 @@ const SqlDialect* SqlDialect::configured() { return find(datastore::server, data
 const SqlDialect& SqlDialect::current() { return of(datastore::server, databaseutils::servertype); }
 
 platform::SqlDatabaseOptions SqlDialect::connectionOptions() const {
-    return {
-        .backend = backend, .driver = driver, .identifierQuote = identifierQuote, .textAsUtf8Bytes = textAsUtf8Bytes};
+    return {.backend = backend,
+            .driver = driver,
+            .identifierQuote = identifierQuote,
+            .textAsUtf8Bytes = textAsUtf8Bytes,
+            .keepPreparedStatements = keepsPreparedStatements};
 }
 
 QString SqlDialect::typeText(ColumnType type, int width, bool widthless) const {

@@ -39,6 +39,8 @@ struct SqlDialect {
     bool fileBased = false;
     // Every database name leads to the one connection that the set-up opens; it stays open.
     bool sharedConnection = false;
+    // A connection given back is kept open for the next open of its database (ConnectionPool.h).
+    bool reusable = false;
     // The connection of a database name; nullptr after the open has said why. A file-based open
     // that fails ends the program.
     std::shared_ptr<platform::Database> (*open)(const QString& name) = nullptr;
@@ -63,6 +65,10 @@ struct SqlDialect {
     bool createsPictureTables = true;
     // Text is bound as its UTF-8 bytes (see platform::SqlDatabaseOptions).
     bool textAsUtf8Bytes = false;
+    // Statements with values stay prepared between runs (see platform::SqlDatabaseOptions); only
+    // where the driver reads a statement's columns afresh at each run, so that a changed table never
+    // meets a statement prepared before the change.
+    bool keepsPreparedStatements = false;
     // After "create database name".
     QString createDatabaseOptions;
     QString notes;

@@ -11,13 +11,16 @@ void Database::clearError() {
     errorMessage_.clear();
     errorCode_ = 0;
     errorIsBusy_ = false;
+    errorIsDuplicateKey_ = false;
 }
 
-void Database::setError(QString message, int code, bool busy) {
+void Database::setError(QString message, int code, ErrorKind kind) {
     error_ = true;
     errorMessage_ = std::move(message);
     errorCode_ = code;
-    errorIsBusy_ = busy;
+    errorIsBusy_ = kind.busy;
+    errorIsDuplicateKey_ = kind.duplicateKey;
+    ++failureCount_;
 }
 
 QString quoteName(const QString& name, QChar open, QChar close) {

@@ -48,6 +48,12 @@ public:
     virtual bool commit() = 0;
     virtual bool rollback() = 0;
 
+    // The rows that the last statement changed; -1 when the back end does not tell.
+    virtual int rowsAffected() const { return -1; }
+    // Ends the record sets still open on the connection and rolls back a transaction still open, so
+    // that the connection can serve again as if it were new; false when it cannot.
+    virtual bool endUse() { return isOpen(); }
+
     // A name that must be pasted into a statement (a database to create), in the back end's
     // identifier quotes with every quote inside doubled, so that it names exactly one object.
     virtual QString quoteIdentifier(const QString& name) const;
@@ -58,10 +64,19 @@ public:
     int errorCode() const { return errorCode_; }
     // The back end answered that someone else holds the file or the rows (busy, locked).
     bool errorIsBusy() const { return errorIsBusy_; }
+    // The back end refused a row because its key is taken, as its error code says.
+    bool errorIsDuplicateKey() const { return errorIsDuplicateKey_; }
+    // Failures since the connection was made: error() tells only of the last operation.
+    int failureCount() const { return failureCount_; }
 
 protected:
+    struct ErrorKind {
+        bool busy = false;
+        bool duplicateKey = false;
+    };
     void clearError();
-    void setError(QString message, int code, bool busy = false);
+    void setError(QString message, int code, ErrorKind kind);
+    void setError(QString message, int code) { setError(std::move(message), code, ErrorKind{}); }
 
 private:
     DatabaseBackend backend_;
@@ -69,6 +84,8 @@ private:
     QString errorMessage_;
     int errorCode_ = 0;
     bool errorIsBusy_ = false;
+    bool errorIsDuplicateKey_ = false;
+    int failureCount_ = 0;
 };
 
 // Quotes a name between `open` and `close`, doubling every `close` inside it.

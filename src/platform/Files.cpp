@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace ambrel::platform {
 
 Result<QString> folderUnderApp(const QString& relative) {
@@ -65,6 +67,12 @@ Status appendTextFile(const QString& path, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size()) return Status::failure(file.errorString());
     return Status::success();
+}
+
+std::optional<FileIdentity> fileIdentity(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return FileIdentity{.device = quint64(status.st_dev), .inode = quint64(status.st_ino)};
 }
 
 }  // namespace ambrel::platform

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Files and folders as the program uses them. Relative paths are taken in the application folder.
 namespace ambrel::platform {
 
@@ -24,6 +26,16 @@ QStringList splitLines(const QString& text);
 // Rewrites the file atomically.
 Status writeTextFile(const QString& path, const QString& text);
 Status writeBinaryFile(const QString& path, const QByteArray& bytes);
+
+// Which file a path names: two paths with the same identity name the same file, and a file that
+// was replaced (renamed over, or removed and made again) has another identity than the one still
+// open under that name.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const QString& path);  // nothing when there is no such file
 
 // Appends, for log-like files that only ever grow.
 Status appendTextFile(const QString& path, const QString& text);

@@ -7,11 +7,15 @@ namespace ambrel::platform {
 RecordSet::~RecordSet() = default;
 
 int RecordSet::position(QStringView name) const {
-    const int count = fieldCount();
-    for (int position = 1; position <= count; ++position) {
-        if (sameText(fieldName(position), name)) return position;
+    if (!positionsKnown_) {
+        const int count = fieldCount();
+        positions_.reserve(count);
+        // The first of two columns of one name wins, as a search from the first column finds it.
+        for (int position = count; position >= 1; --position)
+            positions_.insert(foldedText(fieldName(position)), position);
+        positionsKnown_ = fieldCount() > 0;
     }
-    return 0;
+    return positions_.value(foldedText(name), 0);
 }
 
 std::optional<DatabaseField> RecordSet::field(QStringView name) const {

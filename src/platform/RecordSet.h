@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseField.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -33,6 +34,12 @@ public:
     std::optional<DatabaseField> idxField(int position) const;
     // The position of the column of that name, or 0.
     int position(QStringView name) const;
+
+private:
+    // The columns' positions by folded name, made at the first look-up: a row read by name looks up
+    // every column.
+    mutable QHash<QString, int> positions_;
+    mutable bool positionsKnown_ = false;
 };
 
 }  // namespace ambrel::platform

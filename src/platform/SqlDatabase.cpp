@@ -23,6 +23,30 @@ bool isSqliteBusy(int code) {
     return primary == 5 || primary == 6;
 }
 
+// A row refused because its key is taken: SQLite's SQLITE_CONSTRAINT (19) and its primary-key and
+// unique forms (1555, 2067); MySQL's ER_DUP_ENTRY (1062) and ER_DUP_ENTRY_WITH_KEY_NAME (1586); on
+// ODBC the data source's own number (MariaDB's as above, SQL Server's 2627 and 2601) or the SQLSTATE
+// class of integrity violations, 23000.
+bool isDuplicateKey(DatabaseBackend backend, int code) {
+    switch (backend) {
+        case DatabaseBackend::Embedded:
+            return code == 19 || code == 1555 || code == 2067;
+        case DatabaseBackend::MySql:
+            return code == 1062 || code == 1586;
+        case DatabaseBackend::Odbc:
+            return code == 1062 || code == 1586 || code == 2627 || code == 2601 || code == 23000;
+        case DatabaseBackend::Server:
+            break;
+    }
+    return false;
+}
+
+// Statements that read or write rows; any other (create, alter, drop, ...) may change the tables.
+bool isRowStatement(const QString& statement) {
+    const QString start = statement.trimmed().section(u' ', 0, 0).toLower();
+    return start == u"select" || start == u"insert" || start == u"update" || start == u"delete";
+}
+
 }  // namespace
 
 QString sqliteUri(const QString& file, bool create) {
@@ -78,45 +102,73 @@ bool SqlDatabase::connect() {
 
 bool SqlDatabase::isOpen() const { return link_->database().isOpen(); }
 
-void SqlDatabase::close() { link_->close(); }
+void SqlDatabase::close() {
+    inTransaction_ = false;
+    link_->close();
+}
 
 std::unique_ptr<RecordSet> SqlDatabase::select(const QString& statement, const QVariantList& values) {
     if (!isOpen()) {
         failNotOpen();
         return nullptr;
     }
-    QSqlQuery query(link_->database());
-    query.setForwardOnly(true);
-    if (!run(query, statement, values)) return nullptr;
-    return std::make_unique<SqlRecordSet>(link_, std::move(query));
+    std::optional<QSqlQuery> query = run(statement, values);
+    if (!query) return nullptr;
+    // A kept statement goes back to be kept again when its rows are done with.
+    const QString kept = options_.keepPreparedStatements && !values.isEmpty() ? statement : QString();
+    return std::make_unique<SqlRecordSet>(link_, std::move(*query), kept);
 }
 
 bool SqlDatabase::execute(const QString& statement, const QVariantList& values) {
+    rowsAffected_ = -1;
     if (!isOpen()) return failNotOpen();
-    QSqlQuery query(link_->database());
-    query.setForwardOnly(true);
-    return run(query, statement, values);
+    // A change of the tables makes the statements prepared before it stale.
+    if (!isRowStatement(statement)) link_->dropPrepared();
+    std::optional<QSqlQuery> query = run(statement, values);
+    if (!query) return false;
+    rowsAffected_ = query->numRowsAffected();
+    query->finish();
+    if (options_.keepPreparedStatements && !values.isEmpty()) link_->keepPrepared(statement, std::move(*query));
+    return true;
 }
 
-bool SqlDatabase::run(QSqlQuery& query, const QString& statement, const QVariantList& values) {
+std::optional<QSqlQuery> SqlDatabase::run(const QString& statement, const QVariantList& values) {
     if (values.isEmpty()) {
-        if (!query.exec(statement)) return fail(query.lastError());
+        QSqlQuery query(link_->database());
+        query.setForwardOnly(true);
+        if (!query.exec(statement)) {
+            fail(query.lastError());
+            return std::nullopt;
+        }
         clearError();
-        return true;
+        return query;
     }
-    if (!query.prepare(statement)) return fail(query.lastError());
-    for (const QVariant& value : values) {
+    std::optional<QSqlQuery> query;
+    if (options_.keepPreparedStatements) query = link_->takePrepared(statement);
+    if (!query) {
+        query.emplace(link_->database());
+        query->setForwardOnly(true);
+        if (!query->prepare(statement)) {
+            fail(query->lastError());
+            return std::nullopt;
+        }
+    }
+    for (int position = 0; position < values.size(); ++position) {
+        const QVariant& value = values.at(position);
         if (options_.textAsUtf8Bytes && value.typeId() == QMetaType::QString && !value.toString().isNull()) {
             QByteArray bytes = value.toString().toUtf8();
             if (bytes.isNull()) bytes = QByteArray("");  // an empty text, not NULL
-            query.addBindValue(bytes);
+            query->bindValue(position, bytes);
         } else {
-            query.addBindValue(value);
+            query->bindValue(position, value);
         }
     }
-    if (!query.exec()) return fail(query.lastError());
+    if (!query->exec()) {
+        fail(query->lastError());
+        return std::nullopt;
+    }
     clearError();
-    return true;
+    return query;
 }
 
 QStringList SqlDatabase::tables() {
@@ -164,20 +216,30 @@ QStringList SqlDatabase::columns(const QString& table) {
 
 bool SqlDatabase::transaction() {
     if (!link_->database().transaction()) return fail(link_->database().lastError());
+    inTransaction_ = true;
     clearError();
     return true;
 }
 
 bool SqlDatabase::commit() {
     if (!link_->database().commit()) return fail(link_->database().lastError());
+    inTransaction_ = false;
     clearError();
     return true;
 }
 
 bool SqlDatabase::rollback() {
+    // Whatever the answer, the back end ends the transaction (or the connection is no longer fit).
+    inTransaction_ = false;
     if (!link_->database().rollback()) return fail(link_->database().lastError());
     clearError();
     return true;
+}
+
+bool SqlDatabase::endUse() {
+    link_->releaseRecordSets();
+    if (inTransaction_ && !rollback()) return false;
+    return isOpen();
 }
 
 QString SqlDatabase::quoteIdentifier(const QString& name) const {
@@ -193,7 +255,9 @@ QString SqlDatabase::quoteIdentifier(const QString& name) const {
 bool SqlDatabase::fail(const QSqlError& error) {
     const QString message = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
     const int code = int(leadingInteger(error.nativeErrorCode()));
-    setError(message, code, backend() == DatabaseBackend::Embedded && isSqliteBusy(code));
+    setError(message, code,
+             {.busy = backend() == DatabaseBackend::Embedded && isSqliteBusy(code),
+              .duplicateKey = isDuplicateKey(backend(), code)});
     return false;
 }
 

@@ -3,12 +3,13 @@
 #include "platform/Database.h"
 
 #include <QChar>
+#include <QSqlQuery>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QSqlError;
-class QSqlQuery;
 
 namespace ambrel::platform {
 
@@ -40,6 +41,9 @@ struct SqlDatabaseOptions {
     // Bind text as its UTF-8 bytes: Qt's ODBC driver binds text with its terminating NUL as part
     // of the value, which some drivers then store (MariaDB's turns "A1" into "A1\0").
     bool textAsUtf8Bytes = false;
+    // Keep statements with values prepared for their next run (SqlConnectionLink), where the driver
+    // reads a prepared statement's columns afresh at every run.
+    bool keepPreparedStatements = false;
 };
 
 // A connection through one of Qt's SQL drivers: SQLite files, MySQL servers, ODBC sources.
@@ -63,15 +67,21 @@ public:
     bool transaction() override;
     bool commit() override;
     bool rollback() override;
+    int rowsAffected() const override { return rowsAffected_; }
+    bool endUse() override;
     QString quoteIdentifier(const QString& name) const override;
 
 private:
-    bool run(QSqlQuery& query, const QString& statement, const QVariantList& values);
+    // The statement run on a query of its own (a kept prepared one when there is one); nothing when the
+    // back end refused it.
+    std::optional<QSqlQuery> run(const QString& statement, const QVariantList& values);
     bool fail(const QSqlError& error);
     bool failNotOpen();
 
     SqlDatabaseOptions options_;
     std::shared_ptr<SqlConnectionLink> link_;
+    bool inTransaction_ = false;
+    int rowsAffected_ = -1;
 };
 
 // The URI under which SQLite opens the file: read-write, and created only when asked.

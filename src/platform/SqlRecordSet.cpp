@@ -4,8 +4,8 @@
 
 namespace ambrel::platform {
 
-SqlRecordSet::SqlRecordSet(std::shared_ptr<SqlConnectionLink> link, QSqlQuery query)
-    : link_(std::move(link)), query_(std::move(query)) {
+SqlRecordSet::SqlRecordSet(std::shared_ptr<SqlConnectionLink> link, QSqlQuery query, QString kept)
+    : link_(std::move(link)), query_(std::move(query)), kept_(std::move(kept)) {
     record_ = query_.record();
     onRow_ = query_.isSelect() && query_.next();
     link_->attach(this);
@@ -37,6 +37,10 @@ void SqlRecordSet::release() {
     attached_ = false;
     onRow_ = false;
     if (query_.isActive()) query_.finish();
+    if (!kept_.isEmpty()) {
+        link_->keepPrepared(kept_, std::move(query_));
+        kept_.clear();
+    }
     query_ = QSqlQuery();
 }
 

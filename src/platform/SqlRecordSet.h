@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QString>
+
 #include <memory>
 
 namespace ambrel::platform {
@@ -14,7 +16,9 @@ class SqlConnectionLink;
 // The rows of a Qt query, read forwards once.
 class SqlRecordSet final : public RecordSet {
 public:
-    SqlRecordSet(std::shared_ptr<SqlConnectionLink> link, QSqlQuery query);
+    // `kept`: the statement under which the connection keeps the query prepared once the rows are done
+    // with; empty for a query that is not kept.
+    SqlRecordSet(std::shared_ptr<SqlConnectionLink> link, QSqlQuery query, QString kept = {});
     ~SqlRecordSet() override;
 
     bool eof() const override { return !onRow_; }
@@ -30,6 +34,7 @@ public:
 private:
     std::shared_ptr<SqlConnectionLink> link_;  // declared first: outlives the query
     QSqlQuery query_;
+    QString kept_;
     QSqlRecord record_;
     bool onRow_ = false;
     bool attached_ = false;

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QString>
+
+namespace ambrel::platform {
+class RecordSet;
+}
+
 namespace ambrel::ui {
 
 class main;
@@ -13,6 +19,16 @@ public:
     virtual void shippinglabel(main&, int /*document*/) {}
     virtual void multiitemmodeendbatch(main&) {}
     virtual void bookingsetup(main&) {}
+
+    // The lists of the record pages: the items that a user holds (ListBox4), and the items at a
+    // location (ListBox3).
+    virtual void getuseritems(main&, const QString& /*userId*/) {}
+    virtual void getlocitems(main&, const QString& /*locationId*/) {}
+    // The record list (ListBox1) filled with the items, users or locations that a search found, from
+    // the rows' first row on.
+    virtual void addtoitemlist(main&, platform::RecordSet& /*rows*/) {}
+    virtual void addtouserlist(main&, platform::RecordSet& /*rows*/) {}
+    virtual void addtolocationlist(main&, platform::RecordSet& /*rows*/) {}
 };
 
 }  // namespace ambrel::ui

@@ -14,6 +14,7 @@
 #include "ui/common/CalBlock.h"
 #include "ui/main/HTTPSocket.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainTables.h"
 #include "ui/main/MainWindowPreferences.h"
@@ -67,6 +68,7 @@ main::main() : Window(kAttributes) {
         if (!addControls(group).ok()) return;
     }
     preferences_ = std::make_unique<MainWindowPreferences>(*this);
+    recordScreen_ = std::make_unique<MainRecordScreen>(*this);
     // Loading a personality's settings applies its record words to this window.
     init::settingsHooks().setdatanames = [this](const QString& personality) { setdatanames(personality); };
 }

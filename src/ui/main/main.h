@@ -27,6 +27,7 @@ namespace ambrel::ui {
 
 class CalBlock;
 class HTTPSocket;
+class MainRecordScreen;
 class MainWindowPreferences;
 class SMTPSocket;
 class Serial;
@@ -174,6 +175,8 @@ private:
     Serial* Serial1_ = nullptr;
     // What the settings file keeps of the window goes to and from the window while it lives.
     std::unique_ptr<MainWindowPreferences> preferences_;
+    // The record store works on the record pages through it.
+    std::unique_ptr<MainRecordScreen> recordScreen_;
 };
 
 }  // namespace ambrel::ui

@@ -1,0 +1,100 @@
+// Deleting a record with its picture and, on request, its history; counting records.
+#include "data/RecordStore.h"
+
+#include "core/Init.h"
+#include "data/Gateway.h"
+#include "data/RecordPictures.h"
+#include "data/RecordStoreSupport.h"
+#include "platform/RecordSet.h"
+#include "platform/Responder.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace ambrel::datastore {
+
+namespace {
+
+using detail::OpenDatabase;
+
+// Runs the statements of one deletion in one transaction, stopping at the first refusal (which the
+// gateway shows). The rows that the first statement deleted, or nothing when the deletion failed.
+std::optional<int> deleteAll(platform::Database& db, const QList<std::pair<QString, QString>>& tablesAndColumns,
+                             const QString& id) {
+    if (!db.transaction()) {
+        platform::responder().message(db.errorMessage());
+        return std::nullopt;
+    }
+    int deleted = 0;
+    for (qsizetype n = 0; n < tablesAndColumns.size(); ++n) {
+        const auto& [table, column] = tablesAndColumns.at(n);
+        const platform::Status done = databaseutils::datasqlexecute(
+            db, QStringLiteral("delete from ") + table + QStringLiteral(" where ") + column + QStringLiteral(" = ?"),
+            {detail::bound(id)});
+        if (!done) {
+            db.rollback();
+            return std::nullopt;
+        }
+        // A back end that does not say how many went is taken to have deleted the one asked for.
+        if (n == 0) deleted = db.rowsAffected() < 0 ? 1 : db.rowsAffected();
+    }
+    if (!db.commit()) {
+        platform::responder().message(db.errorMessage());
+        db.rollback();
+        return std::nullopt;
+    }
+    return deleted;
+}
+
+}  // namespace
+
+void dbdelete(const QString& id, QStringView table, int withhistory) {
+    const RecordKindRow* kind = recordKind(table);
+    if (kind == nullptr) return;
+    std::optional<int> deleted;
+    {
+        // The record first: its history goes only when the record itself went.
+        OpenDatabase db(*kind->database);
+        if (!db) return;
+        deleted =
+            deleteAll(*db, {{kind->table, kind->key()}, {pictureTableName(*db, kind->kind), QStringLiteral("ID")}}, id);
+    }
+    if (deleted && withhistory == 1) {
+        if (OpenDatabase log(init::logbase); log) std::ignore = deleteAll(*log, kind->history, id);
+    }
+
+    RecordScreen* screen = recordScreen();
+    const int removed = deleted.value_or(0);
+    int position = screen != nullptr ? screen->position(kind->kind) : 0;
+    if (removed > 0 && position > 0) {
+        --position;
+        if (screen != nullptr) screen->setPosition(kind->kind, position);
+    }
+    *kind->count = std::max(0, *kind->count - removed);
+    detail::saveSettings();
+
+    if (screen == nullptr) return;
+    const int shown = screen->page();
+    for (RecordKind pageKind : {RecordKind::User, RecordKind::Item, RecordKind::Location}) {
+        const RecordKindRow& onPage = recordKind(pageKind);
+        if (shown != onPage.page) continue;
+        if (*onPage.count < 1) {
+            screen->setPage(init::mainscreen);
+        } else {
+            dbgoto(position, kind->table, 0);
+        }
+    }
+}
+
+int dbcount(QStringView table) {
+    const RecordKindRow* kind = recordKind(table);
+    if (kind == nullptr) return 0;
+    OpenDatabase db(*kind->database);
+    if (!db) return 0;
+    const auto rows = databaseutils::datasqlselect(*db, QStringLiteral("select count(*) from ") + kind->table);
+    if (!rows || rows->eof()) return 0;
+    const auto count = rows->idxField(1);
+    return count ? int(count->integerValue()) : 0;
+}
+
+}  // namespace ambrel::datastore

@@ -1,0 +1,75 @@
+// Opening a record by its ID, and by its position in the table or in the last search's result.
+#include "data/RecordStore.h"
+
+#include "data/Gateway.h"
+#include "data/RecordPictures.h"
+#include "data/RecordStoreSupport.h"
+#include "platform/RecordSet.h"
+
+namespace ambrel::datastore {
+
+using detail::OpenDatabase;
+
+void dbitemgoto(const QString& id, QStringView table, int position) {
+    RecordScreen* screen = recordScreen();
+    const RecordKindRow* kind = recordKind(table);
+    if (screen == nullptr || kind == nullptr) return;
+    OpenDatabase db(*kind->database);
+    // Set before it is known whether the record is there: a miss leaves the requested ID.
+    *kind->currentId = id;
+    if (!db) return;
+
+    // The record and its picture in one statement: the picture row is the one of the record's ID.
+    const QString pictures = pictureTableName(*db, kind->kind);
+    auto row = databaseutils::datasqlselect(
+        *db,
+        QStringLiteral("select %1.*, %2.Picture from %1 left join %2 on %2.ID = %1.%3 where %1.%3 = ?")
+            .arg(kind->table, pictures, kind->key()),
+        {detail::bound(id)});
+    if (!row) {
+        // A database without its picture table still shows its records.
+        row = databaseutils::datasqlselect(*db,
+                                           QStringLiteral("select * from ") + kind->table + QStringLiteral(" where ") +
+                                               kind->key() + QStringLiteral(" = ?"),
+                                           {detail::bound(id)});
+    }
+    if (row && !row->eof()) {
+        if (!detail::fillPage(*screen, *kind, *row)) return;
+        kind->picture->load(pictureOf(*db, row->field(u"Picture")));
+    } else {
+        kind->picture->load(readPicture(*db, kind->kind, id));
+    }
+    row.reset();
+    db.close();
+
+    if (position < 0) return;
+    screen->setPosition(kind->kind, position);
+    detail::makeCurrent(*screen, *kind, detail::fieldText(*screen, *kind, 0));
+}
+
+void dbgoto(int position, QStringView table, int usesearch) {
+    RecordScreen* screen = recordScreen();
+    const RecordKindRow* kind = recordKind(table);
+    if (screen == nullptr || kind == nullptr) return;
+    OpenDatabase db(*kind->database);
+    // Kept whatever follows: paging goes on from here.
+    screen->setPosition(kind->kind, position);
+    if (!db) return;
+
+    const SearchQuery whole{.statement = QStringLiteral("select * from ") + kind->table};
+    const SearchQuery& statement = usesearch == 1 ? searchquery : whole;
+    auto rows = databaseutils::datasqlselect(*db, statement.statement, statement.values);
+    if (rows && !rows->eof()) {
+        for (int step = 0; step < position && !rows->eof(); ++step) rows->moveNext();
+        // A position past the last row (a count out of date) changes nothing but the position.
+        if (rows->eof()) return;
+        detail::showReachedRow(*screen, *kind, db, *rows);
+        return;
+    }
+    rows.reset();
+    db.close();
+    detail::makeCurrent(*screen, *kind, detail::fieldText(*screen, *kind, 0));
+    screen->redraw();
+}
+
+}  // namespace ambrel::datastore

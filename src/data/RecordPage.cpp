@@ -1,0 +1,111 @@
+// Blanking a record page, cloning the item on screen, and the questions and busy messages that the
+// whole program shares.
+#include "data/RecordStore.h"
+
+#include "data/BusyMessage.h"
+#include "data/RecordStoreSupport.h"
+#include "platform/Application.h"
+#include "platform/Dates.h"
+#include "platform/Responder.h"
+
+#include <QList>
+
+#include <tuple>
+
+namespace ambrel::datastore {
+
+namespace {
+
+struct Blank {
+    QString control;
+    QList<int> members;  // empty for a single control
+};
+
+// What each page code blanks, in order: fields, then the list, then the further controls. The item
+// page's status lines come last, after every field whose change rewrites them.
+struct PageBlanking {
+    int code;
+    QList<Blank> fields;
+    QString list;
+    QList<Blank> further;
+};
+
+QList<int> members(int first, int last) {
+    QList<int> indexes;
+    for (int n = first; n <= last; ++n) indexes.append(n);
+    return indexes;
+}
+
+const QList<PageBlanking>& blankings() {
+    static const QList<PageBlanking> pages = {
+        {4,
+         {{QStringLiteral("Itemfield"), members(0, 16) + members(19, 25) + QList<int>{29, 36, 29} + members(31, 34)}},
+         QStringLiteral("ListBox2"),
+         {{QStringLiteral("superuser"), {}},
+          {QStringLiteral("datesearchend"), {}},
+          {QStringLiteral("datesearchstart"), {}},
+          {QStringLiteral("copycat"), {9, 8, 5, 6, 7}}}},
+        {6,
+         {{QStringLiteral("Userfield"), members(0, 24)}},
+         QStringLiteral("ListBox4"),
+         {{QStringLiteral("copycat9"), {}}}},
+        {5, {{QStringLiteral("Userfield"), members(75, 92)}}, QStringLiteral("ListBox3"), {}},
+    };
+    return pages;
+}
+
+void blank(RecordScreen& screen, const QList<Blank>& controls) {
+    for (const Blank& control : controls) {
+        if (control.members.isEmpty()) screen.setText(control.control, RecordScreen::kSingle, QString());
+        for (int member : control.members) screen.setText(control.control, member, QString());
+    }
+}
+
+}  // namespace
+
+void clearscreen(int code) {
+    RecordScreen* screen = recordScreen();
+    if (screen == nullptr) return;
+    for (const PageBlanking& page : blankings()) {
+        if (page.code != code) continue;
+        blank(*screen, page.fields);
+        screen->deleteAllRows(page.list);
+        blank(*screen, page.further);
+    }
+}
+
+void cloneitemonscreen() {
+    RecordScreen* screen = recordScreen();
+    if (screen == nullptr) return;
+    const detail::Stamps stamps = detail::stampsOf(platform::now());
+    screen->updateornot();
+    const RecordKindRow& items = recordKind(RecordKind::Item);
+    detail::setFieldText(*screen, items, 0, nextgeneratedid(RecordKind::Item));
+    // In stock, at no location and with nobody; the rest of the item, its picture included, is copied.
+    detail::setFieldText(*screen, items, 29, QStringLiteral("1"));
+    detail::setFieldText(*screen, items, 15, QStringLiteral("0"));
+    detail::setFieldText(*screen, items, 35, QString());
+    detail::setFieldText(*screen, items, 7, QStringLiteral("NEW"));
+    detail::setFieldText(*screen, items, 13, stamps.date);
+    detail::setFieldText(*screen, items, 14, stamps.time);
+    detail::setFieldText(*screen, items, 28, stamps.created());
+    screen->setText(u"ScreenText", items.createdCaption, QStringLiteral("Created: ") + stamps.date);
+    detail::setFieldText(*screen, items, 9, QString());
+    detail::setFieldText(*screen, items, 12, QString());
+    screen->setText(u"copycat", 5, QString());
+    dbaddrecord(items.table);
+}
+
+bool yesnobox(const QString& question) {
+    try {
+        return platform::responder().question(question);
+    } catch (...) {
+        // A question that cannot be asked is answered No, as every caller can take.
+        std::ignore = platform::currentFailure();
+        return false;
+    }
+}
+
+void showmessage(const QString& text) { databaseutils::showBusyMessage(text); }
+
+}  // namespace ambrel::datastore

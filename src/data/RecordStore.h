@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/Datastore.h"
+#include "data/RecordKinds.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+// The record store: the item, user and location records of the main window's record pages, opened,
+// paged, begun, added, saved, cloned, deleted, counted and searched. The operations take the table
+// argument "items", "users" or "locations" (any other text does nothing) and work on the record
+// pages through the main window's RecordScreen; what they tell the operator goes through the
+// responder. Every value from a page, a file or a peer is bound, never pasted into a statement.
+namespace ambrel::datastore {
+
+// Opening a record by its ID: fills the kind's record page from its row and its picture; with a
+// position of 0 or more it also becomes the record on screen at that position. A miss changes no
+// field and shows nothing.
+void dbitemgoto(const QString& id, QStringView table, int position);
+// Paging: shows the row at a position (from 0) of the whole table, or with usesearch 1 of the last
+// search, in the order the back end returns them.
+void dbgoto(int position, QStringView table, int usesearch);
+
+// Turns the record page shown into a new record: blank, with the next generated ID and the new
+// record's defaults. In multi-item entry the record is added at once.
+void addnewrecord();
+// The next generated ID of a kind: its prefix, its counter filled with zeros to the width of the
+// setting "serialdigits", and its suffix. The counter is padded in its global and its setting, and
+// moved past IDs that the table already holds.
+QString nextgeneratedid(RecordKind kind);
+// Advances the counter of "item", "user" or "loc" by one, in its global and its setting.
+void serialinc(QStringView counterWord);
+
+// Adding the record on the page of a kind as a new row: refused (home page) for an ID that exists or
+// is blank; the insert and the writing of the page are one transaction.
+void dbaddrecord(QStringView table);
+// Saving the record on the page of a kind over its row; an ID that no row has asks whether to add
+// a new record, and the ID of another existing record asks before it is overwritten.
+void dbupdate(QStringView table);
+// Deletes a record, its picture and, with withhistory 1, its rows in the log database; then shows
+// the record before it, or the home page when none is left.
+void dbdelete(const QString& id, QStringView table, int withhistory);
+// The number of rows of a record table; 0 when it cannot be counted.
+int dbcount(QStringView table);
+
+// The search box's search of a table: one hit opens it, several fill the record list, none says so.
+void dbsearch(QStringView table);
+// The search of a query kind (0 items, 1 users, 2 locations) for the text and find mode of the main
+// window's search box.
+SearchQuery buildquery(int kind);
+// The same for a given text and find mode: "*" for the whole table; otherwise the rows in which one
+// of the kind's searched columns contains the text (find mode units 0), equals it (1) or starts with
+// it (2). "%", "_" and every other character of the text match themselves. Empty for another kind.
+SearchQuery searchquerybuilder(int kind, const QString& text, int findctrl);
+// The ten-character ISBN form of a thirteen-digit book code ("978..."): the label engine's, which it
+// installs. Until then a book code is searched again as it was typed.
+void setIsbnCheck(std::function<QString(const QString& code)> isbncheck);
+
+// How a caller of the record existence check wants a duplicate reported.
+enum class ExistenceCheck : int {
+    Report = 0,  // the duplicate message, or during a bulk operation the import state
+    Update = 1,  // silent: the save's check
+    Silent = 2,  // silent: statements from the scripting interface and the IP share
+};
+// Whether the table holds a row with that ID (compared by the back end's equality, the ID unchanged).
+bool recordalreadyexists(QStringView table, const QString& id, ExistenceCheck mode);
+
+// Blanks a record page: 4 the item page, 6 the user page, 5 the location page; any other code nothing.
+void clearscreen(int code);
+// Saves the item on screen, then adds it again under the next generated item ID as a new item in
+// stock, not out, at no location.
+void cloneitemonscreen();
+
+// Asks the operator; true only for "Yes".
+bool yesnobox(const QString& question);
+// Shows the text in the busy window and keeps it open until its user closes it.
+void showmessage(const QString& text);
+
+}  // namespace ambrel::datastore

@@ -1,0 +1,146 @@
+#include "data/RecordStoreSupport.h"
+
+#include "core/Init.h"
+#include "data/Gateway.h"
+#include "data/RecordPictures.h"
+#include "platform/Dates.h"
+#include "platform/Numbers.h"
+#include "platform/RecordSet.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+#include "prefs/SettingsFile.h"
+
+#include <algorithm>
+
+namespace ambrel::datastore::detail {
+
+namespace {
+
+// The detail view that an opened item shows, by the setting "itemdefault" (the list position of the
+// settings window); nothing for a value outside the list.
+std::optional<int> itemDetailView(int itemdefault) {
+    static constexpr int kViews[] = {0, 11, 2, 11, 12, 13, 14};
+    if (itemdefault < 0 || itemdefault >= int(std::size(kViews))) return std::nullopt;
+    return kViews[itemdefault];
+}
+
+std::optional<QString> columnText(const RecordKindRow& kind, const platform::RecordSet& row, int column) {
+    const auto field = row.field(kind.columnName(column));
+    if (!field) return std::nullopt;
+    return field->stringValue();
+}
+
+}  // namespace
+
+QVariant bound(const QString& text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
+
+QString cleaned(const QString& text) {
+    QString shown = text.trimmed();
+    shown.remove(QChar(0xC2));
+    return shown;
+}
+
+QString fieldText(const RecordScreen& screen, const RecordKindRow& kind, int column) {
+    return screen.text(kind.fields, kind.field(column));
+}
+
+void setFieldText(RecordScreen& screen, const RecordKindRow& kind, int column, const QString& text) {
+    screen.setText(kind.fields, kind.field(column), text);
+}
+
+QString title(const RecordKindRow& kind) {
+    switch (kind.kind) {
+        case RecordKind::Item:
+            return platform::titleCase(init::data1title);
+        case RecordKind::User:
+            return platform::titleCase(init::data2title);
+        case RecordKind::Location:
+            break;
+    }
+    return platform::titleCase(init::data3title);
+}
+
+bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::RecordSet& row) {
+    for (const FillStep& step : kind.fill) {
+        switch (step.what) {
+            case FillStep::What::Cleaned:
+            case FillStep::What::AsStored:
+                for (int column = step.first; column <= step.last; ++column) {
+                    const auto text = columnText(kind, row, column);
+                    if (!text) return false;
+                    setFieldText(screen, kind, column, step.what == FillStep::What::Cleaned ? cleaned(*text) : *text);
+                }
+                break;
+            case FillStep::What::CreatedCaption: {
+                const auto created = columnText(kind, row, kind.createdColumn);
+                if (!created) return false;
+                screen.setText(u"ScreenText", kind.createdCaption,
+                               QStringLiteral("Created: ") + created->section(u'|', 0, 0));
+                break;
+            }
+            case FillStep::What::MoveOldNotes:
+                if (const QString old = fieldText(screen, kind, 8); !old.isEmpty()) {
+                    setFieldText(screen, kind, 36, old);
+                    setFieldText(screen, kind, 8, QString());
+                }
+                break;
+        }
+    }
+    return true;
+}
+
+void makeCurrent(RecordScreen& screen, const RecordKindRow& kind, const QString& id) {
+    switch (kind.kind) {
+        case RecordKind::Item:
+            *kind.currentId = id;
+            if (const auto view = itemDetailView(init::prefsdictionary.integer(QStringLiteral("itemdefault")))) {
+                screen.doitemslayer(*view);
+            }
+            return;
+        case RecordKind::User:
+            screen.getuseritems(id);
+            break;
+        case RecordKind::Location:
+            screen.getlocitems(id);
+            break;
+    }
+    *kind.currentId = id;
+}
+
+void showReachedRow(RecordScreen& screen, const RecordKindRow& kind, OpenDatabase& db, const platform::RecordSet& row) {
+    if (!fillPage(screen, kind, row)) return;
+    const QString id = fieldText(screen, kind, 0);
+    kind.picture->load(readPicture(*db, kind.kind, id));
+    db.close();
+    makeCurrent(screen, kind, id);
+    screen.redraw();
+}
+
+int serialWidth() {
+    return int(
+        std::max<qint64>(0, platform::leadingInteger(init::prefsdictionary.text(QStringLiteral("serialdigits")))));
+}
+
+QString paddedCounter(const QString& counter, int width) {
+    return (QStringLiteral("000000000000000000000") + counter).right(width);
+}
+
+void storeCounter(const RecordKindRow& kind, const QString& counter) {
+    *kind.body = counter;
+    init::prefsdictionary.setValue(kind.counterKey, counter);
+}
+
+void saveSettings() {
+    if (const platform::Status saved = init::saveprefs(); !saved) {
+        platform::responder().message(
+            platform::withCause(QStringLiteral("The settings could not be saved."), saved.reason()));
+    }
+}
+
+Stamps stampsOf(const QDateTime& moment) {
+    return {.date = platform::shortDate(moment.date()),
+            .time = platform::shortTime(moment.time()),
+            .seconds = platform::secondsText(moment)};
+}
+
+}  // namespace ambrel::datastore::detail

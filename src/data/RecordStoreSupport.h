@@ -1,0 +1,80 @@
+#pragma once
+
+#include "data/Connections.h"
+#include "data/RecordKinds.h"
+#include "data/RecordScreen.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace ambrel::platform {
+class RecordSet;
+}
+
+// What the record operations share among themselves.
+namespace ambrel::datastore::detail {
+
+// A database opened for one operation and given back when the operation leaves, by any road.
+class OpenDatabase {
+public:
+    explicit OpenDatabase(const QString& name) : db_(databaseutils::dbopen(name)) {}
+    ~OpenDatabase() { close(); }
+    OpenDatabase(const OpenDatabase&) = delete;
+    OpenDatabase& operator=(const OpenDatabase&) = delete;
+
+    explicit operator bool() const { return db_ != nullptr; }
+    platform::Database& operator*() const { return *db_; }
+    platform::Database* operator->() const { return db_.get(); }
+    void close() {
+        databaseutils::dbclose(db_);
+        db_.reset();
+    }
+
+private:
+    databaseutils::Connection db_;
+};
+
+// A text as a bound value: an empty text is stored as "", never as NULL.
+QVariant bound(const QString& text);
+// A stored text as a record page shows it: trimmed, without the character 194 ("Â", which an older
+// reading of UTF-8 text as single bytes left before characters such as "£").
+QString cleaned(const QString& text);
+
+// The text of the field that shows a column of the kind.
+QString fieldText(const RecordScreen& screen, const RecordKindRow& kind, int column);
+void setFieldText(RecordScreen& screen, const RecordKindRow& kind, int column, const QString& text);
+
+// The record title of a kind in title case ("Item", or the personality's word).
+QString title(const RecordKindRow& kind);
+
+// Fills the kind's page from the current row; false when a column is missing, which ends the
+// operation where it stands.
+bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::RecordSet& row);
+// Makes the record on the page the current one of its kind: its ID global, and the item detail view
+// or the list of items that the user holds or that are at the location.
+void makeCurrent(RecordScreen& screen, const RecordKindRow& kind, const QString& id);
+// Shows the row the records stand on as paging does: fills the page, reads its picture by the ID now
+// on the page, gives the database back, makes it current and draws the window anew.
+void showReachedRow(RecordScreen& screen, const RecordKindRow& kind, OpenDatabase& db, const platform::RecordSet& row);
+
+// The counter's width: the setting "serialdigits" as a whole number, none below 0.
+int serialWidth();
+// The counter in its width: the last `width` characters of 21 zeros and the counter.
+QString paddedCounter(const QString& counter, int width);
+// Stores a kind's counter in its global and its setting.
+void storeCounter(const RecordKindRow& kind, const QString& counter);
+
+// Writes the settings file; a failure is shown with its cause.
+void saveSettings();
+
+// The moment's stamps as the record columns keep them.
+struct Stamps {
+    QString date;     // short date
+    QString time;     // short time
+    QString seconds;  // seconds count
+    QString created() const { return date + u'|' + time; }
+};
+Stamps stampsOf(const QDateTime& moment);
+
+}  // namespace ambrel::datastore::detail

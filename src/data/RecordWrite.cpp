@@ -1,0 +1,173 @@
+// Writing the record on a record page: adding it as a new row, and saving it over its row.
+#include "data/RecordStore.h"
+
+#include "core/Init.h"
+#include "data/Gateway.h"
+#include "data/RecordPictures.h"
+#include "data/RecordStoreSupport.h"
+#include "platform/Dates.h"
+#include "platform/Numbers.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+
+#include <QStringList>
+
+#include <tuple>
+
+namespace ambrel::datastore {
+
+namespace {
+
+using detail::OpenDatabase;
+
+// An update of the written columns of a kind, with their values, for the row of the ID.
+struct Assignments {
+    QStringList columns;
+    QVariantList values;
+};
+
+Assignments compose(const RecordScreen& screen, const RecordKindRow& kind, const QList<WrittenColumn>& written,
+                    const detail::Stamps& stamps) {
+    Assignments out;
+    const QString units = detail::fieldText(screen, kind, 29);
+    for (const WrittenColumn& column : written) {
+        QString value;
+        switch (column.from) {
+            case WrittenColumn::From::Page:
+                value = detail::fieldText(screen, kind, column.column).remove(u'\'');
+                break;
+            case WrittenColumn::From::Key:
+                // The ID selects the row as typed; it is stored as typed too, apostrophes and all.
+                value = detail::fieldText(screen, kind, column.column);
+                break;
+            case WrittenColumn::From::NewStatus:
+                value = QStringLiteral("NEW");
+                break;
+            case WrittenColumn::From::ChangedDate:
+                value = stamps.date;
+                break;
+            case WrittenColumn::From::ChangedTime:
+                value = stamps.time;
+                break;
+            case WrittenColumn::From::ChangedCount:
+                value = stamps.seconds;
+                break;
+            case WrittenColumn::From::Created:
+                value = stamps.created();
+                break;
+            case WrittenColumn::From::Units:
+                value = units.isEmpty() ? QStringLiteral("1") : QString(units).remove(u'\'');
+                break;
+            case WrittenColumn::From::UnitsMarker:
+                if (units.isEmpty() || platform::leadingNumber(units) <= 1) continue;
+                value = QStringLiteral("M");
+                break;
+        }
+        out.columns.append(kind.columnName(column.column) + QStringLiteral(" = ?"));
+        out.values.append(detail::bound(value));
+    }
+    return out;
+}
+
+platform::Status update(platform::Database& db, const RecordKindRow& kind, Assignments assignments, const QString& id,
+                        bool showRefusal) {
+    const QString statement = QStringLiteral("update ") + kind.table + QStringLiteral(" set ") +
+                              assignments.columns.join(QStringLiteral(", ")) + QStringLiteral(" where ") + kind.key() +
+                              QStringLiteral(" = ?");
+    assignments.values.append(detail::bound(id));
+    return showRefusal ? databaseutils::datasqlexecute(db, statement, assignments.values)
+                       : databaseutils::datasqlrun(db, statement, assignments.values);
+}
+
+// The insert of the key and the writing of the page, in one transaction: an insert that fails
+// leaves every row as it was, the row of another record with that ID included.
+platform::Status insertRow(platform::Database& db, const RecordKindRow& kind, const QString& id,
+                           Assignments assignments) {
+    if (!db.transaction()) return platform::Status::failure(db.errorMessage());
+    platform::Status done =
+        databaseutils::datasqlrun(db,
+                                  QStringLiteral("insert into ") + kind.table + QStringLiteral(" (") + kind.key() +
+                                      QStringLiteral(") values (?)"),
+                                  {detail::bound(id)});
+    if (done) done = update(db, kind, std::move(assignments), id, false);
+    if (done && !db.commit()) done = platform::Status::failure(db.errorMessage());
+    if (!done) {
+        const bool duplicate = db.errorIsDuplicateKey();
+        db.rollback();
+        return platform::Status::failure(
+            platform::withCause(duplicate ? QStringLiteral("Duplicated ID number. Could not add record. Please check "
+                                                           "serial number settings.")
+                                          : QStringLiteral("Error adding record"),
+                                done.reason()));
+    }
+    return done;
+}
+
+}  // namespace
+
+void dbaddrecord(QStringView table) {
+    RecordScreen* screen = recordScreen();
+    const RecordKindRow* kind = recordKind(table);
+    if (screen == nullptr || kind == nullptr) return;
+    const QString id = detail::fieldText(*screen, *kind, 0);
+    if (recordalreadyexists(kind->table, id, ExistenceCheck::Report) || id.trimmed().isEmpty()) {
+        screen->setPage(init::mainscreen);
+        detail::saveSettings();
+        return;
+    }
+    *kind->currentId = id;
+    OpenDatabase db(*kind->database);
+    if (!db) {
+        detail::saveSettings();
+        return;
+    }
+    const detail::Stamps stamps = detail::stampsOf(platform::now());
+    const bool generated = platform::sameText(id, *kind->prefix + *kind->body + *kind->suffix);
+    if (const platform::Status added = insertRow(*db, *kind, id, compose(*screen, *kind, kind->added, stamps));
+        !added) {
+        platform::responder().message(added.reason());
+    } else {
+        // Counted only once it is there; its generated ID is used up.
+        ++*kind->count;
+        if (generated) serialinc(kind->counterWord);
+        // A new record's row always gets the page's picture, or loses one left under its ID.
+        pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString());
+        kind->picture->markStored();
+    }
+    db.close();
+    detail::saveSettings();
+}
+
+void dbupdate(QStringView table) {
+    RecordScreen* screen = recordScreen();
+    const RecordKindRow* kind = recordKind(table);
+    if (screen == nullptr || kind == nullptr) return;
+    const QString id = detail::fieldText(*screen, *kind, 0);
+    if (!recordalreadyexists(kind->table, id, ExistenceCheck::Update)) {
+        if (yesnobox(QStringLiteral("Are you sure you wish to add a new record"))) dbaddrecord(kind->table);
+        return;
+    }
+    if (id.trimmed().isEmpty()) {
+        *kind->currentId = id;
+        platform::responder().message(QStringLiteral("You cannot enter empty id numbers"));
+        return;
+    }
+    // The ID field now names another record than the one shown: its row would be overwritten.
+    if (!platform::sameText(id, *kind->currentId) &&
+        !yesnobox(QStringLiteral("Another record has the ID ") + id +
+                  QStringLiteral(". Are you sure you wish to overwrite it with this one"))) {
+        return;
+    }
+    *kind->currentId = id;
+    const detail::Stamps stamps = detail::stampsOf(platform::now());
+    OpenDatabase db(*kind->database);
+    if (!db) return;
+    std::ignore = update(*db, *kind, compose(*screen, *kind, kind->saved, stamps), id, true);  // refusal shown
+    // The stored picture changes only with the page's: one that could not be read back stays.
+    if (kind->picture->changed()) {
+        pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString());
+        kind->picture->markStored();
+    }
+}
+
+}  // namespace ambrel::datastore

@@ -1,0 +1,235 @@
+// The record store's queries that need no record page: the search statements, the existence check
+// of an ID and the record counts, on the embedded files and on the MySQL server.
+#include "data/BackendTest.h"
+#include "data/UpgradeTestSupport.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/RecordStore.h"
+#include "platform/RecordSet.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace ambrel;
+using namespace ambrel::datastore;
+using namespace Qt::StringLiterals;
+using ambrel::testing::Backend;
+using ambrel::testing::execute;
+
+struct BuilderCase {
+    const char* name;
+    int kind;
+    QString text;
+    int findctrl;
+    QString statementStart;  // what the statement begins with
+    QString value;           // the value bound to every placeholder; none for the whole table
+};
+
+TEST(SearchQueryBuilderTest, ComposesTheStatementOfEachKindAndFindMode) {
+    const BuilderCase cases[] = {
+        {"an asterisk alone is the whole table", 0, u"*"_s, 11, u"select * from items"_s, {}},
+        {"an asterisk among other text is searched for", 0, u"*x"_s, 10, u"select * from items where "_s, u"%*x%"_s},
+        {"a users find mode gives the whole items table", 0, u"A100"_s, 21, u"select * from items"_s, {}},
+        {"a mode that nothing stores gives the whole table", 0, u"A100"_s, 13, u"select * from items"_s, {}},
+        {"containing: wildcards and the escape match themselves", 0, u"100%_!"_s, 10, u"select * from items where "_s,
+         u"%100!%!_!!%"_s},
+        {"equal to: the text as typed, blanks included", 1, u" O'Brien "_s, 21, u"select * from users where "_s,
+         u" O'Brien "_s},
+        {"starting with", 2, u"[Shelf"_s, 32, u"select * from locations where "_s, u"![Shelf%"_s},
+    };
+    for (const BuilderCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const SearchQuery query = searchquerybuilder(test.kind, test.text, test.findctrl);
+        EXPECT_TRUE(query.statement.startsWith(test.statementStart)) << query.statement.toStdString();
+        if (test.value.isNull()) {
+            EXPECT_EQ(query.statement, test.statementStart);
+            EXPECT_TRUE(query.values.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(query.statement.contains(test.text)) << "the text is bound, never pasted";
+        const int searched = test.kind == 0 ? 16 : 18;
+        EXPECT_EQ(query.values.size(), searched);
+        EXPECT_EQ(query.statement.count(u'?'), searched);
+        EXPECT_TRUE(std::all_of(query.values.begin(), query.values.end(),
+                                [&](const QVariant& value) { return value.toString() == test.value; }));
+    }
+    EXPECT_TRUE(searchquerybuilder(3, u"A"_s, 40).isEmpty());
+}
+
+TEST(SearchQueryBuilderTest, LocationsAreSearchedByTheColumnsOfTheUserList) {
+    const QString statement = searchquerybuilder(2, u"x"_s, 30).statement;
+    for (int column : {0, 5, 8, 18, 19, 20}) {
+        EXPECT_TRUE(statement.contains(u"locfield%1 like"_s.arg(column))) << column;
+    }
+    for (int column : {6, 7, 10, 21}) EXPECT_FALSE(statement.contains(u"locfield%1 "_s.arg(column))) << column;
+}
+
+class RecordQueriesTest : public ambrel::testing::BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (HasFatalFailure()) return;
+        ambrel::testing::setUpDatabases();
+    }
+
+    void addItems(const QList<std::pair<QString, QString>>& idsAndDescriptions) {
+        for (const auto& [id, description] : idsAndDescriptions) {
+            execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values (?, ?)"_s, {id, description});
+        }
+    }
+    QStringList found(const SearchQuery& query) {
+        QStringList ids;
+        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+        auto rows = databaseutils::datasqlselect(*db, query.statement, query.values);
+        EXPECT_TRUE(rows) << db->errorMessage().toStdString();
+        for (; rows && !rows->eof(); rows->moveNext()) ids.append(rows->field(u"itemfield0")->stringValue());
+        rows.reset();
+        databaseutils::dbclose(db);
+        ids.sort();
+        return ids;
+    }
+};
+
+TEST_P(RecordQueriesTest, TypedTextIsMatchedLiterallyInEveryFindMode) {
+    addItems({{u"A1"_s, u"100% cotton"_s},
+              {u"A2"_s, u"1000 cotton"_s},
+              {u"A3"_s, u"A_B"_s},
+              {u"A4"_s, u"AxB"_s},
+              {u"A5"_s, u"O'Brien's saw"_s},
+              {u"A6"_s, u"Crème brûlée £5 at 40°"_s},
+              {u"A7"_s, u"[x] box"_s},
+              {u"A8"_s, u"x box"_s},
+              {u"A9"_s, u"50!% off"_s}});
+    struct Case {
+        QString text;
+        int findctrl;
+        QStringList ids;
+    } const cases[] = {
+        {u"100%"_s, 10, {u"A1"_s}},         {u"_"_s, 10, {u"A3"_s}},
+        {u"A_B"_s, 11, {u"A3"_s}},          {u"A_"_s, 12, {u"A3"_s}},
+        {u"O'Brien"_s, 12, {u"A5"_s}},      {u"O'Brien"_s, 11, {}},
+        {u"brûlée £5"_s, 10, {u"A6"_s}},    {u"40°"_s, 10, {u"A6"_s}},
+        {u"[x]"_s, 10, {u"A7"_s}},          {u"!%"_s, 10, {u"A9"_s}},
+        {u"box"_s, 10, {u"A7"_s, u"A8"_s}}, {u"A1"_s, 11, {u"A1"_s}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text.toStdString() + " / " + std::to_string(test.findctrl));
+        EXPECT_EQ(found(searchquerybuilder(0, test.text, test.findctrl)), test.ids);
+    }
+}
+
+TEST_P(RecordQueriesTest, AnIdIsFoundInItsOwnTableAndADuplicateIsReportedAsAsked) {
+    addItems({{u"A1"_s, {}}, {u"Q'1"_s, {}}});
+    execute(init::userbase, u"insert into users (userfield0) values ('U1')"_s);
+    const QString itemMessage =
+        u"Duplicated number for item. Could not update record.  Please check serial number settings."_s;
+    struct Case {
+        const char* name;
+        QString table;
+        QString id;
+        ExistenceCheck mode;
+        ImportState before;
+        bool exists;
+        QStringList messages;
+        ImportState after;
+    } const cases[] = {
+        {"reported",
+         u"items"_s,
+         u"A1"_s,
+         ExistenceCheck::Report,
+         ImportState::None,
+         true,
+         {itemMessage},
+         ImportState::None},
+        {"noted during an import",
+         u"items"_s,
+         u"A1"_s,
+         ExistenceCheck::Report,
+         ImportState::Running,
+         true,
+         {},
+         ImportState::Duplicates},
+        {"the save's check is silent",
+         u"items"_s,
+         u"A1"_s,
+         ExistenceCheck::Update,
+         ImportState::None,
+         true,
+         {},
+         ImportState::None},
+        {"statements from outside are checked silently",
+         u"items"_s,
+         u"A1"_s,
+         ExistenceCheck::Silent,
+         ImportState::Running,
+         true,
+         {},
+         ImportState::Running},
+        {"a quote is part of the ID",
+         u"ITEMS"_s,
+         u"Q'1"_s,
+         ExistenceCheck::Report,
+         ImportState::Running,
+         true,
+         {},
+         ImportState::Duplicates},
+        {"without the quote it is another ID",
+         u"items"_s,
+         u"Q1"_s,
+         ExistenceCheck::Report,
+         ImportState::None,
+         false,
+         {},
+         ImportState::None},
+        {"a user's ID is no item's",
+         u"items"_s,
+         u"U1"_s,
+         ExistenceCheck::Report,
+         ImportState::None,
+         false,
+         {},
+         ImportState::None},
+        {"no empty ID is stored",
+         u"users"_s,
+         u""_s,
+         ExistenceCheck::Report,
+         ImportState::None,
+         false,
+         {},
+         ImportState::None},
+        {"another table answers no",
+         u"log"_s,
+         u"A1"_s,
+         ExistenceCheck::Report,
+         ImportState::None,
+         false,
+         {},
+         ImportState::None},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        responder_.clear();
+        import = test.before;
+        EXPECT_EQ(recordalreadyexists(test.table, test.id, test.mode), test.exists);
+        EXPECT_EQ(responder_.messages(), test.messages);
+        EXPECT_EQ(import, test.after);
+    }
+}
+
+TEST_P(RecordQueriesTest, RecordsAreCountedPerTable) {
+    addItems({{u"A1"_s, {}}, {u"A2"_s, {}}, {u"A3"_s, {}}});
+    execute(init::locbase, u"insert into locations (locfield0) values ('L1')"_s);
+    EXPECT_EQ(dbcount(u"items"), 3);
+    EXPECT_EQ(dbcount(u"Users"), 0);
+    EXPECT_EQ(dbcount(u"locations"), 1);
+    EXPECT_EQ(dbcount(u"log"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RecordQueriesTest, ::testing::Values(Backend::Embedded, Backend::MySql),
+                         ambrel::testing::backendParamName);
+
+}  // namespace
