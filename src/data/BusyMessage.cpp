@@ -11,6 +11,7 @@ public:
     void show(const QString&) override {}
     void setText(const QString&) override {}
     void close() override {}
+    void showBriefly(const QString&) override {}
 };
 
 BusyMessage*& installed() {

@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// The busy window: a small window over the main window that shows what a long database operation
-// is doing. The window belongs to the application shell, which installs it here when it starts;
-// until then nothing is shown.
+// The busy window: a small window over the main window that shows what a long operation is doing,
+// or confirms for a moment what was just done. It is one window for the whole program: the last text
+// given wins, and whoever keeps it open closes it. The window belongs to the application shell, which installs it here
+// when it starts; until then nothing is shown.
 namespace ambrel::databaseutils {
 
 class BusyMessage {
@@ -17,6 +18,10 @@ public:
     // A new text, redrawn at once (no other event runs).
     virtual void setText(const QString& text) = 0;
     virtual void close() = 0;
+    // A short confirmation (a booking made): sets the text, places the window over the main window
+    // and shows it, and lets it close by itself one second later. It runs no events: the window is
+    // drawn when the caller returns to the event loop. A later show() keeps it open again.
+    virtual void showBriefly(const QString& text) = 0;
 };
 
 // The busy window in force: the installed one, or one that shows nothing.

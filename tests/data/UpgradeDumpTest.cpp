@@ -406,6 +406,7 @@ TEST_F(UpgradeDumpTest, ACommandStartedWhileAnotherRunsDoesNothing) {
         }
         void setText(const QString&) override {}
         void close() override {}
+        void showBriefly(const QString&) override {}
     } clicking;
     exportforimport();
     ASSERT_EQ(responder_.messages().size(), 1);

@@ -19,6 +19,7 @@ public:
     void show(const QString& text) override { log.append(QStringLiteral("show ") + text); }
     void setText(const QString& text) override { log.append(QStringLiteral("text ") + text); }
     void close() override { log.append(QStringLiteral("close")); }
+    void showBriefly(const QString& text) override { log.append(QStringLiteral("briefly ") + text); }
     QStringList log;
 };
 

@@ -105,6 +105,29 @@ TEST_P(RecordDeleteTest, ALocationTakesOnlyItsOwnMovesAlong) {
 INSTANTIATE_TEST_SUITE_P(Backends, RecordDeleteTest, ::testing::Values(Backend::Embedded, Backend::MySql),
                          ambrel::testing::backendParamName);
 
+// On ODBC every database shares one data source: users and locations keep their pictures in tables
+// of their own.
+using OdbcPictureTest = RecordPageTest;
+
+TEST_P(OdbcPictureTest, EachKindOpensAndDeletesOnlyItsOwnPicture) {
+    for (const QString& table : {u"items"_s, u"users"_s, u"locations"_s}) insert(table, u"X1"_s);
+    for (RecordKind kind : {RecordKind::Item, RecordKind::User, RecordKind::Location}) {
+        storePicture(kind, u"X1"_s, ambrel::testing::jpegBytes());
+    }
+    dbitemgoto(u"X1"_s, u"users", 0);
+    EXPECT_FALSE(currentpicture2.isNull());
+    dbdelete(u"X1"_s, u"users", 0);
+    dbdelete(u"X1"_s, u"locations", 0);
+    EXPECT_EQ(columnValues(init::userbase, u"Picturesu"_s, u"ID"_s), QStringList());
+    EXPECT_EQ(columnValues(init::locbase, u"Picturesl"_s, u"ID"_s), QStringList());
+    EXPECT_EQ(columnValues(init::itemsbase, u"Pictures"_s, u"ID"_s), QStringList{u"X1"_s});
+    dbitemgoto(u"X1"_s, u"items", 0);
+    EXPECT_FALSE(CurrentPicture.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, OdbcPictureTest, ::testing::Values(Backend::Odbc),
+                         ambrel::testing::backendParamName);
+
 class RecordSearchTest : public RecordPageTest {
 protected:
     void SetUp() override {
@@ -151,6 +174,7 @@ TEST_P(RecordSearchTest, OneHitOpensItSeveralFillTheListAndNoneSaysSo) {
         {"a location's bracket", 30, u"[top]"_s, {u"L1"_s}},
         {"a location column that is not searched", 30, u"Hidden"_s, {}},
         {"a location starting with", 32, u"Shelf"_s, {u"L1"_s, u"L2"_s}},
+        {"a location equal to", 31, u"Shelf"_s, {u"L2"_s}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
