@@ -4,12 +4,14 @@
 #include "app/MainListHost.h"
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
+#include "app/ShellCalls.h"
 #include "app/Startup.h"
 #include "app/splashscreen.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "core/ThermalPrinter.h"
 #include "data/BusyMessage.h"
+#include "data/RecordStore.h"
 #include "platform/Application.h"
 #include "ui/common/BusyWindowMessage.h"
 #include "ui/common/ListWindowHost.h"
@@ -65,6 +67,10 @@ void App::installServices() {
     static MainListHost host;
     ui::setListWindowHost(&host);
     ui::settingsCalls().closesplash = &splashscreen::closeIt;
+    shellCalls().dbcount = [](const QString& table) { return datastore::dbcount(table); };
+    shellCalls().recordalreadyexists = [](const QString& table, const QString& id, int mode) {
+        return datastore::recordalreadyexists(table, id, static_cast<datastore::ExistenceCheck>(mode));
+    };
     addMenuHandlers();
 }
 

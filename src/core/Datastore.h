@@ -124,8 +124,6 @@ struct Globals {
     std::array<QString, 51> itel;
     LookupTarget onscreen = LookupTarget::None;
     QString unfounditems;
-    // The answer of the database user name and password prompt.
-    int dbuserret = 0;
 };
 
 inline Globals globals;
@@ -167,6 +165,5 @@ inline QString& isearch = globals.isearch;
 inline std::array<QString, 51>& itel = globals.itel;
 inline LookupTarget& onscreen = globals.onscreen;
 inline QString& unfounditems = globals.unfounditems;
-inline int& dbuserret = globals.dbuserret;
 
 }  // namespace ambrel::datastore

@@ -1,7 +1,9 @@
 // The search box's search: the statement of a search, and running it.
 #include "data/RecordStore.h"
 
+#include "core/BarcodeText.h"
 #include "data/Gateway.h"
+#include "data/LikePattern.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/RecordSet.h"
 #include "platform/Responder.h"
@@ -14,26 +16,6 @@ namespace ambrel::datastore {
 namespace {
 
 using detail::OpenDatabase;
-
-// LIKE's escape character: standard SQL, the same on every back end.
-constexpr QChar kEscape = u'!';
-
-// The text as a LIKE pattern that matches exactly it: the wildcards "%" and "_", SQL Server's "[",
-// and the escape character itself each come after the escape character.
-QString literalPattern(const QString& text) {
-    QString pattern;
-    pattern.reserve(text.size() * 2);
-    for (const QChar c : text) {
-        if (c == kEscape || c == u'%' || c == u'_' || c == u'[') pattern.append(kEscape);
-        pattern.append(c);
-    }
-    return pattern;
-}
-
-std::function<QString(const QString&)>& isbnCheck() {
-    static std::function<QString(const QString&)> check;
-    return check;
-}
 
 // The rows of a search, the first one read ahead so that one hit can be told from several, and
 // every row still to be had from the first.
@@ -88,23 +70,13 @@ SearchQuery searchquerybuilder(int kind, const QString& text, int findctrl) {
     const int match = findctrl - 10 * (kind + 1);
     if (match < 0 || match > 2) return query;
 
-    QString value;
-    QString condition;
-    switch (match) {
-        case 0:
-            value = u'%' + literalPattern(text) + u'%';
-            break;
-        case 1:
-            value = text;
-            break;
-        default:
-            value = literalPattern(text) + u'%';
-            break;
-    }
-    condition = match == 1 ? QStringLiteral(" = ?") : QStringLiteral(" like ? escape '") + kEscape + u'\'';
+    const QString value = match == 0   ? databaseutils::containingPattern(text)
+                          : match == 1 ? text
+                                       : databaseutils::startingPattern(text);
     QStringList conditions;
     for (int column : row.searched) {
-        conditions.append(row.columnName(column) + condition);
+        const QString name = row.columnName(column);
+        conditions.append(match == 1 ? name + QStringLiteral(" = ?") : databaseutils::likeTest(name));
         query.values.append(detail::bound(value));
     }
     query.statement += QStringLiteral(" where ") + conditions.join(QStringLiteral(" or "));
@@ -116,8 +88,6 @@ SearchQuery buildquery(int kind) {
     if (screen == nullptr) return {};
     return searchquerybuilder(kind, screen->text(u"Search"), screen->findctrl());
 }
-
-void setIsbnCheck(std::function<QString(const QString& code)> check) { isbnCheck() = std::move(check); }
 
 void dbsearch(QStringView table) {
     RecordScreen* screen = recordScreen();
@@ -133,8 +103,7 @@ void dbsearch(QStringView table) {
         rows.reset();
         const QString typed = screen->text(u"Search");
         QString retry = platform::titleCase(typed);
-        if (kind->kind == RecordKind::Item && typed.startsWith(u"978"))
-            retry = isbnCheck() ? isbnCheck()(typed) : typed;
+        if (kind->kind == RecordKind::Item && typed.startsWith(u"978")) retry = barcodes::isbncheck(typed);
         screen->setText(u"Search", RecordScreen::kSingle, retry);
         rows = run(*db, queryKind);
     }

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <functional>
-
 // The record store: the item, user and location records of the main window's record pages, opened,
 // paged, begun, added, saved, cloned, deleted, counted and searched. The operations take the table
 // argument "items", "users" or "locations" (any other text does nothing) and work on the record
@@ -54,9 +52,6 @@ SearchQuery buildquery(int kind);
 // of the kind's searched columns contains the text (find mode units 0), equals it (1) or starts with
 // it (2). "%", "_" and every other character of the text match themselves. Empty for another kind.
 SearchQuery searchquerybuilder(int kind, const QString& text, int findctrl);
-// The ten-character ISBN form of a thirteen-digit book code ("978..."): the label engine's, which it
-// installs. Until then a book code is searched again as it was typed.
-void setIsbnCheck(std::function<QString(const QString& code)> isbncheck);
 
 // How a caller of the record existence check wants a duplicate reported.
 enum class ExistenceCheck : int {

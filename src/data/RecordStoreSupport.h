@@ -60,7 +60,9 @@ void showReachedRow(RecordScreen& screen, const RecordKindRow& kind, OpenDatabas
 
 // The counter's width: the setting "serialdigits" as a whole number, none below 0.
 int serialWidth();
-// The counter in its width: the last `width` characters of 21 zeros and the counter.
+// The counter in its width: the last `width` characters of 21 zeros and the counter. Unlike
+// barcodes::setlen it never adds more than 21 zeros, so a width above that gives a shorter counter,
+// as stored counters have always been.
 QString paddedCounter(const QString& counter, int width);
 // Stores a kind's counter in its global and its setting.
 void storeCounter(const RecordKindRow& kind, const QString& counter);

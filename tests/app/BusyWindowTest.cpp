@@ -40,6 +40,27 @@ TEST_F(BusyWindowTest, AMessageStaysOverTheMainWindowUntilItsUserClosesIt) {
     EXPECT_EQ(booking::existingInstance(), nullptr);
 }
 
+TEST_F(BusyWindowTest, AConfirmationClosesItselfUnlessAMessageHoldsTheWindowAgain) {
+    mainWindow().move(100, 50);
+    mainWindow().show();
+    databaseutils::showBusyMessage(QStringLiteral("Importing"));
+    databaseutils::busyMessage().showBriefly(QStringLiteral("Booking A1 Out to Ann"));
+    booking* busy = booking::existingInstance();
+    ASSERT_NE(busy, nullptr);
+    EXPECT_TRUE(busy->isVisible());
+    EXPECT_EQ(busy->Canvas1().text(), QStringLiteral("Booking A1 Out to Ann"));
+    EXPECT_EQ(busy->Timer1().mode(), platform::Timer::Single);
+    EXPECT_EQ(busy->y(), mainWindow().frameGeometry().top());
+    busy->Timer1().fire();
+    EXPECT_EQ(booking::existingInstance(), nullptr);
+
+    // A message after a confirmation holds the window open again.
+    databaseutils::busyMessage().showBriefly(QStringLiteral("Booking A2 In"));
+    databaseutils::showBusyMessage(QStringLiteral("Importing"));
+    EXPECT_EQ(booking::existingInstance()->Timer1().mode(), platform::Timer::Off);
+    databaseutils::busyMessage().close();
+}
+
 TEST_F(BusyWindowTest, AWindowLeftWithItsTimerRunningClosesItself) {
     booking& busy = booking::instance();
     EXPECT_EQ(busy.Canvas1().text(), QStringLiteral("Initialising"));

@@ -122,8 +122,10 @@ TEST_F(RecordListTest, TheSearchFindsWhatIsTypedInTheSearchedColumnsOnly) {
         {"ambreluser", QStringLiteral("O'Hara"), {"U2"}},
         {"ambreluser", QStringLiteral("hidden"), {}},  // userfield21 is never searched
         {"ambreluser", QString(), {"U1", "U2"}},
-        {"ambreluser", QStringLiteral("_1"), {"U1"}},  // "_" is the one-character wildcard
-        {"ambrelitem", QStringLiteral("OUT"), {}},     // the status is not searched
+        {"ambreluser", QStringLiteral("_1"), {}},  // typed wildcards match themselves
+        {"ambreluser", QStringLiteral("%"), {}},
+        {"ambreluser", QStringLiteral("o'h"), {"U2"}},
+        {"ambrelitem", QStringLiteral("OUT"), {}},  // the status is not searched
         {"ambrelitem", QStringLiteral("ace"), {"I1"}},
         {"ambrelloc", QStringLiteral("store"), {"L1"}},
         {"ambrellog", QStringLiteral("U1"), {" T7"}},

@@ -16,6 +16,7 @@ public:
     void show(const QString& text) override { events << QStringLiteral("show:") + text; }
     void setText(const QString& text) override { events << QStringLiteral("text:") + text; }
     void close() override { events << QStringLiteral("close"); }
+    void showBriefly(const QString& text) override { events << QStringLiteral("briefly:") + text; }
     QStringList events;
 };
 

@@ -9,10 +9,20 @@ namespace ambrel::ui {
 BusyWindowMessage::BusyWindowMessage(std::function<QRect()> mainFrame) : mainFrame_(std::move(mainFrame)) {}
 
 void BusyWindowMessage::show(const QString& text) {
+    // Off, so that the window stays until its user closes it.
+    present(text, platform::Timer::Off);
+    booking::instance().repaint();
+}
+
+void BusyWindowMessage::showBriefly(const QString& text) {
+    // The timer closes the window a second later; it is drawn when the caller's handler returns.
+    present(text, platform::Timer::Single);
+}
+
+void BusyWindowMessage::present(const QString& text, platform::Timer::Mode timer) {
     booking& window = booking::instance();
     window.Canvas1().setText(text);
-    // Off, so that the window stays until its user closes it.
-    window.Timer1().setMode(platform::Timer::Off);
+    window.Timer1().setMode(timer);
     const QRect over = mainFrame_ ? mainFrame_() : QRect();
     if (!over.isEmpty()) {
         // The main window's top edge, centred across it.
@@ -20,7 +30,6 @@ void BusyWindowMessage::show(const QString& text) {
         window.move(static_cast<int>(left), over.top());
     }
     window.show();
-    window.repaint();
 }
 
 void BusyWindowMessage::setText(const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/BusyMessage.h"
+#include "platform/Timer.h"
 
 #include <QRect>
 
@@ -18,8 +19,12 @@ public:
     void show(const QString& text) override;
     void setText(const QString& text) override;
     void close() override;
+    void showBriefly(const QString& text) override;
 
 private:
+    // The text, over the main window, shown and drawn; the timer as the caller wants it.
+    void present(const QString& text, platform::Timer::Mode timer);
+
     std::function<QRect()> mainFrame_;
 };
 

@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/LikePattern.h"
 #include "platform/Files.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -362,7 +363,7 @@ void ListWindow::TextField1_KeyUp(const QString& key) {
     if (!isConfirm(code)) return;
     const recordlists::Kind* kind = recordlists::kindFor(datalist);
     if (kind == nullptr) return;
-    const QString pattern = u'%' + control(u"TextField1")->text() + u'%';
+    const QString pattern = databaseutils::containingPattern(control(u"TextField1")->text());
     QVariantList values;
     for (std::size_t column = 0; column < kind->searched.size(); ++column) values << pattern;
     fill(kind->key, recordlists::searchStatement(*kind), values);

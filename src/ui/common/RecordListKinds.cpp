@@ -1,6 +1,7 @@
 #include "ui/common/RecordListKinds.h"
 
 #include "core/Init.h"
+#include "data/LikePattern.h"
 #include "platform/DatabaseField.h"
 #include "platform/RecordSet.h"
 #include "platform/Text.h"
@@ -129,7 +130,7 @@ QString wholeTableStatement(const Kind& kind) { return QStringLiteral("select * 
 
 QString searchStatement(const Kind& kind) {
     QStringList tests;
-    for (const QStringView column : kind.searched) tests << column.toString() + QStringLiteral(" like ?");
+    for (const QStringView column : kind.searched) tests << databaseutils::likeTest(column.toString());
     return wholeTableStatement(kind) + QStringLiteral(" where ") + tests.join(QStringLiteral(" or "));
 }
 

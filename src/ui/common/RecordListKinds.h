@@ -49,8 +49,8 @@ const Kind* kindFor(QStringView datalist);
 const Kind* kindOf(QStringView datalist);
 
 QString wholeTableStatement(const Kind& kind);
-// Every row in which one of the searched columns is LIKE the bound pattern; one placeholder per
-// column, each bound to the same pattern.
+// Every row in which one of the searched columns is LIKE the bound pattern (databaseutils::likeTest); one placeholder
+// per column, each bound to the same pattern.
 QString searchStatement(const Kind& kind);
 
 // The cells of the record set's current row; `positions` are the record set's positions of the

@@ -207,7 +207,6 @@ TEST_P(RecordSearchTest, OneHitOpensItSeveralFillTheListAndNoneSaysSo) {
 }
 
 TEST_P(RecordSearchTest, ASearchThatFindsNothingIsRepeatedInTitleCaseOrForABookCodeAsItsIsbn) {
-    setIsbnCheck([](const QString& code) { return code.mid(3, 9) + u'2'; });
     search(11, u"a book"_s);
     EXPECT_EQ(text("Itemfield", 0), u"0306406152");
     // The last search is the one that found it (MySQL's equality ignores case already), and opening
@@ -221,7 +220,6 @@ TEST_P(RecordSearchTest, ASearchThatFindsNothingIsRepeatedInTitleCaseOrForABookC
 
     search(21, u"9780306406157"_s);
     EXPECT_EQ(responder_.messages(), QStringList{u"Unable to find User"_s});
-    setIsbnCheck({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordSearchTest, ::testing::Values(Backend::Embedded, Backend::MySql),
