@@ -95,6 +95,10 @@ bool SqlDatabase::connect() {
             db.close();
             return false;
         }
+        // A search reads the whole table; connections are kept between operations, so a page
+        // cache that holds a large table (it grows only as pages are read) spares reading the file
+        // again at every search. The cache is dropped when another connection changes the file.
+        probe.exec(QStringLiteral("PRAGMA cache_size = -65536"));
     }
     clearError();
     return true;
