@@ -12,14 +12,9 @@
 
 namespace ambrel::init {
 
-namespace {
-
-// A name that stays inside the application folder: one path component, not "." or "..".
-bool plainName(const QString& name) {
+bool plainFolderName(const QString& name) {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
 }
-
-}  // namespace
 
 void preffolder() {
     const QString folder = platform::appPath(u"Preferences");
@@ -58,7 +53,7 @@ QStringList preflines(const QByteArray& bytes) {
 }
 
 std::optional<QString> getanyfolder(const QString& name) {
-    if (!plainName(name)) {
+    if (!plainFolderName(name)) {
         platform::responder().message(QStringLiteral("Cannot create folder"));
         return std::nullopt;
     }

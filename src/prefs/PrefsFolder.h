@@ -33,6 +33,9 @@ PrefFileBytes readpreffile(const QString& path);
 // very end closes the last line and starts no new one.
 QStringList preflines(const QByteArray& bytes);
 
+// A name that stays where it is put: one path component, not "." or "..".
+bool plainFolderName(const QString& name);
+
 // The folder of that name beside the application, created when it does not exist yet (a failed
 // creation shows nothing: the caller's own use of the folder fails). A name that is not a plain
 // folder name shows "Cannot create folder" and gives nothing.
