@@ -69,6 +69,12 @@ struct Globals {
     QStringList diaanswer = {QString(), QString()};
     // 1 once the record list window was cancelled; 0 from its next opening.
     int cancelled = 0;
+
+    // Price, sales tax and discount of the sale line of the item last looked up on the booking page;
+    // a book-out stores them with the booking.
+    QString gprice;
+    QString gtax;
+    QString gdiscount;
 };
 
 inline Globals globals;
@@ -98,6 +104,9 @@ inline int& mainscreen = globals.mainscreen;
 inline bool& noshared = globals.noshared;
 inline QStringList& diaanswer = globals.diaanswer;
 inline int& cancelled = globals.cancelled;
+inline QString& gprice = globals.gprice;
+inline QString& gtax = globals.gtax;
+inline QString& gdiscount = globals.gdiscount;
 
 // The defaults of a fresh installation, for the readers that fall back to them.
 inline const Globals& defaults() {

@@ -21,6 +21,11 @@ ScriptedResponder& ScriptedResponder::chooseMenuItem(int index) {
     return *this;
 }
 
+ScriptedResponder& ScriptedResponder::dismissUnchosenMenus(bool dismiss) {
+    dismissMenus_ = dismiss;
+    return *this;
+}
+
 ScriptedResponder& ScriptedResponder::onModal(std::function<void(QObject*)> action) {
     modalActions_.push_back(std::move(action));
     return *this;
@@ -70,7 +75,7 @@ QString ScriptedResponder::chooseFolder(const FileDialogOptions& options) {
 int ScriptedResponder::popupMenu(const QStringList& items, const QPoint&) {
     prompts_.push_back({Prompt::Kind::PopupMenu, items.join(u'\n')});
     if (menuItems_.empty()) {
-        unexpected_ << QStringLiteral("menu: ") + items.join(u'|');
+        if (!dismissMenus_) unexpected_ << QStringLiteral("menu: ") + items.join(u'|');
         return -1;
     }
     const int index = menuItems_.front();

@@ -33,6 +33,9 @@ public:
     ScriptedResponder& answerNo() { return answer(Answer::No); }
     ScriptedResponder& choosePath(QString path);  // the next file or folder dialog
     ScriptedResponder& chooseMenuItem(int index);
+    // Pop-up menus without a queued choice are dismissed as the operator may dismiss them, rather
+    // than counted as unexpected.
+    ScriptedResponder& dismissUnchosenMenus(bool dismiss = true);
     // What the operator does while the next modal window is up; the window closes afterwards.
     ScriptedResponder& onModal(std::function<void(QObject* window)> action);
     // What the operator does in the next print or page set-up dialog: the action sets the
@@ -67,6 +70,7 @@ private:
     std::deque<std::function<void(QObject*)>> modalActions_;
     std::deque<std::function<bool(QPrinter&)>> printerActions_;
     QStringList unexpected_;
+    bool dismissMenus_ = false;
 };
 
 // Installs a scripted responder for the lifetime of the guard.

@@ -29,6 +29,14 @@ public:
     virtual void addtoitemlist(main&, platform::RecordSet& /*rows*/) {}
     virtual void addtouserlist(main&, platform::RecordSet& /*rows*/) {}
     virtual void addtolocationlist(main&, platform::RecordSet& /*rows*/) {}
+
+    // MainMod.mobileimport: the handheld reader window, modal, as the booking screen; 1 shows its
+    // due-back row filled with the default due date, any other value hides it.
+    virtual void mobileimport(main&, int /*withDueBack*/) {}
+    // MainMod.getuserlist: the user register into the record list, page 3 shown.
+    virtual void getuserlist(main&, const QString& /*statement*/) {}
+    // MainMod.getoverduenew: the overdue list into the record list, page 3 shown.
+    virtual void getoverduenew(main&) {}
 };
 
 }  // namespace ambrel::ui

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "ui/main/BookingCommands.h"
+#include "ui/main/CaptureCommands.h"
+#include "ui/main/HandheldCommands.h"
+#include "ui/main/ImportCommands.h"
 #include "ui/main/LayoutCommands.h"
 #include "ui/main/NavigationCommands.h"
 #include "ui/main/RecordCommands.h"
+#include "ui/main/SettingsCommands.h"
 #include "ui/main/SharingConnections.h"
 
 #include <memory>
@@ -18,6 +22,10 @@ struct MainServices {
     std::shared_ptr<RecordCommands> records = std::make_shared<RecordCommands>();
     std::shared_ptr<LayoutCommands> layouts = std::make_shared<LayoutCommands>();
     std::shared_ptr<SharingConnections> sharing = std::make_shared<SharingConnections>();
+    std::shared_ptr<ImportCommands> imports = std::make_shared<ImportCommands>();
+    std::shared_ptr<HandheldCommands> handhelds = std::make_shared<HandheldCommands>();
+    std::shared_ptr<CaptureCommands> capture = std::make_shared<CaptureCommands>();
+    std::shared_ptr<SettingsCommands> settings = std::make_shared<SettingsCommands>();
 
     static MainServices& current();
     // Back to the providers that do nothing (tests).

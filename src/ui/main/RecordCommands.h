@@ -29,6 +29,11 @@ public:
     virtual void buttonlayers(main&, int /*button*/) {}
     virtual void buttonitems(main&, int /*button*/) {}
     virtual void doitemslayer(main&, int /*detailView*/) {}
+    // datastore.ilookup for the item page on screen (datastore.onscreen 1, datastore.ifield the
+    // code), reporting an unknown code: the internet lookup of one code.
+    virtual void ilookup(main&, const QString& /*code*/) {}
+    // datastore.ilookupallnew: the internet lookup of every new item without a description.
+    virtual void ilookupallnew(main&) {}
 
     // TCPSocket1: the server asks for credentials (true: they are supplied).
     virtual bool TCPSocket1_AuthenticationRequired(main&, const QString& /*realm*/, QString& /*name*/,

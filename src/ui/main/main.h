@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labels/LayoutFiles.h"
 #include "platform/widgets/Window.h"
 
 #include <QImage>
@@ -91,6 +92,9 @@ public:
     int imposcre = 0;                          // where a picked value goes: 1 booking page, 2 impofield, 0 nowhere
     QString gloc;                              // location of the new records while not empty
     platform::EditField* impofield = nullptr;  // the report filter field a pick fills
+    // The layouts whose titles NavMenu lists, by row, so that a chosen title opens its own file
+    // even where a layout's title is not its file's name.
+    QList<parselabels::LayoutEntry> navlayouts;
 
     // Methods; their subsystems provide them (MainServices).
     void updateornot();

@@ -1,6 +1,9 @@
 #include "ui/settings/Personalities.h"
 
 #include "core/Init.h"
+#include "navigation/NavigationMenus.h"
+#include "navigation/PersonalityFiles.h"
+#include "navigation/PreferenceCommands.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -26,54 +29,24 @@ const QString kPersonalityKey = QStringLiteral("personality");
 std::optional<QString> englishFolder(const QString& whenNone = {}) {
     QString name = init::prefsdictionary.text(kPersonalityKey);
     if (name.isEmpty()) name = whenNone;
-    const auto folder = personalityFolder(name);
-    if (!folder) return std::nullopt;
-    return QDir(*folder).filePath(QStringLiteral("English"));
+    return navigation::personalityFiles(name);
 }
 
 void report(const QString& what, const platform::Status& status) {
     if (!status.ok()) platform::responder().message(what + status.reason());
 }
 
-QString titled(const QString& title) { return platform::titleCase(title); }
-
 }  // namespace
-
-std::optional<QString> personalityFolder(const QString& name) {
-    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\')) {
-        return std::nullopt;
-    }
-    return QDir(platform::appPath(u"Personalities")).filePath(name);
-}
 
 QStringList personalityNames() {
     return QDir(platform::appPath(u"Personalities")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QStringList otherOptionsRows() {
-    const QString i = titled(init::data1title);
-    const QString u = titled(init::data2title);
-    const QString l = titled(init::data3title);
-    const QString separator = QStringLiteral("-");
-    return {
-        QStringLiteral("Set ") + i + QStringLiteral(" Field Names"),
-        QStringLiteral("Set ") + i + QStringLiteral(" Popup Lists"),
-        QStringLiteral("Set ") + u + QStringLiteral(" Field Names"),
-        QStringLiteral("Set ") + l + QStringLiteral(" Field Names"),
-        separator,
-        QStringLiteral("Set Default ") + i + QStringLiteral(" List"),
-        QStringLiteral("Set Default ") + l + QStringLiteral(" List"),
-        QStringLiteral("Set Default ") + u + QStringLiteral(" List"),
-        separator,
-        QStringLiteral("Reset Default ") + i + QStringLiteral(" List"),
-        QStringLiteral("Reset Default ") + l + QStringLiteral(" List"),
-        QStringLiteral("Reset Default ") + u + QStringLiteral(" List"),
-        QStringLiteral("Reset Default Overdue List"),
-        separator,
-        QStringLiteral("Reset ") + u + QStringLiteral(" Field Names"),
-        QStringLiteral("Reset ") + i + QStringLiteral(" Field Names"),
-        QStringLiteral("Reset ") + l + QStringLiteral(" Field Names"),
-    };
+    // The navigation bar's Preferences menu without its settings window rows.
+    return navigation::menuRows(navigation::PreferencesList, navigation::Opener::NavigationBar, {},
+                                navigation::RecordWords::inForce())
+        .mid(3);
 }
 
 void apply(settings& window, const QString& name) {
@@ -82,17 +55,12 @@ void apply(settings& window, const QString& name) {
     main& records = main::instance();
     records.setdatanames(name);
     // The commands are built from the titles the personality has just given.
-    const QString i = titled(init::data1title);
-    const QString u = titled(init::data2title);
-    const QString l = titled(init::data3title);
-    for (const QString& command : {QStringLiteral("Reset Default ") + i + QStringLiteral(" List"),
-                                   QStringLiteral("Reset Default ") + u + QStringLiteral(" List"),
-                                   QStringLiteral("Reset Default ") + l + QStringLiteral(" List"),
-                                   QStringLiteral("Reset ") + i + QStringLiteral(" Field Names"),
-                                   QStringLiteral("Reset ") + u + QStringLiteral(" Field Names"),
-                                   QStringLiteral("Reset ") + l + QStringLiteral(" Field Names"),
-                                   QStringLiteral("Reset Default Overdue List")}) {
-        records.dopreferences(command);
+    using C = navigation::PreferenceCommand;
+    const navigation::RecordWords words = navigation::RecordWords::inForce();
+    for (const C command :
+         {C::ResetDefaultItemList, C::ResetDefaultUserList, C::ResetDefaultLocationList, C::ResetItemFieldNames,
+          C::ResetUserFieldNames, C::ResetLocationFieldNames, C::ResetDefaultOverdueList}) {
+        records.dopreferences(navigation::preferenceText(command, words));
     }
     setdatalists();
     setpreferences();

@@ -14,9 +14,6 @@ class settings;
 // menu, whose commands the main window carries out.
 namespace ambrel::ui::personalities {
 
-// The folder of the personality of that name: one folder name directly under "Personalities";
-// nothing for a name that is empty, ".", "..", or holds a path separator.
-std::optional<QString> personalityFolder(const QString& name);
 // The personalities on offer: the folders under "Personalities" (files are left out), by name.
 QStringList personalityNames();
 

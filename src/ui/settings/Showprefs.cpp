@@ -6,6 +6,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/MainServices.h"
 #include "ui/main/main.h"
 #include "ui/settings/DatabasePage.h"
 #include "ui/settings/SettingsCalls.h"
@@ -19,6 +20,11 @@
 namespace ambrel::ui {
 
 namespace {
+
+class SettingsWindowCommands final : public SettingsCommands {
+public:
+    void showprefs(main&, int topic) override { ui::showprefs(topic); }
+};
 
 // Topic -> page of prefpanel.
 constexpr std::array<int, 10> kTopicPages = {1, 9, 4, 0, 2, 3, 5, 6, 7, 8};
@@ -90,5 +96,7 @@ void showprefs(int topic) {
     init::preflayer = topic;
     window.update();
 }
+
+void installShowprefs() { MainServices::current().settings = std::make_shared<SettingsWindowCommands>(); }
 
 }  // namespace ambrel::ui

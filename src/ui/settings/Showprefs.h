@@ -27,4 +27,8 @@ enum SettingsTopic {
 // init::preflayer, from which Next and Back step.
 void showprefs(int topic);
 
+// Makes showprefs the main window's way to the settings window (its "General Preferences" and
+// "Database Settings" commands).
+void installShowprefs();
+
 }  // namespace ambrel::ui

@@ -4,6 +4,7 @@
 #include "ui/settings/SettingsFixture.h"
 
 #include "core/Init.h"
+#include "navigation/PersonalityFiles.h"
 #include "platform/widgets/EditField.h"
 #include "prefs/SettingsFile.h"
 #include "ui/settings/Personalities.h"
@@ -137,7 +138,7 @@ TEST_F(PersonalitiesTest, APersonalityIsOnlyEverOneFolderName) {
     const Case cases[] = {{"School", true}, {"", false},          {".", false},    {"..", false},
                           {"a/b", false},   {"../School", false}, {"..\\x", false}};
     for (const Case& c : cases) {
-        const auto folder = personalities::personalityFolder(QString::fromLatin1(c.name));
+        const auto folder = navigation::personalityFolder(QString::fromLatin1(c.name));
         EXPECT_EQ(folder.has_value(), c.folder) << c.name;
         if (folder) {
             EXPECT_EQ(QFileInfo(*folder).dir().path(), root);

@@ -10,6 +10,7 @@
 #include "ui/common/CommonControls.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainNavigation.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/ServerSocket.h"
 #include "ui/main/main.h"
@@ -40,19 +41,7 @@ void RecordingNavigation::tilepic(main&, QPainter* g, const QString& pictureName
 }
 
 void RecordingNavigation::setpopup(main&, platform::PopupMenu& menu, const QString& rowText) {
-    if (rowText.isEmpty()) return;
-    datastore::startingup = true;
-    int row = 0;
-    for (; row < menu.rowCount(); ++row) {
-        menu.setListIndex(row);
-        if (platform::sameText(menu.row(row), rowText)) break;
-    }
-    datastore::startingup = false;
-    if (row < menu.rowCount()) {
-        // Selected once more, so that the list's change runs with the flag clear.
-        menu.setListIndex(-1);
-        menu.setListIndex(row);
-    }
+    selectPopupRow(menu, rowText);
 }
 
 void SettingsFixture::SetUp() {

@@ -16,8 +16,7 @@ class PopupMenu;
 namespace ambrel::ui::test {
 
 // What the main window's navigation and booking screen are asked by the settings window, recorded;
-// setpopup selects as the main window's does (row by row with the loading flag set, then the
-// found row once more with the flag clear).
+// setpopup selects as the main window's does.
 class RecordingNavigation final : public NavigationCommands {
 public:
     void dobuttons(main&, int command) override { calls << QStringLiteral("dobuttons %1").arg(command); }

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace ambrel::ui {
+
+class main;
+
+// What the camera provides to the main window's record pages. Every default does nothing.
+class CaptureCommands {
+public:
+    virtual ~CaptureCommands() = default;
+
+    // Shows the camera window; its picture goes to the record that the page title names.
+    virtual void camwindow(main&) {}
+};
+
+}  // namespace ambrel::ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace ambrel::platform {
+class ListBox;
+}
+
+namespace ambrel::ui {
+
+class main;
+
+// What data import and synchronisation provide to the main window's navigation. Every default
+// does nothing.
+class ImportCommands {
+public:
+    virtual ~ImportCommands() = default;
+
+    // importstuff.fillimportlist: the import page's target fields of "items", "users" or
+    // "locations" into the list.
+    virtual void fillimportlist(main&, platform::ListBox& /*list*/, const QString& /*table*/) {}
+    // datastore.syncronisemobile: exchange files with the handheld; 0 imports into the items,
+    // 1 exports for the handheld.
+    virtual void syncronisemobile(main&, int /*mode*/) {}
+};
+
+}  // namespace ambrel::ui

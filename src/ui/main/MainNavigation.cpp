@@ -1,0 +1,131 @@
+#include "ui/main/MainNavigation.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/DatabaseBackup.h"
+#include "navigation/PersonalityFiles.h"
+#include "navigation/RecordWordCaptions.h"
+#include "platform/Pictures.h"
+#include "platform/Text.h"
+#include "platform/widgets/PopupMenu.h"
+#include "prefs/PrefsFolder.h"
+#include "prefs/SettingsFile.h"
+#include "ui/main/EditModes.h"
+#include "ui/main/MainPageCommands.h"
+#include "ui/main/MainPreferenceCommands.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/MenuButtons.h"
+#include "ui/main/NavMenuAction.h"
+#include "ui/main/NavigationLinks.h"
+#include "ui/main/PageChange.h"
+#include "ui/main/main.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
+
+namespace ambrel::ui {
+
+namespace {
+
+void applyCaption(main& window, const navigation::WordCaption& caption) {
+    if (caption.target == navigation::WordCaption::Target::Control) {
+        platform::Control* control =
+            caption.index == INT_MIN ? window.control(caption.name) : window.control(caption.name, caption.index);
+        if (control != nullptr) control->setText(caption.text);
+        return;
+    }
+    // The menu bar is the window's child once it is installed; without one there is nothing to write.
+    auto* item = window.findChild<QAction*>(caption.name);
+    if (item == nullptr) return;
+    item->setText(caption.text);
+    item->setSeparator(caption.text == u"-");
+    // Book-out as an item of its own gets its shortcut and keeps it.
+    if (caption.name == u"NavBookout" && !item->isSeparator())
+        item->setShortcut(QKeySequence(QStringLiteral("Ctrl+^")));
+}
+
+}  // namespace
+
+void MainNavigation::install() {
+    MainServices::current().navigation = std::make_shared<MainNavigation>();
+    pagechange::registerHandlers();
+    editmodes::registerHandlers();
+    menubuttons::registerHandlers();
+    navmenuaction::registerHandlers();
+}
+
+void MainNavigation::Event_Open(main& window) {
+    init::loadprefs();
+    tilepic(window, nullptr, QStringLiteral("bgt"));
+    MainServices::current().handhelds->initkeycodes(window);
+}
+
+void MainNavigation::Event_Close(main& window) {
+    window.updateornot();
+    editmodes::saveSettings();
+    if (datastore::dbg1) {
+        datastore::dbg1->close();
+        datastore::dbg1.reset();
+    }
+    databaseutils::dbbackupprep();
+}
+
+void MainNavigation::dobuttons(main& window, int command) { pagecommands::dobuttons(window, command); }
+
+void MainNavigation::dopreferences(main& window, const QString& menuText) {
+    preferencecommands::dopreferences(window, menuText);
+}
+
+void MainNavigation::goback(main& window) { pagecommands::goback(window); }
+
+void MainNavigation::setdatanames(main& window, const QString& personality) {
+    const navigation::RecordTitles titles =
+        navigation::personalityTitles(personality, init::prefsdictionary.text(QStringLiteral("personality")));
+    init::data1title = titles.item;
+    init::data2title = titles.user;
+    init::data3title = titles.location;
+    const int bookingmode = init::prefsdictionary.integer(QStringLiteral("bookingmode"));
+    for (const navigation::WordCaption& caption :
+         navigation::recordWordCaptions(navigation::RecordWords::inForce(), bookingmode)) {
+        applyCaption(window, caption);
+    }
+}
+
+void MainNavigation::tilepic(main& window, QPainter*, const QString& pictureName) {
+    init::preffolder();
+    const QString file = QDir(init::prefolder).filePath(pictureName + QStringLiteral(".jpg"));
+    QImage picture;
+    if (!init::prefolder.isEmpty() && QFileInfo(file).isFile()) {
+        // A file that holds no picture leaves the backdrop as it was.
+        if (platform::Result<QImage> read = platform::loadPicture(file)) picture = *read;
+    } else if (const auto& builtIn = navigationLinks().brahnpaper) {
+        picture = builtIn();
+    }
+    if (!picture.isNull()) window.setBackdrop(picture);
+}
+
+void MainNavigation::setpopup(main&, platform::PopupMenu& menu, const QString& rowText) {
+    selectPopupRow(menu, rowText);
+}
+
+void selectPopupRow(platform::PopupMenu& popup, const QString& text) {
+    if (text.isEmpty()) return;
+    datastore::startingup = true;
+    int found = -1;
+    for (int row = 0; row < popup.rowCount() && found < 0; ++row) {
+        popup.setListIndex(row);
+        if (platform::sameText(popup.text(), text)) found = row;
+    }
+    datastore::startingup = false;
+    if (found < 0) return;
+    // Selecting the row it already shows would not raise the change: it passes through no row.
+    datastore::startingup = true;
+    popup.setListIndex(-1);
+    datastore::startingup = false;
+    popup.setListIndex(found);
+}
+
+}  // namespace ambrel::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/main/NavigationCommands.h"
+
+#include <QString>
+
+namespace ambrel::ui {
+
+// The main window's navigation: its Open and Close events, the page commands (dobuttons, goback),
+// the preference commands (dopreferences), the record titles and the captions built from them
+// (setdatanames), the background picture (tilepic) and setpopup; with the handlers of the page
+// panel, the menu buttons, the shared drop-down menu, the edit-mode banners and the captions.
+class MainNavigation final : public NavigationCommands {
+public:
+    // Makes it the main window's navigation and registers its control handlers.
+    static void install();
+
+    void Event_Open(main& window) override;
+    void Event_Close(main& window) override;
+    void dobuttons(main& window, int command) override;
+    void dopreferences(main& window, const QString& menuText) override;
+    void goback(main& window) override;
+    void setdatanames(main& window, const QString& personality) override;
+    void tilepic(main& window, QPainter* g, const QString& pictureName) override;
+    void setpopup(main& window, platform::PopupMenu& menu, const QString& rowText) override;
+};
+
+// Selects the first row of the pop-up whose text equals `text`. The rows are tried one by one
+// with the start-up flag set, so that the pop-up's own change handler lets them pass; the row
+// found is then selected once more with the flag clear, for the handler to act on. An empty text
+// changes nothing.
+void selectPopupRow(platform::PopupMenu& popup, const QString& text);
+
+}  // namespace ambrel::ui

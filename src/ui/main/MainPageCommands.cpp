@@ -1,0 +1,237 @@
+#include "ui/main/MainPageCommands.h"
+
+#include "core/Init.h"
+#include "import/Importstuff.h"
+#include "labels/Parselabels.h"
+#include "navigation/PageCommands.h"
+#include "platform/Responder.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/main/EditModes.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/NavigationLinks.h"
+#include "ui/main/main.h"
+
+namespace ambrel::ui::pagecommands {
+
+namespace {
+
+using navigation::RecordKind;
+using navigation::RecordWords;
+
+// What a command needs to know of each kind of record.
+struct Kind {
+    RecordKind kind;
+    QString table;
+    int page;
+    int clearscreen;  // the record store's code of the page
+    int& count;
+};
+
+Kind kindOf(RecordKind kind) {
+    switch (kind) {
+        case RecordKind::Users:
+            return {kind, QStringLiteral("users"), main::UserPage, 6, init::numusers};
+        case RecordKind::Locations:
+            return {kind, QStringLiteral("locations"), main::LocationPage, 5, init::numlocations};
+        default:
+            return {RecordKind::Items, QStringLiteral("items"), main::ItemPage, 4, init::numitems};
+    }
+}
+
+int bookingmode() { return init::prefsdictionary.integer(QStringLiteral("bookingmode")); }
+
+QString titleOf(int command) { return navigation::pageCommandTitle(command, RecordWords::inForce(), bookingmode()); }
+
+void setTitle(main& window, const QString& title) { window.Toplabel().setText(title); }
+
+void resetPositions(main& window) {
+    window.currentitem = 0;
+    window.currentperson = 0;
+    window.currentlocation = 0;
+}
+
+void clearscreen(int code) {
+    if (const auto& clear = navigationLinks().clearscreen) clear(code);
+}
+
+void addnewrecord() {
+    if (const auto& add = navigationLinks().addnewrecord) add();
+}
+
+void setShown(platform::Control* control, bool shown) {
+    if (control != nullptr) control->setVisible(shown);
+}
+
+// A command that needs records of a kind and finds none creates the first one instead.
+void firstRecord(main& window, const Kind& kind) {
+    platform::responder().message(navigation::firstRecordMessage(kind.kind, RecordWords::inForce()));
+    window.newrec = 1;
+    clearscreen(kind.clearscreen);
+    window.TabPanel1().setValue(kind.page);
+    addnewrecord();
+}
+
+void bookingPage(main& window, int command) {
+    setTitle(window, titleOf(command));
+    window.bookingsetup();
+    if (command == 60) setShown(window.control(u"due"), false);
+}
+
+void registerList(main& window, int command) {
+    const Kind kind = kindOf(command == 3   ? RecordKind::Items
+                             : command == 5 ? RecordKind::Users
+                                            : RecordKind::Locations);
+    resetPositions(window);
+    platform::Control* first = kind.kind == RecordKind::Items   ? window.Itemfield(1)
+                               : kind.kind == RecordKind::Users ? window.Userfield(1)
+                                                                : window.Userfield(75);
+    // The item register writes its title after the focus moves, the others before: the page
+    // history records whichever title shows when the page changes.
+    if (kind.kind != RecordKind::Items) setTitle(window, titleOf(command));
+    if (first != nullptr) first->setFocus();
+    if (kind.kind == RecordKind::Items) setTitle(window, titleOf(command));
+    if (kind.count == 0) return firstRecord(window, kind);
+
+    window.control(u"layoutname")->setText({});
+    window.TabPanel1().setValue(main::RecordListPage);
+    clearscreen(kind.clearscreen);
+    importstuff::currentstartrecord = 0;
+    switch (kind.kind) {
+        case RecordKind::Items:
+            window.getitemlist({});
+            break;
+        case RecordKind::Users:
+            MainServices::current().booking->getuserlist(window, {});
+            break;
+        default:
+            window.getlocationlist({});
+            break;
+    }
+    window.ListBox1().setFocus();
+}
+
+void newRecord(main& window, int command) {
+    const Kind kind = kindOf(command == 6    ? RecordKind::Users
+                             : command == 13 ? RecordKind::Locations
+                                             : RecordKind::Items);
+    resetPositions(window);
+    window.TabPanel1().setValue(kind.page);
+    setTitle(window, titleOf(command));
+    if (kind.count != 0) {
+        if (const auto& dbgoto = navigationLinks().dbgoto) dbgoto(0, kind.table, 0);
+    }
+    window.newrec = 1;
+    // Several new items at one location: the location is picked once the first item exists.
+    if (command == 21) window.gloc = QStringLiteral("mode");
+    addnewrecord();
+    if (command == 21) {
+        if (const auto& pick = navigationLinks().picklocation) pick();
+    }
+    window.Search().setText({});
+}
+
+void reportsPage(main& window) {
+    window.TabPanel1().setValue(main::ReportsPage);
+    setTitle(window, titleOf(8));
+    window.control(u"StaticText22")->setText({});
+    parselabels::labellayoutname.clear();
+    window.Canvas6().refresh();
+}
+
+void importPage(main& window) {
+    if (init::prefsdictionary.boolean(QStringLiteral("readonly"))) {
+        platform::responder().message(QStringLiteral("This database is read only"));
+        return;
+    }
+    window.TabPanel1().setValue(main::ImportPage);
+    setTitle(window, titleOf(9));
+}
+
+void bookingAction(main& window, int command) {
+    const RecordWords words = RecordWords::inForce();
+    const std::optional<navigation::BookingAction> action = navigation::bookingAction(command, words);
+    setTitle(window, titleOf(command));
+    for (const RecordKind needed : action->needs) {
+        const Kind kind = kindOf(needed);
+        if (kind.count != 0) continue;
+        firstRecord(window, kind);
+        setTitle(window, navigation::detailsTitle(needed, words));
+        return;
+    }
+    window.TabPanel1().setValue(main::BookingPage);
+    window.ScreenText(0)->setText(action->first);
+    window.ScreenText(1)->setText(action->second);
+    if (action->due) window.ScreenText(3)->setText(*action->due);
+    setShown(window.control(u"transactionid"), false);
+    setShown(window.control(u"due"), false);
+    window.userid().setFocus();
+}
+
+}  // namespace
+
+void dobuttons(main& window, int command) {
+    // A record page in a caption mode is left unsaved: the mode is still on when it is offered.
+    window.updateornot();
+    editmodes::leaveEditModes(window);
+    switch (command) {
+        case 0:
+        case 60:
+        case 61:
+            return bookingPage(window, command);
+        case 1:
+            importstuff::currentstartrecord = 0;
+            return MainServices::current().booking->getoverduenew(window);
+        case 3:
+        case 5:
+        case 12:
+            return registerList(window, command);
+        case 4:
+        case 6:
+        case 13:
+        case 21:
+            return newRecord(window, command);
+        case 8:
+            return reportsPage(window);
+        case 9:
+            return importPage(window);
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+            return bookingAction(window, command);
+        default:
+            return;
+    }
+}
+
+void goback(main& window) {
+    const int page = window.previouslayer;
+    if (page != main::ItemPage && page != main::UserPage && page != main::LocationPage) {
+        window.TabPanel1().setValue(page);
+        // Read after the switch, which has moved the history on: the title shown when the page
+        // now entered was left.
+        setTitle(window, window.previouslabel);
+        return;
+    }
+    const Kind kind = kindOf(page == main::ItemPage   ? RecordKind::Items
+                             : page == main::UserPage ? RecordKind::Users
+                                                      : RecordKind::Locations);
+    const auto& current = navigationLinks().currentdbindex;
+    const QString id = current ? current(kind.table) : QString();
+    if (id.isEmpty()) return;
+    window.updateornot();
+    resetPositions(window);
+    if (const auto& open = navigationLinks().dbitemgoto) open(id, kind.table, 0);
+    if (kind.kind == RecordKind::Locations) MainServices::current().booking->getlocitems(window, id);
+    window.TabPanel1().setValue(kind.page);
+    setTitle(window, navigation::detailsTitle(kind.kind, RecordWords::inForce()));
+}
+
+}  // namespace ambrel::ui::pagecommands

@@ -1,0 +1,132 @@
+#include "ui/main/MainPreferenceCommands.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "labels/LayoutFiles.h"
+#include "navigation/PersonalityFiles.h"
+#include "navigation/PreferenceCommands.h"
+#include "platform/Files.h"
+#include "platform/Responder.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/main/EditModes.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/main.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace ambrel::ui::preferencecommands {
+
+namespace {
+
+using navigation::PreferenceCommand;
+using navigation::RecordKind;
+using navigation::RecordWords;
+
+const QString& titleOf(RecordKind kind, const RecordWords& w) {
+    return kind == RecordKind::Users ? w.U : kind == RecordKind::Locations ? w.L : w.I;
+}
+
+void clearFocus(main& window) {
+    if (QWidget* focused = window.focusWidget()) focused->clearFocus();
+}
+
+void captionMode(main& window, RecordKind kind, const RecordWords& w) {
+    const auto [banner, page] = kind == RecordKind::Users       ? std::pair{u"userlabels", main::UserPage}
+                                : kind == RecordKind::Locations ? std::pair{u"locationlabels", main::LocationPage}
+                                                                : std::pair{u"itemlabels", main::ItemPage};
+    // Another page's banner stays: each mode lasts until it is left.
+    window.control(QStringView(banner))->setVisible(true);
+    window.TabPanel1().setValue(page);
+    window.Toplabel().setText(QStringLiteral("Set ") + titleOf(kind, w) + QStringLiteral(" Field Names"));
+    clearFocus(window);
+}
+
+void defaultListMode(main& window, RecordKind kind, const RecordWords& w) {
+    platform::Control* setList = window.control(u"Box4", 7);
+    window.control(u"listlabels")->setVisible(true);
+    setList->setVisible(true);
+    window.TabPanel1().setValue(main::RecordListPage);
+    setList->setText(QStringLiteral("Set ") + titleOf(kind, w) + QStringLiteral(" List"));
+    clearFocus(window);
+}
+
+// The personality in force; "Default" while none is chosen.
+std::optional<QString> personalityFiles() {
+    const QString name = init::prefsdictionary.text(QStringLiteral("personality"));
+    return navigation::personalityFiles(name.isEmpty() ? QStringLiteral("Default") : name);
+}
+
+// The layout is read whole before it replaces the one in LabelTemplates, which is rewritten
+// atomically: a copy that fails leaves the operator's layout as it was, and says why.
+void resetDefaultList(const QString& file) {
+    const std::optional<QString> files = personalityFiles();
+    if (!files) return;
+    const QString source = QDir(*files).filePath(QStringLiteral("DefaultLists/") + file);
+    if (!QFileInfo(source).isFile()) return;
+    const platform::Result<QByteArray> layout = platform::readBinaryFile(source);
+    platform::Status replaced =
+        layout ? platform::writeBinaryFile(QDir(parselabels::layoutsFolder()).filePath(file), *layout)
+               : platform::Status::failure(layout.reason());
+    if (!replaced) {
+        platform::responder().message(platform::withCause(
+            QStringLiteral("The layout \"%1\" was kept: the personality's copy could not be put in its place.")
+                .arg(file),
+            replaced.reason()));
+    }
+}
+
+void resetFieldNames(main& window, RecordKind kind) {
+    const std::optional<QString> files = personalityFiles();
+    if (!files) return;
+    const std::optional<QString> text =
+        navigation::readPersonalityFile(QDir(*files).filePath(QStringLiteral("fieldnames.fil")));
+    if (!text) return;
+    const auto page = kind == RecordKind::Users       ? navigation::CaptionPage::Users
+                      : kind == RecordKind::Locations ? navigation::CaptionPage::Locations
+                                                      : navigation::CaptionPage::Items;
+    for (const auto& [member, caption] : navigation::fieldCaptions(*text, page)) {
+        if (platform::StaticText* label = window.Fieldlabel(member)) label->setText(caption);
+    }
+    // The captions last through a restart only in the settings file.
+    editmodes::saveSettings();
+}
+
+}  // namespace
+
+void dopreferences(main& window, const QString& text) {
+    const RecordWords words = RecordWords::inForce();
+    const PreferenceCommand command = navigation::preferenceCommand(text, words);
+    const RecordKind kind = navigation::recordKindOf(command);
+    switch (command) {
+        case PreferenceCommand::SetItemFieldNames:
+        case PreferenceCommand::SetItemPopupLists:
+        case PreferenceCommand::SetUserFieldNames:
+        case PreferenceCommand::SetLocationFieldNames:
+            return captionMode(window, kind, words);
+        case PreferenceCommand::DatabaseSettings:
+            datastore::dbsctrl = datastore::DatabaseSettingsOrigin::Preferences;
+            return MainServices::current().settings->showprefs(window, 7);
+        case PreferenceCommand::GeneralPreferences:
+            return MainServices::current().settings->showprefs(window, 0);
+        case PreferenceCommand::SetDefaultItemList:
+        case PreferenceCommand::SetDefaultLocationList:
+        case PreferenceCommand::SetDefaultUserList:
+            return defaultListMode(window, kind, words);
+        case PreferenceCommand::ResetDefaultOverdueList:
+        case PreferenceCommand::ResetDefaultItemList:
+        case PreferenceCommand::ResetDefaultLocationList:
+        case PreferenceCommand::ResetDefaultUserList:
+            return resetDefaultList(navigation::defaultListFile(command));
+        case PreferenceCommand::ResetUserFieldNames:
+        case PreferenceCommand::ResetLocationFieldNames:
+        case PreferenceCommand::ResetItemFieldNames:
+            return resetFieldNames(window, kind);
+        case PreferenceCommand::None:
+            return;
+    }
+}
+
+}  // namespace ambrel::ui::preferencecommands

@@ -1,0 +1,251 @@
+#include "ui/main/MenuButtons.h"
+
+#include "core/Init.h"
+#include "labels/LayoutFiles.h"
+#include "labels/Parselabels.h"
+#include "navigation/NavigationMenus.h"
+#include "platform/Application.h"
+#include "platform/Text.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/main/EditModes.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/NavigationLinks.h"
+#include "ui/main/main.h"
+
+#include <QDir>
+
+namespace ambrel::ui::menubuttons {
+
+namespace {
+
+using navigation::NavList;
+using navigation::Opener;
+using platform::EventArgs;
+
+// The layouts of a category as the rows of NavMenu, by their titles.
+void listLayouts(main& window, const QString& category) {
+    platform::ContextualMenu& menu = window.NavMenu();
+    menu.deleteAllRows();
+    window.navlayouts = parselabels::listLayouts(QDir(parselabels::layoutsFolder()).filePath(category));
+    for (const parselabels::LayoutEntry& layout : window.navlayouts) menu.addRow(layout.title);
+}
+
+// Sets navlistchoice before the rows, then pops the menu up; the chosen row reaches NavMenu_Action.
+void openMenu(main& window, int list, Opener opener) {
+    window.navlistchoice = list;
+    platform::ContextualMenu& menu = window.NavMenu();
+    menu.deleteAllRows();
+    const navigation::MenuState state{.bookingmode = init::prefsdictionary.integer(QStringLiteral("bookingmode")),
+                                      .addingMultiple = !window.gloc.isEmpty()};
+    for (const QString& row : navigation::menuRows(list, opener, state, navigation::RecordWords::inForce())) {
+        menu.addRow(row);
+    }
+    menu.popup();
+}
+
+// Home menu and money-box menu: the menu each button opens; -1 for the buttons that act on release.
+int homeMenuOf(int member) {
+    switch (member) {
+        case 0:
+            return NavList::BookingList;
+        case 1:
+        case 7:
+            return NavList::UsersList;
+        case 2:
+            return NavList::ItemsList;
+        case 5:
+            return NavList::PreferencesList;
+        case 6:
+            return NavList::ImportList;
+        case 10:
+            return NavList::LocationsList;
+        case 22:
+            return NavList::PopularList;
+        default:
+            return -1;
+    }
+}
+
+bool Box3_MouseDown(main& window, int member) {
+    const int list = homeMenuOf(member);
+    if (list < 0) return true;
+    if (list != NavList::PopularList) {
+        openMenu(window, list, Opener::HomeMenu);
+        return false;
+    }
+    window.navlistchoice = list;
+    // The category stays chosen whether a row is chosen or not.
+    parselabels::labelfolder = parselabels::layouts::kPopularReportsFolder.toString();
+    listLayouts(window, parselabels::labelfolder);
+    window.NavMenu().popup();
+    return false;
+}
+
+// The money-box menu's report buttons: the reports page on a category, with no layout chosen.
+void reportsOf(main& window, const QString& category) {
+    window.TabPanel1().setValue(main::ReportsPage);
+    window.Toplabel().setText(QStringLiteral("Reports"));
+    window.control(u"StaticText22")->setText({});
+    parselabels::labellayoutname.clear();
+    parselabels::labelfolder = category;
+    listLayouts(window, category);
+    window.Canvas6().refresh();
+}
+
+void quitProgram(main& window) {
+    // Closing the main window saves the record on screen and the settings, and ends the program.
+    window.close();
+    platform::quit(0);
+}
+
+void Box3_MouseUp(main& window, int member) {
+    switch (member) {
+        case 3:
+            return window.dobuttons(8);
+        case 37:
+            return window.dobuttons(4);
+        case 13:
+        case 38:
+            return window.dobuttons(6);
+        case 39:
+            return window.dobuttons(13);
+        case 8:
+            init::initialsetup = init::SetupState::CreateDatabases;
+            return window.dopreferences(QStringLiteral("General Preferences"));
+        case 9:
+            return reportsOf(window, QStringLiteral("Student"));
+        case 15:
+            return reportsOf(window, QStringLiteral("Admin"));
+        case 14:
+            return importWizard(window, QStringLiteral("users"), NameOrder::Hide);
+        case 11:
+        case 21:
+            return quitProgram(window);
+        default:
+            return;
+    }
+}
+
+bool Box2_MouseDown(main& window, int member) {
+    switch (member) {
+        case NavList::BookingList:
+        case NavList::UsersList:
+        case NavList::ItemsList:
+        case NavList::PreferencesList:
+        case NavList::ImportList:
+        case NavList::LocationsList:
+            // The bar's menu buttons are numbered as their menus.
+            openMenu(window, member, Opener::NavigationBar);
+            return false;
+        default:
+            return true;
+    }
+}
+
+void removePicture(main& window, const QString& table, QStringView canvas) {
+    if (const auto& remove = navigationLinks().removepicture) remove(table);
+    window.update = 1;
+    window.control(canvas)->refresh();
+}
+
+// "View": the location of the item on screen.
+void viewLocation(main& window) {
+    const QString id = window.Itemfield(35)->text();
+    if (id.isEmpty()) return;
+    window.updateornot();
+    if (const auto& open = navigationLinks().dbitemgoto) open(id, QStringLiteral("locations"), 0);
+    MainServices::current().booking->getlocitems(window, id);
+    window.TabPanel1().setValue(main::LocationPage);
+}
+
+void Box2_MouseUp(main& window, int member) {
+    window.userpic = QImage();
+    for (const int field : {2, 3, 4}) window.control(u"labstart", field)->setText({});
+    switch (member) {
+        case 3:
+            return window.dobuttons(8);
+        case 4:
+            editmodes::leaveEditModes(window);
+            return window.MenuButton().push();
+        case 7:
+            return viewLocation(window);
+        case 8:
+            return window.goback();
+        case 9:
+        case 12:
+        case 15:
+            return MainServices::current().capture->camwindow(window);
+        case 11:
+            return removePicture(window, QStringLiteral("items"), u"Canvas8");
+        case 13:
+            return removePicture(window, QStringLiteral("users"), u"Canvas11");
+        case 14:
+            return removePicture(window, QStringLiteral("locations"), u"Canvas12");
+        default:
+            return;
+    }
+}
+
+// The page in view is finished: a record page's record saved, or the mode of the page in view
+// left; then home. Caption modes are recognised by their titles, which end in "Names".
+void MenuButton_Action(main& window) {
+    const int page = window.TabPanel1().value();
+    const bool captionTitle = platform::sameText(window.Toplabel().text().right(5), u"names");
+    const bool recordPage = page == main::ItemPage || page == main::UserPage || page == main::LocationPage;
+    if (recordPage && !captionTitle) {
+        window.updateornot();
+        window.gloc.clear();
+    } else if (recordPage) {
+        const QStringView banner = page == main::ItemPage   ? u"itemlabels"
+                                   : page == main::UserPage ? u"userlabels"
+                                                            : u"locationlabels";
+        window.control(banner)->setVisible(false);
+        editmodes::saveSettings();
+    } else if (page == main::RecordListPage && editmodes::bannerShown(window, u"listlabels")) {
+        window.control(u"listlabels")->setVisible(false);
+        window.control(u"Box4", 7)->setVisible(false);
+        editmodes::saveSettings();
+    }
+    window.TabPanel1().setValue(init::mainscreen);
+}
+
+}  // namespace
+
+void importWizard(main& window, const QString& table, NameOrder option) {
+    const navigation::RecordWords w = navigation::RecordWords::inForce();
+    const QString& title = table == u"users" ? w.U : table == u"locations" ? w.L : w.I;
+    window.TabPanel1().setValue(main::ImportPage);
+    window.Toplabel().setText(title + QStringLiteral(" Data Import Instructions"));
+    MainServices::current().imports->fillimportlist(window, *window.control<platform::ListBox>(u"ListBox8"), table);
+    if (option == NameOrder::Keep) return;
+    window.ScreenText(16)->setVisible(option == NameOrder::Show);
+    window.control(u"PopupMenu10")->setVisible(option == NameOrder::Show);
+}
+
+void registerHandlers() {
+    MainHandlers::set("Box3_MouseDown",
+                      [](main& window, EventArgs& args) { return Box3_MouseDown(window, args.index); });
+    MainHandlers::set("Box3_MouseUp", [](main& window, EventArgs& args) {
+        Box3_MouseUp(window, args.index);
+        return false;
+    });
+    MainHandlers::set("Box2_MouseDown",
+                      [](main& window, EventArgs& args) { return Box2_MouseDown(window, args.index); });
+    MainHandlers::set("Box2_MouseUp", [](main& window, EventArgs& args) {
+        Box2_MouseUp(window, args.index);
+        return false;
+    });
+    MainHandlers::set("MenuButton_Action", [](main& window, EventArgs&) {
+        MenuButton_Action(window);
+        return false;
+    });
+}
+
+}  // namespace ambrel::ui::menubuttons

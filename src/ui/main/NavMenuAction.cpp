@@ -1,0 +1,110 @@
+#include "ui/main/NavMenuAction.h"
+
+#include "core/Init.h"
+#include "navigation/MenuDispatch.h"
+#include "platform/Text.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/EditField.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/MenuButtons.h"
+#include "ui/main/main.h"
+
+namespace ambrel::ui::navmenuaction {
+
+namespace {
+
+using Kind = navigation::MenuAction::Kind;
+using Reverse = navigation::MenuAction::ReverseNames;
+
+// The file of the listed layout whose title is the row's; the text itself when no listed layout
+// has it.
+QString layoutFile(const main& window, const QString& title) {
+    for (const parselabels::LayoutEntry& layout : window.navlayouts) {
+        if (platform::sameText(layout.title, title)) return layout.fileName;
+    }
+    return title;
+}
+
+void lookUpItemOnScreen(main& window) {
+    // A setting that names no item field looks nothing up.
+    const platform::EditField* field = window.Itemfield(init::prefsdictionary.integer(QStringLiteral("ilookupfield")));
+    if (field == nullptr) return;
+    MainServices::current().records->ilookup(window, field->text());
+}
+
+void lookUpAllNew(main& window) {
+    window.userpic = QImage();
+    for (const int field : {2, 3, 4}) window.control(u"labstart", field)->setText({});
+    window.MenuButton().push();
+    MainServices::current().records->ilookupallnew(window);
+}
+
+void carryOut(main& window, const navigation::MenuAction& action) {
+    MainServices& services = MainServices::current();
+    switch (action.kind) {
+        case Kind::Nothing:
+            return;
+        case Kind::PageCommand:
+            return window.dobuttons(action.number);
+        case Kind::MobileImport:
+            return services.booking->mobileimport(window, action.number);
+        case Kind::Preferences:
+            // The settings window's database page may then be left without its question.
+            init::initialsetup = init::SetupState::CreateDatabases;
+            return window.dopreferences(action.text);
+        case Kind::UpdateCounts:
+            return services.handhelds->updatecounts(window);
+        case Kind::RemoveCounts:
+            return services.handhelds->removecounts(window);
+        case Kind::CheckComponents:
+            return services.handhelds->checkcomponents(window);
+        case Kind::EndAddMultiple:
+            window.gloc.clear();
+            return;
+        case Kind::ImportWizard: {
+            const auto order = action.reverseNames == Reverse::Show   ? menubuttons::NameOrder::Show
+                               : action.reverseNames == Reverse::Hide ? menubuttons::NameOrder::Hide
+                                                                      : menubuttons::NameOrder::Keep;
+            return menubuttons::importWizard(window, action.table, order);
+        }
+        case Kind::Synchronise:
+            return services.imports->syncronisemobile(window, action.number);
+        case Kind::ImportFromReader:
+            window.MenuButton().push();
+            return services.booking->mobileimport(window, 0);
+        case Kind::LayoutCommand:
+            return window.doeditlayouts(action.number, action.text);
+        case Kind::ItemDetailList:
+            return window.doitemslayer(action.number);
+        case Kind::ListExport:
+            return window.buttonitems(action.number);
+        case Kind::LookupThisItem:
+            return lookUpItemOnScreen(window);
+        case Kind::LookupAllNew:
+            return lookUpAllNew(window);
+        case Kind::PrintItemLabel:
+            return window.printcurrentitem(0);
+        case Kind::PrintLayout:
+            return window.printcurrentlayout(action.text);
+        case Kind::ShowPopular:
+            return window.showpopular(layoutFile(window, action.text));
+    }
+}
+
+}  // namespace
+
+void registerHandlers() {
+    MainHandlers::set("NavMenu_Action", [](main& window, platform::EventArgs& args) {
+        // Read once: an operation below may open another list, which changes navlistchoice.
+        const int list = window.navlistchoice;
+        const navigation::MenuAction action = navigation::dispatchRow(
+            list, args.text,
+            {.words = navigation::RecordWords::inForce(),
+             .mobilereaderscreen = init::prefsdictionary.boolean(QStringLiteral("mobilereaderscreen"))});
+        carryOut(window, action);
+        return false;
+    });
+}
+
+}  // namespace ambrel::ui::navmenuaction

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace ambrel::ui {
+
+class main;
+
+// NavMenu_Action: the one dispatcher of every drop-down list of the main window. It reads which
+// menu NavMenu holds (navlistchoice) when the row arrives, recognises the row by the menu's texts
+// built again from the titles in force, and carries out what the row stands for.
+namespace navmenuaction {
+
+void registerHandlers();
+
+}  // namespace navmenuaction
+
+}  // namespace ambrel::ui

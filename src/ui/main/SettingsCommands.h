@@ -1,0 +1,18 @@
+#pragma once
+
+namespace ambrel::ui {
+
+class main;
+
+// What the settings window provides to the main window. The default does nothing; the settings
+// window installs its own.
+class SettingsCommands {
+public:
+    virtual ~SettingsCommands() = default;
+
+    // init.showprefs: the settings window turned to a topic (0 the default settings, 7 the
+    // database settings).
+    virtual void showprefs(main&, int /*topic*/) {}
+};
+
+}  // namespace ambrel::ui
