@@ -11,11 +11,14 @@
 #include "core/Init.h"
 #include "core/ThermalPrinter.h"
 #include "data/BusyMessage.h"
+#include "data/RecordKinds.h"
 #include "data/RecordStore.h"
 #include "platform/Application.h"
 #include "ui/common/BusyWindowMessage.h"
+#include "ui/common/ListWindow.h"
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
+#include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsCalls.h"
@@ -70,6 +73,31 @@ void App::installServices() {
     shellCalls().dbcount = [](const QString& table) { return datastore::dbcount(table); };
     shellCalls().recordalreadyexists = [](const QString& table, const QString& id, int mode) {
         return datastore::recordalreadyexists(table, id, static_cast<datastore::ExistenceCheck>(mode));
+    };
+    ui::NavigationLinks& links = ui::navigationLinks();
+    links.dbgoto = [](int position, const QString& table, int usesearch) {
+        datastore::dbgoto(position, table, usesearch);
+    };
+    links.dbitemgoto = [](const QString& id, const QString& table, int position) {
+        datastore::dbitemgoto(id, table, position);
+    };
+    links.addnewrecord = &datastore::addnewrecord;
+    links.clearscreen = &datastore::clearscreen;
+    links.currentdbindex = [](const QString& table) {
+        const datastore::RecordKindRow* kind = datastore::recordKind(table);
+        return kind != nullptr ? *kind->currentId : QString();
+    };
+    links.removepicture = [](const QString& table) {
+        // An empty picture is a change: the record drops its stored one at its next save.
+        if (const datastore::RecordKindRow* kind = datastore::recordKind(table)) *kind->picture = QImage();
+    };
+    links.brahnpaper = &brahnpaper;
+    links.picklocation = [] {
+        // The location picked goes to the item on screen and the items added after it.
+        ui::ListWindow& picker = ui::ListWindow::instance();
+        picker.datalist = QStringLiteral("ambrelloc");
+        picker.getlocationlist();
+        picker.show();
     };
     addMenuHandlers();
 }

@@ -1,10 +1,10 @@
 #include "app/MenuCommands.h"
 
 #include "app/Menu.h"
-#include "app/ShellCalls.h"
 #include "app/splashscreen.h"
 #include "core/Init.h"
 #include "data/DatabaseBackup.h"
+#include "navigation/BookingMenus.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -13,8 +13,9 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
-#include "ui/common/MenuCaptions.h"
 #include "ui/common/started.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/NavMenuAction.h"
 #include "ui/main/main.h"
 
 #include <QAction>
@@ -40,9 +41,7 @@ QString itemText(QStringView name) {
 
 bool readerIsBookingScreen() { return init::prefsdictionary.boolean(QStringLiteral("mobilereaderscreen")); }
 
-void mobileimport(int withDueBack) {
-    if (const auto& open = shellCalls().mobileimport) open(withDueBack);
-}
+void mobileimport(int withDueBack) { ui::MainServices::current().booking->mobileimport(mainWindow(), withDueBack); }
 
 bool command(int number) {
     mainWindow().dobuttons(number);
@@ -87,7 +86,7 @@ bool ViewQuickStart_Action() {
 bool NavigationBookInOut_Action() {
     // The item carries the book-in caption exactly in the modes that book in and out apart.
     const QString text = itemText(u"NavigationBookInOut");
-    const bool bookInOnly = platform::sameText(text, ui::menucaptions::bookInFrom());
+    const bool bookInOnly = platform::sameText(text, navigation::bookInRow(navigation::RecordWords::inForce()));
     if (bookInOnly) {
         if (readerIsBookingScreen()) {
             mobileimport(0);
@@ -104,7 +103,8 @@ bool NavigationBookInOut_Action() {
 
 bool navBookout_Action() {
     // A separator carries no such text, so a shortcut left on it does nothing.
-    if (!platform::sameText(itemText(u"NavBookout"), ui::menucaptions::bookOutTo())) return true;
+    if (!platform::sameText(itemText(u"NavBookout"), navigation::bookOutRow(navigation::RecordWords::inForce())))
+        return true;
     if (readerIsBookingScreen()) {
         mobileimport(1);
     } else {
@@ -151,12 +151,7 @@ bool SearchShowPreviousSetOfRecords_Action() {
 }
 
 bool SearchSearchforitemoninternet_Action() {
-    if (page() != ui::main::ItemPage) return false;
-    // A setting that names no field looks up an empty code; the lookup reports the outcome.
-    const platform::EditField* field =
-        mainWindow().Itemfield(init::prefsdictionary.integer(QStringLiteral("ilookupfield")));
-    const QString code = field != nullptr ? field->text() : QString();
-    if (const auto& lookup = shellCalls().ilookup) lookup(QString(), code, 0);
+    if (page() == ui::main::ItemPage) ui::navmenuaction::lookUpItemOnScreen(mainWindow());
     return false;
 }
 

@@ -7,8 +7,8 @@
 namespace ambrel::app {
 
 // What the start-up and the menu commands ask of subsystems built apart from the application
-// shell. Each call starts empty (the shell then goes on as if it had found nothing to do); the
-// subsystem installs its own when it starts.
+// shell, besides the main window's methods (ui::MainServices). Each call starts empty (the shell
+// then goes on as if it had found nothing to do); the subsystem installs its own when it starts.
 struct ShellCalls {
     // datastore.dbcount, the record store: the number of rows of "items", "users" or "locations";
     // 0 when the database cannot be opened.
@@ -16,19 +16,12 @@ struct ShellCalls {
     // datastore.recordalreadyexists, the record store: whether a record of that ID is stored in
     // that table's database (mode 2 shows nothing).
     std::function<bool(const QString& table, const QString& id, int mode)> recordalreadyexists;
-    // MainMod.getoverduenew, the booking screen: the overdue list on the record-list page.
-    std::function<void()> getoverduenew;
-    // MainMod.mobileimport, the booking screen: the handheld reader window, with its due-back row
-    // (1) or without (0).
-    std::function<void(int withDueBack)> mobileimport;
     // datastore.checkreorders, the stock functions: true when items at or below their reorder
     // level were listed on the record-list page.
     std::function<bool()> checkreorders;
     // datastore.dbchangelocation, the booking engine: moves the item in the main window's itemid box
     // to the location in its userid box, with its own messages.
     std::function<bool()> dbchangelocation;
-    // datastore.ilookup, the internet item lookup, for the item on screen: (text, code, batch).
-    std::function<void(const QString& text, const QString& code, int batch)> ilookup;
 };
 
 ShellCalls& shellCalls();

@@ -19,6 +19,7 @@
 #include "prefs/SettingsFile.h"
 #include "ui/common/started.h"
 #include "ui/dbconnect/Dbaseconnect.h"
+#include "ui/main/MainServices.h"
 #include "ui/main/main.h"
 #include "ui/settings/FirstRun.h"
 #include "ui/settings/Showprefs.h"
@@ -45,8 +46,7 @@ void openingScreen(ui::main& window) {
     }
     switch (prefsdictionary.integer(QStringLiteral("openingscreen"))) {
         case 1:
-            if (const auto& overdue = app::shellCalls().getoverduenew) overdue();
-            return;
+            return ui::MainServices::current().booking->getoverduenew(window);
         case 2:
             return window.dobuttons(0);
         case 3:

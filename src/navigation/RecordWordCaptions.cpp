@@ -36,11 +36,11 @@ bool personTitle(const QString& title) {
     return false;
 }
 
-QList<WordCaption> recordWordCaptions(const RecordWords& w, int bookingmode) {
+QList<WordCaption> recordWordCaptions(const RecordWords& w, int bookingmode, CaptionOccasion occasion) {
     const QString booking = bookingButtonCaption(bookingmode);
     const QStringList menuBarBooking = bookingMenuRows(BookingMenu::MenuBar, bookingmode, w);
     // The hints keep the titles as stored.
-    return {
+    QList<WordCaption> captions = {
         control("Box2", 2, w.I + u's'),
         control("Box2", 1, w.U + u's'),
         control("Box2", 10, w.L + u's'),
@@ -80,6 +80,15 @@ QList<WordCaption> recordWordCaptions(const RecordWords& w, int bookingmode) {
         menuItem("NavigationBookInOut", menuBarBooking.value(0)),
         menuItem("NavBookout", menuBarBooking.value(1)),
     };
+    if (occasion == CaptionOccasion::StartUp) {
+        captions.removeIf([bookingmode](const WordCaption& caption) {
+            // The layout's "Book In/Out" stays outside the process mode.
+            return caption.name == u"findtext" || (bookingmode != kProcessMode && caption.index == 0 &&
+                                                   (caption.name == u"Box2" || caption.name == u"Box3"));
+        });
+        captions.append(control("Fieldlabel", 35, w.L));
+    }
+    return captions;
 }
 
 }  // namespace ambrel::navigation

@@ -21,11 +21,17 @@ struct WordCaption {
     bool operator==(const WordCaption&) const = default;
 };
 
+// When the texts are written: by main.setdatanames, whenever a personality's titles are applied,
+// or once by the start-up, which leaves the find caption alone, names the booking buttons only in
+// the process mode and also captions the item page's location field.
+enum class CaptionOccasion { Personality, StartUp };
+
 // Every such text, in the order main.setdatanames writes them, from the titles given and the
 // booking mode: the navigation bar's and the home menu's buttons and hints, the find caption, the
 // money-box menu's buttons, the record pages' list headings and the menu bar's record items. A
 // menu bar item whose text is "-" is a separator line.
-QList<WordCaption> recordWordCaptions(const RecordWords& words, int bookingmode);
+QList<WordCaption> recordWordCaptions(const RecordWords& words, int bookingmode,
+                                      CaptionOccasion occasion = CaptionOccasion::Personality);
 
 // Whether a user title means people: the user page then lists what is "With" them, not "At".
 bool personTitle(const QString& title);

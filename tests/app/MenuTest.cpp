@@ -143,10 +143,6 @@ TEST_F(MenuTest, PageCommandsReachTheMainWindowsSubsystems) {
         {"SearchSearchforitemoninternet", 4, {"ilookup 9780000000002"}, false},
         {"SearchSearchforitemoninternet", 0, {}, false},
     };
-    shellCalls().ilookup = [&](const QString&, const QString& code, int batch) {
-        EXPECT_EQ(batch, 0);
-        calls << QStringLiteral("ilookup ") + code;
-    };
     mainWindow().Itemfield(0)->setText(QStringLiteral("9780000000002"));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " on page " + std::to_string(c.page));
@@ -177,7 +173,6 @@ TEST_F(MenuTest, BookingCommandsFollowTheBookingModeAndTheReaderSetting) {
         {8, true, "NavBookout", QStringLiteral("mobileimport 1")},
         {0, false, "NavBookout", QString()},
     };
-    shellCalls().mobileimport = [&](int due) { calls << QStringLiteral("mobileimport %1").arg(due); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bookingmode);
         calls.clear();

@@ -20,6 +20,7 @@
 #include "ui/dbconnect/Dbaseconnect.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
+#include "ui/main/NavigationLinks.h"
 #include "ui/main/ServerSocket.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
@@ -52,6 +53,7 @@ void ShellFixture::SetUp() {
     ui::MainServices::current().navigation = commands_;
     ui::MainServices::current().records = commands_;
     ui::MainServices::current().layouts = commands_;
+    ui::MainServices::current().booking = commands_;
     ui::resetSettingsCalls();
     resetShellCalls();
     ui::handheld::setSerialPortNamesForTests(QStringList());
@@ -79,6 +81,7 @@ void ShellFixture::TearDown() {
     ui::setMagnifierProvider({});
     ui::MainHandlers::clear();
     ui::MainServices::reset();
+    ui::resetNavigationLinks();
     ui::resetSettingsCalls();
     resetShellCalls();
     ui::handheld::setSerialPortNamesForTests(std::nullopt);

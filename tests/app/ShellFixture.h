@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AppTest.h"
+#include "ui/main/BookingCommands.h"
 #include "ui/main/LayoutCommands.h"
 #include "ui/main/NavigationCommands.h"
 #include "ui/main/RecordCommands.h"
@@ -16,7 +17,10 @@ class main;
 namespace ambrel::app::test {
 
 // The page commands that the shell asks of the main window's subsystems, recorded in order.
-class RecordingCommands final : public ui::NavigationCommands, public ui::RecordCommands, public ui::LayoutCommands {
+class RecordingCommands final : public ui::NavigationCommands,
+                                public ui::RecordCommands,
+                                public ui::LayoutCommands,
+                                public ui::BookingCommands {
 public:
     void dobuttons(ui::main&, int command) override { calls << QStringLiteral("dobuttons %1").arg(command); }
     void dopreferences(ui::main&, const QString& text) override { calls << QStringLiteral("dopreferences ") + text; }
@@ -26,6 +30,11 @@ public:
         calls << QStringLiteral("doeditlayouts %1 %2").arg(command).arg(text);
     }
     void printcurrentitem(ui::main&, int which) override { calls << QStringLiteral("printcurrentitem %1").arg(which); }
+    void ilookup(ui::main&, const QString& code) override { calls << QStringLiteral("ilookup ") + code; }
+    void mobileimport(ui::main&, int withDueBack) override {
+        calls << QStringLiteral("mobileimport %1").arg(withDueBack);
+    }
+    void getoverduenew(ui::main&) override { calls << QStringLiteral("overdue"); }
 
     QStringList calls;
 };

@@ -131,7 +131,6 @@ TEST_F(StartupTest, TheOpeningScreenFollowsTheSettingUnlessItemsAreToBeReordered
             calls << QStringLiteral("reorders");
             return c.itemsToReorder;
         };
-        shellCalls().getoverduenew = [&] { calls << QStringLiteral("overdue"); };
         mainWindow().TabPanel1().setValue(ui::main::ItemPage);
         start();
         EXPECT_EQ(calls, c.expected);

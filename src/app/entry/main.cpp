@@ -9,6 +9,8 @@
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/CommonControls.h"
 #include "ui/main/MainLabelLink.h"
+#include "ui/main/MainNavigation.h"
+#include "ui/settings/Showprefs.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
 
         ambrel::app::App& app = ambrel::app::App::instance();
         app.installServices();
+        // The main window's navigation, and its way to the settings window.
+        ambrel::ui::MainNavigation::install();
+        ambrel::ui::installShowprefs();
         // Another copy of the program already serves the scripting interface; this one goes on
         // without it.
         ambrel::app::ScriptingService scripting;

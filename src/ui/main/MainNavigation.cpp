@@ -30,15 +30,14 @@ namespace ambrel::ui {
 
 namespace {
 
-void applyCaption(main& window, const navigation::WordCaption& caption) {
+void applyCaption(main& window, QObject& menuBar, const navigation::WordCaption& caption) {
     if (caption.target == navigation::WordCaption::Target::Control) {
         platform::Control* control =
             caption.index == INT_MIN ? window.control(caption.name) : window.control(caption.name, caption.index);
         if (control != nullptr) control->setText(caption.text);
         return;
     }
-    // The menu bar is the window's child once it is installed; without one there is nothing to write.
-    auto* item = window.findChild<QAction*>(caption.name);
+    auto* item = menuBar.findChild<QAction*>(caption.name);
     if (item == nullptr) return;
     item->setText(caption.text);
     item->setSeparator(caption.text == u"-");
@@ -87,10 +86,14 @@ void MainNavigation::setdatanames(main& window, const QString& personality) {
     init::data1title = titles.item;
     init::data2title = titles.user;
     init::data3title = titles.location;
+    applyRecordWords(window, window, navigation::CaptionOccasion::Personality);
+}
+
+void applyRecordWords(main& window, QObject& menuBar, navigation::CaptionOccasion occasion) {
     const int bookingmode = init::prefsdictionary.integer(QStringLiteral("bookingmode"));
     for (const navigation::WordCaption& caption :
-         navigation::recordWordCaptions(navigation::RecordWords::inForce(), bookingmode)) {
-        applyCaption(window, caption);
+         navigation::recordWordCaptions(navigation::RecordWords::inForce(), bookingmode, occasion)) {
+        applyCaption(window, menuBar, caption);
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "navigation/RecordWordCaptions.h"
 #include "ui/main/NavigationCommands.h"
 
 #include <QString>
+
+class QObject;
 
 namespace ambrel::ui {
 
@@ -24,6 +27,10 @@ public:
     void tilepic(main& window, QPainter* g, const QString& pictureName) override;
     void setpopup(main& window, platform::PopupMenu& menu, const QString& rowText) override;
 };
+
+// Writes the record titles in force into the window's captions and into the items of the menu bar
+// under `menuBar` (the window itself once the bar is installed on it), as the occasion asks.
+void applyRecordWords(main& window, QObject& menuBar, navigation::CaptionOccasion occasion);
 
 // Selects the first row of the pop-up whose text equals `text`. The rows are tried one by one
 // with the start-up flag set, so that the pop-up's own change handler lets them pass; the row

@@ -26,13 +26,6 @@ QString layoutFile(const main& window, const QString& title) {
     return title;
 }
 
-void lookUpItemOnScreen(main& window) {
-    // A setting that names no item field looks nothing up.
-    const platform::EditField* field = window.Itemfield(init::prefsdictionary.integer(QStringLiteral("ilookupfield")));
-    if (field == nullptr) return;
-    MainServices::current().records->ilookup(window, field->text());
-}
-
 void lookUpAllNew(main& window) {
     window.userpic = QImage();
     for (const int field : {2, 3, 4}) window.control(u"labstart", field)->setText({});
@@ -93,6 +86,13 @@ void carryOut(main& window, const navigation::MenuAction& action) {
 }
 
 }  // namespace
+
+void lookUpItemOnScreen(main& window) {
+    // A setting that names no item field looks nothing up.
+    const platform::EditField* field = window.Itemfield(init::prefsdictionary.integer(QStringLiteral("ilookupfield")));
+    if (field == nullptr) return;
+    MainServices::current().records->ilookup(window, field->text());
+}
 
 void registerHandlers() {
     MainHandlers::set("NavMenu_Action", [](main& window, platform::EventArgs& args) {

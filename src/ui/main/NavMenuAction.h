@@ -11,6 +11,10 @@ namespace navmenuaction {
 
 void registerHandlers();
 
+// The internet lookup of the item on screen: the code in the item field that the setting
+// "ilookupfield" names; nothing when it names no field.
+void lookUpItemOnScreen(main& window);
+
 }  // namespace navmenuaction
 
 }  // namespace ambrel::ui
