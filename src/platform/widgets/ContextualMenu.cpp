@@ -16,7 +16,7 @@ QString ContextualMenu::popup() {
     const int chosen = responder().popupMenu(rows_, QCursor::pos());
     if (chosen < 0 || chosen >= rows_.size()) return {};
     QString text = rows_.at(chosen);
-    EventArgs args{.text = text};
+    EventArgs args{.text = text, .row = chosen};
     raisingEvents([&] { raise(Event::Action, args); });
     return text;
 }

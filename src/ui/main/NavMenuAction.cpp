@@ -17,9 +17,11 @@ namespace {
 using Kind = navigation::MenuAction::Kind;
 using Reverse = navigation::MenuAction::ReverseNames;
 
-// The file of the listed layout whose title is the row's; the text itself when no listed layout
-// has it.
-QString layoutFile(const main& window, const QString& title) {
+// The file of the layout listed in the row chosen, so that two layouts of one title each open
+// their own; by the title when the row is not known, the text itself when no listed layout has it.
+QString layoutFile(const main& window, int row, const QString& title) {
+    if (row >= 0 && row < window.navlayouts.size() && platform::sameText(window.navlayouts.at(row).title, title))
+        return window.navlayouts.at(row).fileName;
     for (const parselabels::LayoutEntry& layout : window.navlayouts) {
         if (platform::sameText(layout.title, title)) return layout.fileName;
     }
@@ -33,7 +35,7 @@ void lookUpAllNew(main& window) {
     MainServices::current().records->ilookupallnew(window);
 }
 
-void carryOut(main& window, const navigation::MenuAction& action) {
+void carryOut(main& window, const navigation::MenuAction& action, int row) {
     MainServices& services = MainServices::current();
     switch (action.kind) {
         case Kind::Nothing:
@@ -81,7 +83,7 @@ void carryOut(main& window, const navigation::MenuAction& action) {
         case Kind::PrintLayout:
             return window.printcurrentlayout(action.text);
         case Kind::ShowPopular:
-            return window.showpopular(layoutFile(window, action.text));
+            return window.showpopular(layoutFile(window, row, action.text));
     }
 }
 
@@ -102,7 +104,7 @@ void registerHandlers() {
             list, args.text,
             {.words = navigation::RecordWords::inForce(),
              .mobilereaderscreen = init::prefsdictionary.boolean(QStringLiteral("mobilereaderscreen"))});
-        carryOut(window, action);
+        carryOut(window, action, args.row);
         return false;
     });
 }

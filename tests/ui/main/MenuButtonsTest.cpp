@@ -133,6 +133,14 @@ TEST_F(MenuButtonsTest, PopularReportsOpenTheLayoutThatATitleNames) {
     EXPECT_EQ(calls(), QStringList{u"showpopular overdue.lay"_s});
     EXPECT_EQ(parselabels::labelfolder, u"Popular Reports"_s);
 
+    // Two layouts of one title: each row opens its own file.
+    writeFile(u"LabelTemplates/Popular Reports/overdue2.lay"_s, "<Label|>\r<Title=Overdue Register>\r");
+    for (const auto& [occurrence, file] : {std::pair{1, u"overdue.lay"_s}, std::pair{2, u"overdue2.lay"_s}}) {
+        calls();
+        choose("Box3", 22, u"Overdue Register"_s, occurrence);
+        EXPECT_EQ(calls(), QStringList{u"showpopular "_s + file});
+    }
+
     // No folder: no rows, and the category chosen all the same.
     QDir(path(u"LabelTemplates/Popular Reports"_s)).removeRecursively();
     parselabels::labelfolder.clear();

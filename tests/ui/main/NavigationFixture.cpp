@@ -75,10 +75,12 @@ void NavigationFixture::release(const char* array, int member) {
     control(array, member).raise(platform::Event::MouseUp, args);
 }
 
-void NavigationFixture::choose(const char* array, int member, const QString& row) {
+void NavigationFixture::choose(const char* array, int member, const QString& row, int occurrence) {
     press(array, member);
     ASSERT_TRUE(menuRows().contains(row)) << row.toStdString() << " in " << menuRows().join(u'|').toStdString();
-    platform::EventArgs args{.text = row};
+    int index = menuRows().indexOf(row);
+    for (int skip = 1; skip < occurrence && index >= 0; ++skip) index = menuRows().indexOf(row, index + 1);
+    platform::EventArgs args{.text = row, .row = index};
     window().NavMenu().raise(platform::Event::Action, args);
 }
 

@@ -76,9 +76,9 @@ protected:
     // menu it pops up is dismissed.
     bool press(const char* array, int member);
     void release(const char* array, int member);
-    // A press that opens a menu, then the row of that text chosen in it; fails when the menu has no
-    // such row.
-    void choose(const char* array, int member, const QString& row);
+    // A press that opens a menu, then the row of that text chosen in it (the given occurrence of the
+    // text); fails when the menu has no such row.
+    void choose(const char* array, int member, const QString& row, int occurrence = 1);
     QStringList menuRows();
     QString title();
     int page();
