@@ -3,6 +3,7 @@
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "core/MainMod.h"
 #include "core/ThermalPrinter.h"
 
 namespace ambrel {
@@ -12,6 +13,7 @@ void resetModuleState() {
     datastore::globals = datastore::Globals();
     databaseutils::globals = databaseutils::Globals();
     thermalprinter::globals = thermalprinter::Globals();
+    mainmod::globals = mainmod::Globals();
 }
 
 }  // namespace ambrel

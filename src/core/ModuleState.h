@@ -2,8 +2,8 @@
 
 namespace ambrel {
 
-// Puts the state of the init, datastore, databaseutils and thermalprinter modules back to a fresh start
-// (tests).
+// Puts the state of the init, datastore, databaseutils, thermalprinter and mainmod modules back to a
+// fresh start (tests).
 void resetModuleState();
 
 }  // namespace ambrel

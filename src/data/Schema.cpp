@@ -22,12 +22,20 @@ SchemaColumn key(const QString& name) {
 }
 
 // The first eight columns of the log and of the loan and reservation lists.
-QList<SchemaColumn> bookingColumns() {
-    return {text(QStringLiteral("date"), 10),    text(QStringLiteral("time"), 10),
-            text(QStringLiteral("seconds"), 15), text(QStringLiteral("itemid"), 30),
-            text(QStringLiteral("userid"), 30),  text(QStringLiteral("username"), 90),
-            text(QStringLiteral("status"), 3),   text(QStringLiteral("dispnum"), 30)};
+QList<SchemaColumn> bookingColumns(int statusWidth = 3) {
+    return {text(QStringLiteral("date"), 10),
+            text(QStringLiteral("time"), 10),
+            text(QStringLiteral("seconds"), 15),
+            text(QStringLiteral("itemid"), 30),
+            text(QStringLiteral("userid"), 30),
+            text(QStringLiteral("username"), 90),
+            text(QStringLiteral("status"), statusWidth),
+            text(QStringLiteral("dispnum"), 30)};
 }
+
+// The log's status holds the process word and the stage texts of the process modes as well, which
+// are as long as an item's status.
+constexpr int kLogStatusWidth = 100;
 
 // A user or location table: a key and 25 text columns, column 9 holding the street and
 // column 20 the notes.
@@ -70,7 +78,7 @@ QList<SchemaTable> buildTables() {
     tables.append(recordTable(QStringLiteral("locations"), QStringLiteral("locfield"), 0, 2));
     tables.append({.key = QStringLiteral("log"),
                    .name = QStringLiteral("log"),
-                   .created = bookingColumns(),
+                   .created = bookingColumns(kLogStatusWidth),
                    .checkAfterCreate = true,
                    .upgrades = {{.whenBelow = 9, .columns = {units}},
                                 {.whenBelow = 10,
@@ -119,6 +127,18 @@ QList<SchemaTable> buildTables() {
                                text(QStringLiteral("seconds"), 15), text(QStringLiteral("masteritemid"), 30),
                                text(QStringLiteral("itemid"), 30), text(QStringLiteral("username"), 90),
                                text(QStringLiteral("itename"), 90)},
+                   .listTable = true,
+                   .checkAfterCreate = true});
+    // The item records that a logged booking is still to bring up to date: the booking columns
+    // before and after it, so that a booking interrupted between the two databases is completed.
+    tables.append({.key = QStringLiteral("pendingitems"),
+                   .name = QStringLiteral("pendingitems"),
+                   .created = {text(QStringLiteral("booking"), 40),
+                               text(QStringLiteral("itemid"), 50),
+                               text(QStringLiteral("userid"), 50),
+                               text(QStringLiteral("direction"), 3),
+                               {.name = QStringLiteral("itembefore"), .type = ColumnType::LongText},
+                               {.name = QStringLiteral("itemafter"), .type = ColumnType::LongText}},
                    .listTable = true,
                    .checkAfterCreate = true});
     return tables;

@@ -26,7 +26,7 @@ QList<DatabaseRole> databaseRoles() {
             {&init::logbase,
              QStringLiteral("log"),
              {QStringLiteral("log"), QStringLiteral("curlist"), QStringLiteral("loclist"), QStringLiteral("complist"),
-              QStringLiteral("reservelist"), QStringLiteral("depositlist")}}};
+              QStringLiteral("reservelist"), QStringLiteral("depositlist"), QStringLiteral("pendingitems")}}};
 }
 
 bool setUpDatabases() {

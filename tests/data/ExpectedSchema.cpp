@@ -67,19 +67,19 @@ QStringList recordTable(Backend backend, const QString& prefix) {
 
 LiveSchema logTables(Backend backend) {
     const QString listUnits = pick(backend, "integer", "integer", "int");
-    auto booking = [&](Columns& c) -> Columns& {
+    auto booking = [&](Columns& c, int statusWidth = 3) -> Columns& {
         return c.listText(QStringLiteral("date"), 10)
             .listText(QStringLiteral("time"), 10)
             .listText(QStringLiteral("seconds"), 15)
             .listText(QStringLiteral("itemid"), 30)
             .listText(QStringLiteral("userid"), 30)
             .listText(QStringLiteral("username"), 90)
-            .listText(QStringLiteral("status"), 3)
+            .listText(QStringLiteral("status"), statusWidth)
             .listText(QStringLiteral("dispnum"), 30);
     };
     LiveSchema schema;
     Columns log(Backend::MySql);  // the log keeps its widths on every back end
-    booking(log);
+    booking(log, 100);            // the process word and stage texts
     QStringList logLines = log.lines();
     logLines.append(QStringLiteral("units ") + pick(backend, "integer", "integer", "int"));
     logLines += QStringList{QStringLiteral("price varchar(10)"), QStringLiteral("discount varchar(10)"),
@@ -123,6 +123,14 @@ LiveSchema logTables(Backend backend) {
                                                   .listText(QStringLiteral("username"), 90)
                                                   .listText(QStringLiteral("itename"), 90)
                                                   .lines());
+    schema.insert(QStringLiteral("pendingitems"), Columns(backend)
+                                                      .listText(QStringLiteral("booking"), 40)
+                                                      .listText(QStringLiteral("itemid"), 50)
+                                                      .listText(QStringLiteral("userid"), 50)
+                                                      .listText(QStringLiteral("direction"), 3)
+                                                      .add(QStringLiteral("itembefore"), QStringLiteral("Text"))
+                                                      .add(QStringLiteral("itemafter"), QStringLiteral("Text"))
+                                                      .lines());
     return schema;
 }
 

@@ -1,0 +1,229 @@
+#include "data/booking/BookingRecords.h"
+
+#include "core/Init.h"
+#include "data/booking/HandheldBatch.h"
+#include "data/booking/MainWindowFields.h"
+#include "platform/Dates.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace ambrel::datastore {
+
+namespace {
+
+// The log and the current loans keep the first 90 characters of the name: their columns hold no
+// more on the back ends that enforce widths.
+constexpr int kNameLength = 90;
+
+using Column = ItemBookingColumns::Column;
+
+// A bound text: a null text is NULL.
+QVariant bound(const QString& text) { return text.isNull() ? QVariant() : QVariant(text); }
+
+// A text that the booking writes: empty, never NULL.
+QString written(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+// The setting duedatequantity says that units are hire units worked out from the due-back date,
+// not counted pieces.
+bool hireUnits() {
+    const QString setting = init::prefsdictionary.text(QStringLiteral("duedatequantity"));
+    return !setting.isEmpty() && !platform::sameText(setting, u"Do not evaluate");
+}
+
+// The batch line's date and time replace the booking moment's, part by part.
+QDateTime handheldStamp(QDateTime moment) {
+    const HandheldBatch& batch = handheldBatch();
+    const QString date = batch.gbdate();
+    if (!date.isEmpty()) {
+        if (const auto read = platform::parseShortDate(date)) moment = QDateTime(*read, QTime(0, 0));
+    }
+    const QString time = batch.gbtime();
+    if (!time.isEmpty()) {
+        const QStringList fields = time.split(u':');
+        auto field = [&](int n) {
+            return static_cast<int>(platform::leadingInteger(n < fields.size() ? fields[n] : QString()));
+        };
+        const QTime stamped(field(0), field(1), field(2));
+        if (stamped.isValid()) moment.setTime(stamped);
+    }
+    return moment;
+}
+
+}  // namespace
+
+QString directionText(Direction direction) {
+    return direction == Direction::Out ? QStringLiteral("OUT") : QStringLiteral("IN");
+}
+
+BookingMoments bookingMoments(const QString& dueBack) {
+    const QDateTime now = platform::now();
+    BookingMoments moments{.booked = now, .due = now};
+    if (const auto due = platform::parseShortDate(dueBack)) moments.due = QDateTime(*due, QTime(0, 0));
+    if (mainWindowFields().imposcre() == 1) moments.booked = handheldStamp(moments.booked);
+    return moments;
+}
+
+QString bookInStatus(const BookingModeRow& mode, const QString& stage) {
+    switch (mode.recordedStatus) {
+        case RecordedStatus::ProcessName:
+            return init::prefsdictionary.text(QStringLiteral("processname"));
+        case RecordedStatus::Stage:
+            return stage;
+        case RecordedStatus::Direction:
+            break;
+    }
+    return directionText(Direction::In);
+}
+
+const QStringList& ItemBookingColumns::names() {
+    static const QStringList columns = {
+        QStringLiteral("itemfield7"),  QStringLiteral("itemfield9"),  QStringLiteral("itemfield10"),
+        QStringLiteral("itemfield11"), QStringLiteral("itemfield12"), QStringLiteral("itemfield13"),
+        QStringLiteral("itemfield14"), QStringLiteral("itemfield17"), QStringLiteral("itemfield18"),
+        QStringLiteral("itemfield29"), QStringLiteral("itemfield30")};
+    return columns;
+}
+
+QString ItemBookingColumns::selectStatement() {
+    return QStringLiteral("select %1 from items where itemfield0 = ?").arg(names().join(QStringLiteral(", ")));
+}
+
+QString ItemBookingColumns::updateStatement() {
+    QStringList sets;
+    for (const QString& name : names()) sets.append(name + QStringLiteral(" = ?"));
+    return QStringLiteral("update items set %1 where itemfield0 = ?").arg(sets.join(QStringLiteral(", ")));
+}
+
+ItemBookingColumns ItemBookingColumns::fromRecord(const platform::RecordSet& records) {
+    ItemBookingColumns columns;
+    for (int n = 0; n < Count; ++n) {
+        const auto field = records.field(names()[n]);
+        columns.values_[n] = field && !field->isNull() ? field->stringValue() : QString();
+    }
+    return columns;
+}
+
+std::optional<ItemBookingColumns> ItemBookingColumns::fromJson(const QString& text) {
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isArray() || document.array().size() != Count) return std::nullopt;
+    ItemBookingColumns columns;
+    const QJsonArray array = document.array();
+    for (int n = 0; n < Count; ++n) {
+        if (!array[n].isNull() && !array[n].isString()) return std::nullopt;
+        columns.values_[n] = array[n].isNull() ? QString() : array[n].toString();
+    }
+    return columns;
+}
+
+QString ItemBookingColumns::toJson() const {
+    QJsonArray array;
+    for (const QString& value : values_) array.append(value.isNull() ? QJsonValue() : QJsonValue(value));
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+QVariantList ItemBookingColumns::updateValues(const QString& itemId) const {
+    QVariantList values;
+    for (const QString& value : values_) values.append(bound(value));
+    values.append(itemId);
+    return values;
+}
+
+ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Booking& booking,
+                                    const BookingMoments& moments, const BookingModeRow& mode, const QString& stage) {
+    ItemBookingColumns after = before;
+    const bool out = booking.direction == Direction::Out;
+    const bool recorded = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::Recording;
+    if (recorded) {
+        after[Column::Status] =
+            mode.recordedStatus == RecordedStatus::Direction ? directionText(Direction::In) : bookInStatus(mode, stage);
+    } else {
+        after[Column::Status] = directionText(booking.direction);
+    }
+    after[Column::DueBack] = written(booking.dueBack);
+    after[Column::BookedDate] = platform::shortDate(moments.booked.date());
+    after[Column::BookedTime] = platform::shortTime(moments.booked.time());
+    after[Column::Holder] = out ? written(booking.userId) : QStringLiteral("");
+    after[Column::ChangedDate] = after[Column::BookedDate];
+    after[Column::ChangedTime] = after[Column::BookedTime];
+    after[Column::DueSeconds] = platform::secondsText(moments.due);
+    after[Column::BookedSeconds] = platform::secondsText(moments.booked);
+    if (booking.kind == BookingKind::Recording) return after;
+
+    if (hireUnits()) {
+        // Hire units: the item is either out or back.
+        after[Column::Stock] = out ? QStringLiteral("0") : QStringLiteral("1");
+        return after;
+    }
+    const QString stock =
+        before[Column::Stock].isEmpty() ? (out ? QStringLiteral("1") : QStringLiteral("0")) : before[Column::Stock];
+    const double counted = platform::leadingNumber(stock) + (out ? -booking.units : booking.units);
+    after[Column::Stock] = numberText(counted);
+    // A booking never takes the marker away: an item once seen with several units keeps it.
+    if (!out && counted > 1) after[Column::MultiUnit] = QStringLiteral("M");
+    return after;
+}
+
+QString logInsertStatement(Direction recorded) {
+    if (recorded == Direction::Out) {
+        return QStringLiteral(
+            "insert into log (date, time, seconds, itemid, userid, username, status, dispnum, units, serial, price, "
+            "discount, tax) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    }
+    return QStringLiteral(
+        "insert into log (date, time, seconds, itemid, userid, username, status, dispnum, units, serial) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+}
+
+QVariantList logInsertValues(const Booking& booking, const BookingMoments& moments, Direction recorded,
+                             const QString& status) {
+    QVariantList values{platform::shortDate(moments.booked.date()),
+                        platform::shortTime(moments.booked.time()),
+                        platform::secondsText(moments.booked),
+                        written(booking.itemId),
+                        written(booking.userId),
+                        written(booking.userName.left(kNameLength)),
+                        written(status),
+                        written(booking.dispnum),
+                        booking.units,
+                        written(booking.serial)};
+    if (recorded == Direction::Out)
+        values << written(booking.price) << written(booking.discount) << written(booking.tax);
+    return values;
+}
+
+QString curlistInsertStatement() {
+    return QStringLiteral(
+        "insert into curlist (date, time, seconds, itemid, userid, username, status, units, dispnum, serial) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+}
+
+QVariantList curlistInsertValues(const Booking& booking, const BookingMoments& moments) {
+    // Its "seconds" holds the due date as a date text: the lists show it as the due date.
+    return {platform::shortDate(moments.booked.date()),
+            platform::shortTime(moments.booked.time()),
+            platform::shortDate(moments.due.date()),
+            written(booking.itemId),
+            written(booking.userId),
+            written(booking.userName.left(kNameLength)),
+            directionText(booking.direction),
+            booking.units,
+            written(booking.dispnum),
+            written(booking.serial)};
+}
+
+QString numberText(double value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9e15) {
+        return platform::integerText(static_cast<qint64>(value));
+    }
+    QString text = QString::number(value, 'f', 6);
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    return text;
+}
+
+}  // namespace ambrel::datastore

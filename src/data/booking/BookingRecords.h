@@ -1,0 +1,92 @@
+#pragma once
+
+#include "data/booking/Booking.h"
+#include "data/booking/BookingModes.h"
+#include "platform/RecordSet.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+// What a booking leaves behind: a row of the log, the current-loan row of the item and user
+// (curlist), and the booking columns of the item's row. Every reader of these records (the checks,
+// the booking screen's lists, the item history, the reports) relies on the forms written here.
+namespace ambrel::datastore {
+
+// When the booking was made (a handheld batch line's own time stamp) and when it is due back (the
+// booking's own moment when no date was given).
+struct BookingMoments {
+    QDateTime booked;
+    QDateTime due;
+};
+
+// The moments of a booking made now, due back as the text says.
+BookingMoments bookingMoments(const QString& dueBack);
+
+// The status word of a book-in: the process word in booking mode 9, the stage in booking mode 10,
+// otherwise "IN".
+QString bookInStatus(const BookingModeRow& mode, const QString& stage);
+
+// The booking columns of an item's row: status, due-back text, booked date and time, holder, changed
+// date and time, due-back and booked seconds, units in stock and the multi-unit marker. A NULL
+// column is a null text.
+class ItemBookingColumns {
+public:
+    enum Column {
+        Status,
+        DueBack,
+        BookedDate,
+        BookedTime,
+        Holder,
+        ChangedDate,
+        ChangedTime,
+        DueSeconds,
+        BookedSeconds,
+        Stock,
+        MultiUnit,
+        Count
+    };
+
+    // The item columns, itemfield7 to itemfield30, in the order of Column.
+    static const QStringList& names();
+    // Selects the columns of one item (the ID bound); updates them (the values, then the ID).
+    static QString selectStatement();
+    static QString updateStatement();
+
+    // From the current row of a record set of selectStatement().
+    static ItemBookingColumns fromRecord(const platform::RecordSet& records);
+    // The JSON array that pendingitems keeps; nothing for text that is no such array.
+    static std::optional<ItemBookingColumns> fromJson(const QString& text);
+    QString toJson() const;
+
+    const QString& operator[](Column column) const { return values_[column]; }
+    QString& operator[](Column column) { return values_[column]; }
+    // The values of updateStatement() for the item.
+    QVariantList updateValues(const QString& itemId) const;
+
+    friend bool operator==(const ItemBookingColumns&, const ItemBookingColumns&) = default;
+
+private:
+    QStringList values_ = QStringList(Count);
+};
+
+// The item's booking columns after the booking. `before` holds the stock read right before the
+// write, so that a booking made meanwhile is counted.
+ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Booking& booking,
+                                    const BookingMoments& moments, const BookingModeRow& mode, const QString& stage);
+
+// The log row: the book-out form (13 columns) or the book-in form (10 columns, with the status word).
+QString logInsertStatement(Direction recorded);
+QVariantList logInsertValues(const Booking& booking, const BookingMoments& moments, Direction recorded,
+                             const QString& status);
+// A new current-loan row.
+QString curlistInsertStatement();
+QVariantList curlistInsertValues(const Booking& booking, const BookingMoments& moments);
+
+// A computed number as the records write it: a whole number without a decimal point.
+QString numberText(double value);
+
+}  // namespace ambrel::datastore

@@ -1,0 +1,214 @@
+#include "data/booking/BookingStep.h"
+
+#include "core/Init.h"
+#include "data/BusyMessage.h"
+#include "data/booking/BookingModes.h"
+#include "data/booking/BookingRecords.h"
+#include "data/booking/MainWindowFields.h"
+#include "data/booking/PendingItems.h"
+#include "data/booking/ReservationQueue.h"
+#include "data/booking/Transactions.h"
+#include "platform/Application.h"
+#include "platform/Dates.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <optional>
+
+namespace ambrel::datastore {
+
+namespace {
+
+using Column = ItemBookingColumns::Column;
+
+// Taking the item's write lock first, so that no other writer gets between the read of its stock
+// and the update.
+const QString kLockItem = QStringLiteral("update items set itemfield7 = itemfield7 where itemfield0 = ?");
+
+// The platform's wait cursor for the length of the booking.
+class WaitCursor {
+public:
+    WaitCursor() {
+        if (qGuiApp != nullptr) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor() {
+        if (qGuiApp != nullptr) QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString itemTitle() { return platform::titleCase(init::data1title); }
+
+QString reservedByAnother() {
+    return QStringLiteral("This ") + itemTitle() + QStringLiteral(" is reserved by another ") +
+           platform::titleCase(init::data2title) + QStringLiteral(", Unable to book out");
+}
+
+QString waitingNote(const ReservationQueue& queue) {
+    return QStringLiteral("This ") + itemTitle() + QStringLiteral(" is reserved by another ") + queue.firstUserName +
+           QStringLiteral(" and ") + QString::number(queue.count - 1) + QStringLiteral(" others");
+}
+
+BookingOutcome tell(BookingResult result, const QString& message) {
+    if (!message.isEmpty()) platform::responder().message(message);
+    return {.result = result, .message = message};
+}
+
+// The units of the user's current loan of the item; nothing when there is none.
+std::optional<qint64> heldUnits(Transactions& work, const Booking& booking) {
+    auto records =
+        work.select(init::logbase, QStringLiteral("select units from curlist where itemid = ? and userid = ?"),
+                    {booking.itemId, booking.userId});
+    if (!records) return std::nullopt;
+    std::optional<qint64> held;
+    if (!records->eof()) {
+        const auto units = records->field(u"units");
+        held = units ? units->integerValue() : 0;
+    }
+    records->close();
+    return held;
+}
+
+// The log side of a book-out: the reservation check, then the log row and the current loan.
+// False when another user's reservation comes first.
+bool logBookOut(Transactions& work, const Booking& booking, const BookingMoments& moments) {
+    const QString& log = init::logbase;
+    ReservationQueue queue;
+    if (auto records = work.select(log, ReservationQueue::selectStatement(), {booking.itemId})) {
+        queue = ReservationQueue::read(*records);
+        records->close();
+    }
+    if (queue.count > 0) {
+        if (!platform::sameText(queue.firstUserId, booking.userId)) return false;
+        work.execute(log, QStringLiteral("delete from reservelist where itemid = ? and userid = ?"),
+                     {booking.itemId, booking.userId});
+    }
+    work.execute(log, logInsertStatement(Direction::Out),
+                 logInsertValues(booking, moments, Direction::Out, directionText(Direction::Out)));
+    const std::optional<qint64> held = heldUnits(work, booking);
+    if (held) {
+        // A further book-out to the same user: the loan grows and is renewed.
+        work.execute(log,
+                     QStringLiteral("update curlist set units = ?, date = ?, time = ?, seconds = ? where itemid = ? "
+                                    "and userid = ?"),
+                     {*held + booking.units, platform::shortDate(moments.booked.date()),
+                      platform::shortTime(moments.booked.time()), platform::shortDate(moments.due.date()),
+                      booking.itemId, booking.userId});
+    } else {
+        work.execute(log, curlistInsertStatement(), curlistInsertValues(booking, moments));
+    }
+    return true;
+}
+
+// The log side of a book-in: the log row and the current loan; the item's queue for the note.
+ReservationQueue logBookIn(Transactions& work, const Booking& booking, const BookingMoments& moments,
+                           const QString& status) {
+    const QString& log = init::logbase;
+    work.execute(log, logInsertStatement(Direction::In), logInsertValues(booking, moments, Direction::In, status));
+    ReservationQueue queue;
+    if (auto records = work.select(log, ReservationQueue::selectStatement(), {booking.itemId})) {
+        queue = ReservationQueue::read(*records);
+        records->close();
+    }
+    const std::optional<qint64> held = heldUnits(work, booking);
+    if (!held) return queue;
+    const qint64 remainder = *held - booking.units;
+    if (remainder > 0) {
+        work.execute(log, QStringLiteral("update curlist set units = ? where itemid = ? and userid = ?"),
+                     {remainder, booking.itemId, booking.userId});
+    } else {
+        // Only a loan of exactly these units goes: more units than it holds leave it as it is.
+        work.execute(log, QStringLiteral("delete from curlist where itemid = ? and userid = ? and units = ?"),
+                     {booking.itemId, booking.userId, booking.units});
+    }
+    return queue;
+}
+
+QString confirmation(const Booking& booking) {
+    return QStringLiteral("Booking ") + booking.itemId + u' ' + directionText(booking.direction) +
+           (booking.direction == Direction::Out ? QStringLiteral(" to ") : QStringLiteral(" from ")) + booking.userName;
+}
+
+BookingOutcome write(const Booking& booking) {
+    const BookingModeRow mode = currentBookingMode();
+    const QString stage = mainWindowFields().text(Field::BookQuantity);
+    const BookingMoments moments = bookingMoments(booking.dueBack);
+    const bool recordedIn = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::Recording;
+    const Direction recorded = recordedIn ? Direction::In : booking.direction;
+
+    PendingItems::settle();
+    if (PendingItems::completed(booking.itemId, booking.userId, booking.direction)) {
+        return {.result = BookingResult::Written};
+    }
+
+    const QString notWritten = QStringLiteral("The booking of ") + booking.itemId +
+                               QStringLiteral(" could not be written. Nothing has been changed.");
+    Transactions work;
+    if (!work.begin({init::logbase, init::itemsbase})) {
+        // An open that fails has said why itself.
+        return tell(BookingResult::Failed,
+                    work.cause().isEmpty() ? QString() : platform::withCause(notWritten, work.cause()));
+    }
+    work.execute(init::itemsbase, kLockItem, {booking.itemId});
+    std::optional<ItemBookingColumns> before;
+    if (auto records = work.select(init::itemsbase, ItemBookingColumns::selectStatement(), {booking.itemId})) {
+        if (!records->eof()) before = ItemBookingColumns::fromRecord(*records);
+        records->close();
+    }
+
+    ReservationQueue waiting;
+    if (recorded == Direction::Out) {
+        if (!logBookOut(work, booking, moments)) {
+            work.rollback();
+            return tell(BookingResult::Refused, reservedByAnother());
+        }
+    } else {
+        waiting = logBookIn(work, booking, moments, bookInStatus(mode, stage));
+    }
+    // An item that is not on file (a handheld batch line) has no row to bring up to date.
+    if (before) {
+        const ItemBookingColumns after = itemAfterBooking(*before, booking, moments, mode, stage);
+        PendingItems::record(work, booking, *before, after);
+        work.execute(init::itemsbase, ItemBookingColumns::updateStatement(), after.updateValues(booking.itemId));
+    }
+    switch (work.commit()) {
+        case Transactions::Committed::None:
+            return tell(BookingResult::Failed, platform::withCause(notWritten, work.cause()));
+        case Transactions::Committed::Part:
+            return tell(BookingResult::Failed,
+                        platform::withCause(QStringLiteral("The booking of ") + booking.itemId +
+                                                QStringLiteral(" is in the log, but its ") + init::data1title +
+                                                QStringLiteral(" record could not be brought up to date. The next "
+                                                               "booking completes it."),
+                                            work.cause()));
+        case Transactions::Committed::All:
+            PendingItems::committed(booking.itemId);
+            break;
+    }
+
+    if (recorded == Direction::In && waiting.count > 0 && mode.reservationNote) {
+        platform::responder().message(waitingNote(waiting));
+    }
+    if (booking.kind == BookingKind::Ordinary && init::prefsdictionary.boolean(QStringLiteral("confirmbooking"))) {
+        databaseutils::busyMessage().showBriefly(confirmation(booking));
+    }
+    return {.result = BookingResult::Written};
+}
+
+}  // namespace
+
+BookingOutcome bookinout(const Booking& booking) {
+    WaitCursor wait;
+    try {
+        return write(booking);
+    } catch (...) {
+        // Whatever was not committed is rolled back; the caller hears of the failure.
+        return {.result = BookingResult::Failed, .message = platform::currentFailure()};
+    }
+}
+
+}  // namespace ambrel::datastore

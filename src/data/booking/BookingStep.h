@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/booking/Booking.h"
+
+// The one operation that writes a booking (datastore.bookinout). Every way of booking an item ends
+// here: the checks of the booking page, the point of sale and the handheld batches, and the web
+// entry points. It does no lookup of the user or the item of its own and does not reset the
+// booking page.
+//
+// A book-out of an item whose first reservation belongs to another user is refused and nothing is
+// written; the booking user's own reservations of the item go. Then the log row, the current-loan
+// row and the item's booking columns are written, one transaction on the log database and one on
+// the items database, which is committed second; a statement that fails stops the booking and
+// nothing of it stays. The item's units in stock are read again, locked, right before they are
+// written, so that a booking made meanwhile is counted. A booking that a crash interrupted between
+// the two commits is completed by the next booking, and the same booking asked for again is not
+// written twice.
+namespace ambrel::datastore {
+
+[[nodiscard]] BookingOutcome bookinout(const Booking& booking);
+
+}  // namespace ambrel::datastore

@@ -1,0 +1,10 @@
+#include "data/booking/FieldValues.h"
+
+namespace ambrel::datastore {
+
+void FieldValues::resetbookingscreen() {
+    ++resets;
+    if (onReset) onReset();
+}
+
+}  // namespace ambrel::datastore

@@ -1,0 +1,41 @@
+#include "data/booking/RecordLookup.h"
+
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+
+namespace ambrel::datastore {
+
+RecordLookup RecordLookup::find(const QString& database, const QString& table, const QString& key, const QString& id,
+                                const QStringList& columns) {
+    const databaseutils::Connection db = databaseutils::dbopen(database);
+    if (!db) return {.state = State::Unavailable};
+    const QString selected = columns.isEmpty() ? key : columns.join(QStringLiteral(", "));
+    auto records = databaseutils::datasqlselect(
+        *db, QStringLiteral("select %1 from %2 where %3 = ?").arg(selected, table, key), {id});
+    RecordLookup lookup;
+    if (records && !records->eof()) {
+        lookup.state = State::Found;
+        for (const QString& column : columns) {
+            const auto field = records->field(column);
+            lookup.values.append(field ? field->stringValue() : QString());
+        }
+    }
+    if (records) records->close();
+    databaseutils::dbclose(db);
+    return lookup;
+}
+
+RecordLookup RecordLookup::user(const QString& id, const QStringList& columns) {
+    return find(init::userbase, QStringLiteral("users"), QStringLiteral("userfield0"), id, columns);
+}
+
+RecordLookup RecordLookup::item(const QString& id, const QStringList& columns) {
+    return find(init::itemsbase, QStringLiteral("items"), QStringLiteral("itemfield0"), id, columns);
+}
+
+RecordLookup RecordLookup::location(const QString& id, const QStringList& columns) {
+    return find(init::locbase, QStringLiteral("locations"), QStringLiteral("locfield0"), id, columns);
+}
+
+}  // namespace ambrel::datastore

@@ -1,0 +1,126 @@
+#include "data/booking/Transactions.h"
+
+#include "data/Gateway.h"
+#include "platform/Text.h"
+
+#include <tuple>
+
+namespace ambrel::datastore {
+
+namespace {
+
+std::function<void()>& betweenCommits() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+}  // namespace
+
+void Transactions::setBetweenCommitsHook(std::function<void()> hook) { betweenCommits() = std::move(hook); }
+
+Transactions::~Transactions() {
+    rollback();
+    closeAll();
+}
+
+bool Transactions::begin(const QStringList& databases) {
+    // Every database is opened before any transaction begins: an embedded open that waits for a
+    // busy file runs the event pump, which must not happen while rows are held.
+    for (const QString& name : databases) {
+        // Two roles may be given one database name; they share its connection.
+        databaseutils::Connection db;
+        for (const Open& other : open_) {
+            if (other.name == name) db = other.db;
+        }
+        const bool sameName = db != nullptr;
+        if (!db) db = databaseutils::dbopen(name);
+        if (!db) {
+            failed_ = true;
+            closeAll();
+            return false;
+        }
+        bool shared = false;
+        for (const Open& other : open_) shared = shared || other.db == db;
+        open_.push_back({.name = name, .db = std::move(db), .ownsTransaction = !shared, .closes = !sameName});
+    }
+    for (Open& open : open_) {
+        if (!open.ownsTransaction) continue;
+        if (!open.db->transaction()) {
+            open.ownsTransaction = false;
+            fail(open.db->errorMessage());
+            return false;
+        }
+    }
+    active_ = true;
+    return true;
+}
+
+platform::Database* Transactions::connection(const QString& database) {
+    for (const Open& open : open_) {
+        if (platform::sameText(open.name, database)) return open.db.get();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<platform::RecordSet> Transactions::select(const QString& database, const QString& statement,
+                                                          const QVariantList& values) {
+    platform::Database* db = connection(database);
+    if (failed_ || db == nullptr) return nullptr;
+    auto records = databaseutils::datasqlselect(*db, statement, values);
+    if (!records) fail(db->errorMessage());
+    return records;
+}
+
+bool Transactions::execute(const QString& database, const QString& statement, const QVariantList& values) {
+    platform::Database* db = connection(database);
+    if (failed_ || db == nullptr) return false;
+    const platform::Status status = databaseutils::datasqlrun(*db, statement, values);
+    if (!status) fail(status.reason());
+    return status.ok();
+}
+
+void Transactions::fail(const QString& cause) {
+    if (failed_) return;
+    failed_ = true;
+    cause_ = cause;
+}
+
+Transactions::Committed Transactions::commit() {
+    if (!active_) return Committed::None;
+    if (failed_) {
+        rollback();
+        return Committed::None;
+    }
+    bool committedOne = false;
+    for (Open& open : open_) {
+        if (!open.ownsTransaction) continue;
+        if (committedOne && betweenCommits()) betweenCommits()();
+        if (!open.db->commit()) {
+            fail(open.db->errorMessage());
+            rollback();
+            return committedOne ? Committed::Part : Committed::None;
+        }
+        open.ownsTransaction = false;
+        committedOne = true;
+    }
+    active_ = false;
+    return Committed::All;
+}
+
+void Transactions::rollback() {
+    for (Open& open : open_) {
+        if (!open.ownsTransaction) continue;
+        std::ignore = open.db->rollback();
+        open.ownsTransaction = false;
+    }
+    active_ = false;
+}
+
+void Transactions::closeAll() {
+    for (const Open& open : open_) {
+        if (open.closes) databaseutils::dbclose(open.db);
+    }
+    open_.clear();
+}
+
+}  // namespace ambrel::datastore

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "data/Connections.h"
+#include "platform/RecordSet.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ambrel::datastore {
+
+// The statements of one operation that spans databases (a booking: the log and the items), in one
+// transaction on each database. Statements stop at the first failure, whose cause is kept; nothing
+// is shown meanwhile, so that no message box lets other handlers run while the rows are held.
+// Whatever is not committed is rolled back when the object ends, and every connection is given
+// back.
+class Transactions {
+public:
+    enum class Committed {
+        All,
+        None,  // nothing is written
+        Part,  // the first database is committed and a later one is not
+    };
+
+    Transactions() = default;
+    ~Transactions();
+    Transactions(const Transactions&) = delete;
+    Transactions& operator=(const Transactions&) = delete;
+
+    // Opens each named database, then begins a transaction on each connection; names that lead to
+    // one connection (the ODBC data source) share its transaction. False when a database could not
+    // be opened (the open has said why) or a transaction not begun (cause()).
+    bool begin(const QStringList& databases);
+
+    // Nothing after a failure, and a select that the back end refuses is the failure.
+    std::unique_ptr<platform::RecordSet> select(const QString& database, const QString& statement,
+                                                const QVariantList& values = {});
+    bool execute(const QString& database, const QString& statement, const QVariantList& values = {});
+
+    bool failed() const { return failed_; }
+    // The back end's words for the failure.
+    const QString& cause() const { return cause_; }
+    // Fails the operation on the caller's own grounds: nothing more runs, nothing is committed.
+    void fail(const QString& cause);
+
+    // Commits in the order the databases were named; a failed commit rolls the later ones back.
+    Committed commit();
+    void rollback();
+
+    // Runs after the first of several commits: tests stand a crash between the databases in there.
+    static void setBetweenCommitsHook(std::function<void()> hook);
+
+private:
+    struct Open {
+        QString name;
+        databaseutils::Connection db;
+        bool ownsTransaction = false;  // the first name on a shared connection
+        bool closes = true;            // opened for this name, not shared with an earlier one
+    };
+    platform::Database* connection(const QString& database);
+    void closeAll();
+
+    std::vector<Open> open_;
+    bool active_ = false;
+    bool failed_ = false;
+    QString cause_;
+};
+
+}  // namespace ambrel::datastore

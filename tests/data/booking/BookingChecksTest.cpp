@@ -1,0 +1,418 @@
+// The book-out and book-in checks of the desktop screens, and book all in.
+#include "data/booking/BookingTest.h"
+
+#include "core/Init.h"
+#include "core/MainMod.h"
+#include "data/booking/BookAllIn.h"
+#include "data/booking/BookIn.h"
+#include "data/booking/BookOut.h"
+#include "data/booking/WebBooking.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace ambrel;
+using namespace ambrel::datastore;
+using ambrel::platform::Answer;
+using ambrel::testing::Backend;
+using ambrel::testing::execute;
+
+// What the operator typed and answered, the item as it stands, and what must come of it.
+struct CheckCase {
+    const char* name;
+    QString user;
+    QString status = QStringLiteral("IN");
+    QString holder;
+    QString stock = QStringLiteral("1");
+    int mode = 0;
+    bool quantityRow = false;
+    QString quantity;
+    QString dueBack;
+    QString hire = QStringLiteral("Do not evaluate");
+    bool multiitem = false;
+    QString item = QStringLiteral("A1");
+    int source = kBookingPage;
+    std::vector<Answer> answers;
+
+    bool result = true;
+    QStringList messages;
+    QStringList questions;
+    std::optional<Field> focus;
+    QStringList log;  // "status units user" of the item's log rows
+};
+
+class BookingChecksTest : public ambrel::testing::BookingTest {
+protected:
+    void SetUp() override {
+        BookingTest::SetUp();
+        if (HasFatalFailure()) return;
+        addUser(QStringLiteral("U1"));
+        addUser(QStringLiteral("U2"), QStringLiteral("Ms"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+    }
+
+    void run(const std::vector<CheckCase>& table, const std::function<bool(int)>& check) {
+        for (const CheckCase& row : table) {
+            SCOPED_TRACE(row.name);
+            execute(init::logbase, QStringLiteral("delete from log"));
+            execute(init::logbase, QStringLiteral("delete from curlist"));
+            execute(init::itemsbase, QStringLiteral("delete from items"));
+            addItem(QStringLiteral("A1"), row.status, row.stock);
+            execute(init::itemsbase, QStringLiteral("update items set itemfield12 = ?"), {row.holder});
+            setting(QStringLiteral("bookingmode"), row.mode);
+            setting(QStringLiteral("duedatequantity"), row.hire);
+            setting(QStringLiteral("multiitem"), row.multiitem);
+            page_ = FieldValues();
+            typeIds(row.user, row.item);
+            page_.quantityRow = row.quantityRow;
+            page_.setText(Field::BookQuantity, row.quantity);
+            page_.setText(Field::dueback, row.dueBack);
+            responder_.clear();
+            for (Answer answer : row.answers) responder_.answer(answer);
+
+            EXPECT_EQ(check(row.source), row.result);
+            EXPECT_EQ(responder_.messages(), row.messages);
+            EXPECT_EQ(responder_.questions(), row.questions);
+            EXPECT_EQ(page_.focus, row.focus);
+            EXPECT_EQ(page_.resets, row.result ? 1 : 0);
+            EXPECT_EQ(logOf(QStringLiteral("A1")), row.log);
+        }
+    }
+};
+
+const QString kExtend = QStringLiteral("This item is already booked out, extend the Due Back Date?");
+
+TEST_P(BookingChecksTest, BookOutChecksTheUserTheItemAndTheDueDateAndAsksBeforeExtendingALoan) {
+    const std::vector<CheckCase> table = {
+        {.name = "the user 0 books without a user record",
+         .user = QStringLiteral("0"),
+         .log = {QStringLiteral("OUT 1 0")}},
+        {.name = "' 0' is looked up",
+         .user = QStringLiteral(" 0"),
+         .result = false,
+         .messages = {QStringLiteral("No such User  0")},
+         .focus = Field::userid},
+        {.name = "an empty user is looked up",
+         .user = QString(),
+         .result = false,
+         .messages = {QStringLiteral("No such User ")},
+         .focus = Field::userid},
+        {.name = "0000 needs a record on the booking page",
+         .user = QStringLiteral("0000"),
+         .result = false,
+         .messages = {QStringLiteral("No such User 0000")},
+         .focus = Field::userid},
+        {.name = "no such item",
+         .user = QStringLiteral("U1"),
+         .item = QStringLiteral("Z9"),
+         .result = false,
+         .messages = {QStringLiteral("No such item Z9")},
+         .focus = Field::itemid},
+        {.name = "an item out with no stock: No keeps the loan as it is",
+         .user = QStringLiteral("U1"),
+         .status = QStringLiteral("OUT"),
+         .stock = QStringLiteral("0"),
+         .answers = {Answer::No},
+         .result = false,
+         .questions = {kExtend},
+         .focus = Field::itemid},
+        {.name = "an item out with no stock: Yes extends it",
+         .user = QStringLiteral("U1"),
+         .status = QStringLiteral("OUT"),
+         .stock = QString(),
+         .answers = {Answer::Yes},
+         .questions = {kExtend},
+         .log = {QStringLiteral("OUT 1 U1")}},
+        {.name = "an item out with stock left goes out without a question",
+         .user = QStringLiteral("U1"),
+         .status = QStringLiteral("OUT"),
+         .stock = QStringLiteral("3"),
+         .log = {QStringLiteral("OUT 1 U1")}},
+        {.name = "the time keeper in mode 2 is recorded in, without a question",
+         .user = QStringLiteral(" **TIME "),
+         .status = QStringLiteral("OUT"),
+         .stock = QStringLiteral("0"),
+         .mode = 2,
+         .log = {QStringLiteral("IN 1  **TIME ")}},
+        {.name = "the time keeper in mode 3 books out",
+         .user = QStringLiteral("**TIME"),
+         .mode = 3,
+         .log = {QStringLiteral("OUT 1 **TIME")}},
+        {.name = "mode 9 records the process word",
+         .user = QStringLiteral("U1"),
+         .mode = 9,
+         .log = {QStringLiteral("Done 1 U1")}},
+        {.name = "a quantity of 5",
+         .user = QStringLiteral("U1"),
+         .stock = QStringLiteral("9"),
+         .quantityRow = true,
+         .quantity = QStringLiteral("5"),
+         .log = {QStringLiteral("OUT 5 U1")}},
+        {.name = "a quantity of -3 moves 3",
+         .user = QStringLiteral("U1"),
+         .stock = QStringLiteral("9"),
+         .quantityRow = true,
+         .quantity = QStringLiteral("-3"),
+         .log = {QStringLiteral("OUT 3 U1")}},
+        {.name = "a quantity that is no number moves 1",
+         .user = QStringLiteral("U1"),
+         .quantityRow = true,
+         .quantity = QStringLiteral("abc"),
+         .log = {QStringLiteral("OUT 1 U1")}},
+        {.name = "the serial number box of mode 7 is no quantity",
+         .user = QStringLiteral("U1"),
+         .mode = 7,
+         .quantityRow = true,
+         .quantity = QStringLiteral("5"),
+         .log = {QStringLiteral("OUT 1 U1")}},
+        {.name = "daily hire units from the due date",
+         .user = QStringLiteral("U1"),
+         .dueBack = QStringLiteral("19/12/2026"),
+         .hire = QStringLiteral("Daily"),
+         .log = {QStringLiteral("OUT 3 U1")}},
+        {.name = "a due date that is no date is refused",
+         .user = QStringLiteral("U1"),
+         .dueBack = QStringLiteral("31/02/2026"),
+         .result = false,
+         .messages = {QStringLiteral("The Due Back Date \"31/02/2026\" is not a date. Please type it as 16/12/2026.")},
+         .focus = Field::dueback},
+    };
+    run(table, [](int source) { return dbbookout(source); });
+}
+
+const QString kOtherHolder = QStringLiteral("Item was booked out to a different user: ");
+const QString kBookInWithThisUser = QStringLiteral("Book in with this user? (Click 'No' to change user)");
+
+TEST_P(BookingChecksTest, BookInChecksTheUserAndTheItemAndAsksBeforeTakingAnItemFromAnotherHolder) {
+    const QString out = QStringLiteral("OUT");
+    const std::vector<CheckCase> table = {
+        {.name = "0000 books in without a lookup, and the holder's name stays empty",
+         .user = QStringLiteral("0000"),
+         .status = out,
+         .holder = QStringLiteral("U1"),
+         .answers = {Answer::Yes},
+         .questions = {kOtherHolder + u'\r' + kBookInWithThisUser},
+         .log = {QStringLiteral("IN 1 0000")}},
+        {.name = "' 0000' is looked up",
+         .user = QStringLiteral(" 0000"),
+         .status = out,
+         .result = false,
+         .messages = {QStringLiteral("No such User")},
+         .focus = Field::userid},
+        {.name = "the time keeper books in without a lookup",
+         .user = QStringLiteral("**TIME"),
+         .status = out,
+         .mode = 2,
+         .log = {QStringLiteral("IN 1 **TIME")}},
+        {.name = "no such item",
+         .user = QStringLiteral("U1"),
+         .item = QStringLiteral("Z9"),
+         .result = false,
+         .messages = {QStringLiteral("No such item Z9")},
+         .focus = Field::itemid},
+        {.name = "a new item is already in",
+         .user = QStringLiteral("U1"),
+         .status = QStringLiteral("NEW"),
+         .result = false,
+         .messages = {QStringLiteral("Item already booked in")}},
+        {.name = "the quantity row books an item in again",
+         .user = QStringLiteral("U1"),
+         .quantityRow = true,
+         .quantity = QStringLiteral("5"),
+         .log = {QStringLiteral("IN 5 U1")}},
+        {.name = "the serial number row of mode 7 does not",
+         .user = QStringLiteral("U1"),
+         .mode = 7,
+         .quantityRow = true,
+         .quantity = QStringLiteral("5"),
+         .result = false,
+         .messages = {QStringLiteral("Item already booked in")}},
+        {.name = "the stage row of mode 10 books in one unit at that stage",
+         .user = QStringLiteral("U1"),
+         .mode = 10,
+         .quantityRow = true,
+         .quantity = QStringLiteral("Glued"),
+         .log = {QStringLiteral("Glued 1 U1")}},
+        {.name = "another holder: No sends the operator to the user",
+         .user = QStringLiteral("U1"),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .answers = {Answer::No},
+         .result = false,
+         .questions = {kOtherHolder + QStringLiteral("Ms Ann Lee\r") + kBookInWithThisUser},
+         .focus = Field::userid},
+        {.name = "another holder in a despatch batch: No sends the operator to the item",
+         .user = QStringLiteral("U1"),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .multiitem = true,
+         .answers = {Answer::No},
+         .result = false,
+         .questions = {kOtherHolder + QStringLiteral("Ms Ann Lee\r") + kBookInWithThisUser},
+         .focus = Field::itemid},
+        {.name = "another holder: Yes books it in with this user",
+         .user = QStringLiteral("U1"),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .answers = {Answer::Yes},
+         .questions = {kOtherHolder + QStringLiteral("Ms Ann Lee\r") + kBookInWithThisUser},
+         .log = {QStringLiteral("IN 1 U1")}},
+        {.name = "a holder whose record is gone is named by the ID",
+         .user = QStringLiteral("U1"),
+         .status = out,
+         .holder = QStringLiteral("U7"),
+         .answers = {Answer::Yes},
+         .questions = {kOtherHolder + QStringLiteral("U7\r") + kBookInWithThisUser},
+         .log = {QStringLiteral("IN 1 U1")}},
+        {.name = "a handheld line takes it from another holder without a question",
+         .user = QStringLiteral("U1"),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .source = kHandheldLine,
+         .log = {QStringLiteral("IN 1 U1")}},
+        {.name = "the holder is the user, whatever the letter case",
+         .user = QStringLiteral("U1"),
+         .status = out,
+         .holder = QStringLiteral("u1"),
+         .log = {QStringLiteral("IN 1 U1")}},
+    };
+    run(table, [](int source) { return dbbookin(source); });
+}
+
+TEST_P(BookingChecksTest, SaleRowsBookWithTheirOwnQuantitiesAndPricesWithoutAQuestion) {
+    setting(QStringLiteral("bookingmode"), 8);
+    addItem(QStringLiteral("S1"), QStringLiteral("IN"), QStringLiteral("10"));
+    addItem(QStringLiteral("S2"), QStringLiteral("OUT"), QStringLiteral("0"));
+    till_.userId = QStringLiteral("U2");
+    till_.dueBack = QStringLiteral("20/12/2026");
+    till_.rows = {{QStringLiteral("S1"), QStringLiteral("Saw"), QStringLiteral("2"), QStringLiteral("9.99"),
+                   QStringLiteral("0.50"), QStringLiteral("1.75"), QStringLiteral("21.73")},
+                  {QStringLiteral("S2"), QStringLiteral("Drill"), QStringLiteral("0"), QStringLiteral("5.00"),
+                   QStringLiteral("0"), QStringLiteral("0.88"), QStringLiteral("0")}};
+    page_.setText(Field::copycat0, QStringLiteral("Mr Tom Reed"));
+    EXPECT_TRUE(dbbookout(0));
+    EXPECT_TRUE(dbbookout(1));
+    EXPECT_EQ(page_.text(Field::itemid), QStringLiteral("S2"));
+    EXPECT_EQ(page_.text(Field::userid), QStringLiteral("U2"));
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid, userid, username, units, price, discount, tax, serial "
+                                                 "from log order by itemid")),
+              (QList<QStringList>{{QStringLiteral("S1"), QStringLiteral("U2"), QString(), QStringLiteral("2"),
+                                   QStringLiteral("9.99"), QStringLiteral("0.50"), QStringLiteral("1.75"), QString()},
+                                  {QStringLiteral("S2"), QStringLiteral("U2"), QString(), QStringLiteral("0"),
+                                   QStringLiteral("5.00"), QStringLiteral("0"), QStringLiteral("0.88"), QString()}}));
+    EXPECT_EQ(itemColumn(QStringLiteral("S1"), QStringLiteral("itemfield9")), QStringLiteral("20/12/2026"));
+
+    // Goods in: the row's quantity comes back.
+    till_.rows[0][2] = QStringLiteral("2");
+    EXPECT_TRUE(dbbookin(0));
+    EXPECT_EQ(itemColumn(QStringLiteral("S1"), QStringLiteral("itemfield29")), QStringLiteral("10"));
+    EXPECT_EQ(responder_.prompts().size(), 0U);
+}
+
+TEST_P(BookingChecksTest, AHandheldBatchBooksMissingUsersAndItemsAndKeepsTheirIds) {
+    int lookups = 0;
+    page_.onLookupuser = [&](int which) {
+        EXPECT_EQ(which, 0);
+        ++lookups;
+        page_.setText(Field::copycat0, QStringLiteral("Mr Tom Reed"));
+        return true;
+    };
+    addItem(QStringLiteral("H1"));
+    addItem(QStringLiteral("H2"), QStringLiteral("OUT"), QStringLiteral("0"));
+    typeIds(QStringLiteral("U9"), QStringLiteral("H1"));
+    EXPECT_TRUE(dbbookout(kHandheldLine));
+    EXPECT_EQ(page_.text(Field::userid), QStringLiteral("0000"));
+    EXPECT_EQ(page_.text(Field::copycat0), QStringLiteral("No User"));
+    typeIds(QStringLiteral("U1"), QStringLiteral("Z1"));
+    EXPECT_TRUE(dbbookout(kHandheldLine));
+    typeIds(QStringLiteral("U1"), QStringLiteral("Z1"));
+    EXPECT_TRUE(dbbookout(kHandheldLine));
+    EXPECT_EQ(lookups, 2);
+    EXPECT_EQ(mainmod::nouser, QStringLiteral("U9"));
+    EXPECT_EQ(mainmod::noitem, QStringLiteral("\rZ1\rZ1"));
+    EXPECT_EQ(logOf(QStringLiteral("H1")), QStringList{QStringLiteral("OUT 1 0000")});
+    EXPECT_EQ(loansOf(QStringLiteral("Z1")), QStringList{QStringLiteral("U1 2")});
+
+    // A batch line of an item that is out waits for the question like a scan.
+    responder_.answerNo();
+    typeIds(QStringLiteral("U1"), QStringLiteral("H2"));
+    EXPECT_FALSE(dbbookout(kHandheldLine));
+    EXPECT_EQ(responder_.questions(), QStringList{kExtend});
+}
+
+// Answers the next question only after something else has run, as a nested event loop lets it.
+class MeanwhileResponder final : public platform::Responder {
+public:
+    MeanwhileResponder(platform::Responder& answers, std::function<void()> meanwhile)
+        : answers_(answers), meanwhile_(std::move(meanwhile)) {}
+    void message(const QString& text) override { answers_.message(text); }
+    platform::Answer ask(const QString& text, const platform::QuestionOptions& options) override {
+        if (meanwhile_) std::exchange(meanwhile_, {})();
+        return answers_.ask(text, options);
+    }
+    QString openFile(const platform::FileDialogOptions& options) override { return answers_.openFile(options); }
+    QString saveFile(const platform::FileDialogOptions& options) override { return answers_.saveFile(options); }
+    QString chooseFolder(const platform::FileDialogOptions& options) override { return answers_.chooseFolder(options); }
+    int popupMenu(const QStringList& items, const QPoint& at) override { return answers_.popupMenu(items, at); }
+    void runModal(QObject* window) override { answers_.runModal(window); }
+
+private:
+    platform::Responder& answers_;
+    std::function<void()> meanwhile_;
+};
+
+TEST_P(BookingChecksTest, ABookingMadeWhileAQuestionIsOpenIsCountedInTheStock) {
+    // Two saws, both out: one to U2, one to U1.
+    addItem(QStringLiteral("M1"), QStringLiteral("IN"), QStringLiteral("2"));
+    QString message;
+    ASSERT_TRUE(webdbbookout(QStringLiteral("U2"), QStringLiteral("M1"), {}, message));
+    ASSERT_TRUE(webdbbookout(QStringLiteral("U1"), QStringLiteral("M1"), {}, message));
+    ASSERT_EQ(itemColumn(QStringLiteral("M1"), QStringLiteral("itemfield29")), QStringLiteral("0"));
+
+    // U1 asks for another one; while the question is open, U2's saw comes back over the web.
+    MeanwhileResponder meanwhile(
+        responder_, [&] { EXPECT_TRUE(webdbbookin(QStringLiteral("U2"), QStringLiteral("M1"), {}, message)); });
+    platform::setResponder(&meanwhile);
+    responder_.answerYes();
+    typeIds(QStringLiteral("U1"), QStringLiteral("M1"));
+    EXPECT_TRUE(dbbookout(kBookingPage));
+    platform::setResponder(&responder_);
+
+    EXPECT_EQ(responder_.questions(), QStringList{kExtend});
+    EXPECT_EQ(itemColumn(QStringLiteral("M1"), QStringLiteral("itemfield29")), QStringLiteral("0"));
+    EXPECT_EQ(loansOf(QStringLiteral("M1")), QStringList{QStringLiteral("U1 2")});
+}
+
+TEST_P(BookingChecksTest, BookAllInBooksEachHeldItemInOnItsOwnAndReportsTheLast) {
+    for (const char* item : {"B1", "B2", "B3"}) addItem(QString::fromLatin1(item));
+    QString message;
+    for (const char* item : {"B1", "B2", "B3"}) {
+        ASSERT_TRUE(webdbbookout(QStringLiteral("U1"), QString::fromLatin1(item), {}, message));
+    }
+    // B2 is back already: its book-in is refused and the others still go.
+    execute(init::itemsbase, QStringLiteral("update items set itemfield7 = 'IN' where itemfield0 = 'B2'"));
+    EXPECT_TRUE(dbbookallin(QStringLiteral("U1")));
+    EXPECT_EQ(responder_.messages(), QStringList{QStringLiteral("Item already booked in")});
+    EXPECT_EQ(page_.resets, 2);
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid from curlist")),
+              (QList<QStringList>{{QStringLiteral("B2")}}));
+
+    // Only the last one refused: false, although the others were booked.
+    responder_.clear();
+    execute(init::itemsbase, QStringLiteral("update items set itemfield7 = 'OUT'"));
+    ASSERT_TRUE(webdbbookout(QStringLiteral("U1"), QStringLiteral("B3"), {}, message));
+    execute(init::itemsbase, QStringLiteral("update items set itemfield7 = 'IN' where itemfield0 = 'B3'"));
+    EXPECT_FALSE(dbbookallin(QStringLiteral("U1")));
+
+    responder_.clear();
+    EXPECT_FALSE(dbbookallin(QStringLiteral("U9")));
+    EXPECT_EQ(responder_.messages(), QStringList{QStringLiteral("No items allocated to this user")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BookingChecksTest, ::testing::Values(Backend::Embedded, Backend::MySql),
+                         ambrel::testing::backendParamName);
+
+}  // namespace

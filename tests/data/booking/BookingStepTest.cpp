@@ -1,0 +1,316 @@
+// The booking step and the records it leaves, on every real back end.
+#include "data/booking/BookingTest.h"
+
+#include "core/Init.h"
+#include "data/booking/BookingStep.h"
+#include "platform/Dates.h"
+
+namespace {
+
+using namespace ambrel;
+using namespace ambrel::datastore;
+using ambrel::testing::Backend;
+using ambrel::testing::BookingTest;
+using ambrel::testing::execute;
+
+// The fixture's clock: 16 December 2026, 10:00.
+const QString kToday = QStringLiteral("16/12/2026");
+QString secondsOf(int year, int month, int day, int hour = 0, int minute = 0) {
+    return platform::secondsText(QDateTime(QDate(year, month, day), QTime(hour, minute)));
+}
+
+Booking out(const QString& item, const QString& user, int units = 1) {
+    return {.direction = Direction::Out,
+            .itemId = item,
+            .userId = user,
+            .userName = QStringLiteral("Mr Tom Reed"),
+            .dispnum = QStringLiteral("D7"),
+            .dueBack = QStringLiteral("20/12/2026"),
+            .units = units};
+}
+
+Booking in(const QString& item, const QString& user, int units = 1) {
+    return {
+        .direction = Direction::In, .itemId = item, .userId = user, .dispnum = QStringLiteral("D8"), .units = units};
+}
+
+TEST_P(BookingTest, ABookOutWritesTheLogRowTheLoanAndTheItemsBookingColumns) {
+    addUser(QStringLiteral("U1"));
+    addItem(QStringLiteral("A1"), QStringLiteral("IN"), QStringLiteral("1"));
+    Booking booking = out(QStringLiteral("A1"), QStringLiteral("U1"));
+    booking.serial = QStringLiteral("SN-4");
+    booking.price = QStringLiteral("12.50");
+    booking.discount = QStringLiteral("1.00");
+    booking.tax = QStringLiteral("2.19");
+    EXPECT_TRUE(bookinout(booking).written());
+
+    const QString now = secondsOf(2026, 12, 16, 10);
+    EXPECT_EQ(
+        rows(init::logbase, QStringLiteral("select date, time, seconds, itemid, userid, username, status, dispnum, "
+                                           "units, serial, price, discount, tax from log")),
+        (QList<QStringList>{{kToday, QStringLiteral("10:00"), now, QStringLiteral("A1"), QStringLiteral("U1"),
+                             QStringLiteral("Mr Tom Reed"), QStringLiteral("OUT"), QStringLiteral("D7"),
+                             QStringLiteral("1"), QStringLiteral("SN-4"), QStringLiteral("12.50"),
+                             QStringLiteral("1.00"), QStringLiteral("2.19")}}));
+    // The loan's "seconds" holds the due date as a date text.
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select date, time, seconds, itemid, userid, username, status, units, "
+                                                 "dispnum, serial from curlist")),
+              (QList<QStringList>{{kToday, QStringLiteral("10:00"), QStringLiteral("20/12/2026"), QStringLiteral("A1"),
+                                   QStringLiteral("U1"), QStringLiteral("Mr Tom Reed"), QStringLiteral("OUT"),
+                                   QStringLiteral("1"), QStringLiteral("D7"), QStringLiteral("SN-4")}}));
+    EXPECT_EQ(
+        rows(init::itemsbase, QStringLiteral("select itemfield7, itemfield9, itemfield10, itemfield11, itemfield12, "
+                                             "itemfield13, itemfield14, itemfield17, itemfield18, itemfield29 "
+                                             "from items")),
+        (QList<QStringList>{{QStringLiteral("OUT"), QStringLiteral("20/12/2026"), kToday, QStringLiteral("10:00"),
+                             QStringLiteral("U1"), kToday, QStringLiteral("10:00"), secondsOf(2026, 12, 20), now,
+                             QStringLiteral("0")}}));
+    EXPECT_EQ(responder_.messages(), QStringList());
+}
+
+TEST_P(BookingTest, TheItemsStatusHolderAndStockFollowTheDirectionKindAndMode) {
+    struct Row {
+        const char* name;
+        int mode;
+        QString duedatequantity;
+        Booking booking;
+        QString stockBefore;
+        QString stage;
+        QStringList item;  // status, holder, stock, marker
+        QStringList log;   // status units
+        QStringList loans;
+    };
+    const QString item = QStringLiteral("A1");
+    const QString user = QStringLiteral("U1");
+    Booking timeKeeping = out(item, user);
+    timeKeeping.kind = BookingKind::TimeKeeping;
+    Booking recording = in(item, user);
+    recording.kind = BookingKind::Recording;
+    const QString count = QStringLiteral("Do not evaluate");
+    const QString stageText = QStringLiteral("Sanded and varnished");
+    const Row table[] = {
+        {"counted units go out",
+         0,
+         count,
+         out(item, user, 3),
+         QStringLiteral("10"),
+         {},
+         {QStringLiteral("OUT"), user, QStringLiteral("7"), QStringLiteral("<null>")},
+         {QStringLiteral("OUT 3 U1")},
+         {QStringLiteral("U1 3")}},
+        {"counted units come back with the marker",
+         0,
+         count,
+         in(item, user, 3),
+         QStringLiteral("7"),
+         {},
+         {QStringLiteral("IN"), QString(), QStringLiteral("10"), QStringLiteral("M")},
+         {QStringLiteral("IN 3 U1")},
+         {}},
+        {"an empty stock counts as one piece",
+         0,
+         count,
+         out(item, user),
+         QString(),
+         {},
+         {QStringLiteral("OUT"), user, QStringLiteral("0"), QStringLiteral("<null>")},
+         {QStringLiteral("OUT 1 U1")},
+         {QStringLiteral("U1 1")}},
+        {"one piece back is no multi-unit item",
+         0,
+         count,
+         in(item, user),
+         QString(),
+         {},
+         {QStringLiteral("IN"), QString(), QStringLiteral("1"), QStringLiteral("<null>")},
+         {QStringLiteral("IN 1 U1")},
+         {}},
+        {"hire units: out is 0 whatever the units",
+         0,
+         QStringLiteral("Daily"),
+         out(item, user, 4),
+         QStringLiteral("9"),
+         {},
+         {QStringLiteral("OUT"), user, QStringLiteral("0"), QStringLiteral("<null>")},
+         {QStringLiteral("OUT 4 U1")},
+         {QStringLiteral("U1 4")}},
+        {"hire units: in is 1",
+         0,
+         QStringLiteral("Daily"),
+         in(item, user, 4),
+         QStringLiteral("0"),
+         {},
+         {QStringLiteral("IN"), QString(), QStringLiteral("1"), QStringLiteral("<null>")},
+         {QStringLiteral("IN 4 U1")},
+         {}},
+        {"time keeping records a book-out as a book-in",
+         2,
+         count,
+         timeKeeping,
+         QStringLiteral("5"),
+         {},
+         {QStringLiteral("IN"), user, QStringLiteral("4"), QStringLiteral("<null>")},
+         {QStringLiteral("IN 1 U1")},
+         {}},
+        {"operation manager: the process word, stock untouched",
+         9,
+         count,
+         recording,
+         QStringLiteral("5"),
+         {},
+         {QStringLiteral("Done"), QString(), QStringLiteral("5"), QStringLiteral("<null>")},
+         {QStringLiteral("Done 1 U1")},
+         {}},
+        {"process manager: the stage, however long",
+         10,
+         count,
+         recording,
+         QStringLiteral("5"),
+         stageText,
+         {stageText, QString(), QStringLiteral("5"), QStringLiteral("<null>")},
+         {stageText + QStringLiteral(" 1 U1")},
+         {}},
+    };
+    addUser(user);
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        execute(init::itemsbase, QStringLiteral("delete from items"));
+        execute(init::logbase, QStringLiteral("delete from log"));
+        execute(init::logbase, QStringLiteral("delete from curlist"));
+        addItem(item, row.booking.direction == Direction::Out ? QStringLiteral("IN") : QStringLiteral("OUT"),
+                row.stockBefore);
+        if (row.stockBefore.isEmpty()) execute(init::itemsbase, QStringLiteral("update items set itemfield29 = NULL"));
+        setting(QStringLiteral("bookingmode"), row.mode);
+        setting(QStringLiteral("duedatequantity"), row.duedatequantity);
+        page_.setText(Field::BookQuantity, row.stage);
+
+        EXPECT_TRUE(bookinout(row.booking).written());
+        EXPECT_EQ(
+            rows(init::itemsbase, QStringLiteral("select itemfield7, itemfield12, itemfield29, itemfield30 from items"))
+                .value(0),
+            row.item);
+        EXPECT_EQ(logOf(item), row.log);
+        EXPECT_EQ(loansOf(item), row.loans);
+    }
+}
+
+TEST_P(BookingTest, ALoanGrowsWithEachBookOutAndShrinksOnlyByWhatItHolds) {
+    const QString item = QStringLiteral("A1");
+    addUser(QStringLiteral("U1"));
+    addItem(item, QStringLiteral("IN"), QStringLiteral("20"));
+    ASSERT_TRUE(bookinout(out(item, QStringLiteral("U1"), 2)).written());
+    setNow(QDateTime(QDate(2026, 12, 17), QTime(11, 30)));
+    Booking again = out(item, QStringLiteral("U1"), 3);
+    again.dueBack = QStringLiteral("30/12/2026");
+    again.dispnum = QStringLiteral("D9");
+    again.userName = QStringLiteral("Someone Else");
+    ASSERT_TRUE(bookinout(again).written());
+    // Units add up and the dates are renewed; name, transaction and serial stay the first booking's.
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select date, time, seconds, username, dispnum, units from curlist")),
+              (QList<QStringList>{{QStringLiteral("17/12/2026"), QStringLiteral("11:30"), QStringLiteral("30/12/2026"),
+                                   QStringLiteral("Mr Tom Reed"), QStringLiteral("D7"), QStringLiteral("5")}}));
+
+    struct Step {
+        int units;
+        QStringList loans;
+    };
+    const Step steps[] = {{2, {QStringLiteral("U1 3")}}, {4, {QStringLiteral("U1 3")}}, {3, {}}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.units);
+        ASSERT_TRUE(bookinout(in(item, QStringLiteral("U1"), step.units)).written());
+        EXPECT_EQ(loansOf(item), step.loans);
+    }
+    // Each booking is logged, also a book-in of more than the loan holds; the stock counts them all.
+    EXPECT_EQ(logOf(item).size(), 5);
+    EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield29")), QStringLiteral("24"));
+}
+
+TEST_P(BookingTest, TheFirstReservationDecidesABookOutAndEveryBookInTellsWhoIsWaiting) {
+    const QString item = QStringLiteral("A1");
+    addUser(QStringLiteral("U1"));
+    addUser(QStringLiteral("U2"));
+    addItem(item);
+    // Stored in this order, but U2 reserved first: the queue goes by the moment.
+    addReservation(item, QStringLiteral("U1"), QStringLiteral("Mr Tom, Reed"), 3'000'000'200);
+    addReservation(item, QStringLiteral("U2"), QStringLiteral("Ms Ann, Lee"), 3'000'000'100);
+    addReservation(item, QStringLiteral("U1"), QStringLiteral("Mr Tom, Reed"), 3'000'000'300);
+
+    const BookingOutcome refused = bookinout(out(item, QStringLiteral("U1")));
+    EXPECT_EQ(refused.result, BookingResult::Refused);
+    const QString refusal = QStringLiteral("This Item is reserved by another User, Unable to book out");
+    EXPECT_EQ(refused.message, refusal);
+    EXPECT_EQ(responder_.messages(), QStringList{refusal});
+    EXPECT_EQ(logOf(item), QStringList());
+    EXPECT_EQ(loansOf(item), QStringList());
+    EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield7")), QStringLiteral("IN"));
+
+    // The first in the queue takes it, and leaves the queue.
+    EXPECT_TRUE(bookinout(out(item, QStringLiteral("U2"))).written());
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select userid from reservelist order by seconds")),
+              (QList<QStringList>{{QStringLiteral("U1")}, {QStringLiteral("U1")}}));
+
+    responder_.clear();
+    EXPECT_TRUE(bookinout(in(item, QStringLiteral("U2"))).written());
+    EXPECT_EQ(responder_.messages(),
+              QStringList{QStringLiteral("This Item is reserved by another Mr Tom, Reed and 1 others")});
+
+    // Booking modes 9 and 10 book in without the note.
+    responder_.clear();
+    setting(QStringLiteral("bookingmode"), 9);
+    Booking recording = in(item, QStringLiteral("U1"));
+    recording.kind = BookingKind::Recording;
+    EXPECT_TRUE(bookinout(recording).written());
+    EXPECT_EQ(responder_.messages(), QStringList());
+}
+
+TEST_P(BookingTest, TheConfirmationShowsForOrdinaryBookingsOnly) {
+    addUser(QStringLiteral("U1"));
+    addItem(QStringLiteral("A1"));
+    addItem(QStringLiteral("A2"));
+    setting(QStringLiteral("confirmbooking"), true);
+    ASSERT_TRUE(bookinout(out(QStringLiteral("A1"), QStringLiteral("U1"))).written());
+    Booking web = out(QStringLiteral("A2"), QStringLiteral("U1"));
+    web.kind = BookingKind::Web;
+    ASSERT_TRUE(bookinout(web).written());
+    Booking back = in(QStringLiteral("A1"), QStringLiteral("U1"));
+    back.userName = QStringLiteral("Mr Tom Reed");
+    ASSERT_TRUE(bookinout(back).written());
+    EXPECT_EQ(busy_.log, (QStringList{QStringLiteral("briefly Booking A1 OUT to Mr Tom Reed"),
+                                      QStringLiteral("briefly Booking A1 IN from Mr Tom Reed")}));
+}
+
+TEST_P(BookingTest, AHandheldLineIsBookedAtItsOwnTimeStampAndALongNameIsCutToItsColumns) {
+    addUser(QStringLiteral("U1"));
+    addItem(QStringLiteral("A1"));
+    page_.importScreen = 1;
+    batch_.date = QStringLiteral("03/11/2026");
+    batch_.time = QStringLiteral("14:05:09");
+    Booking booking = out(QStringLiteral("A1"), QStringLiteral("U1"));
+    booking.userName = QString(100, u'n');
+    ASSERT_TRUE(bookinout(booking).written());
+
+    const QString stamp = secondsOf(2026, 11, 3, 14, 5);
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select date, time, seconds, username from log")),
+              (QList<QStringList>{{QStringLiteral("03/11/2026"), QStringLiteral("14:05"),
+                                   QString::number(stamp.toLongLong() + 9), QString(90, u'n')}}));
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select username from curlist")),
+              (QList<QStringList>{{QString(90, u'n')}}));
+    // The due date is the typed one, whatever the stamp.
+    EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select itemfield10, itemfield17 from items")),
+              (QList<QStringList>{{QStringLiteral("03/11/2026"), secondsOf(2026, 12, 20)}}));
+}
+
+TEST_P(BookingTest, AnEmptyDueBackTextIsDueAtTheMomentOfBooking) {
+    addUser(QStringLiteral("U1"));
+    addItem(QStringLiteral("A1"));
+    Booking booking = out(QStringLiteral("A1"), QStringLiteral("U1"));
+    booking.dueBack.clear();
+    ASSERT_TRUE(bookinout(booking).written());
+    EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select itemfield9, itemfield17 from items")),
+              (QList<QStringList>{{QString(), secondsOf(2026, 12, 16, 10)}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BookingTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),
+                         ambrel::testing::backendParamName);
+
+}  // namespace
