@@ -16,7 +16,8 @@ namespace {
 bool move() {
     MainWindowFields& page = mainWindowFields();
     const QString locationId = page.text(Field::userid);
-    QString description;
+    // Written as a text, also when there is none.
+    QString description = QStringLiteral("");
     if (!locationId.trimmed().isEmpty()) {
         const RecordLookup location =
             RecordLookup::location(locationId, {QStringLiteral("locfield1"), QStringLiteral("locfield2")});

@@ -1,0 +1,158 @@
+// The web booking page's entry points: their refusals come back as text, and so does the booking
+// step's.
+#include "data/booking/BookingTest.h"
+
+#include "core/Init.h"
+#include "data/booking/WebBooking.h"
+
+namespace {
+
+using namespace ambrel;
+using namespace ambrel::datastore;
+using ambrel::testing::Backend;
+using ambrel::testing::execute;
+
+class WebBookingTest : public ambrel::testing::BookingTest {};
+
+TEST_P(WebBookingTest, TheEntryPointsReplyWithTheirRefusalOrBookWithoutAQuestion) {
+    struct Row {
+        const char* name;
+        bool out;
+        QString user;
+        QString status = QStringLiteral("IN");
+        QString stock = QStringLiteral("1");
+        QString holder;
+        QString due;
+        bool reservedByAnother = false;
+        bool result = true;
+        QString message = QStringLiteral("as the caller left it");
+        QStringList log;
+        QStringList desktop;  // what the host's screen shows
+    };
+    const QString unchanged = QStringLiteral("as the caller left it");
+    const QString out = QStringLiteral("OUT");
+    const Row table[] = {
+        {.name = "a user with a blank in front is looked up as sent",
+         .out = true,
+         .user = QStringLiteral(" U1"),
+         .result = false,
+         .message = QStringLiteral("No such user")},
+        {.name = "a blank user is looked up on a book-out",
+         .out = true,
+         .user = QString(),
+         .result = false,
+         .message = QStringLiteral("No such user")},
+        {.name = "an item that is out with no stock",
+         .out = true,
+         .user = QStringLiteral("U1"),
+         .status = out,
+         .stock = QStringLiteral("0"),
+         .holder = QStringLiteral("U2"),
+         .result = false,
+         .message = QStringLiteral("This item is already booked out")},
+        {.name = "an item that is out with stock goes out again",
+         .out = true,
+         .user = QStringLiteral("U1"),
+         .status = out,
+         .stock = QStringLiteral("2"),
+         .holder = QStringLiteral("U2"),
+         .log = {QStringLiteral("OUT 1 U1")}},
+        {.name = "an empty stock is not the text 0",
+         .out = true,
+         .user = QStringLiteral("U1"),
+         .status = out,
+         .stock = QString(),
+         .holder = QStringLiteral("U2"),
+         .log = {QStringLiteral("OUT 1 U1")}},
+        {.name = "a new item goes out",
+         .out = true,
+         .user = QStringLiteral("U1"),
+         .status = QStringLiteral("NEW"),
+         .log = {QStringLiteral("OUT 1 U1")}},
+        {.name = "a due date that is no date",
+         .out = true,
+         .user = QStringLiteral("U1"),
+         .due = QStringLiteral("soon"),
+         .result = false,
+         .message = QStringLiteral("The Due Back Date \"soon\" is not a date. Please type it as 16/12/2026.")},
+        {.name = "the booking step's refusal reaches the web",
+         .out = true,
+         .user = QStringLiteral("U1"),
+         .reservedByAnother = true,
+         .result = false,
+         .message = QStringLiteral("This Item is reserved by another User, Unable to book out"),
+         .desktop = {QStringLiteral("This Item is reserved by another User, Unable to book out")}},
+        {.name = "a new item is already in",
+         .out = false,
+         .user = QStringLiteral("U1"),
+         .status = QStringLiteral("NEW"),
+         .result = false,
+         .message = QStringLiteral("Item already booked in")},
+        {.name = "another holder's item comes in for the sender",
+         .out = false,
+         .user = QStringLiteral("U1"),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .log = {QStringLiteral("IN 1 U1")}},
+        {.name = "a blank user books in without a check",
+         .out = false,
+         .user = QStringLiteral("  "),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .log = {QStringLiteral("IN 1   ")}},
+        {.name = "no such user on a book-in",
+         .out = false,
+         .user = QStringLiteral("U9"),
+         .status = out,
+         .result = false,
+         .message = QStringLiteral("No such user")},
+    };
+    addUser(QStringLiteral("U1"));
+    addUser(QStringLiteral("U2"));
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        for (const char* name : {"log", "curlist", "reservelist"}) {
+            execute(init::logbase, QStringLiteral("delete from ") + QString::fromLatin1(name));
+        }
+        execute(init::itemsbase, QStringLiteral("delete from items"));
+        addItem(QStringLiteral("A1"), row.status, row.stock);
+        execute(init::itemsbase, QStringLiteral("update items set itemfield12 = ?"), {row.holder});
+        if (row.reservedByAnother) addReservation(QStringLiteral("A1"), QStringLiteral("U2"), QStringLiteral("Ann"), 1);
+        responder_.clear();
+
+        QString message = unchanged;
+        const bool result = row.out ? webdbbookout(row.user, QStringLiteral("A1"), row.due, message)
+                                    : webdbbookin(row.user, QStringLiteral("A1"), row.due, message);
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(message, row.message);
+        EXPECT_EQ(logOf(QStringLiteral("A1")), row.log);
+        EXPECT_EQ(responder_.messages(), row.desktop);
+        EXPECT_EQ(page_.resets, 0);
+    }
+}
+
+TEST_P(WebBookingTest, AWebBookInCarriesTheTransactionNumberAndTheQuantityBoxIsItsSerialNumber) {
+    addUser(QStringLiteral("U1"));
+    addItem(QStringLiteral("A1"));
+    setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
+    setting(QStringLiteral("dispnumbody"), QStringLiteral("17"));
+    setting(QStringLiteral("confirmbooking"), true);
+    page_.setText(Field::BookQuantity, QStringLiteral("SN-1"));
+    QString message;
+    ASSERT_TRUE(webdbbookout(QStringLiteral("U1"), QStringLiteral("A1"), QStringLiteral("20/12/2026"), message));
+    ASSERT_TRUE(webdbbookin(QStringLiteral("U1"), QStringLiteral("A1"), QStringLiteral("20/12/2026"), message));
+    EXPECT_EQ(
+        rows(init::logbase, QStringLiteral("select status, dispnum, serial, username, units from log order by status "
+                                           "desc")),
+        (QList<QStringList>{
+            {QStringLiteral("OUT"), QString(), QStringLiteral("SN-1"), QString(), QStringLiteral("1")},
+            {QStringLiteral("IN"), QStringLiteral("D17"), QStringLiteral("SN-1"), QString(), QStringLiteral("1")}}));
+    EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("dispnumbody")), QStringLiteral("17"));
+    EXPECT_EQ(busy_.log, QStringList());
+    EXPECT_EQ(page_.text(Field::BookQuantity), QStringLiteral("SN-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WebBookingTest, ::testing::Values(Backend::Embedded, Backend::MySql),
+                         ambrel::testing::backendParamName);
+
+}  // namespace
