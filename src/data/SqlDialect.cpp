@@ -55,6 +55,7 @@ const SqlDialect kMySql{
     .noAccess = kCheckPrivileges,
     // Text is kept as UTF-8 whatever the server's default character set.
     .createDatabaseOptions = QStringLiteral(" character set utf8mb4"),
+    .lockingRead = QStringLiteral(" for update"),
     .notes = QStringLiteral("text"),
     .logInteger = QStringLiteral("integer"),
     .listInteger = QStringLiteral("integer"),

@@ -71,6 +71,9 @@ struct SqlDialect {
     bool keepsPreparedStatements = false;
     // After "create database name".
     QString createDatabaseOptions;
+    // Ends a select of rows that the transaction goes on to change, so that no other writer gets in
+    // between the read and the write; empty where the transaction's first write holds the database.
+    QString lockingRead;
     QString notes;
     QString logInteger;
     QString listInteger;

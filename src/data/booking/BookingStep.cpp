@@ -17,16 +17,13 @@
 #include <QGuiApplication>
 
 #include <optional>
+#include <tuple>
 
 namespace ambrel::datastore {
 
 namespace {
 
 using Column = ItemBookingColumns::Column;
-
-// Taking the item's write lock first, so that no other writer gets between the read of its stock
-// and the update.
-const QString kLockItem = QStringLiteral("update items set itemfield7 = itemfield7 where itemfield0 = ?");
 
 // The platform's wait cursor for the length of the booking.
 class WaitCursor {
@@ -140,22 +137,26 @@ BookingOutcome write(const Booking& booking) {
     const bool recordedIn = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::Recording;
     const Direction recorded = recordedIn ? Direction::In : booking.direction;
 
-    PendingItems::settle();
-    if (PendingItems::completed(booking.itemId, booking.userId, booking.direction)) {
-        return {.result = BookingResult::Written};
-    }
-
     const QString notWritten = QStringLiteral("The booking of ") + booking.itemId +
                                QStringLiteral(" could not be written. Nothing has been changed.");
+    std::ignore = PendingItems::prepare();
     Transactions work;
     if (!work.begin({init::logbase, init::itemsbase})) {
         // An open that fails has said why itself.
         return tell(BookingResult::Failed,
                     work.cause().isEmpty() ? QString() : platform::withCause(notWritten, work.cause()));
     }
-    work.execute(init::itemsbase, kLockItem, {booking.itemId});
+    PendingItems::settle(work);
+    if (PendingItems::completed(booking.itemId, booking.userId, booking.direction)) {
+        // The same booking, interrupted between the databases before: completing it is all.
+        const Transactions::Committed committed = work.commit();
+        PendingItems::finished(committed, booking.itemId);
+        if (committed == Transactions::Committed::All) return {.result = BookingResult::Written};
+        return tell(BookingResult::Failed, platform::withCause(notWritten, work.cause()));
+    }
+    // The item as it stands right now, held until the booking is committed.
     std::optional<ItemBookingColumns> before;
-    if (auto records = work.select(init::itemsbase, ItemBookingColumns::selectStatement(), {booking.itemId})) {
+    if (auto records = work.selectForUpdate(init::itemsbase, ItemBookingColumns::selectStatement(), {booking.itemId})) {
         if (!records->eof()) before = ItemBookingColumns::fromRecord(*records);
         records->close();
     }
@@ -175,7 +176,9 @@ BookingOutcome write(const Booking& booking) {
         PendingItems::record(work, booking, *before, after);
         work.execute(init::itemsbase, ItemBookingColumns::updateStatement(), after.updateValues(booking.itemId));
     }
-    switch (work.commit()) {
+    const Transactions::Committed committed = work.commit();
+    PendingItems::finished(committed, booking.itemId);
+    switch (committed) {
         case Transactions::Committed::None:
             return tell(BookingResult::Failed, platform::withCause(notWritten, work.cause()));
         case Transactions::Committed::Part:
@@ -186,7 +189,6 @@ BookingOutcome write(const Booking& booking) {
                                                                "booking completes it."),
                                             work.cause()));
         case Transactions::Committed::All:
-            PendingItems::committed(booking.itemId);
             break;
     }
 
@@ -207,7 +209,9 @@ BookingOutcome bookinout(const Booking& booking) {
         return write(booking);
     } catch (...) {
         // Whatever was not committed is rolled back; the caller hears of the failure.
-        return {.result = BookingResult::Failed, .message = platform::currentFailure()};
+        const QString cause = platform::currentFailure();
+        PendingItems::finished(Transactions::Committed::None, QString());
+        return {.result = BookingResult::Failed, .message = cause};
     }
 }
 

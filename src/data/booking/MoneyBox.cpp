@@ -57,12 +57,10 @@ void change(const Entry& entry) {
         }
         return;
     }
-    // The balance is locked before it is read, so that no other change gets in between.
-    work.execute(init::userbase, QStringLiteral("update users set userfield24 = userfield24 where userfield0 = ?"),
-                 {userId});
+    // The balance is held from its read to its write, so that no other change gets in between.
     std::optional<Money> old;
-    if (auto records = work.select(init::userbase, QStringLiteral("select userfield24 from users where userfield0 = ?"),
-                                   {userId})) {
+    if (auto records = work.selectForUpdate(
+            init::userbase, QStringLiteral("select userfield24 from users where userfield0 = ?"), {userId})) {
         if (!records->eof()) {
             const auto balance = records->field(u"userfield24");
             old = Money::fromText(balance ? balance->stringValue() : QString());

@@ -5,13 +5,12 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/SchemaUpgrade.h"
-#include "data/booking/Transactions.h"
 #include "platform/Text.h"
 
 #include <QSet>
 #include <QUuid>
 
-#include <tuple>
+#include <optional>
 
 namespace ambrel::datastore {
 
@@ -20,16 +19,19 @@ namespace {
 struct Completed {
     QString itemId;
     QString userId;
-    Direction direction;
+    Direction direction = Direction::Out;
+    bool committed = false;
 };
 
 struct State {
-    // The databases whose table is known to be there ("" none yet), and those without one.
+    // The log database whose table is known to be there, and one known to have none.
     QString ready;
     QString unavailable;
-    // Rows whose item is complete; they go with the next log transaction.
+    // Rows whose item is complete; a later log transaction removes them.
     QSet<QString> settled;
-    // The row of the booking in hand, and the settled rows its transaction removes.
+    // Rows whose item the transactions in hand complete; settled once those are committed.
+    QSet<QString> repairing;
+    // The row of the booking in hand, and the settled rows that its transaction removes.
     QString recording;
     QSet<QString> removing;
     QList<Completed> completed;
@@ -47,33 +49,8 @@ QString databaseKey() {
         .arg(datastore::host, datastore::host4, datastore::datalocation, init::logbase);
 }
 
-// The database server back end has no transactions and keeps its tables its own way: its bookings
-// go without the table.
-bool available() {
-    if (datastore::server == platform::DatabaseBackend::Server) return false;
-    return state().unavailable != databaseKey();
-}
-
 const QString kSelect =
     QStringLiteral("select booking, itemid, userid, direction, itembefore, itemafter from pendingitems");
-
-// A log database of an earlier version has no table: it is made once, when a booking first needs it.
-bool makeTable() {
-    const QString key = databaseKey();
-    if (state().ready == key) return true;
-    if (state().unavailable == key) return false;
-    databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("pendingitems"));
-    const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
-    bool made = false;
-    if (db) {
-        auto probe = databaseutils::datasqlselect(*db, kSelect);
-        made = probe != nullptr;
-        if (probe) probe->close();
-        databaseutils::dbclose(db);
-    }
-    (made ? state().ready : state().unavailable) = key;
-    return made;
-}
 
 struct Row {
     QString token;
@@ -84,69 +61,92 @@ struct Row {
     std::optional<ItemBookingColumns> after;
 };
 
-// The rows of the table that this run does not know to be settled; nothing when it is missing.
-std::optional<QList<Row>> unsettledRows() {
-    const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
-    if (!db) return QList<Row>();
-    auto records = databaseutils::datasqlselect(*db, kSelect);
-    if (!records) {
-        databaseutils::dbclose(db);
-        return std::nullopt;
-    }
+// The rows that this run does not know to be settled.
+QList<Row> unsettled(platform::RecordSet& records) {
     QList<Row> rows;
-    for (; !records->eof(); records->moveNext()) {
+    for (; !records.eof(); records.moveNext()) {
         auto text = [&](const char16_t* column) {
-            const auto field = records->field(QStringView(column));
+            const auto field = records.field(QStringView(column));
             return field ? field->stringValue() : QString();
         };
         Row row{.token = text(u"booking"), .itemId = text(u"itemid"), .userId = text(u"userid")};
-        if (state().settled.contains(row.token)) continue;
+        if (state().settled.contains(row.token) || state().repairing.contains(row.token)) continue;
         row.direction = text(u"direction") == directionText(Direction::In) ? Direction::In : Direction::Out;
         row.before = ItemBookingColumns::fromJson(text(u"itembefore"));
         row.after = ItemBookingColumns::fromJson(text(u"itemafter"));
         rows.append(row);
     }
-    records->close();
-    databaseutils::dbclose(db);
+    records.close();
     return rows;
-}
-
-// Brings the item of a row to its after-image when it still holds the before-image. True when the
-// row is settled (the item is complete, or changed since in a way that the row does not explain).
-bool settleRow(const Row& row) {
-    if (!row.before || !row.after) return true;
-    Transactions work;
-    if (!work.begin({init::itemsbase})) return false;
-    // The write lock first, so that no other writer gets between the read and the update.
-    work.execute(init::itemsbase, QStringLiteral("update items set itemfield7 = itemfield7 where itemfield0 = ?"),
-                 {row.itemId});
-    auto records = work.select(init::itemsbase, ItemBookingColumns::selectStatement(), {row.itemId});
-    if (!records) return false;
-    const bool found = !records->eof();
-    const ItemBookingColumns current = found ? ItemBookingColumns::fromRecord(*records) : ItemBookingColumns();
-    records->close();
-    records.reset();
-    if (!found || current != *row.before || *row.before == *row.after) return true;
-    work.execute(init::itemsbase, ItemBookingColumns::updateStatement(), row.after->updateValues(row.itemId));
-    if (work.commit() != Transactions::Committed::All) return false;
-    state().completed.append({.itemId = row.itemId, .userId = row.userId, .direction = row.direction});
-    return true;
 }
 
 }  // namespace
 
+bool PendingItems::prepare() {
+    // The database server back end keeps its tables its own way, and has no transactions.
+    if (datastore::server == platform::DatabaseBackend::Server) return false;
+    State& s = state();
+    const QString key = databaseKey();
+    if (s.ready == key) return true;
+    if (s.unavailable == key) return false;
+    auto probe = [] {
+        const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
+        if (!db) return false;
+        auto records = databaseutils::datasqlselect(*db, kSelect);
+        if (records) records->close();
+        databaseutils::dbclose(db);
+        return records != nullptr;
+    };
+    bool there = probe();
+    if (!there) {
+        databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("pendingitems"));
+        there = probe();
+    }
+    (there ? s.ready : s.unavailable) = key;
+    return there;
+}
+
+void PendingItems::settle(Transactions& work) {
+    if (state().ready != databaseKey()) return;
+    auto records = work.select(init::logbase, kSelect);
+    if (!records) return;
+    for (const Row& row : unsettled(*records)) {
+        if (!row.before || !row.after) {
+            state().settled.insert(row.token);
+            continue;
+        }
+        auto item = work.selectForUpdate(init::itemsbase, ItemBookingColumns::selectStatement(), {row.itemId});
+        if (!item) return;
+        const bool found = !item->eof();
+        const ItemBookingColumns current = found ? ItemBookingColumns::fromRecord(*item) : ItemBookingColumns();
+        item->close();
+        // An item that is complete, gone, or changed since in a way that the row does not explain
+        // needs nothing more.
+        if (!found || current != *row.before || *row.before == *row.after) {
+            state().settled.insert(row.token);
+            continue;
+        }
+        work.execute(init::itemsbase, ItemBookingColumns::updateStatement(), row.after->updateValues(row.itemId));
+        state().repairing.insert(row.token);
+        state().completed.append({.itemId = row.itemId, .userId = row.userId, .direction = row.direction});
+    }
+}
+
 void PendingItems::settle() {
-    if (!available()) return;
-    std::optional<QList<Row>> rows = unsettledRows();
-    if (!rows) {
-        // No table: nothing can be pending in it.
-        std::ignore = makeTable();
-        return;
+    if (!prepare()) return;
+    // A look first, outside any transaction: normally nothing is pending.
+    {
+        const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
+        if (!db) return;
+        auto records = databaseutils::datasqlselect(*db, kSelect);
+        const bool pending = records && !unsettled(*records).isEmpty();
+        databaseutils::dbclose(db);
+        if (!pending) return;
     }
-    state().ready = databaseKey();
-    for (const Row& row : *rows) {
-        if (settleRow(row)) state().settled.insert(row.token);
-    }
+    Transactions work;
+    if (!work.begin({init::logbase, init::itemsbase})) return;
+    settle(work);
+    finished(work.commit(), QString());
 }
 
 bool PendingItems::completed(const QString& itemId, const QString& userId, Direction direction) {
@@ -167,8 +167,8 @@ void PendingItems::record(Transactions& work, const Booking& booking, const Item
     State& s = state();
     s.recording.clear();
     s.removing.clear();
-    // settle() has found or made the table before any booking is recorded.
-    if (!available() || s.ready != databaseKey()) return;
+    // One transaction over both databases leaves no booking between them.
+    if (s.ready != databaseKey() || work.single()) return;
     for (const QString& token : std::as_const(s.settled)) {
         if (!work.execute(init::logbase, QStringLiteral("delete from pendingitems where booking = ?"), {token})) return;
         s.removing.insert(token);
@@ -183,14 +183,26 @@ void PendingItems::record(Transactions& work, const Booking& booking, const Item
     }
 }
 
-void PendingItems::committed(const QString& itemId) {
+void PendingItems::finished(Transactions::Committed committed, const QString& itemId) {
     State& s = state();
-    // The item has moved on: a repair of an earlier booking of it says nothing about the next one.
-    s.completed.removeIf([&](const Completed& booking) { return platform::sameText(booking.itemId, itemId); });
-    for (const QString& token : std::as_const(s.removing)) s.settled.remove(token);
-    s.removing.clear();
-    if (!s.recording.isEmpty()) s.settled.insert(s.recording);
+    // The log's own changes are in with its commit, whether or not the items followed.
+    if (committed != Transactions::Committed::None) {
+        for (const QString& token : std::as_const(s.removing)) s.settled.remove(token);
+    }
+    if (committed == Transactions::Committed::All) {
+        s.settled += s.repairing;
+        if (!s.recording.isEmpty()) s.settled.insert(s.recording);
+        for (Completed& booking : s.completed) booking.committed = true;
+        // The item has moved on: a repair of an earlier booking of it says nothing about the next.
+        if (!itemId.isEmpty()) {
+            s.completed.removeIf([&](const Completed& booking) { return platform::sameText(booking.itemId, itemId); });
+        }
+    } else {
+        s.completed.removeIf([](const Completed& booking) { return !booking.committed; });
+    }
+    s.repairing.clear();
     s.recording.clear();
+    s.removing.clear();
 }
 
 void PendingItems::reset() { state() = State(); }

@@ -1,6 +1,7 @@
 #include "data/booking/Transactions.h"
 
 #include "data/Gateway.h"
+#include "data/SqlDialect.h"
 #include "platform/Text.h"
 
 #include <tuple>
@@ -69,6 +70,21 @@ std::unique_ptr<platform::RecordSet> Transactions::select(const QString& databas
     auto records = databaseutils::datasqlselect(*db, statement, values);
     if (!records) fail(db->errorMessage());
     return records;
+}
+
+std::unique_ptr<platform::RecordSet> Transactions::selectForUpdate(const QString& database, const QString& statement,
+                                                                   const QVariantList& values) {
+    platform::Database* db = connection(database);
+    if (db == nullptr) return nullptr;
+    return select(database,
+                  statement + databaseutils::SqlDialect::of(db->backend(), databaseutils::servertype).lockingRead,
+                  values);
+}
+
+bool Transactions::single() const {
+    int owners = 0;
+    for (const Open& open : open_) owners += open.ownsTransaction ? 1 : 0;
+    return owners <= 1;
 }
 
 bool Transactions::execute(const QString& database, const QString& statement, const QVariantList& values) {

@@ -40,6 +40,13 @@ public:
     std::unique_ptr<platform::RecordSet> select(const QString& database, const QString& statement,
                                                 const QVariantList& values = {});
     bool execute(const QString& database, const QString& statement, const QVariantList& values = {});
+    // A select of rows that the operation goes on to change: no other writer gets in between.
+    std::unique_ptr<platform::RecordSet> selectForUpdate(const QString& database, const QString& statement,
+                                                         const QVariantList& values = {});
+
+    // One transaction covers every database (they share one connection): nothing can stand
+    // between their commits.
+    bool single() const;
 
     bool failed() const { return failed_; }
     // The back end's words for the failure.

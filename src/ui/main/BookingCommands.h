@@ -37,6 +37,8 @@ public:
     virtual void getuserlist(main&, const QString& /*statement*/) {}
     // MainMod.getoverduenew: the overdue list into the record list, page 3 shown.
     virtual void getoverduenew(main&) {}
+    // MainMod.lookupuser: shows the user of userid on the booking page (0) or of the till (1).
+    virtual bool lookupuser(main&, int /*which*/) { return true; }
 };
 
 }  // namespace ambrel::ui

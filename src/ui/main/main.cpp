@@ -13,6 +13,7 @@
 #include "prefs/SettingsHooks.h"
 #include "ui/common/CalBlock.h"
 #include "ui/main/HTTPSocket.h"
+#include "ui/main/MainEngineFields.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
@@ -69,6 +70,7 @@ main::main() : Window(kAttributes) {
     }
     preferences_ = std::make_unique<MainWindowPreferences>(*this);
     recordScreen_ = std::make_unique<MainRecordScreen>(*this);
+    engineFields_ = std::make_unique<MainEngineFields>(*this);
     // Loading a personality's settings applies its record words to this window.
     init::settingsHooks().setdatanames = [this](const QString& personality) { setdatanames(personality); };
 }

@@ -28,6 +28,7 @@ namespace ambrel::ui {
 
 class CalBlock;
 class HTTPSocket;
+class MainEngineFields;
 class MainRecordScreen;
 class MainWindowPreferences;
 class SMTPSocket;
@@ -181,6 +182,8 @@ private:
     std::unique_ptr<MainWindowPreferences> preferences_;
     // The record store works on the record pages through it.
     std::unique_ptr<MainRecordScreen> recordScreen_;
+    // The booking engine reads and writes the window's fields through this while it lives.
+    std::unique_ptr<MainEngineFields> engineFields_;
 };
 
 }  // namespace ambrel::ui

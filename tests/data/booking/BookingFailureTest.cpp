@@ -157,6 +157,8 @@ TEST_P(BookingFailureTest, AStatementThatFailsAtAnyStepLeavesNothingOfTheBooking
     addUser(QStringLiteral("U1"));
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
+        // One data source holds both databases: one transaction, and no pending rows to write.
+        if (backend() == Backend::Odbc && row.table == u"pendingitems") continue;
         for (const char* name : {"log", "curlist", "reservelist", "pendingitems"}) {
             execute(init::logbase, QStringLiteral("delete from ") + QString::fromLatin1(name));
         }

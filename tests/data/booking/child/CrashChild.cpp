@@ -1,1 +1,84 @@
-int main() { return 0; }
+// Books items out and in through the booking step for ever, on the embedded databases of a folder,
+// until it is killed. Each booking written is reported, by its transaction number, as one line
+// appended to a file: the parent checks after each kill that every reported booking is there.
+//
+//   booking_crash_child <data folder ending in /> <report file> <run number>
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/booking/BookingStep.h"
+#include "platform/Responder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace {
+
+using namespace ambrel;
+
+// Whatever the step would show goes to the error stream: nobody answers in this process.
+class Quiet final : public platform::Responder {
+public:
+    void message(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    platform::Answer ask(const QString&, const platform::QuestionOptions&) override { return platform::Answer::No; }
+    QString openFile(const platform::FileDialogOptions&) override { return {}; }
+    QString saveFile(const platform::FileDialogOptions&) override { return {}; }
+    QString chooseFolder(const platform::FileDialogOptions&) override { return {}; }
+    int popupMenu(const QStringList&, const QPoint&) override { return -1; }
+    void runModal(QObject*) override {}
+};
+
+struct ItemState {
+    QString status;
+    QString holder;
+};
+
+ItemState stateOf(const QString& item) {
+    ItemState state;
+    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    if (auto records = databaseutils::datasqlselect(
+            *db, QStringLiteral("select itemfield7, itemfield12 from items where itemfield0 = ?"), {item})) {
+        if (!records->eof()) {
+            state.status = records->field(u"itemfield7")->stringValue();
+            state.holder = records->field(u"itemfield12")->stringValue();
+        }
+        records->close();
+    }
+    databaseutils::dbclose(db);
+    return state;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    if (argc != 4) return 2;
+    Quiet quiet;
+    platform::setResponder(&quiet);
+    datastore::server = platform::DatabaseBackend::Embedded;
+    datastore::datalocation = QString::fromLocal8Bit(argv[1]);
+    init::prefsdictionary.setValue(QStringLiteral("duedatequantity"), QStringLiteral("Do not evaluate"));
+    QFile report(QString::fromLocal8Bit(argv[2]));
+    if (!report.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return 3;
+    const QString run = QString::fromLocal8Bit(argv[3]);
+
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    const QStringList users = {QStringLiteral("U1"), QStringLiteral("U2"), QStringLiteral("U3")};
+    for (qint64 n = 0;; ++n) {
+        const QString item = QStringLiteral("C%1").arg(QRandomGenerator::global()->bounded(1, 9));
+        const ItemState state = stateOf(item);
+        const bool out = state.status != u"OUT";
+        const datastore::Booking booking{
+            .direction = out ? datastore::Direction::Out : datastore::Direction::In,
+            .itemId = item,
+            .userId = out ? users.at(QRandomGenerator::global()->bounded(3)) : state.holder,
+            .dispnum = QStringLiteral("R%1-%2").arg(run).arg(n),
+            .dueBack = out ? QStringLiteral("01/01/2030") : QString()};
+        if (datastore::bookinout(booking).written()) report.write((booking.dispnum + u'\n').toUtf8());
+    }
+}

@@ -1,0 +1,222 @@
+// Books 10,000 items out and back in through the booking step, and writes the same rows (log,
+// current loan, item, and the pending row that covers the time between the two commits) with
+// plain bound statements on connections opened once, one transaction per database and booking as
+// the step has them; prints the ratio. The files live on a memory file system when there is one,
+// so that the ratio shows the step's own cost rather than the disk's.
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/Setup.h"
+#include "data/booking/BookingRecords.h"
+#include "data/booking/BookingStep.h"
+#include "platform/Dates.h"
+#include "platform/Responder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace ambrel;
+using datastore::Booking;
+using datastore::Direction;
+
+constexpr int kItems = 10'000;
+
+QString itemId(int n) { return QStringLiteral("B%1").arg(n, 5, 10, QLatin1Char('0')); }
+
+// The responder of a run that nobody watches: a message means the run went wrong.
+class Counting final : public platform::Responder {
+public:
+    void message(const QString& text) override {
+        ++messages;
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    platform::Answer ask(const QString&, const platform::QuestionOptions&) override { return platform::Answer::No; }
+    QString openFile(const platform::FileDialogOptions&) override { return {}; }
+    QString saveFile(const platform::FileDialogOptions&) override { return {}; }
+    QString chooseFolder(const platform::FileDialogOptions&) override { return {}; }
+    int popupMenu(const QStringList&, const QPoint&) override { return -1; }
+    void runModal(QObject*) override {}
+    int messages = 0;
+};
+
+// A folder of its own with the four databases and the items and user to book.
+bool makeDatabases(const QString& folder) {
+    QDir().mkpath(folder);
+    datastore::server = platform::DatabaseBackend::Embedded;
+    datastore::datalocation = folder + u'/';
+    init::initialsetup = init::SetupState::CreateDatabases;
+    datastore::startingup = true;
+    const bool made = databaseutils::initialisedatabasesA();
+    datastore::startingup = false;
+    init::initialsetup = init::SetupState::Ready;
+    if (!made) return false;
+    const databaseutils::Connection items = databaseutils::dbopen(init::itemsbase);
+    bool ok = items && items->transaction();
+    for (int n = 0; n < kItems && ok; ++n) {
+        ok =
+            databaseutils::datasqlexecute(
+                *items, QStringLiteral("insert into items (itemfield0, itemfield7, itemfield29) values (?, 'IN', '1')"),
+                {itemId(n)})
+                .ok();
+    }
+    ok = ok && items->commit();
+    databaseutils::dbclose(items);
+    return ok;
+}
+
+Booking booking(int n, Direction direction) {
+    return {.direction = direction,
+            .itemId = itemId(n),
+            .userId = QStringLiteral("U1"),
+            .userName = QStringLiteral("Mr Tom Reed"),
+            .dispnum = QStringLiteral("D1"),
+            .dueBack = direction == Direction::Out ? QStringLiteral("01/01/2030") : QString()};
+}
+
+QString gFolder;
+Counting gResponder;
+double gRatio = 0;
+
+// The rows of the booking step, written by plain statements on connections opened once.
+class PlainBookings {
+public:
+    explicit PlainBookings(const QString& folder) {
+        log_ = open(QStringLiteral("plainlog"), folder + u'/' + init::logbase + QStringLiteral(".amb"));
+        items_ = open(QStringLiteral("plainitems"), folder + u'/' + init::itemsbase + QStringLiteral(".amb"));
+    }
+    ~PlainBookings() {
+        log_.close();
+        items_.close();
+        log_ = QSqlDatabase();
+        items_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("plainlog"));
+        QSqlDatabase::removeDatabase(QStringLiteral("plainitems"));
+    }
+
+    bool book(const Booking& booking) {
+        const datastore::BookingMoments moments = datastore::bookingMoments(booking.dueBack);
+        const bool out = booking.direction == Direction::Out;
+        bool ok = log_.transaction();
+        ok = ok && run(log_, datastore::logInsertStatement(booking.direction),
+                       datastore::logInsertValues(booking, moments, booking.direction,
+                                                  datastore::directionText(booking.direction)));
+        if (out) {
+            ok = ok && run(log_, datastore::curlistInsertStatement(), datastore::curlistInsertValues(booking, moments));
+        } else {
+            ok = ok && run(log_, QStringLiteral("delete from curlist where itemid = ? and userid = ? and units = ?"),
+                           {booking.itemId, booking.userId, booking.units});
+        }
+        // The pending row of this booking replaces the one of the booking before.
+        ok = ok && run(log_, QStringLiteral("delete from pendingitems where booking = ?"), {previous_});
+        previous_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        ok = ok && run(log_,
+                       QStringLiteral("insert into pendingitems (booking, itemid, userid, direction, itembefore, "
+                                      "itemafter) values (?, ?, ?, ?, ?, ?)"),
+                       {previous_, booking.itemId, booking.userId, datastore::directionText(booking.direction),
+                        QStringLiteral("[]"), QStringLiteral("[]")});
+        ok = ok && log_.commit();
+        ok = ok && items_.transaction();
+        ok = ok &&
+             run(items_,
+                 QStringLiteral("update items set itemfield7 = ?, itemfield9 = ?, itemfield10 = ?, itemfield11 = ?, "
+                                "itemfield12 = ?, itemfield13 = ?, itemfield14 = ?, itemfield17 = ?, itemfield18 = ?, "
+                                "itemfield29 = ? where itemfield0 = ?"),
+                 {datastore::directionText(booking.direction), booking.dueBack,
+                  platform::shortDate(moments.booked.date()), platform::shortTime(moments.booked.time()),
+                  out ? booking.userId : QString(), platform::shortDate(moments.booked.date()),
+                  platform::shortTime(moments.booked.time()), platform::secondsText(moments.due),
+                  platform::secondsText(moments.booked), out ? QStringLiteral("0") : QStringLiteral("1"),
+                  booking.itemId});
+        return ok && items_.commit();
+    }
+
+private:
+    static QSqlDatabase open(const QString& name, const QString& file) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.open();
+        return db;
+    }
+    static bool run(QSqlDatabase& db, const QString& statement, const QVariantList& values) {
+        QSqlQuery query(db);
+        query.prepare(statement);
+        for (const QVariant& value : values) query.addBindValue(value);
+        return query.exec();
+    }
+
+    QSqlDatabase log_;
+    QSqlDatabase items_;
+    QString previous_;
+};
+
+// Both write the same bookings, in turns of a few hundred items each, so that whatever else the
+// machine does at the time weighs on both alike. The time reported is the booking step's.
+void BookingStepAgainstPlainStatements(benchmark::State& state) {
+    const QString plainFolder = gFolder + QStringLiteral("/plain");
+    const QString stepFolder = gFolder + QStringLiteral("/step");
+    if (!makeDatabases(plainFolder) || !makeDatabases(stepFolder)) state.SkipWithError("cannot make the databases");
+    constexpr int kTurn = 250;
+    double stepSeconds = 0;
+    double plainSeconds = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        PlainBookings plain(plainFolder);
+        for (int first = 0; first < kItems; first += kTurn) {
+            QElapsedTimer clock;
+            clock.start();
+            for (int n = first; n < first + kTurn; ++n) {
+                ok = plain.book(booking(n, Direction::Out)) && ok;
+                ok = plain.book(booking(n, Direction::In)) && ok;
+            }
+            plainSeconds += clock.nsecsElapsed() / 1e9;
+            clock.restart();
+            for (int n = first; n < first + kTurn; ++n) {
+                ok = datastore::bookinout(booking(n, Direction::Out)).written() && ok;
+                ok = datastore::bookinout(booking(n, Direction::In)).written() && ok;
+            }
+            stepSeconds += clock.nsecsElapsed() / 1e9;
+        }
+        state.SetIterationTime(stepSeconds);
+    }
+    if (!ok || gResponder.messages > 0) state.SkipWithError("a booking failed");
+    state.counters["plain_ms"] = plainSeconds * 1000;
+    gRatio = plainSeconds > 0 ? stepSeconds / plainSeconds : 0;
+}
+
+BENCHMARK(BookingStepAgainstPlainStatements)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    platform::setResponder(&gResponder);
+    init::prefsdictionary.setValue(QStringLiteral("duedatequantity"), QStringLiteral("Do not evaluate"));
+    const QString memory = QStringLiteral("/dev/shm");
+    std::unique_ptr<QTemporaryDir> folder =
+        QDir(memory).exists() ? std::make_unique<QTemporaryDir>(memory + QStringLiteral("/ambrel-XXXXXX"))
+                              : std::make_unique<QTemporaryDir>();
+    if (!folder->isValid()) return 1;
+    gFolder = folder->path();
+    benchmark::RunSpecifiedBenchmarks();
+    if (gRatio > 0) {
+        std::printf("%d items out and in, files in %s: booking step / plain statements: %.2f\n", kItems,
+                    qPrintable(gFolder), gRatio);
+    }
+    platform::setResponder(nullptr);
+    benchmark::Shutdown();
+    return 0;
+}
