@@ -13,6 +13,7 @@
 #include "data/BusyMessage.h"
 #include "data/RecordKinds.h"
 #include "data/RecordStore.h"
+#include "data/booking/LocationMove.h"
 #include "platform/Application.h"
 #include "ui/common/BusyWindowMessage.h"
 #include "ui/common/ListWindow.h"
@@ -99,6 +100,7 @@ void App::installServices() {
         picker.getlocationlist();
         picker.show();
     };
+    shellCalls().dbchangelocation = [] { return datastore::dbchangelocation(); };
     addMenuHandlers();
 }
 

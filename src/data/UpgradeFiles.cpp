@@ -46,9 +46,10 @@ QStringList tablesOfRole(DumpRole role, const SqlDialect& dialect) {
         case DumpRole::Log:
             break;
     }
-    return {QStringLiteral("log"),        QStringLiteral("transdata"), QStringLiteral("curlist"),
-            QStringLiteral("loclist"),    QStringLiteral("complist"),  QStringLiteral("reservelist"),
-            QStringLiteral("depositlist")};
+    // pendingitems travels too: a booking that a crash interrupted is completed in the new installation.
+    return {QStringLiteral("log"),         QStringLiteral("transdata"),   QStringLiteral("curlist"),
+            QStringLiteral("loclist"),     QStringLiteral("complist"),    QStringLiteral("reservelist"),
+            QStringLiteral("depositlist"), QStringLiteral("pendingitems")};
 }
 
 const SchemaTable* schemaOf(const QString& table) {

@@ -191,6 +191,24 @@ TEST_F(RecordListTest, APickGoesWhereTheCallerAsked) {
     EXPECT_EQ(w.update, 1);
 }
 
+TEST_F(RecordListTest, ALocationPickedForTheItemOnScreenMovesItInTheDatabase) {
+    execute(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield7) values (?, ?)"),
+            {QStringLiteral("I2"), QStringLiteral("IN")});
+    ui::main& w = mainWindow();
+    w.imposcre = 0;
+    w.gloc = QStringLiteral("mode");
+    w.Itemfield(0)->setText(QStringLiteral("I2"));
+    window().datalist = QStringLiteral("ambrelloc");
+    window().getlocationlist();
+    window().ListBox1_KeyUp(QString(QChar(platform::key::Return)));
+    EXPECT_EQ(rowsOf(init::itemsbase, QStringLiteral("select itemfield35 from items where itemfield0 = ?"),
+                     {QStringLiteral("I2")}),
+              QStringList{QStringLiteral("L1")});
+    EXPECT_EQ(rowsOf(init::logbase, QStringLiteral("select itemid, locid from loclist")),
+              QStringList{QStringLiteral("I2 | L1")});
+    EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u'\n').toStdString();
+}
+
 TEST_F(RecordListTest, CancelAndTheKeysOfTheList) {
     mainWindow().gloc = QStringLiteral("mode");
     window().datalist = QStringLiteral("ambreluser");

@@ -24,4 +24,22 @@ void execute(const QString& database, const QString& statement, const QVariantLi
     databaseutils::dbclose(db);
 }
 
+QStringList rowsOf(const QString& database, const QString& statement, const QVariantList& values) {
+    QStringList rows;
+    const databaseutils::Connection db = databaseutils::dbopen(database);
+    EXPECT_TRUE(db);
+    if (!db) return rows;
+    auto records = databaseutils::datasqlselect(*db, statement, values);
+    EXPECT_TRUE(records) << statement.toStdString();
+    for (; records && !records->eof(); records->moveNext()) {
+        QStringList row;
+        for (int position = 1; position <= records->fieldCount(); ++position)
+            row.append(records->value(position).toString());
+        rows.append(row.join(QStringLiteral(" | ")));
+    }
+    if (records) records->close();
+    databaseutils::dbclose(db);
+    return rows;
+}
+
 }  // namespace ambrel::app::test

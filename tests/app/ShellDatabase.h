@@ -10,5 +10,7 @@ namespace ambrel::app::test {
 void makeEmbeddedDatabases();
 // Runs a statement on a database of that name, values bound; fails the test on an error.
 void execute(const QString& database, const QString& statement, const QVariantList& values = {});
+// The rows of a query on a database of that name, each row's columns joined by " | ".
+QStringList rowsOf(const QString& database, const QString& statement, const QVariantList& values = {});
 
 }  // namespace ambrel::app::test

@@ -78,7 +78,11 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
         {QStringLiteral("locations"), recordTable(QStringLiteral("locations"), QStringLiteral("locfield"),
                                                   QStringLiteral("varchar(90)"), QStringLiteral("Picturesl"))},
         {QStringLiteral("log"),
-         {QStringLiteral("select * from log"), QStringLiteral("create table log (%1)").arg(kBooking),
+         {QStringLiteral("select * from log"),
+          // The log's status holds the process word and the stage texts too.
+          QStringLiteral("create table log (%1)")
+              .arg(QString(kBooking).replace(QStringLiteral("status varchar(3)"),
+                                             QStringLiteral("status varchar(100)"))),
           QStringLiteral("alter table log add units int"), QStringLiteral("alter table log add price varchar(10)"),
           QStringLiteral("alter table log add discount varchar(10)"),
           QStringLiteral("alter table log add tax varchar(6)"),
@@ -99,6 +103,10 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
          {QStringLiteral("select * from depositlist"),
           QStringLiteral(
               "create table depositlist (date varchar(10), time varchar(10), userid varchar(30), units money)")}},
+        {QStringLiteral("pendingitems"),
+         {QStringLiteral("select * from pendingitems"),
+          QStringLiteral("create table pendingitems (booking varchar(40), itemid varchar(50), userid varchar(50), "
+                         "direction varchar(3), itembefore Text, itemafter Text)")}},
         {QStringLiteral("complist"),
          {QStringLiteral("select * from complist"),
           QStringLiteral("create table complist (date varchar(10), time varchar(10), seconds varchar(15), "

@@ -3,7 +3,6 @@
 #include "core/Init.h"
 #include "data/booking/BookOut.h"
 #include "data/booking/BookingModes.h"
-#include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/MainWindowFields.h"
 #include "data/booking/PendingItems.h"
@@ -51,8 +50,7 @@ bool bookIn(int source) {
     }
     const QString itemId = page.text(Field::itemid);
 
-    PendingItems::settle();
-    if (PendingItems::completed(itemId, userId, Direction::In)) {
+    if (PendingItems::interrupted(itemId, userId, Direction::In)) {
         page.resetbookingscreen();
         return true;
     }
@@ -94,15 +92,11 @@ bool bookIn(int source) {
     if (saleRow) {
         takeSaleLine(booking, row);
     } else {
-        booking.userName = page.text(Field::copycat0);
-        booking.serial = page.text(Field::BookQuantity);
-        if (page.quantityRowShown() && mode.quantityBox == QuantityBox::Quantity) {
-            booking.units = typedQuantity(page.text(Field::BookQuantity));
-        }
+        // Only a quantity booking moves more than one unit; the due-back date plays no part.
+        const bool quantity = page.quantityRowShown() && mode.quantityBox == QuantityBox::Quantity;
+        takePageLine(booking, quantity ? typedQuantity(page.text(Field::BookQuantity)) : 1);
     }
-    if (!bookinout(booking).written()) return false;
-    page.resetbookingscreen();
-    return true;
+    return bookAndReset(booking);
 }
 
 }  // namespace

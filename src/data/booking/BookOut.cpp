@@ -3,7 +3,6 @@
 #include "core/Init.h"
 #include "core/MainMod.h"
 #include "data/booking/BookingModes.h"
-#include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/HireUnits.h"
 #include "data/booking/MainWindowFields.h"
@@ -61,8 +60,7 @@ bool bookOut(int source) {
     const QString userId = page.text(Field::userid);
     const QString itemId = page.text(Field::itemid);
 
-    PendingItems::settle();
-    if (PendingItems::completed(itemId, userId, Direction::Out)) {
+    if (PendingItems::interrupted(itemId, userId, Direction::Out)) {
         page.resetbookingscreen();
         return true;
     }
@@ -105,16 +103,12 @@ bool bookOut(int source) {
     if (saleRow) {
         takeSaleLine(booking, row);
     } else {
-        booking.userName = page.text(Field::copycat0);
-        booking.units = pageUnits(page, mode, dueBack);
-        booking.serial = page.text(Field::BookQuantity);
+        takePageLine(booking, pageUnits(page, mode, dueBack));
         booking.price = init::gprice;
         booking.discount = init::gdiscount;
         booking.tax = init::gtax;
     }
-    if (!bookinout(booking).written()) return false;
-    page.resetbookingscreen();
-    return true;
+    return bookAndReset(booking);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ QVariant bound(const QString& text) { return text.isNull() ? QVariant() : QVaria
 QString written(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
 
 // The setting duedatequantity says that units are hire units worked out from the due-back date,
-// not counted pieces.
+// not counted units of stock.
 bool hireUnits() {
     const QString setting = init::prefsdictionary.text(QStringLiteral("duedatequantity"));
     return !setting.isEmpty() && !platform::sameText(setting, u"Do not evaluate");

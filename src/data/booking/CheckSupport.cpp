@@ -1,6 +1,7 @@
 #include "data/booking/CheckSupport.h"
 
 #include "core/Init.h"
+#include "data/booking/BookingStep.h"
 #include "data/booking/MainWindowFields.h"
 #include "data/booking/SaleLines.h"
 #include "platform/Dates.h"
@@ -29,6 +30,18 @@ void takeSaleLine(Booking& booking, const QStringList& row) {
     booking.price = cell(row, 3);
     booking.discount = cell(row, 4);
     booking.tax = cell(row, 5);
+}
+
+void takePageLine(Booking& booking, int units) {
+    booking.userName = mainWindowFields().text(Field::copycat0);
+    booking.serial = mainWindowFields().text(Field::BookQuantity);
+    booking.units = units;
+}
+
+bool bookAndReset(const Booking& booking) {
+    if (!bookinout(booking).written()) return false;
+    mainWindowFields().resetbookingscreen();
+    return true;
 }
 
 int typedQuantity(const QString& text) {

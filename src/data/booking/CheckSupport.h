@@ -18,6 +18,11 @@ QStringList copySaleRow(int row);
 // A sale line's quantity (as it is, even 0 or below), price, discount and tax.
 void takeSaleLine(Booking& booking, const QStringList& row);
 
+// The booking page's user details line as the user's name, its quantity box as the serial number.
+void takePageLine(Booking& booking, int units);
+// Hands the booking to the booking step; the booking page is reset when it was written.
+bool bookAndReset(const Booking& booking);
+
 // The units of a quantity typed into the booking page: its size as a whole number, at least 1.
 int typedQuantity(const QString& text);
 

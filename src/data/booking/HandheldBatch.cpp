@@ -1,5 +1,7 @@
 #include "data/booking/HandheldBatch.h"
 
+#include "data/booking/Installed.h"
+
 namespace ambrel::datastore {
 
 namespace {
@@ -10,20 +12,14 @@ public:
     QString gbtime() const override { return {}; }
 };
 
-HandheldBatch*& installed() {
-    static HandheldBatch* batch = nullptr;
-    return batch;
-}
+using Batch = Installed<HandheldBatch, NoBatch>;
 
 }  // namespace
 
 HandheldBatch::~HandheldBatch() = default;
 
-HandheldBatch& handheldBatch() {
-    static NoBatch none;
-    return installed() != nullptr ? *installed() : none;
-}
+HandheldBatch& handheldBatch() { return Batch::get(); }
 
-void setHandheldBatch(HandheldBatch* batch) { installed() = batch; }
+void setHandheldBatch(HandheldBatch* batch) { Batch::set(batch); }
 
 }  // namespace ambrel::datastore

@@ -1,25 +1,20 @@
 #include "data/booking/MainWindowFields.h"
 
 #include "data/booking/FieldValues.h"
+#include "data/booking/Installed.h"
 
 namespace ambrel::datastore {
 
 namespace {
 
-MainWindowFields*& installed() {
-    static MainWindowFields* fields = nullptr;
-    return fields;
-}
+using Fields = Installed<MainWindowFields, FieldValues>;
 
 }  // namespace
 
 MainWindowFields::~MainWindowFields() = default;
 
-MainWindowFields& mainWindowFields() {
-    static FieldValues inMemory;
-    return installed() != nullptr ? *installed() : inMemory;
-}
+MainWindowFields& mainWindowFields() { return Fields::get(); }
 
-void setMainWindowFields(MainWindowFields* fields) { installed() = fields; }
+void setMainWindowFields(MainWindowFields* fields) { Fields::set(fields); }
 
 }  // namespace ambrel::datastore

@@ -149,6 +149,11 @@ void PendingItems::settle() {
     finished(work.commit(), QString());
 }
 
+bool PendingItems::interrupted(const QString& itemId, const QString& userId, Direction direction) {
+    settle();
+    return completed(itemId, userId, direction);
+}
+
 bool PendingItems::completed(const QString& itemId, const QString& userId, Direction direction) {
     QList<Completed>& completed = state().completed;
     for (qsizetype n = 0; n < completed.size(); ++n) {

@@ -23,6 +23,9 @@ public:
     static void settle(Transactions& work);
     // The same in transactions of its own, when anything is pending (the checks, the start-up).
     static void settle();
+    // settle(), and then completed(): the checks before a booking see the item as it really is,
+    // and the same booking asked for again finds it done.
+    static bool interrupted(const QString& itemId, const QString& userId, Direction direction);
     // True, once, when a settle completed a booking of this item, user and direction: the booking
     // asked for now is the one that was interrupted.
     static bool completed(const QString& itemId, const QString& userId, Direction direction);

@@ -1,5 +1,7 @@
 #include "data/booking/SaleLines.h"
 
+#include "data/booking/Installed.h"
+
 namespace ambrel::datastore {
 
 namespace {
@@ -11,21 +13,15 @@ public:
     QString EditField7() const override { return {}; }
 };
 
-SaleLines*& installed() {
-    static SaleLines* lines = nullptr;
-    return lines;
-}
+using Lines = Installed<SaleLines, NoSaleLines>;
 
 }  // namespace
 
 SaleLines::~SaleLines() = default;
 
-SaleLines& saleLines() {
-    static NoSaleLines none;
-    return installed() != nullptr ? *installed() : none;
-}
+SaleLines& saleLines() { return Lines::get(); }
 
-void setSaleLines(SaleLines* lines) { installed() = lines; }
+void setSaleLines(SaleLines* lines) { Lines::set(lines); }
 
 QString cell(const QStringList& row, int n) { return n >= 0 && n < row.size() ? row.at(n) : QString(); }
 

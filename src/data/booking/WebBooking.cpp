@@ -9,6 +9,8 @@
 #include "platform/Application.h"
 #include "platform/Text.h"
 
+#include <optional>
+
 namespace ambrel::datastore {
 
 namespace {
@@ -21,23 +23,25 @@ bool handOver(const Booking& booking, QString& message) {
     return false;
 }
 
+// The record the request names, or its refusal in `message` ("No such " and the record's title).
+std::optional<RecordLookup> named(const RecordLookup& lookup, const QString& title, QString& message) {
+    if (lookup.unavailable()) return std::nullopt;
+    if (!lookup.found()) {
+        message = QStringLiteral("No such ") + title;
+        return std::nullopt;
+    }
+    return lookup;
+}
+
 bool bookOut(const QString& userid, const QString& itemid, const QString& duedate, QString& message) {
-    const RecordLookup user = RecordLookup::user(userid);
-    if (user.unavailable()) return false;
-    if (!user.found()) {
-        message = QStringLiteral("No such ") + init::data2title;
-        return false;
-    }
-    PendingItems::settle();
-    if (PendingItems::completed(itemid, userid, Direction::Out)) return true;
-    const RecordLookup item = RecordLookup::item(itemid, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29")});
-    if (item.unavailable()) return false;
-    if (!item.found()) {
-        message = QStringLiteral("No such ") + init::data1title;
-        return false;
-    }
+    if (!named(RecordLookup::user(userid), init::data2title, message)) return false;
+    if (PendingItems::interrupted(itemid, userid, Direction::Out)) return true;
+    const std::optional<RecordLookup> item =
+        named(RecordLookup::item(itemid, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29")}),
+              init::data1title, message);
+    if (!item) return false;
     // The stock is compared as the text "0": any other text lets the item out again.
-    if (platform::sameText(item.value(0), u"OUT") && item.value(1) == u"0") {
+    if (platform::sameText(item->value(0), u"OUT") && item->value(1) == u"0") {
         message = QStringLiteral("This ") + init::data1title + QStringLiteral(" is already booked out");
         return false;
     }
@@ -55,23 +59,12 @@ bool bookOut(const QString& userid, const QString& itemid, const QString& duedat
 }
 
 bool bookIn(const QString& userid, const QString& itemid, QString& message) {
-    if (!userid.trimmed().isEmpty()) {
-        const RecordLookup user = RecordLookup::user(userid);
-        if (user.unavailable()) return false;
-        if (!user.found()) {
-            message = QStringLiteral("No such ") + init::data2title;
-            return false;
-        }
-    }
-    PendingItems::settle();
-    if (PendingItems::completed(itemid, userid, Direction::In)) return true;
-    const RecordLookup item = RecordLookup::item(itemid, {QStringLiteral("itemfield7")});
-    if (item.unavailable()) return false;
-    if (!item.found()) {
-        message = QStringLiteral("No such ") + init::data1title;
-        return false;
-    }
-    if (platform::sameText(item.value(0), u"IN") || platform::sameText(item.value(0), u"NEW")) {
+    if (!userid.trimmed().isEmpty() && !named(RecordLookup::user(userid), init::data2title, message)) return false;
+    if (PendingItems::interrupted(itemid, userid, Direction::In)) return true;
+    const std::optional<RecordLookup> item =
+        named(RecordLookup::item(itemid, {QStringLiteral("itemfield7")}), init::data1title, message);
+    if (!item) return false;
+    if (platform::sameText(item->value(0), u"IN") || platform::sameText(item->value(0), u"NEW")) {
         message = platform::titleCase(init::data1title) + QStringLiteral(" already booked in");
         return false;
     }

@@ -67,7 +67,7 @@ protected:
     }
 
     // The item's records agree: out means one loan to its holder, logged one more time out than
-    // in; in means no loan; stock and loan make the one piece.
+    // in; in means no loan; stock and loan make the one unit.
     bool agrees(const QString& item) {
         const QStringList state = rows(init::itemsbase,
                                        QStringLiteral("select itemfield7, itemfield12, itemfield29 from items where "

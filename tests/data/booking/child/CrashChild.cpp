@@ -8,7 +8,6 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/booking/BookingStep.h"
-#include "platform/Responder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,18 +18,6 @@
 namespace {
 
 using namespace ambrel;
-
-// Whatever the step would show goes to the error stream: nobody answers in this process.
-class Quiet final : public platform::Responder {
-public:
-    void message(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    platform::Answer ask(const QString&, const platform::QuestionOptions&) override { return platform::Answer::No; }
-    QString openFile(const platform::FileDialogOptions&) override { return {}; }
-    QString saveFile(const platform::FileDialogOptions&) override { return {}; }
-    QString chooseFolder(const platform::FileDialogOptions&) override { return {}; }
-    int popupMenu(const QStringList&, const QPoint&) override { return -1; }
-    void runModal(QObject*) override {}
-};
 
 struct ItemState {
     QString status;
@@ -57,8 +44,7 @@ ItemState stateOf(const QString& item) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc != 4) return 2;
-    Quiet quiet;
-    platform::setResponder(&quiet);
+    // Nobody answers in this process: the program's silent responder stands in.
     datastore::server = platform::DatabaseBackend::Embedded;
     datastore::datalocation = QString::fromLocal8Bit(argv[1]);
     init::prefsdictionary.setValue(QStringLiteral("duedatequantity"), QStringLiteral("Do not evaluate"));
