@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/BundlePictures.h"
+#include "app/ItemDetailsServices.h"
 #include "app/MainListHost.h"
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
@@ -101,6 +102,7 @@ void App::installServices() {
         picker.show();
     };
     shellCalls().dbchangelocation = [] { return datastore::dbchangelocation(); };
+    installItemDetailsServices();
     addMenuHandlers();
 }
 

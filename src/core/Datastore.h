@@ -6,8 +6,6 @@
 #include <QString>
 #include <QVariantList>
 
-#include <array>
-
 // State of the record store's "datastore" module that other subsystems read and write: the
 // connection settings, the start-up flag, the records on the record pages, the parts of the next
 // generated IDs, the last search and the working values of the internet item lookup.
@@ -58,11 +56,11 @@ enum class ImportState : int {
     Duplicates = 2,  // it met one: the record existence check noted it instead of showing a message
 };
 
-// Where an internet item lookup puts what it finds.
-enum class LookupTarget : int {
-    None = 0,
-    ItemPage = 1,    // the item page on screen
-    ItemsTable = 2,  // the items table
+// Where an internet item lookup puts what it finds, and what it does with the busy window.
+enum class LookupMode : int {
+    Batch = 0,   // the CSV import and the handheld window: into the items table; the busy window gets the message
+    Screen = 1,  // into the item page on screen; the busy window is shown for it
+    AllNew = 2,  // the lookup of all new items: into the items table; the busy window is the caller's
 };
 
 // Where the connection dialog was opened from.
@@ -115,15 +113,14 @@ struct Globals {
     SearchQuery searchquery;
     ImportState import = ImportState::None;
 
-    // The internet item lookup: the code to look up, the item a batch lookup writes into, its
-    // working value, one value per item field number from the reply ("-1" for none), where the
-    // result goes and the codes that batch lookups did not find (separated by CR).
+    // The internet item lookup: the code to look up (its first ten characters when it has fifteen),
+    // the code as the caller gave it (a batch writes the item of that ID), where the result goes,
+    // the codes that batch lookups did not find (each followed by CR) and the lookup service.
     QString ifield;
     QString oifield;
-    QString isearch;
-    std::array<QString, 51> itel;
-    LookupTarget onscreen = LookupTarget::None;
+    LookupMode onscreen = LookupMode::Screen;
     QString unfounditems;
+    QString lookupservice = QStringLiteral("http://lookup.ambrel.example");
 };
 
 inline Globals globals;
@@ -161,9 +158,8 @@ inline SearchQuery& searchquery = globals.searchquery;
 inline ImportState& import = globals.import;
 inline QString& ifield = globals.ifield;
 inline QString& oifield = globals.oifield;
-inline QString& isearch = globals.isearch;
-inline std::array<QString, 51>& itel = globals.itel;
-inline LookupTarget& onscreen = globals.onscreen;
+inline LookupMode& onscreen = globals.onscreen;
 inline QString& unfounditems = globals.unfounditems;
+inline QString& lookupservice = globals.lookupservice;
 
 }  // namespace ambrel::datastore

@@ -51,7 +51,6 @@ void ShellFixture::SetUp() {
     ui::MainHandlers::clear();
     ui::MainServices::reset();
     ui::MainServices::current().navigation = commands_;
-    ui::MainServices::current().records = commands_;
     ui::MainServices::current().layouts = commands_;
     ui::MainServices::current().booking = commands_;
     ui::resetSettingsCalls();
@@ -59,6 +58,8 @@ void ShellFixture::SetUp() {
     ui::handheld::setSerialPortNamesForTests(QStringList());
     setResourcesFolderForTests(path(QStringLiteral("Resources")));
     App::instance().installServices();
+    // After the program's own record commands, which the start-up installs.
+    ui::MainServices::current().records = commands_;
     // The sharing servers of tests running side by side must not meet on the same ports.
     mainWindow().mserversocket().port = 0;
     mainWindow().mServerSocket2().port = 0;

@@ -1,6 +1,7 @@
 #include "ui/main/HTTPSocket.h"
 
 #include "platform/Application.h"
+#include "platform/Numbers.h"
 
 #include <QAuthenticator>
 #include <QEventLoop>
@@ -16,22 +17,22 @@ namespace ambrel::ui {
 
 HTTPSocket::HTTPSocket(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {
     network_->setProxy(proxy());
-    auto supply = [this](const QString& realm, QAuthenticator* authenticator) {
-        QString name;
-        QString password;
-        bool supplied = false;
-        if (credentials_) platform::runHandler([&] { supplied = credentials_(realm, name, password); });
-        if (supplied) {
-            authenticator->setUser(name);
-            authenticator->setPassword(password);
-        }
-    };
     connect(network_, &QNetworkAccessManager::authenticationRequired, this,
-            [supply](QNetworkReply*, QAuthenticator* authenticator) { supply(authenticator->realm(), authenticator); });
-    connect(network_, &QNetworkAccessManager::proxyAuthenticationRequired, this,
-            [supply](const QNetworkProxy&, QAuthenticator* authenticator) {
-                supply(authenticator->realm(), authenticator);
+            [this](QNetworkReply* reply, QAuthenticator* authenticator) {
+                // Once per request: refused credentials are not sent again and again.
+                if (challengeAnswered_ || !credentials_) return;
+                challengeAnswered_ = true;
+                QString name;
+                QString password;
+                bool supplied = false;
+                platform::runHandler(
+                    [&] { supplied = credentials_(authenticator->realm(), reply->url(), name, password); });
+                if (supplied) {
+                    authenticator->setUser(name);
+                    authenticator->setPassword(password);
+                }
             });
+    // A proxy's challenge gets nothing: the lookup's log-on is the lookup service's, not the proxy's.
 }
 
 HTTPSocket::~HTTPSocket() = default;
@@ -43,38 +44,52 @@ void HTTPSocket::setHttpProxy(const QString& proxyAddress, int proxyPort) {
 }
 
 void HTTPSocket::setHttpProxyFromSetting(const QString& setting) {
-    const qsizetype colon = setting.indexOf(u':');
     if (setting.trimmed().isEmpty()) {
         setHttpProxy(QString(), 0);
-    } else if (colon < 0) {
-        setHttpProxy(setting.trimmed(), 0);
-    } else {
-        setHttpProxy(setting.left(colon).trimmed(), setting.mid(colon + 1).trimmed().toInt());
+        return;
     }
+    const QString portText = setting.section(u':', 1, 1).trimmed();
+    setHttpProxy(setting.section(u':', 0, 0).trimmed(), static_cast<int>(platform::leadingInteger(portText)));
 }
 
-QNetworkProxy HTTPSocket::proxy() const {
+QNetworkProxy HTTPSocket::proxy() const { return proxyFor(QUrl(QStringLiteral("http://localhost/"))); }
+
+QNetworkProxy HTTPSocket::proxyFor(const QUrl& url) const {
     // Without an address the requests go direct, whatever the system's proxy settings say.
     if (proxyAddress_.isEmpty()) return QNetworkProxy(QNetworkProxy::NoProxy);
-    return QNetworkProxy(QNetworkProxy::HttpProxy, proxyAddress_, static_cast<quint16>(proxyPort_));
+    // Port 0: the proxy listens on the port of the address asked for.
+    const int proxyPort = proxyPort_ > 0 ? proxyPort_ : url.port(80);
+    return QNetworkProxy(QNetworkProxy::HttpProxy, proxyAddress_, static_cast<quint16>(proxyPort));
 }
 
-QString HTTPSocket::get(const QString& url, int timeoutSeconds) {
-    QNetworkRequest request{QUrl(url)};
-    return run(request, nullptr, timeoutSeconds);
-}
+QString HTTPSocket::get(const QString& url, int timeoutSeconds) { return fetch(url, nullptr, timeoutSeconds).page; }
 
 QString HTTPSocket::post(const QString& url, const QList<QPair<QString, QString>>& form, int timeoutSeconds) {
     QUrlQuery query;
     query.setQueryItems(form);
     const QByteArray body = query.toString(QUrl::FullyEncoded).toUtf8();
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    return run(request, &body, timeoutSeconds);
+    return fetch(url, &body, timeoutSeconds, QByteArrayLiteral("application/x-www-form-urlencoded")).page;
 }
 
-QString HTTPSocket::run(QNetworkRequest& request, const QByteArray* body, int timeoutSeconds) {
+datastore::LookupClient::Answer HTTPSocket::getPage(const QString& url, int timeoutSeconds) {
+    return fetch(url, nullptr, timeoutSeconds);
+}
+
+datastore::LookupClient::Answer HTTPSocket::postPage(const QString& url, int timeoutSeconds) {
+    // The form data cleared: the body is empty.
+    const QByteArray body;
+    return fetch(url, &body, timeoutSeconds, QByteArrayLiteral("application/x-www-form-urlencoded"));
+}
+
+datastore::LookupClient::Answer HTTPSocket::fetch(const QString& url, const QByteArray* body, int timeoutSeconds,
+                                                  const QByteArray& contentType) {
+    if (waiting_) return {.outcome = Outcome::Busy};
+    waiting_ = true;
+    challengeAnswered_ = false;
+    QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (!contentType.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    network_->setProxy(proxyFor(request.url()));
     QNetworkReply* reply = body != nullptr ? network_->post(request, *body) : network_->get(request);
     // Waits by taking the events one batch at a time, so that the wait also works while the
     // program is on its way out (a quit makes nested event loops return at once).
@@ -86,26 +101,30 @@ QString HTTPSocket::run(QNetworkRequest& request, const QByteArray* body, int ti
         (yield ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) | QEventLoop::WaitForMoreEvents;
     while (!reply->isFinished() && limit.isActive()) wait.processEvents(flags);
 
-    QString page;
+    Answer answer;
     if (!reply->isFinished()) {
         // The time-out: no page.
         reply->abort();
     } else if (reply->error() != QNetworkReply::NoError &&
                reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 0) {
-        const int code = static_cast<int>(reply->error());
-        emit Error(code);
+        answer.outcome = Outcome::Failed;
+        waiting_ = false;
+        emit Error(static_cast<int>(reply->error()));
     } else {
-        page = QString::fromUtf8(reply->readAll());
+        answer.outcome = Outcome::Page;
+        answer.page = QString::fromUtf8(reply->readAll());
         QString headers;
         for (const auto& [name, value] : reply->rawHeaderPairs()) {
             headers += QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromLatin1(value) + u'\n';
         }
+        waiting_ = false;
         emit PageReceived(request.url().toString(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                          headers, page);
+                          headers, answer.page);
     }
+    waiting_ = false;
     reply->deleteLater();
     platform::rethrowPendingQuit();
-    return page;
+    return answer;
 }
 
 }  // namespace ambrel::ui

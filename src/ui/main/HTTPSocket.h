@@ -1,5 +1,7 @@
 #pragma once
 
+#include "details/LookupClient.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkProxy>
@@ -10,14 +12,16 @@
 #include <functional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QNetworkRequest;
 
 namespace ambrel::ui {
 
 // The HTTP client of the internet lookup: synchronous GET and form POST with a time-out, an HTTP
 // proxy, and the credentials asked for when a server wants them. While a request waits, the
-// program's other events run when yielding is on (user input only then).
-class HTTPSocket : public QObject {
+// program's other events run when yielding is on (user input only then); a second request made
+// meanwhile is refused.
+class HTTPSocket : public QObject, public datastore::LookupClient {
     Q_OBJECT
 
 public:
@@ -28,22 +32,32 @@ public:
     int port = 80;
     bool yield = false;
 
-    // An empty address means no proxy.
+    // An empty address means no proxy; port 0 means the port of each request's own address.
     void setHttpProxy(const QString& proxyAddress, int proxyPort);
-    // The proxy setting as the program keeps it: an address, ":" and a port; empty for none.
+    // The proxy setting as the program keeps it: an address, ":" and a port (the number at the
+    // start of the text after the first colon); empty for none.
     void setHttpProxyFromSetting(const QString& setting);
     QString httpProxyAddress() const { return proxyAddress_; }
     int httpProxyPort() const { return proxyPort_; }
-    // What the requests use.
+    // What a request to a port-80 address uses.
     QNetworkProxy proxy() const;
+    // True while a request waits for its answer.
+    bool waiting() const { return waiting_; }
 
     // The page text, or empty when no page arrived within the time-out or the request failed.
     QString get(const QString& url, int timeoutSeconds);
     // The form fields are sent URL-encoded.
     QString post(const QString& url, const QList<QPair<QString, QString>>& form, int timeoutSeconds);
 
-    // The owner fills in the credentials when a server asks for them (true: they are supplied).
-    using Credentials = std::function<bool(const QString& realm, QString& name, QString& password)>;
+    // The lookup's requests, with how they ended.
+    void setProxy(const QString& setting) override { setHttpProxyFromSetting(setting); }
+    Answer getPage(const QString& url, int timeoutSeconds) override;
+    Answer postPage(const QString& url, int timeoutSeconds) override;
+
+    // The owner fills in the credentials when the server of a page asks for them (true: they are
+    // supplied). It is asked at most once per request, so that refused credentials end the request
+    // rather than being sent again and again; a proxy's challenge is not passed on.
+    using Credentials = std::function<bool(const QString& realm, const QUrl& page, QString& name, QString& password)>;
     void onAuthenticationRequired(Credentials credentials) { credentials_ = std::move(credentials); }
 
 signals:
@@ -51,12 +65,16 @@ signals:
     void PageReceived(const QString& url, int status, const QString& headers, const QString& content);
 
 private:
-    QString run(QNetworkRequest& request, const QByteArray* body, int timeoutSeconds);
+    Answer fetch(const QString& url, const QByteArray* body, int timeoutSeconds,
+                 const QByteArray& contentType = QByteArray());
+    QNetworkProxy proxyFor(const QUrl& url) const;
 
     QNetworkAccessManager* network_;
     QString proxyAddress_;
     int proxyPort_ = 0;
     Credentials credentials_;
+    bool waiting_ = false;
+    bool challengeAnswered_ = false;
 };
 
 }  // namespace ambrel::ui

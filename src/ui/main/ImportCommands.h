@@ -10,8 +10,8 @@ namespace ambrel::ui {
 
 class main;
 
-// What data import and synchronisation provide to the main window's navigation. Every default
-// does nothing.
+// What data import and synchronisation provide to the main window's navigation and its import
+// wizard. Every default does nothing.
 class ImportCommands {
 public:
     virtual ~ImportCommands() = default;
@@ -22,6 +22,9 @@ public:
     // datastore.syncronisemobile: exchange files with the handheld; 0 imports into the items,
     // 1 exports for the handheld.
     virtual void syncronisemobile(main&, int /*mode*/) {}
+    // One record (line, counted from 1) of the file at path into the list: a row per field, its
+    // value and its position, then the blank-line rows.
+    virtual void loadfirstlineimport(main&, platform::ListBox& /*list*/, const QString& /*path*/, int /*line*/) {}
 };
 
 }  // namespace ambrel::ui

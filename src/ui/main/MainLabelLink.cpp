@@ -88,7 +88,9 @@ void RecordList::setHeading(int column, const QString& text) { main::instance().
 int RecordList::addRow(const QString& firstCell) {
     platform::ListBox& list = main::instance().ListBox1();
     list.addRow(firstCell);
-    return list.rowCount() - 1;
+    const int row = list.rowCount() - 1;
+    if (rowsName_) markListedRecord(list, row, *rowsName_);
+    return row;
 }
 
 void RecordList::setCell(int row, int column, const QString& text) {

@@ -2,6 +2,9 @@
 
 #include "labels/LabelList.h"
 #include "labels/WindowLink.h"
+#include "ui/main/ListedRecords.h"
+
+#include <optional>
 
 namespace ambrel::ui {
 
@@ -39,6 +42,13 @@ public:
 
     // The one list of the program.
     static RecordList& instance();
+
+    // The kind of record that the rows of the coming list jobs are (a register's layout), or
+    // none (a report): each row added is marked with it.
+    void nameRows(std::optional<ListedRecord> kind) { rowsName_ = kind; }
+
+private:
+    std::optional<ListedRecord> rowsName_;
 };
 
 }  // namespace ambrel::ui

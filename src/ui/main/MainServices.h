@@ -5,6 +5,7 @@
 #include "ui/main/HandheldCommands.h"
 #include "ui/main/ImportCommands.h"
 #include "ui/main/LayoutCommands.h"
+#include "ui/main/LookupCommands.h"
 #include "ui/main/NavigationCommands.h"
 #include "ui/main/RecordCommands.h"
 #include "ui/main/SettingsCommands.h"
@@ -22,6 +23,7 @@ struct MainServices {
     std::shared_ptr<RecordCommands> records = std::make_shared<RecordCommands>();
     std::shared_ptr<LayoutCommands> layouts = std::make_shared<LayoutCommands>();
     std::shared_ptr<SharingConnections> sharing = std::make_shared<SharingConnections>();
+    std::shared_ptr<LookupCommands> lookup = std::make_shared<LookupCommands>();
     std::shared_ptr<ImportCommands> imports = std::make_shared<ImportCommands>();
     std::shared_ptr<HandheldCommands> handhelds = std::make_shared<HandheldCommands>();
     std::shared_ptr<CaptureCommands> capture = std::make_shared<CaptureCommands>();

@@ -10,8 +10,7 @@ namespace ambrel::ui {
 
 class main;
 
-// What the record pages provide of the main window's methods, and the handlers of its lookup
-// client's events. Every default does nothing.
+// What the record pages provide of the main window's methods. Every default does nothing.
 class RecordCommands {
 public:
     virtual ~RecordCommands() = default;
@@ -34,15 +33,6 @@ public:
     virtual void ilookup(main&, const QString& /*code*/) {}
     // datastore.ilookupallnew: the internet lookup of every new item without a description.
     virtual void ilookupallnew(main&) {}
-
-    // TCPSocket1: the server asks for credentials (true: they are supplied).
-    virtual bool TCPSocket1_AuthenticationRequired(main&, const QString& /*realm*/, QString& /*name*/,
-                                                   QString& /*password*/) {
-        return false;
-    }
-    virtual void TCPSocket1_Error(main&, int /*code*/) {}
-    virtual void TCPSocket1_PageReceived(main&, const QString& /*url*/, int /*status*/, const QString& /*headers*/,
-                                         const QString& /*content*/) {}
 };
 
 }  // namespace ambrel::ui

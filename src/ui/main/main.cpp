@@ -86,15 +86,16 @@ void main::createComponents() {
     TCPSocket1_->address = QString();
     TCPSocket1_->port = 80;
     TCPSocket1_->yield = false;
-    TCPSocket1_->onAuthenticationRequired([this](const QString& realm, QString& name, QString& password) {
-        return services().records->TCPSocket1_AuthenticationRequired(*this, realm, name, password);
-    });
+    TCPSocket1_->onAuthenticationRequired(
+        [this](const QString& realm, const QUrl& page, QString& name, QString& password) {
+            return services().lookup->TCPSocket1_AuthenticationRequired(*this, realm, page, name, password);
+        });
     connect(TCPSocket1_, &HTTPSocket::Error, this,
-            [this](int code) { platform::runHandler([&] { services().records->TCPSocket1_Error(*this, code); }); });
+            [this](int code) { platform::runHandler([&] { services().lookup->TCPSocket1_Error(*this, code); }); });
     connect(TCPSocket1_, &HTTPSocket::PageReceived, this,
             [this](const QString& url, int status, const QString& headers, const QString& content) {
                 platform::runHandler(
-                    [&] { services().records->TCPSocket1_PageReceived(*this, url, status, headers, content); });
+                    [&] { services().lookup->TCPSocket1_PageReceived(*this, url, status, headers, content); });
             });
 
     Timer1_ = new platform::Timer(this);

@@ -1,5 +1,6 @@
 #include "ui/settings/PageActions.h"
 
+#include "platform/Numbers.h"
 #include "platform/Responder.h"
 #include "platform/widgets/PagePanel.h"
 #include "prefs/PrefsFolder.h"
@@ -14,6 +15,12 @@ namespace ambrel::ui::pageactions {
 
 void checkInternetConnection() {
     if (const auto& check = settingsCalls().checkinternetconnection) check();
+}
+
+void resizePictures(settings& window) {
+    const platform::Control* from = window.control(u"mainprefs", 28);
+    const auto start = static_cast<int>(platform::leadingInteger(from != nullptr ? from->text() : QString()));
+    if (const auto& resize = settingsCalls().resizepictures) resize(start);
 }
 
 void chooseHeaderPicture() {

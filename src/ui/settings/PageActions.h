@@ -9,6 +9,9 @@ class settings;
 namespace ambrel::ui::pageactions {
 
 void checkInternetConnection();
+// "Resize Database Images": the reduced copy of the item database, from the record number in the
+// hidden field "From Record".
+void resizePictures(settings& window);
 // "Set" beside "Customise Header": the chosen file becomes "bgt.jpg" in the preferences folder and
 // the main window's background at once.
 void chooseHeaderPicture();

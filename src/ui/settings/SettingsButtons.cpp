@@ -26,6 +26,7 @@ enum Member {
     OK = 1,
     OtherOptions = 3,
     CheckConnection = 4,
+    ResizeImages = 5,
     ExportDatabases = 6,
     ImportDatabases = 7,
     BackupFolder = 9,
@@ -203,6 +204,8 @@ void released(settings& window, int index) {
             return databaseactions::chooseDataLocation(window);
         case CheckConnection:
             return pageactions::checkInternetConnection();
+        case ResizeImages:
+            return pageactions::resizePictures(window);
         case RemoveLogo:
             return logo::remove(window);
         case HeaderPicture:
@@ -214,7 +217,7 @@ void released(settings& window, int index) {
         case ImportLocations:
             return pageactions::openImportPage(window, ImportLocationsTopic);
         default:
-            // Members that nothing shows (5, 8, 31, 32) and the "Personality" button act on press.
+            // Members that nothing shows (8, 31, 32) and the "Personality" button act on press.
             return;
     }
 }

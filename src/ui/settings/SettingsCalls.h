@@ -21,6 +21,9 @@ struct SettingsCalls {
     // datastore.checkinternetconnection, the internet item lookup: tries the lookup service and
     // tells the operator how it answered.
     std::function<void()> checkinternetconnection;
+    // datastore.resizepictures, the record pictures: copies the item rows and their pictures,
+    // reduced, into the second item database, from the record number given (0 for all).
+    std::function<void(int startRecord)> resizepictures;
     // importstuff.fillimportlist, the import: fills the import page's list of target fields for
     // "items", "users" or "locations".
     std::function<void(platform::ListBox& list, const QString& table)> fillimportlist;

@@ -113,16 +113,16 @@ TEST_F(MainServersTest, LookupClientStartsDirectAndTakesTheProxySetting) {
     EXPECT_EQ(client.proxy().port(), 8080);
 }
 
-// The lookup client's failures reach the record pages' handler with the code.
-class RecordingRecords : public RecordCommands {
+// The lookup client's failures reach the lookup's handler with the code.
+class RecordingLookup : public LookupCommands {
 public:
     void TCPSocket1_Error(main&, int code) override { errors.push_back(code); }
     std::vector<int> errors;
 };
 
 TEST_F(MainServersTest, LookupFailureReachesItsHandler) {
-    auto records = std::make_shared<RecordingRecords>();
-    MainServices::current().records = records;
+    auto records = std::make_shared<RecordingLookup>();
+    MainServices::current().lookup = records;
     quint16 closedPort = 0;
     {
         QTcpServer probe;

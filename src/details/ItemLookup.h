@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/Datastore.h"
+
+#include <QString>
+
+// The internet item lookup: one code asked of the lookup service, its details written into the
+// item on screen or into the item's row, and its cover picture stored as the item's picture; the
+// lookup of every new item; and the test of the connection to the service. The caller sets
+// datastore::ifield (the code) and datastore::onscreen (where the result goes) first.
+namespace ambrel::datastore {
+
+// How one lookup ended.
+enum class LookupOutcome {
+    Found,         // details written (a reply that names no item counts as not found)
+    NotFound,      // the service does not know the code, or names no item for it
+    NoConnection,  // no answer, or no connection: the operator has been told
+    Refused,       // another lookup was still waiting
+};
+
+// The request's address: the service, "/ama.php?it=" with the code percent-encoded, and "&la="
+// with "com" (usdollars) or "co.uk".
+QString lookupAddress(const QString& code, bool usdollars);
+
+// Looks up datastore::ifield. The two texts are not read (the code comes from ifield); batch 0
+// tells the operator of a code the service does not know, any other value lists it in
+// datastore::unfounditems.
+LookupOutcome ilookup(const QString& first, const QString& code, int batch);
+
+// The operator's lookup of a code for the item on screen (the item page, the Search menu): sets the
+// lookup state and looks the code up, telling the operator of a code the service does not know.
+// Refused, like every command that writes, without the edit right: the found cover is stored at once.
+LookupOutcome lookUpItemOnScreen(const QString& code);
+
+// Takes a reply apart and writes the item's fields, on screen or into its row; -1 always.
+int getnewfields(const QString& reply, int batch);
+
+// Looks up every item that has only its code: neither in nor out, no description, an ID of 13, 12
+// or 10 characters. Stops at the first lookup that finds no connection. Needs the edit right.
+void ilookupallnew();
+
+// Asks the service about a fixed book and tells the operator whether the answer names it.
+void checkinternetconnection();
+
+// The lookups of one batch into the items table (the CSV import with batch flag 0, the handheld
+// window with 1): when the connection is down the operator is asked once whether to go on
+// without lookups, not once for every row.
+class LookupBatch {
+public:
+    explicit LookupBatch(int batchFlag);
+    // Looks the code up, unless lookups were given up. False when the operator chose to stop.
+    bool lookup(const QString& code);
+    bool lookupsGivenUp() const { return !lookupsOn_; }
+
+private:
+    int batchFlag_;
+    bool lookupsOn_ = true;
+};
+
+}  // namespace ambrel::datastore

@@ -1,0 +1,164 @@
+#include "details/ReducedPictureCopy.h"
+
+#include "core/Init.h"
+#include "data/BusyMessage.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "details/PictureStorage.h"
+#include "platform/Application.h"
+#include "platform/Database.h"
+#include "platform/Numbers.h"
+#include "platform/RecordSet.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+#include <tuple>
+
+namespace ambrel::datastore {
+
+namespace {
+
+constexpr int kLargestSide = 150;
+constexpr int kRowsBetweenEvents = 50;
+const QString kUpdating = QStringLiteral("Updating In Progress...");
+
+void showProgress(const QString& what, int count) {
+    if (count % kRowsBetweenEvents != 0) return;
+    platform::doEvents();
+    databaseutils::busyMessage().setText(kUpdating + u'\r' + what + init::data1title + u' ' + QString::number(count));
+}
+
+// The target's row of the ID takes the source row's values, column by column, for the columns
+// that the target has; the row is made first when the target has none of that ID.
+void copyRow(platform::Database& target, const platform::RecordSet& row, const QStringList& targetColumns) {
+    const QVariant id = row.value(row.position(u"itemfield0"));
+    QStringList assignments;
+    QVariantList values;
+    for (int position = 1; position <= row.fieldCount(); ++position) {
+        const QString name = row.fieldName(position);
+        if (platform::sameText(name, u"itemfield0")) continue;
+        const bool known = std::any_of(targetColumns.cbegin(), targetColumns.cend(),
+                                       [&name](const QString& column) { return platform::sameText(column, name); });
+        if (!known) continue;
+        assignments << name + QStringLiteral(" = ?");
+        values << row.value(position);
+    }
+    values << id;
+
+    const bool inTransaction = target.transaction();
+    bool exists = false;
+    if (auto found = databaseutils::datasqlselect(
+            target, QStringLiteral("select itemfield0 from items where itemfield0 = ?"), {id})) {
+        exists = !found->eof();
+        found->close();
+    }
+    bool written =
+        exists ||
+        databaseutils::datasqlexecute(target, QStringLiteral("insert into items (itemfield0) values (?)"), {id}).ok();
+    if (written && !assignments.isEmpty()) {
+        written =
+            databaseutils::datasqlexecute(
+                target,
+                QStringLiteral("update items set %1 where itemfield0 = ?").arg(assignments.join(QStringLiteral(", "))),
+                values)
+                .ok();
+    }
+    if (!inTransaction) return;
+    if (written) {
+        target.commit();
+    } else {
+        target.rollback();
+    }
+}
+
+void copyRows(platform::Database& source, platform::Database& target) {
+    const QStringList targetColumns = target.columns(QStringLiteral("items"));
+    if (targetColumns.isEmpty()) {
+        platform::responder().message(kReducedCopyDatabase +
+                                      QStringLiteral(" has no items table: no item rows were copied"));
+        return;
+    }
+    auto rows = databaseutils::datasqlselect(source, QStringLiteral("select * from items"));
+    if (!rows) return;
+    int count = 0;
+    while (!rows->eof()) {
+        copyRow(target, *rows, targetColumns);
+        showProgress(QStringLiteral("Now updating data in "), ++count);
+        rows->moveNext();
+    }
+    rows->close();
+}
+
+void copyPictures(platform::Database& source, platform::Database& target, int startRecord) {
+    auto rows = databaseutils::datasqlselect(source, QStringLiteral("select * from Pictures"));
+    if (!rows) return;
+    int count = 0;
+    if (startRecord > 0) {
+        for (int step = 0; step <= startRecord && !rows->eof(); ++step) {
+            rows->moveNext();
+            ++count;
+        }
+    }
+    while (!rows->eof()) {
+        const QImage picture = pictureOf(source, rows->field(u"Picture"));
+        // A row without a picture worth the name has nothing to reduce.
+        if (!picture.isNull()) {
+            const auto id = rows->field(u"ID");
+            storeRecordPicture(target, id ? id->stringValue() : QString(), reducedPicture(picture), RecordKind::Item);
+        }
+        showProgress(QStringLiteral("Now updating pictures in "), ++count);
+        rows->moveNext();
+    }
+    rows->close();
+}
+
+}  // namespace
+
+int reducedSide(int width) {
+    if (width <= kLargestSide) return width;
+    const double ratio = width / static_cast<double>(kLargestSide);
+    return platform::wholeNumber(width / ratio);
+}
+
+QImage reducedPicture(const QImage& source) {
+    // Both sides from the width: the square is not kept in proportion.
+    const int side = reducedSide(source.width());
+    QImage square(side, side, QImage::Format_RGB16);
+    square.fill(Qt::white);
+    QPainter painter(&square);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(0, 0, side, side), source);
+    return square;
+}
+
+void resizepictures(int startRecord) {
+    const databaseutils::Connection target = databaseutils::dbopen(kReducedCopyDatabase);
+    if (!target) return;
+    const databaseutils::Connection source = databaseutils::dbopen(init::itemsbase);
+    if (!source) {
+        databaseutils::dbclose(target);
+        return;
+    }
+    // On a back end where every name leads to one connection, or under the same name, the copy
+    // would overwrite the pictures of the item database with their reduced forms.
+    if (source.get() == target.get() || platform::sameText(init::itemsbase, kReducedCopyDatabase)) {
+        platform::responder().message(QStringLiteral("The copy with reduced pictures would be the ") +
+                                      init::data1title + QStringLiteral(" database itself: nothing was copied"));
+        databaseutils::dbclose(source);
+        databaseutils::dbclose(target);
+        return;
+    }
+
+    databaseutils::busyMessage().show(kUpdating);
+    if (startRecord == 0) copyRows(*source, *target);
+    copyPictures(*source, *target, startRecord);
+    databaseutils::dbclose(source);
+    databaseutils::busyMessage().close();
+    databaseutils::dbclose(target);
+}
+
+}  // namespace ambrel::datastore

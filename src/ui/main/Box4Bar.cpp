@@ -1,0 +1,269 @@
+#include "ui/main/Box4Bar.h"
+
+#include "core/EditRight.h"
+#include "core/Init.h"
+#include "labels/LayoutFiles.h"
+#include "labels/Parselabels.h"
+#include "platform/AtomicWriter.h"
+#include "platform/Files.h"
+#include "platform/Numbers.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+#include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/main.h"
+
+#include <QDir>
+
+#include <array>
+#include <optional>
+
+namespace ambrel::ui {
+
+namespace {
+
+using parselabels::labelfolder;
+namespace layouts = parselabels::layouts;
+
+// The menu buttons and the code each gives navlistchoice.
+struct MenuButton {
+    int member;
+    int code;
+};
+constexpr std::array<MenuButton, 10> kMenus = {{
+    {0, 30},
+    {1, 31},
+    {2, 32},
+    {3, 33},
+    {4, 34},
+    {5, 35},
+    {6, 36},
+    {17, 62},
+    {22, 52},
+    {30, 63},
+}};
+
+std::optional<int> menuCode(int member) {
+    for (const MenuButton& button : kMenus) {
+        if (button.member == member) return button.code;
+    }
+    return std::nullopt;
+}
+
+// The layout groups: "Reports", then every folder in "LabelTemplates".
+void appendGroups(platform::ContextualMenu& menu) {
+    menu.addRow(layouts::kReportsCategory.toString());
+    const QDir folder(parselabels::layoutsFolder());
+    for (const QString& group : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) menu.addRow(group);
+}
+
+// The layouts of the group in force ("LabelTemplates" itself for none or "Reports"), by title.
+void appendLayouts(platform::ContextualMenu& menu) {
+    const bool top = labelfolder.isEmpty() || platform::sameText(labelfolder, layouts::kReportsCategory);
+    const QString folder =
+        top ? parselabels::layoutsFolder() : QDir(parselabels::layoutsFolder()).filePath(labelfolder);
+    // The folder listed: the chosen entry's file is looked for there.
+    parselabels::lpath2 = folder;
+    for (const parselabels::LayoutEntry& entry : parselabels::listLayouts(folder)) menu.addRow(entry.title);
+}
+
+void fillMenu(main& window, int code) {
+    platform::ContextualMenu& menu = window.NavMenu();
+    menu.deleteAllRows();
+    switch (code) {
+        case 30: {
+            const auto* margins = window.control<platform::PagePanel>(u"marginc");
+            menu.addRow(margins != nullptr && margins->value() == 1 ? QStringLiteral("Adjust Margins")
+                                                                    : QStringLiteral("Hide Margins"));
+            menu.addRow(QStringLiteral("Set As Default Layout"));
+            menu.addRow(QStringLiteral("Create or Edit QuickReport/Label"));
+            break;
+        }
+        case 31:
+            menu.addRow(QStringLiteral("View As List"));
+            menu.addRow(QStringLiteral("Export As CSV File"));
+            break;
+        case 32:
+            menu.addRow(QStringLiteral("Print"));
+            menu.addRow(QStringLiteral("Page SetUp"));
+            break;
+        case 33:
+        case 35:
+            appendGroups(menu);
+            break;
+        case 34:
+        case 36:
+            appendLayouts(menu);
+            break;
+        case 52:
+            menu.addRow(QStringLiteral("Export as csv delimited file"));
+            menu.addRow(QStringLiteral("Export as tab delimited file"));
+            break;
+        case 62:
+            menu.addRow(QStringLiteral("Lookup this item on the internet"));
+            menu.addRow(QStringLiteral("Lookup all new items on the internet"));
+            break;
+        case 63:
+            menu.addRow(QStringLiteral("Print A Label For This Item"));
+            // Stays the group of every layout menu, also when this one is dismissed.
+            labelfolder = layouts::kCurrentItemFolder.toString();
+            appendLayouts(menu);
+            break;
+        default:
+            break;
+    }
+}
+
+// The list layout that "Set ... List" replaces, by the button's caption: the built-in record
+// words, or the personality's words that the preference command put into it.
+std::optional<QString> defaultListFile(const QString& caption) {
+    struct Kind {
+        QStringView file;
+        QStringView builtIn;
+        const QString* title;
+    };
+    const std::array<Kind, 3> kinds = {{
+        {layouts::kItemList, u"item", &init::data1title},
+        {layouts::kLocationList, u"location", &init::data3title},
+        {layouts::kUserList, u"user", &init::data2title},
+    }};
+    for (const Kind& kind : kinds) {
+        for (const QStringView word : {kind.builtIn, QStringView(*kind.title)}) {
+            if (platform::sameText(caption,
+                                   QStringLiteral("Set ") + platform::titleCase(word) + QStringLiteral(" List"))) {
+                return kind.file.toString();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void setDefaultList(main& window) {
+    const platform::Control* button = window.control(u"Box4", 7);
+    const std::optional<QString> file = defaultListFile(button != nullptr ? button->text() : QString());
+    const QString chosen = parselabels::labellayoutname;
+    if (!file || chosen.isEmpty() || !platform::fileExists(chosen)) return;
+    const platform::Result<QByteArray> layout = platform::readBinaryFile(chosen);
+    if (!layout) return;
+    // Copied whole before it replaces the list the registers use.
+    if (const platform::Status written =
+            platform::AtomicWriter::writeFile(parselabels::layoutPath(*file), layout.value());
+        !written) {
+        platform::responder().message(
+            platform::withCause(QStringLiteral("The list could not be set"), written.reason()));
+    }
+}
+
+QString controlText(const main& window, QStringView name) {
+    const platform::Control* found = window.control(name);
+    return found != nullptr ? found->text() : QString();
+}
+
+void setControlText(main& window, QStringView name, const QString& text) {
+    if (platform::Control* found = window.control(name)) found->setText(text);
+}
+
+void showImportLine(main& window, int line) {
+    setControlText(window, u"irecnum", QString::number(line));
+    if (auto* preview = window.control<platform::ListBox>(u"ListBox5")) {
+        MainServices::current().imports->loadfirstlineimport(window, *preview, controlText(window, u"impofilename"),
+                                                             line);
+    }
+}
+
+void chooseImportFile(main& window) {
+    const QString chosen = platform::responder().openFile({});
+    if (chosen.isEmpty()) return;
+    setControlText(window, u"impofilename", QFileInfo(chosen).absoluteFilePath());
+    showImportLine(window, 1);
+}
+
+void stepImportLine(main& window, int step) {
+    if (controlText(window, u"impofilename").isEmpty()) return;
+    const qint64 line = platform::leadingInteger(controlText(window, u"irecnum"));
+    showImportLine(window, static_cast<int>(step > 0 ? line + 1 : (line > 1 ? line - 1 : line)));
+}
+
+void addReportField(main& window) {
+    auto* fields = window.control<platform::ListBox>(u"ListBox6");
+    auto* chosen = window.control<platform::ListBox>(u"ListBox7");
+    if (fields == nullptr || chosen == nullptr || fields->listIndex() < 0) return;
+    const int row = fields->listIndex();
+    // The field number in the unseen first column, the caption beside it.
+    chosen->addRow(QStringList{fields->cell(row, 1), fields->cell(row, 0)});
+}
+
+void removeReportField(main& window) {
+    auto* chosen = window.control<platform::ListBox>(u"ListBox7");
+    if (chosen != nullptr && chosen->listIndex() >= 0) chosen->removeRow(chosen->listIndex());
+}
+
+// The buttons that run a command of the record pages and the record list (New, Update, Delete,
+// group delete, paging); those that change records ask the edit-right check first.
+struct RecordButton {
+    int member;
+    void (main::*method)(int);
+    int command;
+    bool changes;
+};
+constexpr std::array<RecordButton, 13> kRecordButtons = {{
+    {8, &main::buttonlayers, 24, true},   // location New
+    {9, &main::buttonlayers, 25, true},   // location Delete
+    {10, &main::buttonlayers, 26, true},  // location Update
+    {11, &main::buttonlayers, 4, true},   // user New
+    {12, &main::buttonlayers, 6, true},   // user Update
+    {13, &main::buttonlayers, 5, true},   // user Delete
+    {14, &main::buttonitems, 4, true},    // item New
+    {15, &main::buttonitems, 12, true},   // item Update
+    {16, &main::buttonitems, 5, true},    // item Delete
+    {23, &main::buttonitems, 6, true},    // record list Delete
+    {24, &main::buttonitems, 10, false},  // First 200
+    {25, &main::buttonitems, 9, false},   // Previous 200
+    {26, &main::buttonitems, 8, false},   // Next 200
+}};
+
+}  // namespace
+
+bool Box4_MouseDown(main& window, int index) {
+    const std::optional<int> code = menuCode(index);
+    if (!code) return true;
+    window.navlistchoice = *code;
+    fillMenu(window, *code);
+    std::ignore = window.NavMenu().popup();
+    return false;
+}
+
+void Box4_MouseUp(main& window, int index) {
+    if (platform::Control* hover = window.control(u"hover")) hover->setVisible(false);
+    for (const RecordButton& button : kRecordButtons) {
+        if (button.member != index) continue;
+        if (!button.changes || init::checkEditRight()) (window.*button.method)(button.command);
+        return;
+    }
+    switch (index) {
+        case 7:
+            setDefaultList(window);
+            break;
+        case 19:
+            chooseImportFile(window);
+            break;
+        case 20:
+            stepImportLine(window, -1);
+            break;
+        case 21:
+            stepImportLine(window, 1);
+            break;
+        case 27:
+            removeReportField(window);
+            break;
+        case 28:
+            addReportField(window);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace ambrel::ui

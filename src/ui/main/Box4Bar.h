@@ -1,0 +1,15 @@
+#pragma once
+
+namespace ambrel::ui {
+
+class main;
+
+// The Box4 buttons of the reports, record list, record pages and wizards. Pressing one of the
+// ten menu buttons fills the window's drop-down NavMenu, notes which menu it is in navlistchoice
+// and opens it (false); every other press does nothing (true). Releasing any button hides the
+// caption marker hover, then carries out a direct button's command. Commands that change records
+// first ask the one edit-right check.
+bool Box4_MouseDown(main& window, int index);
+void Box4_MouseUp(main& window, int index);
+
+}  // namespace ambrel::ui

@@ -1,0 +1,75 @@
+#include "ui/main/ItemDetailLists.h"
+
+#include "details/Depreciation.h"
+#include "platform/Dates.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/ListBox.h"
+#include "ui/main/main.h"
+
+namespace ambrel::ui {
+
+namespace {
+
+QString text(const main& window, QStringView control, int index = platform::kNoIndex) {
+    const platform::Control* found =
+        index == platform::kNoIndex ? window.control(control) : window.control(control, index);
+    return found != nullptr ? found->text() : QString();
+}
+
+QString itemId(const main& window) { return text(window, u"Itemfield", 0); }
+
+databaseentry::DateRange dateRange(const main& window) {
+    return {.start = text(window, u"datesearchstart"), .end = text(window, u"datesearchend")};
+}
+
+QString holderId(const main& window) { return text(window, u"Itemfield", 12); }
+
+}  // namespace
+
+void showDetailList(main& window, const databaseentry::DetailList& list) {
+    platform::ListBox& box = window.ListBox2();
+    for (int column = 0; column < box.columnCount(); ++column) box.setHeading(column, list.headings.value(column));
+    box.deleteAllRows();
+    for (const QStringList& cells : list.rows) {
+        box.addRow(cells);
+        box.setRowTag(box.rowCount() - 1, static_cast<int>(list.rowRecord));
+    }
+    if (list.holder) {
+        if (platform::Control* superuser = window.control(u"superuser")) superuser->setText(*list.holder);
+    }
+}
+
+void getitemhistory(main& window) {
+    showDetailList(window, databaseentry::getitemhistory(itemId(window), QStringLiteral("seconds"), dateRange(window),
+                                                         holderId(window)));
+}
+
+void getlocationhistory(main& window) {
+    showDetailList(window, databaseentry::getlocationhistory(itemId(window), dateRange(window)));
+}
+
+void getitemusers(main& window) { showDetailList(window, databaseentry::getitemusers(itemId(window))); }
+
+void getcomponentlist(main& window) { showDetailList(window, databaseentry::getcomponentlist(itemId(window))); }
+
+void getreservationlist(main& window) {
+    showDetailList(window, databaseentry::getreservationlist(itemId(window), holderId(window)));
+}
+
+void calcdepreciation(main& window) {
+    const QString schedule = datastore::depreciationSchedule({.cost = text(window, u"Itemfield", 32),
+                                                              .rates = text(window, u"Itemfield", 33),
+                                                              .purchaseDate = text(window, u"Itemfield", 34)},
+                                                             platform::now().date().year());
+    if (platform::Control* values = window.control(u"depvalues")) values->setText(schedule);
+}
+
+std::optional<DetailRowRecord> detailRowRecord(const platform::ListBox& list, int row) {
+    if (row < 0 || row >= list.rowCount()) return std::nullopt;
+    const QVariant tag = list.rowTag(row);
+    const QString id = list.cell(row, 2);
+    if (!tag.isValid() || id.trimmed().isEmpty()) return std::nullopt;
+    return DetailRowRecord{.kind = static_cast<databaseentry::RowRecord>(tag.toInt()), .id = id};
+}
+
+}  // namespace ambrel::ui

@@ -1,0 +1,63 @@
+#include "ui/main/ItemDetails.h"
+
+#include "details/LookupClient.h"
+#include "platform/widgets/Events.h"
+#include "ui/main/Box4Bar.h"
+#include "ui/main/HTTPSocket.h"
+#include "ui/main/ItemDetailRecords.h"
+#include "ui/main/ItemLookupScreen.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/RecordOpening.h"
+#include "ui/main/main.h"
+
+#include <memory>
+
+namespace ambrel::ui {
+
+namespace {
+
+// The main window's TCPSocket1, reached when a lookup runs (the window is made on first use),
+// with yielding on so that the program goes on while a request waits.
+class MainLookupClient final : public datastore::LookupClient {
+public:
+    void setProxy(const QString& setting) override { client().setProxy(setting); }
+    Answer getPage(const QString& url, int timeoutSeconds) override { return client().getPage(url, timeoutSeconds); }
+    Answer postPage(const QString& url, int timeoutSeconds) override { return client().postPage(url, timeoutSeconds); }
+
+private:
+    static HTTPSocket& client() {
+        HTTPSocket& socket = main::instance().TCPSocket1();
+        socket.yield = true;
+        return socket;
+    }
+};
+
+}  // namespace
+
+void installItemDetails() {
+    MainHandlers::set("Box4_MouseDown",
+                      [](main& window, platform::EventArgs& args) { return Box4_MouseDown(window, args.index); });
+    MainHandlers::set("Box4_MouseUp", [](main& window, platform::EventArgs& args) {
+        Box4_MouseUp(window, args.index);
+        return false;
+    });
+    MainHandlers::set("ListBox1_DoubleClick", [](main& window, platform::EventArgs&) {
+        ListBox1_DoubleClick(window);
+        return false;
+    });
+    MainHandlers::set("ListBox1_KeyDown",
+                      [](main& window, platform::EventArgs& args) { return ListBox1_KeyDown(window, args.text); });
+    MainHandlers::set("ListBox1_CellBackgroundPaint", [](main& window, platform::EventArgs& args) {
+        return args.painter != nullptr && ListBox1_CellBackgroundPaint(window, *args.painter, args.row);
+    });
+
+    MainServices::current().lookup = std::make_shared<LookupEvents>();
+    MainServices::current().records = std::make_shared<ItemDetailRecords>();
+    static MainLookupClient client;
+    static ItemLookupScreen screen;
+    datastore::setLookupClient(&client);
+    datastore::setLookupScreen(&screen);
+}
+
+}  // namespace ambrel::ui

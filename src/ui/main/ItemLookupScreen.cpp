@@ -1,0 +1,47 @@
+#include "ui/main/ItemLookupScreen.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/BusyMessage.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+#include "platform/widgets/EditField.h"
+#include "ui/main/main.h"
+
+#include <QWidget>
+
+namespace ambrel::ui {
+
+QString ItemLookupScreen::itemId() const {
+    const platform::EditField* field = main::instance().Itemfield(0);
+    return field != nullptr ? field->text() : QString();
+}
+
+void ItemLookupScreen::setItemField(int field, const QString& text) {
+    if (platform::EditField* member = main::instance().Itemfield(field)) member->setText(text);
+}
+
+void ItemLookupScreen::markChanged() { main::instance().update = 1; }
+
+void ItemLookupScreen::showPicture(const QImage& picture) {
+    datastore::CurrentPicture = picture;
+    if (platform::Control* canvas = main::instance().control(u"Canvas8")) canvas->widget()->repaint();
+}
+
+bool LookupEvents::TCPSocket1_AuthenticationRequired(main&, const QString&, const QUrl& page, QString& name,
+                                                     QString& password) {
+    // The log-on is the lookup service's: no other host, however it was reached, gets it.
+    const QUrl service(datastore::lookupservice);
+    if (!platform::sameText(page.host(), service.host()) || page.port(80) != service.port(80)) return false;
+    name = init::prefsdictionary.text(QStringLiteral("webuser"));
+    password = init::prefsdictionary.text(QStringLiteral("webpass"));
+    return true;
+}
+
+void LookupEvents::TCPSocket1_Error(main&, int) {
+    platform::responder().message(
+        QStringLiteral("An error occurred while connecting please check your internet connection"));
+    databaseutils::busyMessage().close();
+}
+
+}  // namespace ambrel::ui

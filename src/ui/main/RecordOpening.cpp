@@ -1,0 +1,92 @@
+#include "ui/main/RecordOpening.h"
+
+#include "core/Init.h"
+#include "data/RecordStore.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/common/RowPainter.h"
+#include "ui/main/main.h"
+
+#include <array>
+
+namespace ambrel::ui {
+
+namespace {
+
+struct KindRow {
+    ListedRecord kind;
+    const QString* title;  // the record title in force (a setting)
+    main::Page page;
+    QStringView table;
+};
+
+// In the order the page title is tested: the item wins where one title holds another.
+std::array<KindRow, 3> kinds() {
+    return {{{ListedRecord::Item, &init::data1title, main::ItemPage, u"items"},
+             {ListedRecord::User, &init::data2title, main::UserPage, u"users"},
+             {ListedRecord::Location, &init::data3title, main::LocationPage, u"locations"}}};
+}
+
+KindRow rowOf(ListedRecord kind) {
+    for (const KindRow& row : kinds()) {
+        if (row.kind == kind) return row;
+    }
+    return kinds().front();
+}
+
+void openChosenRow(main& window) {
+    const platform::ListBox& list = window.ListBox1();
+    const int row = list.listIndex();
+    if (row < 0) return;
+    const QString id = list.cell(row, 0);
+    if (id.trimmed().isEmpty()) return;
+    window.currentitem = 0;
+    window.currentperson = 0;
+    window.currentlocation = 0;
+    const std::optional<ListedRecord> kind = kindByPageTitle(window.Toplabel().text());
+    if (!kind) {
+        platform::responder().message(QStringLiteral("No linked record"));
+        return;
+    }
+    // The ID as listed: a blank around it belongs to the ID.
+    openRecordPage(window, *kind, id, row);
+}
+
+}  // namespace
+
+std::optional<ListedRecord> kindByPageTitle(const QString& pageTitle) {
+    for (const KindRow& row : kinds()) {
+        if (platform::containsText(pageTitle, platform::titleCase(*row.title)) ||
+            platform::containsText(pageTitle, *row.title)) {
+            return row.kind;
+        }
+    }
+    return std::nullopt;
+}
+
+void openRecordPage(main& window, ListedRecord kind, const QString& id, int position) {
+    const KindRow row = rowOf(kind);
+    // The page changes first, so that the page left and its title are kept for going back.
+    window.TabPanel1().setValue(row.page);
+    window.Toplabel().setText(platform::titleCase(*row.title) + QStringLiteral(" Details"));
+    datastore::dbitemgoto(id, row.table, position);
+}
+
+void ListBox1_DoubleClick(main& window) { openChosenRow(window); }
+
+bool ListBox1_KeyDown(main& window, const QString& key) {
+    if (key != QStringLiteral("\r") && key != QString(QChar(3))) return false;
+    openChosenRow(window);
+    return true;
+}
+
+bool ListBox1_CellBackgroundPaint(main& window, QPainter& g, int row) {
+    const platform::ListBox& list = window.ListBox1();
+    if (list.rowCount() > 0) init::drawcellline(g, row, list.selected(row));
+    return false;
+}
+
+}  // namespace ambrel::ui
