@@ -2,6 +2,7 @@
 
 #include "app/BundlePictures.h"
 #include "app/ItemDetailsServices.h"
+#include "app/DatabaseSetup.h"
 #include "app/MainListHost.h"
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
@@ -20,6 +21,7 @@
 #include "ui/common/ListWindow.h"
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
+#include "ui/main/BookingScreen.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
@@ -103,6 +105,8 @@ void App::installServices() {
     };
     shellCalls().dbchangelocation = [] { return datastore::dbchangelocation(); };
     installItemDetailsServices();
+    ui::installBookingScreen();
+    ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
     addMenuHandlers();
 }
 

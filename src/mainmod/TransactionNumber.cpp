@@ -1,0 +1,33 @@
+#include "mainmod/TransactionNumber.h"
+
+#include "core/Init.h"
+#include "platform/Numbers.h"
+#include "platform/Responder.h"
+#include "prefs/SettingsFile.h"
+
+#include <limits>
+
+namespace ambrel::mainmod {
+
+QString nextTransactionBody(QStringView body) {
+    const qint64 number = platform::leadingInteger(body);
+    // The largest number stays the largest rather than wrapping round to a negative one.
+    return platform::integerText(number == std::numeric_limits<qint64>::max() ? number : number + 1);
+}
+
+QString transactionLine() {
+    return QStringLiteral("Transaction ID: ") + init::prefsdictionary.text(QStringLiteral("dispnumpre")) +
+           init::prefsdictionary.text(QStringLiteral("dispnumbody"));
+}
+
+QString advanceTransactionNumber() {
+    const QString key = QStringLiteral("dispnumbody");
+    init::prefsdictionary.setValue(key, nextTransactionBody(init::prefsdictionary.text(key)));
+    if (const platform::Status saved = init::saveprefs(); !saved) {
+        platform::responder().message(platform::withCause(
+            QStringLiteral("The new transaction number could not be saved in the settings."), saved.reason()));
+    }
+    return transactionLine();
+}
+
+}  // namespace ambrel::mainmod

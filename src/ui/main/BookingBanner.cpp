@@ -1,0 +1,72 @@
+#include "core/Init.h"
+#include "platform/Text.h"
+#include "platform/widgets/Control.h"
+#include "ui/main/BookingPage.h"
+#include "ui/main/main.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace ambrel::ui::bookingpage {
+
+namespace {
+
+struct Step {
+    int step;  // down from the line before, to the baseline
+    QString text;
+};
+
+QList<Step> steps(bool dueRowShown) {
+    const QString item = platform::titleCase(init::data1title);
+    const QString user = platform::titleCase(init::data2title);
+    const QString location = platform::titleCase(init::data3title);
+    if (!dueRowShown) {
+        return {{60, QStringLiteral("To Change An ") + item + QStringLiteral("s ") + location},
+                {16, QStringLiteral("Type Or Scan The Numbers")},
+                {16, QStringLiteral("From The ") + user + QStringLiteral(" And ") + item},
+                {16, QStringLiteral("Into The Boxes To The Left")}};
+    }
+    return {{20, QStringLiteral("To Book ") + item + QStringLiteral("s In Or Out")},
+            {16, QStringLiteral("Type Or Scan The Numbers")},
+            {16, QStringLiteral("From The ") + item + QStringLiteral(" And ") + user},
+            {16, QStringLiteral("Into The Boxes To The Left")},
+            {32, QStringLiteral("To Look Up Details In Database")},
+            {16, QStringLiteral("Press = After The ID Number")},
+            {16, QStringLiteral("To Alter The Return Date")},
+            {16, QStringLiteral("Tab To The Due Back Field")}};
+}
+
+}  // namespace
+
+QList<BannerLine> instructionLines(bool dueRowShown) {
+    QList<BannerLine> lines;
+    int baseline = 0;
+    for (const Step& line : steps(dueRowShown)) {
+        baseline += line.step;
+        lines.append({.baseline = baseline, .text = line.text});
+    }
+    return lines;
+}
+
+void Canvas10_Paint(main& w, int index, QPainter& g) {
+    const QRect area = g.window();
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(12);
+    g.setFont(font);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(200, 200, 200));
+    // Corner arcs of 10 by 10 pixels: radii of 5.
+    g.drawRoundedRect(QRectF(0, 0, area.width(), area.height()), 5, 5);
+    if (index != 1) return;
+
+    g.setPen(QColor(255, 255, 255));
+    const QFontMetrics metrics(font);
+    for (const BannerLine& line : instructionLines(shown(w, u"due"))) {
+        // Centred and never wrapped: a line wider than the panel is cut on both sides.
+        g.drawText((area.width() - metrics.horizontalAdvance(line.text)) / 2, line.baseline, line.text);
+    }
+}
+
+}  // namespace ambrel::ui::bookingpage

@@ -1,0 +1,211 @@
+// The keys that end an entry in the booking page's user, item, quantity and due-back fields.
+#include "core/Init.h"
+#include "data/booking/BookAllIn.h"
+#include "data/booking/BookIn.h"
+#include "data/booking/BookOut.h"
+#include "data/booking/LocationMove.h"
+#include "data/booking/MoneyBox.h"
+#include "data/booking/Reservations.h"
+#include "mainmod/BookingDecision.h"
+#include "mainmod/BookingPageModes.h"
+#include "mainmod/TransactionNumber.h"
+#include "platform/Responder.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/main/BookingLookups.h"
+#include "ui/main/BookingPage.h"
+#include "ui/main/BookingScreenCalls.h"
+#include "ui/main/main.h"
+
+namespace ambrel::ui::bookingpage {
+
+namespace {
+
+using mainmod::EntryAction;
+using mainmod::EntryKey;
+using mainmod::PageTitle;
+using mainmod::ScanAction;
+
+bool setting(const char* key) { return init::prefsdictionary.boolean(QLatin1String(key)); }
+
+PageTitle title(const main& w) { return mainmod::pageTitle(w.Toplabel().text()); }
+
+bool onBookingPage(main& w) { return w.TabPanel1().value() == main::BookingPage; }
+
+void focus(main& w, QStringView name) { control(w, name).setFocus(); }
+
+bool blank(const main& w, QStringView name) { return text(w, name).trimmed().isEmpty(); }
+
+// After a booking from the page: what the reset leaves of the item's lines goes too.
+void clearBookedItem(main& w) {
+    for (const QStringView name : {u"ItemStatus", u"dueback", u"BookQuantity"}) setText(w, name, QString());
+}
+
+void bookAllIn(main& w) {
+    if (datastore::dbbookallin(text(w, u"userid"))) clearBookedItem(w);
+    if (mainmod::despatchModes()) return multiitemmodeendbatch(w);
+    setText(w, u"itemid", QString());
+    clearUser(w);
+    focus(w, u"userid");
+    setText(w, u"transactionid", mainmod::advanceTransactionNumber());
+}
+
+void decide(main& w, EntryKey key, PageTitle pageTitle) {
+    const mainmod::ItemScan scan{.key = key,
+                                 .title = pageTitle,
+                                 .typedItem = text(w, u"itemid"),
+                                 .statusLine = text(w, u"ItemStatus"),
+                                 .quantityRowShown = shown(w, u"bookquancan"),
+                                 .dueRowShown = shown(w, u"due"),
+                                 .skipDueBack = setting("skipdueback"),
+                                 .despatch = mainmod::despatchModes()};
+    switch (mainmod::bookingDecision(scan)) {
+        case ScanAction::EndBatch:
+            return multiitemmodeendbatch(w);
+        case ScanAction::ItemRequired:
+            platform::responder().message(mainmod::requiredFieldMessages(PageTitle::BookInOut).itemMessage);
+            return focus(w, u"itemid");
+        case ScanAction::BookAllIn:
+            return bookAllIn(w);
+        case ScanAction::ToQuantity:
+            return focus(w, u"BookQuantity");
+        case ScanAction::ToDueBack:
+            return focus(w, u"dueback");
+        case ScanAction::BookOut:
+            if (datastore::dbbookout(datastore::kBookingPage)) clearBookedItem(w);
+            return;
+        case ScanAction::BookIn:
+            if (datastore::dbbookin(datastore::kBookingPage)) clearBookedItem(w);
+            return;
+    }
+}
+
+// The actions of the titles that reuse the booking page; each checks its own fields further.
+void titleAction(main& w, PageTitle pageTitle) {
+    if (pageTitle == PageTitle::Other || mainmod::bookingTitle(pageTitle)) return;
+    const mainmod::RequiredFields messages = mainmod::requiredFieldMessages(pageTitle);
+    if (blank(w, u"userid")) {
+        platform::responder().message(messages.userMessage);
+        return focus(w, u"userid");
+    }
+    if (blank(w, u"itemid")) {
+        platform::responder().message(messages.itemMessage);
+        return focus(w, u"itemid");
+    }
+    const auto attach = [](int unlink) {
+        if (const auto& link = bookingScreenCalls().dbattachcomponent) link(unlink);
+    };
+    switch (pageTitle) {
+        case PageTitle::WithdrawDeposit:
+            return datastore::dbwithdraw(0);
+        case PageTitle::AddDeposit:
+            return datastore::dbwithdraw(1);
+        case PageTitle::Reserve:
+            std::ignore = datastore::dbreserve();
+            return;
+        case PageTitle::CancelReservation:
+            std::ignore = datastore::dbcancelreserveitem();
+            return;
+        case PageTitle::SetLocation:
+            std::ignore = datastore::dbchangelocation();
+            return;
+        case PageTitle::SetComponent:
+            return attach(0);
+        case PageTitle::RemoveComponent:
+            return attach(1);
+        default:
+            return;
+    }
+}
+
+mainmod::EntryState entryState(const main& w) {
+    return {.title = title(w),
+            .userId = text(w, u"userid"),
+            .itemId = text(w, u"itemid"),
+            .quantity = text(w, u"BookQuantity"),
+            .statusLine = text(w, u"ItemStatus"),
+            .quantityRowShown = shown(w, u"bookquancan"),
+            .dueRowShown = shown(w, u"due"),
+            .skipDueBack = setting("skipdueback"),
+            .stageMode = mainmod::currentBookingMode() == mainmod::kStageMode};
+}
+
+// The quantity and due-back entries after their decision.
+void complete(main& w, EntryAction action, bool stageMode) {
+    if (action == EntryAction::ToDueBack) return focus(w, u"dueback");
+    if (action == EntryAction::FieldsRequired) {
+        platform::responder().message(QStringLiteral("User and Item fields must be filled in"));
+        return focus(w, u"userid");
+    }
+    // The cursor for the next scan; a refusal or the reset after the booking moves it later.
+    focus(w, setting("multiitem") ? u"itemid" : u"userid");
+    const bool booked = action == EntryAction::BookOut ? datastore::dbbookout(datastore::kBookingPage)
+                                                       : datastore::dbbookin(datastore::kBookingPage);
+    if (booked) {
+        setText(w, u"dueback", QString());
+        if (stageMode) setText(w, u"ItemStatus", QString());
+    }
+    setText(w, u"BookQuantity", QString());
+}
+
+}  // namespace
+
+void clearUser(main& w) {
+    setText(w, u"userid", QString());
+    for (const int member : {0, 2}) setText(w, u"copycat", member, QString());
+    // The user's picture goes with the user's lines.
+    w.userpic = QImage();
+    control(w, u"Canvas13").refresh();
+}
+
+bool userid_KeyDown(main& w, const QString& key) {
+    const EntryKey typed = mainmod::entryKey(key);
+    const bool looksUp = mainmod::userLookupTitle(title(w));
+    if (mainmod::endsEntry(typed)) {
+        if (!looksUp || mainmod::lookupuser(w, 0)) focus(w, u"itemid");
+        return true;
+    }
+    if (typed == EntryKey::Equals) {
+        if (looksUp) std::ignore = mainmod::lookupuser(w, 0);
+        return true;
+    }
+    return false;
+}
+
+bool itemid_KeyDown(main& w, const QString& key) {
+    const EntryKey typed = mainmod::entryKey(key);
+    if (typed == EntryKey::Equals) {
+        if (mainmod::lookupitem(w, 0)) return true;
+        setText(w, u"itemid", QString());
+        return false;
+    }
+    if (!mainmod::endsEntry(typed)) return false;
+    const PageTitle pageTitle = title(w);
+    if (mainmod::looksItemUp(text(w, u"itemid"), pageTitle) && !mainmod::lookupitem(w, 0)) {
+        setText(w, u"itemid", QString());
+        return false;
+    }
+    if (onBookingPage(w) && mainmod::bookingTitle(pageTitle)) {
+        decide(w, typed, pageTitle);
+    } else {
+        titleAction(w, pageTitle);
+    }
+    return true;
+}
+
+bool BookQuantity_KeyDown(main& w, const QString& key) {
+    if (!mainmod::endsEntry(mainmod::entryKey(key))) return false;
+    if (!onBookingPage(w)) return true;
+    const mainmod::EntryState state = entryState(w);
+    complete(w, mainmod::quantityDecision(state), state.stageMode);
+    return true;
+}
+
+bool dueback_KeyDown(main& w, const QString& key) {
+    if (!mainmod::endsEntry(mainmod::entryKey(key))) return false;
+    if (!onBookingPage(w)) return true;
+    complete(w, mainmod::dueBackDecision(entryState(w)), false);
+    return true;
+}
+
+}  // namespace ambrel::ui::bookingpage

@@ -1,0 +1,187 @@
+#include "ui/main/BookingLookups.h"
+
+#include "core/Init.h"
+#include "core/MainMod.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/Schema.h"
+#include "data/SqlDialect.h"
+#include "mainmod/BookingPageModes.h"
+#include "mainmod/DueBackDate.h"
+#include "mainmod/RecordTexts.h"
+#include "mainmod/SaleLine.h"
+#include "platform/Dates.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+#include "platform/widgets/Control.h"
+#include "platform/widgets/Window.h"
+#include "ui/main/BookingPage.h"
+#include "ui/main/BookingScreenCalls.h"
+#include "ui/main/main.h"
+
+#include <QImage>
+
+namespace ambrel::mainmod {
+
+namespace {
+
+using ui::bookingpage::control;
+using ui::bookingpage::setText;
+using ui::bookingpage::text;
+
+// The lookups keep each other out while one runs (a nested event loop may start another); every
+// road out of a lookup that ran clears the flag.
+class LookupRunning {
+public:
+    LookupRunning() { inlookup = 1; }
+    ~LookupRunning() { inlookup = 0; }
+    LookupRunning(const LookupRunning&) = delete;
+    LookupRunning& operator=(const LookupRunning&) = delete;
+};
+
+// A database opened for one lookup, given back on every road out.
+class OpenDatabase {
+public:
+    explicit OpenDatabase(const QString& name) : db_(databaseutils::dbopen(name)) {}
+    ~OpenDatabase() { databaseutils::dbclose(db_); }
+    OpenDatabase(const OpenDatabase&) = delete;
+    OpenDatabase& operator=(const OpenDatabase&) = delete;
+    platform::Database* operator->() const { return db_.get(); }
+    platform::Database& operator*() const { return *db_; }
+    explicit operator bool() const { return db_ != nullptr; }
+
+private:
+    databaseutils::Connection db_;
+};
+
+QString setting(const char16_t* key) { return init::prefsdictionary.text(QString::fromUtf16(key)); }
+
+QImage userPicture(platform::Database& db, const QString& id) {
+    const databaseutils::SqlDialect& dialect = databaseutils::SqlDialect::current();
+    const QString table = databaseutils::pictureTable(1, dialect).name;
+    const auto rows =
+        databaseutils::datasqlselect(db, QStringLiteral("select * from %1 where ID = ?").arg(table), {id});
+    if (!rows || rows->eof()) return {};
+    const auto value = databaseutils::getfield(rows, u"Picture");
+    if (!value) return {};
+    const QByteArray bytes = dialect.picturesAsText ? QByteArray::fromBase64(value->bytes()) : value->bytes();
+    return QImage::fromData(bytes, "JPG");
+}
+
+bool hasOverdueItems(const QString& userId) {
+    OpenDatabase items(init::itemsbase);
+    if (!items) return false;
+    const auto rows = databaseutils::datasqlselect(
+        *items,
+        QStringLiteral(
+            "select itemfield0 from items where itemfield12 = ? and itemfield7 = 'OUT' and itemfield17 <> '' "
+            "and itemfield17 < ?"),
+        {userId, platform::secondsText(platform::now())});
+    return rows && !rows->eof();
+}
+
+}  // namespace
+
+bool lookupuser(ui::main& w, int mode) {
+    setText(w, u"copycat", 0, QString());
+    platform::Window* till = nullptr;
+    if (mode == 1) {
+        if (const auto& pos = ui::bookingScreenCalls().POS) till = &pos();
+        if (const platform::Control* customer = till != nullptr ? till->control(u"EditField1") : nullptr) {
+            setText(w, u"userid", customer->text());
+        }
+    }
+    const QString id = text(w, u"userid");
+    if ((mode != 1 && id.isEmpty()) || inlookup != 0) return true;
+    LookupRunning running;
+
+    bool found = false;
+    {
+        OpenDatabase users(init::userbase);
+        if (!users) return true;
+        const auto rows =
+            databaseutils::datasqlselect(*users, QStringLiteral("select * from users where userfield0 = ?"), {id});
+        if (!rows || rows->eof()) {
+            platform::responder().message(QStringLiteral("No such ") + init::data2title);
+            return false;
+        }
+        const RecordSetColumns user(*rows);
+        setText(w, u"copycat", 0, userLabel(user));
+        setText(w, u"comment", user.column(u"userfield20"));
+        if (platform::Control* address = till != nullptr ? till->control(u"statictext1", 33) : nullptr) {
+            address->setText(customerAddress(user));
+        }
+        rows->close();
+        if (mode == 0) {
+            w.userpic = userPicture(*users, id);
+            control(w, u"Canvas13").refresh();
+        }
+        found = true;
+    }
+    if (init::prefsdictionary.boolean(QStringLiteral("showoverdue")) && hasOverdueItems(id)) {
+        setText(w, u"comment", QStringLiteral("This user has overdue items"));
+    }
+    return found;
+}
+
+bool lookupitem(ui::main& w, int /*mode*/) {
+    setText(w, u"copycat", 3, QString());
+    const QString id = text(w, u"itemid");
+    if (id.isEmpty() || inlookup != 0) return true;
+    LookupRunning running;
+
+    OpenDatabase items(init::itemsbase);
+    const auto rows =
+        items ? databaseutils::datasqlselect(*items, QStringLiteral("select * from items where itemfield0 = ?"), {id})
+              : nullptr;
+    if (!rows || rows->eof()) {
+        platform::responder().message(QStringLiteral("No such ") + init::data1title);
+        return false;
+    }
+    const RecordSetColumns item(*rows);
+
+    // While the handheld reader window is the import screen, its batch discount replaces the item's.
+    const std::optional<QString> batchDiscount =
+        w.imposcre == 1 ? std::optional<QString>(init::gdiscount) : std::nullopt;
+    const SaleLine sale =
+        saleLine(item.column(u"itemfield31"), item.column(u"itemfield32"), setting(u"vatrate") + u'%', batchDiscount);
+    init::gprice = sale.price;
+    init::gdiscount = sale.discount;
+    init::gtax = sale.tax;
+
+    setText(w, u"copycat", 3, itemDescription(item));
+    setText(w, u"comment1", item.column(u"itemfield36"));
+    const QString status = item.column(u"itemfield7");
+    setText(
+        w, u"ItemStatus",
+        status.isEmpty() ? QString() : QStringLiteral("This ") + init::data1title + QStringLiteral(" is ") + status);
+
+    const bool batchmode = init::prefsdictionary.boolean(QStringLiteral("batchmode"));
+    QString availability;
+    if (!item.column(u"itemfield30").isEmpty() && batchmode) {
+        const QString units = item.column(u"itemfield29");
+        availability = (units.isEmpty() ? QStringLiteral("1") : units) + QStringLiteral(" available");
+    } else if (batchmode) {
+        availability = QStringLiteral("0 available");
+    }
+    setText(w, u"StaticText18", availability);
+
+    if (status.isEmpty() || platform::sameText(status, u"IN") || platform::sameText(status, u"NEW")) {
+        setText(w, u"dueback", defaultDueBackText());
+    } else {
+        setText(w, u"dueback", item.column(u"itemfield9"));
+        if (init::prefsdictionary.boolean(QStringLiteral("showoverdue"))) {
+            const std::optional<QDateTime> due = storedDueMoment(text(w, u"dueback"));
+            if (due && *due < platform::now()) {
+                setText(w, u"comment1", QStringLiteral("This ") + init::data1title + QStringLiteral(" is overdue"));
+            }
+        }
+    }
+    rows->close();
+
+    const Visibility row = quantityRowAfterLookup(currentBookingPageMode(), !availability.isEmpty());
+    if (row != Visibility::Unchanged) control(w, u"bookquancan").setVisible(row == Visibility::Shown);
+    return true;
+}
+
+}  // namespace ambrel::mainmod

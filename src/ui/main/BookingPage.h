@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/widgets/Events.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+class QPainter;
+
+namespace ambrel::platform {
+class Control;
+class EditField;
+}  // namespace ambrel::platform
+
+// The booking page's behaviour: its set-up for the booking mode in force, the entries of the
+// user, item, quantity and due-back fields, the reset after each action, the end of a despatch
+// batch with its documents, the instruction banner, the pickers and the user's picture. The
+// handlers have the names under which the main window raises them (MainHandlers).
+namespace ambrel::ui {
+class main;
+}
+
+namespace ambrel::ui::bookingpage {
+
+// main.bookingsetup: prepares the page for the booking mode, or makes a first user or item.
+void bookingsetup(main& w);
+// main.resetbookingscreen: readies the page for the next scan after an action that succeeded.
+void resetbookingscreen(main& w);
+// main.multiitemmodeendbatch: the documents of the batch, then the next user and number.
+void multiitemmodeendbatch(main& w);
+// main.shippinglabel: prints document 0 (shipping receipt), 1 (invoice) or 2 (address label) for
+// the user in userid and the number of the transaction line.
+void shippinglabel(main& w, int document);
+
+// Empties the user's lines (userid, copycat 0 and 2) and the user's picture: the page waits for
+// the next user.
+void clearUser(main& w);
+
+// Key handlers: true consumes the key.
+bool userid_KeyDown(main& w, const QString& key);
+bool itemid_KeyDown(main& w, const QString& key);
+bool BookQuantity_KeyDown(main& w, const QString& key);
+bool dueback_KeyDown(main& w, const QString& key);
+
+// The instruction banner (member 1) and the strip under the transaction line (member 0). The
+// banner explains booking while the due-back row shows, and location moves while it is hidden.
+void Canvas10_Paint(main& w, int index, QPainter& g);
+struct BannerLine {
+    int baseline;  // from the top of the panel
+    QString text;
+};
+QList<BannerLine> instructionLines(bool dueRowShown);
+// The pickers: users (Canvas3), items (Canvas14), the calendar (Canvas15).
+void pickerButton_Paint(QPainter& g, int width, int height);
+void Canvas3_MouseUp(main& w);
+void Canvas14_MouseUp(main& w);
+void Canvas15_MouseUp(main& w);
+void Canvas13_Paint(main& w, QPainter& g);
+void CalBlock1_DateMade(main& w, int index);
+
+// The booking page's controls by name (and index); a missing one means a window whose build
+// failed, and throws.
+platform::Control& control(const main& w, QStringView name, int index = platform::kNoIndex);
+platform::EditField& field(const main& w, QStringView name);
+QString text(const main& w, QStringView name, int index = platform::kNoIndex);
+void setText(main& w, QStringView name, const QString& text);
+void setText(main& w, QStringView name, int index, const QString& text);
+bool shown(const main& w, QStringView name);
+
+}  // namespace ambrel::ui::bookingpage

@@ -1,0 +1,92 @@
+#include "ui/main/BookingScreen.h"
+
+#include "data/booking/MainWindowFields.h"
+#include "ui/main/BookingPage.h"
+#include "ui/main/MainBookingFields.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/MoneyBoxEntry.h"
+#include "ui/main/main.h"
+
+#include <QPainter>
+
+namespace ambrel::ui {
+
+namespace {
+
+using platform::EventArgs;
+
+// A handler of a key: true consumes it.
+void onKey(std::string_view name, bool (*handler)(main&, const QString&)) {
+    MainHandlers::set(name, [handler](main& w, EventArgs& args) { return handler(w, args.text); });
+}
+
+// A mouse-down that takes the click, so that the mouse-up follows.
+void takesClick(std::string_view name) {
+    MainHandlers::set(name, [](main&, EventArgs&) { return true; });
+}
+
+void onMouseUp(std::string_view name, void (*handler)(main&)) {
+    MainHandlers::set(name, [handler](main& w, EventArgs&) {
+        handler(w);
+        return false;
+    });
+}
+
+void pickerButton(std::string_view control, void (*mouseUp)(main&)) {
+    const std::string name(control);
+    MainHandlers::set(name + "_Paint", [](main&, EventArgs& args) {
+        const QRect area = args.painter->window();
+        bookingpage::pickerButton_Paint(*args.painter, area.width(), area.height());
+        return false;
+    });
+    takesClick(name + "_MouseDown");
+    onMouseUp(name + "_MouseUp", mouseUp);
+}
+
+}  // namespace
+
+void BookingScreenCommands::resetbookingscreen(main& w) { bookingpage::resetbookingscreen(w); }
+void BookingScreenCommands::shippinglabel(main& w, int document) { bookingpage::shippinglabel(w, document); }
+void BookingScreenCommands::multiitemmodeendbatch(main& w) { bookingpage::multiitemmodeendbatch(w); }
+void BookingScreenCommands::bookingsetup(main& w) { bookingpage::bookingsetup(w); }
+
+void installBookingScreen() {
+    MainServices::current().booking = std::make_shared<BookingScreenCommands>();
+    static MainBookingFields fields;
+    datastore::setMainWindowFields(&fields);
+
+    onKey("userid_KeyDown", &bookingpage::userid_KeyDown);
+    onKey("itemid_KeyDown", &bookingpage::itemid_KeyDown);
+    onKey("BookQuantity_KeyDown", &bookingpage::BookQuantity_KeyDown);
+    onKey("dueback_KeyDown", &bookingpage::dueback_KeyDown);
+
+    MainHandlers::set("Canvas10_Paint", [](main& w, EventArgs& args) {
+        bookingpage::Canvas10_Paint(w, args.index, *args.painter);
+        return false;
+    });
+    takesClick("Canvas10_MouseDown");
+    pickerButton("Canvas3", &bookingpage::Canvas3_MouseUp);
+    pickerButton("Canvas14", &bookingpage::Canvas14_MouseUp);
+    pickerButton("Canvas15", &bookingpage::Canvas15_MouseUp);
+    MainHandlers::set("Canvas13_Paint", [](main& w, EventArgs& args) {
+        bookingpage::Canvas13_Paint(w, *args.painter);
+        return false;
+    });
+    MainHandlers::set("CalBlock1_DateMade", [](main& w, EventArgs& args) {
+        bookingpage::CalBlock1_DateMade(w, args.index);
+        return false;
+    });
+
+    onKey("EditField1_KeyDown", &moneybox::EditField1_KeyDown);
+    onKey("EditField2_KeyDown", &moneybox::EditField2_KeyDown);
+    onKey("EditField5_KeyDown", &moneybox::EditField5_KeyDown);
+    onKey("EditField6_KeyDown", &moneybox::EditField6_KeyDown);
+    onKey("EditField7_KeyDown", &moneybox::EditField7_KeyDown);
+    MainHandlers::set("EditField7_GotFocus", [](main& w, EventArgs&) {
+        moneybox::EditField7_GotFocus(w);
+        return false;
+    });
+}
+
+}  // namespace ambrel::ui

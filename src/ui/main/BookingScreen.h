@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/main/BookingCommands.h"
+
+namespace ambrel::ui {
+
+// The booking screen's methods of the main window.
+class BookingScreenCommands final : public BookingCommands {
+public:
+    void resetbookingscreen(main& w) override;
+    void shippinglabel(main& w, int document) override;
+    void multiitemmodeendbatch(main& w) override;
+    void bookingsetup(main& w) override;
+};
+
+// Installs the booking screen: its methods (MainServices), the handlers of the booking page's and
+// the money-box page's controls (MainHandlers), and the main window's fields as the booking engine
+// reaches them.
+void installBookingScreen();
+
+}  // namespace ambrel::ui

@@ -1,0 +1,82 @@
+#include "core/Init.h"
+#include "mainmod/BookingPageModes.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "platform/widgets/Window.h"
+#include "ui/main/BookingPage.h"
+#include "ui/main/BookingScreenCalls.h"
+#include "ui/main/main.h"
+
+namespace ambrel::ui::bookingpage {
+
+namespace {
+
+using mainmod::Visibility;
+
+// An empty table of users (or items) gets its first record instead of the booking page.
+struct FirstRecord {
+    int count;
+    const QString& title;
+    const char* article;
+    int clearedPage;  // datastore.clearscreen's code of the record page
+    main::Page page;
+};
+
+void makeFirstRecord(main& w, const FirstRecord& first) {
+    const QString title = platform::titleCase(first.title);
+    platform::responder().message(QStringLiteral("You don't have any ") + title +
+                                  QStringLiteral("s to track, I am creating you ") + QLatin1String(first.article) +
+                                  u' ' + first.title);
+    w.newrec = 1;
+    const BookingScreenCalls& calls = bookingScreenCalls();
+    if (calls.clearscreen) calls.clearscreen(first.clearedPage);
+    w.TabPanel1().setValue(first.page);
+    if (calls.addnewrecord) calls.addnewrecord();
+    w.Toplabel().setText(title + QStringLiteral(" Register"));
+}
+
+void apply(platform::Control& control, Visibility visibility) {
+    if (visibility != Visibility::Unchanged) control.setVisible(visibility == Visibility::Shown);
+}
+
+}  // namespace
+
+void bookingsetup(main& w) {
+    for (const FirstRecord& first : {FirstRecord{init::numusers, init::data2title, "a", 6, main::UserPage},
+                                     FirstRecord{init::numitems, init::data1title, "an", 4, main::ItemPage}}) {
+        if (first.count == 0) return makeFirstRecord(w, first);
+    }
+    control(w, u"Canvas3").setVisible(false);
+    control(w, u"Canvas14").setVisible(false);
+
+    const mainmod::BookingPageMode& mode = mainmod::currentBookingPageMode();
+    if (mode.pointOfSale) {
+        apply(control(w, u"bookquancan"), mode.quantityRow);
+        if (const auto& pos = bookingScreenCalls().POS) pos().showModal();
+        return;
+    }
+
+    // Turning to the page empties it (the page panel's own change handling) before the presets.
+    w.TabPanel1().setValue(main::BookingPage);
+    setText(w, u"ScreenText", 0, platform::titleCase(init::data2title) + QStringLiteral(" ID"));
+    setText(w, u"ScreenText", 1, platform::titleCase(init::data1title) + QStringLiteral(" ID"));
+    control(w, u"transactionid").setVisible(true);
+    setText(w, u"ScreenText", 2, QStringLiteral("Quantity"));
+    if (mode.quantityCaption) setText(w, u"ScreenText", 2, *mode.quantityCaption);
+    apply(control(w, u"bookquancan"), mode.quantityRow);
+    if (mode.dueCaption) setText(w, u"ScreenText", 3, *mode.dueCaption);
+    apply(control(w, u"due"), mode.dueRow);
+
+    platform::Control& userid = control(w, u"userid");
+    userid.setVisible(mode.userField);
+    if (!mode.userField) setText(w, u"ScreenText", 0, QString());
+    if (!mode.presetUser.isEmpty()) userid.setText(mode.presetUser);
+    if (!mode.presetDueBack.isEmpty()) setText(w, u"dueback", mode.presetDueBack);
+    control(w, mode.focus == mainmod::EntryField::userid ? u"userid" : u"itemid").setFocus();
+    control(w, u"Canvas3").setVisible(mode.userListButton);
+    control(w, u"Canvas14").setVisible(mode.itemListButton);
+}
+
+}  // namespace ambrel::ui::bookingpage

@@ -1,0 +1,63 @@
+#include "core/Init.h"
+#include "labels/LayoutFiles.h"
+#include "labels/Parselabels.h"
+#include "labels/printer/PagePrinter.h"
+#include "mainmod/TransactionNumber.h"
+#include "platform/Application.h"
+#include "platform/widgets/Control.h"
+#include "ui/main/BookingPage.h"
+#include "ui/main/main.h"
+
+#include <array>
+
+namespace ambrel::ui::bookingpage {
+
+namespace {
+
+// The despatch documents, by number: the layout and the setting that asks for it at a batch end.
+struct Document {
+    QStringView layout;
+    const char16_t* setting;
+};
+constexpr std::array<Document, 3> kDocuments = {{
+    {parselabels::layouts::kShippingReceipt, u"receipt"},
+    {parselabels::layouts::kInvoice, u"PrintInvoice"},
+    {parselabels::layouts::kAddressLabel, u"PrintAddressNote"},
+}};
+
+// "Transaction ID:" before the number on the transaction line (the blank after it is trimmed).
+constexpr int kLinePrefix = 15;
+
+void printDocument(main& w, int document, const QString& userId, const QString& transactionLine) {
+    if (document < 0 || document >= int(kDocuments.size())) return;
+    // The layout's query and fields read the number and the user from the reports page's filters.
+    setText(w, u"labstart", 3, userId.trimmed());
+    setText(w, u"labstart", 2, transactionLine.mid(kLinePrefix).trimmed());
+    parselabels::labelfolder.clear();
+    parselabels::SetLabelLayoutName(
+        parselabels::layoutPath(kDocuments[static_cast<std::size_t>(document)].layout.toString()));
+    parselabels::printerprintlabel();
+}
+
+}  // namespace
+
+void shippinglabel(main& w, int document) { printDocument(w, document, text(w, u"userid"), text(w, u"transactionid")); }
+
+void multiitemmodeendbatch(main& w) {
+    // Events run between the documents (a handheld or web booking may change the page meanwhile):
+    // every document is the batch's, as the page stood when the batch ended.
+    const QString userId = text(w, u"userid");
+    const QString transactionLine = text(w, u"transactionid");
+    for (int document = 0; document < int(kDocuments.size()); ++document) {
+        platform::doEvents(10);
+        if (init::prefsdictionary.boolean(QString::fromUtf16(kDocuments[static_cast<std::size_t>(document)].setting))) {
+            printDocument(w, document, userId, transactionLine);
+        }
+    }
+    setText(w, u"itemid", QString());
+    clearUser(w);
+    control(w, u"userid").setFocus();
+    setText(w, u"transactionid", mainmod::advanceTransactionNumber());
+}
+
+}  // namespace ambrel::ui::bookingpage

@@ -1,0 +1,69 @@
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "mainmod/RecordTexts.h"
+#include "platform/Text.h"
+#include "platform/widgets/ListBox.h"
+#include "ui/main/RecordLists.h"
+#include "ui/main/main.h"
+
+namespace ambrel::mainmod {
+
+namespace {
+
+// A row of six blanks stands for no item; opening it opens nothing.
+const QStringList kBlankRow(6, QStringLiteral(" "));
+
+// The rows of items whose `key` column holds the ID, filled by `cells`; nothing changes when the
+// items database does not open.
+template <class Cells>
+void fillHeldItems(platform::ListBox* list, const QString& key, const QString& id, Cells cells) {
+    if (list == nullptr) return;
+    const databaseutils::Connection items = databaseutils::dbopen(init::itemsbase);
+    if (!items) return;
+    const auto rows =
+        databaseutils::datasqlselect(*items, QStringLiteral("select * from items where %1 = ?").arg(key), {id});
+    list->deleteAllRows();
+    if (!rows || rows->eof()) {
+        list->addRow(kBlankRow);
+    } else {
+        for (; !rows->eof(); rows->moveNext()) {
+            const RecordSetColumns item(*rows);
+            // A row that the database matched more loosely than the program's comparison is none.
+            list->addRow(platform::sameText(item.column(key), id) ? cells(item) : kBlankRow);
+        }
+        rows->close();
+    }
+    databaseutils::dbclose(items);
+}
+
+QStringList heldRow(const RecordColumns& item) {
+    return {item.column(u"itemfield10"), item.column(u"itemfield11"), item.column(u"itemfield0"),
+            heldItemDescription(item), item.column(u"itemfield9")};
+}
+
+}  // namespace
+
+void getuseritems(ui::main& w, const QString& userId) {
+    const databaseutils::Connection log = databaseutils::dbopen(init::logbase);
+    fillHeldItems(w.control<platform::ListBox>(u"ListBox4"), QStringLiteral("itemfield12"), userId,
+                  [&](const RecordColumns& item) {
+                      QStringList row = heldRow(item);
+                      QString transaction;
+                      if (log) {
+                          const auto loans = databaseutils::datasqlselect(
+                              *log, QStringLiteral("select dispnum from curlist where userid = ? and itemid = ?"),
+                              {userId, item.column(u"itemfield0")});
+                          if (loans && !loans->eof()) transaction = RecordSetColumns(*loans).column(u"dispnum");
+                      }
+                      return row << transaction;
+                  });
+    databaseutils::dbclose(log);
+}
+
+void getlocitems(ui::main& w, const QString& locationId) {
+    fillHeldItems(w.control<platform::ListBox>(u"ListBox3"), QStringLiteral("itemfield35"), locationId,
+                  [](const RecordColumns& item) { return heldRow(item) << item.column(u"itemfield17"); });
+}
+
+}  // namespace ambrel::mainmod

@@ -1,0 +1,54 @@
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "import/Importstuff.h"
+#include "labels/LayoutFiles.h"
+#include "labels/Parselabels.h"
+#include "labels/PrintDriver.h"
+#include "platform/Text.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/main/MainLabelLink.h"
+#include "ui/main/RecordLists.h"
+#include "ui/main/main.h"
+
+namespace ambrel::mainmod {
+
+namespace {
+
+// Runs a register's layout in list mode into the record list and shows that page. The layout names
+// its own query and database; a paging button runs it again from its own page, at its position.
+void runRegister(ui::main& w, QStringView layout) {
+    if (w.TabPanel1().value() != ui::main::RecordListPage) importstuff::currentstartrecord = 0;
+    parselabels::labelfolder.clear();
+    QString query = parselabels::layoutPath(layout.toString());
+    parselabels::SetLabelLayoutName(query);
+    parselabels::SetLabelListBox(&ui::RecordList::instance());
+    parselabels::printlabel({}, query, parselabels::OutputMode::List);
+    w.TabPanel1().setValue(ui::main::RecordListPage);
+}
+
+}  // namespace
+
+void getoverduenew(ui::main& w) {
+    w.ListBox1().deleteAllRows();
+    runRegister(w, parselabels::layouts::kOverdueItems);
+}
+
+void getuserlist(ui::main& w) {
+    w.ListBox1().deleteAllRows();
+    platform::Control& count = *w.control(u"countfiel");
+    count.setText(QString());
+    const databaseutils::Connection users = databaseutils::dbopen(init::userbase);
+    if (!users) return;
+    if (const auto rows = databaseutils::datasqlselect(*users, QStringLiteral("select count(*) from users"));
+        rows && !rows->eof()) {
+        count.setText(QStringLiteral("Number of ") + platform::titleCase(init::data2title) + QStringLiteral("s: ") +
+                      QString::number(rows->value(1).toLongLong()));
+    }
+    databaseutils::dbclose(users);
+    runRegister(w, parselabels::layouts::kUserList);
+}
+
+}  // namespace ambrel::mainmod
