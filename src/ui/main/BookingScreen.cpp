@@ -1,8 +1,7 @@
 #include "ui/main/BookingScreen.h"
 
-#include "data/booking/MainWindowFields.h"
+#include "ui/main/BookingLookups.h"
 #include "ui/main/BookingPage.h"
-#include "ui/main/MainBookingFields.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MoneyBoxEntry.h"
@@ -50,11 +49,10 @@ void BookingScreenCommands::resetbookingscreen(main& w) { bookingpage::resetbook
 void BookingScreenCommands::shippinglabel(main& w, int document) { bookingpage::shippinglabel(w, document); }
 void BookingScreenCommands::multiitemmodeendbatch(main& w) { bookingpage::multiitemmodeendbatch(w); }
 void BookingScreenCommands::bookingsetup(main& w) { bookingpage::bookingsetup(w); }
+bool BookingScreenCommands::lookupuser(main& w, int which) { return mainmod::lookupuser(w, which); }
 
 void installBookingScreen() {
     MainServices::current().booking = std::make_shared<BookingScreenCommands>();
-    static MainBookingFields fields;
-    datastore::setMainWindowFields(&fields);
 
     onKey("userid_KeyDown", &bookingpage::userid_KeyDown);
     onKey("itemid_KeyDown", &bookingpage::itemid_KeyDown);

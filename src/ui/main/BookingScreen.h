@@ -11,11 +11,11 @@ public:
     void shippinglabel(main& w, int document) override;
     void multiitemmodeendbatch(main& w) override;
     void bookingsetup(main& w) override;
+    bool lookupuser(main& w, int which) override;
 };
 
-// Installs the booking screen: its methods (MainServices), the handlers of the booking page's and
-// the money-box page's controls (MainHandlers), and the main window's fields as the booking engine
-// reaches them.
+// Installs the booking screen: its methods (MainServices) and the handlers of the booking page's
+// and the money-box page's controls (MainHandlers).
 void installBookingScreen();
 
 }  // namespace ambrel::ui

@@ -5,7 +5,6 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/Setup.h"
-#include "data/booking/MainWindowFields.h"
 #include "data/booking/PendingItems.h"
 #include "labels/LabelServices.h"
 #include "labels/Parselabels.h"
@@ -66,7 +65,6 @@ void BookingScreenFixture::SetUp() {
 }
 
 void BookingScreenFixture::TearDown() {
-    datastore::setMainWindowFields(nullptr);
     resetBookingScreenCalls();
     parselabels::LabelServices::reset();
     parselabels::resetState();
