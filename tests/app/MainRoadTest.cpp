@@ -1,0 +1,193 @@
+// The program's main road on a fresh embedded installation: the first run ends with databases that
+// take records, the database set-up of a running program changes nothing until the new back end has
+// answered, and a user and an item scanned into the booking page as a keyboard-wedge scanner types
+// them book the item out and then in again.
+#include "app/ShellFixture.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/StaticText.h"
+#include "prefs/SettingsFile.h"
+#include "ui/main/main.h"
+#include "ui/settings/Showprefs.h"
+#include "ui/settings/settings.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace ambrel::app::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class MainRoadTest : public ShellFixture {
+protected:
+    ui::settings& settingsWindow() { return ui::settings::instance(); }
+
+    // A button of the settings window pressed and released with the mouse.
+    void press(int index) {
+        QWidget& widget = *settingsWindow().Box2(index).widget();
+        ASSERT_TRUE(widget.isVisible()) << "Box2 " << index << " is not on screen";
+        const QPointF at(3, 3);
+        QMouseEvent down(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&widget, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(&widget, &up);
+    }
+
+    // An embedded installation that has shown its introduction window before.
+    void startWithoutIntroduction() {
+        writeEmbeddedConnectionFile();
+        init::prefsdictionary.setValue(u"startedg"_s, false);
+        ASSERT_TRUE(init::saveprefs().ok());
+        start();
+    }
+
+    bool execute(const QString& database, const QString& statement, const QVariantList& values = {}) {
+        const databaseutils::Connection db = databaseutils::dbopen(database);
+        if (!db) return false;
+        const bool done = databaseutils::datasqlexecute(*db, statement, values).ok();
+        databaseutils::dbclose(db);
+        return done;
+    }
+
+    QList<QStringList> rows(const QString& database, const QString& statement, const QVariantList& values = {}) {
+        QList<QStringList> found;
+        const databaseutils::Connection db = databaseutils::dbopen(database);
+        if (!db) return found;
+        if (const auto records = databaseutils::datasqlselect(*db, statement, values)) {
+            for (; !records->eof(); records->moveNext()) {
+                QStringList row;
+                for (int column = 1; column <= records->fieldCount(); ++column)
+                    row << records->value(column).toString();
+                found << row;
+            }
+        }
+        databaseutils::dbclose(db);
+        return found;
+    }
+
+    // Keys into the field that has the focus, as a keyboard-wedge scanner sends them.
+    void scan(const QString& text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "no field has the focus";
+        QTest::keyClicks(target, text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QString focused() const {
+        const QWidget* target = QApplication::focusWidget();
+        return target != nullptr ? target->objectName() : QString();
+    }
+};
+
+TEST_F(MainRoadTest, TheFirstRunEndsWithDatabasesThatTakeRecords) {
+    start();
+    ASSERT_EQ(settingsWindow().prefpanel().value(), ui::settings::WelcomePage);
+    press(27);  // "Setup Ambrel"
+    ASSERT_EQ(settingsWindow().prefpanel().value(), ui::settings::DatabasePage);
+    press(26);  // "Setup Database", with the embedded back end and the default names
+    EXPECT_EQ(settingsWindow().prefpanel().value(), ui::settings::DefaultSettingsPage);
+    EXPECT_EQ(init::initialsetup, init::SetupState::NotConfigured);
+    EXPECT_FALSE(datastore::startingup);
+    EXPECT_TRUE(QFileInfo::exists(path(u"Preferences/AMdbase.prf"_s)));
+    for (const QString& name : {init::itemsbase, init::userbase, init::locbase, init::logbase}) {
+        EXPECT_TRUE(QFileInfo::exists(path(name + u".amb"_s))) << name.toStdString();
+    }
+    EXPECT_TRUE(execute(init::itemsbase, u"insert into items (itemfield0) values ('X1')"_s));
+    EXPECT_TRUE(execute(init::userbase, u"insert into users (userfield0) values ('U1')"_s));
+    EXPECT_TRUE(execute(init::locbase, u"insert into locations (locfield0) values ('L1')"_s));
+    EXPECT_TRUE(execute(init::logbase, u"insert into log (itemid, userid, status) values ('X1', 'U1', 'OUT')"_s));
+    EXPECT_EQ(rows(init::itemsbase, u"select itemfield0 from items"_s), (QList<QStringList>{{u"X1"_s}}));
+}
+
+TEST_F(MainRoadTest, ADatabaseSetUpThatFailsLeavesTheRunningConnection) {
+    startWithoutIntroduction();
+    ASSERT_EQ(init::initialsetup, init::SetupState::Ready);
+    const QByteArray file = readFile(u"Preferences/AMdbase.prf"_s);
+    struct Case {
+        const char* name;
+        const char16_t* host;
+        const char16_t* itemsbase;
+    };
+    // A server that does not answer, and a page without an item database name.
+    const Case cases[] = {{"unreachable", u"127.0.0.1:1", u"otheritems"}, {"unnamed", u"127.0.0.1:1", u""}};
+    ui::showprefs(ui::DatabaseTopic);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::settings& w = settingsWindow();
+        w.PopupMenu11().setListIndex(1);  // "mySQL"
+        w.mainprefs(11).setText(QString::fromUtf16(c.host));
+        w.mainprefs(15).setText(u"someone"_s);
+        w.mainprefs(16).setText(u"secret"_s);
+        w.mainprefs(17).setText(QString::fromUtf16(c.itemsbase));
+        const qsizetype before = responder_.messages().size();
+        press(26);
+        EXPECT_GT(responder_.messages().size(), before);
+        EXPECT_EQ(datastore::server, platform::DatabaseBackend::Embedded);
+        EXPECT_EQ(init::itemsbase, u"ambrelitems");
+        EXPECT_TRUE(datastore::host.isEmpty());
+        EXPECT_TRUE(datastore::dbusername.isEmpty());
+        EXPECT_EQ(readFile(u"Preferences/AMdbase.prf"_s), file);
+        EXPECT_EQ(w.prefpanel().value(), ui::settings::DatabasePage);
+    }
+    // The running program still books into its own files.
+    EXPECT_TRUE(execute(init::itemsbase, u"insert into items (itemfield0) values ('X1')"_s));
+}
+
+TEST_F(MainRoadTest, AUserAndAnItemScannedIntoTheBookingPageBookTheItemOutAndIn) {
+    startWithoutIntroduction();
+    ASSERT_EQ(init::initialsetup, init::SetupState::Ready);
+    ASSERT_TRUE(execute(init::userbase,
+                        u"insert into users (userfield0, userfield2, userfield3) values "
+                        u"('U1', 'Ann', 'Lee'), ('U2', 'Bob', 'Kay')"_s));
+    ASSERT_TRUE(execute(init::itemsbase,
+                        u"insert into items (itemfield0, itemfield1, itemfield7, itemfield29) values "
+                        u"('X1', 'Drill', 'IN', '1'), ('X2', 'Saw', 'IN', '1')"_s));
+    init::numusers = 2;
+    init::numitems = 2;
+    ui::main& w = mainWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // The booking page as the home menu's "Book In/Out" opens it.
+    w.Toplabel().setText(u"Book In/Out"_s);
+    w.bookingsetup();
+    ASSERT_EQ(w.TabPanel1().value(), ui::main::BookingPage);
+    ASSERT_EQ(focused(), u"userid");
+
+    scan(u"U1"_s);
+    EXPECT_EQ(focused(), u"itemid");
+    scan(u"X1"_s);
+    // The due-back date is filled with the default; Return takes it.
+    EXPECT_EQ(focused(), u"dueback");
+    EXPECT_FALSE(w.control(u"dueback")->text().isEmpty());
+    scan(QString());
+
+    EXPECT_EQ(rows(init::logbase, u"select status, userid, itemid from log"_s),
+              (QList<QStringList>{{u"OUT"_s, u"U1"_s, u"X1"_s}}));
+    EXPECT_EQ(rows(init::logbase, u"select userid, itemid from curlist"_s), (QList<QStringList>{{u"U1"_s, u"X1"_s}}));
+    EXPECT_EQ(rows(init::itemsbase, u"select itemfield7, itemfield12 from items where itemfield0 = 'X1'"_s),
+              (QList<QStringList>{{u"OUT"_s, u"U1"_s}}));
+    EXPECT_EQ(focused(), u"userid");
+
+    // In again, the same way.
+    scan(u"U1"_s);
+    scan(u"X1"_s);
+    EXPECT_EQ(rows(init::logbase, u"select status, userid from log where itemid = 'X1' order by rowid"_s),
+              (QList<QStringList>{{u"OUT"_s, u"U1"_s}, {u"IN"_s, u"U1"_s}}));
+    EXPECT_TRUE(rows(init::logbase, u"select itemid from curlist"_s).isEmpty());
+    EXPECT_EQ(rows(init::itemsbase, u"select itemfield7 from items where itemfield0 = 'X1'"_s),
+              (QList<QStringList>{{u"IN"_s}}));
+    EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
+}
+
+}  // namespace
+}  // namespace ambrel::app::test
