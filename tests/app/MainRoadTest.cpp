@@ -146,6 +146,16 @@ TEST_F(MainRoadTest, ADatabaseSetUpThatFailsLeavesTheRunningConnection) {
 TEST_F(MainRoadTest, AUserAndAnItemScannedIntoTheBookingPageBookTheItemOutAndIn) {
     startWithoutIntroduction();
     ASSERT_EQ(init::initialsetup, init::SetupState::Ready);
+    ui::main& w = mainWindow();
+    // Without users the booking page makes the first one, through the record store.
+    w.Toplabel().setText(u"Book In/Out"_s);
+    w.bookingsetup();
+    EXPECT_EQ(w.TabPanel1().value(), ui::main::UserPage);
+    EXPECT_FALSE(w.Userfield(1)->text().isEmpty());
+    EXPECT_EQ(responder_.messages(), QStringList{u"You don't have any Users to track, I am creating you a user"_s});
+    w.newrec = 0;
+    w.TabPanel1().setValue(ui::main::HomePage);
+
     ASSERT_TRUE(execute(init::userbase,
                         u"insert into users (userfield0, userfield2, userfield3) values "
                         u"('U1', 'Ann', 'Lee'), ('U2', 'Bob', 'Kay')"_s));
@@ -154,7 +164,6 @@ TEST_F(MainRoadTest, AUserAndAnItemScannedIntoTheBookingPageBookTheItemOutAndIn)
                         u"('X1', 'Drill', 'IN', '1'), ('X2', 'Saw', 'IN', '1')"_s));
     init::numusers = 2;
     init::numitems = 2;
-    ui::main& w = mainWindow();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     // The booking page as the home menu's "Book In/Out" opens it.
@@ -186,7 +195,7 @@ TEST_F(MainRoadTest, AUserAndAnItemScannedIntoTheBookingPageBookTheItemOutAndIn)
     EXPECT_TRUE(rows(init::logbase, u"select itemid from curlist"_s).isEmpty());
     EXPECT_EQ(rows(init::itemsbase, u"select itemfield7 from items where itemfield0 = 'X1'"_s),
               (QList<QStringList>{{u"IN"_s}}));
-    EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
+    EXPECT_EQ(responder_.messages().size(), 1) << responder_.messages().join(u"; ").toStdString();
 }
 
 }  // namespace

@@ -22,10 +22,6 @@ struct BookingScreenCalls {
     // datastore.dbattachcomponent, the component lists: links (0) or unlinks (1) the item in the
     // booking page's itemid to the master item in its userid.
     std::function<void(int unlink)> dbattachcomponent;
-    // datastore.clearscreen and datastore.addnewrecord, the record store: blanks a record page (4
-    // items, 6 users), and fills the page shown with a new record under the next generated ID.
-    std::function<void(int page)> clearscreen;
-    std::function<void()> addnewrecord;
 };
 
 BookingScreenCalls& bookingScreenCalls();

@@ -7,6 +7,7 @@
 #include "platform/widgets/Window.h"
 #include "ui/main/BookingPage.h"
 #include "ui/main/BookingScreenCalls.h"
+#include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
 
 namespace ambrel::ui::bookingpage {
@@ -30,10 +31,10 @@ void makeFirstRecord(main& w, const FirstRecord& first) {
                                   QStringLiteral("s to track, I am creating you ") + QLatin1String(first.article) +
                                   u' ' + first.title);
     w.newrec = 1;
-    const BookingScreenCalls& calls = bookingScreenCalls();
-    if (calls.clearscreen) calls.clearscreen(first.clearedPage);
+    const NavigationLinks& links = navigationLinks();
+    if (links.clearscreen) links.clearscreen(first.clearedPage);
     w.TabPanel1().setValue(first.page);
-    if (calls.addnewrecord) calls.addnewrecord();
+    if (links.addnewrecord) links.addnewrecord();
     w.Toplabel().setText(title + QStringLiteral(" Register"));
 }
 

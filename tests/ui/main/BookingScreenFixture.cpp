@@ -16,6 +16,7 @@
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainLabelLink.h"
+#include "ui/main/NavigationLinks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +67,7 @@ void BookingScreenFixture::SetUp() {
 
 void BookingScreenFixture::TearDown() {
     resetBookingScreenCalls();
+    resetNavigationLinks();
     parselabels::LabelServices::reset();
     parselabels::resetState();
     databaseutils::resetConnections();

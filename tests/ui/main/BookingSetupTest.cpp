@@ -7,6 +7,7 @@
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/main/BookingScreenCalls.h"
+#include "ui/main/NavigationLinks.h"
 
 namespace ambrel::ui {
 namespace {
@@ -140,8 +141,8 @@ TEST_F(BookingSetupTest, TheSalesModeOpensThePointOfSaleInsteadOfThePage) {
 
 TEST_F(BookingScreenFixture, AnEmptyDatabaseGetsItsFirstUserAndThenItsFirstItem) {
     QStringList record;
-    bookingScreenCalls().clearscreen = [&](int page) { record << u"clearscreen %1"_s.arg(page); };
-    bookingScreenCalls().addnewrecord = [&] { record << u"addnewrecord %1"_s.arg(window().TabPanel1().value()); };
+    navigationLinks().clearscreen = [&](int page) { record << u"clearscreen %1"_s.arg(page); };
+    navigationLinks().addnewrecord = [&] { record << u"addnewrecord %1"_s.arg(window().TabPanel1().value()); };
 
     openBookingPage();
     EXPECT_EQ(responder_.messages(), QStringList{u"You don't have any Users to track, I am creating you a user"_s});
