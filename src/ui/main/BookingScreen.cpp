@@ -2,9 +2,11 @@
 
 #include "ui/main/BookingLookups.h"
 #include "ui/main/BookingPage.h"
+#include "ui/main/HandheldImport.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MoneyBoxEntry.h"
+#include "ui/main/RecordLists.h"
 #include "ui/main/main.h"
 
 #include <QPainter>
@@ -50,6 +52,16 @@ void BookingScreenCommands::shippinglabel(main& w, int document) { bookingpage::
 void BookingScreenCommands::multiitemmodeendbatch(main& w) { bookingpage::multiitemmodeendbatch(w); }
 void BookingScreenCommands::bookingsetup(main& w) { bookingpage::bookingsetup(w); }
 bool BookingScreenCommands::lookupuser(main& w, int which) { return mainmod::lookupuser(w, which); }
+void BookingScreenCommands::getuseritems(main& w, const QString& userId) { mainmod::getuseritems(w, userId); }
+void BookingScreenCommands::getlocitems(main& w, const QString& locationId) { mainmod::getlocitems(w, locationId); }
+void BookingScreenCommands::addtoitemlist(main& w, platform::RecordSet& rows) { mainmod::addtoitemlist(w, rows); }
+void BookingScreenCommands::addtouserlist(main& w, platform::RecordSet& rows) { mainmod::addtouserlist(w, rows); }
+void BookingScreenCommands::addtolocationlist(main& w, platform::RecordSet& rows) {
+    mainmod::addtolocationlist(w, rows);
+}
+void BookingScreenCommands::mobileimport(main& w, int withDueBack) { mainmod::mobileimport(w, withDueBack); }
+void BookingScreenCommands::getuserlist(main& w, const QString& /*statement*/) { mainmod::getuserlist(w); }
+void BookingScreenCommands::getoverduenew(main& w) { mainmod::getoverduenew(w); }
 
 void installBookingScreen() {
     MainServices::current().booking = std::make_shared<BookingScreenCommands>();

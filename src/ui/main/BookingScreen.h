@@ -12,6 +12,15 @@ public:
     void multiitemmodeendbatch(main& w) override;
     void bookingsetup(main& w) override;
     bool lookupuser(main& w, int which) override;
+    void getuseritems(main& w, const QString& userId) override;
+    void getlocitems(main& w, const QString& locationId) override;
+    void addtoitemlist(main& w, platform::RecordSet& rows) override;
+    void addtouserlist(main& w, platform::RecordSet& rows) override;
+    void addtolocationlist(main& w, platform::RecordSet& rows) override;
+    void mobileimport(main& w, int withDueBack) override;
+    // The register lists what its layout's own query selects; the statement is not read.
+    void getuserlist(main& w, const QString& statement) override;
+    void getoverduenew(main& w) override;
 };
 
 // Installs the booking screen: its methods (MainServices) and the handlers of the booking page's
