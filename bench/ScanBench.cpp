@@ -10,7 +10,7 @@
 #include "data/Setup.h"
 #include "data/booking/BookingStep.h"
 #include "platform/Application.h"
-#include "platform/Responder.h"
+#include "platform/ScriptedResponder.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
@@ -42,22 +42,8 @@ constexpr int kBookings = 200;
 
 QString itemId(int n) { return QStringLiteral("S%1").arg(n, 7, 10, QLatin1Char('0')); }
 
-class Counting final : public platform::Responder {
-public:
-    void message(const QString& text) override {
-        ++messages;
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    platform::Answer ask(const QString&, const platform::QuestionOptions&) override { return platform::Answer::No; }
-    QString openFile(const platform::FileDialogOptions&) override { return {}; }
-    QString saveFile(const platform::FileDialogOptions&) override { return {}; }
-    QString chooseFolder(const platform::FileDialogOptions&) override { return {}; }
-    int popupMenu(const QStringList&, const QPoint&) override { return -1; }
-    void runModal(QObject*) override {}
-    int messages = 0;
-};
-
-Counting gResponder;
+// Records what a booking says; anything said means the run went wrong.
+platform::ScriptedResponder gResponder;
 double gScanSeconds = 0;
 double gStepSeconds = 0;
 
@@ -149,7 +135,7 @@ void ScanToBookedRowAgainstTheBookingStep(benchmark::State& state) {
     if (!loans || loans->eof() || loans->value(1).toInt() != 2 * kBookings) ok = false;
     if (loans) loans->close();
     databaseutils::dbclose(log);
-    if (!ok || gResponder.messages > 0) state.SkipWithError("a booking failed");
+    if (!ok || !gResponder.prompts().empty()) state.SkipWithError("a booking failed");
 }
 
 BENCHMARK(ScanToBookedRowAgainstTheBookingStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
