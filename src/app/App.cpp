@@ -21,7 +21,6 @@
 #include "ui/common/ListWindow.h"
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
-#include "ui/main/BookingScreen.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
@@ -105,7 +104,6 @@ void App::installServices() {
     };
     shellCalls().dbchangelocation = [] { return datastore::dbchangelocation(); };
     installItemDetailsServices();
-    ui::installBookingScreen();
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
     addMenuHandlers();
 }

@@ -13,6 +13,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/StaticText.h"
 #include "prefs/SettingsFile.h"
+#include "ui/main/BookingScreen.h"
 #include "ui/main/main.h"
 #include "ui/settings/Showprefs.h"
 #include "ui/settings/settings.h"
@@ -29,6 +30,12 @@ using namespace Qt::StringLiterals;
 
 class MainRoadTest : public ShellFixture {
 protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        // The program's own booking screen in place of the recorded commands.
+        ui::installBookingScreen();
+    }
+
     ui::settings& settingsWindow() { return ui::settings::instance(); }
 
     // A button of the settings window pressed and released with the mouse.
@@ -147,11 +154,11 @@ TEST_F(MainRoadTest, AUserAndAnItemScannedIntoTheBookingPageBookTheItemOutAndIn)
     startWithoutIntroduction();
     ASSERT_EQ(init::initialsetup, init::SetupState::Ready);
     ui::main& w = mainWindow();
-    // Without users the booking page makes the first one, through the record store.
+    // Without users the booking page makes the first one instead.
     w.Toplabel().setText(u"Book In/Out"_s);
     w.bookingsetup();
     EXPECT_EQ(w.TabPanel1().value(), ui::main::UserPage);
-    EXPECT_FALSE(w.Userfield(1)->text().isEmpty());
+    EXPECT_EQ(w.newrec, 1);
     EXPECT_EQ(responder_.messages(), QStringList{u"You don't have any Users to track, I am creating you a user"_s});
     w.newrec = 0;
     w.TabPanel1().setValue(ui::main::HomePage);

@@ -8,6 +8,7 @@
 #include "platform/widgets/DialogResponder.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/CommonControls.h"
+#include "ui/main/BookingScreen.h"
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/MainNavigation.h"
 #include "ui/settings/Showprefs.h"
@@ -41,8 +42,9 @@ int main(int argc, char** argv) {
 
         ambrel::app::App& app = ambrel::app::App::instance();
         app.installServices();
-        // The main window's navigation, and its way to the settings window.
+        // The main window's navigation and booking screen, and its way to the settings window.
         ambrel::ui::MainNavigation::install();
+        ambrel::ui::installBookingScreen();
         ambrel::ui::installShowprefs();
         // Another copy of the program already serves the scripting interface; this one goes on
         // without it.
