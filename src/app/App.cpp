@@ -1,8 +1,8 @@
 #include "app/App.h"
 
 #include "app/BundlePictures.h"
-#include "app/ItemDetailsServices.h"
 #include "app/DatabaseSetup.h"
+#include "app/ItemDetailsServices.h"
 #include "app/MainListHost.h"
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
