@@ -1,12 +1,15 @@
 // The booking page prepared for each booking mode, the first records of an empty database, and the
-// point-of-sale window of the sales mode.
+// point-of-sale window of the sales mode, and the handheld import screen.
 #include "ui/main/BookingScreenFixture.h"
 
 #include "core/Init.h"
+#include "core/MainMod.h"
+#include "mainmod/DueBackDate.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/main/BookingScreenCalls.h"
+#include "ui/main/HandheldImport.h"
 #include "ui/main/NavigationLinks.h"
 
 namespace ambrel::ui {
@@ -137,6 +140,51 @@ TEST_F(BookingSetupTest, TheSalesModeOpensThePointOfSaleInsteadOfThePage) {
     EXPECT_FALSE(shown("Canvas3"));
     EXPECT_FALSE(shown("Canvas14"));
     delete platform::existingInstance<TillWindow>();
+}
+
+// A window that stands for the handheld reader window in these tests.
+class ReaderWindow : public platform::Window {
+public:
+    ReaderWindow() : Window({.name = "ReaderWindow", .visible = false}) {
+        addControls(std::vector<platform::ControlSpec>{
+            {.kind = platform::kinds::StaticText, .name = "due", .width = 80, .height = 20},
+            {.kind = platform::kinds::EditField, .name = "dueback", .left = 90, .width = 100, .height = 20}});
+    }
+};
+
+TEST_F(BookingSetupTest, TheHandheldImportScreenShowsTheDueBackRowOnlyWhenAsked) {
+    struct Case {
+        int withDueBack;
+        bool dueShown;
+        bool duebackFilled;
+    };
+    const Case cases[] = {{1, true, true}, {0, false, false}, {2, false, false}};
+    bookingScreenCalls().mobilewindow = []() -> platform::Window& { return platform::instance<ReaderWindow>(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withDueBack);
+        ReaderWindow& reader = platform::instance<ReaderWindow>();
+        reader.control(u"dueback")->setText(u"stale"_s);
+        window().imposcre = 0;
+        bool modal = false;
+        responder_.onModal([&](QObject* opened) {
+            modal = opened == &reader;
+            EXPECT_EQ(reader.control(u"due")->visible(), c.dueShown);
+            EXPECT_EQ(reader.control(u"dueback")->text(), c.duebackFilled ? mainmod::defaultDueBackText() : QString());
+        });
+        mainmod::mobileimport(window(), c.withDueBack);
+        EXPECT_TRUE(modal);
+        // Picked values now go to the booking page, and the reader window knows it was opened from here.
+        EXPECT_EQ(window().imposcre, 1);
+        EXPECT_EQ(mainmod::istartup, 1);
+    }
+    delete platform::existingInstance<ReaderWindow>();
+}
+
+TEST_F(BookingSetupTest, WithoutTheReaderWindowTheImportScreenLeavesThePageAsItIs) {
+    window().imposcre = 0;
+    mainmod::mobileimport(window(), 1);
+    EXPECT_EQ(window().imposcre, 0);
+    EXPECT_TRUE(responder_.prompts().empty());
 }
 
 TEST_F(BookingScreenFixture, AnEmptyDatabaseGetsItsFirstUserAndThenItsFirstItem) {
