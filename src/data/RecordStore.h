@@ -32,11 +32,12 @@ QString nextgeneratedid(RecordKind kind);
 void serialinc(QStringView counterWord);
 
 // Adding the record on the page of a kind as a new row: refused (home page) for an ID that exists or
-// is blank; the insert and the writing of the page are one transaction.
-void dbaddrecord(QStringView table);
+// is blank; the insert and the writing of the page are one transaction. True once the row is there.
+bool dbaddrecord(QStringView table);
 // Saving the record on the page of a kind over its row; an ID that no row has asks whether to add
-// a new record, and the ID of another existing record asks before it is overwritten.
-void dbupdate(QStringView table);
+// a new record, and the ID of another existing record asks before it is overwritten. False when a
+// write was refused or failed; true once written, or when the operator chose not to write.
+bool dbupdate(QStringView table);
 // Deletes a record, its picture and, with withhistory 1, its rows in the log database; then shows
 // the record before it, or the home page when none is left.
 void dbdelete(const QString& id, QStringView table, int withhistory);

@@ -12,7 +12,6 @@
 
 #include <QStringList>
 
-#include <tuple>
 
 namespace ambrel::datastore {
 
@@ -105,26 +104,26 @@ platform::Status insertRow(platform::Database& db, const RecordKindRow& kind, co
 
 }  // namespace
 
-void dbaddrecord(QStringView table) {
+bool dbaddrecord(QStringView table) {
     RecordScreen* screen = recordScreen();
     const RecordKindRow* kind = recordKind(table);
-    if (screen == nullptr || kind == nullptr) return;
+    if (screen == nullptr || kind == nullptr) return false;
     const QString id = detail::fieldText(*screen, *kind, 0);
     if (recordalreadyexists(kind->table, id, ExistenceCheck::Report) || id.trimmed().isEmpty()) {
         screen->setPage(init::mainscreen);
         detail::saveSettings();
-        return;
+        return false;
     }
     *kind->currentId = id;
     OpenDatabase db(*kind->database);
     if (!db) {
         detail::saveSettings();
-        return;
+        return false;
     }
     const detail::Stamps stamps = detail::stampsOf(platform::now());
     const bool generated = platform::sameText(id, *kind->prefix + *kind->body + *kind->suffix);
-    if (const platform::Status added = insertRow(*db, *kind, id, compose(*screen, *kind, kind->added, stamps));
-        !added) {
+    const platform::Status added = insertRow(*db, *kind, id, compose(*screen, *kind, kind->added, stamps));
+    if (!added) {
         platform::responder().message(added.reason());
     } else {
         // Counted only once it is there; its generated ID is used up.
@@ -136,38 +135,41 @@ void dbaddrecord(QStringView table) {
     }
     db.close();
     detail::saveSettings();
+    return added.ok();
 }
 
-void dbupdate(QStringView table) {
+bool dbupdate(QStringView table) {
     RecordScreen* screen = recordScreen();
     const RecordKindRow* kind = recordKind(table);
-    if (screen == nullptr || kind == nullptr) return;
+    if (screen == nullptr || kind == nullptr) return false;
     const QString id = detail::fieldText(*screen, *kind, 0);
     if (!recordalreadyexists(kind->table, id, ExistenceCheck::Update)) {
-        if (yesnobox(QStringLiteral("Are you sure you wish to add a new record"))) dbaddrecord(kind->table);
-        return;
+        // A No leaves the record out on purpose: nothing is pending any more.
+        return !yesnobox(QStringLiteral("Are you sure you wish to add a new record")) || dbaddrecord(kind->table);
     }
     if (id.trimmed().isEmpty()) {
         *kind->currentId = id;
         platform::responder().message(QStringLiteral("You cannot enter empty id numbers"));
-        return;
+        return false;
     }
     // The ID field now names another record than the one shown: its row would be overwritten.
     if (!platform::sameText(id, *kind->currentId) &&
         !yesnobox(QStringLiteral("Another record has the ID ") + id +
                   QStringLiteral(". Are you sure you wish to overwrite it with this one"))) {
-        return;
+        return true;
     }
     *kind->currentId = id;
     const detail::Stamps stamps = detail::stampsOf(platform::now());
     OpenDatabase db(*kind->database);
-    if (!db) return;
-    std::ignore = update(*db, *kind, compose(*screen, *kind, kind->saved, stamps), id, true);  // refusal shown
+    if (!db) return false;
+    // A refusal is shown by the gateway.
+    if (!update(*db, *kind, compose(*screen, *kind, kind->saved, stamps), id, true)) return false;
     // The stored picture changes only with the page's: one that could not be read back stays.
     if (kind->picture->changed()) {
         pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString());
         kind->picture->markStored();
     }
+    return true;
 }
 
 }  // namespace ambrel::datastore
