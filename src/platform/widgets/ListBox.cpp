@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace ambrel::platform {
@@ -100,21 +101,31 @@ public:
             const QFontMetrics metrics(item.font);
             const QPoint baseline(textArea.left() - item.rect.left() + 2,
                                   (item.rect.height() + metrics.ascent() - metrics.descent()) / 2);
-            if (hook(Event::CellTextPaint, *painter, item.rect, index, baseline)) item.text.clear();
+            // A handler that leaves the text to the list may still have set its colour.
+            QColor textPen;
+            if (hook(Event::CellTextPaint, *painter, item.rect, index, baseline, &textPen, true)) {
+                item.text.clear();
+            } else if (textPen.isValid()) {
+                item.palette.setColor(QPalette::Text, textPen);
+                item.palette.setColor(QPalette::HighlightedText, textPen);
+            }
         }
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
     }
 
 private:
+    // `pen` receives the colour of the painter's pen afterwards; with `changedPen` only when the
+    // handler changed it.
     bool hook(Event event, QPainter& painter, const QRect& cell, const QModelIndex& index, QPoint at,
-              QColor* pen = nullptr) const {
+              QColor* pen = nullptr, bool changedPen = false) const {
         painter.save();
         painter.setViewport(cell);
         painter.setWindow(0, 0, cell.width(), cell.height());
         painter.setClipRect(0, 0, cell.width(), cell.height());
+        const QColor before = painter.pen().color();
         EventArgs args{.x = at.x(), .y = at.y(), .row = index.row(), .column = index.column(), .painter = &painter};
         const bool done = list_->raise(event, args);
-        if (pen != nullptr) *pen = painter.pen().color();
+        if (pen != nullptr && (!changedPen || painter.pen().color() != before)) *pen = painter.pen().color();
         painter.restore();
         return done;
     }
@@ -463,6 +474,18 @@ bool ListBox::applySetting(std::string_view key, const SettingValue& value) {
         return true;
     }
     return false;
+}
+
+int ListBox::scrollPosition() const { return view()->verticalScrollBar()->value(); }
+
+void ListBox::setScrollPosition(int row) {
+    QTreeWidget* tree = view();
+    // Row by row, so that the bar's value is the first row shown, laid out even while hidden.
+    tree->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    tree->doItemsLayout();
+    QScrollBar* bar = tree->verticalScrollBar();
+    if (bar->maximum() < row) bar->setRange(0, std::max(0, rowCount() - 1));
+    bar->setValue(row);
 }
 
 }  // namespace ambrel::platform

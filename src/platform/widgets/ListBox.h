@@ -73,6 +73,10 @@ public:
     void setSortedColumn(int column);
     void sort();
 
+    // The first row shown.
+    int scrollPosition() const;
+    void setScrollPosition(int row);
+
     QString text() const override;               // first cell of the chosen row
     void setText(const QString& rows) override;  // replaces the rows
     bool applySetting(std::string_view key, const SettingValue& value) override;

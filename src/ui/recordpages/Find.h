@@ -1,0 +1,17 @@
+#pragma once
+
+namespace ambrel::ui {
+class main;
+}
+
+// The find strip at the top of the main window: the find button and its menu of nine targets
+// (three record kinds by three match kinds, held in findctrl), and the search box, whose Return
+// runs main.dofind.
+namespace ambrel::ui::recordpages {
+
+// main.dofind: checks the search text and the record count of the target's kind, then searches.
+void dofind(main& window);
+
+void registerFindHandlers();
+
+}  // namespace ambrel::ui::recordpages

@@ -1,0 +1,71 @@
+#include "ui/recordpages/LoanLists.h"
+
+#include "data/RecordStore.h"
+#include "platform/Dates.h"
+#include "platform/widgets/StaticText.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "ui/common/RowPainter.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/main.h"
+#include "ui/recordpages/RecordPageSupport.h"
+#include "ui/recordpages/RecordPositions.h"
+#include "ui/recordpages/SaveOnLeave.h"
+
+#include <QPainter>
+
+namespace ambrel::ui::recordpages {
+
+namespace {
+
+constexpr int kItemIdColumn = 2;
+constexpr int kDueBackColumn = 4;
+
+platform::ListBox* listOf(main& window, QStringView name) { return window.control<platform::ListBox>(name); }
+
+void openItem(main& window, QStringView name) {
+    platform::ListBox* list = listOf(window, name);
+    if (list == nullptr || list->listIndex() < 0) return;
+    const QString id = list->cell(list->listIndex(), kItemIdColumn);
+    if (id.trimmed().isEmpty() || !leaveRecord(window)) return;
+    window.currentitem = 0;
+    window.currentperson = 0;
+    window.currentlocation = 0;
+    // Its place in the item table, so that Previous and Next step on from it.
+    datastore::dbitemgoto(id, u"items", std::max(0, recordPosition(RecordKind::Item, id)));
+    window.TabPanel1().setValue(main::ItemPage);
+    window.Toplabel().setText(titleOf(RecordKind::Item) + QStringLiteral(" Details"));
+}
+
+}  // namespace
+
+void markOverdue(QPainter& g, const QString& dueBack) {
+    const std::optional<QDate> due = platform::parseShortDate(dueBack.trimmed());
+    if (due && platform::secondsSince1904(*due) < platform::secondsSince1904(platform::now())) {
+        g.setPen(QColor(255, 0, 0));
+    }
+}
+
+void registerLoanListHandlers() {
+    for (const std::string list : {"ListBox3", "ListBox4"}) {
+        const QString name = QString::fromStdString(list);
+        MainHandlers::set(list + "_CellBackgroundPaint", [name](main& window, platform::EventArgs& args) {
+            platform::ListBox* box = listOf(window, name);
+            if (box != nullptr && box->rowCount() > 0 && args.painter != nullptr) {
+                init::drawcellline(*args.painter, args.row, box->selected(args.row));
+            }
+            return false;
+        });
+        MainHandlers::set(list + "_CellTextPaint", [name](main& window, platform::EventArgs& args) {
+            platform::ListBox* box = listOf(window, name);
+            if (box != nullptr && args.painter != nullptr) markOverdue(*args.painter, box->cell(args.row, kDueBackColumn));
+            return false;
+        });
+        MainHandlers::set(list + "_DoubleClick", [name](main& window, platform::EventArgs&) {
+            openItem(window, name);
+            return false;
+        });
+    }
+}
+
+}  // namespace ambrel::ui::recordpages

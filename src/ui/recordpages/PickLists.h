@@ -1,0 +1,19 @@
+#pragma once
+
+namespace ambrel::ui {
+class main;
+}
+
+// The value pick lists of the item page: fifteen arrows beside its fields open list N of the
+// DataList folder as a menu (in label-editing mode the value-list editor on it), the chosen value
+// replaces the field's text; two further arrows open the location picker.
+namespace ambrel::ui::recordpages {
+
+// main.enableparts: which arrows show, each time the item page is shown.
+void enableparts(main& window);
+// main.popupdatafillitems: the menu popupdata filled with list popuplistchoice.
+void popupdatafillitems(main& window);
+
+void registerPickListHandlers();
+
+}  // namespace ambrel::ui::recordpages

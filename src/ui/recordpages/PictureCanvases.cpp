@@ -1,0 +1,112 @@
+#include "ui/recordpages/PictureCanvases.h"
+
+#include "core/Datastore.h"
+#include "core/EditRight.h"
+#include "platform/Pictures.h"
+#include "platform/Responder.h"
+#include "platform/widgets/Control.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/main.h"
+#include "ui/recordpages/RecordPageSupport.h"
+#include "ui/recordpages/SaveOnLeave.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace ambrel::ui::recordpages {
+
+namespace {
+
+constexpr int kLargestSide = 150;
+
+struct PictureCanvas {
+    std::string_view name;
+    RecordKind kind;
+};
+constexpr std::array<PictureCanvas, 3> kCanvases = {{
+    {"Canvas8", RecordKind::Item},
+    {"Canvas11", RecordKind::User},
+    {"Canvas12", RecordKind::Location},
+}};
+
+datastore::PagePicture& pictureOf(RecordKind kind) { return *datastore::recordKind(kind).picture; }
+
+QString nameOf(const PictureCanvas& canvas) {
+    return QString::fromLatin1(canvas.name.data(), static_cast<qsizetype>(canvas.name.size()));
+}
+
+void choosePicture(main& window, const PictureCanvas& canvas) {
+    if (!init::mayEdit()) return;
+    const QString path = platform::responder().openFile({});
+    if (path.isEmpty()) return;
+    // Choosing marks the record as changed, even when the file then proves unreadable.
+    markChanged(window, canvas.kind);
+    const platform::Result<QImage> picture = platform::loadPicture(path);
+    if (!picture || picture->isNull()) {
+        platform::responder().message(QStringLiteral("This format is not supported"));
+        return;
+    }
+    pictureOf(canvas.kind) = pictureThumbnail(*picture);
+    if (platform::Control* shown = window.control(nameOf(canvas))) shown->widget()->repaint();
+}
+
+void paintCanvas(const PictureCanvas& canvas, QPainter& g) {
+    const QRect area = g.window();
+    g.fillRect(area, Qt::white);
+    g.setPen(Qt::black);
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(area.adjusted(0, 0, -1, -1));
+    const datastore::PagePicture& picture = pictureOf(canvas.kind);
+    if (!picture.isNull()) {
+        g.drawImage(area, picture.image());
+        return;
+    }
+    // The hint invites only an operator who may add a picture.
+    if (!init::mayEdit()) return;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(10);
+    g.setFont(font);
+    const QFontMetrics metrics(font);
+    for (const auto& [text, baseline] : {std::pair{QStringLiteral("Click here to"), 25},
+                                        std::pair{QStringLiteral("add a picture"), 40}}) {
+        g.drawText((area.width() - metrics.horizontalAdvance(text)) / 2, baseline, text);
+    }
+}
+
+}  // namespace
+
+QImage pictureThumbnail(const QImage& picture) {
+    const int width = picture.width();
+    const int side = width > kLargestSide ? static_cast<int>(width / (width / double(kLargestSide))) : width;
+    QImage thumbnail(side, side, QImage::Format_RGB16);
+    thumbnail.fill(Qt::white);
+    QPainter g(&thumbnail);
+    g.drawImage(QRect(0, 0, side, side), picture);
+    return thumbnail;
+}
+
+void registerPictureHandlers() {
+    for (const PictureCanvas& canvas : kCanvases) {
+        const std::string prefix(canvas.name);
+        MainHandlers::set(prefix + "_MouseDown", [](main&, platform::EventArgs&) { return true; });
+        MainHandlers::set(prefix + "_MouseUp", [&canvas](main& window, platform::EventArgs&) {
+            choosePicture(window, canvas);
+            return false;
+        });
+        MainHandlers::set(prefix + "_Paint", [&canvas](main&, platform::EventArgs& args) {
+            if (args.painter != nullptr) paintCanvas(canvas, *args.painter);
+            return false;
+        });
+    }
+    MainHandlers::set("superuser_TextChange", [](main& window, platform::EventArgs&) {
+        setControlText(window, u"copycat", 5, controlText(window, u"superuser"));
+        return false;
+    });
+}
+
+}  // namespace ambrel::ui::recordpages

@@ -1,0 +1,30 @@
+#include "ui/recordpages/RecordPositions.h"
+
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "platform/RecordSet.h"
+#include "platform/Text.h"
+
+namespace ambrel::ui::recordpages {
+
+int recordPosition(datastore::RecordKind kind, const QString& id) {
+    const datastore::RecordKindRow& row = datastore::recordKind(kind);
+    const databaseutils::Connection db = databaseutils::dbopen(*row.database);
+    if (!db) return -1;
+    int found = -1;
+    {
+        // The paging statement itself, so that the order is the one paging follows.
+        auto rows = databaseutils::datasqlselect(*db, QStringLiteral("select * from ") + row.table);
+        for (int position = 0; rows && !rows->eof(); rows->moveNext(), ++position) {
+            const auto key = rows->field(row.key());
+            if (key && platform::sameText(key->stringValue(), id)) {
+                found = position;
+                break;
+            }
+        }
+    }
+    databaseutils::dbclose(db);
+    return found;
+}
+
+}  // namespace ambrel::ui::recordpages

@@ -1,0 +1,68 @@
+#include "ui/recordpages/SaveOnLeave.h"
+
+#include "core/EditRight.h"
+#include "data/RecordStore.h"
+#include "ui/main/main.h"
+
+namespace ambrel::ui::recordpages {
+
+namespace {
+
+// The kind of the record whose edits are pending; nothing while none are known.
+std::optional<RecordKind>& pendingKind() {
+    static std::optional<RecordKind> kind;
+    return kind;
+}
+
+bool pending(const main& window) { return window.newrec == 1 || window.update == 1; }
+
+}  // namespace
+
+void markChanged(main& window, RecordKind kind) {
+    window.update = 1;
+    pendingKind() = kind;
+}
+
+void markNew(main& window, RecordKind kind) {
+    window.newrec = 1;
+    pendingKind() = kind;
+}
+
+void resetPendingKind() { pendingKind().reset(); }
+
+void updateornot(main& window) {
+    if (!pending(window)) {
+        pendingKind().reset();
+        return;
+    }
+    // Flags set by another window (the record picker, the lookup, the camera) belong to the record
+    // page shown.
+    const std::optional<RecordKind> kind = pendingKind() ? pendingKind() : kindShown(window);
+    // In label-editing mode the fields hold captions, not a record; without a known kind, or
+    // without the right to change records, there is nothing that may be written.
+    if (!kind || labelEditing(window, *kind) || !init::mayEdit()) {
+        window.newrec = 0;
+        window.update = 0;
+        pendingKind().reset();
+        return;
+    }
+    const QString& table = datastore::recordKind(*kind).table;
+    if (window.newrec == 1) {
+        // A new record that was also edited stays changed: the next leave saves it once more.
+        if (datastore::dbaddrecord(table)) window.newrec = 0;
+    } else if (datastore::dbupdate(table)) {
+        window.update = 0;
+    }
+    if (!pending(window)) pendingKind().reset();
+}
+
+bool leaveRecord(main& window) {
+    const bool adding = window.newrec == 1;
+    const bool saving = !adding && window.update == 1;
+    window.updateornot();
+    // A record added while also edited stays changed, and may be left.
+    if (adding) return window.newrec != 1;
+    return !saving || window.update != 1;
+}
+
+}  // namespace ambrel::ui::recordpages
