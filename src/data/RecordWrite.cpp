@@ -12,7 +12,6 @@
 
 #include <QStringList>
 
-
 namespace ambrel::datastore {
 
 namespace {

@@ -69,8 +69,9 @@ void itemTextChanged(main& window, int index) {
                            QStringLiteral("Booked on - ") + itemText(window, 10) + u'@' + itemText(window, 11));
             break;
         case 12:
-            setControlText(window, u"copycat", 7,
-                           statusIsIn(window) ? QString() : titleOf(RecordKind::User) + QStringLiteral(" ID - ") + text);
+            setControlText(
+                window, u"copycat", 7,
+                statusIsIn(window) ? QString() : titleOf(RecordKind::User) + QStringLiteral(" ID - ") + text);
             break;
         case 13:
         case 14:
@@ -156,7 +157,8 @@ void itemMenuChoice(main& window, int index, const QString& chosen) {
     }
     // The caption shows the title in title case; the stored title may be written otherwise.
     if (index == 0 &&
-        platform::sameText(chosen, QStringLiteral("Clone ") + init::data1title + QStringLiteral(" With Next Serial Number")) &&
+        platform::sameText(chosen,
+                           QStringLiteral("Clone ") + init::data1title + QStringLiteral(" With Next Serial Number")) &&
         init::checkEditRight()) {
         datastore::cloneitemonscreen();
     }

@@ -5,17 +5,19 @@
 #include "import/Importstuff.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
-#include "platform/widgets/StaticText.h"
 #include "platform/widgets/ContextualMenu.h"
 #include "platform/widgets/EditField.h"
+#include "platform/widgets/StaticText.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordPageSupport.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include <array>
+#include <tuple>
 
 namespace ambrel::ui::recordpages {
 
@@ -120,7 +122,8 @@ void registerFindHandlers() {
         return false;
     });
     MainHandlers::set("Search_GotFocus", [](main& window, platform::EventArgs&) {
-        window.Search().setSelection(0, 32767);
+        // After the field's own focus handling, which places the cursor.
+        QTimer::singleShot(0, &window, [&window] { window.Search().setSelection(0, 32767); });
         return false;
     });
     MainHandlers::set("Search_KeyDown",

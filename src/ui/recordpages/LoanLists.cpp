@@ -1,18 +1,20 @@
 #include "ui/recordpages/LoanLists.h"
 
+#include "data/RecordPosition.h"
 #include "data/RecordStore.h"
 #include "platform/Dates.h"
-#include "platform/widgets/StaticText.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
 #include "ui/common/RowPainter.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordPageSupport.h"
-#include "ui/recordpages/RecordPositions.h"
 #include "ui/recordpages/SaveOnLeave.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace ambrel::ui::recordpages {
 
@@ -32,7 +34,7 @@ void openItem(main& window, QStringView name) {
     window.currentperson = 0;
     window.currentlocation = 0;
     // Its place in the item table, so that Previous and Next step on from it.
-    datastore::dbitemgoto(id, u"items", std::max(0, recordPosition(RecordKind::Item, id)));
+    datastore::dbitemgoto(id, u"items", std::max(0, datastore::recordposition(RecordKind::Item, id)));
     window.TabPanel1().setValue(main::ItemPage);
     window.Toplabel().setText(titleOf(RecordKind::Item) + QStringLiteral(" Details"));
 }
@@ -58,7 +60,8 @@ void registerLoanListHandlers() {
         });
         MainHandlers::set(list + "_CellTextPaint", [name](main& window, platform::EventArgs& args) {
             platform::ListBox* box = listOf(window, name);
-            if (box != nullptr && args.painter != nullptr) markOverdue(*args.painter, box->cell(args.row, kDueBackColumn));
+            if (box != nullptr && args.painter != nullptr)
+                markOverdue(*args.painter, box->cell(args.row, kDueBackColumn));
             return false;
         });
         MainHandlers::set(list + "_DoubleClick", [name](main& window, platform::EventArgs&) {

@@ -2,9 +2,9 @@
 
 #include "core/EditRight.h"
 #include "platform/Text.h"
-#include "platform/widgets/StaticText.h"
 #include "platform/widgets/ContextualMenu.h"
 #include "platform/widgets/EditField.h"
+#include "platform/widgets/StaticText.h"
 #include "ui/common/ChoiceWindow.h"
 #include "ui/common/ListWindow.h"
 #include "ui/main/MainHandlers.h"
@@ -12,6 +12,8 @@
 #include "ui/recordpages/RecordPageSupport.h"
 #include "ui/recordpages/SaveOnLeave.h"
 #include "ui/recordpages/ValueLists.h"
+
+#include <tuple>
 
 namespace ambrel::ui::recordpages {
 

@@ -72,8 +72,8 @@ void paintCanvas(const PictureCanvas& canvas, QPainter& g) {
     font.setPixelSize(10);
     g.setFont(font);
     const QFontMetrics metrics(font);
-    for (const auto& [text, baseline] : {std::pair{QStringLiteral("Click here to"), 25},
-                                        std::pair{QStringLiteral("add a picture"), 40}}) {
+    for (const auto& [text, baseline] :
+         {std::pair{QStringLiteral("Click here to"), 25}, std::pair{QStringLiteral("add a picture"), 40}}) {
         g.drawText((area.width() - metrics.horizontalAdvance(text)) / 2, baseline, text);
     }
 }

@@ -4,11 +4,11 @@
 
 #include <QString>
 
-namespace ambrel::ui::recordpages {
+namespace ambrel::datastore {
 
 // The position (from 0) of the record of that ID in the order in which its whole table is paged
 // (the order the back end returns "select * from" the table in); -1 when it is not there. A record
 // opened from a list takes it, so that Previous and Next step on from that record.
-int recordPosition(datastore::RecordKind kind, const QString& id);
+int recordposition(RecordKind kind, const QString& id);
 
-}  // namespace ambrel::ui::recordpages
+}  // namespace ambrel::datastore

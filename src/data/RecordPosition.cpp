@@ -1,14 +1,14 @@
-#include "ui/recordpages/RecordPositions.h"
+#include "data/RecordPosition.h"
 
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "platform/RecordSet.h"
 #include "platform/Text.h"
 
-namespace ambrel::ui::recordpages {
+namespace ambrel::datastore {
 
-int recordPosition(datastore::RecordKind kind, const QString& id) {
-    const datastore::RecordKindRow& row = datastore::recordKind(kind);
+int recordposition(RecordKind kind, const QString& id) {
+    const RecordKindRow& row = recordKind(kind);
     const databaseutils::Connection db = databaseutils::dbopen(*row.database);
     if (!db) return -1;
     int found = -1;
@@ -27,4 +27,4 @@ int recordPosition(datastore::RecordKind kind, const QString& id) {
     return found;
 }
 
-}  // namespace ambrel::ui::recordpages
+}  // namespace ambrel::datastore

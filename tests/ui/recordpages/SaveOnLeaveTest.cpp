@@ -1,0 +1,107 @@
+// Leaving a record page: what the save on leave writes, and what it leaves pending.
+#include "ui/recordpages/RecordPagesTest.h"
+
+#include "core/EditRight.h"
+#include "core/Init.h"
+#include "data/RecordStore.h"
+#include "platform/widgets/PagePanel.h"
+#include "ui/main/main.h"
+
+#include <QKeyEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace ambrel::testing {
+namespace {
+
+using SaveOnLeave = RecordPagesTest;
+
+TEST_P(SaveOnLeave, NothingPendingTouchesNoDatabase) {
+    insert(u"items"_s, u"I1"_s, {{1, u"Drill"_s}});
+    datastore::dbitemgoto(u"I1"_s, u"items", 0);
+    showPage(ui::main::ItemPage);
+    traceStatements();
+    window().updateornot();
+    EXPECT_TRUE(traced_.isEmpty()) << traced_.join(u'\n').toStdString();
+}
+
+TEST_P(SaveOnLeave, TypedEditsAreSavedWhereverTheLeaveComesFrom) {
+    insert(u"users"_s, u"U1"_s, {{2, u"Ann"_s}});
+    showPage(ui::main::UserPage);
+    datastore::dbitemgoto(u"U1"_s, u"users", 0);
+    user(2).setText(QString());
+    typeKeys(user(2), u"Anna"_s);
+    EXPECT_EQ(window().update, 1);
+    // The edits belong to the user page, also when the record list is shown by then.
+    showPage(ui::main::RecordListPage);
+    window().updateornot();
+    EXPECT_EQ(stored(u"users"_s, u"U1"_s, 2), u"Anna"_s);
+    EXPECT_EQ(window().update, 0);
+}
+
+TEST_P(SaveOnLeave, NewRecordsAreAddedOnceThenSaved) {
+    showPage(ui::main::ItemPage);
+    window().buttonitems(4);
+    const QString id = item(0).text();
+    ASSERT_FALSE(id.isEmpty());
+    typeKeys(item(1), u"Ladder"_s);
+    EXPECT_EQ(window().newrec, 1);
+    EXPECT_EQ(window().update, 1);
+
+    window().updateornot();
+    EXPECT_EQ(stored(u"items"_s, id, 1), u"Ladder"_s);
+    EXPECT_EQ(window().newrec, 0);
+    EXPECT_EQ(window().update, 1);  // the next leave saves it once more
+
+    item(2).setText(u"Acme"_s);
+    window().updateornot();
+    EXPECT_EQ(stored(u"items"_s, id, 2), u"Acme"_s);
+    EXPECT_EQ(window().update, 0);
+}
+
+TEST_P(SaveOnLeave, LabelEditingDropsTheNewRecord) {
+    showPage(ui::main::ItemPage);
+    window().buttonitems(4);
+    const QString id = item(0).text();
+    control("itemlabels").setVisible(true);
+    window().updateornot();
+    EXPECT_EQ(window().newrec, 0);
+    EXPECT_FALSE(stored(u"items"_s, id, 0));
+}
+
+TEST_P(SaveOnLeave, ARefusedAddKeepsTheRecordPending) {
+    showPage(ui::main::ItemPage);
+    window().buttonitems(4);
+    item(0).setText(QString());
+    typeKeys(item(1), u"Rope"_s);
+    window().updateornot();
+    // Nothing added, the opening screen shown; the edits wait for the next leave.
+    EXPECT_TRUE(ids(u"items"_s).isEmpty());
+    EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
+    EXPECT_EQ(window().newrec, 1);
+
+    showPage(ui::main::ItemPage);
+    typeKeys(item(0), u"R1"_s);
+    window().updateornot();
+    EXPECT_EQ(stored(u"items"_s, u"R1"_s, 1), u"Rope"_s);
+    EXPECT_EQ(window().newrec, 0);
+}
+
+TEST_P(SaveOnLeave, ReadOnlyOperatorsWriteNothing) {
+    insert(u"items"_s, u"I1"_s, {{1, u"Drill"_s}});
+    showPage(ui::main::ItemPage);
+    datastore::dbitemgoto(u"I1"_s, u"items", 0);
+    for (const init::UserLevel level : {init::UserLevel::Reports, init::UserLevel::ReadOnly}) {
+        init::userlevel = level;
+        item(1).setText(u"Changed"_s);
+        window().update = 1;
+        window().updateornot();
+        EXPECT_EQ(stored(u"items"_s, u"I1"_s, 1), u"Drill"_s);
+        EXPECT_EQ(window().update, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SaveOnLeave, ::testing::Values(Backend::Embedded), backendParamName);
+
+}  // namespace
+}  // namespace ambrel::testing
