@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/PluginLoader.h"
+#include "app/RecordPagesServices.h"
 #include "app/ScriptingService.h"
 #include "labels/LabelEngine.h"
 #include "labels/LabelServices.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
         ambrel::ui::MainNavigation::install();
         ambrel::ui::installBookingScreen();
         ambrel::ui::installShowprefs();
+        // The record pages' behaviour, with its calls of the booking engine and the lookup.
+        ambrel::app::installRecordPagesServices();
         // Another copy of the program already serves the scripting interface; this one goes on
         // without it.
         ambrel::app::ScriptingService scripting;

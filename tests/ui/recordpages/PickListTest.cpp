@@ -3,7 +3,10 @@
 
 #include "core/Init.h"
 #include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/widgets/StaticText.h"
+#include "platform/widgets/WindowInstance.h"
+#include "ui/common/ListWindow.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/PickLists.h"
 
@@ -129,6 +132,29 @@ TEST_P(PickLists, ReadOnlyOperatorsChooseNothing) {
     clickArrow(0);
     EXPECT_EQ(responder_.messages(), QStringList{u"Your access level does not allow changes to the records"_s});
     EXPECT_EQ(window().update, 0);
+}
+
+TEST_P(PickLists, TheLocationArrowsOpenThePickerTheStockArrowAfterSaving) {
+    insert(u"locations"_s, u"L1"_s);
+    showPage(ui::main::ItemPage);
+    window().buttonitems(4);
+    const QString id = item(0).text();
+    clickArrow(15);
+    ASSERT_TRUE(platform::existingInstance<ui::ListWindow>());
+    EXPECT_EQ(platform::existingInstance<ui::ListWindow>()->datalist, u"ambrelloc"_s);
+    EXPECT_FALSE(stored(u"items"_s, id, 0));  // the detail panel's arrow does not save
+    delete platform::existingInstance<ui::ListWindow>();
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(control("PopupArrow2").widget(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(control("PopupArrow2").widget(), &release);
+    EXPECT_TRUE(stored(u"items"_s, id, 0));
+    ASSERT_TRUE(platform::existingInstance<ui::ListWindow>());
+    EXPECT_EQ(platform::existingInstance<ui::ListWindow>()->ListBox1().rowCount(), 1);
+    delete platform::existingInstance<ui::ListWindow>();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PickLists, ::testing::Values(Backend::Embedded), backendParamName);
