@@ -9,9 +9,6 @@ void installRecordPagesServices() {
     ui::installRecordPages();
     ui::RecordPageCalls& calls = ui::recordPageCalls();
     calls.dbchangelocation = [] { return shellCalls().dbchangelocation && shellCalls().dbchangelocation(); };
-    calls.ilookup = [](const QString& code) {
-        if (shellCalls().ilookup) shellCalls().ilookup(code, code, 0);
-    };
 }
 
 }  // namespace ambrel::app

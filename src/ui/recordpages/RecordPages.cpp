@@ -36,6 +36,12 @@ public:
     void getlocationlist(main& window, const QString&) override { pages::getlocationlist(window); }
     void buttonlayers(main& window, int button) override { pages::buttonlayers(window, button); }
     void buttonitems(main& window, int button) override { pages::buttonitems(window, button); }
+    void ilookup(main&, const QString& code) override {
+        if (recordPageCalls().ilookup) recordPageCalls().ilookup(code);
+    }
+    void ilookupallnew(main&) override {
+        if (recordPageCalls().ilookupallnew) recordPageCalls().ilookupallnew();
+    }
 };
 
 }  // namespace

@@ -20,6 +20,8 @@ struct RecordPageCalls {
     // The internet lookup of a code into the item page on screen, with its own busy window and
     // messages; it returns when the lookup has ended.
     std::function<void(const QString& code)> ilookup;
+    // The internet lookup of every new item that has no description yet.
+    std::function<void()> ilookupallnew;
     // The depreciation schedule of the item on screen into the depreciation page's label.
     std::function<void(main&)> calcdepreciation;
 };
