@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "platform/widgets/EditField.h"
 #include "ui/common/ChoiceWindow.h"
+#include "ui/main/Creditdebit.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordPageSupport.h"
@@ -189,7 +190,7 @@ bool userKey(main& window, int index, const QString& key) {
 
 void balanceClicked(main& window) {
     if (!init::checkEditRight()) return;
-    if (recordPageCalls().openCreditdebit) recordPageCalls().openCreditdebit(window);
+    openCreditdebit(window);
 }
 
 }  // namespace

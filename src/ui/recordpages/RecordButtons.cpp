@@ -1,10 +1,12 @@
 #include "ui/recordpages/RecordButtons.h"
 
 #include "data/RecordStore.h"
+#include "data/booking/LocationMove.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordList.h"
-#include "ui/recordpages/RecordPages.h"
 #include "ui/recordpages/SaveOnLeave.h"
+
+#include <tuple>
 
 namespace ambrel::ui::recordpages {
 
@@ -28,7 +30,7 @@ void newRecord(main& window, RecordKind kind) {
         if (kind == RecordKind::Item && !window.gloc.isEmpty() && window.gloc != u"mode") {
             setControlText(window, u"userid", platform::kNoIndex, window.gloc);
             setControlText(window, u"itemid", platform::kNoIndex, controlText(window, u"Itemfield", 0));
-            if (recordPageCalls().dbchangelocation) recordPageCalls().dbchangelocation();
+            std::ignore = datastore::dbchangelocation();
         }
         window.repaint();
     }

@@ -11,12 +11,6 @@ class main;
 // What the record pages ask of subsystems built apart from them; each call starts empty and is
 // filled when the program starts (an empty call does nothing).
 struct RecordPageCalls {
-    // The booking engine's location move of the item in the booking page's itemid box to the
-    // location in its userid box, with its own messages; true when it was made.
-    std::function<bool()> dbchangelocation;
-    // The money-box window for the user on the user page: saves the record and opens the credit or
-    // debit window with the user's ID.
-    std::function<void(main&)> openCreditdebit;
     // The internet lookup of a code into the item page on screen, with its own busy window and
     // messages; it returns when the lookup has ended.
     std::function<void(const QString& code)> ilookup;

@@ -97,23 +97,21 @@ TEST_P(RecordButtons, NewStartsAGeneratedRecordAndAddsTheUnsavedOneFirst) {
 
 TEST_P(RecordButtons, NewItemInMultiItemEntryIsMovedToTheRunsLocation) {
     insert(u"locations"_s, u"L1"_s);
-    QStringList moves;
-    ui::recordPageCalls().dbchangelocation = [&] {
-        moves << window().userid().text() + u' ' + window().itemid().text();
-        return true;
-    };
     showPage(ui::main::ItemPage);
     window().gloc = u"L1"_s;
     window().buttonitems(4);
     const QString id = item(0).text();
-    EXPECT_TRUE(stored(u"items"_s, id, 0));  // added at once
-    EXPECT_EQ(window().newrec, 0);
-    EXPECT_EQ(moves, QStringList{u"L1 "_s + id});
+    EXPECT_EQ(window().newrec, 0);  // added at once
+    EXPECT_EQ(stored(u"items"_s, id, 35), u"L1"_s);
+    EXPECT_EQ(window().userid().text(), u"L1"_s);
+    EXPECT_EQ(window().itemid().text(), id);
 
     // While the location is still to be chosen the item is added, not moved.
     window().gloc = u"mode"_s;
     window().buttonitems(4);
-    EXPECT_EQ(moves.size(), 1);
+    const QString second = item(0).text();
+    EXPECT_EQ(stored(u"items"_s, second, 35), QString());
+    EXPECT_EQ(window().itemid().text(), id);
 }
 
 TEST_P(RecordButtons, DeleteAsksTwiceAndKeepsLinkedRowsOnNo) {
