@@ -116,40 +116,16 @@ void fillMenu(main& window, int code) {
     }
 }
 
-// The list layout that "Set ... List" replaces, by the button's caption: the built-in record
-// words, or the personality's words that the preference command put into it.
-std::optional<QString> defaultListFile(const QString& caption) {
-    struct Kind {
-        QStringView file;
-        QStringView builtIn;
-        const QString* title;
-    };
-    const std::array<Kind, 3> kinds = {{
-        {layouts::kItemList, u"item", &init::data1title},
-        {layouts::kLocationList, u"location", &init::data3title},
-        {layouts::kUserList, u"user", &init::data2title},
-    }};
-    for (const Kind& kind : kinds) {
-        for (const QStringView word : {kind.builtIn, QStringView(*kind.title)}) {
-            if (platform::sameText(caption,
-                                   QStringLiteral("Set ") + platform::titleCase(word) + QStringLiteral(" List"))) {
-                return kind.file.toString();
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 void setDefaultList(main& window) {
-    const platform::Control* button = window.control(u"Box4", 7);
-    const std::optional<QString> file = defaultListFile(button != nullptr ? button->text() : QString());
+    // The list of the kind the mode was started for, whatever the titles are by now.
+    const QString file = window.setlistlayout;
     const QString chosen = parselabels::labellayoutname;
-    if (!file || chosen.isEmpty() || !platform::fileExists(chosen)) return;
+    if (file.isEmpty() || chosen.isEmpty() || !platform::fileExists(chosen)) return;
     const platform::Result<QByteArray> layout = platform::readBinaryFile(chosen);
     if (!layout) return;
     // Copied whole before it replaces the list the registers use.
     if (const platform::Status written =
-            platform::AtomicWriter::writeFile(parselabels::layoutPath(*file), layout.value());
+            platform::AtomicWriter::writeFile(parselabels::layoutPath(file), layout.value());
         !written) {
         platform::responder().message(
             platform::withCause(QStringLiteral("The list could not be set"), written.reason()));
@@ -180,11 +156,15 @@ void chooseImportFile(main& window) {
     showImportLine(window, 1);
 }
 
+}  // namespace
+
 void stepImportLine(main& window, int step) {
     if (controlText(window, u"impofilename").isEmpty()) return;
     const qint64 line = platform::leadingInteger(controlText(window, u"irecnum"));
     showImportLine(window, static_cast<int>(step > 0 ? line + 1 : (line > 1 ? line - 1 : line)));
 }
+
+namespace {
 
 void addReportField(main& window) {
     auto* fields = window.control<platform::ListBox>(u"ListBox6");

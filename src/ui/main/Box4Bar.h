@@ -11,5 +11,8 @@ class main;
 // first ask the one edit-right check.
 bool Box4_MouseDown(main& window, int index);
 void Box4_MouseUp(main& window, int index);
+// The import wizard's preview one record back (step -1) or on (step 1), from the record shown;
+// nothing while no import file is chosen.
+void stepImportLine(main& window, int step);
 
 }  // namespace ambrel::ui

@@ -50,6 +50,12 @@ void defaultListMode(main& window, RecordKind kind, const RecordWords& w) {
     setList->setVisible(true);
     window.TabPanel1().setValue(main::RecordListPage);
     setList->setText(QStringLiteral("Set ") + titleOf(kind, w) + QStringLiteral(" List"));
+    // Kept as the layout it replaces: the caption follows the titles, which a personality changes.
+    namespace layouts = parselabels::layouts;
+    const QStringView layout = kind == RecordKind::Users       ? layouts::kUserList
+                               : kind == RecordKind::Locations ? layouts::kLocationList
+                                                               : layouts::kItemList;
+    window.setlistlayout = layout.toString();
     clearFocus(window);
 }
 

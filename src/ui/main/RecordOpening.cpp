@@ -1,6 +1,8 @@
 #include "ui/main/RecordOpening.h"
 
 #include "core/Init.h"
+#include "data/RecordKinds.h"
+#include "data/RecordPosition.h"
 #include "data/RecordStore.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -10,6 +12,7 @@
 #include "ui/common/RowPainter.h"
 #include "ui/main/main.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ambrel::ui {
@@ -52,7 +55,7 @@ void openChosenRow(main& window) {
         return;
     }
     // The ID as listed: a blank around it belongs to the ID.
-    openRecordPage(window, *kind, id, row);
+    openRecordPage(window, *kind, id);
 }
 
 }  // namespace
@@ -67,12 +70,14 @@ std::optional<ListedRecord> kindByPageTitle(const QString& pageTitle) {
     return std::nullopt;
 }
 
-void openRecordPage(main& window, ListedRecord kind, const QString& id, int position) {
+void openRecordPage(main& window, ListedRecord kind, const QString& id) {
     const KindRow row = rowOf(kind);
     // The page changes first, so that the page left and its title are kept for going back.
     window.TabPanel1().setValue(row.page);
     window.Toplabel().setText(platform::titleCase(*row.title) + QStringLiteral(" Details"));
-    datastore::dbitemgoto(id, row.table, position);
+    const datastore::RecordKindRow* kindRow = datastore::recordKind(row.table);
+    const int position = kindRow != nullptr ? datastore::recordposition(kindRow->kind, id) : -1;
+    datastore::dbitemgoto(id, row.table, std::max(0, position));
 }
 
 void ListBox1_DoubleClick(main& window) { openChosenRow(window); }

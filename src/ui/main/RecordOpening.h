@@ -18,8 +18,8 @@ std::optional<ListedRecord> kindByPageTitle(const QString& pageTitle);
 
 // Opens a record on its record page: shows the kind's page (its page-change handling runs), titles
 // it with the kind's title in title case + " Details" and loads the record with that ID, which
-// becomes the record on screen at the position.
-void openRecordPage(main& window, ListedRecord kind, const QString& id, int position);
+// becomes the record on screen at its place in its table, so that previous and next step on from it.
+void openRecordPage(main& window, ListedRecord kind, const QString& id);
 
 // The record list ListBox1: a double click, or Return or Enter, opens the chosen row's record by
 // the page title's kind ("No linked record" when the title names none); the rows are shaded in

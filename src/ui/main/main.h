@@ -91,6 +91,7 @@ public:
     QString previouslabel;
     int dataav = 0;                            // the handheld exchange in progress, 0 none
     int imposcre = 0;                          // where a picked value goes: 1 booking page, 2 impofield, 0 nowhere
+    QString setlistlayout;                     // the list layout that "Set ... List" replaces; empty outside that mode
     QString gloc;                              // location of the new records while not empty
     platform::EditField* impofield = nullptr;  // the report filter field a pick fills
     // The layouts whose titles NavMenu lists, by row, so that a chosen title opens its own file

@@ -7,10 +7,11 @@
 #include "platform/widgets/EditField.h"
 #include "ui/common/ChoiceWindow.h"
 #include "ui/main/Creditdebit.h"
+#include "ui/main/ItemDetailLists.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainServices.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordPageSupport.h"
-#include "ui/recordpages/RecordPages.h"
 #include "ui/recordpages/SaveOnLeave.h"
 
 #include <QMetaObject>
@@ -82,7 +83,7 @@ void itemTextChanged(main& window, int index) {
             break;
         case 33:
         case 34:
-            if (recordPageCalls().calcdepreciation) recordPageCalls().calcdepreciation(window);
+            calcdepreciation(window);
             break;
         case 35:
             setControlText(window, u"copycat", 10, QStringLiteral("Location - ") + text);
@@ -124,8 +125,8 @@ bool itemKey(main& window, int index, const QString& key) {
     const int code = platform::keyCode(key);
     if (isReturn(code)) {
         if (index == std::max(0, init::prefsdictionary.integer(QStringLiteral("ilookupfield")))) {
-            if (init::prefsdictionary.boolean(QStringLiteral("autollookup")) && recordPageCalls().ilookup) {
-                recordPageCalls().ilookup(itemText(window, index));
+            if (init::prefsdictionary.boolean(QStringLiteral("autollookup"))) {
+                MainServices::current().records->ilookup(window, itemText(window, index));
             }
             focusField(window, true, index + 1);
             return true;

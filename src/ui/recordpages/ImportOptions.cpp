@@ -1,8 +1,10 @@
 #include "ui/recordpages/ImportOptions.h"
 
+#include "platform/widgets/Control.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/ScrollBar.h"
+#include "ui/main/Box4Bar.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/main.h"
 
@@ -52,6 +54,12 @@ void registerImportOptionHandlers() {
             return false;
         });
     }
+    MainHandlers::set("Box1_MouseDown", [](main&, platform::EventArgs&) { return true; });
+    MainHandlers::set("Box1_MouseUp", [](main& window, platform::EventArgs&) {
+        if (platform::Control* hover = window.control(u"hover")) hover->setVisible(false);
+        stepImportLine(window, -1);
+        return false;
+    });
     MainHandlers::set("ScrollBar1_ValueChanged", [](main& window, platform::EventArgs&) {
         scrollMappingLists(window);
         return false;

@@ -8,6 +8,7 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/common/RowPainter.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/RecordOpening.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordPageSupport.h"
 #include "ui/recordpages/SaveOnLeave.h"
@@ -33,10 +34,7 @@ void openItem(main& window, QStringView name) {
     window.currentitem = 0;
     window.currentperson = 0;
     window.currentlocation = 0;
-    // Its place in the item table, so that Previous and Next step on from it.
-    datastore::dbitemgoto(id, u"items", std::max(0, datastore::recordposition(RecordKind::Item, id)));
-    window.TabPanel1().setValue(main::ItemPage);
-    window.Toplabel().setText(titleOf(RecordKind::Item) + QStringLiteral(" Details"));
+    openRecordPage(window, ListedRecord::Item, id);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/ListedRecords.h"
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/main.h"
@@ -45,13 +46,16 @@ QString countCaption(RecordKind kind, int count) {
     return QStringLiteral("Number of ") + titleOf(kind) + QStringLiteral("s: ") + QString::number(count);
 }
 
-// Runs a register's layout into the record list in list mode.
-void runRegister(QStringView layout) {
+// Runs a register's layout into the record list in list mode, its rows marked as records of the
+// kind; the lists run after it name no records unless their filler says so.
+void runRegister(QStringView layout, ListedRecord kind) {
     parselabels::labelfolder.clear();
     parselabels::SetLabelLayoutName(parselabels::layoutPath(layout.toString()));
     parselabels::SetLabelListBox(&RecordList::instance());
+    RecordList::instance().nameRows(kind);
     QString query = parselabels::labellayoutname;
     parselabels::printlabel({}, query, parselabels::OutputMode::List);
+    RecordList::instance().nameRows(std::nullopt);
 }
 
 void runLayoutInForce(parselabels::OutputMode mode) {
@@ -60,14 +64,31 @@ void runLayoutInForce(parselabels::OutputMode mode) {
     parselabels::printlabel({}, query, mode);
 }
 
-// The kind of record the list holds, from the page title that its filler set: the item title is
-// tested first, then the user title, then the location title.
-std::optional<RecordKind> listedKind(const main& window) {
-    const QString title = window.Toplabel().text();
-    for (const RecordKind kind : {RecordKind::Item, RecordKind::User, RecordKind::Location}) {
-        if (platform::containsText(title, titleOf(kind))) return kind;
+// The kind of record a row names, as its filler marked it; a report's rows name none.
+std::optional<RecordKind> rowKind(const platform::ListBox& list, int row) {
+    const std::optional<ListedRecord> listed = listedRecord(list, row);
+    if (!listed) return std::nullopt;
+    switch (*listed) {
+        case ListedRecord::Item:
+            return RecordKind::Item;
+        case ListedRecord::User:
+            return RecordKind::User;
+        case ListedRecord::Location:
+            break;
     }
-    return std::nullopt;
+    return RecordKind::Location;
+}
+
+QString wordOf(RecordKind kind) {
+    switch (kind) {
+        case RecordKind::Item:
+            return QStringLiteral("item");
+        case RecordKind::User:
+            return QStringLiteral("user");
+        case RecordKind::Location:
+            break;
+    }
+    return QStringLiteral("location");
 }
 
 }  // namespace
@@ -78,7 +99,7 @@ void getitemlist(main& window) {
     const std::optional<int> count = countRows(RecordKind::Item);
     if (!count) return;
     if (*count >= 0) setControlText(window, u"countfiel", platform::kNoIndex, countCaption(RecordKind::Item, *count));
-    runRegister(layouts::kItemList);
+    runRegister(layouts::kItemList, ListedRecord::Item);
 }
 
 void getlocationlist(main& window) {
@@ -90,7 +111,7 @@ void getlocationlist(main& window) {
         setControlText(window, u"countfiel", platform::kNoIndex, countCaption(RecordKind::Location, *count));
     }
     importstuff::currentstartrecord = 0;
-    runRegister(layouts::kLocationList);
+    runRegister(layouts::kLocationList, ListedRecord::Location);
     window.TabPanel1().setValue(main::RecordListPage);
 }
 
@@ -142,23 +163,21 @@ void groupdelete(main& window) {
     const int links = datastore::yesnobox(QStringLiteral("Delete Linked Items List and Log List As Well?")) ? 1 : 0;
     busy.show(QStringLiteral("Deleting In Progress..."));
 
-    const std::optional<RecordKind> kind = listedKind(window);
-    if (!kind) {
-        busy.close();
-        window.TabPanel1().setValue(init::mainscreen);
-        return;
-    }
-    const datastore::RecordKindRow& row = datastore::recordKind(*kind);
-    const QString word = *kind == RecordKind::Item   ? QStringLiteral("item")
-                         : *kind == RecordKind::User ? QStringLiteral("user")
-                                                     : QStringLiteral("location");
+    QList<RecordKind> deleted;
     for (const int position : chosen) {
-        datastore::dbdelete(list.cell(position, 0), row.table, links);
-        busy.setText(QStringLiteral("Deleting In Progress...\rNow deleting ") + word + u' ' +
+        // Only rows that name a record of a known kind: never the rows of a report.
+        const std::optional<RecordKind> kind = rowKind(list, position);
+        if (!kind) continue;
+        datastore::dbdelete(list.cell(position, 0), datastore::recordKind(*kind).table, links);
+        if (!deleted.contains(*kind)) deleted.append(*kind);
+        busy.setText(QStringLiteral("Deleting In Progress...\rNow deleting ") + wordOf(*kind) + u' ' +
                      QString::number(position));
     }
     busy.close();
-    *row.count = datastore::dbcount(row.table);
+    for (const RecordKind kind : deleted) {
+        const datastore::RecordKindRow& row = datastore::recordKind(kind);
+        *row.count = datastore::dbcount(row.table);
+    }
     window.TabPanel1().setValue(init::mainscreen);
 }
 

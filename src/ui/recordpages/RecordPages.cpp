@@ -1,8 +1,9 @@
 #include "ui/recordpages/RecordPages.h"
 
 #include "data/RecordStore.h"
+#include "ui/main/ItemDetailRecords.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/RecordCommands.h"
+#include "ui/recordpages/DetailPanel.h"
 #include "ui/recordpages/FieldEditing.h"
 #include "ui/recordpages/Find.h"
 #include "ui/recordpages/ImportOptions.h"
@@ -22,7 +23,7 @@ namespace {
 namespace pages = recordpages;
 
 // The window methods that the record pages provide.
-class RecordPageCommands final : public RecordCommands {
+class RecordPageCommands final : public ItemDetailRecords {
 public:
     void updateornot(main& window) override { pages::updateornot(window); }
     void getitemlist(main& window, const QString&) override { pages::getitemlist(window); }
@@ -36,20 +37,10 @@ public:
     void getlocationlist(main& window, const QString&) override { pages::getlocationlist(window); }
     void buttonlayers(main& window, int button) override { pages::buttonlayers(window, button); }
     void buttonitems(main& window, int button) override { pages::buttonitems(window, button); }
-    void ilookup(main&, const QString& code) override {
-        if (recordPageCalls().ilookup) recordPageCalls().ilookup(code);
-    }
-    void ilookupallnew(main&) override {
-        if (recordPageCalls().ilookupallnew) recordPageCalls().ilookupallnew();
-    }
+    void doitemslayer(main& window, int view) override { pages::doitemslayer(window, view); }
 };
 
 }  // namespace
-
-RecordPageCalls& recordPageCalls() {
-    static RecordPageCalls calls;
-    return calls;
-}
 
 void installRecordPages() {
     MainServices::current().records = std::make_shared<RecordPageCommands>();
@@ -60,6 +51,7 @@ void installRecordPages() {
     pages::registerPictureHandlers();
     pages::registerLoanListHandlers();
     pages::registerImportOptionHandlers();
+    pages::registerDetailPanelHandlers();
 }
 
 }  // namespace ambrel::ui

@@ -239,25 +239,32 @@ TEST_F(Box4BarTest, SetListReplacesTheRecordTypesListLayout) {
     layout(QStringLiteral("User List"), QStringLiteral("<Title=User List>"));
     layout(QStringLiteral("Reports Shelf"), QStringLiteral("<Title=Shelf list>"));
     parselabels::labellayoutname = path(QStringLiteral("LabelTemplates/Reports Shelf"));
-    platform::Control* button = window().control(u"Box4", 7);
-    button->setText(QStringLiteral("Set Item List"));
+    // The mode remembers the layout of the kind it was started for.
+    window().setlistlayout = QStringLiteral("Item List");
     click(7);
     EXPECT_EQ(readFile(QStringLiteral("LabelTemplates/Item List")),
               readFile(QStringLiteral("LabelTemplates/Reports Shelf")));
 
-    // A personality's word for users.
+    // Started for users; a personality's word for users comes in while the mode is on.
+    window().setlistlayout = QStringLiteral("User List");
     init::data2title = QStringLiteral("student");
-    button->setText(QStringLiteral("Set Student List"));
     click(7);
     EXPECT_EQ(readFile(QStringLiteral("LabelTemplates/User List")),
               readFile(QStringLiteral("LabelTemplates/Reports Shelf")));
 
     // No layout chosen, or one that is gone: nothing copied.
     const QByteArray items = readFile(QStringLiteral("LabelTemplates/Item List"));
-    button->setText(QStringLiteral("Set Item List"));
+    window().setlistlayout = QStringLiteral("Item List");
     parselabels::labellayoutname = path(QStringLiteral("LabelTemplates/gone"));
     click(7);
     parselabels::labellayoutname.clear();
+    click(7);
+    EXPECT_EQ(readFile(QStringLiteral("LabelTemplates/Item List")), items);
+
+    // Outside the mode the button sets nothing.
+    window().setlistlayout.clear();
+    parselabels::labellayoutname = path(QStringLiteral("LabelTemplates/Reports Shelf"));
+    layout(QStringLiteral("Reports Shelf"), QStringLiteral("<Title=Other>"));
     click(7);
     EXPECT_EQ(readFile(QStringLiteral("LabelTemplates/Item List")), items);
 }

@@ -21,6 +21,10 @@ protected:
     void SetUp() override {
         DetailsWindowTest::SetUp();
         if (HasFatalFailure()) return;
+        // One record before each opened one: it opens at its own place in its table, not at its row.
+        exec(init::itemsbase, QStringLiteral("insert into items (itemfield0) values ('I1')"));
+        exec(init::userbase, QStringLiteral("insert into users (userfield0) values ('U1')"));
+        exec(init::locbase, QStringLiteral("insert into locations (locfield0) values ('L1')"));
         exec(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield1) values ('I4', 'Tripod')"));
         exec(init::userbase, QStringLiteral("insert into users (userfield0, userfield2) values ('U4', 'Ada')"));
         exec(init::locbase, QStringLiteral("insert into locations (locfield0, locfield1) values ('L4', 'Shed')"));
@@ -60,14 +64,14 @@ TEST_F(RecordListOpeningTest, ChosenRowOpensOnThePageThatTheTitleNames) {
         const char* value;
     };
     const Case cases[] = {
-        {"item register", "Item Register", "I4", main::ItemPage, "Item Details", {3, 0, 0}, "Itemfield", 1, "Tripod"},
-        {"user register", "User Register", "U4", main::UserPage, "User Details", {0, 3, 0}, "Userfield", 2, "Ada"},
+        {"item register", "Item Register", "I4", main::ItemPage, "Item Details", {1, 0, 0}, "Itemfield", 1, "Tripod"},
+        {"user register", "User Register", "U4", main::UserPage, "User Details", {0, 1, 0}, "Userfield", 2, "Ada"},
         {"location register",
          "Location Register",
          "L4",
          main::LocationPage,
          "Location Details",
-         {0, 0, 3},
+         {0, 0, 1},
          "Userfield",
          76,
          "Shed"},
@@ -77,7 +81,7 @@ TEST_F(RecordListOpeningTest, ChosenRowOpensOnThePageThatTheTitleNames) {
          "I4",
          main::ItemPage,
          "Item Details",
-         {3, 0, 0},
+         {1, 0, 0},
          "Itemfield",
          1,
          "Tripod"},

@@ -5,11 +5,12 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "details/LookupClient.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/ChoiceWindow.h"
+#include "ui/main/ItemLookupScreen.h"
 #include "ui/main/main.h"
-#include "ui/recordpages/RecordPages.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -157,29 +158,44 @@ TEST_P(FieldEditing, StatusLinesFollowTheHiddenFields) {
 }
 
 TEST_P(FieldEditing, DepreciationIsRecomputedOnlyForRatesAndPurchaseDate) {
-    int runs = 0;
-    ui::recordPageCalls().calcdepreciation = [&](ui::main&) { ++runs; };
-    item(32).setText(u"100"_s);
-    EXPECT_EQ(runs, 0);
-    item(33).setText(u"10"_s);
-    item(34).setText(u"01/01/2020"_s);
-    EXPECT_EQ(runs, 2);
+    item(33).setText(QString());
+    control("depvalues").setText(QString());
+    item(32).setText(u"1000"_s);
+    EXPECT_TRUE(text("depvalues").isEmpty());
+    item(33).setText(u"20"_s);
+    item(34).setText(u"01/01/2024"_s);
+    EXPECT_FALSE(text("depvalues").isEmpty());
 }
 
+// The lookup service as the item page's lookup reaches it: each request written down, none answered.
+class RecordingLookups final : public datastore::LookupClient {
+public:
+    void setProxy(const QString&) override {}
+    Answer getPage(const QString& url, int) override {
+        urls << url;
+        return {.outcome = Outcome::Failed};
+    }
+    Answer postPage(const QString& url, int timeout) override { return getPage(url, timeout); }
+    QStringList urls;
+};
+
 TEST_P(FieldEditing, ReturnInTheLookupFieldLooksTheCodeUp) {
-    QStringList lookups;
-    ui::recordPageCalls().ilookup = [&](const QString& code) { lookups << code; };
+    RecordingLookups lookups;
+    ui::ItemLookupScreen screen;
+    datastore::setLookupClient(&lookups);
+    datastore::setLookupScreen(&screen);
     showPage(ui::main::ItemPage);
     init::prefsdictionary.setValue(u"ilookupfield"_s, 6);
     item(6).setText(u"9780141036144"_s);
     init::prefsdictionary.setValue(u"autollookup"_s, false);
     EXPECT_EQ(returnFrom(true, 6), 6);  // on to the hidden status field: no field shown keeps it
-    EXPECT_TRUE(lookups.isEmpty());
+    EXPECT_TRUE(lookups.urls.isEmpty());
     init::prefsdictionary.setValue(u"autollookup"_s, true);
     returnFrom(true, 6);
-    item(6).setText(QString());
-    returnFrom(true, 6);
-    EXPECT_EQ(lookups, (QStringList{u"9780141036144"_s, QString()}));
+    ASSERT_EQ(lookups.urls.size(), 1);
+    EXPECT_TRUE(lookups.urls.first().contains(u"9780141036144"_s)) << lookups.urls.first().toStdString();
+    datastore::setLookupClient(nullptr);
+    datastore::setLookupScreen(nullptr);
 }
 
 TEST_P(FieldEditing, EscapeOpensTheValueListEditorBesideAShownArrow) {

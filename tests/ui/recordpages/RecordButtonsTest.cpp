@@ -6,7 +6,6 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"
-#include "ui/recordpages/RecordPages.h"
 
 using namespace Qt::StringLiterals;
 

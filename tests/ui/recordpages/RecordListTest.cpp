@@ -234,13 +234,18 @@ TEST_P(RecordListPage, GroupDeleteRefusals) {
     const Case cases[] = {
         {"nothing chosen", u"Item Register"_s, false, {}, {u"Nothing selected please select from the list"_s}},
         {"no to the first question", u"Item Register"_s, true, {platform::Answer::No}, {}},
-        {"a list of no record kind", u"Stock Report"_s, true, {platform::Answer::Yes, platform::Answer::Yes}, {}},
+        {"a report's rows", u"Item Report"_s, true, {platform::Answer::Yes, platform::Answer::Yes}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         responder_.clear();
         window().getitemlist(u"select * from items"_s);
         window().Toplabel().setText(c.title);
+        if (c.title == u"Item Report") {
+            // The same IDs run in as a report name no records.
+            window().ListBox1().deleteAllRows();
+            for (const QString& id : ids(u"items"_s)) window().ListBox1().addRow(id);
+        }
         showPage(ui::main::RecordListPage);
         if (c.select) window().ListBox1().setSelected(1, true);
         for (const platform::Answer answer : c.answers) responder_.answer(answer);

@@ -17,17 +17,13 @@ void RecordPagesTest::SetUp() {
     // The window is made again once the handlers are in, so that its Open events reach them.
     delete ui::main::existingInstance();
     ui::installRecordPages();
-    ui::recordPageCalls() = {};
     ui::main& shown = window();
     shown.show();
     shown.activateWindow();
     QApplication::setActiveWindow(&shown);
 }
 
-void RecordPagesTest::TearDown() {
-    ui::recordPageCalls() = {};
-    RecordPageTest::TearDown();
-}
+void RecordPagesTest::TearDown() { RecordPageTest::TearDown(); }
 
 void RecordPagesTest::typeKeys(platform::Control& target, const QString& text) {
     for (const QChar c : text) pressKey(target, c.toUpper().unicode(), QString(c));
