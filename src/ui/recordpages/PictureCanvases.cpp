@@ -5,13 +5,12 @@
 #include "platform/Pictures.h"
 #include "platform/Responder.h"
 #include "platform/widgets/Control.h"
+#include "ui/common/PictureBox.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordPageSupport.h"
 #include "ui/recordpages/SaveOnLeave.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <array>
@@ -56,26 +55,8 @@ void choosePicture(main& window, const PictureCanvas& canvas) {
 }
 
 void paintCanvas(const PictureCanvas& canvas, QPainter& g) {
-    const QRect area = g.window();
-    g.fillRect(area, Qt::white);
-    g.setPen(Qt::black);
-    g.setBrush(Qt::NoBrush);
-    g.drawRect(area.adjusted(0, 0, -1, -1));
-    const datastore::PagePicture& picture = pictureOf(canvas.kind);
-    if (!picture.isNull()) {
-        g.drawImage(area, picture.image());
-        return;
-    }
     // The hint invites only an operator who may add a picture.
-    if (!init::mayEdit()) return;
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(10);
-    g.setFont(font);
-    const QFontMetrics metrics(font);
-    for (const auto& [text, baseline] :
-         {std::pair{QStringLiteral("Click here to"), 25}, std::pair{QStringLiteral("add a picture"), 40}}) {
-        g.drawText((area.width() - metrics.horizontalAdvance(text)) / 2, baseline, text);
-    }
+    paintPictureBox(g, pictureOf(canvas.kind).image(), init::mayEdit());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "ui/recordpages/RecordPageSupport.h"
 
-#include "core/Init.h"
-#include "platform/Text.h"
+#include "data/RecordStoreSupport.h"
 #include "platform/widgets/Control.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"
@@ -49,17 +48,7 @@ bool controlShown(const main& window, QStringView name, int index) {
     return found != nullptr && found->visible();
 }
 
-QString titleOf(RecordKind kind) {
-    switch (kind) {
-        case RecordKind::Item:
-            return platform::titleCase(init::data1title);
-        case RecordKind::User:
-            return platform::titleCase(init::data2title);
-        case RecordKind::Location:
-            break;
-    }
-    return platform::titleCase(init::data3title);
-}
+QString titleOf(RecordKind kind) { return datastore::detail::title(datastore::recordKind(kind)); }
 
 bool labelEditing(const main& window, RecordKind kind) {
     switch (kind) {

@@ -5,6 +5,7 @@
 #include "platform/Responder.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/EditField.h"
+#include "ui/common/PictureBox.h"
 #include "ui/settings/settings.h"
 
 #include <QPainter>
@@ -47,23 +48,7 @@ void choose(settings& window) {
 }
 
 void paint(const settings& window, QPainter& g) {
-    const QRect area = g.window();
-    g.fillRect(area, Qt::white);
-    g.setPen(Qt::black);
-    g.drawRect(area.adjusted(0, 0, -1, -1));
-    if (!window.logopicture.isNull()) {
-        g.drawImage(area, window.logopicture);
-        return;
-    }
-    if (init::userlevel >= init::UserLevel::ReadOnly) return;
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(10);
-    g.setFont(font);
-    const QFontMetrics metrics(font);
-    for (const auto& [text, baseline] :
-         {std::pair{QStringLiteral("Click here to"), 25}, std::pair{QStringLiteral("add a picture"), 40}}) {
-        g.drawText((area.width() - metrics.horizontalAdvance(text)) / 2, baseline, text);
-    }
+    paintPictureBox(g, window.logopicture, init::userlevel < init::UserLevel::ReadOnly);
 }
 
 void remove(settings& window) {
