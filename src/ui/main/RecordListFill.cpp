@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/ListedRecords.h"
 #include "ui/main/RecordLists.h"
 #include "ui/main/main.h"
 
@@ -24,8 +25,9 @@ void enable(ui::main& w, int member, bool enabled) {
     if (platform::Control* button = w.control(u"Box4", member)) button->setEnabled(enabled);
 }
 
-// One page of records under the headings, each record's cells from `cells`.
-void fillPage(ui::main& w, platform::RecordSet& records, const QStringList& headings,
+// One page of records under the headings, each record's cells from `cells`; every row is marked as
+// a record of its kind, so that opening and group delete take it for one.
+void fillPage(ui::main& w, platform::RecordSet& records, ui::ListedRecord kind, const QStringList& headings,
               const std::function<QStringList(const RecordColumns&)>& cells) {
     platform::ListBox& list = w.ListBox1();
     for (int column = 0; column < headings.size(); ++column) list.setHeading(column, headings.at(column));
@@ -33,8 +35,10 @@ void fillPage(ui::main& w, platform::RecordSet& records, const QStringList& head
     enable(w, kPrevious, start > 0);
     enable(w, kFirst, start > 0);
     enable(w, kNext, true);
-    const bool ended = fillRecordPage(records, start, importstuff::grecordlimit,
-                                      [&] { list.addRow(cells(RecordSetColumns(records))); });
+    const bool ended = fillRecordPage(records, start, importstuff::grecordlimit, [&] {
+        list.addRow(cells(RecordSetColumns(records)));
+        ui::markListedRecord(list, list.rowCount() - 1, kind);
+    });
     if (ended) enable(w, kNext, false);
 }
 
@@ -43,7 +47,7 @@ QString titleOf(const QString& title) { return platform::titleCase(title) + QStr
 }  // namespace
 
 void addtoitemlist(ui::main& w, platform::RecordSet& records) {
-    fillPage(w, records,
+    fillPage(w, records, ui::ListedRecord::Item,
              {QStringLiteral("Item"), QStringLiteral("Description"), QStringLiteral("User"), QStringLiteral("Status"),
               QStringLiteral("Date")},
              [](const RecordColumns& item) {
@@ -54,7 +58,7 @@ void addtoitemlist(ui::main& w, platform::RecordSet& records) {
 }
 
 void addtouserlist(ui::main& w, platform::RecordSet& records) {
-    fillPage(w, records,
+    fillPage(w, records, ui::ListedRecord::User,
              {titleOf(init::data2title), QStringLiteral("Name"), QStringLiteral("Date"), QStringLiteral("Time"),
               QStringLiteral(" ")},
              [](const RecordColumns& user) {
@@ -70,7 +74,7 @@ void addtolocationlist(ui::main& w, platform::RecordSet& records) {
         const platform::StaticText* caption = w.Fieldlabel(member);
         headings << (caption != nullptr ? caption->text() : QString());
     }
-    fillPage(w, records, headings, [](const RecordColumns& location) {
+    fillPage(w, records, ui::ListedRecord::Location, headings, [](const RecordColumns& location) {
         QStringList cells;
         for (int n = 0; n <= 4; ++n) cells << location.column(QStringLiteral("locfield%1").arg(n));
         return cells;

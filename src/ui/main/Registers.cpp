@@ -9,9 +9,12 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/ListedRecords.h"
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/RecordLists.h"
 #include "ui/main/main.h"
+
+#include <optional>
 
 namespace ambrel::mainmod {
 
@@ -19,13 +22,16 @@ namespace {
 
 // Runs a register's layout in list mode into the record list and shows that page. The layout names
 // its own query and database; a paging button runs it again from its own page, at its position.
-void runRegister(ui::main& w, QStringView layout) {
+// The rows are marked as records of `kind`; with none they name no record (nothing deletes them).
+void runRegister(ui::main& w, QStringView layout, std::optional<ui::ListedRecord> kind) {
     if (w.TabPanel1().value() != ui::main::RecordListPage) importstuff::currentstartrecord = 0;
     parselabels::labelfolder.clear();
     QString query = parselabels::layoutPath(layout.toString());
     parselabels::SetLabelLayoutName(query);
     parselabels::SetLabelListBox(&ui::RecordList::instance());
+    ui::RecordList::instance().nameRows(kind);
     parselabels::printlabel({}, query, parselabels::OutputMode::List);
+    ui::RecordList::instance().nameRows(std::nullopt);
     w.TabPanel1().setValue(ui::main::RecordListPage);
 }
 
@@ -33,7 +39,8 @@ void runRegister(ui::main& w, QStringView layout) {
 
 void getoverduenew(ui::main& w) {
     w.ListBox1().deleteAllRows();
-    runRegister(w, parselabels::layouts::kOverdueItems);
+    // Its rows are loans, not records of one kind: group delete leaves them alone.
+    runRegister(w, parselabels::layouts::kOverdueItems, std::nullopt);
 }
 
 void getuserlist(ui::main& w) {
@@ -48,7 +55,7 @@ void getuserlist(ui::main& w) {
                       QString::number(rows->value(1).toLongLong()));
     }
     databaseutils::dbclose(users);
-    runRegister(w, parselabels::layouts::kUserList);
+    runRegister(w, parselabels::layouts::kUserList, ui::ListedRecord::User);
 }
 
 }  // namespace ambrel::mainmod

@@ -11,6 +11,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/common/CalBlock.h"
+#include "ui/main/ListedRecords.h"
 #include "ui/main/RecordLists.h"
 #include "ui/main/main.h"
 
@@ -123,6 +124,8 @@ TEST_F(BookingListsTest, ALocationSearchListsLocations) {
     EXPECT_EQ(rows[0].mid(0, 3), (QStringList{u"L1"_s, u"Store"_s, u"North"_s}));
     EXPECT_EQ(rows[1].value(0), u"L2");
     EXPECT_EQ(window().ListBox1().heading(0), u"Location ID");
+    // Search hits are records: opening and group delete take them for locations.
+    EXPECT_EQ(ui::listedRecord(window().ListBox1(), 1), ui::ListedRecord::Location);
 }
 
 TEST_F(BookingListsTest, TheRegistersListOverdueItemsAndAllUsers) {
@@ -131,12 +134,15 @@ TEST_F(BookingListsTest, TheRegistersListOverdueItemsAndAllUsers) {
     QList<QStringList> rows = listed(window().ListBox1());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].mid(0, 3), (QStringList{u"X1"_s, u"Drill"_s, u"U1"_s}));
+    // Overdue rows are loans, not records of one kind.
+    EXPECT_EQ(ui::listedRecord(window().ListBox1(), 0), std::nullopt);
 
     mainmod::getuserlist(window());
     EXPECT_EQ(text("countfiel"), u"Number of Users: 2");
     rows = listed(window().ListBox1());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].mid(0, 3), (QStringList{u"U1"_s, u"Lee"_s, u"Ann"_s}));
+    EXPECT_EQ(ui::listedRecord(window().ListBox1(), 1), ui::ListedRecord::User);
     EXPECT_TRUE(responder_.messages().isEmpty());
 }
 
