@@ -3,6 +3,7 @@
 // plain bound statements on connections opened once, one transaction per database and booking as
 // the step has them; prints the ratio. The files live on a memory file system when there is one,
 // so that the ratio shows the step's own cost rather than the disk's.
+#include "EmbeddedDatabases.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
@@ -37,15 +38,7 @@ QString itemId(int n) { return QStringLiteral("B%1").arg(n, 5, 10, QLatin1Char('
 
 // A folder of its own with the four databases and the items and user to book.
 bool makeDatabases(const QString& folder) {
-    QDir().mkpath(folder);
-    datastore::server = platform::DatabaseBackend::Embedded;
-    datastore::datalocation = folder + u'/';
-    init::initialsetup = init::SetupState::CreateDatabases;
-    datastore::startingup = true;
-    const bool made = databaseutils::initialisedatabasesA();
-    datastore::startingup = false;
-    init::initialsetup = init::SetupState::Ready;
-    if (!made) return false;
+    if (!bench::makeEmbeddedDatabases(folder)) return false;
     const databaseutils::Connection items = databaseutils::dbopen(init::itemsbase);
     bool ok = items && items->transaction();
     for (int n = 0; n < kItems && ok; ++n) {

@@ -2,6 +2,7 @@
 // items, against the booking step alone for other items of the same table; prints both times per
 // booking and their ratio. Both run in turns, so that whatever else the machine does weighs on
 // both alike. The files live on a memory file system when there is one.
+#include "EmbeddedDatabases.h"
 #include "app/PluginLoader.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
@@ -48,14 +49,7 @@ double gScanSeconds = 0;
 double gStepSeconds = 0;
 
 bool makeDatabases(const QString& folder) {
-    datastore::server = platform::DatabaseBackend::Embedded;
-    datastore::datalocation = folder + u'/';
-    init::initialsetup = init::SetupState::CreateDatabases;
-    datastore::startingup = true;
-    const bool made = databaseutils::initialisedatabasesA();
-    datastore::startingup = false;
-    init::initialsetup = init::SetupState::Ready;
-    if (!made) return false;
+    if (!bench::makeEmbeddedDatabases(folder)) return false;
     // The million rows by a plain connection: filling the table is not what is measured.
     bool ok = false;
     {
