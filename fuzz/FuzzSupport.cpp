@@ -58,6 +58,8 @@ void freshState() {
     resetModuleState();
 }
 
+platform::ScriptedResponder& responder() { return process().responder; }
+
 QStringList messages() { return process().responder.messages(); }
 
 void clearMessages() { process().responder.clear(); }
@@ -68,6 +70,12 @@ void writeAppFile(const QString& relative, const QByteArray& bytes) {
     QFile file(path);
     check(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "writing the input file", path);
 }
+
+CurrentFolder::CurrentFolder(const QString& folder) : previous_(QDir::currentPath()) {
+    check(QDir::setCurrent(folder), "the current folder is changed", folder);
+}
+
+CurrentFolder::~CurrentFolder() { QDir::setCurrent(previous_); }
 
 void check(bool condition, const char* what, const QString& detail) {
     if (condition) return;

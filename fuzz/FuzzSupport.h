@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace ambrel::platform {
+class ScriptedResponder;
+}
+
 // What the fuzz targets share: the application they run in, and the check that ends a run.
 namespace ambrel::fuzzing {
 
@@ -16,11 +20,27 @@ void startApplication();
 QString appFolder();
 // Clears the module state, the keyring and the recorded messages before each input.
 void freshState();
+// The scripted responder: answers for the dialogs an input leads to.
+platform::ScriptedResponder& responder();
 // The texts of the message boxes shown since freshState() or clearMessages().
 QStringList messages();
 void clearMessages();
 // Writes a file in the application folder, making its folder.
 void writeAppFile(const QString& relative, const QByteArray& bytes);
+
+// The current folder, changed for the lifetime of the object: a relative file name that an input
+// leads to lands in a folder the target watches. The fuzzing engine's own files are named from the
+// folder it started in, so the target changes it only around the code under test.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& folder);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    QString previous_;
+};
 
 // Ends the run with the message when the condition fails: a fuzzing run records the input, a
 // replay fails its test.

@@ -1,11 +1,10 @@
 // The upgrade dump: any file imports without a fault, and what it stored goes through an export
 // and a second import unchanged (the export writes every value so that it comes back).
+#include "DatabaseSupport.h"
 #include "FuzzSupport.h"
 
-#include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
-#include "data/Setup.h"
 #include "data/UpgradeExport.h"
 #include "data/UpgradeFiles.h"
 #include "data/UpgradeImport.h"
@@ -60,31 +59,16 @@ DatabaseTally import() {
     return importdatabase(init::itemsbase);
 }
 
-// The databases, made once: the fuzzing engine calls this before it times the inputs.
-bool databasesReady() {
-    static const bool made = [] {
-        fuzzing::startApplication();
-        fuzzing::freshState();
-        init::initialsetup = init::SetupState::CreateDatabases;
-        datastore::startingup = true;
-        const bool created = initialisedatabasesA();
-        datastore::startingup = false;
-        init::initialsetup = init::SetupState::Ready;
-        return created;
-    }();
-    return made;
-}
-
 }  // namespace
 
+// The engine times inputs only after this.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    (void)databasesReady();
+    (void)fuzzing::makeDatabases();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const bool databases = databasesReady();
-    fuzzing::check(databases, "the databases are set up");
+    fuzzing::check(fuzzing::makeDatabases(), "the databases are set up");
     fuzzing::clearMessages();
     emptyTables();
     fuzzing::writeAppFile(QStringLiteral("Exports/") + init::itemsbase + QStringLiteral(".TXT"),

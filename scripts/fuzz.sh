@@ -25,7 +25,8 @@ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DC
   -DAMBREL_FUZZ=ON -DAMBREL_TESTS=OFF -DAMBREL_BENCH=OFF -DAMBREL_WERROR=OFF >/dev/null
 cmake --build build-fuzz --target "fuzz_$target" --parallel "${AMBREL_FUZZ_JOBS:-$(nproc)}"
 
-work=build-fuzz/corpus/$target findings=build-fuzz/findings/$target
+# Absolute paths: a target may change the current folder while an input runs.
+work=$PWD/build-fuzz/corpus/$target findings=$PWD/build-fuzz/findings/$target
 mkdir -p "$work" "$findings"
 # The targets write files for every input: a folder in memory keeps that from the disk.
 scratch=$(mktemp -d "${AMBREL_FUZZ_TMP:-/dev/shm}/ambrel-fuzz.XXXXXX")
@@ -40,5 +41,5 @@ for symbolizer in llvm-symbolizer-16 llvm-symbolizer; do
     break
   fi
 done
-"build-fuzz/bin/fuzz_$target" "$work" "fuzz/corpus/$target" -max_total_time="$seconds" -timeout=1 \
+"build-fuzz/bin/fuzz_$target" "$work" "$PWD/fuzz/corpus/$target" -max_total_time="$seconds" -timeout=1 \
   -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" "$@"

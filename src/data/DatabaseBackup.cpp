@@ -64,6 +64,7 @@ CopyOutcome snapshotDatabase(const QString& source, const QString& target) {
     platform::SqlDatabaseOptions options = SqlDialect::of(platform::DatabaseBackend::Embedded).connectionOptions();
     options.file = source;
     options.busyTimeoutMilliseconds = kSnapshotBusyMilliseconds;
+    options.otherFiles = true;
     platform::SqlDatabase db(std::move(options));
     // SQLite writes into the empty file itself.
     const bool copied = db.connect() && db.execute(QStringLiteral("VACUUM INTO ?"), {part});

@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 namespace ambrel::platform {
 
 namespace {
@@ -45,6 +47,17 @@ bool isDuplicateKey(DatabaseBackend backend, int code) {
 bool isRowStatement(const QString& statement) {
     const QString start = statement.trimmed().section(u' ', 0, 0).toLower();
     return start == u"select" || start == u"insert" || start == u"update" || start == u"delete";
+}
+
+// No other database can be attached, which is also how VACUUM INTO reaches its file. False when
+// the driver gives no SQLite handle to limit.
+bool limitToOwnFile(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
+    sqlite3* const sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (sqlite == nullptr) return false;
+    sqlite3_limit(sqlite, SQLITE_LIMIT_ATTACHED, 0);
+    return true;
 }
 
 }  // namespace
@@ -86,6 +99,11 @@ bool SqlDatabase::connect() {
             break;
     }
     if (!db.open()) return fail(db.lastError());
+    if (backend() == DatabaseBackend::Embedded && !options_.otherFiles && !limitToOwnFile(db)) {
+        db.close();
+        setError(QStringLiteral("The database cannot be kept to its own file"), 0);
+        return false;
+    }
     if (backend() == DatabaseBackend::Embedded) {
         // SQLite reads the file only at the first statement.
         QSqlQuery probe(db);

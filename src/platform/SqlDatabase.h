@@ -27,6 +27,10 @@ struct SqlDatabaseOptions {
     bool createFile = false;
     // How long a statement waits for a file that another connection holds.
     int busyTimeoutMilliseconds = 250;
+    // Whether statements may open other files (ATTACH, VACUUM INTO). Statements that senders
+    // outside the program choose run on these connections, so only a connection made to copy
+    // the file opens another.
+    bool otherFiles = false;
 
     // MySQL.
     QString host;

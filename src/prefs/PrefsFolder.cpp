@@ -12,10 +12,6 @@
 
 namespace ambrel::init {
 
-bool plainFolderName(const QString& name) {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
-}
-
 void preffolder() {
     const QString folder = platform::appPath(u"Preferences");
     if (folder.isEmpty()) {
@@ -50,6 +46,13 @@ QStringList preflines(const QByteArray& bytes) {
     QStringList lines = platform::splitLines(platform::textFromFileBytes(bytes));
     if (bytes.endsWith('\n') || bytes.endsWith('\r')) lines.removeLast();
     return lines;
+}
+
+bool plainFolderName(const QString& name) {
+    // Qt takes a name beginning with ":" as a path of its resources, never inside a folder (a file
+    // operation on it lands in the current folder).
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\') &&
+           !QDir::isAbsolutePath(name);
 }
 
 std::optional<QString> getanyfolder(const QString& name) {

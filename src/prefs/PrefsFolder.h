@@ -33,7 +33,8 @@ PrefFileBytes readpreffile(const QString& path);
 // very end closes the last line and starts no new one.
 QStringList preflines(const QByteArray& bytes);
 
-// A name that stays where it is put: one path component, not "." or "..".
+// Whether a name stays directly inside the folder it is taken in: one path component, not empty,
+// ".", ".." or a name that Qt reads as a path of its own.
 bool plainFolderName(const QString& name);
 
 // The folder of that name beside the application, created when it does not exist yet (a failed

@@ -41,13 +41,14 @@ TEST_F(FoldersTest, NamedFoldersBesideTheApplication) {
     EXPECT_TRUE(responder_.messages().isEmpty());
 
     // Names that would leave the application folder are not folder names.
-    for (const QString& name : {u""_s, u".."_s, u"../outside"_s, u"/tmp"_s, u"a\\b"_s}) {
+    for (const QString& name : {u""_s, u".."_s, u"../outside"_s, u"/tmp"_s, u"a\\b"_s, u":outside"_s}) {
         SCOPED_TRACE(name.toStdString());
         responder_.clear();
         EXPECT_EQ(init::getanyfolder(name), std::nullopt);
         EXPECT_EQ(responder_.messages(), QStringList{u"Cannot create folder"_s});
     }
     EXPECT_FALSE(QFileInfo::exists(path(u"../outside"_s)));
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + u"/:outside"_s));
 }
 
 }  // namespace

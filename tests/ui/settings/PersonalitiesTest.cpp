@@ -135,8 +135,8 @@ TEST_F(PersonalitiesTest, APersonalityIsOnlyEverOneFolderName) {
         const char* name;
         bool folder;
     };
-    const Case cases[] = {{"School", true}, {"", false},          {".", false},    {"..", false},
-                          {"a/b", false},   {"../School", false}, {"..\\x", false}};
+    const Case cases[] = {{"School", true}, {"", false},          {".", false},     {"..", false},
+                          {"a/b", false},   {"../School", false}, {"..\\x", false}, {":School", false}};
     for (const Case& c : cases) {
         const auto folder = navigation::personalityFolder(QString::fromLatin1(c.name));
         EXPECT_EQ(folder.has_value(), c.folder) << c.name;
