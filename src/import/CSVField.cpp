@@ -4,6 +4,6 @@
 
 namespace ambrel::importstuff {
 
-QString CSVField::stringValue() const { return platform::textFromFileBytes(myValue_); }
+QString CSVField::stringValue() const { return platform::textFromFileBytes(myValue_, fileStart_); }
 
 }  // namespace ambrel::importstuff

@@ -40,7 +40,7 @@ void CSVRecordSet::close() {
 
 std::optional<CSVField> CSVRecordSet::idxField(int index) const {
     if (index < 1 || index > fieldCount()) return std::nullopt;
-    return CSVField(currentRow_.at(index - 1));
+    return CSVField(currentRow_.at(index - 1), index == 1 && fileloc_ == 0 && markAtStart_);
 }
 
 void CSVRecordSet::moveFirst() {
@@ -102,6 +102,7 @@ void CSVRecordSet::moveNext() {
     state_ = State::FieldStart;
     if (!inputFile_) return;
     fileloc_ = inputFile_->pos();
+    if (fileloc_ == 0) markAtStart_ = inputFile_->peek(3) == QByteArrayLiteral("\xEF\xBB\xBF");
 
     bool complete = false;
     char c = 0;

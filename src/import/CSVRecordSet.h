@@ -18,8 +18,9 @@ namespace ambrel::importstuff {
 // separated by commas and may be enclosed in double quotes, a doubled quote standing for one;
 // a record ends at CR, LF or CR LF outside quotes. There is no heading row and no choice of
 // separator. The reader works on bytes: no encoding is assumed, and a byte-order mark stays in
-// the first field. Only the current record is held, so memory is bounded by the longest record.
-// Nothing in a file is ever reported: every byte sequence gives records.
+// the first field's bytes (its text leaves the mark out; a U+FEFF anywhere else is kept). Only the current record is
+// held, so memory is bounded by the longest record. Nothing in a file is ever reported: every byte sequence gives
+// records.
 class CSVRecordSet {
 public:
     // A reader at its end (no file).
@@ -76,7 +77,8 @@ private:
     std::unique_ptr<QFile> inputFile_;
     QByteArray fieldBuffer_;
     QList<QByteArray> currentRow_;
-    int fieldCount_ = 0;  // ordinal of the field being read
+    int fieldCount_ = 0;        // ordinal of the field being read
+    bool markAtStart_ = false;  // the file begins with a byte-order mark, which is no part of its first cell
     State state_ = State::Closed;
     QString myFile_;
     qint64 fileloc_ = 0;

@@ -52,8 +52,10 @@ QByteArray utf8Prefix(QStringView text, qsizetype maxBytes) {
     return bytes;
 }
 
-QString textFromFileBytes(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+QString textFromFileBytes(const QByteArray& bytes, bool fileStart) {
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        fileStart ? QStringDecoder::Flag::Stateless
+                                  : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
     return QString::fromLatin1(bytes);

@@ -31,6 +31,8 @@ QByteArray utf8Prefix(QStringView text, qsizetype maxBytes);
 
 // Bytes from a file of this program (UTF-8) or of an older one (a one-byte set): valid UTF-8 is
 // read as such, anything else as Latin-1, so that no byte is ever lost or turned into garbage.
-QString textFromFileBytes(const QByteArray& bytes);
+// A leading byte-order mark is dropped when the bytes begin a file; elsewhere (a cell of a file)
+// a leading U+FEFF is part of the text.
+QString textFromFileBytes(const QByteArray& bytes, bool fileStart = true);
 
 }  // namespace ambrel::platform

@@ -110,6 +110,18 @@ TEST_F(CsvReader, NoFileGivesAReaderAtItsEnd) {
 TEST_F(CsvReader, FieldTextIsUtf8OrTheOneByteTextOfOlderFiles) {
     EXPECT_EQ(CSVField("caf\xc3\xa9").stringValue(), QStringLiteral("caf\u00e9"));
     EXPECT_EQ(CSVField("caf\xe9").stringValue(), QStringLiteral("caf\u00e9"));
+    // A byte-order mark is left out only where the file begins; a U+FEFF that a cell starts with
+    // anywhere else (an export of such a value, a second mark) is the cell's own.
+    writeFile(QStringLiteral("marks.csv"), "\xef\xbb\xbf\xef\xbb\xbfid,\xef\xbb\xbfx\n\xef\xbb\xbfy\n");
+    CSVRecordSet marks(path(QStringLiteral("marks.csv")));
+    EXPECT_EQ(marks.idxField(1)->stringValue(), QStringLiteral("\ufeffid"));
+    EXPECT_EQ(marks.idxField(2)->stringValue(), QStringLiteral("\ufeffx"));
+    marks.moveNext();
+    EXPECT_EQ(marks.idxField(1)->stringValue(), QStringLiteral("\ufeffy"));
+    writeFile(QStringLiteral("mark.csv"), "\xef\xbb\xbfid\n");
+    EXPECT_EQ(CSVRecordSet(path(QStringLiteral("mark.csv"))).idxField(1)->stringValue(), QStringLiteral("id"));
+    writeFile(QStringLiteral("quoted.csv"), "\"\xef\xbb\xbfid\"\n");
+    EXPECT_EQ(CSVRecordSet(path(QStringLiteral("quoted.csv"))).idxField(1)->stringValue(), QStringLiteral("\ufeffid"));
     CSVField copy("x");
     copy.setStringValue(QStringLiteral("\u00a3"));
     EXPECT_EQ(copy.bytes(), QByteArray("\xc2\xa3"));
