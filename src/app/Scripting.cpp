@@ -21,10 +21,12 @@ namespace {
 // The character that the rows' clean-up removes (a stray lead byte of old text, read as Latin-1).
 constexpr QChar kStrayCharacter(0xC2);
 
+// Held to int before counting from 0, so that the lowest 64-bit number cannot wrap.
 int rowIndex(const QString& field) {
-    const qint64 record = platform::leadingInteger(field.trimmed()) - 1;
-    return static_cast<int>(
-        std::clamp<qint64>(record, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const qint64 record =
+        std::clamp<qint64>(platform::leadingInteger(field.trimmed()), qint64(std::numeric_limits<int>::min()) + 1,
+                           qint64(std::numeric_limits<int>::max()) + 1);
+    return static_cast<int>(record - 1);
 }
 
 // The configured database that the sender names, or nothing for any other name.

@@ -11,11 +11,14 @@
 #include "support/WaitFor.h"
 
 #include <QDBusConnection>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace ambrel::app::test {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class ScriptingTest : public ShellFixture {
 protected:
@@ -52,6 +55,9 @@ TEST_F(ScriptingTest, QueriesAnswerTheirRowWindow) {
         {QStringLiteral("ambrelitems|0|0|") + query, 1, 100},
         {QStringLiteral("ambrelitems|-4|12|") + query, 1, 12},
         {QStringLiteral("AMBRELITEMS|110|200|") + query, 110, 120},
+        // Numbers beyond 64 bits are held, not wrapped.
+        {QStringLiteral("ambrelitems|-99999999999999999999|2|") + query, 1, 2},
+        {QStringLiteral("ambrelitems|119|99999999999999999999|") + query, 119, 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameter.toStdString());
@@ -133,6 +139,30 @@ TEST_F(ScriptingTest, StatementsRunAsSentAndCountOnlyRowsReallyAdded) {
             .reply,
         QStringLiteral("insert|\r"));
     EXPECT_EQ(init::numitems, 121);
+}
+
+// A sender's statement reaches no file but the named database: attaching another file and copying
+// into one are refused with the database's words, and loading a library is not allowed.
+TEST_F(ScriptingTest, StatementsReachNoOtherFile) {
+    const QString other = path(QStringLiteral("other.amb"));
+    struct Case {
+        QString id, statement;
+        QString refusal;  // part of the reply
+    };
+    const std::vector<Case> cases = {
+        {u"sqle"_s, u"attach database '"_s + other + u"' as other"_s, u"too many attached databases"_s},
+        {u"sqle"_s, u"vacuum into '"_s + other + u"'"_s, u"too many attached databases"_s},
+        {u"sqls"_s, u"select load_extension('libm.so.6')"_s, u"not authorized"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement.toStdString());
+        const ScriptReply reply = send(c.id, QStringLiteral("ambrelitems|") + c.statement);
+        EXPECT_TRUE(reply.handled);
+        EXPECT_TRUE(reply.reply.contains(c.refusal)) << reply.reply.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(other));
+    }
+    // The connection still serves its own database.
+    EXPECT_EQ(send(u"sqls"_s, u"ambrelitems|select count(*) from items"_s).reply, u"120|\r"_s);
 }
 
 // gdbus, as another program on the session bus, against the service registered in this process.
