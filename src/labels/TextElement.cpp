@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace ambrel::parselabels {
 
@@ -55,6 +56,13 @@ int widest(const QFontMetrics& metrics, const QStringList& lines) {
     return width;
 }
 
+// One line spacing further down; false past the last coordinate, where no page reaches.
+bool lineBelow(int& baseline, int spacing) {
+    if (baseline > std::numeric_limits<int>::max() - spacing) return false;
+    baseline += spacing;
+    return true;
+}
+
 // Draws the text's lines, the first with its baseline at y, each following one line spacing below.
 void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QString& text, Fit fit) {
     g.setFont(font);
@@ -68,13 +76,14 @@ void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QS
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             layout.setTextOption(option);
             layout.beginLayout();
-            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            bool more = true;
+            for (QTextLine row = layout.createLine(); more && row.isValid(); row = layout.createLine()) {
                 row.setLineWidth(width);
-                row.draw(&g, QPointF(x, baseline - metrics.ascent()));
-                baseline += spacing;
+                row.draw(&g, QPointF(x, double(baseline) - metrics.ascent()));
+                more = lineBelow(baseline, spacing);
             }
             layout.endLayout();
-            if (line.isEmpty()) baseline += spacing;
+            if (!more || (line.isEmpty() && !lineBelow(baseline, spacing))) return;
             continue;
         }
         // A box of no width (a line without its W field) leaves the text as long as it is.
@@ -88,7 +97,7 @@ void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QS
         } else {
             g.drawText(x, baseline, line);
         }
-        baseline += spacing;
+        if (!lineBelow(baseline, spacing)) return;
     }
 }
 
@@ -145,7 +154,7 @@ void renderText(const Element& element) {
     const QFont font = fontOf(family, textSize, platform::sameText(style, u"Bold"));
 
     int x = element.x;
-    const int baseline = element.y + textSize;
+    const int baseline = platform::wholeNumber(double(element.y) + textSize);
     const QString text = replaceTextCodes(element.data, *element.resources);
     if (collects(element.mode)) {
         collect(text);
@@ -159,7 +168,7 @@ void renderText(const Element& element) {
     QString shown = text;
     if (centre || right) {
         const int s = widest(QFontMetrics(font), linesOf(text));
-        if (s <= w) x = centre ? platform::wholeNumber(x + (w - s) / 2.0) : x + (w - s);
+        if (s <= w) x = platform::wholeNumber(x + (centre ? (w - s) / 2.0 : double(w - s)));
         fit = w < s ? Fit::Condense : Fit::Free;
     } else if (!commands && text.contains(kMultiLine)) {
         shown.remove(kMultiLine);

@@ -159,6 +159,31 @@ TEST_F(Elements, TextWrapsOrKeepsToItsBox) {
     EXPECT_GT(inkRows(wrapped, 0, right), 14);  // more than one line of 12 pixels
 }
 
+// Positions and sizes beyond what a coordinate holds (as a damaged layout file has them) draw
+// nothing on the page: each line below the last, or a right-aligned text past the right edge, is
+// held at the last coordinate instead of wrapping round onto the page.
+TEST_F(Elements, TextsBeyondAnyCoordinateDrawNothing) {
+    const QString lines = QStringLiteral("\"a/rb/rc\"");
+    const QString far = QStringLiteral("99999999999999");
+    const QString cases[] = {
+        QStringLiteral("<Text|X=5|Y=") + far + QStringLiteral("|W=30|H=5|Data=") + lines +
+            QStringLiteral("|Font=Arial|Size=12|Style=|Align=|Item=1>"),
+        QStringLiteral("<Text|X=5|Y=") + far + QStringLiteral("|W=30|H=5|Data=\"\\Mone two three\"") +
+            QStringLiteral("|Font=Arial|Size=12|Style=|Align=|Item=1>"),
+        QStringLiteral("<Text|X=") + far + QStringLiteral("|Y=5|W=30|H=5|Data=") + lines +
+            QStringLiteral("|Font=Arial|Size=12|Style=|Align=Right|Item=1>"),
+    };
+    for (const QString& line : cases) {
+        SCOPED_TRACE(line.toStdString());
+        const QImage picture = draw(line);
+        bool ink = false;
+        for (int y = 0; y < picture.height() && !ink; ++y) {
+            for (int x = 0; x < picture.width() && !ink; ++x) ink = dark(picture, x, y);
+        }
+        EXPECT_FALSE(ink);
+    }
+}
+
 TEST_F(Elements, BarcodesInTheirBoxes) {
     parselabels::thermalout = ThermalOutput::Commands;
     const auto barcode = [](const QString& size, const QString& tail) {
