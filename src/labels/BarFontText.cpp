@@ -1,5 +1,6 @@
 #include "labels/BarFontText.h"
 
+#include "labels/Coordinates.h"
 #include "plugin/binding/Labelcodes.h"
 
 #include <QFont>
@@ -14,32 +15,35 @@ BarFontText::BarFontText(const QByteArray& line, int module, int textSize)
     if (widths_.size() != line_.size()) widths_ = QByteArray(line_.size(), char(111));
     for (qsizetype i = 0; i < line_.size(); ++i) {
         const int modules = std::max(barModules(widths_[i]), spaceModules(widths_[i]));
-        advance_ += module_ * (modules > 0 ? modules : line_[i] == kLongGuard ? 1 : kGlyphModules);
+        advance_ += qint64(module_) * (modules > 0 ? modules : line_[i] == kLongGuard ? 1 : kGlyphModules);
     }
 }
 
-void BarFontText::draw(QPainter& painter, int x, int baseline, int top) const {
+// Positions in 64 bits, held to the coordinates where drawn: a layout may place the text anywhere.
+void BarFontText::draw(QPainter& painter, qint64 x, qint64 baseline, qint64 top) const {
+    using parselabels::heldRect;
     const QColor ink = painter.pen().color();
     QFont glyphs(QStringLiteral("DejaVu Sans Mono"));
     if (textSize_ > 0) glyphs.setPixelSize(textSize_);
     painter.setFont(glyphs);
-    const int barTop = std::max(top, baseline - textSize_);
-    int cursor = x;
+    const qint64 barTop = std::max(top, baseline - textSize_);
+    const qint64 module = module_;
+    qint64 cursor = x;
     for (qsizetype i = 0; i < line_.size(); ++i) {
         const char c = line_[i];
         if (const int bar = barModules(widths_[i]); bar > 0) {
-            painter.fillRect(cursor, barTop, module_ * bar, baseline - barTop, ink);
-            cursor += module_ * bar;
+            painter.fillRect(heldRect(cursor, barTop, module * bar, baseline - barTop), ink);
+            cursor += module * bar;
         } else if (const int space = spaceModules(widths_[i]); space > 0) {
-            cursor += module_ * space;
+            cursor += module * space;
         } else if (c == kLongGuard) {
-            painter.fillRect(cursor, barTop, module_, baseline + textSize_ - barTop, ink);
-            cursor += module_;
+            painter.fillRect(heldRect(cursor, barTop, module, baseline + textSize_ - barTop), ink);
+            cursor += module;
         } else {
-            const int cell = module_ * kGlyphModules;
+            const qint64 cell = module * kGlyphModules;
             const QString glyph(QChar::fromLatin1(c));
-            painter.drawText(QRect(cursor, baseline - textSize_, cell, textSize_), Qt::AlignHCenter | Qt::AlignBottom,
-                             glyph);
+            painter.drawText(heldRect(cursor, baseline - textSize_, cell, textSize_),
+                             Qt::AlignHCenter | Qt::AlignBottom, glyph);
             cursor += cell;
         }
     }

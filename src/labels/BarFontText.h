@@ -15,10 +15,10 @@ class BarFontText {
 public:
     BarFontText(const QByteArray& line, int module, int textSize);
 
-    int advance() const { return advance_; }  // pixels
+    qint64 advance() const { return advance_; }  // pixels
     // Draws the line with its baseline at `baseline`; bars reach up by the text size but never
     // above `top`.
-    void draw(QPainter& painter, int x, int baseline, int top) const;
+    void draw(QPainter& painter, qint64 x, qint64 baseline, qint64 top) const;
 
     // The plug-in's width bytes: 1 to 5 a bar of that many modules, 251 to 255 a space of 5 to 1
     // modules; anything else neither (0).
@@ -39,7 +39,7 @@ private:
     QByteArray widths_;
     int module_;
     int textSize_;
-    int advance_ = 0;
+    qint64 advance_ = 0;
 };
 
 }  // namespace ambrel::barcodes

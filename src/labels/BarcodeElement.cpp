@@ -1,4 +1,5 @@
 #include "labels/Barcodes.h"
+#include "labels/Coordinates.h"
 #include "labels/Elements.h"
 #include "labels/LabelServices.h"
 #include "platform/Numbers.h"
@@ -63,8 +64,9 @@ void renderBarcode(const Element& element) {
                             .symbology = symbology,
                             .size = plainSize};
     const int bars = barcodes::measurecode(symbol);
-    if (platform::sameText(align, u"Centre")) symbol.x = platform::wholeNumber(element.x + (boxWidth - bars) / 2.0);
-    if (platform::sameText(align, u"Right")) symbol.x = element.x + (boxWidth - bars);
+    if (platform::sameText(align, u"Centre"))
+        symbol.x = platform::wholeNumber(element.x + (double(boxWidth) - bars) / 2.0);
+    if (platform::sameText(align, u"Right")) symbol.x = heldCoordinate(qint64(element.x) + boxWidth - bars);
 
     if (thermalout == ThermalOutput::Commands) {
         if (!pageInRange()) return;

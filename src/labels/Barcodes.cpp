@@ -1,6 +1,7 @@
 #include "labels/Barcodes.h"
 
 #include "labels/BarFontText.h"
+#include "labels/Coordinates.h"
 #include "labels/Parselabels.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -89,11 +90,11 @@ int moduleWidth(int size) {
 }
 
 int measurecode(const Symbol& symbol) {
-    const int module = moduleWidth(symbol.size);
-    int width = 0;
+    const qint64 module = moduleWidth(symbol.size);
+    qint64 width = 0;
     for (char c : firstLine(symbol.widths))
         width += module * (BarFontText::barModules(c) + BarFontText::spaceModules(c));
-    return width;
+    return parselabels::heldCoordinate(width);
 }
 
 QString btrim(const QString& text) {
@@ -125,32 +126,35 @@ QString plainReadableText(const QString& symbology, const QByteArray& lastLine) 
 }
 
 int drawcode(QPainter& g, const Symbol& symbol) {
+    using parselabels::heldCoordinate;
+    // Positions in 64 bits: a layout may place or size the symbol beyond the last coordinate.
     const int t = symbol.textSize;
-    const int bottom = symbol.y + platform::wholeNumber(symbol.height * 2.8346);
+    const qint64 bottom = qint64(symbol.y) + platform::wholeNumber(symbol.height * 2.8346);
     const QList<QByteArray> lines = symbol.widths.split('\r');
     const qsizetype n = lines.size();
     const int module = moduleWidth(symbol.size);
     labelcodes::SetFract_Enable(1);
 
-    const int barHeight = bottom - t - symbol.y;
+    const qint64 barHeight = bottom - t - symbol.y;
     QList<QRect> bars;
-    int cursor = symbol.x;
+    qint64 cursor = symbol.x;
     for (char c : lines.first()) {
         if (const int bar = BarFontText::barModules(c); bar > 0) {
-            if (barHeight > 0 && module > 0) bars.append(QRect(cursor, symbol.y, module * bar, barHeight));
-            cursor += module * bar;
+            if (barHeight > 0 && module > 0)
+                bars.append(parselabels::heldRect(cursor, symbol.y, qint64(module) * bar, barHeight));
+            cursor += qint64(module) * bar;
         } else {
-            cursor += module * BarFontText::spaceModules(c);
+            cursor += qint64(module) * BarFontText::spaceModules(c);
         }
     }
-    const int barWidth = cursor - symbol.x;
+    const qint64 barWidth = cursor - symbol.x;
     // All bars in one fill: a printer or PDF page gets one drawing state for the whole symbol.
     fillAll(g, bars);
 
     if (symbol.readable && n >= 2) {
         const Readable readable = readableOf(symbol.symbology);
         QString text;
-        int textWidth = 0;
+        qint64 textWidth = 0;
         std::optional<BarFontText> digits;
         if (readable == Readable::BarFont) {
             if (n >= 3) BarFontText(lines.at(n - 2), module, t).draw(g, symbol.x, bottom - t, symbol.y);
@@ -163,17 +167,17 @@ int drawcode(QPainter& g, const Symbol& symbol) {
             text = plainReadableText(symbol.symbology, lines.at(n - 1));
             textWidth = QFontMetrics(arial).horizontalAdvance(text);
         }
-        int textX = symbol.x;
-        if (symbol.align == 1) textX = symbol.x + platform::wholeNumber(barWidth / 2.0 - textWidth / 2.0);
+        qint64 textX = symbol.x;
+        if (symbol.align == 1) textX = qint64(symbol.x) + platform::wholeNumber(barWidth / 2.0 - textWidth / 2.0);
         if (symbol.align == 2) textX = symbol.x + barWidth - textWidth;
         if (digits) {
             digits->draw(g, textX, bottom, bottom - t);
         } else {
-            g.drawText(textX, bottom, text);
+            g.drawText(heldCoordinate(textX), heldCoordinate(bottom), text);
         }
     }
     labelcodes::SetFract_Enable(0);
-    return barWidth;
+    return heldCoordinate(barWidth);
 }
 
 }  // namespace ambrel::barcodes

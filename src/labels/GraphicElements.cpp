@@ -1,3 +1,4 @@
+#include "labels/Coordinates.h"
 #include "labels/Elements.h"
 #include "labels/LabelServices.h"
 #include "platform/Numbers.h"
@@ -9,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ambrel::parselabels {
 
@@ -17,30 +19,32 @@ namespace {
 bool drawsGraphics(const Element& element) { return element.g != nullptr && thermalout != ThermalOutput::Commands; }
 
 // The framework's pen: a square of the pen width whose corner follows the path, so that a line
-// covers its start point and extends right and down from it.
-void strokeLine(QPainter& g, int x1, int y1, int x2, int y2, int pen) {
+// covers its start point and extends right and down from it. Ends in 64 bits: a layout may put
+// them past the last coordinate.
+void strokeLine(QPainter& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2, int pen) {
     if (pen <= 0) return;
     const QColor ink = g.pen().color();
     if (y1 == y2) {
-        g.fillRect(std::min(x1, x2), y1, std::abs(x2 - x1) + pen, pen, ink);
+        g.fillRect(heldRect(std::min(x1, x2), y1, std::abs(x2 - x1) + pen, pen), ink);
     } else if (x1 == x2) {
-        g.fillRect(x1, std::min(y1, y2), pen, std::abs(y2 - y1) + pen, ink);
+        g.fillRect(heldRect(x1, std::min(y1, y2), pen, std::abs(y2 - y1) + pen), ink);
     } else {
         g.save();
         g.setPen(QPen(ink, pen, Qt::SolidLine, Qt::SquareCap));
         const double half = pen / 2.0;
-        g.drawLine(QPointF(x1 + half, y1 + half), QPointF(x2 + half, y2 + half));
+        g.drawLine(QPointF(heldCoordinate(x1) + half, heldCoordinate(y1) + half),
+                   QPointF(heldCoordinate(x2) + half, heldCoordinate(y2) + half));
         g.restore();
     }
 }
 
 // An outline drawn inside the rectangle, pen wide: its four sides in one fill.
-void frame(QPainter& g, int x, int y, int w, int h, int pen, const QColor& ink) {
+void frame(QPainter& g, qint64 x, qint64 y, qint64 w, qint64 h, int pen, const QColor& ink) {
     if (pen <= 0 || w <= 0 || h <= 0) return;
-    const int across = std::min(pen, h);
-    const int down = std::min(pen, w);
-    const QRect sides[] = {QRect(x, y, w, across), QRect(x, y + h - across, w, across), QRect(x, y, down, h),
-                           QRect(x + w - down, y, down, h)};
+    const qint64 across = std::min<qint64>(pen, h);
+    const qint64 down = std::min<qint64>(pen, w);
+    const QRect sides[] = {heldRect(x, y, w, across), heldRect(x, y + h - across, w, across), heldRect(x, y, down, h),
+                           heldRect(x + w - down, y, down, h)};
     const QPen before = g.pen();
     const QBrush brush = g.brush();
     g.setPen(Qt::NoPen);
@@ -67,7 +71,8 @@ void renderLine(const Element& element) {
     const DeviceGeometry& geometry = *element.geometry;
     const int w = geometry.length(line.number(4));
     const int h = geometry.length(line.number(5));
-    strokeLine(*element.g, element.x, element.y, element.x + w, element.y + h, geometry.points(line.number(6)));
+    strokeLine(*element.g, element.x, element.y, qint64(element.x) + w, qint64(element.y) + h,
+               geometry.points(line.number(6)));
 }
 
 void renderRectangle(const Element& element) {
@@ -95,7 +100,7 @@ void renderIndicator(const Element& element) {
     const int h = geometry.length(line.number(5));
     const QString outline = line.value(8);
     if (outline.isEmpty()) {
-        g.fillRect(element.x, element.y, w, h, colour);
+        g.fillRect(heldRect(element.x, element.y, w, h), colour);
     } else {
         frame(g, element.x, element.y, w, h, geometry.points(platform::leadingNumber(outline)), colour);
     }
@@ -127,8 +132,8 @@ void renderPicture(const Element& element) {
     currentpicture = picture;
     if (picture.isNull()) return;
     const DeviceGeometry& geometry = *element.geometry;
-    element.g->drawImage(QRect(element.x, element.y, geometry.length(line.number(4)), geometry.length(line.number(5))),
-                         picture);
+    element.g->drawImage(
+        heldRect(element.x, element.y, geometry.length(line.number(4)), geometry.length(line.number(5))), picture);
 }
 
 }  // namespace ambrel::parselabels

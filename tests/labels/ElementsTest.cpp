@@ -184,6 +184,47 @@ TEST_F(Elements, TextsBeyondAnyCoordinateDrawNothing) {
     }
 }
 
+// Bars, lines and boxes that reach past the last coordinate (a damaged layout's sizes) are drawn
+// on the page up to its edge; their far ends are held there instead of wrapping round to the
+// other side of the element.
+TEST_F(Elements, ShapesPastTheLastCoordinateEndAtTheEdgeOfThePage) {
+    const QString far = QStringLiteral("99999999999999");
+    const int top = mmPixels(10);
+    struct Case {
+        const char* name;
+        QString line;
+        QRect ink;    // some of it is dark
+        QRect clear;  // none of it is
+    } cases[] = {
+        {"a barcode's bars",
+         u"<Barcode|X=10|Y=10|W=100|H="_qs + far +
+             u"|Data=\"501234567890\"|Type=EAN 13|Width=76|Align=|Item=1|Humans=1|"_qs,
+         QRect(0, 199, 300, 1), QRect(0, 0, 300, top)},
+        {"a line across", u"<Line|X=10|Y=10|W="_qs + far + u"|H=0|WW=2||||>"_qs, QRect(290, top, 10, 2),
+         QRect(0, 0, top, 200)},
+        {"a line down", u"<Line|X=10|Y=10|W=0|H="_qs + far + u"|WW=2||||>"_qs, QRect(top, 190, 2, 10),
+         QRect(0, 0, 300, top)},
+        {"a box's top side", u"<Rectangle|X=10|Y=10|W="_qs + far + u"|H=20|WW=2|>"_qs, QRect(290, top, 10, 2),
+         QRect(0, 0, top, 200)},
+        {"an indicator's fill", u"<I|X=10|Y=10|W="_qs + far + u"|H=20|Data=\"IN\"|Colours=IN-0,0,0~||"_qs,
+         QRect(290, top + 5, 10, 5), QRect(0, 0, top, 200)},
+    };
+    const auto inkIn = [](const QImage& picture, const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (dark(picture, x, y)) return true;
+            }
+        }
+        return false;
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QImage picture = draw(row.line);
+        EXPECT_TRUE(inkIn(picture, row.ink));
+        EXPECT_FALSE(inkIn(picture, row.clear));
+    }
+}
+
 TEST_F(Elements, BarcodesInTheirBoxes) {
     parselabels::thermalout = ThermalOutput::Commands;
     const auto barcode = [](const QString& size, const QString& tail) {
