@@ -6,6 +6,7 @@
 #include "platform/ScriptedResponder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -82,6 +83,16 @@ void check(bool condition, const char* what, const QString& detail) {
     std::fprintf(stderr, "Fuzz check failed: %s\n%s\n", what, detail.toUtf8().constData());
     std::abort();
 }
+
+QSet<QString> entries(const QString& folder) {
+    QSet<QString> found;
+    QDirIterator walk(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) found.insert(QDir(folder).relativeFilePath(walk.next()));
+    return found;
+}
+
+QString listed(const QSet<QString>& names) { return QStringList(names.begin(), names.end()).join(u'\n'); }
 
 QByteArray bytes(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <cstddef>
@@ -41,6 +42,12 @@ public:
 private:
     QString previous_;
 };
+
+// Every entry under the folder (hidden ones too), by its path inside it: what an input made is
+// the difference of two walks.
+QSet<QString> entries(const QString& folder);
+// The names one a line, for a check's detail.
+QString listed(const QSet<QString>& names);
 
 // Ends the run with the message when the condition fails: a fuzzing run records the input, a
 // replay fails its test.

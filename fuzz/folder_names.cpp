@@ -7,7 +7,6 @@
 #include "prefs/PrefsFolder.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
@@ -18,16 +17,6 @@ using namespace ambrel;
 namespace {
 
 constexpr qsizetype kNames = 16;
-
-QSet<QString> entries(const QString& folder) {
-    QSet<QString> found;
-    QDirIterator walk(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext()) found.insert(QDir(folder).relativeFilePath(walk.next()));
-    return found;
-}
-
-QString listed(const QSet<QString>& names) { return QStringList(names.begin(), names.end()).join(u'\n'); }
 
 // An application folder inside a folder of its own, which is the current folder while a name is
 // used: a name that leaves the application folder, or is taken relative to the current folder,
@@ -59,21 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::clearMessages();
     const QStringList names = QString::fromUtf8(fuzzing::bytes(data, size)).split(u'\n');
     for (const QString& name : names.mid(0, kNames)) {
-        const QSet<QString> before = entries(s.root.path());
+        const QSet<QString> before = fuzzing::entries(s.root.path());
         std::optional<QString> folder;
         {
             const fuzzing::CurrentFolder inside(s.root.path());
             folder = init::getanyfolder(name);
         }
         fuzzing::check(folder.has_value() == init::plainFolderName(name), "a plain name gives its folder", name);
-        QSet<QString> made = entries(s.root.path()) - before;
+        QSet<QString> made = fuzzing::entries(s.root.path()) - before;
         if (folder) {
             const QFileInfo info(*folder);
             fuzzing::check(info.absolutePath() == s.app && info.fileName() == name,
                            "the folder lies directly inside the application folder", *folder);
             made.remove(QStringLiteral("app/") + name);
         }
-        fuzzing::check(made.isEmpty(), "nothing else is made", listed(made));
+        fuzzing::check(made.isEmpty(), "nothing else is made", fuzzing::listed(made));
         QDir(s.app).removeRecursively();
         QDir().mkpath(s.app);
     }

@@ -9,7 +9,6 @@
 #include "platform/Application.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,17 +18,6 @@ using namespace ambrel;
 namespace {
 
 constexpr qsizetype kRequests = 8;
-
-// Every entry under the folder, by its path inside it.
-QSet<QString> entries(const QString& folder) {
-    QSet<QString> found;
-    QDirIterator walk(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext()) found.insert(QDir(folder).relativeFilePath(walk.next()));
-    return found;
-}
-
-QString listed(const QSet<QString>& names) { return QStringList(names.begin(), names.end()).join(u'\n'); }
 
 struct Setting {
     bool ready = false;
@@ -46,7 +34,7 @@ Setting& setting() {
             {init::userbase, QStringLiteral("insert into users (userfield0, userfield1) values ('U1', 'Ann')")},
             {init::locbase, QStringLiteral("insert into locations (locfield0) values ('L1')")},
         });
-        state.appEntries = entries(fuzzing::appFolder());
+        state.appEntries = fuzzing::entries(fuzzing::appFolder());
         state.ready = databases && state.current.isValid();
         return true;
     }();
@@ -82,12 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzing::check(!platform::quitRequested(), "a request never ends the program", parameter);
         fuzzing::check(reply.handled || reply.reply.isEmpty(), "a request not handled gets no reply", reply.reply);
 
-        QSet<QString> made = entries(fuzzing::appFolder()) - s.appEntries;
+        QSet<QString> made = fuzzing::entries(fuzzing::appFolder()) - s.appEntries;
         for (auto entry = made.begin(); entry != made.end();)
             entry = fuzzing::databaseFile(*entry) ? made.erase(entry) : ++entry;
-        fuzzing::check(made.isEmpty(), "no file but the program's databases is made", listed(made));
-        const QSet<QString> elsewhere = entries(s.current.path());
-        fuzzing::check(elsewhere.isEmpty(), "no file is made in the current folder", listed(elsewhere));
+        fuzzing::check(made.isEmpty(), "no file but the program's databases is made", fuzzing::listed(made));
+        const QSet<QString> elsewhere = fuzzing::entries(s.current.path());
+        fuzzing::check(elsewhere.isEmpty(), "no file is made in the current folder", fuzzing::listed(elsewhere));
     }
     return 0;
 }
