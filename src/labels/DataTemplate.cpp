@@ -8,6 +8,8 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
+#include <limits>
+
 namespace ambrel::parselabels {
 
 namespace {
@@ -36,9 +38,10 @@ QString builddata(const platform::RecordSet* record, const QString& dataTemplate
         } else if (first == u'<') {
             result += relatedfieldformat(part.mid(1), record);
         } else if (first == u'~') {
-            const int column = platform::wholeNumber(platform::leadingNumber(QStringView(part).mid(1))) + 1;
-            if (csv == nullptr) continue;
-            if (const auto field = csv->idxField(column))
+            // Counted in 64 bits: a column number past the last int names no column.
+            const qint64 column = qint64(platform::wholeNumber(platform::leadingNumber(QStringView(part).mid(1)))) + 1;
+            if (csv == nullptr || column > std::numeric_limits<int>::max()) continue;
+            if (const auto field = csv->idxField(int(column)))
                 result = platform::withoutCode194(result + field->stringValue());
         } else if (record != nullptr) {
             if (first == u'z' || first == u'Z') {

@@ -59,6 +59,7 @@ TEST_F(DataTemplate, PartsOfATemplate) {
         {"z1 is the first record column", QStringLiteral("z1"), true, true, QStringLiteral("A1")},
         {"CSV column without a reader", QStringLiteral("~0"), true, false, QString()},
         {"CSV column beyond the row", QStringLiteral("~9"), true, true, QString()},
+        {"CSV column beyond any count", QStringLiteral("~99999999999"), true, true, QString()},
         {"field without a record", QStringLiteral("itemfield0"), false, true, QString()},
         {"z column 0", QStringLiteral("z0"), true, true, QString()},
         {"seconds as a short date", QStringLiteral("seconds"), true, true, QStringLiteral("02/01/2026")},
