@@ -40,78 +40,78 @@ EventBinding customHandler(std::string_view control, std::string_view event) {
 }
 
 Row::Row(std::string_view kind, std::string_view name, int index) {
-    spec_.kind = kind;
-    spec_.name = name;
-    spec_.index = index;
+    control_.kind = kind;
+    control_.name = name;
+    control_.index = index;
 }
 
 Row& Row::in(ParentRef parent, int page) {
-    spec_.parent = parent;
-    spec_.page = page;
+    control_.parent = parent;
+    control_.page = page;
     return *this;
 }
 
 Row& Row::at(int left, int top, int width, int height) {
-    spec_.left = left;
-    spec_.top = top;
-    spec_.width = width;
-    spec_.height = height;
+    control_.left = left;
+    control_.top = top;
+    control_.width = width;
+    control_.height = height;
     return *this;
 }
 
 Row& Row::hidden() {
-    spec_.visible = false;
+    control_.visible = false;
     return *this;
 }
 
 Row& Row::disabled() {
-    spec_.enabled = false;
+    control_.enabled = false;
     return *this;
 }
 
 Row& Row::text(std::string_view text) {
-    spec_.text = text;
+    control_.text = text;
     return *this;
 }
 
 Row& Row::font(FontSpec font) {
-    spec_.font = font;
+    control_.font = font;
     return *this;
 }
 
 Row& Row::align(Align align) {
-    spec_.align = align;
+    control_.align = align;
     return *this;
 }
 
 Row& Row::colour(Rgb colour) {
-    spec_.textColor = colour;
+    control_.textColor = colour;
     return *this;
 }
 
 Row& Row::multiline() {
-    spec_.multiline = true;
+    control_.multiline = true;
     return *this;
 }
 
 Row& Row::help(std::string_view tag) {
-    spec_.helpTag = tag;
+    control_.helpTag = tag;
     return *this;
 }
 
 Row& Row::tab(int order) {
-    spec_.tabOrder = order;
+    control_.tabOrder = order;
     return *this;
 }
 
 Row& Row::set(std::string_view key, SettingValue value) {
-    for (Setting& setting : spec_.settings) {
+    for (Setting& setting : control_.settings) {
         if (setting.key == key) {
             setting.value = value;
             return *this;
         }
     }
-    spec_.settings.push_back({key, value});
+    control_.settings.push_back({key, value});
     return *this;
 }
 
@@ -121,12 +121,12 @@ Row& Row::set(std::initializer_list<Setting> settings) {
 }
 
 Row& Row::on(std::initializer_list<Event> events) {
-    for (EventBinding& binding : handlers(spec_.name, events)) spec_.events.push_back(std::move(binding));
+    for (EventBinding& binding : handlers(control_.name, events)) control_.events.push_back(std::move(binding));
     return *this;
 }
 
 Row& Row::on(EventBinding binding) {
-    spec_.events.push_back(std::move(binding));
+    control_.events.push_back(std::move(binding));
     return *this;
 }
 

@@ -66,12 +66,11 @@ public:
     Row& on(std::initializer_list<Event> events);
     Row& on(EventBinding binding);
 
-    const ControlSpec& spec() const { return spec_; }
-    operator ControlSpec() const& { return spec_; }
-    operator ControlSpec() && { return std::move(spec_); }
+    operator ControlSpec() const& { return control_; }
+    operator ControlSpec() && { return std::move(control_); }
 
 private:
-    ControlSpec spec_;
+    ControlSpec control_;
 };
 
 Row canvas(std::string_view name, int index = platform::kNoIndex);
