@@ -6,7 +6,6 @@
 #include "app/MainListHost.h"
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
-#include "app/RecordPagesServices.h"
 #include "app/ShellCalls.h"
 #include "app/Startup.h"
 #include "app/splashscreen.h"

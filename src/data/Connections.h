@@ -63,4 +63,24 @@ Connection openAMServDatabase(const QString& host, const QString& databaseName, 
 // client (tests).
 void resetConnections();
 
+// A database opened for one operation and given back when the operation leaves, by any road.
+class OpenDatabase {
+public:
+    explicit OpenDatabase(const QString& name) : db_(dbopen(name)) {}
+    ~OpenDatabase() { close(); }
+    OpenDatabase(const OpenDatabase&) = delete;
+    OpenDatabase& operator=(const OpenDatabase&) = delete;
+
+    explicit operator bool() const { return db_ != nullptr; }
+    platform::Database& operator*() const { return *db_; }
+    platform::Database* operator->() const { return db_.get(); }
+    void close() {
+        dbclose(db_);
+        db_.reset();
+    }
+
+private:
+    Connection db_;
+};
+
 }  // namespace ambrel::databaseutils

@@ -15,25 +15,7 @@ class RecordSet;
 // What the record operations share among themselves.
 namespace ambrel::datastore::detail {
 
-// A database opened for one operation and given back when the operation leaves, by any road.
-class OpenDatabase {
-public:
-    explicit OpenDatabase(const QString& name) : db_(databaseutils::dbopen(name)) {}
-    ~OpenDatabase() { close(); }
-    OpenDatabase(const OpenDatabase&) = delete;
-    OpenDatabase& operator=(const OpenDatabase&) = delete;
-
-    explicit operator bool() const { return db_ != nullptr; }
-    platform::Database& operator*() const { return *db_; }
-    platform::Database* operator->() const { return db_.get(); }
-    void close() {
-        databaseutils::dbclose(db_);
-        db_.reset();
-    }
-
-private:
-    databaseutils::Connection db_;
-};
+using databaseutils::OpenDatabase;
 
 // A text as a bound value: an empty text is stored as "", never as NULL.
 QVariant bound(const QString& text);

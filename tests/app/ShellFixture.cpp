@@ -58,7 +58,7 @@ void ShellFixture::SetUp() {
     ui::handheld::setSerialPortNamesForTests(QStringList());
     setResourcesFolderForTests(path(QStringLiteral("Resources")));
     App::instance().installServices();
-    // After the program's own record commands, which the start-up installs.
+    // After the record commands that App::installServices installs (the item details).
     ui::MainServices::current().records = commands_;
     // The sharing servers of tests running side by side must not meet on the same ports.
     mainWindow().mserversocket().port = 0;

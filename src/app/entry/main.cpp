@@ -1,6 +1,5 @@
 #include "app/App.h"
 #include "app/PluginLoader.h"
-#include "app/RecordPagesServices.h"
 #include "app/ScriptingService.h"
 #include "labels/LabelEngine.h"
 #include "labels/LabelServices.h"
@@ -12,6 +11,7 @@
 #include "ui/main/BookingScreen.h"
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/MainNavigation.h"
+#include "ui/recordpages/RecordPages.h"
 #include "ui/settings/Showprefs.h"
 
 #include <QApplication>
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         ambrel::ui::installBookingScreen();
         ambrel::ui::installShowprefs();
         // The record pages' behaviour, with its calls of the booking engine and the lookup.
-        ambrel::app::installRecordPagesServices();
+        ambrel::ui::installRecordPages();
         // Another copy of the program already serves the scripting interface; this one goes on
         // without it.
         ambrel::app::ScriptingService scripting;

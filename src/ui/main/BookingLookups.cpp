@@ -39,20 +39,7 @@ public:
     LookupRunning& operator=(const LookupRunning&) = delete;
 };
 
-// A database opened for one lookup, given back on every road out.
-class OpenDatabase {
-public:
-    explicit OpenDatabase(const QString& name) : db_(databaseutils::dbopen(name)) {}
-    ~OpenDatabase() { databaseutils::dbclose(db_); }
-    OpenDatabase(const OpenDatabase&) = delete;
-    OpenDatabase& operator=(const OpenDatabase&) = delete;
-    platform::Database* operator->() const { return db_.get(); }
-    platform::Database& operator*() const { return *db_; }
-    explicit operator bool() const { return db_ != nullptr; }
-
-private:
-    databaseutils::Connection db_;
-};
+using databaseutils::OpenDatabase;
 
 QString setting(const char16_t* key) { return init::prefsdictionary.text(QString::fromUtf16(key)); }
 

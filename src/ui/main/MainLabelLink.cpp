@@ -1,5 +1,7 @@
 #include "ui/main/MainLabelLink.h"
 
+#include "labels/LayoutFiles.h"
+#include "labels/PrintDriver.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
@@ -102,6 +104,16 @@ int RecordList::columnCount() const { return main::instance().ListBox1().columnC
 RecordList& RecordList::instance() {
     static RecordList list;
     return list;
+}
+
+void runListLayout(QStringView layout, std::optional<ListedRecord> kind) {
+    parselabels::labelfolder.clear();
+    parselabels::SetLabelLayoutName(parselabels::layoutPath(layout.toString()));
+    parselabels::SetLabelListBox(&RecordList::instance());
+    RecordList::instance().nameRows(kind);
+    QString query = parselabels::labellayoutname;
+    parselabels::printlabel({}, query, parselabels::OutputMode::List);
+    RecordList::instance().nameRows(std::nullopt);
 }
 
 }  // namespace ambrel::ui

@@ -4,6 +4,8 @@
 #include "labels/WindowLink.h"
 #include "ui/main/ListedRecords.h"
 
+#include <QStringView>
+
 #include <optional>
 
 namespace ambrel::ui {
@@ -50,5 +52,10 @@ public:
 private:
     std::optional<ListedRecord> rowsName_;
 };
+
+// Runs a register's layout (a file of LabelTemplates, which names its own query and database) in
+// list mode into the record list, its rows marked as records of `kind`; with none they name no
+// record, so nothing opens or deletes them as records.
+void runListLayout(QStringView layout, std::optional<ListedRecord> kind);
 
 }  // namespace ambrel::ui

@@ -25,13 +25,7 @@ namespace {
 // The rows are marked as records of `kind`; with none they name no record (nothing deletes them).
 void runRegister(ui::main& w, QStringView layout, std::optional<ui::ListedRecord> kind) {
     if (w.TabPanel1().value() != ui::main::RecordListPage) importstuff::currentstartrecord = 0;
-    parselabels::labelfolder.clear();
-    QString query = parselabels::layoutPath(layout.toString());
-    parselabels::SetLabelLayoutName(query);
-    parselabels::SetLabelListBox(&ui::RecordList::instance());
-    ui::RecordList::instance().nameRows(kind);
-    parselabels::printlabel({}, query, parselabels::OutputMode::List);
-    ui::RecordList::instance().nameRows(std::nullopt);
+    ui::runListLayout(layout, kind);
     w.TabPanel1().setValue(ui::main::RecordListPage);
 }
 

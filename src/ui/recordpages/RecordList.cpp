@@ -46,18 +46,6 @@ QString countCaption(RecordKind kind, int count) {
     return QStringLiteral("Number of ") + titleOf(kind) + QStringLiteral("s: ") + QString::number(count);
 }
 
-// Runs a register's layout into the record list in list mode, its rows marked as records of the
-// kind; the lists run after it name no records unless their filler says so.
-void runRegister(QStringView layout, ListedRecord kind) {
-    parselabels::labelfolder.clear();
-    parselabels::SetLabelLayoutName(parselabels::layoutPath(layout.toString()));
-    parselabels::SetLabelListBox(&RecordList::instance());
-    RecordList::instance().nameRows(kind);
-    QString query = parselabels::labellayoutname;
-    parselabels::printlabel({}, query, parselabels::OutputMode::List);
-    RecordList::instance().nameRows(std::nullopt);
-}
-
 void runLayoutInForce(parselabels::OutputMode mode) {
     parselabels::SetLabelListBox(&RecordList::instance());
     QString query;
@@ -99,7 +87,7 @@ void getitemlist(main& window) {
     const std::optional<int> count = countRows(RecordKind::Item);
     if (!count) return;
     if (*count >= 0) setControlText(window, u"countfiel", platform::kNoIndex, countCaption(RecordKind::Item, *count));
-    runRegister(layouts::kItemList, ListedRecord::Item);
+    runListLayout(layouts::kItemList, ListedRecord::Item);
 }
 
 void getlocationlist(main& window) {
@@ -111,7 +99,7 @@ void getlocationlist(main& window) {
         setControlText(window, u"countfiel", platform::kNoIndex, countCaption(RecordKind::Location, *count));
     }
     importstuff::currentstartrecord = 0;
-    runRegister(layouts::kLocationList, ListedRecord::Location);
+    runListLayout(layouts::kLocationList, ListedRecord::Location);
     window.TabPanel1().setValue(main::RecordListPage);
 }
 
