@@ -82,7 +82,7 @@ public:
     }
 
     bool book(const Booking& booking) {
-        const datastore::BookingMoments moments = datastore::bookingMoments(booking.dueBack);
+        const datastore::BookingMoments moments = datastore::bookingMoments(booking);
         const bool out = booking.direction == Direction::Out;
         bool ok = log_.transaction();
         ok = ok && run(log_, datastore::logInsertStatement(booking.direction),

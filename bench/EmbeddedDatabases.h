@@ -17,7 +17,7 @@ inline bool makeEmbeddedDatabases(const QString& folder) {
     datastore::datalocation = folder + u'/';
     init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
-    const bool made = databaseutils::initialisedatabasesA();
+    const bool made = databaseutils::initialisedatabasesA().ok();
     datastore::startingup = false;
     init::initialsetup = init::SetupState::Ready;
     return made;

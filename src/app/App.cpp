@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "desk/BookingDesk.h"
+#include "desk/RecordDesk.h"
 #include "app/BundlePictures.h"
 #include "app/DatabaseSetup.h"
 #include "app/ItemDetailsServices.h"
@@ -73,18 +75,18 @@ void App::installServices() {
     static MainListHost host;
     ui::setListWindowHost(&host);
     ui::settingsCalls().closesplash = &splashscreen::closeIt;
-    shellCalls().dbcount = [](const QString& table) { return datastore::dbcount(table); };
+    shellCalls().dbcount = [](const QString& table) { return desk::dbcount(table); };
     shellCalls().recordalreadyexists = [](const QString& table, const QString& id, int mode) {
-        return datastore::recordalreadyexists(table, id, static_cast<datastore::ExistenceCheck>(mode));
+        return desk::recordalreadyexists(table, id, static_cast<datastore::ExistenceCheck>(mode));
     };
     ui::NavigationLinks& links = ui::navigationLinks();
     links.dbgoto = [](int position, const QString& table, int usesearch) {
-        datastore::dbgoto(position, table, usesearch);
+        desk::dbgoto(position, table, usesearch);
     };
     links.dbitemgoto = [](const QString& id, const QString& table, int position) {
-        datastore::dbitemgoto(id, table, position);
+        desk::dbitemgoto(id, table, position);
     };
-    links.addnewrecord = &datastore::addnewrecord;
+    links.addnewrecord = &desk::addnewrecord;
     links.clearscreen = &datastore::clearscreen;
     links.currentdbindex = [](const QString& table) {
         const datastore::RecordKindRow* kind = datastore::recordKind(table);
@@ -102,7 +104,7 @@ void App::installServices() {
         picker.getlocationlist();
         picker.show();
     };
-    shellCalls().dbchangelocation = [] { return datastore::dbchangelocation(); };
+    shellCalls().dbchangelocation = [] { return desk::dbchangelocation(); };
     installItemDetailsServices();
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
     addMenuHandlers();

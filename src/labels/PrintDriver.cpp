@@ -249,8 +249,11 @@ bool PrintJob::openSource() {
         sourceWasEmpty_ = csv_->eof();
         return true;
     }
-    if (!globd) return false;
-    rows_ = databaseutils::datasqlselect(*globd, query_, values_);
+    if (!globd) {
+        platform::tell(globd.status());
+        return false;
+    }
+    rows_ = databaseutils::datasqlselect(*globd, query_, values_).take();
     sourceWasEmpty_ = !rows_ || rows_->eof();
     return true;
 }

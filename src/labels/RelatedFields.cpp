@@ -1,6 +1,7 @@
 #include "labels/RelatedFields.h"
 
 #include "data/Connections.h"
+#include "platform/Responder.h"
 #include "data/Gateway.h"
 #include "labels/FieldFormats.h"
 #include "labels/LayoutLine.h"
@@ -74,7 +75,10 @@ QString relatedfieldformat(const QString& reference, const platform::RecordSet* 
         database = openLayoutDatabase(key);
         opened = database != nullptr;
     }
-    if (!database) return {};
+    if (!database) {
+        platform::tell(database.status());
+        return {};
+    }
 
     const BoundQuery query = bindPlaceholders(line.section(u'|', 2, 2),
                                               [record](const QString& name) { return placeholderValue(name, record); });

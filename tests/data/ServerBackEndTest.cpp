@@ -26,8 +26,9 @@ namespace platform = ambrel::platform;
 // A query for items answers two rows; every other query, nothing.
 class RecordingClient final : public ServerClient {
 public:
-    std::shared_ptr<platform::Database> open(const QString& host, const QString& databaseName, const QString& userName,
-                                             const QString& password) override {
+    platform::Result<std::shared_ptr<platform::Database>> open(const QString& host, const QString& databaseName,
+                                                               const QString& userName,
+                                                               const QString& password) override {
         return std::make_shared<ServerHandle>(host, databaseName, userName, password);
     }
     platform::Result<std::unique_ptr<platform::RecordSet>> query(const ServerHandle& handle,

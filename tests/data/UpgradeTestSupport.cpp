@@ -1,5 +1,7 @@
 #include "data/UpgradeTestSupport.h"
 
+#include "platform/Responder.h"
+
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
@@ -36,7 +38,7 @@ void Installation::apply() const {
     datastore::dbusername = user;
     datastore::dbpassword = password;
     datastore::dbg1.reset();
-    if (server == platform::DatabaseBackend::Odbc) databaseutils::openODBCdb();
+    if (server == platform::DatabaseBackend::Odbc) platform::tell(databaseutils::openODBCdb());
 }
 
 void setUpDatabases() {

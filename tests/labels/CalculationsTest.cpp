@@ -80,7 +80,7 @@ TEST_F(Calculations, LineCalculationsAndRunningSums) {
 
     // Without a connection nothing happens; without a record only the slot counter starts again.
     parselabels::gcalc = 42;
-    parselabels::getlinecalcs(nullptr, line, &record);
+    parselabels::getlinecalcs(databaseutils::Connection(), line, &record);
     EXPECT_EQ(parselabels::gcalc, 42);
     parselabels::getlinecalcs(database, line, nullptr);
     EXPECT_EQ(parselabels::gcalc, 1);

@@ -221,9 +221,11 @@ void ListWindow::fill(QStringView key, const QString& statement, const QVariantL
     if (key == u"ambreluser" && shiftHeld()) {
         list.addRow({QStringLiteral("0000"), QStringLiteral("Nobody"), QStringLiteral("Not Recommended")});
     }
+    if (!db) platform::tell(db.status());
     if (db) {
-        std::unique_ptr<platform::RecordSet> rows =
-            databaseutils::datasqlselect(*db, chosen, statement.isEmpty() ? QVariantList() : values);
+        auto rows = databaseutils::datasqlselect(*db, chosen, statement.isEmpty() ? QVariantList() : values);
+        // A refused query is told with the back end's words: the list is not merely empty.
+        if (!rows) platform::tell(rows.status());
         if (rows && !rows->eof()) {
             const recordlists::Positions positions = recordlists::positionsFor(kind, *rows);
             QList<QStringList> cells;

@@ -4,6 +4,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/DatabaseBackup.h"
+#include "platform/Responder.h"
 #include "navigation/PersonalityFiles.h"
 #include "navigation/RecordWordCaptions.h"
 #include "platform/Pictures.h"
@@ -57,7 +58,7 @@ void MainNavigation::install() {
 }
 
 void MainNavigation::Event_Open(main& window) {
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     tilepic(window, nullptr, QStringLiteral("bgt"));
     MainServices::current().handhelds->initkeycodes(window);
 }
@@ -69,7 +70,7 @@ void MainNavigation::Event_Close(main& window) {
         datastore::dbg1->close();
         datastore::dbg1.reset();
     }
-    databaseutils::dbbackupprep();
+    platform::tell(databaseutils::dbbackupprep());
 }
 
 void MainNavigation::dobuttons(main& window, int command) { pagecommands::dobuttons(window, command); }

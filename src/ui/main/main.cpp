@@ -12,17 +12,17 @@
 #include "platform/widgets/WindowInstance.h"
 #include "prefs/SettingsHooks.h"
 #include "ui/common/CalBlock.h"
-#include "ui/main/HTTPSocket.h"
+#include "net/HTTPSocket.h"
 #include "ui/main/MainEngineFields.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainTables.h"
 #include "ui/main/MainWindowPreferences.h"
-#include "ui/main/SMTPSocket.h"
-#include "ui/main/Serial.h"
-#include "ui/main/ServerSocket.h"
-#include "ui/main/TCPSocket.h"
+#include "net/SMTPSocket.h"
+#include "net/Serial.h"
+#include "net/ServerSocket.h"
+#include "net/TCPSocket.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #include "ui/recordpages/FieldEditing.h"
 
+#include "desk/RecordDesk.h"
 #include "core/EditRight.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
@@ -162,7 +163,7 @@ void itemMenuChoice(main& window, int index, const QString& chosen) {
         platform::sameText(chosen,
                            QStringLiteral("Clone ") + init::data1title + QStringLiteral(" With Next Serial Number")) &&
         init::checkEditRight()) {
-        datastore::cloneitemonscreen();
+        desk::cloneitemonscreen();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/recordpages/Find.h"
 
+#include "desk/RecordDesk.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
 #include "import/Importstuff.h"
@@ -105,7 +106,7 @@ void dofind(main& window) {
                                       QStringLiteral("s on record"));
         return;
     }
-    datastore::dbsearch(row.table);
+    desk::dbsearch(row.table);
 }
 
 void registerFindHandlers() {

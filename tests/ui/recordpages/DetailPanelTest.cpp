@@ -1,6 +1,8 @@
 // The item page's detail panel: its views, tab buttons and History menu, the first heading, the
 // date range and the double-click on a row.
 #include "ui/recordpages/RecordPagesTest.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 
 #include "core/Init.h"
 #include "data/RecordStore.h"
@@ -29,7 +31,7 @@ protected:
         booking(u"U3"_s, QDate(2026, 12, 1));
         booking(u"U2"_s, QDate(2026, 11, 1));
         showPage(ui::main::ItemPage);
-        datastore::dbitemgoto(u"I2"_s, u"items", 1);
+        desk::dbitemgoto(u"I2"_s, u"items", 1);
     }
     void booking(const QString& userId, const QDate& day) {
         execute(init::logbase, u"insert into log (itemid, userid, date, seconds) values (?, ?, ?, ?)"_s,

@@ -1,5 +1,7 @@
 // The find strip: the find menu's targets, the search box's keys and the checks before a search.
 #include "ui/recordpages/RecordPagesTest.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 
 #include "core/Init.h"
 #include "data/RecordStore.h"
@@ -54,7 +56,7 @@ TEST_P(FindStrip, TheMenuSetsTheTargetFromTheTitlesInForce) {
 }
 
 TEST_P(FindStrip, ReturnSavesTheRecordOnScreenAndChecksBeforeSearching) {
-    datastore::dbitemgoto(u"A1"_s, u"items", 0);
+    desk::dbitemgoto(u"A1"_s, u"items", 0);
     showPage(ui::main::ItemPage);
     typeKeys(item(2), u"Acme"_s);
     window().currentitem = 1;

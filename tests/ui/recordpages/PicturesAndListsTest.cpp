@@ -1,6 +1,8 @@
 // Record pictures, the holder-name relay, the loan lists of the user and location pages, and the
 // import wizard's option menus.
 #include "ui/recordpages/RecordPagesTest.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 
 #include "core/Datastore.h"
 #include "core/Init.h"
@@ -56,7 +58,7 @@ protected:
 TEST_P(RecordPictures, AChosenPictureBecomesASquareThumbnailStoredOnLeaving) {
     insert(u"users"_s, u"U1"_s);
     showPage(ui::main::UserPage);
-    datastore::dbitemgoto(u"U1"_s, u"users", 0);
+    desk::dbitemgoto(u"U1"_s, u"users", 0);
     struct Case {
         int width;
         int height;
@@ -144,7 +146,7 @@ TEST_P(RecordPictures, ADoubleClickedLoanOpensTheItemAtItsPlace) {
     recount();
     init::data1title = u"stock item"_s;
     showPage(ui::main::UserPage);
-    datastore::dbitemgoto(u"U1"_s, u"users", 0);
+    desk::dbitemgoto(u"U1"_s, u"users", 0);
     typeKeys(user(2), u"Bo"_s);
     auto& loans = static_cast<platform::ListBox&>(control("ListBox4"));
     loans.deleteAllRows();

@@ -1,6 +1,6 @@
 #include "ui/settings/SettingsFixture.h"
 
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "platform/Text.h"
@@ -12,7 +12,7 @@
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainNavigation.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/ServerSocket.h"
+#include "net/ServerSocket.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsCalls.h"
@@ -47,7 +47,7 @@ void RecordingNavigation::setpopup(main&, platform::PopupMenu& menu, const QStri
 void SettingsFixture::SetUp() {
     AppTest::SetUp();
     registerCommonControls();
-    const platform::Status plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+    const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath());
     ASSERT_TRUE(plugin.ok()) << plugin.reason().toStdString();
     init::resetPrefsState();
     init::PasswordHash::setIterationsForTests(1000);

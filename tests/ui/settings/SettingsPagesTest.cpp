@@ -12,7 +12,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "prefs/SettingsHooks.h"
 #include "ui/UiTestHelpers.h"
-#include "ui/main/ServerSocket.h"
+#include "net/ServerSocket.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsBindings.h"

@@ -1,8 +1,8 @@
-#include "ui/main/Serial.h"
+#include "net/Serial.h"
 
 #include <QSerialPort>
 
-namespace ambrel::ui {
+namespace ambrel::net {
 
 Serial::Serial(QObject* parent) : QObject(parent), port_(new QSerialPort(this)) {}
 
@@ -52,4 +52,4 @@ void Serial::poll() {
 
 qint64 Serial::bytesAvailable() const { return port_->bytesAvailable(); }
 
-}  // namespace ambrel::ui
+}  // namespace ambrel::net

@@ -1,4 +1,4 @@
-#include "ui/main/HTTPSocket.h"
+#include "net/HTTPSocket.h"
 
 #include "platform/Application.h"
 #include "platform/Numbers.h"
@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace ambrel::ui {
+namespace ambrel::net {
 
 HTTPSocket::HTTPSocket(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {
     network_->setProxy(proxy());
@@ -71,19 +71,19 @@ QString HTTPSocket::post(const QString& url, const QList<QPair<QString, QString>
     return fetch(url, &body, timeoutSeconds, QByteArrayLiteral("application/x-www-form-urlencoded")).page;
 }
 
-datastore::LookupClient::Answer HTTPSocket::getPage(const QString& url, int timeoutSeconds) {
+HttpReply HTTPSocket::getPage(const QString& url, int timeoutSeconds) {
     return fetch(url, nullptr, timeoutSeconds);
 }
 
-datastore::LookupClient::Answer HTTPSocket::postPage(const QString& url, int timeoutSeconds) {
+HttpReply HTTPSocket::postPage(const QString& url, int timeoutSeconds) {
     // The form data cleared: the body is empty.
     const QByteArray body;
     return fetch(url, &body, timeoutSeconds, QByteArrayLiteral("application/x-www-form-urlencoded"));
 }
 
-datastore::LookupClient::Answer HTTPSocket::fetch(const QString& url, const QByteArray* body, int timeoutSeconds,
+HttpReply HTTPSocket::fetch(const QString& url, const QByteArray* body, int timeoutSeconds,
                                                   const QByteArray& contentType) {
-    if (waiting_) return {.outcome = Outcome::Busy};
+    if (waiting_) return {.outcome = HttpReply::Outcome::Busy};
     waiting_ = true;
     challengeAnswered_ = false;
     QNetworkRequest request{QUrl(url)};
@@ -101,17 +101,17 @@ datastore::LookupClient::Answer HTTPSocket::fetch(const QString& url, const QByt
         (yield ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) | QEventLoop::WaitForMoreEvents;
     while (!reply->isFinished() && limit.isActive()) wait.processEvents(flags);
 
-    Answer answer;
+    HttpReply answer;
     if (!reply->isFinished()) {
         // The time-out: no page.
         reply->abort();
     } else if (reply->error() != QNetworkReply::NoError &&
                reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 0) {
-        answer.outcome = Outcome::Failed;
+        answer.outcome = HttpReply::Outcome::Failed;
         waiting_ = false;
         emit Error(static_cast<int>(reply->error()));
     } else {
-        answer.outcome = Outcome::Page;
+        answer.outcome = HttpReply::Outcome::Page;
         answer.page = QString::fromUtf8(reply->readAll());
         QString headers;
         for (const auto& [name, value] : reply->rawHeaderPairs()) {
@@ -127,4 +127,4 @@ datastore::LookupClient::Answer HTTPSocket::fetch(const QString& url, const QByt
     return answer;
 }
 
-}  // namespace ambrel::ui
+}  // namespace ambrel::net

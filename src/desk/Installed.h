@@ -1,9 +1,9 @@
 #pragma once
 
-namespace ambrel::datastore {
+namespace ambrel::desk {
 
-// The view that the engine has of a window of another subsystem: the one that window installed, or
-// a stand-in while there is none.
+// The view that the desk has of a window of another subsystem: the one that window installed, or a
+// stand-in while there is none.
 template <class Interface, class StandIn>
 class Installed {
 public:
@@ -17,4 +17,4 @@ private:
     static inline Interface* current_ = nullptr;
 };
 
-}  // namespace ambrel::datastore
+}  // namespace ambrel::desk

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTcpSocket>
 
-namespace ambrel::ui {
+namespace ambrel::net {
 
 // A client socket with the address and port it is to connect to; its DataAvailable and
 // Connected events are the socket's readyRead and connected signals.
@@ -19,4 +19,4 @@ public:
     void connectToAddress() { connectToHost(address, static_cast<quint16>(port)); }
 };
 
-}  // namespace ambrel::ui
+}  // namespace ambrel::net

@@ -8,7 +8,7 @@
 
 class QSerialPort;
 
-namespace ambrel::ui {
+namespace ambrel::net {
 
 // A serial port set up by codes that count along fixed lists, as the handheld routines and the
 // thermal printer settings use them: speed 0..16 (300 to 460800 baud), data bits 0..3 (5 to 8),
@@ -48,4 +48,4 @@ private:
     QSerialPort* port_;
 };
 
-}  // namespace ambrel::ui
+}  // namespace ambrel::net

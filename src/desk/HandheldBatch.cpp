@@ -1,8 +1,8 @@
-#include "data/booking/HandheldBatch.h"
+#include "desk/HandheldBatch.h"
 
-#include "data/booking/Installed.h"
+#include "desk/Installed.h"
 
-namespace ambrel::datastore {
+namespace ambrel::desk {
 
 namespace {
 
@@ -22,4 +22,4 @@ HandheldBatch& handheldBatch() { return Batch::get(); }
 
 void setHandheldBatch(HandheldBatch* batch) { Batch::set(batch); }
 
-}  // namespace ambrel::datastore
+}  // namespace ambrel::desk

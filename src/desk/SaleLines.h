@@ -3,10 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-// What the book-out and book-in checks read of the point-of-sale window in booking mode 8. The
-// point-of-sale window installs its own view of its list and till fields; until then there is no
-// sale line.
-namespace ambrel::datastore {
+// What the desk reads of the point-of-sale window for the book-out and book-in checks in booking
+// mode 8. The point-of-sale window installs its own view of its list and till fields; until then
+// there is no sale line.
+namespace ambrel::desk {
 
 class SaleLines {
 public:
@@ -27,4 +27,4 @@ void setSaleLines(SaleLines* lines);  // not owned; nullptr restores the list wi
 // Cell n of a row, empty where the row has fewer cells.
 QString cell(const QStringList& row, int n);
 
-}  // namespace ambrel::datastore
+}  // namespace ambrel::desk

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "details/LookupClient.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QNetworkProxy>
@@ -15,13 +13,25 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
-namespace ambrel::ui {
+namespace ambrel::net {
 
-// The HTTP client of the internet lookup: synchronous GET and form POST with a time-out, an HTTP
+// How a request ended, and the page that came.
+struct HttpReply {
+    enum class Outcome {
+        Page,      // an answer came (its body may be empty)
+        NoAnswer,  // nothing within the time-out
+        Failed,    // no connection; the client has raised Error
+        Busy,      // another request still waits: one at a time
+    };
+    Outcome outcome = Outcome::NoAnswer;
+    QString page;
+};
+
+// An HTTP client (the internet lookup's): synchronous GET and form POST with a time-out, an HTTP
 // proxy, and the credentials asked for when a server wants them. While a request waits, the
 // program's other events run when yielding is on (user input only then); a second request made
 // meanwhile is refused.
-class HTTPSocket : public QObject, public datastore::LookupClient {
+class HTTPSocket : public QObject {
     Q_OBJECT
 
 public:
@@ -49,10 +59,9 @@ public:
     // The form fields are sent URL-encoded.
     QString post(const QString& url, const QList<QPair<QString, QString>>& form, int timeoutSeconds);
 
-    // The lookup's requests, with how they ended.
-    void setProxy(const QString& setting) override { setHttpProxyFromSetting(setting); }
-    Answer getPage(const QString& url, int timeoutSeconds) override;
-    Answer postPage(const QString& url, int timeoutSeconds) override;
+    // Requests with how they ended; the POST sends an empty form.
+    HttpReply getPage(const QString& url, int timeoutSeconds);
+    HttpReply postPage(const QString& url, int timeoutSeconds);
 
     // The owner fills in the credentials when the server of a page asks for them (true: they are
     // supplied). It is asked at most once per request, so that refused credentials end the request
@@ -65,7 +74,7 @@ signals:
     void PageReceived(const QString& url, int status, const QString& headers, const QString& content);
 
 private:
-    Answer fetch(const QString& url, const QByteArray* body, int timeoutSeconds,
+    HttpReply fetch(const QString& url, const QByteArray* body, int timeoutSeconds,
                  const QByteArray& contentType = QByteArray());
     QNetworkProxy proxyFor(const QUrl& url) const;
 
@@ -77,4 +86,4 @@ private:
     bool challengeAnswered_ = false;
 };
 
-}  // namespace ambrel::ui
+}  // namespace ambrel::net

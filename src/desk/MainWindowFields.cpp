@@ -1,9 +1,9 @@
-#include "data/booking/MainWindowFields.h"
+#include "desk/MainWindowFields.h"
 
-#include "data/booking/FieldValues.h"
-#include "data/booking/Installed.h"
+#include "desk/FieldValues.h"
+#include "desk/Installed.h"
 
-namespace ambrel::datastore {
+namespace ambrel::desk {
 
 namespace {
 
@@ -17,4 +17,4 @@ MainWindowFields& mainWindowFields() { return Fields::get(); }
 
 void setMainWindowFields(MainWindowFields* fields) { Fields::set(fields); }
 
-}  // namespace ambrel::datastore
+}  // namespace ambrel::desk

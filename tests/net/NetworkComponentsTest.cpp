@@ -1,13 +1,12 @@
-#include "support/WaitFor.h"
-#include "ui/main/HTTPSocket.h"
-#include "ui/main/ServerSocket.h"
-
+#include "net/HTTPSocket.h"
+#include "net/ServerSocket.h"
 #include "support/AppTest.h"
+#include "support/WaitFor.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
 
-namespace ambrel::ui {
+namespace ambrel::net {
 namespace {
 
 class NetworkComponentsTest : public testing::AppTest {};
@@ -142,4 +141,4 @@ TEST_F(NetworkComponentsTest, RefusedConnectionRaisesErrorAndGivesNoPage) {
 }
 
 }  // namespace
-}  // namespace ambrel::ui
+}  // namespace ambrel::net

@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// What the booking step reads of the handheld reader window while it books a time-stamped batch
-// line: the line's date and time. The reader window installs its own; until then there is none.
-namespace ambrel::datastore {
+// What the desk reads of the handheld reader window while it books a time-stamped batch line: the
+// line's date and time, which the booking records. The reader window installs its own; until then
+// there is none.
+namespace ambrel::desk {
 
 class HandheldBatch {
 public:
@@ -19,4 +20,4 @@ public:
 HandheldBatch& handheldBatch();
 void setHandheldBatch(HandheldBatch* batch);  // not owned; nullptr restores the one without lines
 
-}  // namespace ambrel::datastore
+}  // namespace ambrel::desk

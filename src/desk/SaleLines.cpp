@@ -1,8 +1,8 @@
-#include "data/booking/SaleLines.h"
+#include "desk/SaleLines.h"
 
-#include "data/booking/Installed.h"
+#include "desk/Installed.h"
 
-namespace ambrel::datastore {
+namespace ambrel::desk {
 
 namespace {
 
@@ -25,4 +25,4 @@ void setSaleLines(SaleLines* lines) { Lines::set(lines); }
 
 QString cell(const QStringList& row, int n) { return n >= 0 && n < row.size() ? row.at(n) : QString(); }
 
-}  // namespace ambrel::datastore
+}  // namespace ambrel::desk

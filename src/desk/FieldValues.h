@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/booking/MainWindowFields.h"
+#include "desk/MainWindowFields.h"
 
 #include <QHash>
 #include <QString>
@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-namespace ambrel::datastore {
+namespace ambrel::desk {
 
 // Main window fields held in memory: what the engine uses before the main window is there, and
 // what tests hand it in place of the window.
@@ -32,4 +32,4 @@ public:
     std::function<bool(int)> onLookupuser;
 };
 
-}  // namespace ambrel::datastore
+}  // namespace ambrel::desk

@@ -2,12 +2,12 @@
 
 #include <QString>
 
-// The booking engine works on what the operator typed into the main window, and writes some of it
-// back (the point-of-sale row's IDs, a handheld batch's missing user, a new balance). It reaches
-// those fields through this interface, never through the window's controls, so that it stays free
-// of widgets: the main window installs its own view of its controls, and until then (and in
-// tests) the fields are held in memory.
-namespace ambrel::datastore {
+// The desk hands the booking engine what the operator typed into the main window, and writes back
+// what comes of it (the point-of-sale row's IDs, a handheld batch's missing user, a new balance).
+// It reaches those fields through this interface, never through the window's controls, so that it
+// stays free of widgets: the main window installs its own view of its controls, and until then
+// (and in tests) the fields are held in memory. Nothing but the desk reads or fills them.
+namespace ambrel::desk {
 
 // The main window's fields, by the names of their controls.
 enum class Field {
@@ -47,4 +47,4 @@ public:
 MainWindowFields& mainWindowFields();
 void setMainWindowFields(MainWindowFields* fields);  // not owned; nullptr restores the ones in memory
 
-}  // namespace ambrel::datastore
+}  // namespace ambrel::desk

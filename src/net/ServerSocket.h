@@ -11,7 +11,7 @@
 
 class QTcpSocket;
 
-namespace ambrel::ui {
+namespace ambrel::net {
 
 // A listening socket that hands every client to a connection object of its owner: for each new
 // client it asks AddSocket for a socket, which then serves that client on its own. It listens only
@@ -50,4 +50,4 @@ private:
     int connected_ = 0;
 };
 
-}  // namespace ambrel::ui
+}  // namespace ambrel::net

@@ -1,10 +1,10 @@
-#include "ui/main/ServerSocket.h"
+#include "net/ServerSocket.h"
 
 #include "platform/Application.h"
 
 #include <QTcpSocket>
 
-namespace ambrel::ui {
+namespace ambrel::net {
 
 // The accepting end; it passes each new client's descriptor to the server socket.
 class ServerSocket::Listener : public QTcpServer {
@@ -65,4 +65,4 @@ void ServerSocket::accept(qintptr descriptor) {
     connect(connection, &QAbstractSocket::disconnected, connection, &QObject::deleteLater);
 }
 
-}  // namespace ambrel::ui
+}  // namespace ambrel::net

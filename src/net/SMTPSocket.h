@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-namespace ambrel::ui {
+namespace ambrel::net {
 
 // A mail client's settings. The program sends no mail; the window only carries one.
 class SMTPSocket : public QObject {
@@ -16,4 +16,4 @@ public:
     int port = 0;
 };
 
-}  // namespace ambrel::ui
+}  // namespace ambrel::net

@@ -1,0 +1,34 @@
+#include "desk/LookupDesk.h"
+
+#include "desk/Asking.h"
+#include "details/ReducedPictureCopy.h"
+#include "platform/Responder.h"
+
+namespace ambrel::desk {
+
+namespace {
+
+datastore::LookupOutcome told(const datastore::LookupResult& result) {
+    platform::tell(result.status);
+    return result.outcome;
+}
+
+}  // namespace
+
+datastore::LookupOutcome ilookup(const QString& first, const QString& code, int batch) {
+    return told(datastore::ilookup(first, code, batch));
+}
+
+datastore::LookupOutcome lookUpItemOnScreen(const QString& code) {
+    return told(datastore::lookUpItemOnScreen(code));
+}
+
+void ilookupallnew() { platform::tell(datastore::ilookupallnew()); }
+
+void checkinternetconnection() { platform::tell(datastore::checkinternetconnection()); }
+
+datastore::LookupBatch lookupBatch(int batchFlag) { return datastore::LookupBatch(batchFlag, platform::decide); }
+
+void resizepictures(int startRecord) { platform::tell(datastore::resizepictures(startRecord)); }
+
+}  // namespace ambrel::desk
