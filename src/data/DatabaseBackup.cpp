@@ -148,12 +148,7 @@ platform::Status dbbackupprep() {
     if (files) busyMessage().show(QStringLiteral("Backing up..."));
     platform::Status outcome = platform::Status::success();
     // A settings file that could not be written keeps its last good copy, which is backed up.
-    const platform::Status saved = init::saveprefs();
-    if (saved) {
-        outcome.note(saved);
-    } else {
-        outcome.note(platform::withCause(QStringLiteral("The settings could not be saved."), saved.reason()));
-    }
+    outcome.note(init::saveprefs());
     // A copy that fails is told; the others are still worth taking.
     for (const QString& name : backupset()) outcome.note(dbbackup(name));
     if (files) busyMessage().close();

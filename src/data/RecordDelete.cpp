@@ -6,6 +6,7 @@
 #include "data/RecordPictures.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/RecordSet.h"
+#include "prefs/SettingsFile.h"
 
 #include <algorithm>
 
@@ -71,7 +72,7 @@ platform::Status dbdelete(const QString& id, QStringView table, int withhistory)
         if (screen != nullptr) screen->setPosition(kind->kind, position);
     }
     *kind->count = std::max(0, *kind->count - removed);
-    outcome.note(detail::saveSettings());
+    outcome.note(init::saveprefs());
 
     if (screen == nullptr) return outcome;
     const int shown = screen->page();

@@ -129,13 +129,6 @@ void storeCounter(const RecordKindRow& kind, const QString& counter) {
     init::prefsdictionary.setValue(kind.counterKey, counter);
 }
 
-platform::Status saveSettings() {
-    const platform::Status saved = init::saveprefs();
-    if (saved) return saved;
-    return platform::Status::failure(platform::withCause(QStringLiteral("The settings could not be saved."),
-                                                         saved.reason()));
-}
-
 Stamps stampsOf(const QDateTime& moment) {
     return {.date = platform::shortDate(moment.date()),
             .time = platform::shortTime(moment.time()),

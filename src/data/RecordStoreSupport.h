@@ -50,9 +50,6 @@ QString paddedCounter(const QString& counter, int width);
 // Stores a kind's counter in its global and its setting.
 void storeCounter(const RecordKindRow& kind, const QString& counter);
 
-// Writes the settings file; a failure says so with its cause.
-platform::Status saveSettings();
-
 // The moment's stamps as the record columns keep them.
 struct Stamps {
     QString date;     // short date

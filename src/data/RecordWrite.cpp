@@ -8,6 +8,7 @@
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "prefs/SettingsFile.h"
 
 #include <QStringList>
 
@@ -108,11 +109,11 @@ platform::Status dbaddrecord(QStringView table) {
         screen->setPage(init::mainscreen);
         return platform::Status::failure(platform::Code::Refused, QString())
             .after(taken.notes)
-            .note(detail::saveSettings());
+            .note(init::saveprefs());
     }
     *kind->currentId = id;
     OpenDatabase db(*kind->database);
-    if (!db) return db.status().after(taken.notes).note(detail::saveSettings());
+    if (!db) return db.status().after(taken.notes).note(init::saveprefs());
     const detail::Stamps stamps = detail::stampsOf(platform::now());
     const bool generated = platform::sameText(id, *kind->prefix + *kind->body + *kind->suffix);
     platform::Status added = insertRow(*db, *kind, id, compose(*screen, *kind, kind->added, stamps)).after(taken.notes);
@@ -125,7 +126,7 @@ platform::Status dbaddrecord(QStringView table) {
         kind->picture->markStored();
     }
     db.close();
-    return added.note(detail::saveSettings());
+    return added.note(init::saveprefs());
 }
 
 platform::Status dbupdate(QStringView table, const SaveDecisions& decisions) {

@@ -237,7 +237,7 @@ TEST_F(EmbeddedFileTest, AFailureInsideATableStepIsShownAndTheSetUpGoesOn) {
     setStatementTrace([](const QString& statement) {
         if (statement.startsWith(u"create table users")) throw std::runtime_error("the disk went away");
     });
-    EXPECT_TRUE(initialisedatabasesA());
+    EXPECT_TRUE(ambrel::testing::told(initialisedatabasesA()));
     EXPECT_EQ(responder_.messages(),
               QStringList{QStringLiteral("The table users of ambrelusers could not be set up.\nthe disk went away")});
     const Connection db = dbopen(init::locbase);

@@ -139,7 +139,7 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
         datastore::dbusername = row.user;
         datastore::dbpassword = row.password;
         datastore::startingup = row.startingup;
-        EXPECT_FALSE(dbopen(row.database));
+        EXPECT_FALSE(ambrel::testing::told(dbopen(row.database)));
         const QStringList shown = responder_.messages();
         ASSERT_EQ(shown.size(), row.messages.size()) << shown.join(u" | ").toStdString();
         for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -163,7 +163,7 @@ TEST_F(LogOnTest, EveryDatabaseNameLeadsToTheOneSharedOdbcConnection) {
     servertype = OdbcDialect::Generic;
     datastore::host4 = dsn;
 
-    EXPECT_FALSE(dbopen(init::itemsbase));  // before any connection
+    EXPECT_FALSE(ambrel::testing::told(dbopen(init::itemsbase)));  // before any connection
     EXPECT_EQ(responder_.messages(), QStringList{kNoAccess});
     responder_.clear();
 

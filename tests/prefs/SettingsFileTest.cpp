@@ -146,7 +146,7 @@ TEST_F(SettingsFileTest, LongAndMultiLineTextsKeepTheirShape) {
     init::prefsdictionary.setValue(u"companyinfo(1)"_s, tooLong);
     init::prefsdictionary.setValue(u"companyinfo(13)"_s, u"Bank\r\nSort code"_s);
     init::prefsdictionary.setValue(u"companyinfo(14)"_s, u"C:\\new"_s);
-    ASSERT_TRUE(init::saveprefs().ok());
+    ASSERT_TRUE(ambrel::testing::told(init::saveprefs()).ok());
     const QStringList written = recordsOf(readFile(kPrefs));
     ASSERT_EQ(written.size(), 162);
     EXPECT_EQ(written[149], u"Bank\\r\\nSort code");
@@ -155,7 +155,7 @@ TEST_F(SettingsFileTest, LongAndMultiLineTextsKeepTheirShape) {
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(1)"_s), QString(85, QChar(0x20ac)));
     EXPECT_EQ(responder_.messages(),
               QStringList{u"These settings were too long for the settings file and were shortened: companyinfo(1)"_s});
-    ASSERT_TRUE(init::saveprefs().ok());
+    ASSERT_TRUE(ambrel::testing::told(init::saveprefs()).ok());
     EXPECT_EQ(responder_.messages().size(), 1);
 
     restart();

@@ -115,10 +115,7 @@ bool captionReacts(const main& window, int index) {
 }
 
 void saveSettings() {
-    if (const platform::Status saved = init::saveprefs(); !saved) {
-        platform::responder().message(
-            platform::withCause(QStringLiteral("The settings could not be saved."), saved.reason()));
-    }
+    platform::tell(init::saveprefs());
 }
 
 void leaveEditModes(main& window) {

@@ -159,8 +159,6 @@ TEST_P(WebBookingTest, AWebBookInCarriesTheTransactionNumberAndTheRequestsSerial
 TEST_P(WebBookingTest, TheRequestsAnswersDecideTheQuestionsOfTheBookingRoad) {
     addUser(QStringLiteral("U1"));
     addUser(QStringLiteral("U2"), QStringLiteral("Ms"), QStringLiteral("Ann"), QStringLiteral("Lee"));
-    addItem(QStringLiteral("A1"), QStringLiteral("OUT"), QStringLiteral("0"));
-    execute(init::itemsbase, QStringLiteral("update items set itemfield12 = 'U2'"));
     QStringList asked;
     const auto answering = [&asked](bool answer) {
         return [&asked, answer](const platform::Question& question) {
@@ -175,21 +173,27 @@ TEST_P(WebBookingTest, TheRequestsAnswersDecideTheQuestionsOfTheBookingRoad) {
         bool result;
         QString message;
         QString question;
+        QStringList log;
     };
     const QString unchanged = QStringLiteral("as the caller left it");
     const Row table[] = {
         {"a request that extends the loan books the item out again", true, true, true, unchanged,
-         QStringLiteral("This item is already booked out, extend the Due Back Date?")},
+         QStringLiteral("This item is already booked out, extend the Due Back Date?"), {QStringLiteral("OUT 1 U1")}},
         {"a request that does not is refused with the road's words", true, false, false,
          QStringLiteral("This item is already booked out"),
-         QStringLiteral("This item is already booked out, extend the Due Back Date?")},
+         QStringLiteral("This item is already booked out, extend the Due Back Date?"), {}},
         {"a request that leaves the item with its holder is refused", false, false, false,
          QStringLiteral("Item was booked out to a different user: Ms Ann Lee"),
          QStringLiteral("Item was booked out to a different user: Ms Ann Lee\rBook in with this user? (Click 'No' to "
-                        "change user)")},
+                        "change user)"),
+         {}},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
+        execute(init::logbase, QStringLiteral("delete from log"));
+        execute(init::itemsbase, QStringLiteral("delete from items"));
+        addItem(QStringLiteral("A1"), QStringLiteral("OUT"), QStringLiteral("0"));
+        execute(init::itemsbase, QStringLiteral("update items set itemfield12 = 'U2'"));
         asked.clear();
         BookingDecisions decisions = webDecisions();
         (row.out ? decisions.extendLoan : decisions.takeFromHolder) = answering(row.answer);
@@ -199,8 +203,8 @@ TEST_P(WebBookingTest, TheRequestsAnswersDecideTheQuestionsOfTheBookingRoad) {
         EXPECT_EQ(result, row.result);
         EXPECT_EQ(message, row.message);
         EXPECT_EQ(asked, QStringList{row.question});
+        EXPECT_EQ(logOf(QStringLiteral("A1")), row.log);
     }
-    EXPECT_EQ(logOf(QStringLiteral("A1")), QStringList{QStringLiteral("OUT 1 U1")});
     EXPECT_EQ(responder_.prompts().size(), 0U);
 }
 

@@ -62,6 +62,7 @@ public:
             const databaseutils::Connection trial =
                 databaseutils::openMYSQLDatabase(page.host, QString(), page.userName, page.password);
             if (!trial) {
+                platform::tell(trial.status());
                 init::initialsetup = init::SetupState::NotConfigured;
                 return 0;
             }
