@@ -4,12 +4,12 @@
 // symbol), the rules and frames.
 // "ratio" is the engine's time over the reference's.
 
-#include "plugin/binding/PluginLoader.h"
 #include "labels/Barcodes.h"
 #include "labels/Parselabels.h"
 #include "labels/PrintDriver.h"
 #include "platform/Application.h"
 #include "plugin/binding/Labelcodes.h"
+#include "plugin/binding/PluginLoader.h"
 
 #include <QApplication>
 #include <QBuffer>

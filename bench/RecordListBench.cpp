@@ -122,8 +122,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     ui::registerCommonControls();
-    if (const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath());
-        !plugin) {
+    if (const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath()); !plugin) {
         std::fprintf(stderr, "%s\n", qPrintable(plugin.reason()));
         return 1;
     }

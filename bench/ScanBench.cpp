@@ -142,8 +142,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     platform::setResponder(&gResponder);
     ui::registerCommonControls();
-    if (const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath());
-        !plugin) {
+    if (const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath()); !plugin) {
         std::fprintf(stderr, "%s\n", qPrintable(plugin.reason()));
         return 1;
     }

@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include "desk/BookingDesk.h"
-#include "desk/RecordDesk.h"
 #include "app/BundlePictures.h"
 #include "app/DatabaseSetup.h"
 #include "app/ItemDetailsServices.h"
@@ -18,6 +16,8 @@
 #include "data/RecordKinds.h"
 #include "data/RecordStore.h"
 #include "data/booking/LocationMove.h"
+#include "desk/BookingDesk.h"
+#include "desk/RecordDesk.h"
 #include "platform/Application.h"
 #include "ui/common/BusyWindowMessage.h"
 #include "ui/common/ListWindow.h"
@@ -80,9 +80,7 @@ void App::installServices() {
         return desk::recordalreadyexists(table, id, static_cast<datastore::ExistenceCheck>(mode));
     };
     ui::NavigationLinks& links = ui::navigationLinks();
-    links.dbgoto = [](int position, const QString& table, int usesearch) {
-        desk::dbgoto(position, table, usesearch);
-    };
+    links.dbgoto = [](int position, const QString& table, int usesearch) { desk::dbgoto(position, table, usesearch); };
     links.dbitemgoto = [](const QString& id, const QString& table, int position) {
         desk::dbitemgoto(id, table, position);
     };

@@ -1,10 +1,10 @@
 #include "app/Scripting.h"
 
-#include "desk/Asking.h"
 #include "app/ShellCalls.h"
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "desk/Asking.h"
 #include "platform/Application.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"

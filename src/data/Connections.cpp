@@ -23,8 +23,8 @@ namespace ambrel::databaseutils {
 namespace {
 
 using platform::DatabaseBackend;
-using platform::Status;
 using platform::SqlDatabase;
+using platform::Status;
 
 // The error number of MySQL's answer to a database that does not exist (ER_BAD_DB_ERROR).
 constexpr int kMySqlUnknownDatabase = 1049;
@@ -245,11 +245,10 @@ Status openODBCdb() {
 Connection openodbcdatabaseI(const QString& host, const QString&, const QString&, const QString&) {
     auto db = odbcConnection(host);
     if (!db->connect()) {
-        return Status::failure(
-            platform::Code::Unavailable,
-            platform::withCause(QStringLiteral("Cannot access ODBC database. ") + host +
-                                    QStringLiteral(" Please check access settings"),
-                                db->errorMessage()));
+        return Status::failure(platform::Code::Unavailable,
+                               platform::withCause(QStringLiteral("Cannot access ODBC database. ") + host +
+                                                       QStringLiteral(" Please check access settings"),
+                                                   db->errorMessage()));
     }
     if (auto probe = db->select(QStringLiteral("select * from items"))) {
         probe->close();

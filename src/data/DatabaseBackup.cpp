@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace ambrel::databaseutils {
 
 namespace {
@@ -93,7 +92,8 @@ QString backupfolder() {
 
 platform::Status dbbackup(const QString& name) {
     const auto incomplete = [&name](const QString& cause) {
-        return platform::Status::failure(platform::withCause(QStringLiteral("Error - incomplete backup of ") + name, cause));
+        return platform::Status::failure(
+            platform::withCause(QStringLiteral("Error - incomplete backup of ") + name, cause));
     };
 
     const QString folder = backupfolder();

@@ -42,7 +42,8 @@ platform::Result<QString> nextgeneratedid(RecordKind which) {
     const QString first = *kind.body;
     platform::Status notes = platform::Status::success();
     for (int tried = 1; tried < kGeneratedIdsTried; ++tried) {
-        const databaseutils::Presence taken = recordalreadyexists(kind.table, generatedId(kind), ExistenceCheck::Silent);
+        const databaseutils::Presence taken =
+            recordalreadyexists(kind.table, generatedId(kind), ExistenceCheck::Silent);
         notes.note(taken.notes);
         if (!taken) break;
         advance(kind);

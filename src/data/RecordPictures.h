@@ -40,8 +40,8 @@ public:
     // Stores the picture under the ID in the picture table of the kind on the open connection, or
     // removes the stored one when the picture is null. `path` names the scratch file ("" for the one
     // in the preferences folder). A refused statement is the failure.
-    virtual platform::Status AddPictureToDatabase(platform::Database& db, const QString& id, const QImage& picture, RecordKind kind,
-                                      const QString& path) = 0;
+    virtual platform::Status AddPictureToDatabase(platform::Database& db, const QString& id, const QImage& picture,
+                                                  RecordKind kind, const QString& path) = 0;
 };
 
 PictureStore& pictureStore();

@@ -80,9 +80,11 @@ platform::Status update(platform::Database& db, const RecordKindRow& kind, Assig
 platform::Status insertRow(platform::Database& db, const RecordKindRow& kind, const QString& id,
                            Assignments assignments) {
     if (!db.transaction()) return platform::Status::failure(db.errorMessage());
-    platform::Status done = databaseutils::datasqlexecute(
-        db, QStringLiteral("insert into ") + kind.table + QStringLiteral(" (") + kind.key() + QStringLiteral(") values (?)"),
-        {detail::bound(id)});
+    platform::Status done =
+        databaseutils::datasqlexecute(db,
+                                      QStringLiteral("insert into ") + kind.table + QStringLiteral(" (") + kind.key() +
+                                          QStringLiteral(") values (?)"),
+                                      {detail::bound(id)});
     if (done) done = update(db, kind, std::move(assignments), id);
     if (done && !db.commit()) done = platform::Status::failure(db.errorMessage());
     if (!done) {
@@ -107,9 +109,7 @@ platform::Status dbaddrecord(QStringView table) {
     const databaseutils::Presence taken = recordalreadyexists(kind->table, id, ExistenceCheck::Report);
     if (taken || id.trimmed().isEmpty()) {
         screen->setPage(init::mainscreen);
-        return platform::Status::failure(platform::Code::Refused, QString())
-            .after(taken.notes)
-            .note(init::saveprefs());
+        return platform::Status::failure(platform::Code::Refused, QString()).after(taken.notes).note(init::saveprefs());
     }
     *kind->currentId = id;
     OpenDatabase db(*kind->database);
@@ -137,8 +137,8 @@ platform::Status dbupdate(QStringView table, const SaveDecisions& decisions) {
     const databaseutils::Presence existing = recordalreadyexists(kind->table, id, ExistenceCheck::Update);
     if (!existing) {
         // A No leaves the record out on purpose: nothing is pending any more.
-        if (!decisions.addNew({.text = QStringLiteral("Are you sure you wish to add a new record"),
-                               .before = existing.notes})) {
+        if (!decisions.addNew(
+                {.text = QStringLiteral("Are you sure you wish to add a new record"), .before = existing.notes})) {
             return platform::Status::success();
         }
         return dbaddrecord(kind->table);

@@ -5,7 +5,6 @@
 #include "data/Schema.h"
 #include "platform/Application.h"
 
-
 namespace ambrel::databaseutils {
 
 namespace {

@@ -20,8 +20,7 @@ public:
     virtual ~ServerClient();
 
     // A ServerHandle for the database, or why the client could not reach the server.
-    virtual platform::Result<std::shared_ptr<platform::Database>> open(const QString& host,
-                                                                       const QString& databaseName,
+    virtual platform::Result<std::shared_ptr<platform::Database>> open(const QString& host, const QString& databaseName,
                                                                        const QString& userName,
                                                                        const QString& password) = 0;
     // A query's answer, or why there is none (refused, no answer in time). The statement is

@@ -165,7 +165,8 @@ QString exportsFolder() { return platform::appPath(u"Exports"); }
 platform::Result<QString> madeExportsFolder() {
     const QString folder = exportsFolder();
     if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
-    if (!QFileInfo(folder).isDir()) return platform::Result<QString>::failure(QStringLiteral("Cannot create Exports folder"));
+    if (!QFileInfo(folder).isDir())
+        return platform::Result<QString>::failure(QStringLiteral("Cannot create Exports folder"));
     return folder;
 }
 

@@ -284,8 +284,8 @@ platform::Status checkforupdate(const platform::Decide& importIt) {
 }
 
 platform::Status importforimport() {
-    return runUpgradeCommand(
-        [](const DumpDatabase& database) { return importOne(database.name, database.roles); }, &importSummary);
+    return runUpgradeCommand([](const DumpDatabase& database) { return importOne(database.name, database.roles); },
+                             &importSummary);
 }
 
 DatabaseTally importdatabase(const QString& name) { return importOne(name, rolesOf(name)); }

@@ -153,8 +153,7 @@ constexpr std::array kMoneyEntries = {
 void changeBalance(const MoneyEntry& entry) {
     MainWindowFields& page = mainWindowFields();
     const QString userId = page.text(entry.id);
-    const datastore::MoneyBoxOutcome outcome =
-        datastore::dbwithdraw(userId, page.text(entry.amount), entry.deposit);
+    const datastore::MoneyBoxOutcome outcome = datastore::dbwithdraw(userId, page.text(entry.amount), entry.deposit);
     if (!outcome.ok()) {
         platform::tell(outcome.status);
         if (outcome.about == BookingInput::Amount) page.setFocus(entry.amount);
@@ -177,9 +176,7 @@ void changeBalance(const MoneyEntry& entry) {
 
 }  // namespace
 
-bool dbbookout(int source) {
-    return booked(datastore::dbbookout(pageRequest(source), operatorDecisions(source)));
-}
+bool dbbookout(int source) { return booked(datastore::dbbookout(pageRequest(source), operatorDecisions(source))); }
 
 bool dbbookin(int source) { return booked(datastore::dbbookin(pageRequest(source), operatorDecisions(source))); }
 

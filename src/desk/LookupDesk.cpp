@@ -19,9 +19,7 @@ datastore::LookupOutcome ilookup(const QString& first, const QString& code, int 
     return told(datastore::ilookup(first, code, batch));
 }
 
-datastore::LookupOutcome lookUpItemOnScreen(const QString& code) {
-    return told(datastore::lookUpItemOnScreen(code));
-}
+datastore::LookupOutcome lookUpItemOnScreen(const QString& code) { return told(datastore::lookUpItemOnScreen(code)); }
 
 void ilookupallnew() { platform::tell(datastore::ilookupallnew()); }
 

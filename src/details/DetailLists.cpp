@@ -105,8 +105,8 @@ platform::Result<QString> holderName(const QString& userId) {
     if (const auto rows =
             databaseutils::datasqlselect(*db, QStringLiteral("select * from users where userfield0 = ?"), {userId})) {
         if (!rows->eof()) {
-            name = text(*rows, QStringLiteral("userfield1")) + u' ' + text(*rows, QStringLiteral("userfield2")) +
-                   u' ' + text(*rows, QStringLiteral("userfield3"));
+            name = text(*rows, QStringLiteral("userfield1")) + u' ' + text(*rows, QStringLiteral("userfield2")) + u' ' +
+                   text(*rows, QStringLiteral("userfield3"));
         }
         rows->close();
     } else {

@@ -6,7 +6,6 @@
 #include "platform/Database.h"
 #include "platform/Pictures.h"
 
-
 namespace ambrel::datastore {
 
 namespace {
@@ -17,8 +16,7 @@ const databaseutils::SqlDialect& dialectOf(const platform::Database& db) {
 
 }  // namespace
 
-platform::Status storeRecordPicture(platform::Database& db, const QString& id, const QImage& picture,
-                                    RecordKind kind) {
+platform::Status storeRecordPicture(platform::Database& db, const QString& id, const QImage& picture, RecordKind kind) {
     const databaseutils::SqlDialect& dialect = dialectOf(db);
     if (!dialect.createsPictureTables) return platform::Status::success();
     const QString table = pictureTableName(db, kind);

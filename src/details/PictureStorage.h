@@ -24,8 +24,8 @@ platform::Status storeRecordPicture(platform::Database& db, const QString& id, c
 // JPEG goes to the database as bytes, so no scratch file is written and `path` is not read.
 class RecordPictureStore final : public PictureStore {
 public:
-    platform::Status AddPictureToDatabase(platform::Database& db, const QString& id, const QImage& picture, RecordKind kind,
-                              const QString& path) override;
+    platform::Status AddPictureToDatabase(platform::Database& db, const QString& id, const QImage& picture,
+                                          RecordKind kind, const QString& path) override;
 };
 
 }  // namespace ambrel::datastore

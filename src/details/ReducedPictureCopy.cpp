@@ -15,7 +15,6 @@
 
 #include <algorithm>
 
-
 namespace ambrel::datastore {
 
 namespace {
@@ -32,8 +31,7 @@ void showProgress(const QString& what, int count) {
 
 // The target's row of the ID takes the source row's values, column by column, for the columns
 // that the target has; the row is made first when the target has none of that ID.
-platform::Status copyRow(platform::Database& target, const platform::RecordSet& row,
-                         const QStringList& targetColumns) {
+platform::Status copyRow(platform::Database& target, const platform::RecordSet& row, const QStringList& targetColumns) {
     const QVariant id = row.value(row.position(u"itemfield0"));
     QStringList assignments;
     QVariantList values;
@@ -55,12 +53,13 @@ platform::Status copyRow(platform::Database& target, const platform::RecordSet& 
         exists = !found->eof();
         found->close();
     }
-    platform::Status written =
-        exists ? platform::Status::success()
-               : databaseutils::datasqlexecute(target, QStringLiteral("insert into items (itemfield0) values (?)"), {id});
+    platform::Status written = exists ? platform::Status::success()
+                                      : databaseutils::datasqlexecute(
+                                            target, QStringLiteral("insert into items (itemfield0) values (?)"), {id});
     if (written && !assignments.isEmpty()) {
         written = databaseutils::datasqlexecute(
-            target, QStringLiteral("update items set %1 where itemfield0 = ?").arg(assignments.join(QStringLiteral(", "))),
+            target,
+            QStringLiteral("update items set %1 where itemfield0 = ?").arg(assignments.join(QStringLiteral(", "))),
             values);
     }
     if (!inTransaction) return written;
@@ -151,9 +150,9 @@ platform::Status resizepictures(int startRecord) {
     if (source.get() == target.get() || platform::sameText(init::itemsbase, kReducedCopyDatabase)) {
         databaseutils::dbclose(source);
         databaseutils::dbclose(target);
-        return platform::Status::failure(platform::Code::Refused,
-                                         QStringLiteral("The copy with reduced pictures would be the ") +
-                                             init::data1title + QStringLiteral(" database itself: nothing was copied"));
+        return platform::Status::failure(
+            platform::Code::Refused, QStringLiteral("The copy with reduced pictures would be the ") + init::data1title +
+                                         QStringLiteral(" database itself: nothing was copied"));
     }
 
     platform::Status notes = platform::Status::success();

@@ -1,13 +1,13 @@
 #include "labels/RelatedFields.h"
 
 #include "data/Connections.h"
-#include "platform/Responder.h"
 #include "data/Gateway.h"
 #include "labels/FieldFormats.h"
 #include "labels/LayoutLine.h"
 #include "labels/Parselabels.h"
 #include "labels/QueryPlaceholders.h"
 #include "labels/RecordText.h"
+#include "platform/Responder.h"
 #include "platform/Text.h"
 
 #include <array>

@@ -71,9 +71,7 @@ QString HTTPSocket::post(const QString& url, const QList<QPair<QString, QString>
     return fetch(url, &body, timeoutSeconds, QByteArrayLiteral("application/x-www-form-urlencoded")).page;
 }
 
-HttpReply HTTPSocket::getPage(const QString& url, int timeoutSeconds) {
-    return fetch(url, nullptr, timeoutSeconds);
-}
+HttpReply HTTPSocket::getPage(const QString& url, int timeoutSeconds) { return fetch(url, nullptr, timeoutSeconds); }
 
 HttpReply HTTPSocket::postPage(const QString& url, int timeoutSeconds) {
     // The form data cleared: the body is empty.
@@ -82,7 +80,7 @@ HttpReply HTTPSocket::postPage(const QString& url, int timeoutSeconds) {
 }
 
 HttpReply HTTPSocket::fetch(const QString& url, const QByteArray* body, int timeoutSeconds,
-                                                  const QByteArray& contentType) {
+                            const QByteArray& contentType) {
     if (waiting_) return {.outcome = HttpReply::Outcome::Busy};
     waiting_ = true;
     challengeAnswered_ = false;

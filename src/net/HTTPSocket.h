@@ -75,7 +75,7 @@ signals:
 
 private:
     HttpReply fetch(const QString& url, const QByteArray* body, int timeoutSeconds,
-                 const QByteArray& contentType = QByteArray());
+                    const QByteArray& contentType = QByteArray());
     QNetworkProxy proxyFor(const QUrl& url) const;
 
     QNetworkAccessManager* network_;

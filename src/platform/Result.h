@@ -93,7 +93,8 @@ public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose, like std::optional
     Result(T value, Status notes) : value_(std::move(value)), status_(std::move(notes)) {}
     // A failure; a successful status without a value counts as a failure.
-    Result(Status failure) : status_(failure.ok() ? Status::failure(failure.reason()) : std::move(failure)) {}  // NOLINT
+    Result(Status failure)
+        : status_(failure.ok() ? Status::failure(failure.reason()) : std::move(failure)) {}  // NOLINT
 
     static Result failure(QString reason) { return Result(Status::failure(std::move(reason))); }
     static Result failure(Code code, QString reason) { return Result(Status::failure(code, std::move(reason))); }

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // The preferences folder and the other named folders beside the application.
 namespace ambrel::init {
 

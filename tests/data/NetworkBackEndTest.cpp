@@ -42,7 +42,8 @@ TEST_P(NetworkBackEndTest, SetUpReportsOnceThatADatabaseCannotBeReached) {
     init::initialsetup = init::SetupState::Ready;
     if (backend() == Backend::MySql) {
         // Every database but the locations one.
-        for (const QString& name : {init::itemsbase, init::userbase, init::logbase}) ambrel::platform::tell(createnewdb(name));
+        for (const QString& name : {init::itemsbase, init::userbase, init::logbase})
+            ambrel::platform::tell(createnewdb(name));
     } else {
         datastore::host4 = QStringLiteral("nosuchsource");
     }

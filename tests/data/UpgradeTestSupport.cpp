@@ -1,7 +1,5 @@
 #include "data/UpgradeTestSupport.h"
 
-#include "platform/Responder.h"
-
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
@@ -11,6 +9,7 @@
 #include "data/UpgradeFiles.h"
 #include "platform/Numbers.h"
 #include "platform/Pictures.h"
+#include "platform/Responder.h"
 
 #include <QBuffer>
 #include <QImage>

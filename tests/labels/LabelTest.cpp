@@ -1,12 +1,12 @@
 #include "labels/LabelTest.h"
 
-#include "plugin/binding/PluginLoader.h"
 #include "core/Init.h"
 #include "data/Gateway.h"
 #include "data/Setup.h"
 #include "import/Importstuff.h"
 #include "labels/LabelServices.h"
 #include "labels/PrintDriver.h"
+#include "plugin/binding/PluginLoader.h"
 
 #include <QCoreApplication>
 #include <QDir>

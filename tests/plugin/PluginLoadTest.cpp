@@ -1,11 +1,11 @@
 // The program's side: the plug-in loads from the program's folder, registers its methods by their
 // declaration strings, and every bound method passes bytes through unchanged.
 
-#include "plugin/binding/PluginLoader.h"
 #include "plugin/BarcodeMethods.h"
 #include "plugin/SymbolLibrary.h"
 #include "plugin/binding/Labelcodes.h"
 #include "plugin/binding/LabelcodesTable.h"
+#include "plugin/binding/PluginLoader.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -2,10 +2,10 @@
 // or its barcode library), turned into widths and drawn, must be read back to the same data by two
 // independent readers.
 
-#include "plugin/binding/PluginLoader.h"
 #include "plugin/ExternalReaders.h"
 #include "plugin/WidthRenderer.h"
 #include "plugin/binding/Labelcodes.h"
+#include "plugin/binding/PluginLoader.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

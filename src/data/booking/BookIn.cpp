@@ -47,7 +47,8 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
                 return refusal(Code::NotFound, noSuchUser(source, userId, Direction::In), BookingInput::User);
             }
         }
-        if (source.followsMode) booking.kind = mode.recordsUserBookings ? BookingKind::Recording : BookingKind::Ordinary;
+        if (source.followsMode)
+            booking.kind = mode.recordsUserBookings ? BookingKind::Recording : BookingKind::Ordinary;
     }
 
     if (PendingItems::interrupted(booking.itemId, userId, Direction::In)) return {.result = BookingResult::Written};

@@ -82,14 +82,13 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
     const QString stock = item.value(1);
 
     if (const QString refused = dueBackRefusal(request.dueBack); !refused.isEmpty()) {
-        return outcome(
-            refusal(Code::Invalid, refused, source.dueBackBox ? BookingInput::DueBack : BookingInput::None));
+        return outcome(refusal(Code::Invalid, refused, source.dueBackBox ? BookingInput::DueBack : BookingInput::None));
     }
 
-    const bool timeKeeping =
-        booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::TimeKeepingInOut;
+    const bool timeKeeping = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::TimeKeepingInOut;
     if (!timeKeeping && !mode.saleRows && platform::sameText(status, u"OUT") && noStockLeft(source, stock)) {
-        const QString alreadyOut = QStringLiteral("This ") + init::data1title + QStringLiteral(" is already booked out");
+        const QString alreadyOut =
+            QStringLiteral("This ") + init::data1title + QStringLiteral(" is already booked out");
         if (!decisions.extendLoan({.text = alreadyOut + QStringLiteral(", extend the Due Back Date?")})) {
             return outcome(refusal(Code::Declined, alreadyOut, BookingInput::Item));
         }

@@ -134,9 +134,8 @@ ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Book
     const bool out = booking.direction == Direction::Out;
     const bool recorded = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::Recording;
     if (recorded) {
-        after[Column::Status] =
-            mode.recordedStatus == RecordedStatus::Direction ? directionText(Direction::In)
-                                                             : bookInStatus(mode, booking.stage);
+        after[Column::Status] = mode.recordedStatus == RecordedStatus::Direction ? directionText(Direction::In)
+                                                                                 : bookInStatus(mode, booking.stage);
     } else {
         after[Column::Status] = directionText(booking.direction);
     }

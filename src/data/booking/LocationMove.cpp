@@ -64,10 +64,10 @@ LocationMoveOutcome move(const QString& locationId, const QString& itemId) {
                   locationId, description});
     switch (work.commit()) {
         case Transactions::Committed::None:
-            return refused(platform::Status::failure(platform::withCause(
-                               QStringLiteral("The ") + init::data1title + u' ' + itemId +
-                                   QStringLiteral(" could not be moved. Nothing has been changed."),
-                               work.cause())),
+            return refused(platform::Status::failure(
+                               platform::withCause(QStringLiteral("The ") + init::data1title + u' ' + itemId +
+                                                       QStringLiteral(" could not be moved. Nothing has been changed."),
+                                                   work.cause())),
                            BookingInput::None);
         case Transactions::Committed::Part:
             outcome.status.note(platform::withCause(

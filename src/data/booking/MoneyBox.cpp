@@ -53,9 +53,9 @@ MoneyBoxOutcome change(const QString& userId, const QString& typed, bool deposit
     }
     if (old && !deposit && *old < amount) {
         work.rollback();
-        return refused(platform::Status::failure(Code::Refused, QStringLiteral("This ") + userTitle() +
-                                                                    QStringLiteral(" has only ") + balanceText(*old) +
-                                                                    QStringLiteral(" on deposit. Withdrawal cancelled.")));
+        return refused(platform::Status::failure(
+            Code::Refused, QStringLiteral("This ") + userTitle() + QStringLiteral(" has only ") + balanceText(*old) +
+                               QStringLiteral(" on deposit. Withdrawal cancelled.")));
     }
     const Money balance = old.value_or(Money()) + (deposit ? amount : -amount);
     const QDateTime now = platform::now();

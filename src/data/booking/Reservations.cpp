@@ -20,8 +20,8 @@ using platform::Code;
 
 // The user and the item, checked in this order, and the user's name for the reservation; or the
 // refusal, about the failing input.
-platform::Result<QString> checkUserAndItem(const QString& userId, const QString& itemId,
-                                           const QStringList& nameColumns, BookingInput& about) {
+platform::Result<QString> checkUserAndItem(const QString& userId, const QString& itemId, const QStringList& nameColumns,
+                                           BookingInput& about) {
     const RecordLookup user = RecordLookup::user(userId, nameColumns);
     if (user.failed()) return user.status;
     if (!user.found()) {

@@ -24,20 +24,18 @@ BookingDecisions webDecisions() {
 
 bool webdbbookout(const QString& userid, const QString& itemid, const QString& duedate, QString& message,
                   const BookingDecisions& decisions, const QString& serial) {
-    return answer(dbbookout({.source = BookingSource::Web,
-                             .userId = userid,
-                             .itemId = itemid,
-                             .dueBack = duedate,
-                             .quantity = serial},
-                            decisions),
-                  message);
+    return answer(
+        dbbookout(
+            {.source = BookingSource::Web, .userId = userid, .itemId = itemid, .dueBack = duedate, .quantity = serial},
+            decisions),
+        message);
 }
 
 bool webdbbookin(const QString& userid, const QString& itemid, const QString&, QString& message,
                  const BookingDecisions& decisions, const QString& serial) {
-    return answer(dbbookin({.source = BookingSource::Web, .userId = userid, .itemId = itemid, .quantity = serial},
-                           decisions),
-                  message);
+    return answer(
+        dbbookin({.source = BookingSource::Web, .userId = userid, .itemId = itemid, .quantity = serial}, decisions),
+        message);
 }
 
 }  // namespace ambrel::datastore

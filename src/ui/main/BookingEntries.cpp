@@ -134,8 +134,8 @@ void complete(main& w, EntryAction action, bool stageMode) {
     }
     // The cursor for the next scan; a refusal or the reset after the booking moves it later.
     focus(w, setting("multiitem") ? u"itemid" : u"userid");
-    const bool booked = action == EntryAction::BookOut ? desk::dbbookout(desk::kBookingPage)
-                                                       : desk::dbbookin(desk::kBookingPage);
+    const bool booked =
+        action == EntryAction::BookOut ? desk::dbbookout(desk::kBookingPage) : desk::dbbookin(desk::kBookingPage);
     if (booked) {
         setText(w, u"dueback", QString());
         if (stageMode) setText(w, u"ItemStatus", QString());

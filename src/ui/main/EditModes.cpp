@@ -114,9 +114,7 @@ bool captionReacts(const main& window, int index) {
            bannerShown(window, u"locationlabels");
 }
 
-void saveSettings() {
-    platform::tell(init::saveprefs());
-}
+void saveSettings() { platform::tell(init::saveprefs()); }
 
 void leaveEditModes(main& window) {
     for (const QStringView name : kBanners) {

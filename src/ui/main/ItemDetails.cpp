@@ -1,9 +1,9 @@
 #include "ui/main/ItemDetails.h"
 
 #include "details/LookupClient.h"
+#include "net/HTTPSocket.h"
 #include "platform/widgets/Events.h"
 #include "ui/main/Box4Bar.h"
-#include "net/HTTPSocket.h"
 #include "ui/main/ItemDetailRecords.h"
 #include "ui/main/ItemLookupScreen.h"
 #include "ui/main/MainHandlers.h"

@@ -1,7 +1,7 @@
 #include "core/Init.h"
-#include "desk/Asking.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "desk/Asking.h"
 #include "import/Importstuff.h"
 #include "labels/LayoutFiles.h"
 #include "labels/Parselabels.h"

@@ -1,9 +1,9 @@
 #include "ui/recordpages/FieldEditing.h"
 
-#include "desk/RecordDesk.h"
 #include "core/EditRight.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/RecordDesk.h"
 #include "platform/Text.h"
 #include "platform/widgets/EditField.h"
 #include "ui/common/ChoiceWindow.h"

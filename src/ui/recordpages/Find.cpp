@@ -1,8 +1,8 @@
 #include "ui/recordpages/Find.h"
 
-#include "desk/RecordDesk.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/RecordDesk.h"
 #include "import/Importstuff.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"

@@ -1,9 +1,9 @@
 #include "ui/recordpages/RecordButtons.h"
 
-#include "desk/RecordDesk.h"
 #include "data/RecordStore.h"
 #include "desk/Asking.h"
 #include "desk/BookingDesk.h"
+#include "desk/RecordDesk.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordList.h"
 #include "ui/recordpages/SaveOnLeave.h"

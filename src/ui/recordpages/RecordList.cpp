@@ -1,12 +1,12 @@
 #include "ui/recordpages/RecordList.h"
 
-#include "desk/Asking.h"
-#include "desk/RecordDesk.h"
 #include "core/Init.h"
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "import/Importstuff.h"
 #include "labels/LayoutFiles.h"
 #include "labels/PrintDriver.h"
@@ -144,7 +144,7 @@ void groupdelete(main& window) {
         return;
     }
     init::yes = desk::yesnobox(QStringLiteral("Are you sure you wish to delete these records?\r") +
-                                    QStringLiteral("You cannot undo deleted items"));
+                               QStringLiteral("You cannot undo deleted items"));
     databaseutils::BusyMessage& busy = databaseutils::busyMessage();
     if (!init::yes) {
         busy.close();

@@ -1,8 +1,8 @@
 #include "ui/recordpages/SaveOnLeave.h"
 
-#include "desk/RecordDesk.h"
 #include "core/EditRight.h"
 #include "data/RecordStore.h"
+#include "desk/RecordDesk.h"
 #include "ui/main/main.h"
 
 namespace ambrel::ui::recordpages {

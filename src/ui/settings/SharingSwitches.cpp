@@ -1,7 +1,7 @@
 #include "ui/settings/SharingSwitches.h"
 
-#include "platform/widgets/CheckBox.h"
 #include "net/ServerSocket.h"
+#include "platform/widgets/CheckBox.h"
 #include "ui/settings/settings.h"
 
 namespace ambrel::ui {

@@ -3,10 +3,10 @@
 #include "data/booking/BookingTest.h"
 
 #include "core/Init.h"
-#include "desk/BookingDesk.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/Transactions.h"
+#include "desk/BookingDesk.h"
 
 #include <functional>
 #include <stdexcept>
@@ -174,7 +174,8 @@ TEST_P(BookingFailureTest, AStatementThatFailsAtAnyStepLeavesNothingOfTheBooking
         EXPECT_EQ(outcome.result, BookingResult::Failed);
         const QStringList messages = outcome.status.messages();
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages.first().startsWith(u"The booking of A1 could not be written. Nothing has been changed.\n"));
+        EXPECT_TRUE(
+            messages.first().startsWith(u"The booking of A1 could not be written. Nothing has been changed.\n"));
         EXPECT_TRUE(messages.first().contains(u"injected failure")) << messages.first().toStdString();
         EXPECT_EQ(records(), written);
 

@@ -2,8 +2,8 @@
 // every refusal comes back as text, and nothing reaches the host's screen.
 #include "data/booking/BookingTest.h"
 
-#include "core/Init.h"
 #include "core/Datastore.h"
+#include "core/Init.h"
 #include "data/booking/WebBooking.h"
 
 namespace {
@@ -177,12 +177,24 @@ TEST_P(WebBookingTest, TheRequestsAnswersDecideTheQuestionsOfTheBookingRoad) {
     };
     const QString unchanged = QStringLiteral("as the caller left it");
     const Row table[] = {
-        {"a request that extends the loan books the item out again", true, true, true, unchanged,
-         QStringLiteral("This item is already booked out, extend the Due Back Date?"), {QStringLiteral("OUT 1 U1")}},
-        {"a request that does not is refused with the road's words", true, false, false,
+        {"a request that extends the loan books the item out again",
+         true,
+         true,
+         true,
+         unchanged,
+         QStringLiteral("This item is already booked out, extend the Due Back Date?"),
+         {QStringLiteral("OUT 1 U1")}},
+        {"a request that does not is refused with the road's words",
+         true,
+         false,
+         false,
          QStringLiteral("This item is already booked out"),
-         QStringLiteral("This item is already booked out, extend the Due Back Date?"), {}},
-        {"a request that leaves the item with its holder is refused", false, false, false,
+         QStringLiteral("This item is already booked out, extend the Due Back Date?"),
+         {}},
+        {"a request that leaves the item with its holder is refused",
+         false,
+         false,
+         false,
          QStringLiteral("Item was booked out to a different user: Ms Ann Lee"),
          QStringLiteral("Item was booked out to a different user: Ms Ann Lee\rBook in with this user? (Click 'No' to "
                         "change user)"),

@@ -8,9 +8,9 @@
 #include "desk/LookupDesk.h"
 #include "details/ItemLookup.h"
 #include "details/PictureStorage.h"
+#include "net/HTTPSocket.h"
 #include "platform/Pictures.h"
 #include "platform/widgets/EditField.h"
-#include "net/HTTPSocket.h"
 #include "ui/main/MainServices.h"
 
 #include <QColor>

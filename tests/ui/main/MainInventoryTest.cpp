@@ -1,12 +1,12 @@
 #include "ui/main/MainWindowFixture.h"
 
-#include "platform/widgets/Control.h"
 #include "net/HTTPSocket.h"
-#include "ui/main/MainRows.h"
 #include "net/SMTPSocket.h"
 #include "net/Serial.h"
 #include "net/ServerSocket.h"
 #include "net/TCPSocket.h"
+#include "platform/widgets/Control.h"
+#include "ui/main/MainRows.h"
 
 #include "platform/Timer.h"
 #include "platform/widgets/WidgetHelpers.h"

@@ -1,10 +1,10 @@
 #include "ui/main/MainWindowFixture.h"
 
-#include "support/WaitFor.h"
 #include "net/HTTPSocket.h"
-#include "ui/main/MainServices.h"
 #include "net/ServerSocket.h"
 #include "net/TCPSocket.h"
+#include "support/WaitFor.h"
+#include "ui/main/MainServices.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

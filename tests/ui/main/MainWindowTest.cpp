@@ -1,6 +1,7 @@
 #include "ui/main/MainWindowFixture.h"
 
 #include "core/Init.h"
+#include "net/Serial.h"
 #include "platform/Timer.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
@@ -12,7 +13,6 @@
 #include "ui/common/RectBox.h"
 #include "ui/common/findbox.h"
 #include "ui/main/MainServices.h"
-#include "net/Serial.h"
 
 namespace ambrel::ui {
 namespace {

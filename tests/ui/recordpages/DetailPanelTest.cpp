@@ -1,11 +1,11 @@
 // The item page's detail panel: its views, tab buttons and History menu, the first heading, the
 // date range and the double-click on a row.
 #include "ui/recordpages/RecordPagesTest.h"
-#include "desk/Asking.h"
-#include "desk/RecordDesk.h"
 
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/Dates.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"

@@ -1,12 +1,12 @@
 // Typing into the record fields: the changed flag, the Return walk, capitals on leaving, read-only
 // operators, the status lines, the balance, the lookup field and the ID field's context menu.
 #include "ui/recordpages/RecordPagesTest.h"
-#include "desk/Asking.h"
-#include "desk/RecordDesk.h"
 
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "details/LookupClient.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/WindowInstance.h"

@@ -1,10 +1,10 @@
 // The find strip: the find menu's targets, the search box's keys and the checks before a search.
 #include "ui/recordpages/RecordPagesTest.h"
-#include "desk/Asking.h"
-#include "desk/RecordDesk.h"
 
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "import/Importstuff.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"

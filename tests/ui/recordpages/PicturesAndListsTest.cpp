@@ -1,12 +1,12 @@
 // Record pictures, the holder-name relay, the loan lists of the user and location pages, and the
 // import wizard's option menus.
 #include "ui/recordpages/RecordPagesTest.h"
-#include "desk/Asking.h"
-#include "desk/RecordDesk.h"
 
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/Dates.h"
 #include "platform/Pictures.h"
 #include "platform/widgets/ListBox.h"

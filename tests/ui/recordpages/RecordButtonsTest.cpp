@@ -1,10 +1,10 @@
 // The record pages' buttons and the Search menu's previous and next, on a real item and user table.
 #include "ui/recordpages/RecordPagesTest.h"
-#include "desk/Asking.h"
-#include "desk/RecordDesk.h"
 
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"

@@ -1,9 +1,9 @@
 #include "ui/recordpages/RecordPagesTest.h"
-#include "desk/Asking.h"
-#include "desk/RecordDesk.h"
 
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordPages.h"

@@ -1,11 +1,11 @@
 // Leaving a record page: what the save on leave writes, and what it leaves pending.
 #include "ui/recordpages/RecordPagesTest.h"
-#include "desk/Asking.h"
-#include "desk/RecordDesk.h"
 
 #include "core/EditRight.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"
 

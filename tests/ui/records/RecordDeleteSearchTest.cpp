@@ -1,13 +1,13 @@
 // Deleting records with and without their history, searching from the search box, blanking the
 // record pages, and the shared question.
 #include "ui/records/RecordPageTest.h"
-#include "desk/Asking.h"
-#include "desk/RecordDesk.h"
 
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
 #include "data/UpgradeTestSupport.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"

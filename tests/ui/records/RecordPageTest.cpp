@@ -1,6 +1,4 @@
 #include "ui/records/RecordPageTest.h"
-#include "desk/Asking.h"
-#include "desk/RecordDesk.h"
 
 #include "app/PluginControls.h"
 #include "core/Datastore.h"
@@ -10,6 +8,8 @@
 #include "data/RecordKinds.h"
 #include "data/RecordStore.h"
 #include "data/UpgradeTestSupport.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/Pictures.h"
 #include "platform/widgets/Control.h"
 #include "platform/widgets/PagePanel.h"

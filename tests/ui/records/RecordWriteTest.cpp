@@ -1,13 +1,13 @@
 // New records with generated IDs, adding, saving and cloning the records of the record pages.
 #include "ui/records/RecordPageTest.h"
-#include "desk/Asking.h"
-#include "desk/RecordDesk.h"
 
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/Dates.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"

@@ -5,6 +5,7 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "net/ServerSocket.h"
 #include "platform/PString.h"
 #include "platform/Pictures.h"
 #include "platform/widgets/CheckBox.h"
@@ -17,7 +18,6 @@
 #include "prefs/SettingsHooks.h"
 #include "prefs/SettingsRecords.h"
 #include "support/TestServices.h"
-#include "net/ServerSocket.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/ListPopups.h"
