@@ -319,21 +319,18 @@ platform::Status checkinternetconnection() {
         case LookupClient::Outcome::Page:
             break;
     }
-    if (answer.page.isEmpty()) {
+    // No answer and a wrong one are told alike, but for one word.
+    const auto problem = [](platform::Code code, const QString& connection) {
         return platform::Status::failure(
-            platform::Code::Unavailable,
-            QStringLiteral("There is a problem with your internet connection from Ambrel. Check Ambrel is allowed to "
-                           "connect to the internet in your firewall and proxy settings. Or try alternate connection "
-                           "method checkbox"));
-    }
+            code, QStringLiteral("There is a problem with your internet ") + connection +
+                      QStringLiteral(" from Ambrel. Check Ambrel is allowed to connect to the internet in your "
+                                     "firewall and proxy settings. Or try alternate connection method checkbox"));
+    };
+    if (answer.page.isEmpty()) return problem(platform::Code::Unavailable, QStringLiteral("connection"));
     if (platform::containsText(answer.page, u"Making Money")) {
         return platform::Status::success().note(QStringLiteral("Your connection is working"));
     }
-    return platform::Status::failure(
-        platform::Code::Failed,
-        QStringLiteral("There is a problem with your internet connect from Ambrel. Check Ambrel is allowed to "
-                       "connect to the internet in your firewall and proxy settings. Or try alternate connection "
-                       "method checkbox"));
+    return problem(platform::Code::Failed, QStringLiteral("connect"));
 }
 
 }  // namespace ambrel::datastore

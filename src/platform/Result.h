@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace ambrel::platform {
@@ -121,20 +122,23 @@ private:
     Status status_ = Status::success();
 };
 
-// A shared object, or the reason there is none; used like the pointer itself.
-template <class T>
-class [[nodiscard]] Result<std::shared_ptr<T>> {
+namespace detail {
+
+// What the results of shared and owned objects have in common: they are used like the pointer
+// itself, and a null pointer is no value.
+template <class Pointer>
+class PointerResult {
 public:
     // Nothing yet, for a holder that is filled later.
-    Result() : status_(Status::failure(QString())) {}
+    PointerResult() : status_(Status::failure(QString())) {}
+    // A pointer, or the same pointer to a derived class; a null one has no reason to give, so it is
+    // not accepted as such.
     template <class U>
-    Result(std::shared_ptr<U> value)  // NOLINT: implicit on purpose
-        : value_(std::move(value)), status_(value_ ? Status::success() : Status::failure(QString())) {}
-    Result(Status failure)  // NOLINT
+    requires std::is_constructible_v<Pointer, U&&> &&
+        (!std::is_same_v<std::decay_t<U>, std::nullptr_t>)PointerResult(U&& value)  // NOLINT: implicit on purpose
+        : value_(std::forward<U>(value)), status_(value_ ? Status::success() : Status::failure(QString())) {}
+    PointerResult(Status failure)  // NOLINT
         : status_(failure.ok() ? Status::failure(failure.reason()) : std::move(failure)) {}
-
-    static Result failure(QString reason) { return Result(Status::failure(std::move(reason))); }
-    static Result failure(Code code, QString reason) { return Result(Status::failure(code, std::move(reason))); }
 
     bool ok() const { return value_ != nullptr; }
     explicit operator bool() const { return ok(); }
@@ -142,11 +146,31 @@ public:
     Code code() const { return status_.code(); }
     const Status& status() const { return status_; }
 
-    const std::shared_ptr<T>& value() const { return value_; }
-    T* get() const { return value_.get(); }
-    T* operator->() const { return value_.get(); }
-    T& operator*() const { return *value_; }
-    void reset() { *this = Result(Status::failure(QString())); }
+    auto* get() const { return value_.get(); }
+    auto* operator->() const { return value_.get(); }
+    auto& operator*() const { return *value_; }
+    void reset() {
+        value_ = nullptr;
+        status_ = Status::failure(QString());
+    }
+
+protected:
+    Pointer value_;
+    Status status_ = Status::success();
+};
+
+}  // namespace detail
+
+// A shared object, or the reason there is none.
+template <class T>
+class [[nodiscard]] Result<std::shared_ptr<T>> : public detail::PointerResult<std::shared_ptr<T>> {
+public:
+    using detail::PointerResult<std::shared_ptr<T>>::PointerResult;
+
+    static Result failure(QString reason) { return Result(Status::failure(std::move(reason))); }
+    static Result failure(Code code, QString reason) { return Result(Status::failure(code, std::move(reason))); }
+
+    const std::shared_ptr<T>& value() const { return this->value_; }
 
     friend bool operator==(const Result& a, const Result& b) { return a.value_ == b.value_; }
     template <class U>
@@ -154,43 +178,19 @@ public:
         return a.value_ == b;
     }
     friend bool operator==(const Result& a, std::nullptr_t) { return a.value_ == nullptr; }
-
-private:
-    std::shared_ptr<T> value_;
-    Status status_ = Status::success();
 };
 
-// An owned object, or the reason there is none; used like the pointer itself.
+// An owned object, or the reason there is none.
 template <class T>
-class [[nodiscard]] Result<std::unique_ptr<T>> {
+class [[nodiscard]] Result<std::unique_ptr<T>> : public detail::PointerResult<std::unique_ptr<T>> {
 public:
-    // Nothing yet, for a holder that is filled later.
-    Result() : status_(Status::failure(QString())) {}
-    template <class U>
-    Result(std::unique_ptr<U> value)  // NOLINT: implicit on purpose
-        : value_(std::move(value)), status_(value_ ? Status::success() : Status::failure(QString())) {}
-    Result(Status failure)  // NOLINT
-        : status_(failure.ok() ? Status::failure(failure.reason()) : std::move(failure)) {}
+    using detail::PointerResult<std::unique_ptr<T>>::PointerResult;
 
     static Result failure(QString reason) { return Result(Status::failure(std::move(reason))); }
     static Result failure(Code code, QString reason) { return Result(Status::failure(code, std::move(reason))); }
 
-    bool ok() const { return value_ != nullptr; }
-    explicit operator bool() const { return ok(); }
-    QString reason() const { return status_.reason(); }
-    Code code() const { return status_.code(); }
-    const Status& status() const { return status_; }
-
-    T* get() const { return value_.get(); }
-    T* operator->() const { return value_.get(); }
-    T& operator*() const { return *value_; }
     // The object itself; the result holds nothing afterwards.
-    std::unique_ptr<T> take() { return std::move(value_); }
-    void reset() { *this = Result(Status::failure(QString())); }
-
-private:
-    std::unique_ptr<T> value_;
-    Status status_ = Status::success();
+    std::unique_ptr<T> take() { return std::move(this->value_); }
 };
 
 // A question that an operation meets on its way: its caller decides (the desk asks the operator,

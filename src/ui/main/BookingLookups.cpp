@@ -56,6 +56,14 @@ QImage userPicture(platform::Database& db, const QString& id) {
     return QImage::fromData(bytes, "JPG");
 }
 
+// A query that the back end refused is no missing record: the operator reads its words. True when
+// it was refused.
+bool told(const databaseutils::Rows& rows, const QString& id, const QString& table) {
+    if (rows) return false;
+    platform::tell(datastore::RecordLookup::refusal(id, table, rows.status()));
+    return true;
+}
+
 bool hasOverdueItems(const QString& userId) {
     OpenDatabase items(init::itemsbase);
     if (!items) {
@@ -95,11 +103,7 @@ bool lookupuser(ui::main& w, int mode) {
         }
         const auto rows =
             databaseutils::datasqlselect(*users, QStringLiteral("select * from users where userfield0 = ?"), {id});
-        if (!rows) {
-            // A refused query is no missing user: the operator reads the back end's words.
-            platform::tell(datastore::RecordLookup::refusal(id, QStringLiteral("users"), rows.status()));
-            return false;
-        }
+        if (told(rows, id, QStringLiteral("users"))) return false;
         if (rows->eof()) {
             platform::responder().message(QStringLiteral("No such ") + init::data2title);
             return false;
@@ -137,10 +141,7 @@ bool lookupitem(ui::main& w, int /*mode*/) {
     }
     const auto rows =
         databaseutils::datasqlselect(*items, QStringLiteral("select * from items where itemfield0 = ?"), {id});
-    if (!rows) {
-        platform::tell(datastore::RecordLookup::refusal(id, QStringLiteral("items"), rows.status()));
-        return false;
-    }
+    if (told(rows, id, QStringLiteral("items"))) return false;
     if (rows->eof()) {
         platform::responder().message(QStringLiteral("No such ") + init::data1title);
         return false;
