@@ -83,7 +83,6 @@ public:
 
     int lineCount() const { return int(lines_.size()); }
     const QString& line(int index) const { return lines_.at(std::size_t(index)).text; }
-    LineEnd lineEnd(int index) const { return lines_.at(std::size_t(index)).end; }
 
     const LabelDefinition& definition() const { return definition_; }
     const std::vector<Directive>& directives() const { return directives_; }

@@ -97,6 +97,9 @@ public:
     // What picture elements drew last: printing never changes the picture of the record on screen.
     QImage currentpicture;
 
+    // The labels laid out, one a cell of the grid: what a job gave its caller.
+    int labels = 0;
+
     // Thermal commands and printed pages go out only for the pages (labels) of the print range.
     bool pageInRange() const { return ipage >= spage && ipage <= epage; }
     // The thermal printer takes commands: texts and barcodes go to it, graphics nowhere.

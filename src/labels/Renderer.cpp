@@ -70,7 +70,6 @@ private:
     bool sourceWasEmpty_ = true;
     int consumed_ = 0;
     bool listFull_ = false;
-    int cellsDrawn_ = 0;
     qint64 serial_ = 0;
     qint64 lastSerial_ = 0;
     int serialDigits_ = 0;
@@ -271,7 +270,7 @@ void JobRun::drawCell(QPainter* g, double x, double y) {
     }
     if (!job_.linecalcs.isEmpty()) getlinecalcs(job_, job_.globd, job_.linecalcs, record());
     renderBand(g, layout_.body(), platform::wholeNumber(x), platform::wholeNumber(y), Band::Body);
-    ++cellsDrawn_;
+    ++job_.labels;
 }
 
 void JobRun::drawPage(QPainter* g) {
@@ -358,7 +357,7 @@ void JobRun::runPages() {
         const bool outputPage = mode != OutputMode::Print || job_.pageInRange();
         QPainter* g = outputPage ? painter_ : nullptr;
         const bool firstCell = job_.nacross == 0 && job_.ndown == 0;
-        const int cellsBefore = cellsDrawn_;
+        const int cellsBefore = job_.labels;
         drawPage(g);
         const bool usedUp = job_.serialnumbermode == SerialMode::UsedUp;
 
@@ -371,7 +370,7 @@ void JobRun::runPages() {
             ++job_.ipage;
         }
         if (mode == OutputMode::Screen || listFull_ || job_.ipage > job_.epage) break;
-        if (firstCell && cellsDrawn_ == cellsBefore) break;
+        if (firstCell && job_.labels == cellsBefore) break;
     }
 }
 
