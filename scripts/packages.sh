@@ -52,11 +52,15 @@ ambrel_install_missing() {
   return $status
 }
 
+# ambrel_build [TARGET...]: configures the one build tree `build` (kept between runs) and builds the
+# targets named, or everything. ./run.sh and ./test.sh share the tree, so neither compiles again
+# what the other compiled.
 ambrel_build() {
-  local build_dir=$1; shift
   local generator=()
   command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-  [ -f "$build_dir/CMakeCache.txt" ] && generator=()
-  cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$build_dir" --parallel "$(nproc)"
+  [ -f build/CMakeCache.txt ] && generator=()
+  cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build build --parallel "$(nproc)" "${targets[@]}"
 }
