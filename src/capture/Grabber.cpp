@@ -387,8 +387,9 @@ Code Grabber::settings(QByteArray& saved) const {
 Code Grabber::setSettings(const QByteArray& saved) {
     if (!initialized_) return kWrongState;
     const std::optional<std::vector<SavedChannel>> channels = readSettings(saved);
-    if (!channels) return kBadValue;
+    // The channels go either way: settings that do not read leave none, as the caller's references say.
     channels_.clear();
+    if (!channels) return kBadValue;
     for (const SavedChannel& savedChannel : *channels) {
         const DeviceList devices = backend_->devices(savedChannel.kind);
         // The saved device by its id, else by its name; settings saved with another camera apply to

@@ -93,7 +93,8 @@ public:
     // A picture of the video channel's newest frame scaled to `size`.
     [[nodiscard]] Code grabPicture(QSize size, QImage& picture);
 
-    // The grabber's channels and their settings as bytes, and back: a restore replaces every channel.
+    // The grabber's channels and their settings as bytes, and back: a restore replaces every channel
+    // (bytes that are not settings leave none).
     [[nodiscard]] Code settings(QByteArray& saved) const;
     [[nodiscard]] Code setSettings(const QByteArray& saved);
 

@@ -213,6 +213,7 @@ TEST_F(GrabberTest, SavedSettingsComeBackAndDamagedOnesAreRefused) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(readSettings(c.bytes).has_value());
         EXPECT_EQ(grabber_->setSettings(c.bytes), kBadValue);
+        EXPECT_NE(grabber_->channelAt(1, channel, kind), kOk);  // none left
     }
 
     // Settings saved with a camera that is not here apply to the first one that is.
