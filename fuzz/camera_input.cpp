@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     if (size < 3) return 0;
-    static constexpr std::array<std::uint32_t, 4> kFormats = {V4L2_PIX_FMT_YUYV, V4L2_PIX_FMT_MJPEG,
-                                                              V4L2_PIX_FMT_UYVY, V4L2_PIX_FMT_YUV420};
+    static constexpr std::array<std::uint32_t, 4> kFormats = {V4L2_PIX_FMT_YUYV, V4L2_PIX_FMT_MJPEG, V4L2_PIX_FMT_UYVY,
+                                                              V4L2_PIX_FMT_YUV420};
     const int width = 2 * (1 + data[1] % 64), height = 2 * (1 + data[2] % 48);
     const capture::FrameFormat format{.pixelFormat = kFormats[data[0] % kFormats.size()],
                                       .width = width,

@@ -11,9 +11,9 @@ enum class MediaKind { Video, Sound };
 
 // One capture device as a back end lists it.
 struct DeviceEntry {
-    QString name;         // what the operator reads ("HD Webcam C270")
-    QString id;           // how the back end finds it again ("/dev/video0")
-    QStringList inputs;   // the device's inputs by name, in the device's order
+    QString name;           // what the operator reads ("HD Webcam C270")
+    QString id;             // how the back end finds it again ("/dev/video0")
+    QStringList inputs;     // the device's inputs by name, in the device's order
     bool available = true;  // false while another program holds it, or when it cannot be used
 };
 

@@ -71,8 +71,7 @@ Code FrameConverter::chooseFormat(QSize wanted, FrameFormat& device) {
     return kOk;
 }
 
-Code FrameConverter::convert(const FrameFormat& format, const unsigned char* data, std::size_t bytes,
-                             QImage& picture) {
+Code FrameConverter::convert(const FrameFormat& format, const unsigned char* data, std::size_t bytes, QImage& picture) {
     if (data_ == nullptr || format.width <= 0 || format.height <= 0 || data == nullptr) return kBadValue;
     v4l2_format source{}, rgb{};
     source.type = rgb.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;

@@ -240,7 +240,8 @@ Code Grabber::startStreams() {
         Code code = kOk;
         if (!channel->source) {
             // Given back by release(), or gone: opened again when it is there.
-            const DeviceEntry device{.name = channel->deviceName, .id = channel->deviceId, .inputs = {channel->inputName}};
+            const DeviceEntry device{
+                .name = channel->deviceName, .id = channel->deviceId, .inputs = {channel->inputName}};
             code = openDevice(*channel, device, channel->input);
         }
         if (code == kOk && !channel->source->streaming()) code = channel->source->start(kSourceSize);

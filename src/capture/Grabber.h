@@ -18,8 +18,8 @@ namespace ambrel::capture {
 
 // Pixels that a grabber draws preview frames into (a window's surface), with whom to tell.
 struct DrawingWorld {
-    QImage pixels;  // 32 bits a pixel
-    QPoint origin;  // the window coordinates of pixel (0, 0)
+    QImage pixels;                                   // 32 bits a pixel
+    QPoint origin;                                   // the window coordinates of pixel (0, 0)
     std::function<void(const QRect& area)> changed;  // the area drawn, in window coordinates
 };
 
@@ -72,8 +72,7 @@ public:
     // The devices of the channel's kind, the channel's own device counted as available; `selected`
     // is the position of the channel's device in the list (-1 when it is gone).
     [[nodiscard]] Code deviceList(int channel, DeviceList& list, int& selected);
-    [[nodiscard]] Code channelDeviceAndInputNames(int channel, QString& device, QString& input,
-                                                  int& inputNumber) const;
+    [[nodiscard]] Code channelDeviceAndInputNames(int channel, QString& device, QString& input, int& inputNumber) const;
     // Moves the channel to another device or input of its kind's list; a running stream goes on
     // from the new one. When the new device cannot be opened the channel keeps the old one.
     [[nodiscard]] Code selectDevice(int channel, int device, int input);

@@ -19,9 +19,9 @@ namespace {
 constexpr unsigned kBufferCount = 4;
 
 QString cardName(const v4l2_capability& capability) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(capability.card),
-                             static_cast<qsizetype>(strnlen(reinterpret_cast<const char*>(capability.card),
-                                                            sizeof capability.card)));
+    return QString::fromUtf8(
+        reinterpret_cast<const char*>(capability.card),
+        static_cast<qsizetype>(strnlen(reinterpret_cast<const char*>(capability.card), sizeof capability.card)));
 }
 
 // What the node itself can do (a camera's metadata node is no capture node).
@@ -37,9 +37,9 @@ QStringList inputNames(V4l2Io& io, int fd) {
         v4l2_input input{};
         input.index = index;
         if (io.ioctl(fd, VIDIOC_ENUMINPUT, &input) != 0) break;
-        names.append(QString::fromUtf8(reinterpret_cast<const char*>(input.name),
-                                       static_cast<qsizetype>(strnlen(reinterpret_cast<const char*>(input.name),
-                                                                      sizeof input.name))));
+        names.append(QString::fromUtf8(
+            reinterpret_cast<const char*>(input.name),
+            static_cast<qsizetype>(strnlen(reinterpret_cast<const char*>(input.name), sizeof input.name))));
     }
     return names;
 }
@@ -58,11 +58,11 @@ bool streamedByOther(V4l2Io& io, int fd) {
 QStringList captureNodes(const QString& folder) {
     QStringList nodes = QDir(folder).entryList({QStringLiteral("video*")}, QDir::System | QDir::Files);
     static const QRegularExpression kNode(QStringLiteral("^video(\\d+)$"));
-    nodes.erase(std::remove_if(nodes.begin(), nodes.end(), [](const QString& name) { return !kNode.match(name).hasMatch(); }),
-                nodes.end());
-    std::sort(nodes.begin(), nodes.end(), [](const QString& a, const QString& b) {
-        return a.mid(5).toInt() < b.mid(5).toInt();
-    });
+    nodes.erase(
+        std::remove_if(nodes.begin(), nodes.end(), [](const QString& name) { return !kNode.match(name).hasMatch(); }),
+        nodes.end());
+    std::sort(nodes.begin(), nodes.end(),
+              [](const QString& a, const QString& b) { return a.mid(5).toInt() < b.mid(5).toInt(); });
     return nodes;
 }
 
@@ -136,7 +136,8 @@ public:
             if (buffer.index >= buffers_.size()) return kBadValue;
             if (newest >= 0) requeue(static_cast<unsigned>(newest));
             newest = static_cast<int>(buffer.index);
-            newestBytes = std::min<std::uint32_t>(buffer.bytesused, static_cast<std::uint32_t>(buffers_[buffer.index].length));
+            newestBytes =
+                std::min<std::uint32_t>(buffer.bytesused, static_cast<std::uint32_t>(buffers_[buffer.index].length));
             if ((buffer.flags & V4L2_BUF_FLAG_ERROR) != 0) newestBytes = 0;
         }
         if (newest < 0) return kOk;
@@ -211,7 +212,8 @@ private:
 }  // namespace
 
 V4l2Backend::V4l2Backend(QString folder, std::shared_ptr<V4l2Io> io, QString soundList)
-    : folder_(std::move(folder)), io_(io ? std::move(io) : std::make_shared<SystemV4l2Io>()),
+    : folder_(std::move(folder)),
+      io_(io ? std::move(io) : std::make_shared<SystemV4l2Io>()),
       soundList_(std::move(soundList)) {}
 
 DeviceList V4l2Backend::devices(MediaKind kind) {

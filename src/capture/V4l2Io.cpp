@@ -2,10 +2,10 @@
 
 #include <libv4l2.h>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace ambrel::capture {
 

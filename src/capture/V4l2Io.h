@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include <cstddef>
 #include <sys/types.h>
+#include <cstddef>
 
 namespace ambrel::capture {
 

@@ -71,8 +71,9 @@ TEST_F(CameraRoadTest, APhotographTakenOnTheItemPageIsStoredWithTheItem) {
     {
         const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
         ASSERT_TRUE(db);
-        ASSERT_TRUE(databaseutils::datasqlexecute(*db, u"insert into items (itemfield0, itemfield1) values ('X1', 'Drill')"_s)
-                        .ok());
+        ASSERT_TRUE(
+            databaseutils::datasqlexecute(*db, u"insert into items (itemfield0, itemfield1) values ('X1', 'Drill')"_s)
+                .ok());
         databaseutils::dbclose(db);
     }
     init::numitems = 1;

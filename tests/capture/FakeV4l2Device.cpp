@@ -58,7 +58,8 @@ int FakeV4l2Io::ioctl(int fd, unsigned long request, void* argument) {
             *capability = {};
             copyName(capability->card, sizeof capability->card, node.card);
             copyName(capability->driver, sizeof capability->driver, QStringLiteral("fake"));
-            capability->device_caps = node.capture ? V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING : V4L2_CAP_META_CAPTURE;
+            capability->device_caps =
+                node.capture ? V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING : V4L2_CAP_META_CAPTURE;
             capability->capabilities = capability->device_caps | V4L2_CAP_DEVICE_CAPS;
             return 0;
         }

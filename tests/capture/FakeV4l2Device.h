@@ -18,8 +18,8 @@ struct FakeNode {
     QString path;
     QString card = QStringLiteral("Fake Camera");
     QStringList inputs = {QStringLiteral("Camera 1")};
-    bool capture = true;          // false: a metadata node
-    bool refusesOpening = false;  // EBUSY on open
+    bool capture = true;           // false: a metadata node
+    bool refusesOpening = false;   // EBUSY on open
     bool streamedByOther = false;  // EBUSY on buffer requests
     // What it delivers whatever is asked.
     std::uint32_t pixelFormat = 0;

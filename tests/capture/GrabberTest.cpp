@@ -55,7 +55,9 @@ TEST_F(GrabberTest, ANewVideoChannelTakesTheFirstAvailableCamera) {
     const Case cases[] = {
         {"none", {}, kNoDevice, {}},
         {"all busy", {{.busy = true}}, kBusy, {}},
-        {"first busy", {{.name = QStringLiteral("A"), .busy = true}, {.name = QStringLiteral("B")}}, kOk,
+        {"first busy",
+         {{.name = QStringLiteral("A"), .busy = true}, {.name = QStringLiteral("B")}},
+         kOk,
          QStringLiteral("B")},
     };
     for (const Case& c : cases) {
@@ -88,7 +90,8 @@ TEST_F(GrabberTest, PreviewDrawsEachFrameAtTheChannelsBoundsUnlessPaused) {
     ASSERT_EQ(grabber_->startPreview(), kOk);
     ASSERT_EQ(grabber_->idle(), kOk);
     EXPECT_EQ(drawn_, QList<QRect>{QRect(100, 50, 160, 120)});
-    const QImage expected = syntheticFrame(kSourceSize, 0).scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage expected =
+        syntheticFrame(kSourceSize, 0).scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_LT(meanDifference(world_->pixels.copy(100, 50, 160, 120), expected), 2);
     EXPECT_EQ(world_->pixels.pixelColor(99, 49).alpha(), 0);
 

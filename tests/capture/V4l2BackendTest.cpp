@@ -38,7 +38,8 @@ TEST(FrameConversion, RecordedWebcamFramesBecomeTheirPicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QImage converted;
-        const FrameFormat format{.pixelFormat = c.pixelFormat, .width = 64, .height = 48, .bytesPerLine = c.bytesPerLine};
+        const FrameFormat format{
+            .pixelFormat = c.pixelFormat, .width = 64, .height = 48, .bytesPerLine = c.bytesPerLine};
         ASSERT_EQ(converter.convert(format, reinterpret_cast<const unsigned char*>(c.frame.constData()),
                                     static_cast<std::size_t>(c.frame.size()), converted),
                   kOk)
@@ -82,19 +83,21 @@ TEST(V4l2Devices, NodesAreListedByNumberWithTheirInputsAndBusyOnesUnavailable) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     // The nodes are found in the folder; the fake answers for them.
-    V4l2Backend backend(folder.path(), std::make_shared<FakeV4l2Io>([&] {
-        std::vector<FakeNode> nodes = {
-            {.path = folder.path() + QStringLiteral("/video10"), .card = QStringLiteral("Second Cam")},
-            {.path = folder.path() + QStringLiteral("/video2"),
-             .card = QStringLiteral("TV Card"),
-             .inputs = {QStringLiteral("Composite"), QStringLiteral("S-Video")}},
-            {.path = folder.path() + QStringLiteral("/video3"), .capture = false},  // a metadata node
-            {.path = folder.path() + QStringLiteral("/video4"), .card = QStringLiteral("Streaming Cam"),
-             .streamedByOther = true},
-            {.path = folder.path() + QStringLiteral("/video5"), .refusesOpening = true},
-        };
-        return nodes;
-    }()));
+    V4l2Backend backend(
+        folder.path(), std::make_shared<FakeV4l2Io>([&] {
+            std::vector<FakeNode> nodes = {
+                {.path = folder.path() + QStringLiteral("/video10"), .card = QStringLiteral("Second Cam")},
+                {.path = folder.path() + QStringLiteral("/video2"),
+                 .card = QStringLiteral("TV Card"),
+                 .inputs = {QStringLiteral("Composite"), QStringLiteral("S-Video")}},
+                {.path = folder.path() + QStringLiteral("/video3"), .capture = false},  // a metadata node
+                {.path = folder.path() + QStringLiteral("/video4"),
+                 .card = QStringLiteral("Streaming Cam"),
+                 .streamedByOther = true},
+                {.path = folder.path() + QStringLiteral("/video5"), .refusesOpening = true},
+            };
+            return nodes;
+        }()));
     const DeviceList devices = backend.devices(MediaKind::Video);
     ASSERT_EQ(devices.size(), 4u);
     EXPECT_EQ(devices[0].name, u"TV Card");
@@ -123,11 +126,11 @@ TEST_P(V4l2Streaming, FramesComeAsTheDeviceSendsThemWhateverWasAsked) {
     const QImage picture = testPicture(c.delivered.width(), c.delivered.height());
     const QByteArray frame = c.pixelFormat == V4L2_PIX_FMT_YUYV ? yuyvFrame(picture) : mjpegFrame(picture, false);
     auto io = std::make_shared<FakeV4l2Io>(std::vector<FakeNode>{{.path = QStringLiteral("/fake/video0"),
-                                                                   .pixelFormat = c.pixelFormat,
-                                                                   .width = c.delivered.width(),
-                                                                   .height = c.delivered.height(),
-                                                                   .frames = {frame},
-                                                                   .framesBeforeUnplug = 3}});
+                                                                  .pixelFormat = c.pixelFormat,
+                                                                  .width = c.delivered.width(),
+                                                                  .height = c.delivered.height(),
+                                                                  .frames = {frame},
+                                                                  .framesBeforeUnplug = 3}});
     V4l2Backend backend(QStringLiteral("/fake"), io);
     CaptureBackend::Opened opened = backend.open(QStringLiteral("/fake/video0"), 0);
     ASSERT_EQ(opened.code, kOk);
@@ -162,9 +165,10 @@ TEST(SoundDevices, OnlyTheSoundDriversCaptureDevicesAreListed) {
     const QString list = QDir(folder.path()).filePath(QStringLiteral("pcm"));
     QFile file(list);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("00-00: ALC257 Analog : ALC257 Analog : playback 1 : capture 1\n"
-               "00-03: HDMI 0 : HDMI 0 : playback 1\n"
-               "01-00: USB Audio : USB Audio : capture 1\n");
+    file.write(
+        "00-00: ALC257 Analog : ALC257 Analog : playback 1 : capture 1\n"
+        "00-03: HDMI 0 : HDMI 0 : playback 1\n"
+        "01-00: USB Audio : USB Audio : capture 1\n");
     file.close();
     const DeviceList devices = soundCaptureDevices(list);
     ASSERT_EQ(devices.size(), 2u);

@@ -17,8 +17,9 @@ void CameraCommands::camwindow(main& /*window*/) {
 }
 
 void installCamera() {
-    platform::registerControlKind(RealCaptureCanvas::kKind,
-                                  [](QWidget* parent, const platform::ControlSpec&) { return new RealCaptureCanvas(parent); });
+    platform::registerControlKind(RealCaptureCanvas::kKind, [](QWidget* parent, const platform::ControlSpec&) {
+        return new RealCaptureCanvas(parent);
+    });
     MainServices::current().capture = std::make_shared<CameraCommands>();
 }
 

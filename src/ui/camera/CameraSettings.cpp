@@ -118,7 +118,8 @@ void CameraSettings::Devices_Change() { fillInputs(0); }
 
 void CameraSettings::OK_Action() {
     const int device = control<platform::PopupMenu>(u"Devices")->listIndex();
-    if (device >= 0) choice_ = Choice{.device = device, .input = std::max(0, control<platform::PopupMenu>(u"Inputs")->listIndex())};
+    if (device >= 0)
+        choice_ = Choice{.device = device, .input = std::max(0, control<platform::PopupMenu>(u"Inputs")->listIndex())};
     hide();
 }
 

@@ -49,21 +49,28 @@ GWorldWrapper::GWorldWrapper(int areaTop, int areaLeft, int areaWidth, int areaH
     makeWorld(areaTop, areaLeft, areaWidth, areaHeight, capture::fourCharCode(pixelFormat));
 }
 
-GWorldWrapper::GWorldWrapper(int areaWidth, int areaHeight, QStringView pixelFormat) : GWorldWrapper(0, 0, areaWidth, areaHeight, pixelFormat) {}
+GWorldWrapper::GWorldWrapper(int areaWidth, int areaHeight, QStringView pixelFormat)
+    : GWorldWrapper(0, 0, areaWidth, areaHeight, pixelFormat) {}
 
-GWorldWrapper::GWorldWrapper(int areaTop, int areaLeft, int areaWidth, int areaHeight, std::shared_ptr<capture::DrawingWorld> window)
-    : handle(std::move(window)), width(areaWidth), height(areaHeight), top(areaTop), left(areaLeft), pixelFormat_(kArgb) {
+GWorldWrapper::GWorldWrapper(int areaTop, int areaLeft, int areaWidth, int areaHeight,
+                             std::shared_ptr<capture::DrawingWorld> window)
+    : handle(std::move(window)),
+      width(areaWidth),
+      height(areaHeight),
+      top(areaTop),
+      left(areaLeft),
+      pixelFormat_(kArgb) {
     LockPixels();
 }
 
 GWorldWrapper::GWorldWrapper(QImage& picture) : width(picture.width()), height(picture.height()), pixelFormat_(kArgb) {
     handle = std::make_shared<capture::DrawingWorld>();
     // A view of the picture's own pixels (bits() makes them the picture's alone first).
-    handle->pixels = QImage(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine(), picture.format());
+    handle->pixels =
+        QImage(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine(), picture.format());
 }
 
-void GWorldWrapper::makeWorld(int worldTop, int worldLeft, int worldWidth, int worldHeight,
-                              std::int32_t pixelFormat) {
+void GWorldWrapper::makeWorld(int worldTop, int worldLeft, int worldWidth, int worldHeight, std::int32_t pixelFormat) {
     top = worldTop;
     left = worldLeft;
     width = worldWidth;
@@ -109,10 +116,8 @@ BoundsRect GWorldWrapper::GetRect() const { return {top, left, top + height, lef
 
 std::optional<ImageDescription> GWorldWrapper::GetImageDescription() const {
     if (!handle || handle->pixels.isNull()) return std::nullopt;
-    return ImageDescription{.width = width,
-                            .height = height,
-                            .pixelFormat = pixelFormat_,
-                            .depth = handle->pixels.depth()};
+    return ImageDescription{
+        .width = width, .height = height, .pixelFormat = pixelFormat_, .depth = handle->pixels.depth()};
 }
 
 QImage* GWorldWrapper::GetPixMap() const { return handle ? &handle->pixels : nullptr; }

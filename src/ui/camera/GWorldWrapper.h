@@ -54,7 +54,8 @@ public:
     GWorldWrapper(int areaTop, int areaLeft, int areaWidth, int areaHeight, QStringView pixelFormat);
     GWorldWrapper(int areaWidth, int areaHeight, QStringView pixelFormat);
     // Over a window's surface, at the given place in it.
-    GWorldWrapper(int areaTop, int areaLeft, int areaWidth, int areaHeight, std::shared_ptr<capture::DrawingWorld> window);
+    GWorldWrapper(int areaTop, int areaLeft, int areaWidth, int areaHeight,
+                  std::shared_ptr<capture::DrawingWorld> window);
     // Over a picture's pixels: what is drawn into the buffer is drawn into the picture.
     explicit GWorldWrapper(QImage& picture);
 

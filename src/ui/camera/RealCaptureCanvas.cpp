@@ -134,10 +134,10 @@ bool RealCaptureCanvas::applySetting(std::string_view key, const platform::Setti
         return true;
     }
     const std::array<std::pair<std::string_view, bool*>, 5> switches = {{{"isActive", &isActive},
-                                                                          {"EnableVideo", &EnableVideo},
-                                                                          {"EnableSound", &EnableSound},
-                                                                          {"ColorBars", &ColorBars},
-                                                                          {"UseDataProc", &UseDataProc}}};
+                                                                         {"EnableVideo", &EnableVideo},
+                                                                         {"EnableSound", &EnableSound},
+                                                                         {"ColorBars", &ColorBars},
+                                                                         {"UseDataProc", &UseDataProc}}};
     for (const auto& [name, field] : switches) {
         if (key == name && std::holds_alternative<bool>(value)) {
             *field = std::get<bool>(value);
@@ -236,7 +236,8 @@ void RealCaptureCanvas::Initialize() {
                 CreateSGChannel();
                 if (UseDataProc) {
                     std::ignore = SGStop(theSGComp);
-                    std::ignore = withGrabber(theSGComp, [this](capture::Grabber& g) { return g.setDataProc(&DataProc, refCon_); });
+                    std::ignore = withGrabber(
+                        theSGComp, [this](capture::Grabber& g) { return g.setDataProc(&DataProc, refCon_); });
                     SGRecord();
                 }
             }
@@ -251,24 +252,24 @@ void RealCaptureCanvas::CreateSGChannel() {
     sgVideoChannel = -1;
     // A sound channel is made too, as the grabber keeps one; its reference is not kept.
     int sound = 0;
-    std::ignore = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.newChannel(capture::MediaKind::Sound, sound); });
+    std::ignore =
+        withGrabber(theSGComp, [&](capture::Grabber& g) { return g.newChannel(capture::MediaKind::Sound, sound); });
     makeChannel(capture::MediaKind::Video);
 }
 
 void RealCaptureCanvas::makeChannel(capture::MediaKind kind) {
     const bool video = kind == capture::MediaKind::Video;
     int made = 0;
-    const Code code =
-        withGrabber(theSGComp, [&](capture::Grabber& g) { return g.newChannel(kind, made); });
+    const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.newChannel(kind, made); });
     if (code != kOk) return;
     int& channel = video ? sgVideoChannel : sgSoundChannel;
     channel = made;
     if (channel < 1) return;
     std::ignore = withGrabber(theSGComp, [&](capture::Grabber& g) {
         std::ignore = g.setChannelBounds(channel, channelBounds(top(), left(), top() + height(), left() + width()));
-        return g.setChannelUsage(channel, UseDataProc ? capture::kUsageRecord
-                                                      : capture::kUsageRecord | capture::kUsagePreview |
-                                                            capture::kUsagePlayDuringRecord);
+        return g.setChannelUsage(
+            channel, UseDataProc ? capture::kUsageRecord
+                                 : capture::kUsageRecord | capture::kUsagePreview | capture::kUsagePlayDuringRecord);
     });
     if (video && VideoPreviewState) {
         if (UseDataProc) {
@@ -313,7 +314,8 @@ void RealCaptureCanvas::Event_Paint(QPainter& g) {
         g.setPen(QColor(255, 255, 255));
         if (BlueScreenCaption.isEmpty()) return;
         const int sw = static_cast<int>(QFontMetricsF(font).horizontalAdvance(BlueScreenCaption));
-        const int sh = QFontMetrics(font).boundingRect(QRect(0, 0, w, 10000), Qt::TextWordWrap, BlueScreenCaption).height();
+        const int sh =
+            QFontMetrics(font).boundingRect(QRect(0, 0, w, 10000), Qt::TextWordWrap, BlueScreenCaption).height();
         // The caption's baseline lies at y: the text stands above the middle.
         g.drawText(QPoint(w / 2 - sw / 2, h / 2 - sh / 2), BlueScreenCaption);
         return;
@@ -375,9 +377,8 @@ QString RealCaptureCanvas::VideoDevice(int index) {
 QString RealCaptureCanvas::deviceName(int channel) const {
     QString device, input;
     int number = 0;
-    const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) {
-        return g.channelDeviceAndInputNames(channel, device, input, number);
-    });
+    const Code code = withGrabber(
+        theSGComp, [&](capture::Grabber& g) { return g.channelDeviceAndInputNames(channel, device, input, number); });
     return code == kOk ? device : QString();
 }
 
@@ -398,12 +399,14 @@ QString RealCaptureCanvas::SoundDeviceName() { return deviceName(sgSoundChannel)
 
 int RealCaptureCanvas::PreviewMode() {
     int flags = 0;
-    const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.channelPlayFlags(sgVideoChannel, flags); });
+    const Code code =
+        withGrabber(theSGComp, [&](capture::Grabber& g) { return g.channelPlayFlags(sgVideoChannel, flags); });
     return code == kOk ? flags : code;
 }
 
 void RealCaptureCanvas::PreviewMode(int flags) {
-    std::ignore = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.setChannelPlayFlags(sgVideoChannel, flags); });
+    std::ignore =
+        withGrabber(theSGComp, [&](capture::Grabber& g) { return g.setChannelPlayFlags(sgVideoChannel, flags); });
 }
 
 QString RealCaptureCanvas::PreviewModeName(int mode) {
@@ -421,7 +424,8 @@ QImage RealCaptureCanvas::GrabPicture(int width, int height) {
     for (int pass = 0; pass < 10; ++pass) platform::doEvents();
     QImage picture;
     std::ignore = SGPause(theSGComp, 1);
-    std::ignore = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.grabPicture(QSize(width, height), picture); });
+    std::ignore =
+        withGrabber(theSGComp, [&](capture::Grabber& g) { return g.grabPicture(QSize(width, height), picture); });
     std::ignore = SGPause(theSGComp, 0);
     return picture;
 }
@@ -545,7 +549,8 @@ void RealCaptureCanvas::VideoPreview(bool preview) {
     const int usage = capture::kUsageRecord | (preview ? capture::kUsagePreview : 0) |
                       (mPreviewWhileRecording ? capture::kUsagePlayDuringRecord : 0);
     if (!UseDataProc) {
-        std::ignore = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.setChannelUsage(sgVideoChannel, usage); });
+        std::ignore =
+            withGrabber(theSGComp, [&](capture::Grabber& g) { return g.setChannelUsage(sgVideoChannel, usage); });
     }
     if (preview) {
         VideoPreviewState = true;
@@ -643,9 +648,8 @@ QString RealCaptureCanvas::runSettingsDialog(int channel, capture::MediaKind kin
     const std::optional<CameraSettings::Choice> choice =
         CameraSettings::ask(kind, devices.value_or(capture::DeviceList{}), {.device = selected, .input = inputNumber});
     if (!choice) return {};
-    const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) {
-        return g.selectDevice(channel, choice->device, choice->input);
-    });
+    const Code code = withGrabber(
+        theSGComp, [&](capture::Grabber& g) { return g.selectDevice(channel, choice->device, choice->input); });
     return code == kOk ? QString() : capture::describe(code);
 }
 
@@ -700,7 +704,8 @@ void RealCaptureCanvas::UserSettings(const QByteArray& saved) {
     for (int index = 1; restored == kOk; ++index) {
         int channel = 0;
         capture::MediaKind kind = capture::MediaKind::Video;
-        if (withGrabber(theSGComp, [&](capture::Grabber& g) { return g.channelAt(index, channel, kind); }) != kOk) break;
+        if (withGrabber(theSGComp, [&](capture::Grabber& g) { return g.channelAt(index, channel, kind); }) != kOk)
+            break;
         (kind == capture::MediaKind::Video ? sgVideoChannel : sgSoundChannel) = channel;
     }
     if (UseDataProc) {

@@ -51,8 +51,10 @@ TEST_F(CameraWindowTest, ItOpensOnTheLivePictureOfTheCamera) {
         const char16_t* text;
         bool enabled;
     };
-    const Row rows[] = {{u"PushButton1", u"&Start", true},       {u"PushButton2", u"Save Picture", false},
-                        {u"PushButton3", u"Take Picture", false}, {u"PushButton4", u"Cancel", true},
+    const Row rows[] = {{u"PushButton1", u"&Start", true},
+                        {u"PushButton2", u"Save Picture", false},
+                        {u"PushButton3", u"Take Picture", false},
+                        {u"PushButton4", u"Cancel", true},
                         {u"PushButton5", u"Settings", true},
                         {u"StaticText2", u"1. If you wish to change any settings click here.", true},
                         {u"StaticText7", u"Picture Width", true}};
@@ -71,8 +73,8 @@ TEST_F(CameraWindowTest, ItOpensOnTheLivePictureOfTheCamera) {
     EXPECT_EQ(blue(shown(w)), 160 * 120);  // no frame yet: the blue screen, without a caption
 
     canvas.Idle();
-    const QImage frame = capture::syntheticFrame(capture::kSourceSize, 0).scaled(160, 120, Qt::IgnoreAspectRatio,
-                                                                        Qt::SmoothTransformation);
+    const QImage frame = capture::syntheticFrame(capture::kSourceSize, 0)
+                             .scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_LT(blue(shown(w)), 160 * 120 / 4);
     EXPECT_EQ(shown(w).convertToFormat(QImage::Format_RGB32).pixel(80, 60), frame.pixel(80, 60));
 
@@ -130,8 +132,8 @@ TEST_F(CameraWindowTest, TakeAndSaveGiveThePictureToTheRecordThatThePageTitleNam
         main& page = main::instance();
         page.Toplabel().setText(QString::fromUtf16(c.title));
         page.update = 0;
-        for (datastore::PagePicture* each : {&datastore::CurrentPicture, &datastore::currentpicture2,
-                                             &datastore::currentpicture3}) {
+        for (datastore::PagePicture* each :
+             {&datastore::CurrentPicture, &datastore::currentpicture2, &datastore::currentpicture3}) {
             each->load(QImage());
         }
         camwindow& w = photograph();
@@ -147,13 +149,14 @@ TEST_F(CameraWindowTest, TakeAndSaveGiveThePictureToTheRecordThatThePageTitleNam
         // The preview is the centre of the picture, 114 by 120, scaled to the small canvas.
         const QImage preview = w.control<platform::Canvas>(u"Canvas2")->backdrop();
         ASSERT_EQ(preview.size(), QSize(87, 92));
-        const QImage centre = taken.copy(23, 0, 114, 120).scaled(87, 92, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage centre =
+            taken.copy(23, 0, 114, 120).scaled(87, 92, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_EQ(preview.pixelColor(43, 46), centre.pixelColor(43, 46));
 
         press(w, u"PushButton2");
         EXPECT_EQ(c.picture->image(), taken);
-        for (datastore::PagePicture* other : {&datastore::CurrentPicture, &datastore::currentpicture2,
-                                              &datastore::currentpicture3}) {
+        for (datastore::PagePicture* other :
+             {&datastore::CurrentPicture, &datastore::currentpicture2, &datastore::currentpicture3}) {
             if (other != c.picture) {
                 EXPECT_TRUE(other->isNull());
             }

@@ -23,7 +23,11 @@ class CanvasHost : public platform::Window {
 public:
     explicit CanvasHost(int width = 160, int height = 120)
         : Window({.name = "CanvasHost", .width = 700, .height = 520, .visible = false}) {
-        rows_ = {{.kind = RealCaptureCanvas::kKind, .name = "Canvas", .left = 20, .top = 10, .width = width,
+        rows_ = {{.kind = RealCaptureCanvas::kKind,
+                  .name = "Canvas",
+                  .left = 20,
+                  .top = 10,
+                  .width = width,
                   .height = height}};
         std::ignore = addControls(rows_);
     }
@@ -70,11 +74,11 @@ TEST_F(CaptureCanvasTest, TheColourBarsLieWhereTheirFractionsSay) {
         QColor colour;
     };
     const Probe probes[] = {
-        {0, 0, {204, 204, 204}},   {90, 319, {204, 204, 204}}, {91, 0, {254, 254, 0}},     {546, 0, {0, 0, 255}},
-        {639, 319, {0, 0, 255}},   {0, 320, {0, 0, 255}},      {91, 359, {19, 19, 19}},    {639, 359, {204, 204, 204}},
-        {0, 360, {8, 62, 89}},     {110, 479, {8, 62, 89}},    {111, 360, {254, 254, 254}}, {224, 360, {58, 62, 126}},
-        {336, 360, {19, 19, 19}},  {458, 360, {0, 0, 0}},      {488, 360, {19, 19, 19}},   {520, 360, {38, 38, 38}},
-        {551, 360, {19, 19, 19}},  {639, 479, {19, 19, 19}},
+        {0, 0, {204, 204, 204}},  {90, 319, {204, 204, 204}}, {91, 0, {254, 254, 0}},      {546, 0, {0, 0, 255}},
+        {639, 319, {0, 0, 255}},  {0, 320, {0, 0, 255}},      {91, 359, {19, 19, 19}},     {639, 359, {204, 204, 204}},
+        {0, 360, {8, 62, 89}},    {110, 479, {8, 62, 89}},    {111, 360, {254, 254, 254}}, {224, 360, {58, 62, 126}},
+        {336, 360, {19, 19, 19}}, {458, 360, {0, 0, 0}},      {488, 360, {19, 19, 19}},    {520, 360, {38, 38, 38}},
+        {551, 360, {19, 19, 19}}, {639, 479, {19, 19, 19}},
     };
     for (const Probe& p : probes) EXPECT_EQ(drawn.pixelColor(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
@@ -191,9 +195,10 @@ TEST_F(CaptureCanvasTest, SetUpPreviewsAtTheCanvasPlaceAndTheChannelsCanBeChange
 }
 
 TEST_F(CaptureCanvasTest, PlayFlagNamesAndFourCharacterCodes) {
-    const std::pair<int, const char16_t*> names[] = {{0, u"Channel Play Normal"}, {64, u"Channel Play Post Conversion"},
-                                                      {3, u""}, {128, u""}};
-    for (const auto& [mode, name] : names) EXPECT_EQ(RealCaptureCanvas::PreviewModeName(mode), QString::fromUtf16(name));
+    const std::pair<int, const char16_t*> names[] = {
+        {0, u"Channel Play Normal"}, {64, u"Channel Play Post Conversion"}, {3, u""}, {128, u""}};
+    for (const auto& [mode, name] : names)
+        EXPECT_EQ(RealCaptureCanvas::PreviewModeName(mode), QString::fromUtf16(name));
     EXPECT_EQ(RealCaptureCanvas::OSTypeToLong(u"vide"), 0x76696465);
     EXPECT_EQ(RealCaptureCanvas::OSTypeToLong(u"vid"), -1);
 }
@@ -218,7 +223,8 @@ TEST_F(CaptureCanvasTest, TimersFireTheirActionUntilStopped) {
     QThread::msleep(20);
     platform::doEvents();
     EXPECT_EQ(fired, after);
-    EXPECT_NE(std::find(CarbonTimer::timers().begin(), CarbonTimer::timers().end(), &timer), CarbonTimer::timers().end());
+    EXPECT_NE(std::find(CarbonTimer::timers().begin(), CarbonTimer::timers().end(), &timer),
+              CarbonTimer::timers().end());
 }
 
 TEST_F(CaptureCanvasTest, PixelBuffers) {
