@@ -10,16 +10,10 @@
 
 namespace ambrel::capture {
 
-struct Grabber::Channel {
+// A channel is what its saved settings keep, and what it has open now.
+struct Grabber::Channel : SavedChannel {
     int id = 0;
-    MediaKind kind = MediaKind::Video;
-    QString deviceId;
-    QString deviceName;
     QString inputName;
-    int input = 0;
-    int usage = 0;
-    int playFlags = 0;
-    QRect bounds;
     std::unique_ptr<FrameSource> source;
     // Why the device stopped delivering (unplugged); kOk while it works.
     Code lost = kOk;
@@ -372,15 +366,7 @@ Code Grabber::grabPicture(QSize size, QImage& picture) {
 Code Grabber::settings(QByteArray& saved) const {
     if (!initialized_) return kWrongState;
     std::vector<SavedChannel> channels;
-    for (const auto& channel : channels_) {
-        channels.push_back({.kind = channel->kind,
-                            .deviceId = channel->deviceId,
-                            .deviceName = channel->deviceName,
-                            .input = channel->input,
-                            .usage = channel->usage,
-                            .playFlags = channel->playFlags,
-                            .bounds = channel->bounds});
-    }
+    for (const auto& channel : channels_) channels.push_back(*channel);
     saved = writeSettings(channels);
     return kOk;
 }

@@ -19,14 +19,12 @@
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
 #include "prefs/SettingsFile.h"
+#include "ui/UiTestHelpers.h"
 #include "ui/camera/WebCam.h"
 #include "ui/camera/camwindow.h"
 #include "ui/main/MainNavigation.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordPages.h"
-
-#include <QApplication>
-#include <QMouseEvent>
 
 namespace ambrel::app::test {
 namespace {
@@ -49,16 +47,6 @@ protected:
         ui::WebCam::campic = QImage();
         ShellFixture::TearDown();
     }
-    static void click(QWidget& widget) {
-        const QPointF at(3, 3);
-        QMouseEvent down(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(&widget, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        QApplication::sendEvent(&widget, &up);
-    }
-
     std::shared_ptr<capture::SyntheticBackend> cameras_;
 };
 
@@ -84,7 +72,7 @@ TEST_F(CameraRoadTest, APhotographTakenOnTheItemPageIsStoredWithTheItem) {
     ASSERT_EQ(w.Itemfield(0)->text(), u"X1");
 
     // "Photograph" in the item page's navigation bar.
-    click(*w.control(u"Box2", 9)->widget());
+    ui::test::click(*w.control(u"Box2", 9)->widget(), 3, 3);
     ui::camwindow* camera = platform::existingInstance<ui::camwindow>();
     ASSERT_NE(camera, nullptr);
     ASSERT_TRUE(camera->isVisible());

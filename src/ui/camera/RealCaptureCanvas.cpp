@@ -601,37 +601,27 @@ void RealCaptureCanvas::PreviewWhileRecording(bool preview) {
     std::ignore = SGPause(theSGComp, 0);
 }
 
-void RealCaptureCanvas::VideoEnabled(bool enabled) {
-    EnableVideo = enabled;
-    if (!enabled) {
-        if (sgVideoChannel == 0) return;
-        const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.disposeChannel(sgVideoChannel); });
-        if (code == kOk) {
-            sgVideoChannel = 0;
-            forgetFrames();
-            refresh();
-        } else {
-            raiseError(code);
-        }
-        return;
-    }
-    makeChannel(capture::MediaKind::Video);
-}
+void RealCaptureCanvas::VideoEnabled(bool enabled) { enableChannel(capture::MediaKind::Video, enabled); }
 
-void RealCaptureCanvas::SoundEnabled(bool enabled) {
-    EnableSound = enabled;
-    if (!enabled) {
-        if (sgSoundChannel == 0) return;
-        const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.disposeChannel(sgSoundChannel); });
-        if (code == kOk) {
-            sgSoundChannel = 0;
-            refresh();
-        } else {
-            raiseError(code);
-        }
+void RealCaptureCanvas::SoundEnabled(bool enabled) { enableChannel(capture::MediaKind::Sound, enabled); }
+
+void RealCaptureCanvas::enableChannel(capture::MediaKind kind, bool enabled) {
+    const bool video = kind == capture::MediaKind::Video;
+    (video ? EnableVideo : EnableSound) = enabled;
+    if (enabled) {
+        makeChannel(kind);
         return;
     }
-    makeChannel(capture::MediaKind::Sound);
+    int& channel = video ? sgVideoChannel : sgSoundChannel;
+    if (channel == 0) return;
+    const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.disposeChannel(channel); });
+    if (code != kOk) {
+        raiseError(code);
+        return;
+    }
+    channel = 0;
+    if (video) forgetFrames();
+    refresh();
 }
 
 // --- Settings dialogs and saved settings ----------------------------------------------------------

@@ -143,6 +143,8 @@ private:
     capture::Code IdleResult();
     void CreateSGChannel();
     void makeChannel(capture::MediaKind kind);
+    // The setters of VideoEnabled and SoundEnabled: a new channel of the kind, or the one held disposed.
+    void enableChannel(capture::MediaKind kind, bool enabled);
     void DestroyImageSeqs();
     // Fetches the channel's device list into `held`; the code of the fetch.
     capture::Code fetchDeviceList(int channel, std::optional<capture::DeviceList>& held, int* selected = nullptr);
