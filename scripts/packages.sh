@@ -6,6 +6,7 @@ AMBREL_BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc libsqlite3-dev
   qtkeychain-qt6-dev
+  libv4l-dev
   fontconfig fonts-dejavu-core fonts-liberation
   cups-client
 )

@@ -1,0 +1,7 @@
+#include "capture/FrameSource.h"
+
+namespace ambrel::capture {
+
+FrameSource::~FrameSource() = default;
+
+}  // namespace ambrel::capture
