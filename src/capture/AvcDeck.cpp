@@ -109,7 +109,16 @@ int transportMode(const std::optional<AvcResponse>& response) {
 
 FirewireBus::~FirewireBus() = default;
 
-std::shared_ptr<FirewireBus> systemFirewireBus() { return std::make_shared<SystemBus>(); }
+namespace {
+std::shared_ptr<FirewireBus>& installedBus() {
+    static std::shared_ptr<FirewireBus> bus;
+    return bus;
+}
+}  // namespace
+
+std::shared_ptr<FirewireBus> firewireBus() { return installedBus() ? installedBus() : std::make_shared<SystemBus>(); }
+
+void installFirewireBus(std::shared_ptr<FirewireBus> bus) { installedBus() = std::move(bus); }
 
 DeckControl::DeckControl(std::shared_ptr<FirewireBus> bus, std::function<void(Code)> error)
     : bus_(std::move(bus)), error_(std::move(error)) {}

@@ -53,7 +53,9 @@ public:
     [[nodiscard]] virtual Code status(int node, Status& status) = 0;
 };
 
-std::shared_ptr<FirewireBus> systemFirewireBus();
+// The bus in force: the one installed (tests), otherwise the system's.
+std::shared_ptr<FirewireBus> firewireBus();
+void installFirewireBus(std::shared_ptr<FirewireBus> bus);  // nullptr: the system's again
 
 // One deck operation as the capture canvas runs it: open the stack, find the first device with a
 // tape subunit, do the operation, close again. Failures go to `error` with their code: the stack

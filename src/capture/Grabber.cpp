@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ambrel::capture {
 
@@ -279,13 +280,14 @@ Code Grabber::startRecord() {
     stopRecording();
     previewing_ = false;
     paused_ = false;
+    soundFailure_ = kOk;
     Code code = startStreams();
     if (const Code started = startRecording(); started != kOk) {
         stopRecording();
         return started;
     }
     recording_ = true;
-    return code;
+    return code != kOk ? code : soundFailure_;
 }
 
 Code Grabber::stop() {
@@ -308,9 +310,15 @@ Code Grabber::startRecording() {
         channel->track = 0;
         if (const Code scaled = channelTimeScale(channel->id, channel->timeScale); scaled != kOk) return scaled;
         if (channel->kind == MediaKind::Sound) {
+            // A microphone that cannot be had leaves the recording without sound, not without pictures.
             SoundInput* input = nullptr;
-            if (const Code opened = soundInput(channel->id, input); opened != kOk) return opened;
-            if (const Code started = input->start(channel->sound); started != kOk) return started;
+            Code started = soundInput(channel->id, input);
+            if (started == kOk) started = input->start(channel->sound);
+            if (started != kOk) {
+                channel->soundIn.reset();
+                soundFailure_ = started;
+                continue;
+            }
         }
         if (!toMovie) continue;
         SampleDescription description;
@@ -403,7 +411,7 @@ Code Grabber::encoderFor(Channel& channel, QSize frameSize) {
 
 Code Grabber::recordFrame(Channel& channel, const QImage& frame, qint64 timeUs) {
     if (channel.firstUs < 0) channel.firstUs = timeUs;
-    const qint64 time = (timeUs - channel.firstUs) * channel.timeScale / 1000000;
+    const qint64 time = std::llround(static_cast<double>(timeUs - channel.firstUs) * channel.timeScale / 1e6);
     if (const Code code = encoderFor(channel, frame.size()); code != kOk) return code;
     QByteArray block;
     bool key = true;

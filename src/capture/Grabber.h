@@ -159,6 +159,7 @@ private:
     DataProc dataProc_;
     int refCon_ = 0;
     QSize recordSize_;
+    Code soundFailure_ = kOk;
     std::unique_ptr<MovieWriter> movie_;
     std::shared_ptr<DrawingWorld> world_;
 };

@@ -148,6 +148,15 @@ int valueForState(float stateValue, int rawMaximum) { return toInt32(static_cast
 
 IidcBus::~IidcBus() = default;
 
-std::shared_ptr<IidcBus> systemIidcBus() { return std::make_shared<SystemIidc>(); }
+namespace {
+std::shared_ptr<IidcBus>& installedBus() {
+    static std::shared_ptr<IidcBus> bus;
+    return bus;
+}
+}  // namespace
+
+std::shared_ptr<IidcBus> iidcBus() { return installedBus() ? installedBus() : std::make_shared<SystemIidc>(); }
+
+void installIidcBus(std::shared_ptr<IidcBus> bus) { installedBus() = std::move(bus); }
 
 }  // namespace ambrel::capture

@@ -59,6 +59,8 @@ public:
     [[nodiscard]] virtual Code writeRegister(std::uint32_t offset, std::uint32_t value) = 0;
 };
 
-std::shared_ptr<IidcBus> systemIidcBus();
+// The camera access in force: the one installed (tests), otherwise the system's.
+std::shared_ptr<IidcBus> iidcBus();
+void installIidcBus(std::shared_ptr<IidcBus> bus);  // nullptr: the system's again
 
 }  // namespace ambrel::capture

@@ -68,6 +68,11 @@ Code fromAv(int error) {
     return error > -4096 ? error : kBadValue;
 }
 
+bool keyFrame(std::int32_t type, std::span<const std::uint8_t> block) {
+    const CompressorRow* row = compressor(type);
+    return row == nullptr || row->codec != AV_CODEC_ID_MPEG4 || mpeg4KeyFrame(block);
+}
+
 bool compressorKnown(std::int32_t type) { return type != 0 && compressor(type) != nullptr; }
 
 std::int32_t defaultCompressor() { return fourCharCode(kCompressors[0].type); }
@@ -172,9 +177,7 @@ Code VideoEncoder::encode(const QImage& frame, QByteArray& block, bool& key) {
     const int received = avcodec_receive_packet(c, codec_->packet);
     if (received < 0) return fromAv(received);
     block = QByteArray(reinterpret_cast<const char*>(codec_->packet->data), codec_->packet->size);
-    key = c->codec_id == AV_CODEC_ID_MPEG4
-              ? mpeg4KeyFrame({codec_->packet->data, static_cast<std::size_t>(codec_->packet->size)})
-              : true;
+    key = keyFrame(settings_.type, {codec_->packet->data, static_cast<std::size_t>(codec_->packet->size)});
     av_packet_unref(codec_->packet);
     return kOk;
 }

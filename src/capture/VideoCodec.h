@@ -81,6 +81,9 @@ private:
     std::unique_ptr<VideoEncoder::Codec> codec_;
 };
 
+// Whether a compressed block of that compressor is a key frame (one that needs no frame before it).
+bool keyFrame(std::int32_t type, std::span<const std::uint8_t> block);
+
 // A failure code of FFmpeg as a code of the capture layer (system error numbers pass unchanged).
 Code fromAv(int error);
 
