@@ -10,10 +10,10 @@
 #include "capture/V4l2Backend.h"
 
 #include "FakeV4l2Device.h"
+#include "MovieProbe.h"
 #include "RecordedFrames.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,18 +21,6 @@
 
 namespace ambrel::capture::test {
 namespace {
-
-// ffprobe's word on a movie's first stream of a kind: codec, size, frames counted, rate.
-QStringList probe(const QString& file, const char* stream) {
-    QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"),
-                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                   QStringLiteral("-select_streams"), QString::fromLatin1(stream), QStringLiteral("-show_entries"),
-                   QStringLiteral("stream=codec_name,width,height,nb_read_frames,r_frame_rate,sample_rate,channels"),
-                   QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), file});
-    if (!ffprobe.waitForFinished(30000) || ffprobe.exitCode() != 0) return {QString::fromUtf8(ffprobe.readAllStandardError())};
-    return QString::fromUtf8(ffprobe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
 class RecordingTest : public ::testing::Test {
 protected:
