@@ -20,16 +20,16 @@ QString cardOf(const QString& id) {
 snd_pcm_format_t pcmFormat(const SoundFormat& format) {
     const bool little = format.compression == fourCharCode(u"sowt");
     switch (format.sampleSize) {
-    case 8:
-        return format.compression == fourCharCode(u"raw ") ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S8;
-    case 16:
-        return little ? SND_PCM_FORMAT_S16_LE : SND_PCM_FORMAT_S16_BE;
-    case 24:
-        return little ? SND_PCM_FORMAT_S24_3LE : SND_PCM_FORMAT_S24_3BE;
-    case 32:
-        return little ? SND_PCM_FORMAT_S32_LE : SND_PCM_FORMAT_S32_BE;
-    default:
-        return SND_PCM_FORMAT_UNKNOWN;
+        case 8:
+            return format.compression == fourCharCode(u"raw ") ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S8;
+        case 16:
+            return little ? SND_PCM_FORMAT_S16_LE : SND_PCM_FORMAT_S16_BE;
+        case 24:
+            return little ? SND_PCM_FORMAT_S24_3LE : SND_PCM_FORMAT_S24_3BE;
+        case 32:
+            return little ? SND_PCM_FORMAT_S32_LE : SND_PCM_FORMAT_S32_BE;
+        default:
+            return SND_PCM_FORMAT_UNKNOWN;
     }
 }
 

@@ -24,9 +24,9 @@ bool TextObject::equals(const CountedObject& other) const {
 std::size_t TextObject::hash() const { return qHash(text_); }
 
 CFTypeRefException::CFTypeRefException(QString className, QString methodName, QString functionName)
-    : std::runtime_error((className + QLatin1Char('.') + methodName + QStringLiteral(": ") + functionName +
-                          QStringLiteral(" failed."))
-                             .toStdString()),
+    : std::runtime_error(
+          (className + QLatin1Char('.') + methodName + QStringLiteral(": ") + functionName + QStringLiteral(" failed."))
+              .toStdString()),
       class_(std::move(className)),
       method_(std::move(methodName)),
       function_(std::move(functionName)) {}
@@ -37,13 +37,14 @@ void CoreFoundation::Release(CountedObject* reference) {
     if (reference != nullptr) reference->release();
 }
 
-void CoreFoundation::CheckCFTypeRef(const CountedObject* reference, const QString& className,
-                                    const QString& methodName, const QString& functionName) {
+void CoreFoundation::CheckCFTypeRef(const CountedObject* reference, const QString& className, const QString& methodName,
+                                    const QString& functionName) {
     if (reference == nullptr) throw CFTypeRefException(className, methodName, functionName);
 }
 
 CFType::CFType(CountedObject* reference) {
-    const QString type = QStringLiteral("CFType"), method = QStringLiteral("Constructor"), call = QStringLiteral("CFRetain");
+    const QString type = QStringLiteral("CFType"), method = QStringLiteral("Constructor"),
+                  call = QStringLiteral("CFRetain");
     CoreFoundation::CheckCFTypeRef(reference, type, method, call);
     Ref = reference->retain();
 }

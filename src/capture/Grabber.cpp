@@ -416,7 +416,8 @@ Code Grabber::recordFrame(Channel& channel, const QImage& frame, qint64 timeUs) 
     QByteArray block;
     bool key = true;
     if (const Code code = channel.encoder->encode(frame, block, key); code != kOk) return code;
-    return deliver(channel, {reinterpret_cast<const std::uint8_t*>(block.constData()), static_cast<std::size_t>(block.size())},
+    return deliver(channel,
+                   {reinterpret_cast<const std::uint8_t*>(block.constData()), static_cast<std::size_t>(block.size())},
                    time, key);
 }
 
@@ -429,12 +430,14 @@ Code Grabber::recordSound(Channel& channel) {
     const int frameBytes = channel.sound.sampleSize / 8 * channel.sound.channels;
     const qint64 time = channel.soundFrames;
     channel.soundFrames += chunk.size() / std::max(1, frameBytes);
-    return deliver(channel, {reinterpret_cast<const std::uint8_t*>(chunk.constData()), static_cast<std::size_t>(chunk.size())},
+    return deliver(channel,
+                   {reinterpret_cast<const std::uint8_t*>(chunk.constData()), static_cast<std::size_t>(chunk.size())},
                    time, true);
 }
 
 Code Grabber::deliver(Channel& channel, std::span<const std::uint8_t> data, qint64 time, bool key) {
-    if ((dataRefFlags_ & kDataRefDontMakeMovie) != 0) return dataProc_ ? dataProc_(channel.id, data, time, refCon_) : kOk;
+    if ((dataRefFlags_ & kDataRefDontMakeMovie) != 0)
+        return dataProc_ ? dataProc_(channel.id, data, time, refCon_) : kOk;
     if (!movie_ || channel.track == 0) return kOk;
     if (channel.kind == MediaKind::Sound) {
         const int frameBytes = channel.sound.sampleSize / 8 * channel.sound.channels;

@@ -120,7 +120,9 @@ FeatureSettings FeatureSettings::fromBytes(const QByteArray& bytes) {
 
 FeatureSettings featureFromRegisters(std::uint32_t inquiry, std::uint32_t control) {
     FeatureSettings s;
-    const auto bit = [](std::uint32_t word, std::uint32_t mask, int flag) { return (word & mask) != 0 ? 1u << flag : 0u; };
+    const auto bit = [](std::uint32_t word, std::uint32_t mask, int flag) {
+        return (word & mask) != 0 ? 1u << flag : 0u;
+    };
     s.capabilities = bit(inquiry, kPresence, 0) | bit(inquiry, kOnePushInquiry, 1) | bit(inquiry, kManualInquiry, 2) |
                      bit(inquiry, kAutoInquiry, 3) | bit(inquiry, kOnOffInquiry, 4) | bit(inquiry, kAbsolute, 5);
     s.rawMinimum = static_cast<std::int16_t>((inquiry >> 12) & kValueMask);

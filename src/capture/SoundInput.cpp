@@ -12,8 +12,8 @@ bool soundFormatKnown(const SoundFormat& format) {
     if (format.channels < 1 || format.channels > 8 || (format.rate >> 16) < 1000) return false;
     if (format.compression == fourCharCode(u"raw ")) return format.sampleSize == 8;
     const bool signedPcm = format.compression == fourCharCode(u"twos") || format.compression == fourCharCode(u"sowt");
-    return signedPcm && (format.sampleSize == 8 || format.sampleSize == 16 || format.sampleSize == 24 ||
-                         format.sampleSize == 32);
+    return signedPcm &&
+           (format.sampleSize == 8 || format.sampleSize == 16 || format.sampleSize == 24 || format.sampleSize == 32);
 }
 
 void scaleSound(QByteArray& chunk, const SoundFormat& format, int volume) {
@@ -54,7 +54,8 @@ void SoundInput::measure(const QByteArray& chunk, const SoundFormat& format) {
             // The most significant byte of the sample tells its level well enough for a meter.
             const int top = bigEndian || bytes == 1 ? sample[0] : sample[bytes - 1];
             const int value = offset ? top - 128 : static_cast<signed char>(top);
-            peak[static_cast<std::size_t>(c)] = std::max(peak[static_cast<std::size_t>(c)], std::min(255, std::abs(value) * 2));
+            peak[static_cast<std::size_t>(c)] =
+                std::max(peak[static_cast<std::size_t>(c)], std::min(255, std::abs(value) * 2));
         }
     }
     left_ = peak[0];

@@ -186,8 +186,8 @@ QImage adjustedFrame(const QImage& frame, const PictureSettings& settings) {
     QImage out = frame.convertToFormat(QImage::Format_RGB32);
     const int sharpness = setting(PictureControl::Sharpness);
     if (sharpness < kNeutralControl) {
-        const QImage soft = out.scaled(std::max(1, out.width() / 4), std::max(1, out.height() / 4), Qt::IgnoreAspectRatio,
-                                       Qt::SmoothTransformation)
+        const QImage soft = out.scaled(std::max(1, out.width() / 4), std::max(1, out.height() / 4),
+                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                 .scaled(out.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const double amount = (kNeutralControl - sharpness) / static_cast<double>(kNeutralControl);
         for (int y = 0; y < out.height(); ++y) {
@@ -196,7 +196,8 @@ QImage adjustedFrame(const QImage& frame, const PictureSettings& settings) {
             for (int x = 0; x < out.width(); ++x) {
                 int mixed[3];
                 for (int c = 0; c < 3; ++c)
-                    mixed[c] = static_cast<int>(std::lround(channelOf(line[x], c) * (1 - amount) + channelOf(blurred[x], c) * amount));
+                    mixed[c] = static_cast<int>(
+                        std::lround(channelOf(line[x], c) * (1 - amount) + channelOf(blurred[x], c) * amount));
                 line[x] = qRgb(mixed[0], mixed[1], mixed[2]);
             }
         }
@@ -205,7 +206,8 @@ QImage adjustedFrame(const QImage& frame, const PictureSettings& settings) {
     const double contrast = setting(PictureControl::Contrast) / static_cast<double>(kNeutralControl);
     const double white = setting(PictureControl::WhiteLevel) / static_cast<double>(kNeutralControl);
     const double saturation = setting(PictureControl::Saturation) / static_cast<double>(kNeutralControl);
-    const int turn = static_cast<int>(std::lround((setting(PictureControl::Hue) - kNeutralControl) * 180.0 / kNeutralControl));
+    const int turn =
+        static_cast<int>(std::lround((setting(PictureControl::Hue) - kNeutralControl) * 180.0 / kNeutralControl));
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
@@ -226,7 +228,6 @@ QImage adjustedFrame(const QImage& frame, const PictureSettings& settings) {
     }
     return out;
 }
-
 
 QImage syntheticFrame(QSize size, qint64 number) {
     static constexpr std::array<QRgb, 8> kBands = {0xffc0c0c0, 0xffc0c000, 0xff00c0c0, 0xff00c000,

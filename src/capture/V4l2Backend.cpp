@@ -70,18 +70,18 @@ QStringList captureNodes(const QString& folder) {
 
 std::uint32_t controlId(PictureControl which) {
     switch (which) {
-    case PictureControl::Brightness:
-        return V4L2_CID_BRIGHTNESS;
-    case PictureControl::Contrast:
-        return V4L2_CID_CONTRAST;
-    case PictureControl::Hue:
-        return V4L2_CID_HUE;
-    case PictureControl::Saturation:
-        return V4L2_CID_SATURATION;
-    case PictureControl::Sharpness:
-        return V4L2_CID_SHARPNESS;
-    case PictureControl::WhiteLevel:
-        return V4L2_CID_WHITENESS;
+        case PictureControl::Brightness:
+            return V4L2_CID_BRIGHTNESS;
+        case PictureControl::Contrast:
+            return V4L2_CID_CONTRAST;
+        case PictureControl::Hue:
+            return V4L2_CID_HUE;
+        case PictureControl::Saturation:
+            return V4L2_CID_SATURATION;
+        case PictureControl::Sharpness:
+            return V4L2_CID_SHARPNESS;
+        case PictureControl::WhiteLevel:
+            return V4L2_CID_WHITENESS;
     }
     return 0;
 }
@@ -294,8 +294,8 @@ int controlToDevice(int value, int minimum, int maximum, int step) {
 
 int controlFromDevice(int value, int minimum, int maximum) {
     if (maximum <= minimum) return 0;
-    const double fraction = (static_cast<double>(std::clamp(value, minimum, maximum)) - minimum) /
-                            (static_cast<double>(maximum) - minimum);
+    const double fraction =
+        (static_cast<double>(std::clamp(value, minimum, maximum)) - minimum) / (static_cast<double>(maximum) - minimum);
     return static_cast<int>(std::lround(fraction * kPictureControlMax));
 }
 

@@ -90,7 +90,8 @@ QImage atDepth(const QImage& frame, int depth) {
     QImage grey = frame.convertToFormat(QImage::Format_Grayscale8);
     for (int y = 0; y < grey.height(); ++y) {
         uchar* line = grey.scanLine(y);
-        for (int x = 0; x < grey.width(); ++x) line[x] = static_cast<uchar>((line[x] * levels / 256) * 255 / (levels - 1));
+        for (int x = 0; x < grey.width(); ++x)
+            line[x] = static_cast<uchar>((line[x] * levels / 256) * 255 / (levels - 1));
     }
     return grey.convertToFormat(QImage::Format_RGB32);
 }
@@ -141,8 +142,8 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoCompression& setting
         code = fromAv(made);
         return nullptr;
     }
-    codec->scaler = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt,
-                                   SWS_BICUBIC, nullptr, nullptr, nullptr);
+    codec->scaler = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt, SWS_BICUBIC,
+                                   nullptr, nullptr, nullptr);
     if (codec->scaler == nullptr) {
         code = kNotSupported;
         return nullptr;
@@ -171,7 +172,8 @@ Code VideoEncoder::encode(const QImage& frame, QByteArray& block, bool& key) {
     codec_->frame->pts = frames_;
     const bool wantKey = c->gop_size > 0 && frames_ % c->gop_size == 0;
     // Key frames at the spatial quality, the frames between them at the temporal quality.
-    codec_->frame->quality = FF_QP2LAMBDA * quantiserFor(wantKey ? settings_.spatialQuality : settings_.temporalQuality);
+    codec_->frame->quality =
+        FF_QP2LAMBDA * quantiserFor(wantKey ? settings_.spatialQuality : settings_.temporalQuality);
     ++frames_;
     if (const int sent = avcodec_send_frame(c, codec_->frame); sent < 0) return fromAv(sent);
     const int received = avcodec_receive_packet(c, codec_->packet);
@@ -198,8 +200,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const SampleDescription& descri
     c->height = description.height;
     if (row->codec == AV_CODEC_ID_RAWVIDEO) c->pix_fmt = row->pixels;
     if (!description.setup.isEmpty()) {
-        c->extradata = static_cast<uint8_t*>(av_mallocz(static_cast<std::size_t>(description.setup.size()) +
-                                                        AV_INPUT_BUFFER_PADDING_SIZE));
+        c->extradata = static_cast<uint8_t*>(
+            av_mallocz(static_cast<std::size_t>(description.setup.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
         std::copy(description.setup.begin(), description.setup.end(), c->extradata);
         c->extradata_size = static_cast<int>(description.setup.size());
     }

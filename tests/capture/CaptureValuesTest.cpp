@@ -51,8 +51,13 @@ TEST(FixedPoint, IntegersWrapAndFractionsDrop) {
         std::int32_t value;
         std::int32_t fixed;
     };
-    const Case toFixed[] = {{0, 0}, {1, 65536}, {-1, -65536}, {640, 640 * 65536}, {32767, 32767 * 65536},
-                            {32768, std::numeric_limits<std::int32_t>::min()}, {65536, 0}};
+    const Case toFixed[] = {{0, 0},
+                            {1, 65536},
+                            {-1, -65536},
+                            {640, 640 * 65536},
+                            {32767, 32767 * 65536},
+                            {32768, std::numeric_limits<std::int32_t>::min()},
+                            {65536, 0}};
     for (const Case& row : toFixed) EXPECT_EQ(int2fixed(row.value), row.fixed) << row.value;
     struct Back {
         std::uint32_t fixed;
@@ -136,7 +141,13 @@ TEST(SoundTrim, TheFirstChunkKeepsWhatTheVideoLasts) {
         {"after some video", 6, 600, 44100, 16, 2, 8192, {.skip = 441, .start = 6428, .bytes = 1764, .samples = 441}},
         {"before any video", 0, 600, 44100, 16, 2, 8192, {}},
         // More video than the chunk holds: the chunk is kept whole, never read from before its start.
-        {"chunk shorter than the video", 600, 600, 44100, 16, 2, 8192,
+        {"chunk shorter than the video",
+         600,
+         600,
+         44100,
+         16,
+         2,
+         8192,
          {.skip = 44100, .start = 0, .bytes = 8192, .samples = 2048}},
         {"mono 8-bit", 300, 3000, 8000, 8, 1, 1000, {.skip = 800, .start = 200, .bytes = 800, .samples = 800}},
         {"no channels", 6, 600, 44100, 16, 0, 8192, {}},
@@ -209,7 +220,11 @@ TEST(IidcFeatures, RecordsScalingAndRegisters) {
     s.stateFlags = 0x25;
     s.stateValue = 0.25f;
     const QByteArray bytes = s.bytes();
-    EXPECT_EQ(bytes.toHex(), QByteArray("00000025" "0001ffff" "0000000000000000" "00000025" "3e800000"));
+    EXPECT_EQ(bytes.toHex(), QByteArray("00000025"
+                                        "0001ffff"
+                                        "0000000000000000"
+                                        "00000025"
+                                        "3e800000"));
     const FeatureSettings back = FeatureSettings::fromBytes(bytes);
     EXPECT_EQ(back.rawMaximum, -1);
     EXPECT_FLOAT_EQ(back.stateValue, 0.25f);
@@ -260,17 +275,28 @@ TEST(DeviceControls, AdjustmentsMapOntoTheDevicesRange) {
 
 TEST(SoundVolume, ScalesSamplesWithinTheirRange) {
     const SoundFormat big{.sampleSize = 16, .channels = 1, .compression = fourCharCode(u"twos")};
-    QByteArray chunk = QByteArray::fromHex("1000" "f000" "7000");
+    QByteArray chunk = QByteArray::fromHex(
+        "1000"
+        "f000"
+        "7000");
     scaleSound(chunk, big, 0x200);
-    EXPECT_EQ(chunk.toHex(), QByteArray("2000" "e000" "7fff"));  // doubled; the loud one held at the top
+    EXPECT_EQ(chunk.toHex(), QByteArray("2000"
+                                        "e000"
+                                        "7fff"));  // doubled; the loud one held at the top
     const SoundFormat little{.sampleSize = 16, .channels = 1, .compression = fourCharCode(u"sowt")};
-    chunk = QByteArray::fromHex("0010" "00f0");
+    chunk = QByteArray::fromHex(
+        "0010"
+        "00f0");
     scaleSound(chunk, little, 0x80);
-    EXPECT_EQ(chunk.toHex(), QByteArray("0008" "00f8"));
+    EXPECT_EQ(chunk.toHex(), QByteArray("0008"
+                                        "00f8"));
     const SoundFormat offset{.sampleSize = 8, .channels = 1, .compression = fourCharCode(u"raw ")};
-    chunk = QByteArray::fromHex("90" "70");
+    chunk = QByteArray::fromHex(
+        "90"
+        "70");
     scaleSound(chunk, offset, 0);
-    EXPECT_EQ(chunk.toHex(), QByteArray("80" "80"));  // silence is the middle
+    EXPECT_EQ(chunk.toHex(), QByteArray("80"
+                                        "80"));  // silence is the middle
     EXPECT_FALSE(soundFormatKnown({.sampleSize = 12}));
     EXPECT_FALSE(soundFormatKnown({.sampleSize = 16, .compression = fourCharCode(u"raw ")}));
 }

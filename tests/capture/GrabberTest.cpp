@@ -158,7 +158,8 @@ TEST_F(GrabberTest, FramesGoToTheDataProcedureWhileARecordingWithoutMovieRuns) {
                   [&](int from, std::span<const std::uint8_t> data, qint64 time, int refCon) {
                       EXPECT_EQ(from, channel);
                       EXPECT_EQ(refCon, 7);
-                      blocks.append(QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
+                      blocks.append(
+                          QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
                       times.append(time);
                       return kOk;
                   },

@@ -61,12 +61,14 @@ TEST_F(RecordingTest, AMovieHoldsEveryFrameAtItsSizeAndRate) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        ASSERT_EQ(grabber_->setVideoCompression(video_, {.type = fourCharCode(row.compressor), .keyFrameRate = 5}), kOk);
+        ASSERT_EQ(grabber_->setVideoCompression(video_, {.type = fourCharCode(row.compressor), .keyFrameRate = 5}),
+                  kOk);
         grabber_->setRecordSize(row.recordSize);
         const QString file = QDir(folder_.path()).filePath(QString::fromLatin1(row.name) + QStringLiteral(".mov"));
         record(file, 12);
         const QStringList found = probe(file, "v:0");
-        EXPECT_TRUE(found.contains(QStringLiteral("codec_name=") + QString::fromLatin1(row.codec))) << found.join(u' ').toStdString();
+        EXPECT_TRUE(found.contains(QStringLiteral("codec_name=") + QString::fromLatin1(row.codec)))
+            << found.join(u' ').toStdString();
         EXPECT_TRUE(found.contains(QStringLiteral("width=%1").arg(row.size.width()))) << found.join(u' ').toStdString();
         EXPECT_TRUE(found.contains(QStringLiteral("height=%1").arg(row.size.height())));
         EXPECT_TRUE(found.contains(QStringLiteral("nb_read_frames=12"))) << found.join(u' ').toStdString();
@@ -77,8 +79,8 @@ TEST_F(RecordingTest, AMovieHoldsEveryFrameAtItsSizeAndRate) {
 TEST_F(RecordingTest, SoundGoesIntoTheMovieBesideThePictures) {
     int sound = 0;
     ASSERT_EQ(grabber_->newChannel(MediaKind::Sound, sound), kOk);
-    ASSERT_EQ(grabber_->setSoundFormat(sound, {.sampleSize = 16, .channels = 1, .compression = fourCharCode(u"sowt"),
-                                               .rate = 22050u << 16}),
+    ASSERT_EQ(grabber_->setSoundFormat(
+                  sound, {.sampleSize = 16, .channels = 1, .compression = fourCharCode(u"sowt"), .rate = 22050u << 16}),
               kOk);
     const QString file = QDir(folder_.path()).filePath(QStringLiteral("with sound.mov"));
     record(file, 30);
@@ -107,7 +109,8 @@ TEST_F(RecordingTest, RefusedSettingsLeaveTheChannelAsItWas) {
     EXPECT_EQ(before.type, fourCharCode(u"jpeg"));
     EXPECT_EQ(grabber_->setVideoCompression(video_, {.type = -1}), kBadValue);
     EXPECT_EQ(grabber_->setVideoCompression(video_, {.type = fourCharCode(u"jpeg"), .depth = 8}), kBadValue);
-    EXPECT_EQ(grabber_->setVideoCompression(video_, {.type = fourCharCode(u"jpeg"), .spatialQuality = 2000}), kBadValue);
+    EXPECT_EQ(grabber_->setVideoCompression(video_, {.type = fourCharCode(u"jpeg"), .spatialQuality = 2000}),
+              kBadValue);
     VideoCompression after;
     ASSERT_EQ(grabber_->videoCompression(video_, after), kOk);
     EXPECT_EQ(after, before);

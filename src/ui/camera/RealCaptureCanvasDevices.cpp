@@ -33,13 +33,15 @@ struct OpenCamera {
 // --- FireWire deck control ------------------------------------------------------------------------
 
 void RealCaptureCanvas::DeviceControlAVCCommand(int ctype, int subunit, int opcode, int operand) {
-    capture::DeckControl(capture::firewireBus(), [this](Code code) { raiseError(code); })
-        .command(capture::avcCommand(ctype, subunit, opcode, operand));
+    capture::DeckControl(capture::firewireBus(), [this](Code code) {
+        raiseError(code);
+    }).command(capture::avcCommand(ctype, subunit, opcode, operand));
 }
 
 void RealCaptureCanvas::DeviceControlStop() {
-    capture::DeckControl(capture::firewireBus(), [this](Code code) { raiseError(code); })
-        .command(capture::avcCommand(capture::kAvcControl, capture::kTapeSubunit, 0xc4, 0x60));
+    capture::DeckControl(capture::firewireBus(), [this](Code code) {
+        raiseError(code);
+    }).command(capture::avcCommand(capture::kAvcControl, capture::kTapeSubunit, 0xc4, 0x60));
 }
 
 std::optional<capture::AvcResponse> RealCaptureCanvas::DeviceControlAVCQuery(int ctype, int subunit, int opcode,
@@ -89,10 +91,8 @@ std::optional<RealCaptureCanvas::FeatureRead> RealCaptureCanvas::readFeature(std
         return std::nullopt;
     }
     open.bus.reset();  // the caller closes it
-    return FeatureRead{.bus = bus,
-                       .offset = *offset,
-                       .control = control,
-                       .settings = capture::featureFromRegisters(inquiry, control)};
+    return FeatureRead{
+        .bus = bus, .offset = *offset, .control = control, .settings = capture::featureFromRegisters(inquiry, control)};
 }
 
 int RealCaptureCanvas::IIDCFeatureMaximum(std::int32_t type) {

@@ -252,8 +252,8 @@ Code RealCaptureCanvas::AppendDataProcDataToMovie(int channel, std::span<const s
         std::ignore = outputMovie->addSample(mysoundtrack, bytes, 1, length / bytesPerSample / description.channels);
     } else {
         // The first chunk keeps only as much as the video recorded so far lasts.
-        const capture::SoundTrim trim = capture::trimFirstSoundChunk(preaudiotimeval, VideoTimeScale(), rate,
-                                                                     description.sampleSize, description.channels, length);
+        const capture::SoundTrim trim = capture::trimFirstSoundChunk(
+            preaudiotimeval, VideoTimeScale(), rate, description.sampleSize, description.channels, length);
         if (trim.samples > 0)
             std::ignore = outputMovie->addSample(mysoundtrack, bytes.subspan(static_cast<std::size_t>(trim.start)), 1,
                                                  trim.samples);

@@ -210,8 +210,7 @@ int RealCaptureCanvas::SoundInput() {
 void RealCaptureCanvas::SoundInput(int source) {
     // Without an input device there is nothing to choose on, and nothing to report.
     capture::SoundInput* input = nullptr;
-    if (withGrabber(theSGComp, [&](capture::Grabber& g) { return g.soundInput(sgSoundChannel, input); }) != kOk)
-        return;
+    if (withGrabber(theSGComp, [&](capture::Grabber& g) { return g.soundInput(sgSoundChannel, input); }) != kOk) return;
     if (const Code code = input->setInputSource(source + 1); code != kOk) raiseError(code);
 }
 
