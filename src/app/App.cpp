@@ -17,6 +17,7 @@
 #include "data/RecordStore.h"
 #include "data/booking/LocationMove.h"
 #include "platform/Application.h"
+#include "ui/camera/CameraCommands.h"
 #include "ui/common/BusyWindowMessage.h"
 #include "ui/common/ListWindow.h"
 #include "ui/common/ListWindowHost.h"
@@ -104,6 +105,8 @@ void App::installServices() {
     };
     shellCalls().dbchangelocation = [] { return datastore::dbchangelocation(); };
     installItemDetailsServices();
+    // The record pages' "Photograph" and the capture canvas that the camera window holds.
+    ui::installCamera();
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
     addMenuHandlers();
 }
