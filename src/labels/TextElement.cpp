@@ -57,6 +57,18 @@ int widest(const QFontMetrics& metrics, const QStringList& lines) {
     return width;
 }
 
+// Whether the line surely fits the width without laying it out to measure it (most labels' texts
+// do): its characters' own advances leave a quarter of them to spare. Kerning and ligatures of the
+// Latin scripts never widen a line that much; a line of another script, or with a tab, is measured.
+bool surelyFits(const QFontMetrics& metrics, const QString& line, int width) {
+    qint64 sum = 0;
+    for (const QChar c : line) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x250) return false;
+        sum += metrics.horizontalAdvance(c);
+    }
+    return sum + sum / 4 + 2 <= width;
+}
+
 // One line spacing further down; false past the last coordinate, where no page reaches.
 bool lineBelow(int& baseline, int spacing) {
     if (baseline > std::numeric_limits<int>::max() - spacing) return false;
@@ -88,7 +100,8 @@ void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QS
             continue;
         }
         // A box of no width (a line without its W field) leaves the text as long as it is.
-        const int advance = fit == Fit::Condense && width > 0 ? metrics.horizontalAdvance(line) : 0;
+        const bool measured = fit == Fit::Condense && width > 0 && !surelyFits(metrics, line, width);
+        const int advance = measured ? metrics.horizontalAdvance(line) : 0;
         if (advance > width) {
             g.save();
             g.translate(x, baseline);
