@@ -1,5 +1,6 @@
 #include "plugin/BarFont.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace ambrel::barcodes {
@@ -51,11 +52,16 @@ constexpr std::array<char, 256> kWidthBytes = makeWidthBytes();
 const std::array<signed char, 256> BarFont::kWidths = makeTable();
 
 QByteArray BarFont::createWidthString(const QByteArray& barFont) {
-    const qsizetype zero = barFont.indexOf('\0');
-    QByteArray result = zero < 0 ? barFont : barFont.left(zero);
-    char* bytes = result.data();
-    const char* end = bytes + result.size();
-    for (; bytes != end && *bytes != kCr; ++bytes) *bytes = kWidthBytes[static_cast<unsigned char>(*bytes)];
+    const char* in = barFont.constData();
+    const auto* zero = static_cast<const char*>(std::memchr(in, 0, std::size_t(barFont.size())));
+    const qsizetype size = zero == nullptr ? barFont.size() : zero - in;
+    if (size == 0) return {};
+    // One pass: the bar line through the table, the rows after it copied.
+    QByteArray result(size, Qt::Uninitialized);
+    char* out = result.data();
+    qsizetype i = 0;
+    for (; i < size && in[i] != kCr; ++i) out[i] = kWidthBytes[static_cast<unsigned char>(in[i])];
+    std::memcpy(out + i, in + i, std::size_t(size - i));
     return result;
 }
 

@@ -78,8 +78,6 @@ QByteArray textOf(const QByteArray& text) {
 
 using Prepared = std::optional<QByteArray>;
 
-Prepared asGiven(const QByteArray& data) { return data; }
-
 Prepared withCheckLetter(const QByteArray& data) {
     if (data.isEmpty() || data.size() % 2 != 0 || !CheckRules::allDigits(data)) return std::nullopt;
     return data + CheckRules::pairLetter(data);
@@ -124,7 +122,7 @@ struct FormRow {
     bool packDigits = true;
     bool pairsOnly = false;  // the whole data in code set C
     std::string_view margin = kQuietZone;
-    Prepared (*prepare)(const QByteArray& data) = &asGiven;
+    Prepared (*prepare)(const QByteArray& data) = nullptr;  // none: the data as given
 };
 
 constexpr FormRow kForms[] = {
@@ -158,10 +156,10 @@ struct Planned {
 
 Planned planFor(const FormRow& row, const QByteArray& data) {
     Planned planned;
-    const Prepared prepared = row.prepare(data);
-    if (!prepared) return planned;
+    const Prepared prepared = row.prepare != nullptr ? row.prepare(data) : std::nullopt;
+    if (row.prepare != nullptr && !prepared) return planned;
     QByteArray unescaped;
-    if (!Code128Plan::unescape(*prepared, &unescaped, &planned.text)) return planned;
+    if (!Code128Plan::unescape(prepared ? *prepared : data, &unescaped, &planned.text)) return planned;
     if (row.pairsOnly && (unescaped.isEmpty() || unescaped.size() % 2 != 0 || !CheckRules::allDigits(unescaped))) {
         return planned;
     }
@@ -180,15 +178,15 @@ Planned planFor(const FormRow& row, const QByteArray& data) {
 
 }  // namespace
 
-std::vector<int> Code128Encoder::values(const Code128Plan& plan, bool gs1) {
+Code128Encoder::Values Code128Encoder::values(const Code128Plan& plan, bool gs1) {
     using Kind = Code128Plan::Kind;
-    std::vector<int> symbols;
+    Values symbols;
     symbols.reserve(plan.steps.size() + 4);
     Set set = plan.start;
     symbols.push_back(set == Set::C ? kStartC : set == Set::A ? kStartA : kStartB);
     if (gs1) symbols.push_back(kFnc1);
-    const std::size_t count = plan.steps.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    const qsizetype count = plan.steps.size();
+    for (qsizetype i = 0; i < count; ++i) {
         const Code128Plan::Step& step = plan.steps[i];
         switch (step.kind) {
             case Kind::Data: {
@@ -246,7 +244,7 @@ std::vector<int> Code128Encoder::values(const Code128Plan& plan, bool gs1) {
         }
     }
     int sum = symbols.front();
-    for (std::size_t position = 1; position < symbols.size(); ++position) {
+    for (qsizetype position = 1; position < symbols.size(); ++position) {
         sum += symbols[position] * static_cast<int>(position % 103);
         sum %= 103;
     }
@@ -257,24 +255,29 @@ std::vector<int> Code128Encoder::values(const Code128Plan& plan, bool gs1) {
 std::vector<int> Code128Encoder::symbolValues(Code128Form form, const QByteArray& data) {
     const FormRow& row = formRow(form);
     const Planned planned = planFor(row, data);
-    return planned.ok ? values(planned.plan, row.gs1) : std::vector<int>{};
+    if (!planned.ok) return {};
+    const Values symbols = values(planned.plan, row.gs1);
+    return {symbols.begin(), symbols.end()};
 }
 
 QByteArray Code128Encoder::encode(Code128Form form, const QByteArray& data, const SymbolOptions& options) {
     const FormRow& row = formRow(form);
     const Planned planned = planFor(row, data);
     if (!planned.ok) return {};
-    const std::vector<int> symbols = values(planned.plan, row.gs1);
+    const Values symbols = values(planned.plan, row.gs1);
     if (symbols.empty()) return {};
 
     const auto& rendered = glyphs();
-    BarWriter line(qsizetype(symbols.size()) * 10 + 30);
+    qsizetype lineBytes = 2 * qsizetype(row.margin.size()) + qsizetype(rendered[106].size());
+    for (int value : symbols) lineBytes += qsizetype(rendered[std::size_t(value)].size());
+    const QByteArray text = textOf(planned.text);
+    BarWriter line(SymbolFrame::bytes(lineBytes, SymbolFrame::copies(RowStep::Coarse, options), 6 + text.size()));
     line.put(row.margin);
     for (int value : symbols) line.put(rendered[std::size_t(value)]);
     line.put(rendered[106]);
     line.put(row.margin);
 
-    return SymbolFrame::withText(line.finish(), RowStep::Coarse, options, textOf(planned.text));
+    return SymbolFrame::withText(line, RowStep::Coarse, options, text);
 }
 
 QByteArray Code128Encoder::ean128Encode(const QByteArray& text) {

@@ -3,6 +3,7 @@
 #include "plugin/SymbolOptions.h"
 
 #include <QByteArray>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -47,7 +48,9 @@ public:
     static QByteArray ean128Encode(const QByteArray& text);
 
 private:
-    static std::vector<int> values(const Code128Plan& plan, bool gs1);
+    // Label data fits the inline values; longer data goes to the heap.
+    using Values = QVarLengthArray<int, 64>;
+    static Values values(const Code128Plan& plan, bool gs1);
 };
 
 }  // namespace ambrel::barcodes

@@ -1,5 +1,7 @@
 #include "plugin/Code128Plan.h"
 
+#include <algorithm>
+
 namespace ambrel::barcodes {
 
 namespace {
@@ -63,6 +65,12 @@ Escape escapeAt(const QByteArray& data, qsizetype i) {
 }  // namespace
 
 bool Code128Plan::unescape(const QByteArray& data, QByteArray* out, QByteArray* text) {
+    // Most data has no escape and nothing to refuse: it is its own text.
+    if (std::none_of(data.begin(), data.end(), [](char c) { return c == '\\' || isHigh(c); })) {
+        *out = data;
+        if (text != nullptr) *text = data;
+        return true;
+    }
     out->clear();
     if (text != nullptr) text->clear();
     out->reserve(data.size());
@@ -93,7 +101,7 @@ bool Code128Plan::digitsOnly(const QByteArray& data, bool gs1, char separator) {
 Code128Plan Code128Plan::make(const QByteArray& data, const Options& options) {
     Code128Plan plan;
     plan.start = options.base;
-    plan.steps.reserve(std::size_t(data.size()) + 8);
+    plan.steps.reserve(data.size() + 8);
     const auto classify = [&](char c) -> Step {
         if (c == options.separator) return {Kind::Separator, c};
         switch (c) {

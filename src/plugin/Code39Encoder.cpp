@@ -157,19 +157,23 @@ QByteArray Code39Encoder::encode(Code39Form form, const QByteArray& data, const 
     }
 
     const std::string& frame = glyphs[static_cast<unsigned char>(row.frame)];
-    BarWriter line((prepared->symbol.size() + 2) * qsizetype(frame.size()) + 16);
+    const int copies = SymbolFrame::copies(RowStep::Coarse, options);
+    const qsizetype lineBytes = (prepared->symbol.size() + 2) * qsizetype(frame.size()) + 16;
+    BarWriter line(SymbolFrame::bytes(lineBytes, copies, 16 + prepared->text.size()));
     line.put(SymbolFrame::kQuietZone);
     line.put(frame);
     for (char c : prepared->symbol) line.put(glyphs[static_cast<unsigned char>(c)]);
     line.put(frame);
     line.put(SymbolFrame::kQuietZone);
 
-    QByteArray result =
-        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Coarse, options), 16 + prepared->text.size());
+    SymbolFrame::stack(line, copies, 16 + prepared->text.size());
     // The text section begins after the last CR whether or not text follows.
-    result.append(SymbolFrame::kQuietZone);
-    if (options.human) result.append(SymbolFrame::kTextIndent).append(prepared->text);
-    return result;
+    line.put(SymbolFrame::kQuietZone);
+    if (options.human) {
+        line.put(SymbolFrame::kTextIndent);
+        line.putBytes(prepared->text);
+    }
+    return line.finish();
 }
 
 }  // namespace ambrel::barcodes

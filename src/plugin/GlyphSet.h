@@ -44,11 +44,11 @@ private:
     static std::size_t index(int width) { return static_cast<std::size_t>(width < 1 ? 0 : width > 5 ? 4 : width - 1); }
 };
 
-// Writes a bar-font line into one buffer; grows only when the estimate was short.
+// Writes a bar-font string into one buffer, the bar line first; grows only when the estimate was
+// short, so that a symbol sized up front costs one allocation.
 class BarWriter {
 public:
-    explicit BarWriter(qsizetype capacity) {
-        bytes_.resize(capacity > 16 ? capacity : 16);
+    explicit BarWriter(qsizetype capacity) : bytes_(capacity > 16 ? capacity : 16, Qt::Uninitialized) {
         at_ = bytes_.data();
         end_ = at_ + bytes_.size();
     }
@@ -62,16 +62,34 @@ public:
         if (at_ == end_) grow(1);
         *at_++ = c;
     }
+    void putBytes(const QByteArray& bytes) { put(std::string_view(bytes.constData(), std::size_t(bytes.size()))); }
+
+    qsizetype size() const { return at_ - bytes_.constData(); }
+    char* at(qsizetype offset) { return bytes_.data() + offset; }
+
+    // Room for `more` bytes after those written.
+    void reserve(qsizetype more) {
+        if (end_ - at_ < more) resizeTo(size() + more);
+    }
+
+    // Appends `times` copies of what was written from `from` on.
+    void repeat(qsizetype from, int times) {
+        const qsizetype length = size() - from;
+        reserve(length * times);
+        const char* source = bytes_.constData() + from;
+        for (int i = 0; i < times; ++i, at_ += length) std::memcpy(at_, source, std::size_t(length));
+    }
 
     QByteArray finish() {
-        bytes_.truncate(at_ - bytes_.data());
+        bytes_.truncate(size());
         return std::move(bytes_);
     }
 
 private:
-    void grow(qsizetype needed) {
-        const qsizetype used = at_ - bytes_.data();
-        bytes_.resize(2 * bytes_.size() + needed);
+    void grow(qsizetype needed) { resizeTo(2 * bytes_.size() + needed); }
+    void resizeTo(qsizetype total) {
+        const qsizetype used = size();
+        bytes_.resize(total);
         at_ = bytes_.data() + used;
         end_ = bytes_.data() + bytes_.size();
     }

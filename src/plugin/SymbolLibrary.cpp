@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace ambrel::barcodes {
 
@@ -137,9 +138,11 @@ QByteArray SymbolLibrary::encode(int code, const QByteArray& data, const SymbolO
     SymbolOptions clamped = options;
     clamped.height = SymbolOptions::clampHeight(options.height);
     clamped.size = SymbolOptions::clampSize(options.size);
-    const qsizetype zero = data.indexOf('\0');
-    const QByteArray result = row->encode(zero < 0 ? data : data.left(zero), clamped);
-    return options.windows1252 ? CharacterSets::macRomanToWindows1252(result) : result;
+    const char* bytes = data.constData();
+    const auto* zero = static_cast<const char*>(std::memchr(bytes, 0, std::size_t(data.size())));
+    QByteArray result = row->encode(zero == nullptr ? data : data.left(zero - bytes), clamped);
+    if (options.windows1252) return CharacterSets::macRomanToWindows1252(result);
+    return result;
 }
 
 double SymbolLibrary::nominalWidth(int code, const QByteArray& data, const SymbolOptions& options, bool withMargins) {
