@@ -56,12 +56,13 @@ QByteArray BarFont::createWidthString(const QByteArray& barFont) {
     const auto* zero = static_cast<const char*>(std::memchr(in, 0, std::size_t(barFont.size())));
     const qsizetype size = zero == nullptr ? barFont.size() : zero - in;
     if (size == 0) return {};
-    // One pass: the bar line through the table, the rows after it copied.
+    const auto* cr = static_cast<const char*>(std::memchr(in, kCr, std::size_t(size)));
+    const qsizetype line = cr == nullptr ? size : cr - in;
+    // The bar line through the table, the rows after it copied.
     QByteArray result(size, Qt::Uninitialized);
     char* out = result.data();
-    qsizetype i = 0;
-    for (; i < size && in[i] != kCr; ++i) out[i] = kWidthBytes[static_cast<unsigned char>(in[i])];
-    std::memcpy(out + i, in + i, std::size_t(size - i));
+    for (qsizetype i = 0; i < line; ++i) out[i] = kWidthBytes[static_cast<unsigned char>(in[i])];
+    std::memcpy(out + line, in + line, std::size_t(size - line));
     return result;
 }
 

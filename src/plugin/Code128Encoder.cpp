@@ -243,12 +243,15 @@ Code128Encoder::Values Code128Encoder::values(const Code128Plan& plan, bool gs1)
                 break;
         }
     }
-    int sum = symbols.front();
+    // Weighted by position modulo 103, which leaves the sum's remainder as it is; 64 bits hold the
+    // sum of any data that fits in memory.
+    qint64 sum = symbols.front();
+    int weight = 0;
     for (qsizetype position = 1; position < symbols.size(); ++position) {
-        sum += symbols[position] * static_cast<int>(position % 103);
-        sum %= 103;
+        if (++weight == 103) weight = 0;
+        sum += symbols[position] * weight;
     }
-    symbols.push_back(sum % 103);
+    symbols.push_back(static_cast<int>(sum % 103));
     return symbols;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 namespace ambrel::barcodes {
@@ -28,6 +30,18 @@ struct EanDigits {
     }
 
     static constexpr char kGuardBar = char(190);
+    // Characters per digit.
+    static constexpr std::size_t kGlyphs = 4;
 };
+
+constexpr bool fourGlyphsEach() {
+    for (const auto* table : {EanDigits::kSetA, EanDigits::kSetB, EanDigits::kSetC}) {
+        for (int digit = 0; digit < 10; ++digit) {
+            if (table[digit].size() != EanDigits::kGlyphs) return false;
+        }
+    }
+    return true;
+}
+static_assert(fourGlyphsEach(), "every digit is four characters");
 
 }  // namespace ambrel::barcodes

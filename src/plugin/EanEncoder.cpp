@@ -91,19 +91,19 @@ public:
 
     void margin(std::string_view glyphs) { writer_.put(glyphs); }
     void guard(bool centre, std::string_view glyphs) {
-        for (char c : glyphs) {
-            if (c == EanDigits::kGuardBar) {
-                auto& positions = centre ? centreGuards : edgeGuards;
-                positions.at[positions.count++] = writer_.size();
-            }
-            writer_.put(c);
+        auto& positions = centre ? centreGuards : edgeGuards;
+        const qsizetype start = writer_.size();
+        std::memcpy(writer_.claim(qsizetype(glyphs.size())), glyphs.data(), glyphs.size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            if (glyphs[i] == EanDigits::kGuardBar) positions.at[positions.count++] = start + qsizetype(i);
         }
     }
     // Digits from..to of `digits`, each in the set `sets` names for it (set C when empty).
     void digits(const Digits& source, qsizetype from, qsizetype to, std::string_view sets) {
-        for (qsizetype i = from; i < to; ++i) {
+        char* out = writer_.claim(EanDigits::kGlyphs * (to - from));
+        for (qsizetype i = from; i < to; ++i, out += EanDigits::kGlyphs) {
             const char set = sets.empty() ? 'C' : sets[static_cast<std::size_t>(i - from)];
-            writer_.put(EanDigits::glyphs(set, source[i]));
+            std::memcpy(out, EanDigits::glyphs(set, source[i]).data(), EanDigits::kGlyphs);
         }
     }
     void append(const QByteArray& glyphs) { writer_.putBytes(glyphs); }
@@ -175,7 +175,9 @@ std::string_view textPattern(Layout layout) {
 }
 
 void textRow(BarWriter& text, Layout layout, const Digits& digits) {
-    for (char c : textPattern(layout)) text.put(c >= 'a' && c <= 'z' ? digits[c - 'a'] : c);
+    const std::string_view pattern = textPattern(layout);
+    char* out = text.claim(qsizetype(pattern.size()));
+    for (char c : pattern) *out++ = c >= 'a' && c <= 'z' ? digits[c - 'a'] : c;
 }
 
 QByteArray headerOf(const FormRow& row, const Digits& digits, const QByteArray& taken) {

@@ -64,6 +64,15 @@ public:
     }
     void putBytes(const QByteArray& bytes) { put(std::string_view(bytes.constData(), std::size_t(bytes.size()))); }
 
+    // Room for `count` bytes, counted as written: the caller fills them through the pointer, which
+    // keeps a run of writes in registers.
+    char* claim(qsizetype count) {
+        if (end_ - at_ < count) grow(count);
+        char* claimed = at_;
+        at_ += count;
+        return claimed;
+    }
+
     qsizetype size() const { return at_ - bytes_.constData(); }
     char* at(qsizetype offset) { return bytes_.data() + offset; }
 
