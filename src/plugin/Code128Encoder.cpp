@@ -6,6 +6,8 @@
 #include "plugin/Gs1Filter.h"
 #include "plugin/SymbolFrame.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -41,11 +43,11 @@ constexpr std::string_view kQuietZone = ";;;;;;;";
 constexpr std::string_view kStoreMargin = ";;;";
 
 // The characters of every symbol value, and of the stop character last.
-const std::array<std::string, 107>& glyphs() {
-    static const std::array<std::string, 107> rendered = [] {
-        std::array<std::string, 107> out;
-        for (std::size_t value = 0; value < 106; ++value) out[value] = kGlyphs.render(kPatterns[value]);
-        out[106] = kGlyphs.render(kStop);
+const std::array<GlyphRun, 107>& glyphs() {
+    static const std::array<GlyphRun, 107> rendered = [] {
+        std::array<GlyphRun, 107> out;
+        for (std::size_t value = 0; value < 106; ++value) out[value] = GlyphRun::of(kGlyphs.render(kPatterns[value]));
+        out[106] = GlyphRun::of(kGlyphs.render(kStop));
         return out;
     }();
     return rendered;
@@ -176,15 +178,14 @@ Planned planFor(const FormRow& row, const QByteArray& data) {
     return planned;
 }
 
-}  // namespace
-
-Code128Encoder::Values Code128Encoder::values(const Code128Plan& plan, bool gs1) {
+// Writes the symbol values of a plan from the start character to the check character, at most
+// one a step and three more; returns how many, or 0 when the plan cannot be drawn.
+qsizetype writeValues(const Code128Plan& plan, bool gs1, int* const symbols) {
     using Kind = Code128Plan::Kind;
-    Values symbols;
-    symbols.reserve(plan.steps.size() + 4);
+    int* out = symbols;
     Set set = plan.start;
-    symbols.push_back(set == Set::C ? kStartC : set == Set::A ? kStartA : kStartB);
-    if (gs1) symbols.push_back(kFnc1);
+    *out++ = set == Set::C ? kStartC : set == Set::A ? kStartA : kStartB;
+    if (gs1) *out++ = kFnc1;
     const qsizetype count = plan.steps.size();
     for (qsizetype i = 0; i < count; ++i) {
         const Code128Plan::Step& step = plan.steps[i];
@@ -194,66 +195,77 @@ Code128Encoder::Values Code128Encoder::values(const Code128Plan& plan, bool gs1)
                     // Code set C holds digit pairs only.
                     if (i + 1 >= count || plan.steps[i + 1].kind != Kind::Data || !isDigit(step.byte) ||
                         !isDigit(plan.steps[i + 1].byte)) {
-                        return {};
+                        return 0;
                     }
-                    symbols.push_back((step.byte - '0') * 10 + (plan.steps[i + 1].byte - '0'));
+                    *out++ = (step.byte - '0') * 10 + (plan.steps[i + 1].byte - '0');
                     ++i;
                     break;
                 }
                 const int value = valueInSet(step.byte, set);
-                if (value < 0) return {};
-                symbols.push_back(value);
+                if (value < 0) return 0;
+                *out++ = value;
                 break;
             }
             case Kind::Shift: {
                 // The next character in the other of sets A and B.
-                if (set == Set::C || i + 1 >= count || plan.steps[i + 1].kind != Kind::Data) return {};
+                if (set == Set::C || i + 1 >= count || plan.steps[i + 1].kind != Kind::Data) return 0;
                 const int value = valueInSet(plan.steps[i + 1].byte, set == Set::A ? Set::B : Set::A);
-                if (value < 0) return {};
-                symbols.push_back(kShift);
-                symbols.push_back(value);
+                if (value < 0) return 0;
+                *out++ = kShift;
+                *out++ = value;
                 ++i;
                 break;
             }
             case Kind::ToA:
-                symbols.push_back(kCodeA);
+                *out++ = kCodeA;
                 set = Set::A;
                 break;
             case Kind::ToB:
-                symbols.push_back(kCodeB);
+                *out++ = kCodeB;
                 set = Set::B;
                 break;
             case Kind::ToC:
-                symbols.push_back(kCodeC);
+                *out++ = kCodeC;
                 set = Set::C;
                 break;
             case Kind::Fnc1:
             case Kind::Separator:
-                symbols.push_back(kFnc1);
+                *out++ = kFnc1;
                 break;
             // FNC2, FNC3 and FNC4 exist in code sets A and B only; FNC4 is value 101 in A, 100 in B.
             case Kind::Fnc2:
             case Kind::Fnc3:
             case Kind::Fnc4:
-                if (set == Set::C) return {};
-                symbols.push_back(step.kind == Kind::Fnc2   ? kFnc2
-                                  : step.kind == Kind::Fnc3 ? kFnc3
-                                  : set == Set::A           ? kCodeA
-                                                            : kCodeB);
+                if (set == Set::C) return 0;
+                *out++ = step.kind == Kind::Fnc2   ? kFnc2
+                         : step.kind == Kind::Fnc3 ? kFnc3
+                         : set == Set::A           ? kCodeA
+                                                   : kCodeB;
                 break;
         }
     }
     // Weighted by position modulo 103, which leaves the sum's remainder as it is; 64 bits hold the
     // sum of any data that fits in memory.
-    qint64 sum = symbols.front();
+    qint64 sum = symbols[0];
     int weight = 0;
-    for (qsizetype position = 1; position < symbols.size(); ++position) {
+    for (const int* value = symbols + 1; value != out; ++value) {
         if (++weight == 103) weight = 0;
-        sum += symbols[position] * weight;
+        sum += *value * weight;
     }
-    symbols.push_back(static_cast<int>(sum % 103));
+    *out++ = static_cast<int>(sum % 103);
+    return out - symbols;
+}
+
+// Label data fits the inline values; longer data goes to the heap.
+using Values = QVarLengthArray<int, 64>;
+
+Values values(const Code128Plan& plan, bool gs1) {
+    Values symbols(plan.steps.size() + 3);
+    symbols.resize(writeValues(plan, gs1, symbols.data()));
     return symbols;
 }
+
+}  // namespace
 
 std::vector<int> Code128Encoder::symbolValues(Code128Form form, const QByteArray& data) {
     const FormRow& row = formRow(form);
@@ -271,8 +283,8 @@ QByteArray Code128Encoder::encode(Code128Form form, const QByteArray& data, cons
     if (symbols.empty()) return {};
 
     const auto& rendered = glyphs();
-    qsizetype lineBytes = 2 * qsizetype(row.margin.size()) + qsizetype(rendered[106].size());
-    for (int value : symbols) lineBytes += qsizetype(rendered[std::size_t(value)].size());
+    qsizetype lineBytes = 2 * qsizetype(row.margin.size()) + rendered[106].size;
+    for (int value : symbols) lineBytes += rendered[std::size_t(value)].size;
     const QByteArray text = textOf(planned.text);
     BarWriter line(SymbolFrame::bytes(lineBytes, SymbolFrame::copies(RowStep::Coarse, options), 6 + text.size()));
     line.put(row.margin);

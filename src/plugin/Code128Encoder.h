@@ -3,13 +3,10 @@
 #include "plugin/SymbolOptions.h"
 
 #include <QByteArray>
-#include <QVarLengthArray>
 
 #include <vector>
 
 namespace ambrel::barcodes {
-
-struct Code128Plan;
 
 // The Code 128 symbols: plain Code 128 and GS1-128 ("EAN-128") with code sets chosen from the
 // data, and the forms that fix the code set, complete the data with a check character, or follow
@@ -46,11 +43,6 @@ public:
     // separator 146; digits are left unpaired. Empty for data with a byte from 128 up, which would
     // read as one of these.
     static QByteArray ean128Encode(const QByteArray& text);
-
-private:
-    // Label data fits the inline values; longer data goes to the heap.
-    using Values = QVarLengthArray<int, 64>;
-    static Values values(const Code128Plan& plan, bool gs1);
 };
 
 }  // namespace ambrel::barcodes

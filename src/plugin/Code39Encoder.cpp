@@ -31,13 +31,13 @@ constexpr Character kCharacters[] = {
 
 // The characters each byte writes: its nine elements and the narrow gap; empty for a byte
 // outside the set.
-using Glyphs = std::array<std::string, 256>;
+using Glyphs = std::array<GlyphRun, 256>;
 
 Glyphs makeGlyphs(const GlyphSet& set) {
     Glyphs glyphs;
     for (const Character& row : kCharacters) {
         glyphs[static_cast<unsigned char>(row.character)] =
-            set.render(row.elements) + std::string(set.space(GlyphSet::kNarrow));
+            GlyphRun::of(set.render(row.elements) + std::string(set.space(GlyphSet::kNarrow)));
     }
     return glyphs;
 }
@@ -156,9 +156,9 @@ QByteArray Code39Encoder::encode(Code39Form form, const QByteArray& data, const 
         if (!skips && glyphs[static_cast<unsigned char>(c)].empty()) return {};
     }
 
-    const std::string& frame = glyphs[static_cast<unsigned char>(row.frame)];
+    const GlyphRun& frame = glyphs[static_cast<unsigned char>(row.frame)];
     const int copies = SymbolFrame::copies(RowStep::Coarse, options);
-    const qsizetype lineBytes = (prepared->symbol.size() + 2) * qsizetype(frame.size()) + 16;
+    const qsizetype lineBytes = (prepared->symbol.size() + 2) * frame.size + 16;
     BarWriter line(SymbolFrame::bytes(lineBytes, copies, 16 + prepared->text.size()));
     line.put(SymbolFrame::kQuietZone);
     line.put(frame);

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -44,6 +46,26 @@ private:
     static std::size_t index(int width) { return static_cast<std::size_t>(width < 1 ? 0 : width > 5 ? 4 : width - 1); }
 };
 
+// The characters of one symbol character in a slot of fixed size: a writer copies the whole slot
+// in one move (it keeps room for it) and counts only the characters, where a copy of a few bytes
+// would cost a call.
+struct GlyphRun {
+    // Code 39's characters at 3 : 1, the longest, are 16 characters.
+    static constexpr std::size_t kSlot = 16;
+
+    std::array<char, kSlot> bytes{};
+    std::uint8_t size = 0;
+
+    static GlyphRun of(std::string_view glyphs) {
+        GlyphRun run;
+        Q_ASSERT(glyphs.size() <= kSlot);
+        run.size = static_cast<std::uint8_t>(std::min(glyphs.size(), kSlot));
+        std::memcpy(run.bytes.data(), glyphs.data(), run.size);
+        return run;
+    }
+    bool empty() const { return size == 0; }
+};
+
 // Writes a bar-font string into one buffer, the bar line first; grows only when the estimate was
 // short, so that a symbol sized up front costs one allocation.
 class BarWriter {
@@ -61,6 +83,11 @@ public:
     void put(char c) {
         if (at_ == end_) grow(1);
         *at_++ = c;
+    }
+    void put(const GlyphRun& run) {
+        if (end_ - at_ < qsizetype(GlyphRun::kSlot)) grow(qsizetype(GlyphRun::kSlot));
+        std::memcpy(at_, run.bytes.data(), GlyphRun::kSlot);
+        at_ += run.size;
     }
     void putBytes(const QByteArray& bytes) { put(std::string_view(bytes.constData(), std::size_t(bytes.size()))); }
 
