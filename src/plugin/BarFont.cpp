@@ -61,7 +61,18 @@ QByteArray BarFont::createWidthString(const QByteArray& barFont) {
     // The bar line through the table, the rows after it copied.
     QByteArray result(size, Qt::Uninitialized);
     char* out = result.data();
-    for (qsizetype i = 0; i < line; ++i) out[i] = kWidthBytes[static_cast<unsigned char>(in[i])];
+    const auto widthOf = [in](qsizetype i) { return kWidthBytes[static_cast<unsigned char>(in[i])]; };
+    qsizetype i = 0;
+    // Four reads before four writes: a write could land on the input for all the compiler knows,
+    // so one byte at a time would wait for each write before the next read.
+    for (; i + 4 <= line; i += 4) {
+        const char a = widthOf(i), b = widthOf(i + 1), c = widthOf(i + 2), d = widthOf(i + 3);
+        out[i] = a;
+        out[i + 1] = b;
+        out[i + 2] = c;
+        out[i + 3] = d;
+    }
+    for (; i < line; ++i) out[i] = widthOf(i);
     std::memcpy(out + line, in + line, std::size_t(size - line));
     return result;
 }
