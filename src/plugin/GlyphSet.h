@@ -108,12 +108,18 @@ public:
         if (end_ - at_ < more) resizeTo(size() + more);
     }
 
-    // Appends `times` copies of what was written from `from` on.
+    // Appends `times` copies of what was written from `from` on, doubling the copied run each time
+    // so that many copies take few moves.
     void repeat(qsizetype from, int times) {
         const qsizetype length = size() - from;
         reserve(length * times);
         const char* source = bytes_.constData() + from;
-        for (int i = 0; i < times; ++i, at_ += length) std::memcpy(at_, source, std::size_t(length));
+        for (qsizetype left = length * times; left > 0;) {
+            const qsizetype run = std::min<qsizetype>(left, at_ - source);
+            std::memcpy(at_, source, std::size_t(run));
+            at_ += run;
+            left -= run;
+        }
     }
 
     QByteArray finish() {
