@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <string_view>
 
 namespace ambrel::barcodes {
@@ -33,15 +32,5 @@ struct EanDigits {
     // Characters per digit.
     static constexpr std::size_t kGlyphs = 4;
 };
-
-constexpr bool fourGlyphsEach() {
-    for (const auto* table : {EanDigits::kSetA, EanDigits::kSetB, EanDigits::kSetC}) {
-        for (int digit = 0; digit < 10; ++digit) {
-            if (table[digit].size() != EanDigits::kGlyphs) return false;
-        }
-    }
-    return true;
-}
-static_assert(fourGlyphsEach(), "every digit is four characters");
 
 }  // namespace ambrel::barcodes

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -82,6 +83,16 @@ constexpr bool digitsFit() {
     return true;
 }
 static_assert(digitsFit(), "every form's digits fit their buffer");
+
+constexpr bool fourGlyphsEach() {
+    for (const auto* table : {EanDigits::kSetA, EanDigits::kSetB, EanDigits::kSetC}) {
+        for (int digit = 0; digit < 10; ++digit) {
+            if (table[digit].size() != EanDigits::kGlyphs) return false;
+        }
+    }
+    return true;
+}
+static_assert(fourGlyphsEach(), "every digit is four characters, copied as one block");
 
 // The bar line, written where the symbol's bytes begin, and where its guard bars stand so that
 // the text row can lengthen them.
