@@ -7,6 +7,8 @@ AMBREL_BUILD_PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc libsqlite3-dev
   qtkeychain-qt6-dev
   libv4l-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  libasound2-dev libavc1394-dev libraw1394-dev libdc1394-dev
   fontconfig fonts-dejavu-core fonts-liberation
   cups-client
 )
@@ -18,6 +20,7 @@ AMBREL_TEST_PACKAGES=(
   cups cups-client cups-bsd
   zbar-tools zxing-cpp-tools zint libzint-dev libtiff-tools poppler-utils
   sqlite3 dbus
+  ffmpeg
   clang-16 libclang-rt-16-dev
 )
 

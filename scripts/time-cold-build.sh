@@ -26,9 +26,10 @@ tests=$(grep -o 'Total Test time (real) = *[0-9.]* sec' "$work/test.log" | grep 
 printf 'whole run: %d s (%d min %d s), exit status %d\n' "$total" $((total / 60)) $((total % 60)) "$status"
 printf 'build:     %d s\n' $((build_ms / 1000))
 printf 'tests:     %s\n' "$tests"
-if ninja -C build -n ambrelapp labelcodes | grep -q 'no work to do'; then
+# A dry run cannot check the globbed folders and always shows CMake re-running: build for real.
+if ninja -C build ambrelapp labelcodes | tee "$work/run-build.log" | grep -q 'no work to do'; then
   echo "./run.sh afterwards: nothing to compile"
 else
-  echo "./run.sh afterwards would compile:"; ninja -C build -n ambrelapp labelcodes | head
+  echo "./run.sh afterwards compiled:"; cat "$work/run-build.log"
 fi
 exit $status

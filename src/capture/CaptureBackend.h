@@ -3,6 +3,7 @@
 #include "capture/CaptureCodes.h"
 #include "capture/CaptureDevices.h"
 #include "capture/FrameSource.h"
+#include "capture/SoundInput.h"
 
 #include <memory>
 
@@ -22,6 +23,8 @@ public:
         std::unique_ptr<FrameSource> source;
     };
     virtual Opened open(const QString& id, int input) = 0;
+    // The sound input device with this id, not yet capturing; nullptr when it is not there.
+    virtual std::unique_ptr<SoundInput> openSound(const QString& id) = 0;
 };
 
 // The back end in force: the one installed (tests), otherwise the one the environment variable

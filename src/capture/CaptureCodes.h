@@ -24,7 +24,7 @@ inline constexpr Code kBusy = -EBUSY;
 inline constexpr Code kBadValue = -EINVAL;
 // A request that needs a grabber set up differently (a recording without an output).
 inline constexpr Code kWrongState = -EPERM;
-// Writing movie files is not part of the layer yet.
+// A request that no library of this system can carry out.
 inline constexpr Code kNotSupported = -EOPNOTSUPP;
 
 inline Code fromErrno(int error) { return error > 0 ? -error : kBadValue; }

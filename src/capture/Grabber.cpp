@@ -1,12 +1,15 @@
 #include "capture/Grabber.h"
 
+#include "capture/CaptureValues.h"
 #include "capture/GrabberSettings.h"
+#include "capture/MovieWriter.h"
 
 #include <QDeadlineTimer>
 #include <QPainter>
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ambrel::capture {
 
@@ -18,6 +21,18 @@ struct Grabber::Channel : SavedChannel {
     // Why the device stopped delivering (unplugged); kOk while it works.
     Code lost = kOk;
     QImage newest;
+    VideoCompression compression;
+    SoundFormat sound;
+    int volume = 0x100;
+    std::unique_ptr<SoundInput> soundIn;
+    std::unique_ptr<VideoEncoder> encoder;
+    // The recording in progress: time units a second, the first frame's moment, the sound so far,
+    // the channel's track in the grabber's own movie.
+    std::int32_t timeScale = 0;
+    qint64 firstUs = -1;
+    qint64 soundFrames = 0;
+    qint64 lastTime = -1;
+    int track = 0;
 };
 
 namespace {
@@ -29,7 +44,7 @@ constexpr int kFirstFrameWaitMs = 1000;
 
 Grabber::Grabber(std::shared_ptr<CaptureBackend> backend) : backend_(std::move(backend)) {}
 
-Grabber::~Grabber() = default;
+Grabber::~Grabber() { stopRecording(); }
 
 Code Grabber::initialize() {
     initialized_ = true;
@@ -45,7 +60,7 @@ Code Grabber::setWorld(std::shared_ptr<DrawingWorld> world) {
 
 Code Grabber::setDataRef(int flags) {
     if (!initialized_) return kWrongState;
-    // Only recordings without a movie are made here; movie files are written elsewhere.
+    // A data reference of its own is no output here: movies go to a file (setDataOutput).
     if ((flags & kDataRefDontMakeMovie) == 0) return kNotSupported;
     dataRefFlags_ = flags;
     return kOk;
@@ -68,7 +83,7 @@ Code Grabber::setDataOutput(const QString& file, int /*flags*/) {
 
 Code Grabber::prepare(bool /*preview*/, bool record) {
     if (!initialized_) return kWrongState;
-    if (record && (dataRefFlags_ & kDataRefDontMakeMovie) == 0) return output_.isEmpty() ? kWrongState : kNotSupported;
+    if (record && (dataRefFlags_ & kDataRefDontMakeMovie) == 0 && output_.isEmpty()) return kWrongState;
     return kOk;
 }
 
@@ -98,6 +113,7 @@ Code Grabber::openDevice(Channel& channel, const DeviceEntry& device, int input)
     channel.inputName = input < device.inputs.size() ? device.inputs.at(input) : QString();
     channel.lost = kOk;
     channel.newest = QImage();
+    channel.soundIn.reset();
     return kOk;
 }
 
@@ -260,19 +276,69 @@ Code Grabber::startPreview() {
 
 Code Grabber::startRecord() {
     if (!initialized_) return kWrongState;
-    if ((dataRefFlags_ & kDataRefDontMakeMovie) == 0) return output_.isEmpty() ? kWrongState : kNotSupported;
-    recording_ = true;
+    if ((dataRefFlags_ & kDataRefDontMakeMovie) == 0 && output_.isEmpty()) return kWrongState;
+    stopRecording();
     previewing_ = false;
     paused_ = false;
-    frameTime_ = 0;
-    return startStreams();
+    soundFailure_ = kOk;
+    Code code = startStreams();
+    if (const Code started = startRecording(); started != kOk) {
+        stopRecording();
+        return started;
+    }
+    recording_ = true;
+    return code != kOk ? code : soundFailure_;
 }
 
 Code Grabber::stop() {
     if (!initialized_) return kWrongState;
     previewing_ = recording_ = false;
+    stopRecording();
     stopStreams();
     return kOk;
+}
+
+Code Grabber::startRecording() {
+    const bool toMovie = (dataRefFlags_ & kDataRefDontMakeMovie) == 0;
+    if (toMovie) {
+        movie_ = std::make_unique<MovieWriter>();
+        if (const Code created = movie_->create(output_); created != kOk) return created;
+    }
+    for (const auto& channel : channels_) {
+        channel->firstUs = channel->lastTime = -1;
+        channel->soundFrames = 0;
+        channel->track = 0;
+        if (const Code scaled = channelTimeScale(channel->id, channel->timeScale); scaled != kOk) return scaled;
+        if (channel->kind == MediaKind::Sound) {
+            // A microphone that cannot be had leaves the recording without sound, not without pictures.
+            SoundInput* input = nullptr;
+            Code started = soundInput(channel->id, input);
+            if (started == kOk) started = input->start(channel->sound);
+            if (started != kOk) {
+                channel->soundIn.reset();
+                soundFailure_ = started;
+                continue;
+            }
+        }
+        if (!toMovie) continue;
+        SampleDescription description;
+        if (const Code described = sampleDescription(channel->id, description); described != kOk) return described;
+        const int track = movie_->addTrack(description, channel->timeScale);
+        // An image sequence has no place for sound: that channel is left out of it.
+        if (track == kNotSupported && channel->kind == MediaKind::Sound) continue;
+        if (track < 0) return track;
+        channel->track = track;
+    }
+    return kOk;
+}
+
+void Grabber::stopRecording() {
+    for (const auto& channel : channels_) {
+        if (channel->soundIn) channel->soundIn->stop();
+        channel->encoder.reset();
+    }
+    if (movie_) std::ignore = movie_->finish();
+    movie_.reset();
 }
 
 Code Grabber::pause(int pause) {
@@ -306,7 +372,8 @@ Code Grabber::idle() {
         }
         if (!channel->source) continue;
         QImage frame;
-        const Code code = channel->source->read(frame);
+        qint64 timeUs = 0;
+        const Code code = channel->source->read(frame, &timeUs);
         if (code != kOk) {
             // The device went away: it is given up, and every later idle says so.
             channel->source.reset();
@@ -316,13 +383,204 @@ Code Grabber::idle() {
         }
         if (frame.isNull()) continue;
         channel->newest = frame;
-        if (recording_ && dataProc_) {
-            const Code handled = dataProc_(channel->id, frame, frameTime_++, refCon_);
+        if (recording_) {
+            const Code handled = recordFrame(*channel, frame, timeUs);
             if (handled != kOk && first == kOk) first = handled;
         }
         if (previewing_ && (channel->usage & kUsagePreview) != 0) draw(*channel, frame);
     }
+    if (recording_) {
+        for (const auto& channel : channels_) {
+            if (channel->kind != MediaKind::Sound) continue;
+            const Code handled = recordSound(*channel);
+            if (handled != kOk && first == kOk) first = handled;
+        }
+    }
     return first;
+}
+
+Code Grabber::encoderFor(Channel& channel, QSize frameSize) {
+    const QSize size = recordSize_.isValid() && !recordSize_.isEmpty() ? recordSize_ : frameSize;
+    if (channel.encoder && channel.encoder->settings() == channel.compression &&
+        channel.encoder->size() == QSize(size.width() & ~1, size.height() & ~1))
+        return kOk;
+    Code code = kOk;
+    channel.encoder = VideoEncoder::open(channel.compression, size, code);
+    return code;
+}
+
+Code Grabber::recordFrame(Channel& channel, const QImage& frame, qint64 timeUs) {
+    if (channel.firstUs < 0) channel.firstUs = timeUs;
+    const qint64 time = std::llround(static_cast<double>(timeUs - channel.firstUs) * channel.timeScale / 1e6);
+    if (const Code code = encoderFor(channel, frame.size()); code != kOk) return code;
+    QByteArray block;
+    bool key = true;
+    if (const Code code = channel.encoder->encode(frame, block, key); code != kOk) return code;
+    return deliver(channel,
+                   {reinterpret_cast<const std::uint8_t*>(block.constData()), static_cast<std::size_t>(block.size())},
+                   time, key);
+}
+
+Code Grabber::recordSound(Channel& channel) {
+    if (!channel.soundIn) return kOk;
+    QByteArray chunk;
+    if (const Code code = channel.soundIn->read(chunk); code != kOk) return code;
+    if (chunk.isEmpty()) return kOk;
+    scaleSound(chunk, channel.sound, channel.volume);
+    const int frameBytes = channel.sound.sampleSize / 8 * channel.sound.channels;
+    const qint64 time = channel.soundFrames;
+    channel.soundFrames += chunk.size() / std::max(1, frameBytes);
+    return deliver(channel,
+                   {reinterpret_cast<const std::uint8_t*>(chunk.constData()), static_cast<std::size_t>(chunk.size())},
+                   time, true);
+}
+
+Code Grabber::deliver(Channel& channel, std::span<const std::uint8_t> data, qint64 time, bool key) {
+    if ((dataRefFlags_ & kDataRefDontMakeMovie) != 0)
+        return dataProc_ ? dataProc_(channel.id, data, time, refCon_) : kOk;
+    if (!movie_ || channel.track == 0) return kOk;
+    if (channel.kind == MediaKind::Sound) {
+        const int frameBytes = channel.sound.sampleSize / 8 * channel.sound.channels;
+        return movie_->addSample(channel.track, data, 1, static_cast<int>(data.size()) / std::max(1, frameBytes));
+    }
+    // A frame lasts until the next one; the first lasts one frame.
+    const qint64 duration = channel.lastTime < 0 ? kUnitsPerFrame : time - channel.lastTime;
+    channel.lastTime = time;
+    return movie_->addSample(channel.track, data, std::max<qint64>(duration, 1), 1, key);
+}
+
+Code Grabber::channelInfo(int channel, int& flags) const {
+    const Channel* made = find(channel);
+    if (made == nullptr) return kNoChannel;
+    flags = made->kind == MediaKind::Video ? kChannelHasBounds : kChannelHasVolume;
+    return kOk;
+}
+
+Code Grabber::sampleDescription(int channel, SampleDescription& description) {
+    Channel* made = find(channel);
+    if (made == nullptr) return kNoChannel;
+    if (made->kind == MediaKind::Sound) {
+        description = {.kind = MediaKind::Sound,
+                       .type = made->sound.compression,
+                       .channels = made->sound.channels,
+                       .sampleSize = made->sound.sampleSize,
+                       .rate = made->sound.rate};
+        return kOk;
+    }
+    QSize size;
+    if (const Code code = imageSize(channel, size); code != kOk) return code;
+    if (const Code code = encoderFor(*made, size); code != kOk) return code;
+    description = {.kind = MediaKind::Video,
+                   .type = made->compression.type != 0 ? made->compression.type : defaultCompressor(),
+                   .width = made->encoder->size().width(),
+                   .height = made->encoder->size().height(),
+                   .depth = made->compression.depth != 0 ? made->compression.depth : 24,
+                   .setup = made->encoder->setup()};
+    return kOk;
+}
+
+Code Grabber::channelTimeScale(int channel, std::int32_t& scale) {
+    Channel* made = find(channel);
+    if (made == nullptr) return kNoChannel;
+    // Fixed while a recording runs: its samples are counted in it.
+    if (recording_ && made->timeScale > 0) {
+        scale = made->timeScale;
+        return kOk;
+    }
+    if (made->kind == MediaKind::Sound) {
+        scale = fixed2int(made->sound.rate);
+        return kOk;
+    }
+    double rate = 30;
+    if (made->source) std::ignore = made->source->frameRate(rate);
+    scale = std::max(1, toInt32(rate * kUnitsPerFrame + 0.5));
+    return kOk;
+}
+
+Code Grabber::pictureControl(int channel, PictureControl which, int& value) {
+    Channel* made = find(channel);
+    if (made == nullptr || made->kind != MediaKind::Video) return kNoChannel;
+    if (!made->source) return made->lost != kOk ? made->lost : kNoDevice;
+    return made->source->control(which, value);
+}
+
+Code Grabber::setPictureControl(int channel, PictureControl which, int value) {
+    Channel* made = find(channel);
+    if (made == nullptr || made->kind != MediaKind::Video) return kNoChannel;
+    if (!made->source) return made->lost != kOk ? made->lost : kNoDevice;
+    return made->source->setControl(which, value);
+}
+
+Code Grabber::frameRate(int channel, double& perSecond) {
+    Channel* made = find(channel);
+    if (made == nullptr || made->kind != MediaKind::Video) return kNoChannel;
+    if (!made->source) return made->lost != kOk ? made->lost : kNoDevice;
+    return made->source->frameRate(perSecond);
+}
+
+Code Grabber::setFrameRate(int channel, double perSecond) {
+    Channel* made = find(channel);
+    if (made == nullptr || made->kind != MediaKind::Video) return kNoChannel;
+    if (!made->source) return made->lost != kOk ? made->lost : kNoDevice;
+    return made->source->setFrameRate(perSecond);
+}
+
+Code Grabber::videoCompression(int channel, VideoCompression& settings) const {
+    const Channel* made = find(channel);
+    if (made == nullptr || made->kind != MediaKind::Video) return kNoChannel;
+    settings = made->compression;
+    if (settings.type == 0) settings.type = defaultCompressor();
+    return kOk;
+}
+
+Code Grabber::setVideoCompression(int channel, const VideoCompression& settings) {
+    Channel* made = find(channel);
+    if (made == nullptr || made->kind != MediaKind::Video) return kNoChannel;
+    if (!compressorKnown(settings.type) || !depthKnown(settings.depth)) return kBadValue;
+    if (settings.spatialQuality < 0 || settings.spatialQuality > 1024 || settings.temporalQuality < 0 ||
+        settings.temporalQuality > 1024 || settings.keyFrameRate < 0)
+        return kBadValue;
+    made->compression = settings;
+    return kOk;
+}
+
+Code Grabber::soundFormat(int channel, SoundFormat& format) const {
+    const Channel* made = find(channel);
+    if (made == nullptr || made->kind != MediaKind::Sound) return kNoChannel;
+    format = made->sound;
+    return kOk;
+}
+
+Code Grabber::setSoundFormat(int channel, const SoundFormat& format) {
+    Channel* made = find(channel);
+    if (made == nullptr || made->kind != MediaKind::Sound) return kNoChannel;
+    if (!soundFormatKnown(format)) return kBadValue;
+    made->sound = format;
+    return kOk;
+}
+
+Code Grabber::channelVolume(int channel, int& volume) const {
+    const Channel* made = find(channel);
+    if (made == nullptr || made->kind != MediaKind::Sound) return kNoChannel;
+    volume = made->volume;
+    return kOk;
+}
+
+Code Grabber::setChannelVolume(int channel, int volume) {
+    Channel* made = find(channel);
+    if (made == nullptr || made->kind != MediaKind::Sound) return kNoChannel;
+    if (volume < 0 || volume > 0x7fff) return kBadValue;
+    made->volume = volume;
+    return kOk;
+}
+
+Code Grabber::soundInput(int channel, SoundInput*& input) {
+    Channel* made = find(channel);
+    if (made == nullptr || made->kind != MediaKind::Sound) return kNoChannel;
+    if (!made->soundIn) made->soundIn = backend_->openSound(made->deviceId);
+    if (!made->soundIn) return kNoDevice;
+    input = made->soundIn.get();
+    return kOk;
 }
 
 void Grabber::draw(const Channel& channel, const QImage& frame) {

@@ -3,6 +3,8 @@
 #include "capture/CaptureBackend.h"
 #include "capture/CaptureCodes.h"
 #include "capture/CaptureDevices.h"
+#include "capture/SoundInput.h"
+#include "capture/VideoCodec.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace ambrel::capture {
@@ -33,8 +36,17 @@ inline constexpr int kDataRefDontMakeMovie = 0x20;
 // Frames are asked of the devices at this size.
 inline constexpr QSize kSourceSize(640, 480);
 
-// Receives each frame while a recording without a movie runs; refCon is the value registered with it.
-using DataProc = std::function<Code(int channel, const QImage& frame, qint64 time, int refCon)>;
+// Receives each block while a recording without a movie runs: a video channel's frame as its
+// compressor made it, or a sound channel's chunk of sample frames; `time` counts the channel's time
+// units from the start of the recording; refCon is the value registered with the procedure.
+using DataProc = std::function<Code(int channel, std::span<const std::uint8_t> data, qint64 time, int refCon)>;
+// What a channel has, as its information flags tell: bounds (video) and a volume (sound).
+inline constexpr int kChannelHasBounds = 1, kChannelHasVolume = 2;
+// A video channel counts time in hundredths of a frame at the rate it recorded at when its
+// recording began, so that every frame lasts 100 units whatever the rate.
+inline constexpr int kUnitsPerFrame = 100;
+
+class MovieWriter;
 
 // One sequence grabber over a back end: channels (one per device in use), each with its device,
 // input, bounds, usage and play flags; preview and record modes, pause; frames taken from the
@@ -89,6 +101,28 @@ public:
     [[nodiscard]] Code mode(bool& previewing, bool& recording) const;
     bool paused() const { return paused_; }
 
+    // What a channel is and how its samples are described; its time units a second.
+    [[nodiscard]] Code channelInfo(int channel, int& flags) const;
+    [[nodiscard]] Code sampleDescription(int channel, SampleDescription& description);
+    [[nodiscard]] Code channelTimeScale(int channel, std::int32_t& scale);
+    // A video channel's device: its picture adjustments and its frame rate.
+    [[nodiscard]] Code pictureControl(int channel, PictureControl which, int& value);
+    [[nodiscard]] Code setPictureControl(int channel, PictureControl which, int value);
+    [[nodiscard]] Code frameRate(int channel, double& perSecond);
+    [[nodiscard]] Code setFrameRate(int channel, double perSecond);
+    // A video channel's compression for recording.
+    [[nodiscard]] Code videoCompression(int channel, VideoCompression& settings) const;
+    [[nodiscard]] Code setVideoCompression(int channel, const VideoCompression& settings);
+    // Recorded frames are compressed at this size (empty: the size the device delivers).
+    void setRecordSize(QSize size) { recordSize_ = size; }
+    // A sound channel's recording format, its volume (0x100 leaves the sound as it is) and its
+    // input device, opened for its settings (its sound is captured only while recording).
+    [[nodiscard]] Code soundFormat(int channel, SoundFormat& format) const;
+    [[nodiscard]] Code setSoundFormat(int channel, const SoundFormat& format);
+    [[nodiscard]] Code channelVolume(int channel, int& volume) const;
+    [[nodiscard]] Code setChannelVolume(int channel, int volume);
+    [[nodiscard]] Code soundInput(int channel, SoundInput*& input);
+
     // A picture of the video channel's newest frame scaled to `size`.
     [[nodiscard]] Code grabPicture(QSize size, QImage& picture);
 
@@ -106,6 +140,12 @@ private:
     [[nodiscard]] Code startStreams();
     void stopStreams();
     void draw(const Channel& channel, const QImage& frame);
+    [[nodiscard]] Code startRecording();
+    void stopRecording();
+    [[nodiscard]] Code recordFrame(Channel& channel, const QImage& frame, qint64 timeUs);
+    [[nodiscard]] Code recordSound(Channel& channel);
+    [[nodiscard]] Code deliver(Channel& channel, std::span<const std::uint8_t> data, qint64 time, bool key);
+    [[nodiscard]] Code encoderFor(Channel& channel, QSize frameSize);
 
     std::shared_ptr<CaptureBackend> backend_;
     std::vector<std::unique_ptr<Channel>> channels_;
@@ -118,7 +158,9 @@ private:
     QString output_;
     DataProc dataProc_;
     int refCon_ = 0;
-    qint64 frameTime_ = 0;
+    QSize recordSize_;
+    Code soundFailure_ = kOk;
+    std::unique_ptr<MovieWriter> movie_;
     std::shared_ptr<DrawingWorld> world_;
 };
 

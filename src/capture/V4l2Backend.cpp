@@ -1,5 +1,6 @@
 #include "capture/V4l2Backend.h"
 
+#include "capture/AlsaSound.h"
 #include "capture/FrameConverter.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <linux/videodev2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -66,6 +68,24 @@ QStringList captureNodes(const QString& folder) {
     return nodes;
 }
 
+std::uint32_t controlId(PictureControl which) {
+    switch (which) {
+        case PictureControl::Brightness:
+            return V4L2_CID_BRIGHTNESS;
+        case PictureControl::Contrast:
+            return V4L2_CID_CONTRAST;
+        case PictureControl::Hue:
+            return V4L2_CID_HUE;
+        case PictureControl::Saturation:
+            return V4L2_CID_SATURATION;
+        case PictureControl::Sharpness:
+            return V4L2_CID_SHARPNESS;
+        case PictureControl::WhiteLevel:
+            return V4L2_CID_WHITENESS;
+    }
+    return 0;
+}
+
 class V4l2Source final : public FrameSource {
 public:
     V4l2Source(std::shared_ptr<V4l2Io> io, int fd) : io_(std::move(io)), fd_(fd), converter_(*io_, fd) {}
@@ -117,11 +137,12 @@ public:
 
     bool streaming() const override { return streaming_; }
 
-    Code read(QImage& frame) override {
+    Code read(QImage& frame, qint64* timeUs) override {
         if (!streaming_) return kOk;
         // Only the newest of the frames waiting is converted; the older ones go back at once.
         int newest = -1;
         std::uint32_t newestBytes = 0;
+        qint64 taken = 0;
         for (;;) {
             v4l2_buffer buffer{};
             buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
@@ -139,6 +160,7 @@ public:
             newestBytes =
                 std::min<std::uint32_t>(buffer.bytesused, static_cast<std::uint32_t>(buffers_[buffer.index].length));
             if ((buffer.flags & V4L2_BUF_FLAG_ERROR) != 0) newestBytes = 0;
+            taken = static_cast<qint64>(buffer.timestamp.tv_sec) * 1000000 + buffer.timestamp.tv_usec;
         }
         if (newest < 0) return kOk;
         Code code = kOk;
@@ -147,7 +169,10 @@ public:
             code = converter_.convert(format_, static_cast<const unsigned char*>(buffers_[newest].start), newestBytes,
                                       converted);
             // A frame that does not convert (cut short in transfer) is dropped; the next one comes.
-            if (code == kOk) frame = converted;
+            if (code == kOk) {
+                frame = converted;
+                if (timeUs != nullptr) *timeUs = taken;
+            }
             code = kOk;
         }
         requeue(static_cast<unsigned>(newest));
@@ -156,7 +181,54 @@ public:
 
     QSize frameSize() const override { return {format_.width, format_.height}; }
 
+    Code control(PictureControl which, int& value) override {
+        v4l2_queryctrl query{};
+        if (const Code code = queryControl(which, query); code != kOk) return code;
+        v4l2_control current{};
+        current.id = query.id;
+        if (const Code code = io_->ioctl(fd_, VIDIOC_G_CTRL, &current); code != kOk) return code;
+        value = controlFromDevice(current.value, query.minimum, query.maximum);
+        return kOk;
+    }
+
+    Code setControl(PictureControl which, int value) override {
+        v4l2_queryctrl query{};
+        if (const Code code = queryControl(which, query); code != kOk) return code;
+        v4l2_control wanted{};
+        wanted.id = query.id;
+        wanted.value = controlToDevice(value, query.minimum, query.maximum, query.step);
+        return io_->ioctl(fd_, VIDIOC_S_CTRL, &wanted);
+    }
+
+    Code frameRate(double& perSecond) override {
+        v4l2_streamparm parameters{};
+        parameters.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        if (const Code code = io_->ioctl(fd_, VIDIOC_G_PARM, &parameters); code != kOk) return code;
+        const v4l2_fract& period = parameters.parm.capture.timeperframe;
+        if (period.numerator == 0 || period.denominator == 0) return kNotSupported;
+        perSecond = static_cast<double>(period.denominator) / period.numerator;
+        return kOk;
+    }
+
+    Code setFrameRate(double perSecond) override {
+        if (!(perSecond > 0 && perSecond < 100000)) return kBadValue;
+        v4l2_streamparm parameters{};
+        parameters.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        if (const Code code = io_->ioctl(fd_, VIDIOC_G_PARM, &parameters); code != kOk) return code;
+        if ((parameters.parm.capture.capability & V4L2_CAP_TIMEPERFRAME) == 0) return kNotSupported;
+        parameters.parm.capture.timeperframe = {1000, static_cast<std::uint32_t>(std::lround(perSecond * 1000))};
+        return io_->ioctl(fd_, VIDIOC_S_PARM, &parameters);
+    }
+
 private:
+    Code queryControl(PictureControl which, v4l2_queryctrl& query) {
+        query.id = controlId(which);
+        if (const Code code = io_->ioctl(fd_, VIDIOC_QUERYCTRL, &query); code != kOk)
+            return code == kBadValue ? kNotSupported : code;
+        if ((query.flags & V4L2_CTRL_FLAG_DISABLED) != 0 || query.type != V4L2_CTRL_TYPE_INTEGER) return kNotSupported;
+        return kOk;
+    }
+
     struct Mapped {
         void* start = nullptr;
         std::size_t length = 0;
@@ -211,13 +283,27 @@ private:
 
 }  // namespace
 
-V4l2Backend::V4l2Backend(QString folder, std::shared_ptr<V4l2Io> io, QString soundList)
-    : folder_(std::move(folder)),
-      io_(io ? std::move(io) : std::make_shared<SystemV4l2Io>()),
-      soundList_(std::move(soundList)) {}
+int controlToDevice(int value, int minimum, int maximum, int step) {
+    if (maximum <= minimum) return minimum;
+    const double span = static_cast<double>(maximum) - minimum;
+    const double wanted = minimum + std::clamp(value, 0, kPictureControlMax) * span / kPictureControlMax;
+    // The device takes only values a whole number of steps above its minimum.
+    const double steps = std::round((wanted - minimum) / std::max(step, 1));
+    return static_cast<int>(std::min<double>(maximum, minimum + steps * std::max(step, 1)));
+}
+
+int controlFromDevice(int value, int minimum, int maximum) {
+    if (maximum <= minimum) return 0;
+    const double fraction =
+        (static_cast<double>(std::clamp(value, minimum, maximum)) - minimum) / (static_cast<double>(maximum) - minimum);
+    return static_cast<int>(std::lround(fraction * kPictureControlMax));
+}
+
+V4l2Backend::V4l2Backend(QString folder, std::shared_ptr<V4l2Io> io)
+    : folder_(std::move(folder)), io_(io ? std::move(io) : std::make_shared<SystemV4l2Io>()) {}
 
 DeviceList V4l2Backend::devices(MediaKind kind) {
-    if (kind == MediaKind::Sound) return soundCaptureDevices(soundList_);
+    if (kind == MediaKind::Sound) return alsaCaptureDevices();
     DeviceList list;
     for (const QString& node : captureNodes(folder_)) {
         const QString path = QDir(folder_).filePath(node);
@@ -261,17 +347,10 @@ CaptureBackend::Opened V4l2Backend::open(const QString& id, int input) {
     return {.source = std::make_unique<V4l2Source>(io_, fd)};
 }
 
-DeviceList soundCaptureDevices(const QString& listFile) {
-    DeviceList list;
-    QFile file(listFile);
-    if (!file.open(QIODevice::ReadOnly)) return list;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(':');
-        if (fields.size() < 3 || !line.contains("capture")) continue;
-        const QString id = QString::fromUtf8(fields[0].trimmed());
-        list.push_back({.name = QString::fromUtf8(fields[1].trimmed()), .id = id});
-    }
-    return list;
+std::unique_ptr<SoundInput> V4l2Backend::openSound(const QString& id) {
+    const DeviceList inputs = alsaCaptureDevices();
+    const bool listed = std::any_of(inputs.begin(), inputs.end(), [&](const DeviceEntry& d) { return d.id == id; });
+    return listed ? openAlsaInput(id) : nullptr;
 }
 
 }  // namespace ambrel::capture

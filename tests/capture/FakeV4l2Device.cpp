@@ -121,6 +121,43 @@ int FakeV4l2Io::ioctl(int fd, unsigned long request, void* argument) {
             ++file.delivered;
             return 0;
         }
+        case VIDIOC_QUERYCTRL: {
+            auto* query = static_cast<v4l2_queryctrl*>(argument);
+            const auto control = node.controls.find(query->id);
+            if (control == node.controls.end()) return -EINVAL;
+            query->type = V4L2_CTRL_TYPE_INTEGER;
+            query->minimum = control->second.minimum;
+            query->maximum = control->second.maximum;
+            query->step = control->second.step;
+            return 0;
+        }
+        case VIDIOC_G_CTRL:
+        case VIDIOC_S_CTRL: {
+            auto* value = static_cast<v4l2_control*>(argument);
+            const auto control = node.controls.find(value->id);
+            if (control == node.controls.end()) return -EINVAL;
+            if (request == VIDIOC_G_CTRL) {
+                value->value = control->second.value;
+            } else {
+                if (value->value < control->second.minimum || value->value > control->second.maximum) return -ERANGE;
+                control->second.value = value->value;
+            }
+            return 0;
+        }
+        case VIDIOC_G_PARM:
+        case VIDIOC_S_PARM: {
+            auto* parameters = static_cast<v4l2_streamparm*>(argument);
+            if (parameters->type != V4L2_BUF_TYPE_VIDEO_CAPTURE) return -EINVAL;
+            v4l2_fract& period = parameters->parm.capture.timeperframe;
+            if (request == VIDIOC_S_PARM) {
+                if (node.periodDenominator == 0) return -ENOTTY;
+                node.periodNumerator = period.numerator;
+                node.periodDenominator = period.denominator;
+            }
+            parameters->parm.capture.capability = node.periodDenominator != 0 ? V4L2_CAP_TIMEPERFRAME : 0;
+            period = {node.periodNumerator, node.periodDenominator};
+            return 0;
+        }
         case VIDIOC_STREAMON:
             file.streaming = true;
             return 0;

@@ -27,6 +27,12 @@ struct FakeNode {
     int height = 0;
     std::vector<QByteArray> frames;  // handed out in turn, the last one again and again
     int framesBeforeUnplug = -1;
+    // Integer controls by id, and the time a frame takes (0/0: the node cannot tell or change it).
+    struct Control {
+        int minimum = 0, maximum = 255, step = 1, value = 128;
+    };
+    std::map<std::uint32_t, Control> controls;
+    std::uint32_t periodNumerator = 1, periodDenominator = 30;
 };
 
 // Video4Linux2 in memory: the ioctl protocol of capture nodes, with memory-mapped buffers that the

@@ -153,11 +153,13 @@ TEST_F(GrabberTest, FramesGoToTheDataProcedureWhileARecordingWithoutMovieRuns) {
     EXPECT_EQ(grabber_->startRecord(), kWrongState);  // no output chosen
     ASSERT_EQ(grabber_->setDataRef(kDataRefDontMakeMovie), kOk);
     QList<qint64> times;
+    QList<QByteArray> blocks;
     ASSERT_EQ(grabber_->setDataProc(
-                  [&](int from, const QImage& frame, qint64 time, int refCon) {
+                  [&](int from, std::span<const std::uint8_t> data, qint64 time, int refCon) {
                       EXPECT_EQ(from, channel);
                       EXPECT_EQ(refCon, 7);
-                      EXPECT_EQ(frame.size(), kSourceSize);
+                      blocks.append(
+                          QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
                       times.append(time);
                       return kOk;
                   },
@@ -166,15 +168,18 @@ TEST_F(GrabberTest, FramesGoToTheDataProcedureWhileARecordingWithoutMovieRuns) {
     ASSERT_EQ(grabber_->startRecord(), kOk);
     ASSERT_EQ(grabber_->idle(), kOk);
     ASSERT_EQ(grabber_->idle(), kOk);
-    EXPECT_EQ(times, (QList<qint64>{0, 1}));
+    // Thirty frames a second in hundredths of a frame; each block a JPEG picture of the frame.
+    EXPECT_EQ(times, (QList<qint64>{0, 100}));
+    std::int32_t scale = 0;
+    ASSERT_EQ(grabber_->channelTimeScale(channel, scale), kOk);
+    EXPECT_EQ(scale, 3000);
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_EQ(QImage::fromData(blocks[0], "JPEG").size(), kSourceSize);
     EXPECT_TRUE(drawn_.isEmpty());
     bool previewing = true, recording = false;
     ASSERT_EQ(grabber_->mode(previewing, recording), kOk);
     EXPECT_FALSE(previewing);
     EXPECT_TRUE(recording);
-    // A movie file is no output of this layer.
-    EXPECT_EQ(grabber_->setDataOutput(QStringLiteral("movie.mov"), 9), kOk);
-    EXPECT_EQ(grabber_->startRecord(), kNotSupported);
 }
 
 TEST_F(GrabberTest, SavedSettingsComeBackAndDamagedOnesAreRefused) {

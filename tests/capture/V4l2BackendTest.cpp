@@ -160,21 +160,18 @@ INSTANTIATE_TEST_SUITE_P(Formats, V4l2Streaming,
                                            StreamCase{"mjpeg_smaller", V4L2_PIX_FMT_MJPEG, QSize(320, 240)}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(SoundDevices, OnlyTheSoundDriversCaptureDevicesAreListed) {
-    QTemporaryDir folder;
-    const QString list = QDir(folder.path()).filePath(QStringLiteral("pcm"));
-    QFile file(list);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        "00-00: ALC257 Analog : ALC257 Analog : playback 1 : capture 1\n"
-        "00-03: HDMI 0 : HDMI 0 : playback 1\n"
-        "01-00: USB Audio : USB Audio : capture 1\n");
-    file.close();
-    const DeviceList devices = soundCaptureDevices(list);
-    ASSERT_EQ(devices.size(), 2u);
-    EXPECT_EQ(devices[0].name, u"ALC257 Analog");
-    EXPECT_EQ(devices[1].name, u"USB Audio");
-    EXPECT_TRUE(soundCaptureDevices(QDir(folder.path()).filePath(QStringLiteral("missing"))).empty());
+TEST(SoundDevices, AlsaListsTheCaptureDevicesThatTheSoundDriverHas) {
+    // The driver's own list, read independently: one line a device, "capture" in those that record.
+    int fromDriver = 0;
+    QFile list(QStringLiteral("/proc/asound/pcm"));
+    if (list.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : list.readAll().split('\n')) fromDriver += line.contains("capture") ? 1 : 0;
+    }
+    const DeviceList devices = V4l2Backend().devices(MediaKind::Sound);
+    EXPECT_EQ(static_cast<int>(devices.size()), fromDriver);
+    for (const DeviceEntry& device : devices) EXPECT_TRUE(device.id.startsWith(u"hw:")) << device.id.toStdString();
+    // A device that is not listed is not opened.
+    EXPECT_EQ(V4l2Backend().openSound(QStringLiteral("hw:99,0")), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "ui/camera/RealCaptureCanvas.h"
 
+#include "capture/CaptureValues.h"
 #include "capture/Components.h"
 #include "capture/Grabber.h"
+#include "capture/MovieWriter.h"
 #include "platform/Application.h"
 #include "platform/widgets/Window.h"
 #include "ui/camera/CameraSettings.h"
@@ -123,6 +125,11 @@ RealCaptureCanvas::~RealCaptureCanvas() {
         LastError_ = QStringLiteral("Close Component err: ") + QString::number(code);
         raiseError(code);
     }
+    if (isRecording) {
+        isRecording = false;
+        std::ignore = FinishMovieEdits();
+    }
+    DestroyImageSeqs();
     decompGworld.reset();
     registry().erase(refCon_);
 }
@@ -236,13 +243,15 @@ void RealCaptureCanvas::Initialize() {
                 CreateSGChannel();
                 if (UseDataProc) {
                     std::ignore = SGStop(theSGComp);
-                    std::ignore = withGrabber(
-                        theSGComp, [this](capture::Grabber& g) { return g.setDataProc(&DataProc, refCon_); });
+                    std::ignore = withGrabber(theSGComp, [this](capture::Grabber& g) {
+                        return g.setDataProc(&RealCaptureCanvas::DataProc, refCon_);
+                    });
                     SGRecord();
                 }
             }
             videoRecordWidth_ = VideoSourceWidth();
             videoRecordHeight_ = VideoSourceHeight();
+            recordSizeChanged();
         }
     }
     StartPollTimer();
@@ -339,12 +348,8 @@ void RealCaptureCanvas::Event_Paint(QPainter& g) {
 
 void RealCaptureCanvas::paint(QPainter& g) {
     Event_Paint(g);
-    // What the grabber drew over the canvas's place in its window, or the data procedure's frame.
-    if (UseDataProc && !decompPicture_.isNull()) {
-        g.drawImage(QRect(0, 0, width(), height()), decompPicture_);
-    } else if (frameShown_ && port_) {
-        g.drawImage(QPoint(0, 0), port_->pixels, QRect(left(), top(), width(), height()));
-    }
+    // What the grabber or the data procedure drew over the canvas's place in its window.
+    if (frameShown_ && port_) g.drawImage(QPoint(0, 0), port_->pixels, QRect(left(), top(), width(), height()));
 }
 
 // --- Devices and preview modes -----------------------------------------------------------------
@@ -369,9 +374,15 @@ QString RealCaptureCanvas::VideoDevice(int index) {
     if (fetchDeviceList(sgVideoChannel, theSGVideoDeviceList) != kOk) return {};
     if (index < 0 || index >= static_cast<int>(theSGVideoDeviceList->size())) return {};
     const capture::DeviceEntry& device = (*theSGVideoDeviceList)[static_cast<std::size_t>(index)];
-    QString description = device.name + QString::number(device.inputs.size()) + QStringLiteral(" - ");
-    for (const QString& input : device.inputs) description += QLatin1Char(' ') + input;
-    return description;
+    // Names as the device records hold them: at most 63 bytes.
+    const auto counted = [](const QString& name) {
+        const QByteArray field = capture::countedName(name);
+        return capture::readCountedName(
+            {reinterpret_cast<const std::uint8_t*>(field.constData()), static_cast<std::size_t>(field.size())});
+    };
+    QStringList inputs;
+    for (const QString& input : device.inputs) inputs.append(counted(input));
+    return capture::deviceDescription(counted(device.name), inputs);
 }
 
 QString RealCaptureCanvas::deviceName(int channel) const {
@@ -445,30 +456,44 @@ int RealCaptureCanvas::VideoHeight() {
 void RealCaptureCanvas::VideoRecordSize(int width, int height) {
     videoRecordWidth_ = width;
     videoRecordHeight_ = height;
+    recordSizeChanged();
+}
+
+void RealCaptureCanvas::recordSizeChanged() {
+    // Recorded frames are compressed at the record size.
+    withGrabber(theSGComp, [&](capture::Grabber& g) {
+        g.setRecordSize(QSize(videoRecordWidth_, videoRecordHeight_));
+        return kOk;
+    });
 }
 
 void RealCaptureCanvas::Record(const QString& file) {
     if (file.isEmpty()) return;
     if (QFile::exists(file)) QFile::remove(file);
     if (UseDataProc) {
-        // The frames that the data procedure receives from now on belong to the recording.
+        createmoviestorage(file);
+        addtracksToMovie();
+        // The blocks that the data procedure receives from now on belong to the recording.
         isRecording = true;
     } else {
         VideoRecordSize(width(), height());
-        QFile movie(file);
-        std::ignore = movie.open(QIODevice::WriteOnly);
-        movie.close();
-        std::ignore = withGrabber(theSGComp, [&](capture::Grabber& g) {
+        const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) {
             std::ignore = g.setDataOutput(file, 9);
             std::ignore = g.prepare(true, true);
             return g.startRecord();
         });
+        if (code != kOk) raiseError(code);
     }
     isActive = true;
 }
 
 Code RealCaptureCanvas::Stop() {
     isActive = false;
+    if (UseDataProc) {
+        // The grabber goes on recording into the data procedure: the preview stays.
+        isRecording = false;
+        return FinishMovieEdits();
+    }
     Code code = SGStop(theSGComp);
     if (code != kOk) raiseError(code);
     code = SGRelease(theSGComp);
@@ -510,26 +535,6 @@ RealCaptureCanvas* RealCaptureCanvas::SeqGrabbers(int key) {
 }
 
 int RealCaptureCanvas::registeredCanvases() { return static_cast<int>(registry().size()); }
-
-Code RealCaptureCanvas::DataProc(int /*channel*/, const QImage& frame, qint64 /*time*/, int refCon) {
-    if (RealCaptureCanvas* canvas = SeqGrabbers(refCon)) canvas->frameArrived(frame);
-    return kOk;
-}
-
-void RealCaptureCanvas::frameArrived(const QImage& frame) {
-    decompGworld.reset();
-    decompPicture_ = frame.convertToFormat(QImage::Format_ARGB32);
-    decompGworld = std::make_unique<GWorldWrapper>(decompPicture_);
-    if (PaintActive) {
-        QPainter g(&decompPicture_);
-        PaintActive(g);
-    }
-    refresh();
-}
-
-void RealCaptureCanvas::DestroyImageSeqs() {
-    // Frames are taken as whole pictures here: there is no decompression under way to end.
-}
 
 // --- Device selection and channel set-up ---------------------------------------------------------
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "capture/AvcDeck.h"
 #include "capture/CaptureCodes.h"
 #include "capture/CaptureDevices.h"
+#include "capture/FrameSource.h"
+#include "capture/IidcCamera.h"
 #include "platform/widgets/Canvas.h"
 #include "ui/camera/CarbonTimer.h"
 #include "ui/camera/GWorldWrapper.h"
@@ -9,11 +12,18 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
+
+namespace ambrel::capture {
+class MovieWriter;
+class VideoDecoder;
+}  // namespace ambrel::capture
 
 namespace ambrel::ui {
 
@@ -77,13 +87,129 @@ public:
     void PreviewMode(int flags);
     static QString PreviewModeName(int mode);
 
-    // Pictures, frame sizes and recording.
+    // Pictures, frame sizes and recording. Record writes a movie at the file (or, for a picture's
+    // name, a numbered picture a frame); Stop ends it: with UseDataProc it finishes the movie that the
+    // canvas builds and the preview goes on, without it the grabber stops, gives its devices back and
+    // previews again. Failures raise Error with their code, and Stop returns the last one.
     QImage GrabPicture(int width, int height);
     int VideoWidth();
     int VideoHeight();
     void VideoRecordSize(int width, int height);
     void Record(const QString& file);
     capture::Code Stop();
+
+    // Picture adjustments: the camera's own, 0 to 65535, read and set at every access (a refused one
+    // raises Error; a refused read gives 0).
+    int VideoBrightness() { return adjustment(capture::PictureControl::Brightness); }
+    void VideoBrightness(int value) { adjust(capture::PictureControl::Brightness, value); }
+    int VideoContrast() { return adjustment(capture::PictureControl::Contrast); }
+    void VideoContrast(int value) { adjust(capture::PictureControl::Contrast, value); }
+    int VideoHue() { return adjustment(capture::PictureControl::Hue); }
+    void VideoHue(int value) { adjust(capture::PictureControl::Hue, value); }
+    int VideoSaturation() { return adjustment(capture::PictureControl::Saturation); }
+    void VideoSaturation(int value) { adjust(capture::PictureControl::Saturation, value); }
+    int VideoSharpness() { return adjustment(capture::PictureControl::Sharpness); }
+    void VideoSharpness(int value) { adjust(capture::PictureControl::Sharpness, value); }
+    int VideoWhiteLevel() { return adjustment(capture::PictureControl::WhiteLevel); }
+    void VideoWhiteLevel(int value) { adjust(capture::PictureControl::WhiteLevel, value); }
+    static constexpr int kAdjustmentMin = 0, kAdjustmentMax = 65535, kAdjustmentDefault = 32767;
+    static int VideoBrightnessMin() { return kAdjustmentMin; }
+    static int VideoBrightnessMax() { return kAdjustmentMax; }
+    static int VideoBrightnessDefault() { return 7761; }
+    static int VideoContrastMin() { return kAdjustmentMin; }
+    static int VideoContrastMax() { return kAdjustmentMax; }
+    static int VideoContrastDefault() { return kAdjustmentDefault; }
+    static int VideoHueMin() { return kAdjustmentMin; }
+    static int VideoHueMax() { return kAdjustmentMax; }
+    static int VideoHueDefault() { return kAdjustmentDefault; }
+    static int VideoSaturationMin() { return kAdjustmentMin; }
+    static int VideoSaturationMax() { return kAdjustmentMax; }
+    static int VideoSaturationDefault() { return kAdjustmentDefault; }
+    static int VideoSharpnessMin() { return kAdjustmentMin; }
+    static int VideoSharpnessMax() { return kAdjustmentMax; }
+    static int VideoSharpnessDefault() { return kAdjustmentDefault; }
+    static int VideoWhiteLevelMin() { return kAdjustmentMin; }
+    static int VideoWhiteLevelMax() { return kAdjustmentMax; }
+    static int VideoWhiteLevelDefault() { return kAdjustmentDefault; }
+    // Display transformations of the frames that the data procedure shows, from the next frame on.
+    bool VideoFlipHorizontal() const { return gFlipH; }
+    void VideoFlipHorizontal(bool flip);
+    bool VideoFlipVertical() const { return gFlipV; }
+    void VideoFlipVertical(bool flip);
+    void VideoRotate(bool rotate, int degrees);
+    bool VideoRotate() const { return gRotate; }
+
+    // Compression of recorded frames.
+    QString VideoCompressionType();
+    void VideoCompressionType(const QString& type);
+    int VideoDepth() { return compression().depth; }
+    void VideoDepth(int depth);
+    int VideoSpatialQuality() { return compression().spatialQuality; }
+    void VideoSpatialQuality(int quality);
+    int VideoTemporalQuality() { return compression().temporalQuality; }
+    void VideoTemporalQuality(int quality);
+    int VideoKeyFrameRate() { return compression().keyFrameRate; }
+    void VideoKeyFrameRate(int rate);
+
+    // Sound channel settings (of the channel that SoundEnabled makes).
+    int SoundSampleSize() { return soundFormat().sampleSize; }
+    void SoundSampleSize(int size);
+    int SoundChannelCount() { return soundFormat().channels; }
+    void SoundChannelCount(int channels);
+    QString SoundCompressionType();
+    void SoundCompressionType(const QString& type);
+    int SoundSampleRate();
+    void SoundSampleRate(int rate);
+    int SoundVolume();
+    void SoundVolume(int volume);
+    double SoundInputGain();
+    void SoundInputGain(double gain);
+    int SoundInput();
+    void SoundInput(int source);
+    bool SoundLevelMeterActive();
+    void SoundLevelMeterActive(bool active);
+    int SoundLevelMeterChannelCount();
+    int SoundLevelMeterLeft();
+    int SoundLevelMeterRight();
+    bool SoundDeviceAvailable(int index);
+
+    // Frame rate and time scales.
+    double VideoFrameRate();
+    void VideoFrameRate(double perSecond);
+    int VideoTimeScale();
+    int SoundTimeScale();
+
+    // Record mode and the data procedure's decompression.
+    bool RecordState();
+    void Resize();
+
+    // FireWire camcorders and decks: AV/C commands to the first device with a tape subunit.
+    void DeviceControlAVCCommand(int ctype, int subunit, int opcode, int operand);
+    std::optional<capture::AvcResponse> DeviceControlAVCQuery(int ctype, int subunit, int opcode, int operand);
+    void DeviceControlPlay() { DeviceControlAVCCommand(0x00, 0x20, 0xc3, 0x75); }
+    void DeviceControlStop();
+    void DeviceControlFreeze() { DeviceControlAVCCommand(0x00, 0x20, 0xc3, 0x7d); }
+    void DeviceControlFastForward() { DeviceControlAVCCommand(0x00, 0x20, 0xc4, 0x75); }
+    void DeviceControlRewind() { DeviceControlAVCCommand(0x00, 0x20, 0xc4, 0x65); }
+    void DeviceControlRewindPlay() { DeviceControlAVCCommand(0x00, 0x20, 0xc3, 0x4e); }
+    void DeviceControlFastForwardPlay() { DeviceControlAVCCommand(0x00, 0x20, 0xc3, 0x3e); }
+    void DeviceControlNextFrame() { DeviceControlAVCCommand(0x00, 0x20, 0xc3, 0x30); }
+    void DeviceControlPreviousFrame() { DeviceControlAVCCommand(0x00, 0x20, 0xc3, 0x40); }
+    void DeviceControlSlowForward() { DeviceControlAVCCommand(0x00, 0x20, 0xc3, 0x35); }
+    void DeviceControlSlowReverse() { DeviceControlAVCCommand(0x00, 0x20, 0xc3, 0x45); }
+    void DeviceControlRecord() { DeviceControlAVCCommand(0x00, 0x20, 0xc2, 0x75); }
+    bool DeviceIsLoading() { return transportModeIs(capture::kModeLoad); }
+    bool DeviceIsPlaying() { return transportModeIs(capture::kModePlay); }
+    bool DeviceIsRecording() { return transportModeIs(capture::kModeRecord); }
+    bool DeviceIsWinding() { return transportModeIs(capture::kModeWind); }
+
+    // IIDC camera features by four-character type; -1 for a feature the camera does not support.
+    virtual void IIDCFeature(std::int32_t type, int value);
+    virtual int IIDCFeatureMaximum(std::int32_t type);
+    virtual int IIDCFeatureMinimum(std::int32_t type);
+    virtual int IIDCFeatureValue(std::int32_t type);
+    virtual bool isIIDC();
+    virtual bool isIIDCFeatureSupported(const QString& name, std::int32_t type);
 
     // Poll timer, idle time, clean-up.
     void StartPollTimer();
@@ -124,6 +250,10 @@ public:
     int videoRecordWidth() const { return videoRecordWidth_; }
     int videoRecordHeight() const { return videoRecordHeight_; }
     bool recording() const { return isRecording; }
+    int lastTimeValue() const { return lasttimevalue; }
+    bool matrixPending() const { return matrixChanged; }
+    bool decompressing() const { return decompSeq != nullptr; }
+    const QImage& decompressedFrame() const { return decompPicture_; }
 
 protected:
     void paint(QPainter& g) override;
@@ -154,9 +284,45 @@ private:
     // The surface of the canvas's window that the grabber draws into.
     std::shared_ptr<capture::DrawingWorld> windowPort();
     void forgetFrames();
-    // A frame that the grabber hands over while it records without a movie.
-    static capture::Code DataProc(int channel, const QImage& frame, qint64 time, int refCon);
-    void frameArrived(const QImage& frame);
+    // A block that the grabber hands over while it records without a movie.
+    static capture::Code DataProc(int channel, std::span<const std::uint8_t> data, qint64 time, int refCon);
+    void blockArrived(int channel, int flags, std::span<const std::uint8_t> data, qint64 time);
+    void triggerPaintEvent(QPainter& g);
+    QTransform displayMatrix(const QRect& frame) const;
+    void transformationChanged();
+
+    // Movie recording with the data procedure.
+    void createmoviestorage(const QString& file);
+    void addtracksToMovie();
+    capture::Code AppendDataProcDataToMovie(int channel, std::span<const std::uint8_t> data, int duration);
+    capture::Code FinishMovieEdits();
+    // The sound channel whose chunks a movie's sound track takes: the one kept, or the one the set-up made.
+    int movieSoundChannel() const;
+    void recordSizeChanged();
+
+    // Record mode.
+    static capture::Code SGStartRecord(int grabber);
+    void SGPrepare();
+
+    int adjustment(capture::PictureControl which);
+    void adjust(capture::PictureControl which, int value);
+    capture::VideoCompression compression();
+    void compress(const std::function<void(capture::VideoCompression&)>& change);
+    capture::SoundFormat soundFormat();
+    void changeSoundFormat(const std::function<void(capture::SoundFormat&)>& change);
+    capture::SoundInput* soundInputDevice();
+    int SoundAGCActive();
+    void SoundAGCActive(int on);
+    bool transportModeIs(int mode);
+    void DeviceStatus();
+    // The feature settings read of an IIDC feature (the default settings with `defaults`).
+    struct FeatureRead;
+    std::optional<FeatureRead> readFeature(std::int32_t type, bool defaults = false);
+    int IIDCDefaultValue(std::int32_t type);
+    void isIIDCFocusPointSupported(const QString& name, std::int32_t type);
+    void isIIDCLightingHintSupported(const QString& name, std::int32_t type);
+    void isIIDCTriggerSupported(const QString& name, std::int32_t type);
+    void reportFeature(const QString& name, std::int32_t type, std::int32_t atom);
 
     int theSGComp = 0;
     int sgVideoChannel = 0;
@@ -172,9 +338,16 @@ private:
     std::optional<capture::DeviceList> theSGSoundDeviceList;
     std::unique_ptr<GWorldWrapper> decompGworld;
     QImage decompPicture_;
+    std::unique_ptr<capture::VideoDecoder> decompSeq;
+    std::unique_ptr<GWorldWrapper> displayGworld;
+    std::optional<QTransform> displaySeq;
     bool matrixChanged = false;
     int lasttimevalue = -1;
     bool isRecording = false;
+    std::unique_ptr<capture::MovieWriter> outputMovie;
+    int myvideotrack = 0;
+    int mysoundtrack = 0;
+    bool gotaudio = false;
     int videoRecordWidth_ = 0;
     int videoRecordHeight_ = 0;
     QString LastError_;
