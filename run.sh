@@ -5,5 +5,5 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 
 ambrel_install_missing "${AMBREL_BUILD_PACKAGES[@]}"
-ambrel_build build-app -DAMBREL_TESTS=OFF -DAMBREL_BENCH=OFF
-exec build-app/bin/ambrelapp "$@"
+ambrel_build ambrelapp labelcodes
+exec build/bin/ambrelapp "$@"

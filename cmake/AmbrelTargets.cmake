@@ -21,6 +21,60 @@ function(ambrel_target_options target)
                                                QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 endfunction()
 
+# Precompiled headers (GCC only): the Qt and standard headers that most sources include are
+# parsed once for the program's libraries and once for the tests, instead of once per source.
+# A source that builds only through the header still has to include what it uses: the clang
+# build of the fuzz targets has no precompiled header.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(AMBREL_PCH_DEFAULT ON)
+else()
+  set(AMBREL_PCH_DEFAULT OFF)
+endif()
+option(AMBREL_PCH "Precompile the common headers" ${AMBREL_PCH_DEFAULT})
+
+# Tests and their fixtures build without optimisation and with line tables only: they are
+# compiled far more often than they run long. The program and the benchmarks keep their build type.
+function(ambrel_test_build_options target)
+  target_compile_options(${target} PRIVATE -O0 -g1)
+endfunction()
+
+# ambrel_make_pch(<name> <header> [TEST] LIBS <libraries...> INCLUDES <libraries...>): the one
+# target that compiles <header>; every other target reuses its result (ambrel_use_pch). GCC uses a
+# precompiled header only where the macros that it looks at are defined as when it was made, so it
+# is made with the macros of LIBS, which every user links, and only the include folders of the
+# other libraries.
+function(ambrel_make_pch name header)
+  cmake_parse_arguments(ARG "TEST" "" "LIBS;INCLUDES" ${ARGN})
+  if(NOT AMBREL_PCH)
+    return()
+  endif()
+  add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/Empty.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  foreach(lib ${ARG_INCLUDES})
+    target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_precompile_headers(${name} PRIVATE ${header})
+  ambrel_target_options(${name})
+  if(ARG_TEST)
+    ambrel_test_build_options(${name})
+  endif()
+endfunction()
+
+# ambrel_use_pch(<target> PROGRAM|TEST [WIDGETS])
+function(ambrel_use_pch target kind)
+  if(NOT AMBREL_PCH)
+    return()
+  endif()
+  set(pch ambrel_program)
+  if(kind STREQUAL "TEST")
+    set(pch ambrel_test)
+  endif()
+  if("WIDGETS" IN_LIST ARGN)
+    string(APPEND pch "_widgets")
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch}_pch)
+endfunction()
+
 # Engine code may not include Qt Widgets: its targets find a header ahead of Qt's that stops the
 # build at any widget include, whatever their link line brings.
 function(ambrel_forbid_widgets target)
@@ -45,7 +99,10 @@ function(ambrel_add_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   ambrel_target_options(${name})
-  if(NOT ARG_WIDGETS)
+  if(ARG_WIDGETS)
+    ambrel_use_pch(${name} PROGRAM WIDGETS)
+  else()
+    ambrel_use_pch(${name} PROGRAM)
     ambrel_forbid_widgets(${name})
   endif()
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
@@ -55,25 +112,47 @@ function(ambrel_add_library name)
   endif()
 endfunction()
 
+
+# ambrel_add_test_library(<name> [WIDGETS] SOURCES <files...> LIBS <link libraries...>)
+# Fixtures that several test programs share, compiled once.
+function(ambrel_add_test_library name)
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  ambrel_target_options(${name})
+  ambrel_test_build_options(${name})
+  if(ARG_WIDGETS)
+    ambrel_use_pch(${name} TEST WIDGETS)
+  else()
+    ambrel_use_pch(${name} TEST)
+    ambrel_forbid_widgets(${name})
+  endif()
+endfunction()
+
 # ambrel_add_test(<name> [WIDGETS] [SOURCES <files...>] LIBS <link libraries...>)
 # Without SOURCES, every .cpp of the calling folder. The test runs headless in its own
 # temporary application folder (the fixtures make one per test). Tests of windows say WIDGETS and
 # run under a widget application; the others, like the engine they test, cannot include Widgets.
+# The two mains are libraries of tests/support, built once.
 function(ambrel_add_test name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
+  add_executable(${name} ${ARG_SOURCES})
   if(ARG_WIDGETS)
-    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/main/WidgetsTestMain.cpp)
-    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    target_link_libraries(${name} PRIVATE ambrel_testmain_widgets Qt6::Widgets)
+    ambrel_use_pch(${name} TEST WIDGETS)
   else()
-    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/main/TestMain.cpp)
+    target_link_libraries(${name} PRIVATE ambrel_testmain)
     ambrel_forbid_widgets(${name})
+    ambrel_use_pch(${name} TEST)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ambrel_testsupport GTest::gtest)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   ambrel_target_options(${name})
+  ambrel_test_build_options(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -6,6 +6,9 @@ AMBREL_BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc libsqlite3-dev
   qtkeychain-qt6-dev
+  libv4l-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  libasound2-dev libavc1394-dev libraw1394-dev libdc1394-dev
   fontconfig fonts-dejavu-core fonts-liberation
   cups-client
 )
@@ -17,6 +20,7 @@ AMBREL_TEST_PACKAGES=(
   cups cups-client cups-bsd
   zbar-tools zxing-cpp-tools zint libzint-dev libtiff-tools poppler-utils
   sqlite3 dbus
+  ffmpeg
   clang-16 libclang-rt-16-dev
 )
 
@@ -52,11 +56,15 @@ ambrel_install_missing() {
   return $status
 }
 
+# ambrel_build [TARGET...]: configures the one build tree `build` (kept between runs) and builds the
+# targets named, or everything. ./run.sh and ./test.sh share the tree, so neither compiles again
+# what the other compiled.
 ambrel_build() {
-  local build_dir=$1; shift
   local generator=()
   command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-  [ -f "$build_dir/CMakeCache.txt" ] && generator=()
-  cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$build_dir" --parallel "$(nproc)"
+  [ -f build/CMakeCache.txt ] && generator=()
+  cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build build --parallel "$(nproc)" "${targets[@]}"
 }

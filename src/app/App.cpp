@@ -19,6 +19,7 @@
 #include "desk/BookingDesk.h"
 #include "desk/RecordDesk.h"
 #include "platform/Application.h"
+#include "ui/camera/CameraCommands.h"
 #include "ui/common/BusyWindowMessage.h"
 #include "ui/common/ListWindow.h"
 #include "ui/common/ListWindowHost.h"
@@ -104,6 +105,8 @@ void App::installServices() {
     };
     shellCalls().dbchangelocation = [] { return desk::dbchangelocation(); };
     installItemDetailsServices();
+    // The record pages' "Photograph" and the capture canvas that the camera window holds.
+    ui::installCamera();
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
     addMenuHandlers();
 }

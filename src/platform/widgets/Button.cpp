@@ -16,8 +16,8 @@ QPushButton* Button::button() const { return static_cast<QPushButton*>(widget())
 
 void Button::setText(const QString& text) {
     caption_ = text;
-    // A caption's "&" is a character, not a mnemonic.
-    button()->setText(QString(text).replace(u'&', QStringLiteral("&&")));
+    // A single "&" marks the next letter as the button's mnemonic and is not drawn; "&&" is an "&".
+    button()->setText(text);
 }
 
 void Button::push() {

@@ -1,0 +1,5 @@
+// The window tests' precompiled header.
+#pragma once
+
+#include "TestHeaders.h"
+#include "WidgetHeaders.h"

@@ -1,0 +1,248 @@
+#include "capture/VideoCodec.h"
+
+#include "capture/Components.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <array>
+
+namespace ambrel::capture {
+
+namespace {
+
+struct CompressorRow {
+    const char16_t* type;
+    AVCodecID codec;
+    AVPixelFormat pixels;
+};
+
+// The first row is the default compressor.
+const std::array<CompressorRow, 4> kCompressors = {{
+    {u"jpeg", AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUVJ420P},
+    {u"png ", AV_CODEC_ID_PNG, AV_PIX_FMT_RGB24},
+    {u"raw ", AV_CODEC_ID_RAWVIDEO, AV_PIX_FMT_RGB24},
+    {u"mp4v", AV_CODEC_ID_MPEG4, AV_PIX_FMT_YUV420P},
+}};
+
+const CompressorRow* compressor(std::int32_t type) {
+    if (type == 0) return &kCompressors[0];
+    for (const CompressorRow& row : kCompressors) {
+        if (fourCharCode(row.type) == type) return &row;
+    }
+    return nullptr;
+}
+
+// MPEG-4 frames start with a picture header (00 00 01 B6) whose next two bits say intra (00).
+bool mpeg4KeyFrame(std::span<const std::uint8_t> block) {
+    for (std::size_t i = 0; i + 4 < block.size(); ++i) {
+        if (block[i] == 0 && block[i + 1] == 0 && block[i + 2] == 1 && block[i + 3] == 0xb6)
+            return (block[i + 4] >> 6) == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+struct VideoEncoder::Codec {
+    AVCodecContext* context = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* scaler = nullptr;
+    ~Codec() {
+        sws_freeContext(scaler);
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&context);
+    }
+};
+
+Code fromAv(int error) {
+    if (error >= 0) return kOk;
+    // FFmpeg's own failures are tags far below the system's error numbers.
+    return error > -4096 ? error : kBadValue;
+}
+
+bool keyFrame(std::int32_t type, std::span<const std::uint8_t> block) {
+    const CompressorRow* row = compressor(type);
+    return row == nullptr || row->codec != AV_CODEC_ID_MPEG4 || mpeg4KeyFrame(block);
+}
+
+bool compressorKnown(std::int32_t type) { return type != 0 && compressor(type) != nullptr; }
+
+std::int32_t defaultCompressor() { return fourCharCode(kCompressors[0].type); }
+
+bool depthKnown(int depth) {
+    constexpr std::array<int, 7> kDepths = {0, 16, 24, 32, 34, 36, 40};
+    return std::find(kDepths.begin(), kDepths.end(), depth) != kDepths.end();
+}
+
+QImage atDepth(const QImage& frame, int depth) {
+    if (depth == 16) return frame.convertToFormat(QImage::Format_RGB555).convertToFormat(QImage::Format_RGB32);
+    if (depth < 34 || depth > 40) return frame;
+    const int bits = depth - 32;
+    const int levels = 1 << bits;
+    QImage grey = frame.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar* line = grey.scanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            line[x] = static_cast<uchar>((line[x] * levels / 256) * 255 / (levels - 1));
+    }
+    return grey.convertToFormat(QImage::Format_RGB32);
+}
+
+int quantiserFor(int quality) {
+    const int q = std::clamp(quality, 0, 1024);
+    return std::clamp(31 - q * 30 / 1024, 1, 31);
+}
+
+VideoEncoder::~VideoEncoder() = default;
+
+std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoCompression& settings, QSize size, Code& code) {
+    const CompressorRow* row = compressor(settings.type);
+    if (row == nullptr) {
+        code = kNotSupported;
+        return nullptr;
+    }
+    const AVCodec* found = avcodec_find_encoder(row->codec);
+    if (found == nullptr || size.width() < 2 || size.height() < 2) {
+        code = found == nullptr ? kNotSupported : kBadValue;
+        return nullptr;
+    }
+    std::unique_ptr<VideoEncoder> encoder(new VideoEncoder);
+    encoder->settings_ = settings;
+    encoder->size_ = QSize(size.width() & ~1, size.height() & ~1);
+    auto codec = std::make_unique<Codec>();
+    AVCodecContext* c = codec->context = avcodec_alloc_context3(found);
+    c->width = encoder->size_.width();
+    c->height = encoder->size_.height();
+    c->pix_fmt = row->pixels;
+    c->time_base = {1, 3000};
+    c->gop_size = settings.keyFrameRate > 0 ? settings.keyFrameRate : 300;
+    c->max_b_frames = 0;
+    // Set-up bytes go beside the frames, where movie files keep them.
+    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER | AV_CODEC_FLAG_QSCALE;
+    c->global_quality = FF_QP2LAMBDA * quantiserFor(settings.spatialQuality);
+    if (row->codec == AV_CODEC_ID_MJPEG) c->color_range = AVCOL_RANGE_JPEG;
+    if (const int opened = avcodec_open2(c, found, nullptr); opened < 0) {
+        code = fromAv(opened);
+        return nullptr;
+    }
+    codec->frame = av_frame_alloc();
+    codec->frame->format = c->pix_fmt;
+    codec->frame->width = c->width;
+    codec->frame->height = c->height;
+    codec->packet = av_packet_alloc();
+    if (const int made = av_frame_get_buffer(codec->frame, 0); made < 0) {
+        code = fromAv(made);
+        return nullptr;
+    }
+    codec->scaler = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt, SWS_BICUBIC,
+                                   nullptr, nullptr, nullptr);
+    if (codec->scaler == nullptr) {
+        code = kNotSupported;
+        return nullptr;
+    }
+    encoder->codec_ = std::move(codec);
+    code = kOk;
+    return encoder;
+}
+
+QByteArray VideoEncoder::setup() const {
+    const AVCodecContext* c = codec_->context;
+    return c->extradata_size > 0 ? QByteArray(reinterpret_cast<const char*>(c->extradata), c->extradata_size)
+                                 : QByteArray();
+}
+
+Code VideoEncoder::encode(const QImage& frame, QByteArray& block, bool& key) {
+    AVCodecContext* c = codec_->context;
+    QImage source = atDepth(frame, settings_.depth);
+    if (source.size() != size_) source = source.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    source = source.convertToFormat(QImage::Format_RGB32);
+    if (const int writable = av_frame_make_writable(codec_->frame); writable < 0) return fromAv(writable);
+    // Rows are read by the picture's own bytes per line, never past its end.
+    const uint8_t* rows[1] = {source.constBits()};
+    const int strides[1] = {static_cast<int>(source.bytesPerLine())};
+    sws_scale(codec_->scaler, rows, strides, 0, source.height(), codec_->frame->data, codec_->frame->linesize);
+    codec_->frame->pts = frames_;
+    const bool wantKey = c->gop_size > 0 && frames_ % c->gop_size == 0;
+    // Key frames at the spatial quality, the frames between them at the temporal quality.
+    codec_->frame->quality =
+        FF_QP2LAMBDA * quantiserFor(wantKey ? settings_.spatialQuality : settings_.temporalQuality);
+    ++frames_;
+    if (const int sent = avcodec_send_frame(c, codec_->frame); sent < 0) return fromAv(sent);
+    const int received = avcodec_receive_packet(c, codec_->packet);
+    if (received < 0) return fromAv(received);
+    block = QByteArray(reinterpret_cast<const char*>(codec_->packet->data), codec_->packet->size);
+    key = keyFrame(settings_.type, {codec_->packet->data, static_cast<std::size_t>(codec_->packet->size)});
+    av_packet_unref(codec_->packet);
+    return kOk;
+}
+
+VideoDecoder::~VideoDecoder() = default;
+
+std::unique_ptr<VideoDecoder> VideoDecoder::open(const SampleDescription& description, Code& code) {
+    const CompressorRow* row = compressor(description.type);
+    const AVCodec* found = row != nullptr ? avcodec_find_decoder(row->codec) : nullptr;
+    if (found == nullptr) {
+        code = kNotSupported;
+        return nullptr;
+    }
+    std::unique_ptr<VideoDecoder> decoder(new VideoDecoder);
+    auto codec = std::make_unique<VideoEncoder::Codec>();
+    AVCodecContext* c = codec->context = avcodec_alloc_context3(found);
+    c->width = description.width;
+    c->height = description.height;
+    if (row->codec == AV_CODEC_ID_RAWVIDEO) c->pix_fmt = row->pixels;
+    if (!description.setup.isEmpty()) {
+        c->extradata = static_cast<uint8_t*>(
+            av_mallocz(static_cast<std::size_t>(description.setup.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
+        std::copy(description.setup.begin(), description.setup.end(), c->extradata);
+        c->extradata_size = static_cast<int>(description.setup.size());
+    }
+    if (const int opened = avcodec_open2(c, found, nullptr); opened < 0) {
+        code = fromAv(opened);
+        return nullptr;
+    }
+    codec->frame = av_frame_alloc();
+    codec->packet = av_packet_alloc();
+    decoder->codec_ = std::move(codec);
+    code = kOk;
+    return decoder;
+}
+
+Code VideoDecoder::decode(std::span<const std::uint8_t> block, QImage& picture) {
+    if (block.empty()) return kBadValue;
+    AVCodecContext* c = codec_->context;
+    AVPacket* packet = codec_->packet;
+    // The decoder reads a little past the end of what it is given: a padded copy.
+    QByteArray padded(static_cast<qsizetype>(block.size()) + AV_INPUT_BUFFER_PADDING_SIZE, '\0');
+    std::copy(block.begin(), block.end(), padded.begin());
+    packet->data = reinterpret_cast<uint8_t*>(padded.data());
+    packet->size = static_cast<int>(block.size());
+    const int sent = avcodec_send_packet(c, packet);
+    packet->data = nullptr;
+    packet->size = 0;
+    if (sent < 0) return fromAv(sent);
+    AVFrame* frame = codec_->frame;
+    if (const int received = avcodec_receive_frame(c, frame); received < 0) return fromAv(received);
+    QImage decoded(frame->width, frame->height, QImage::Format_ARGB32);
+    if (decoded.isNull()) return kBadValue;
+    codec_->scaler =
+        sws_getCachedContext(codec_->scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                             frame->width, frame->height, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (codec_->scaler == nullptr) return kNotSupported;
+    uint8_t* rows[1] = {decoded.bits()};
+    const int strides[1] = {static_cast<int>(decoded.bytesPerLine())};
+    sws_scale(codec_->scaler, frame->data, frame->linesize, 0, frame->height, rows, strides);
+    av_frame_unref(frame);
+    picture = decoded;
+    return kOk;
+}
+
+}  // namespace ambrel::capture

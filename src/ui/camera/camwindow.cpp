@@ -1,0 +1,314 @@
+#include "ui/camera/camwindow.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/StaticText.h"
+#include "platform/widgets/WindowInstance.h"
+#include "ui/camera/RealCaptureCanvas.h"
+#include "ui/camera/WebCam.h"
+#include "ui/common/BoxKind.h"
+#include "ui/main/main.h"
+
+#include <QHideEvent>
+#include <QPainter>
+#include <QShowEvent>
+
+namespace ambrel::ui {
+
+namespace {
+
+using platform::ControlSpec;
+using platform::Event;
+using platform::Rgb;
+
+const platform::WindowSpec kAttributes = {
+    .name = "camwindow",
+    .title = "Webcam Import",
+    .width = 685,
+    .height = 508,
+    .frame = platform::FrameKind::Document,
+    .placement = platform::Placement::Default,
+    .background = Rgb{255, 255, 255},
+    .closeButton = true,
+    .minimizeButton = false,
+    .maximizeButton = false,
+    .resizable = false,
+};
+
+// Take Picture's preview shows the picture without a strip of this width at each side.
+constexpr int kPreviewCut = 23;
+
+ControlSpec stepLabel(std::string_view name, int top, std::string_view text) {
+    return {.kind = platform::kinds::StaticText,
+            .name = name,
+            .left = 38,
+            .top = top,
+            .width = 263,
+            .height = 20,
+            .text = text,
+            .font = {.family = "Arial", .size = 12},
+            .align = platform::Align::Left,
+            .textColor = Rgb{0, 0, 0}};
+}
+
+ControlSpec button(std::string_view name, int left, int top, std::string_view caption, bool enabled,
+                   void (camwindow::*handler)()) {
+    return {.kind = platform::kinds::PushButton,
+            .name = name,
+            .left = left,
+            .top = top,
+            .width = 117,
+            .height = 22,
+            .enabled = enabled,
+            .text = caption,
+            .events = {platform::on<Event::Action>(handler)}};
+}
+
+std::vector<ControlSpec> controlRows() {
+    return {
+        {.kind = platform::kinds::ListBox,
+         .name = "ListBox1",
+         .left = 337,
+         .top = 47,
+         .width = 310,
+         .height = 42,
+         .visible = false,
+         .settings = {{"ColumnCount", 1},
+                      {"HasHeading", false},
+                      {"SelectionType", 0},
+                      {"ScrollBarVertical", true},
+                      {"Border", true}},
+         .events = {platform::on<Event::Change>(&camwindow::ListBox1_Change)}},
+        {.kind = platform::kinds::Canvas,
+         .name = "Canvas1",
+         .left = 329,
+         .top = 174,
+         .width = camwindow::kPictureWidth,
+         .height = camwindow::kPictureHeight,
+         .visible = false},
+        button("PushButton1", 329, 106, "&Start", true, &camwindow::PushButton1_Action),
+        button("PushButton2", 329, 455, "Save Picture", false, &camwindow::PushButton2_Action),
+        button("PushButton3", 329, 415, "Take Picture", false, &camwindow::PushButton3_Action),
+        {.kind = platform::kinds::StaticText,
+         .name = "StaticText1",
+         .left = 25,
+         .top = 14,
+         .width = 571,
+         .height = 20,
+         .text = "Ambrel Direct Camera Import",
+         .font = {.family = "Arial", .size = 18, .bold = true},
+         .textColor = Rgb{0, 0, 0}},
+        stepLabel("StaticText2", 54, "1. Choose a Camera from the list to the right"),
+        stepLabel("StaticText3", 109, "2. Start the Camera by clicking the Start button"),
+        stepLabel("StaticText4", 145, "3. Preview the image"),
+        stepLabel("StaticText5", 417, "4. Take the picture with this button"),
+        stepLabel("StaticText6", 457, "5. Save the picture to your database"),
+        {.kind = platform::kinds::Canvas, .name = "Canvas2", .left = 536, .top = 189, .width = 87, .height = 92},
+        button("PushButton4", 536, 455, "Cancel", true, &camwindow::PushButton4_Action),
+        {.kind = RealCaptureCanvas::kKind,
+         .name = "RealCaptureCanvas1",
+         .left = 337,
+         .top = 174,
+         .width = 160,
+         .height = 120,
+         .settings = {{"isActive", false},
+                      {"EnableVideo", false},
+                      {"EnableSound", false},
+                      {"ColorBars", false},
+                      {"BlueScreenCaption", ""},
+                      {"UseDataProc", false}},
+         .events = {platform::on<Event::Open>(&camwindow::RealCaptureCanvas1_Open)}},
+        button("PushButton5", 329, 50, "Settings", true, &camwindow::PushButton5_Action),
+        // The line under the live image that marks the part of its width the picture keeps.
+        {.kind = kBoxKind,
+         .name = "Box1",
+         .left = 358,
+         .top = 302,
+         .width = 114,
+         .height = 1,
+         .settings = {{"BackColor", Rgb{0, 0, 0}},
+                      {"ForeColor", Rgb{0, 0, 0}},
+                      {"Popup", 0},
+                      {"Line", 1},
+                      {"LineSize", 0},
+                      {"Rollover", 0}}},
+        {.kind = platform::kinds::StaticText,
+         .name = "StaticText7",
+         .left = 337,
+         .top = 311,
+         .width = 160,
+         .height = 20,
+         .text = "Picture Width",
+         .font = {.family = "Arial", .size = 12},
+         .align = platform::Align::Center,
+         .textColor = Rgb{0, 0, 0}},
+    };
+}
+
+}  // namespace
+
+camwindow::camwindow() : Window(kAttributes) { std::ignore = addControls(controlRows()); }
+
+camwindow::~camwindow() {
+    // The canvas outlives this part of the window: its last events go nowhere.
+    if (auto* canvas = control<RealCaptureCanvas>(u"RealCaptureCanvas1")) {
+        canvas->Error = nullptr;
+        canvas->Close = nullptr;
+    }
+}
+
+camwindow& camwindow::instance() { return platform::instance<camwindow>(); }
+
+void camwindow::showAgain() {
+    show();
+    raise();
+    activateWindow();
+}
+
+RealCaptureCanvas& camwindow::capture() const { return *control<RealCaptureCanvas>(u"RealCaptureCanvas1"); }
+
+void camwindow::RealCaptureCanvas1_Open() {
+    RealCaptureCanvas& canvas = capture();
+    canvas.Error = [this](capture::Code code) { RealCaptureCanvas1_Error(code); };
+    try {
+        canvas.Initialize();
+    } catch (const GWorldError&) {
+        // The buffer has told the operator; the window stays, with the idle picture.
+    }
+}
+
+void camwindow::onOpen() {
+    WebCam::campic = QImage();
+    auto& list = *control<platform::ListBox>(u"ListBox1");
+    list.setVisible(false);
+    control(u"PushButton5")->setVisible(true);
+    control(u"StaticText2")->setText(QStringLiteral("1. If you wish to change any settings click here."));
+    RealCaptureCanvas& canvas = capture();
+    canvas.setVisible(true);
+    control(u"Canvas1")->setVisible(false);
+    const int count = canvas.VideoDeviceCount();
+    for (int i = 0; i < count; ++i) {
+        list.addRow(canvas.VideoDevice(i));
+        if (canvas.VideoDeviceAvailable(i)) list.setListIndex(i);
+    }
+    // Without a camera the blue screen says so.
+    if (count < 1) {
+        canvas.BlueScreenCaption = QStringLiteral("No Active Device");
+        canvas.refresh();
+    }
+}
+
+void camwindow::ListBox1_Change() {
+    auto& start = *control(u"PushButton1");
+    if (WebCam::IsPreviewing()) {
+        start.setEnabled(false);
+    } else {
+        start.setEnabled(control<platform::ListBox>(u"ListBox1")->listIndex() >= 0);
+    }
+}
+
+void camwindow::PushButton5_Action() { std::ignore = capture().ShowVideoSettingsDialog(); }
+
+void camwindow::PushButton1_Action() {
+    capture().setVisible(true);
+    // Save Picture waits for a picture taken in this showing.
+    control(u"PushButton3")->setEnabled(true);
+    control(u"PushButton1")->setEnabled(false);
+}
+
+void camwindow::PushButton3_Action() {
+    // The grab lets other events run; a second press meanwhile is the same Take Picture.
+    if (taking_) return;
+    taking_ = true;
+    const QImage picture = capture().GrabPicture(kPictureWidth, kPictureHeight);
+    taking_ = false;
+    auto& preview = *control<platform::Canvas>(u"Canvas2");
+    if (picture.isNull()) {
+        WebCam::campic = QImage();
+        preview.setBackdrop(QImage());
+        control(u"PushButton2")->setEnabled(false);
+        return;
+    }
+    // The preview shows the centre of the picture, without a strip at each side, scaled to fit.
+    QImage shown(preview.width(), preview.height(), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter g(&shown);
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.drawImage(QRect(0, 0, preview.width(), preview.height()), picture,
+                    QRect(kPreviewCut, 0, picture.width() - 2 * kPreviewCut, picture.height()));
+    }
+    preview.setBackdrop(shown);
+    WebCam::campic = picture;
+    control(u"PushButton2")->setEnabled(true);
+}
+
+void camwindow::PushButton2_Action() {
+    // Only a picture taken in this showing is saved (the button waits for one).
+    if (WebCam::campic.isNull()) return;
+    main& window = main::instance();
+    const QString title = window.Toplabel().text();
+    if (platform::containsText(title, platform::titleCase(init::data2title))) {
+        datastore::currentpicture2 = WebCam::campic;
+        window.update = 1;
+        window.control(u"Canvas11")->refresh();
+    } else if (platform::containsText(title, platform::titleCase(init::data1title))) {
+        datastore::CurrentPicture = WebCam::campic;
+        window.update = 1;
+        window.control(u"Canvas8")->refresh();
+    } else {
+        datastore::currentpicture3 = WebCam::campic;
+        window.update = 1;
+        window.control(u"Canvas12")->refresh();
+    }
+    hide();
+}
+
+void camwindow::PushButton4_Action() { hide(); }
+
+void camwindow::RealCaptureCanvas1_Error(capture::Code code) {
+    // The poll timer would tell it a hundred times a second: capture stops until the next showing.
+    capture().StopPollTimer();
+    if (failureTold_ || !isVisible()) return;
+    failureTold_ = true;
+    platform::responder().message(
+        platform::withCause(QStringLiteral("The camera stopped sending pictures."), capture::describe(code)));
+}
+
+void camwindow::onClose() { capture().Event_Close(); }
+
+void camwindow::startShowing() {
+    // Every showing starts without a picture: one taken before is never saved into another record.
+    WebCam::campic = QImage();
+    control<platform::Canvas>(u"Canvas2")->setBackdrop(QImage());
+    control(u"PushButton2")->setEnabled(false);
+    failureTold_ = false;
+}
+
+void camwindow::showEvent(QShowEvent* event) {
+    Window::showEvent(event);
+    if (event->spontaneous()) return;
+    startShowing();
+    if (suspended_) {
+        suspended_ = false;
+        RealCaptureCanvas& canvas = capture();
+        canvas.VideoPreview(true);
+        canvas.StartPollTimer();
+    }
+}
+
+void camwindow::hideEvent(QHideEvent* event) {
+    Window::hideEvent(event);
+    if (event->spontaneous() || isClosed() || suspended_) return;
+    // Hidden, the window takes no pictures: the camera stops and nothing polls it.
+    suspended_ = true;
+    RealCaptureCanvas& canvas = capture();
+    canvas.StopPollTimer();
+    canvas.VideoPreview(false);
+}
+
+}  // namespace ambrel::ui

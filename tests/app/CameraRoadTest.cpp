@@ -1,0 +1,111 @@
+// The camera on the program's road: the item page's "Photograph" button opens the camera window
+// (synthetic camera), Take Picture and Save Picture make the picture the item's, and leaving the
+// record stores it in the item database, where it reads back as the grabbed frame.
+#include "app/ShellFixture.h"
+
+#include "capture/CaptureBackend.h"
+#include "capture/Grabber.h"
+#include "capture/SyntheticBackend.h"
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/RecordKinds.h"
+#include "data/RecordPictures.h"
+#include "data/RecordStore.h"
+#include "desk/RecordDesk.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "platform/widgets/WindowInstance.h"
+#include "prefs/SettingsFile.h"
+#include "ui/UiTestHelpers.h"
+#include "ui/camera/WebCam.h"
+#include "ui/camera/camwindow.h"
+#include "ui/main/MainNavigation.h"
+#include "ui/main/main.h"
+#include "ui/recordpages/RecordPages.h"
+
+namespace ambrel::app::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class CameraRoadTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        // The program's navigation bar and record pages, as its entry installs them.
+        ui::MainNavigation::install();
+        ui::installRecordPages();
+        cameras_ = std::make_shared<capture::SyntheticBackend>(capture::SyntheticOptions{.framesPerSecond = 0});
+        capture::installBackend(cameras_);
+    }
+    void TearDown() override {
+        if (auto* window = platform::existingInstance<ui::camwindow>()) delete window;
+        capture::installBackend(nullptr);
+        ui::WebCam::campic = QImage();
+        ShellFixture::TearDown();
+    }
+    std::shared_ptr<capture::SyntheticBackend> cameras_;
+};
+
+TEST_F(CameraRoadTest, APhotographTakenOnTheItemPageIsStoredWithTheItem) {
+    writeEmbeddedConnectionFile();
+    init::prefsdictionary.setValue(u"startedg"_s, false);
+    ASSERT_TRUE(init::saveprefs().ok());
+    start();
+    ASSERT_EQ(init::initialsetup, init::SetupState::Ready);
+    {
+        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(
+            databaseutils::datasqlexecute(*db, u"insert into items (itemfield0, itemfield1) values ('X1', 'Drill')"_s)
+                .ok());
+        databaseutils::dbclose(db);
+    }
+    init::numitems = 1;
+    ui::main& w = mainWindow();
+    w.TabPanel1().setValue(ui::main::ItemPage);
+    w.Toplabel().setText(u"Item Details"_s);
+    desk::dbitemgoto(u"X1"_s, u"items", 0);
+    ASSERT_EQ(w.Itemfield(0)->text(), u"X1");
+
+    // "Photograph" in the item page's navigation bar.
+    ui::test::click(*w.control(u"Box2", 9)->widget(), 3, 3);
+    ui::camwindow* camera = platform::existingInstance<ui::camwindow>();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(camera->isVisible());
+    camera->control<platform::Button>(u"PushButton1")->push();
+    camera->control<platform::Button>(u"PushButton3")->push();
+    const QImage taken = ui::WebCam::campic;
+    ASSERT_EQ(taken.size(), QSize(160, 120));
+    camera->control<platform::Button>(u"PushButton2")->push();
+    EXPECT_FALSE(camera->isVisible());
+    EXPECT_EQ(w.update, 1);
+
+    // Leaving the record saves it, with its picture.
+    w.updateornot();
+    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    ASSERT_TRUE(db);
+    const QImage stored = datastore::readPicture(*db, datastore::RecordKind::Item, u"X1"_s);
+    databaseutils::dbclose(db);
+    ASSERT_EQ(stored.size(), QSize(160, 120));
+    // Stored as JPEG: the same picture within the encoder's rounding.
+    double difference = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const QColor a = stored.pixelColor(x, y), b = taken.pixelColor(x, y);
+            difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        }
+    }
+    EXPECT_LT(difference / (160 * 120 * 3), 6);
+    // The picture is the camera's frame scaled to the window's picture size.
+    const QImage frame = capture::syntheticFrame(capture::kSourceSize, cameras_->framesDelivered(0) - 1)
+                             .scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_EQ(taken.convertToFormat(QImage::Format_RGB32), frame.convertToFormat(QImage::Format_RGB32));
+}
+
+}  // namespace
+}  // namespace ambrel::app::test
