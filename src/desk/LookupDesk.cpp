@@ -15,17 +15,11 @@ datastore::LookupOutcome told(const datastore::LookupResult& result) {
 
 }  // namespace
 
-datastore::LookupOutcome ilookup(const QString& first, const QString& code, int batch) {
-    return told(datastore::ilookup(first, code, batch));
-}
-
 datastore::LookupOutcome lookUpItemOnScreen(const QString& code) { return told(datastore::lookUpItemOnScreen(code)); }
 
 void ilookupallnew() { platform::tell(datastore::ilookupallnew()); }
 
 void checkinternetconnection() { platform::tell(datastore::checkinternetconnection()); }
-
-datastore::LookupBatch lookupBatch(int batchFlag) { return datastore::LookupBatch(batchFlag, platform::decide); }
 
 void resizepictures(int startRecord) { platform::tell(datastore::resizepictures(startRecord)); }
 

@@ -8,12 +8,9 @@
 // lookup tells is shown through the responder, and a batch's question is asked.
 namespace ambrel::desk {
 
-datastore::LookupOutcome ilookup(const QString& first, const QString& code, int batch);
 datastore::LookupOutcome lookUpItemOnScreen(const QString& code);
 void ilookupallnew();
 void checkinternetconnection();
-// A batch whose operator is asked once whether to go on without lookups.
-datastore::LookupBatch lookupBatch(int batchFlag);
 // The copy of the item database with reduced pictures (datastore.resizepictures).
 void resizepictures(int startRecord);
 

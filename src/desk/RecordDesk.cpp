@@ -25,8 +25,6 @@ void dbgoto(int position, QStringView table, int usesearch) {
 
 void addnewrecord() { platform::tell(datastore::addnewrecord()); }
 
-QString nextgeneratedid(datastore::RecordKind kind) { return told(datastore::nextgeneratedid(kind), QString()); }
-
 bool dbaddrecord(QStringView table) {
     const platform::Status added = datastore::dbaddrecord(table);
     platform::tell(added);

@@ -14,7 +14,6 @@ namespace ambrel::desk {
 void dbitemgoto(const QString& id, QStringView table, int position);
 void dbgoto(int position, QStringView table, int usesearch);
 void addnewrecord();
-QString nextgeneratedid(datastore::RecordKind kind);
 // True once the row is there.
 bool dbaddrecord(QStringView table);
 // False when a write was refused or failed; true once written, or when the operator chose not to

@@ -46,7 +46,9 @@ protected:
     datastore::LookupOutcome lookUpOnScreen(const QString& code, int batch = 0) {
         datastore::ifield = code;
         datastore::onscreen = datastore::LookupMode::Screen;
-        return desk::ilookup(QString(), code, batch);
+        const datastore::LookupResult result = datastore::ilookup(QString(), code, batch);
+        platform::tell(result.status);
+        return result.outcome;
     }
     QString field(int index) { return window().Itemfield(index)->text(); }
     QImage storedPicture(const QString& id) {
@@ -381,7 +383,7 @@ TEST_F(LookupTest, DeadConnectionIsToldOnceInABatch) {
     // A batch of another caller asks once whether to go on without lookups.
     responder_.clear();
     responder_.answerYes();
-    datastore::LookupBatch going = desk::lookupBatch(0);
+    datastore::LookupBatch going(0, platform::decide);
     for (const char* id : {"9780000000011", "9780000000012", "9780000000013"}) {
         EXPECT_TRUE(testing::told(going.lookup(QString::fromLatin1(id))));
     }
@@ -391,7 +393,7 @@ TEST_F(LookupTest, DeadConnectionIsToldOnceInABatch) {
 
     responder_.clear();
     responder_.answerNo();
-    datastore::LookupBatch stopping = desk::lookupBatch(1);
+    datastore::LookupBatch stopping(1, platform::decide);
     EXPECT_FALSE(testing::told(stopping.lookup(QStringLiteral("9780000000011"))));
     EXPECT_EQ(datastore::onscreen, datastore::LookupMode::Screen);
 }

@@ -57,7 +57,7 @@ TEST_P(RecordWriteTest, AGeneratedIdIsThePrefixTheCounterFilledToTheWidthAndTheS
         SCOPED_TRACE(test.id.toStdString());
         init::prefsdictionary.setValue(u"serialdigits"_s, test.digits);
         setCounter(test.prefix, test.body, test.suffix);
-        EXPECT_EQ(desk::nextgeneratedid(RecordKind::Item), test.id);
+        EXPECT_EQ(nextgeneratedid(RecordKind::Item).valueOr(QString()), test.id);
         EXPECT_EQ(nextitembody, test.padded);
         EXPECT_EQ(init::prefsdictionary.text(u"itemserialstart"_s), test.padded);
     }
