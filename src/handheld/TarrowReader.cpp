@@ -15,6 +15,7 @@ TarrowReader::Download TarrowReader::download(const QString& port, const Progres
         return {.result = Download::Result::NotOpened, .cause = opened.reason()};
     }
     line.clear();
+    if (progress.opened) progress.opened();
     line.write(QByteArray(TarrowTransfer::kDownload, sizeof TarrowTransfer::kDownload));
     line.waitForBytesWritten(timings_.answer);
 

@@ -23,6 +23,7 @@ public:
 
     // What the window shows while a download runs.
     struct Progress {
+        std::function<void()> opened;                                     // the port is open
         std::function<void(int total)> started;                           // the header was read
         std::function<void(const QByteArray& barcode, int count)> barcode;  // one more barcode
         std::function<void(int position)> position;
