@@ -88,9 +88,8 @@ platform::Result<QList<ScanRow>> timeStampedRows(const QList<QStringView>& lines
 
 platform::Result<QList<ScanRow>> xmlRows(const QList<QStringView>& lines) {
     const QStringView stamp = field(field(lines.value(4), u" ", 7), u"\"", 2);
-    std::optional<QDateTime> moment = stamp == u"000000000000"
-                                          ? std::optional(QDateTime(QDate(2000, 1, 1), QTime(1, 0)))
-                                          : stampMoment(stamp);
+    std::optional<QDateTime> moment =
+        stamp == u"000000000000" ? std::optional(QDateTime(QDate(2000, 1, 1), QTime(1, 0))) : stampMoment(stamp);
     if (!moment) return badStamp(stamp);
     const QDateTime base = *moment;
     qint64 seconds = 0;

@@ -38,16 +38,46 @@ const std::vector<SequenceRow>& sequences() {
     static const std::vector<SequenceRow> rows = {
         {QuenbyReader::Sequence::TimeStampsOn,
          TransferState::TimeStampSetup,
-         {{S::Wake}, {S::Pause}, {S::Command, "W"}, {S::Replies}, {S::Clock}, {S::Ack}, {S::Command, "S085B\r"},
-          {S::Ack}, {S::Command, "S0901\r"}, {S::Ack}, {S::Command, "T\r"}, {S::Ack}, {S::Flush}, {S::Drain}}},
+         {{S::Wake},
+          {S::Pause},
+          {S::Command, "W"},
+          {S::Replies},
+          {S::Clock},
+          {S::Ack},
+          {S::Command, "S085B\r"},
+          {S::Ack},
+          {S::Command, "S0901\r"},
+          {S::Ack},
+          {S::Command, "T\r"},
+          {S::Ack},
+          {S::Flush},
+          {S::Drain}}},
         {QuenbyReader::Sequence::TimeStampsOff,
          TransferState::TimeStampSetup,
-         {{S::Wake}, {S::Pause}, {S::Command, "W"}, {S::Replies}, {S::Command, "S0851\r"}, {S::Ack},
-          {S::Command, "S0901\r"}, {S::Ack}, {S::Command, "T\r"}, {S::Ack}, {S::Flush}, {S::Drain}}},
+         {{S::Wake},
+          {S::Pause},
+          {S::Command, "W"},
+          {S::Replies},
+          {S::Command, "S0851\r"},
+          {S::Ack},
+          {S::Command, "S0901\r"},
+          {S::Ack},
+          {S::Command, "T\r"},
+          {S::Ack},
+          {S::Flush},
+          {S::Drain}}},
         {QuenbyReader::Sequence::SetClock,
          TransferState::ClockSet,
-         {{S::Wake}, {S::Pause}, {S::Command, "W"}, {S::Replies}, {S::Clock}, {S::Ack}, {S::Command, "T\r"},
-          {S::Ack}, {S::Flush}, {S::Drain}}},
+         {{S::Wake},
+          {S::Pause},
+          {S::Command, "W"},
+          {S::Replies},
+          {S::Clock},
+          {S::Ack},
+          {S::Command, "T\r"},
+          {S::Ack},
+          {S::Flush},
+          {S::Drain}}},
         // The clear ends where the others end: the state back to idle.
         {QuenbyReader::Sequence::Clear,
          TransferState::Clearing,
@@ -193,11 +223,11 @@ QuenbyReader::Download QuenbyReader::download(Destination destination, KeyboardW
             outcome.result = Download::Result::Nowhere;
             break;
         case Destination::Keyboard: {
-            const platform::Status typed =
-                wedge != nullptr ? wedge->typeFrom(port_, {.firstData = timings_.firstData,
-                                                           .quiet = timings_.quiet,
-                                                           .quietAfterEnd = timings_.typedQuiet})
-                                 : platform::Status::failure(QStringLiteral("No keyboard to type into."));
+            const platform::Status typed = wedge != nullptr
+                                               ? wedge->typeFrom(port_, {.firstData = timings_.firstData,
+                                                                         .quiet = timings_.quiet,
+                                                                         .quietAfterEnd = timings_.typedQuiet})
+                                               : platform::Status::failure(QStringLiteral("No keyboard to type into."));
             outcome.result = typed ? Download::Result::Typed : Download::Result::NotTyped;
             outcome.cause = typed.reason();
             break;

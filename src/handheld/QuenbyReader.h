@@ -14,19 +14,19 @@ class KeyboardWedge;
 
 class QuenbyReader {
 public:
-    static constexpr LineSettings kSettings = {.baud = 4800, .dataBits = 8, .parity = Parity::None,
-                                               .stopBits = StopBits::Two};
+    static constexpr LineSettings kSettings = {
+        .baud = 4800, .dataBits = 8, .parity = Parity::None, .stopBits = StopBits::Two};
 
     // The limits of the waits, in milliseconds.
     struct Timings {
-        int answer = ticks(60);       // the reader's first byte after the wake, and each reply
-        int wake = ticks(60);         // the pause after the wake in the set-up and clock sequences
-        int clearWake = ticks(54);    // the same before a clear
-        int firstData = ticks(300);   // a download's first bytes
-        int quiet = ticks(240);       // a download's quiet time that ends it without its end marker
-        int drain = ticks(119);       // reading and dropping after an exchange, at most
-        int drainQuiet = 250;         // ... and until nothing has come for this long
-        int typedQuiet = 250;         // the keyboard wedge's quiet end after an end marker
+        int answer = ticks(60);      // the reader's first byte after the wake, and each reply
+        int wake = ticks(60);        // the pause after the wake in the set-up and clock sequences
+        int clearWake = ticks(54);   // the same before a clear
+        int firstData = ticks(300);  // a download's first bytes
+        int quiet = ticks(240);      // a download's quiet time that ends it without its end marker
+        int drain = ticks(119);      // reading and dropping after an exchange, at most
+        int drainQuiet = 250;        // ... and until nothing has come for this long
+        int typedQuiet = 250;        // the keyboard wedge's quiet end after an end marker
     };
 
     explicit QuenbyReader(ReaderPort& port) : port_(port) {}
@@ -35,7 +35,7 @@ public:
     // Opens the port of this name among those listed, with the reader's settings.
     struct Connection {
         enum class Result {
-            NoPort,     // empty, "Not Connected", "Bluetooth-Modem" or no port listed: nothing done
+            NoPort,  // empty, "Not Connected", "Bluetooth-Modem" or no port listed: nothing done
             Opened,
             NotListed,  // the port is left closed
             NotOpened,  // cause: the system's words
@@ -58,7 +58,7 @@ public:
             BadData,     // cause: what could not be read
             Nowhere,     // not read: time stamps on outside the import screen
             Typed,
-            NotTyped,    // cause: why the keys could not be posted
+            NotTyped,  // cause: why the keys could not be posted
         } result = Result::NoAnswer;
         QuenbyDownload download;
         QString cause;

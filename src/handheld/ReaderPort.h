@@ -4,8 +4,8 @@
 #include "handheld/SerialLine.h"
 
 #include <functional>
-#include <utility>
 #include <optional>
+#include <utility>
 
 // The one serial port of the handheld readers, shared by both reader models and the keyboard wedge,
 // with the one transfer state that keeps a second exchange off it while one runs.

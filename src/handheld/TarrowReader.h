@@ -12,8 +12,8 @@ namespace ambrel::handheld {
 
 class TarrowReader {
 public:
-    static constexpr LineSettings kSettings = {.baud = 9600, .dataBits = 8, .parity = Parity::None,
-                                               .stopBits = StopBits::One};
+    static constexpr LineSettings kSettings = {
+        .baud = 9600, .dataBits = 8, .parity = Parity::None, .stopBits = StopBits::One};
 
     struct Timings {
         int answer = ticks(60);  // the reader's first byte after the command
@@ -23,8 +23,8 @@ public:
 
     // What the window shows while a download runs.
     struct Progress {
-        std::function<void()> opened;                                     // the port is open
-        std::function<void(int total)> started;                           // the header was read
+        std::function<void()> opened;                                       // the port is open
+        std::function<void(int total)> started;                             // the header was read
         std::function<void(const QByteArray& barcode, int count)> barcode;  // one more barcode
         std::function<void(int position)> position;
     };

@@ -17,8 +17,10 @@ qsizetype TarrowTransfer::take(QByteArrayView pending) {
     for (;;) {
         const QByteArrayView rest = pending.sliced(taken);
         qsizetype step = 0;
-        if (stage_ == Stage::Header) step = takeHeader(rest);
-        else if (stage_ == Stage::Records) step = takeRecord(rest);
+        if (stage_ == Stage::Header)
+            step = takeHeader(rest);
+        else if (stage_ == Stage::Records)
+            step = takeRecord(rest);
         if (step == 0) return taken;
         taken += step;
     }

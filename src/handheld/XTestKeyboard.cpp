@@ -21,9 +21,9 @@ platform::Result<std::unique_ptr<XTestKeyboard>> XTestKeyboard::open(const QByte
     auto connection = std::make_unique<Display>();
     connection->x = XOpenDisplay(display.isEmpty() ? nullptr : display.constData());
     if (connection->x == nullptr) {
-        return platform::Status::failure(QStringLiteral("No X display can be reached (%1).")
-                                             .arg(display.isEmpty() ? QString::fromLocal8Bit(qgetenv("DISPLAY"))
-                                                                    : QString::fromLocal8Bit(display)));
+        return platform::Status::failure(
+            QStringLiteral("No X display can be reached (%1).")
+                .arg(display.isEmpty() ? QString::fromLocal8Bit(qgetenv("DISPLAY")) : QString::fromLocal8Bit(display)));
     }
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(connection->x, &event, &error, &major, &minor)) {
@@ -49,8 +49,10 @@ void XTestKeyboard::initkeycodes() {
         std::optional<KeyStroke>& row = table_[c - 32];
         row.reset();
         if (code == 0) continue;
-        if (XkbKeycodeToKeysym(x, code, 0, 0) == sym) row = KeyStroke{code, false};
-        else if (XkbKeycodeToKeysym(x, code, 0, 1) == sym) row = KeyStroke{code, true};
+        if (XkbKeycodeToKeysym(x, code, 0, 0) == sym)
+            row = KeyStroke{code, false};
+        else if (XkbKeycodeToKeysym(x, code, 0, 1) == sym)
+            row = KeyStroke{code, true};
     }
     named_ = {XKeysymToKeycode(x, XK_Return), XKeysymToKeycode(x, XK_Tab), XKeysymToKeycode(x, XK_Shift_L)};
 }

@@ -103,9 +103,13 @@ TEST_F(KeyboardWedgeTest, TypedTextArrivesUnchanged) {
     };
     const Case cases[] = {
         {"every printable character", printableAscii(), printableAscii()},
-        {"barcodes on lines", u"9780141036144\r5012345678900\rA-100/7\r"_s, u"9780141036144\r5012345678900\rA-100/7\r"_s},
+        {"barcodes on lines", u"9780141036144\r5012345678900\rA-100/7\r"_s,
+         u"9780141036144\r5012345678900\rA-100/7\r"_s},
         {"code 39 with its signs", u"*CODE-39 $/+%*\r"_s, u"*CODE-39 $/+%*\r"_s},
-        {"a line feed after CR, and control characters", u"AB\r\n\x01" "C\x7f\u00e9D"_s, u"AB\rCD"_s},
+        {"a line feed after CR, and control characters",
+         u"AB\r\n\x01"
+         "C\x7f\u00e9D"_s,
+         u"AB\rCD"_s},
         {"a tab", u"ID\t42\r"_s, u"ID\t42\r"_s},
         {"nothing", u""_s, u""_s},
     };
@@ -120,8 +124,8 @@ TEST_F(KeyboardWedgeTest, TypedTextArrivesUnchanged) {
 }
 
 TEST_F(KeyboardWedgeTest, AReadersDownloadIsTypedAsItComes) {
-    testing::SimulatedReader& reader =
-        simulate(testing::SimulatedReader::Model::Quenby, {.baud = 4800, .bitsPerByte = 11, .pauseEvery = 30, .pauseMs = 600});
+    testing::SimulatedReader& reader = simulate(testing::SimulatedReader::Model::Quenby,
+                                                {.baud = 4800, .bitsPerByte = 11, .pauseEvery = 30, .pauseMs = 600});
     reader.holdDownload("Vode Zavuzidarod\r\n9780141036144\r\nA1\r\nDownload Done\r\n");
     TypingTarget target(display_);
     ASSERT_TRUE(target.ok());

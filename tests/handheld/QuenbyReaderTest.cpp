@@ -72,8 +72,13 @@ TEST_F(QuenbyReaderTest, DownloadsWhatTheReaderHoldsOrSaysWhyNot) {
         {"a reader that stops before its end marker", {.stopBeforeEnd = 16}, rows, {}, R::Incomplete, 4},
         {"garbage", {.garbage = QByteArray("\xff\x13garbage\x00\x02", 11)}, rows, {}, R::Incomplete, 0},
         {"a silent reader", {.silent = true}, rows, {}, R::NoAnswer, 0},
-        {"a stamp that is no date", {}, {}, "Vode\r\nConfig :5B01\r\n\r\nStamp :091302140530:\r\n\r\nCX\x11" "0\r\nDownload Done\r\n",
-         R::BadData, 0},
+        {"a stamp that is no date",
+         {},
+         {},
+         "Vode\r\nConfig :5B01\r\n\r\nStamp :091302140530:\r\n\r\nCX\x11"
+         "0\r\nDownload Done\r\n",
+         R::BadData,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +132,11 @@ TEST_F(QuenbyReaderTest, EachSequenceSendsItsCommandsInOrderWhateverTheReaderAns
         {"time stamps off", S::TimeStampsOff, {}, {soh, "W", "S0851\r", "S0901\r", "T\r"}, false},
         {"the clock", S::SetClock, {}, {soh, "W", clock, "T\r"}, false},
         {"clear", S::Clear, {}, {soh, "C\r", "T\r"}, false},
-        {"a reader that refuses", S::TimeStampsOn, {.nak = true}, {soh, "W", clock, "S085B\r", "S0901\r", "T\r"}, false},
+        {"a reader that refuses",
+         S::TimeStampsOn,
+         {.nak = true},
+         {soh, "W", clock, "S085B\r", "S0901\r", "T\r"},
+         false},
         {"a silent reader", S::SetClock, {.silent = true}, {}, false},
     };
     for (const Case& c : cases) {
@@ -137,8 +146,8 @@ TEST_F(QuenbyReaderTest, EachSequenceSendsItsCommandsInOrderWhateverTheReaderAns
         EXPECT_TRUE(quenby_.run(c.sequence));
         if (!c.behaviour.silent) {
             EXPECT_EQ(reader.commands(), c.commands);
-        }
-        else EXPECT_EQ(reader.received(), soh + "W" + clock + "T\r");
+        } else
+            EXPECT_EQ(reader.received(), soh + "W" + clock + "T\r");
         EXPECT_EQ(reader.timeStamps(), c.timeStamps);
         if (c.sequence == S::SetClock && !c.behaviour.silent) {
             EXPECT_EQ(reader.clock(), clock.mid(1, 12));

@@ -44,8 +44,14 @@ TEST_F(TarrowReaderTest, DownloadsWhatTheReaderHoldsOrSaysWhyNot) {
         {"no trailing byte", {.trailingByte = false}, {}, R::Received, held},
         {"a slow reader", {.baud = 1200, .pauseEvery = 20, .pauseMs = 1500}, {}, R::Received, held},
         {"a reader that stops in the last record", {.stopBeforeEnd = 6}, {}, R::Incomplete, held.mid(0, 3)},
-        {"a length larger than what follows", {}, QByteArray("\x06\x02\x00\x00\x20\x09" "12345XYZ\x14" "ABC", 18),
-         R::Incomplete, {u"12345"_s}},
+        {"a length larger than what follows",
+         {},
+         QByteArray("\x06\x02\x00\x00\x20\x09"
+                    "12345XYZ\x14"
+                    "ABC",
+                    18),
+         R::Incomplete,
+         {u"12345"_s}},
         {"no barcodes", {}, QByteArray("\x06\x02\x64\x00\x00\x00", 6), R::NoBarcodes, {}},
         {"a length past 32767", {}, QByteArray("\x06\x02\x00\xc8\x00\x00", 6), R::NoBarcodes, {}},
         {"garbage", {.garbage = "garbage!"}, {}, R::NotUnderstood, {}},
@@ -59,12 +65,13 @@ TEST_F(TarrowReaderTest, DownloadsWhatTheReaderHoldsOrSaysWhyNot) {
         if (!c.download.isEmpty()) reader.holdDownload(c.download);
         QList<QByteArray> shown;
         int total = 0;
-        const TarrowReader::Download outcome = tarrow_.download(
-            reader.port(), {.started = [&](int t) { total = t; },
-                            .barcode = [&](const QByteArray& code, int count) {
-                                shown << code;
-                                EXPECT_EQ(count, shown.size());
-                            }});
+        const TarrowReader::Download outcome =
+            tarrow_.download(reader.port(), {.started = [&](int t) { total = t; },
+                                             .barcode =
+                                                 [&](const QByteArray& code, int count) {
+                                                     shown << code;
+                                                     EXPECT_EQ(count, shown.size());
+                                                 }});
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.barcodes, bytes(c.barcodes));
         EXPECT_EQ(shown, bytes(c.barcodes));
@@ -113,14 +120,56 @@ TEST(TarrowTransferTest, ReadsHeadersAndRecordsAsTheyArrive) {
         {"H 200 is past 32767", QByteArray("\x06\x00\x00\xc8\x00", 5), S::NoBarcodes, 200 * 255 + 6, 5, {}},
         {"status 100", QByteArray("\x06\x02\x64\x00\x00", 5), S::NoBarcodes, 6, 5, {}},
         // The barcode is the first five of the eight bytes after the length byte.
-        {"one record", QByteArray("\x06\x00\x00\x00\x20\x09" "12345XYZ", 14), S::Records, 38, 15, {"12345"}},
-        {"a length of 3", QByteArray("\x06\x00\x00\x00\x20\x03" "ab", 8), S::Records, 38, 9, {}},
-        {"a length of 0", QByteArray("\x06\x00\x00\x00\x20\x00" "z", 7), S::Records, 38, 6, {}},
+        {"one record",
+         QByteArray("\x06\x00\x00\x00\x20\x09"
+                    "12345XYZ",
+                    14),
+         S::Records,
+         38,
+         15,
+         {"12345"}},
+        {"a length of 3",
+         QByteArray("\x06\x00\x00\x00\x20\x03"
+                    "ab",
+                    8),
+         S::Records,
+         38,
+         9,
+         {}},
+        {"a length of 0",
+         QByteArray("\x06\x00\x00\x00\x20\x00"
+                    "z",
+                    7),
+         S::Records,
+         38,
+         6,
+         {}},
         {"spaces only", QByteArray("\x06\x00\x00\x00\x20\x07   XYZ", 12), S::Records, 38, 13, {}},
         {"a leading space", QByteArray("\x06\x00\x00\x00\x20\x07 A1XYZ", 12), S::Records, 38, 13, {" A1"}},
-        {"the last record", QByteArray("\x06\x00\x00\x00\x04\x06" "ABXYZ", 11), S::Done, 10, 12, {"AB"}},
-        {"without the ACK", QByteArray("\x02\x00\x00\x04\x06" "ABXYZ", 10), S::Done, 10, 12, {"AB"}},
-        {"half a record", QByteArray("\x06\x00\x00\x00\x20\x09" "123", 9), S::Records, 38, 5, {}},
+        {"the last record",
+         QByteArray("\x06\x00\x00\x00\x04\x06"
+                    "ABXYZ",
+                    11),
+         S::Done,
+         10,
+         12,
+         {"AB"}},
+        {"without the ACK",
+         QByteArray("\x02\x00\x00\x04\x06"
+                    "ABXYZ",
+                    10),
+         S::Done,
+         10,
+         12,
+         {"AB"}},
+        {"half a record",
+         QByteArray("\x06\x00\x00\x00\x20\x09"
+                    "123",
+                    9),
+         S::Records,
+         38,
+         5,
+         {}},
         {"neither ACK nor STX", QByteArray("\x15\x00\x00\x00\x20", 5), S::NotUnderstood, 0, 5, {}},
     };
     for (const Case& c : cases) {

@@ -130,7 +130,8 @@ void mobilewindow::handOver(const QString& file, void (ReaderBatch::*routine)(co
     const QString text = EditField1().text().trimmed() + u'\r';
     if (const platform::Status written = platform::AtomicWriter::writeFile(platform::appPath(file), text.toUtf8());
         !written) {
-        platform::responder().message(QStringLiteral("The scans could not be written to %1.\n%2").arg(file, written.reason()));
+        platform::responder().message(
+            QStringLiteral("The scans could not be written to %1.\n%2").arg(file, written.reason()));
         return;
     }
     platform::doEvents(10);

@@ -11,8 +11,8 @@ namespace {
 
 using platform::ControlSpec;
 using platform::Event;
-using platform::Rgb;
 using platform::on;
+using platform::Rgb;
 namespace kinds = platform::kinds;
 
 constexpr platform::FontSpec kArial = {.family = "Arial", .size = 12};
@@ -127,7 +127,8 @@ std::vector<ControlSpec> mobileWindowRows() {
          .width = 220,
          .height = 22,
          .font = kSystem,
-         .events = {on<Event::Open>(&mobilewindow::PopupMenu1_Open), on<Event::Change>(&mobilewindow::PopupMenu1_Change)}},
+         .events = {on<Event::Open>(&mobilewindow::PopupMenu1_Open),
+                    on<Event::Change>(&mobilewindow::PopupMenu1_Change)}},
         {.kind = kinds::PagePanel,
          .name = "PagePanel1",
          .parent = kSettingsArea,
@@ -171,7 +172,8 @@ std::vector<ControlSpec> mobileWindowRows() {
                 "Click 'Download' then plugin the scanner immediately to download the data."),
         caption("ScreenText", 3, kReaderPages, kSerialPage, {63, 238, 507, 17}, ""),
         // Any other reader.
-        caption("ScreenText", 4, kReaderPages, kOtherPage, {63, 130, 480, 20}, "Copy or scan the data into the box below."),
+        caption("ScreenText", 4, kReaderPages, kOtherPage, {63, 130, 480, 20},
+                "Copy or scan the data into the box below."),
         // Readers that type like a keyboard.
         caption("ScreenText", 7, kReaderPages, kKeyboardPage, {63, 124, 507, 136},
                 "Make sure the Quenby III is connected. Hold the trigger until the unit makes a scale tone. The light "
@@ -188,7 +190,13 @@ std::vector<ControlSpec> mobileWindowRows() {
          .font = kSystem,
          .multiline = true,
          .settings = {{"ScrollbarVertical", true}, {"Border", true}}},
-        {.kind = kinds::Canvas, .name = "due", .parent = kDataArea, .left = 45, .top = 427, .width = 532, .height = 42,
+        {.kind = kinds::Canvas,
+         .name = "due",
+         .parent = kDataArea,
+         .left = 45,
+         .top = 427,
+         .width = 532,
+         .height = 42,
          .visible = false},
         caption("StaticText4", platform::kNoIndex, kDueRow, platform::kNoPage, {55, 441, 100, 17}, "Due Back"),
         {.kind = kinds::Canvas,
@@ -198,7 +206,8 @@ std::vector<ControlSpec> mobileWindowRows() {
          .top = 439,
          .width = 21,
          .height = 20,
-         .events = {on<Event::Paint>(&mobilewindow::Canvas3_Paint), on<Event::MouseDown>(&mobilewindow::Canvas3_MouseDown),
+         .events = {on<Event::Paint>(&mobilewindow::Canvas3_Paint),
+                    on<Event::MouseDown>(&mobilewindow::Canvas3_MouseDown),
                     on<Event::MouseUp>(&mobilewindow::Canvas3_MouseUp)}},
         {.kind = kinds::EditField,
          .name = "dueback",
@@ -242,9 +251,16 @@ std::vector<ControlSpec> mobileWindowRows() {
          .height = 154,
          .visible = false,
          .events = {on("DateMade", &mobilewindow::CalBlock1_DateMade)}},
-        {.kind = kinds::ContextualMenu, .name = "navmenu", .events = {on<Event::Action>(&mobilewindow::navmenu_Action)}},
+        {.kind = kinds::ContextualMenu,
+         .name = "navmenu",
+         .events = {on<Event::Action>(&mobilewindow::navmenu_Action)}},
         // Beyond the window's edges: written to, never seen.
-        {.kind = kinds::ProgressBar, .name = "ProgressBar1", .left = 471, .top = 652, .width = 130, .height = 16,
+        {.kind = kinds::ProgressBar,
+         .name = "ProgressBar1",
+         .left = 471,
+         .top = 652,
+         .width = 130,
+         .height = 16,
          .settings = {{"Maximum", 100}, {"Value", 0}}},
         caption("ScreenText", 0, window, platform::kNoPage, {284, 652, 180, 17}, "Imported Data Is Shown Below"),
         caption("ScreenText", 5, window, platform::kNoPage, {646, 33, 200, 17}, "",

@@ -78,20 +78,21 @@ void mobilewindow::downloaddata() {
     auto* bar = control<platform::ProgressBar>(u"ProgressBar1");
     platform::Control& status = ScreenText(0);
     const QString stage = QStringLiteral("Downloading (Stage 1)");
-    const TarrowReader::Download outcome = TarrowReader(handheldport::port()).download(
-        port, {.opened =
-                   [&] {
-                       EditField1().setText({});
-                       status.setText(stage);
-                       bar->setMaximum(0);
-                   },
-               .started = [&](int total) { bar->setMaximum(total); },
-               .barcode =
-                   [&](const QByteArray& code, int count) {
-                       EditField1().appendText(QString::fromLatin1(code) + u'\r');
-                       status.setText(stage + QStringLiteral(" Item %1").arg(count));
-                   },
-               .position = [&](int position) { bar->setValue(position); }});
+    const TarrowReader::Download outcome =
+        TarrowReader(handheldport::port())
+            .download(port, {.opened =
+                                 [&] {
+                                     EditField1().setText({});
+                                     status.setText(stage);
+                                     bar->setMaximum(0);
+                                 },
+                             .started = [&](int total) { bar->setMaximum(total); },
+                             .barcode =
+                                 [&](const QByteArray& code, int count) {
+                                     EditField1().appendText(QString::fromLatin1(code) + u'\r');
+                                     status.setText(stage + QStringLiteral(" Item %1").arg(count));
+                                 },
+                             .position = [&](int position) { bar->setValue(position); }});
     if (outcome.result != TarrowReader::Download::Result::Busy &&
         outcome.result != TarrowReader::Download::Result::NotOpened) {
         status.setText(QStringLiteral("Downloading (Done)"));

@@ -41,7 +41,8 @@ QString quenbyDownload(const ambrel::handheld::QuenbyReader::Download& outcome) 
         case R::NoData:
             return QStringLiteral("No Data To Download");
         case R::Incomplete:
-            return QStringLiteral("The reader stopped before the end of its download. What came until then is in the box.");
+            return QStringLiteral(
+                "The reader stopped before the end of its download. What came until then is in the box.");
         case R::NoAnswer:
             return QStringLiteral("The reader sent no data. Click 'Download', then plug the reader in at once.");
         case R::BadData:
@@ -68,8 +69,9 @@ QString tarrowDownload(const ambrel::handheld::TarrowReader::Download& outcome) 
         case R::NoBarcodes:
             return QStringLiteral("There are no barcodes in the device. Scan some barcodes and try downloading again.");
         case R::Incomplete:
-            return QStringLiteral("The Tarrow stopped before the end of its download. The %1 barcodes received are in "
-                                  "the box.")
+            return QStringLiteral(
+                       "The Tarrow stopped before the end of its download. The %1 barcodes received are in "
+                       "the box.")
                 .arg(outcome.barcodes.size());
         case R::NoAnswer:
             return QStringLiteral("The Tarrow did not answer. Check that it is connected and switched on.");

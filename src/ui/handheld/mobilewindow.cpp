@@ -171,7 +171,8 @@ void mobilewindow::onOpen() {
     for (int i = 0; i < PopupMenu1().rowCount() && row < 0; ++i)
         if (platform::sameText(PopupMenu1().row(i), stored)) row = i;
     PopupMenu1().setListIndex(row);
-    if (init::prefsdictionary.boolean(QStringLiteral("quenbytime"))) control<platform::CheckBox>(u"CheckBox1")->setValue(true);
+    if (init::prefsdictionary.boolean(QStringLiteral("quenbytime")))
+        control<platform::CheckBox>(u"CheckBox1")->setValue(true);
     if (const QString quenby = init::prefsdictionary.text(QStringLiteral("quenby")); namesPort(quenby)) {
         w.setpopup(PopupMenu10(), quenby);
     }

@@ -153,8 +153,10 @@ void SimulatedReader::run() {
         }
         if (behaviour_.silent) continue;
         input.append(buffer, n);
-        if (model_ == Model::Quenby) answerQuenby(input);
-        else answerTarrow(input);
+        if (model_ == Model::Quenby)
+            answerQuenby(input);
+        else
+            answerTarrow(input);
     }
 }
 
@@ -179,8 +181,10 @@ void SimulatedReader::answerQuenby(QByteArray& input) {
         }
         if (command.startsWith(kSOH)) {
             const QByteArray download = quenbyDownload();
-            if (download.isEmpty()) send(QByteArray(1, kACK), false);
-            else send(download, true);
+            if (download.isEmpty())
+                send(QByteArray(1, kACK), false);
+            else
+                send(download, true);
         } else if (command == "W") {
             send("Quenby I 2.10\r\n" + QByteArray(timeStamps_ ? "Config :5B01\r\n" : "Config :5101\r\n"), false);
         } else {

@@ -22,14 +22,14 @@ public:
 
     struct Behaviour {
         int baud = 9600;
-        double bitsPerByte = 10;    // the frame of one byte on the line
-        bool silent = false;        // answers nothing at all
+        double bitsPerByte = 10;      // the frame of one byte on the line
+        bool silent = false;          // answers nothing at all
         qsizetype stopBeforeEnd = 0;  // stops this many bytes before the end of its download
-        QByteArray garbage;         // sent in place of every answer
-        int pauseEvery = 0;         // after this many bytes of a download ...
-        int pauseMs = 0;            // ... stops this long before it goes on
-        bool nak = false;           // the Quenby refuses every command
-        bool trailingByte = true;   // the Tarrow sends a byte after its last record
+        QByteArray garbage;           // sent in place of every answer
+        int pauseEvery = 0;           // after this many bytes of a download ...
+        int pauseMs = 0;              // ... stops this long before it goes on
+        bool nak = false;             // the Quenby refuses every command
+        bool trailingByte = true;     // the Tarrow sends a byte after its last record
     };
 
     SimulatedReader(Model model, Behaviour behaviour);

@@ -111,10 +111,8 @@ TEST_F(ReaderWindowTest, EachReaderTypeShowsItsPage) {
         bool timeStamps;
     };
     const Case cases[] = {
-        {u"Choose A Reader"_s, 2, {}, false},
-        {u"Other Barcode Reader"_s, 1, {}, false},
-        {u"Quenby III/Tarrow II"_s, 2, {}, false},
-        {u"Quenby I"_s, 0, {32, 33, 34}, true},
+        {u"Choose A Reader"_s, 2, {}, false},      {u"Other Barcode Reader"_s, 1, {}, false},
+        {u"Quenby III/Tarrow II"_s, 2, {}, false}, {u"Quenby I"_s, 0, {32, 33, 34}, true},
         {u"Tarrow"_s, 0, {31, 32}, false},
     };
     EXPECT_EQ(w.PopupMenu1().rowCount(), 5);
@@ -124,7 +122,8 @@ TEST_F(ReaderWindowTest, EachReaderTypeShowsItsPage) {
         EXPECT_EQ(page(w), c.page);
         if (c.page == 0) {
             for (const int member : {31, 32, 33, 34}) {
-                EXPECT_EQ(w.Box2(member).visible(), std::find(c.buttons.begin(), c.buttons.end(), member) != c.buttons.end())
+                EXPECT_EQ(w.Box2(member).visible(),
+                          std::find(c.buttons.begin(), c.buttons.end(), member) != c.buttons.end())
                     << member;
             }
             EXPECT_EQ(w.control(u"CheckBox1")->visible(), c.timeStamps);
@@ -169,8 +168,8 @@ TEST_F(ReaderWindowTest, TheQuenbyDownloadFillsTheBoxAndItsClockAndClearReachThe
     const QDateTime first(QDate(2026, 12, 15), QTime(9, 30, 0));
     reader.hold({{first, u"9780141036144"_s}, {first.addSecs(12), u"A100"_s}, {first.addSecs(13), u"A1"_s}});
     click(w, 34);
-    EXPECT_EQ(w.scannedLines(),
-              (QStringList{u"15/12/2026,09:30:00,9780141036144"_s, u"15/12/2026,09:30:12,A100"_s, u"15/12/2026,09:30:13,A1"_s}));
+    EXPECT_EQ(w.scannedLines(), (QStringList{u"15/12/2026,09:30:00,9780141036144"_s, u"15/12/2026,09:30:12,A100"_s,
+                                             u"15/12/2026,09:30:13,A1"_s}));
     picture(w, u"mobilewindow-downloaded"_s);
 
     click(w, 33);
