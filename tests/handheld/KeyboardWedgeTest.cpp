@@ -6,6 +6,12 @@
 #include "handheld/QuenbyReader.h"
 #include "handheld/XTestKeyboard.h"
 
+#include <QDir>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -66,12 +72,24 @@ protected:
         ReaderTest::SetUp();
         display_ = qgetenv("AMBREL_TEST_DISPLAY");
         ASSERT_FALSE(display_.isEmpty()) << "AMBREL_TEST_DISPLAY names no X server (scripts/services.sh starts one)";
+        // One test at a time types on the display: the keyboard focus is the display's, not the test's.
+        const QByteArray lock = (QDir::tempPath() + u"/ambrel-typing"_s + QString::fromLatin1(display_)).toLocal8Bit();
+        typing_ = ::open(lock.constData(), O_CREAT | O_RDWR, 0666);
+        ASSERT_GE(typing_, 0);
+        ASSERT_EQ(flock(typing_, LOCK_EX), 0);
         platform::Result<std::unique_ptr<XTestKeyboard>> opened = XTestKeyboard::open(display_);
         ASSERT_TRUE(opened.ok()) << opened.reason().toStdString();
         keyboard_ = std::move(opened.value());
     }
 
+    void TearDown() override {
+        keyboard_.reset();
+        if (typing_ >= 0) ::close(typing_);
+        ReaderTest::TearDown();
+    }
+
     QByteArray display_;
+    int typing_ = -1;
     std::unique_ptr<XTestKeyboard> keyboard_;
 };
 
