@@ -146,6 +146,9 @@ public:
     Code code() const { return status_.code(); }
     const Status& status() const { return status_; }
 
+    Pointer& value() & { return value_; }
+    const Pointer& value() const& { return value_; }
+    Pointer&& value() && { return std::move(value_); }
     auto* get() const { return value_.get(); }
     auto* operator->() const { return value_.get(); }
     auto& operator*() const { return *value_; }
@@ -169,8 +172,6 @@ public:
 
     static Result failure(QString reason) { return Result(Status::failure(std::move(reason))); }
     static Result failure(Code code, QString reason) { return Result(Status::failure(code, std::move(reason))); }
-
-    const std::shared_ptr<T>& value() const { return this->value_; }
 
     friend bool operator==(const Result& a, const Result& b) { return a.value_ == b.value_; }
     template <class U>
