@@ -48,9 +48,8 @@ platform::Status thermalprintlabel(int mode, const ThermalSettings& settings) {
     // A metre of label is more than any thermal printer takes.
     constexpr int kMostDots = 12 * 1000;
     if (width <= 0 || length <= 0 || width > kMostDots || length > kMostDots) {
-        return platform::Status::failure(
-            QStringLiteral("The label size %1 by %2 mm gives no picture to print on.")
-                .arg(settings.width1, settings.FeedLength));
+        return platform::Status::failure(QStringLiteral("The label size %1 by %2 mm gives no picture to print on.")
+                                             .arg(settings.width1, settings.FeedLength));
     }
     QImage label(width, length, QImage::Format_Mono);
     if (label.isNull()) return platform::Status::failure(QStringLiteral("The label picture could not be made."));

@@ -21,19 +21,19 @@ struct ThermalSettings {
     QString labelFrom = QStringLiteral("1");
     QString labelTo = QStringLiteral("1");
     QString density = QStringLiteral("13");
-    QString prspeed = QStringLiteral("3");             // inches a second
-    QString sensing = QStringLiteral("Gap");           // "Plain Paper", "Gap" or "Mark"
-    QString Gap = QStringLiteral("2");                 // gap or mark length, mm
-    QString adjust = QStringLiteral("0");              // mark offset, mm, signed
+    QString prspeed = QStringLiteral("3");              // inches a second
+    QString sensing = QStringLiteral("Gap");            // "Plain Paper", "Gap" or "Mark"
+    QString Gap = QStringLiteral("2");                  // gap or mark length, mm
+    QString adjust = QStringLiteral("0");               // mark offset, mm, signed
     QString type = QStringLiteral("Thermal Transfer");  // or "Direct Thermal", "Ignore"
     QString peeler = QStringLiteral("0");
     QString cutter = QStringLiteral("0");
-    QString orientation = QStringLiteral("Normal");    // or "Rotated"
-    QString DMsens = QStringLiteral("Edge sensing");   // or "Continuous paper"
-    QString medadj;                                    // media darkness, -30 to 30
-    QString defaultfont;                               // a printer font's letter or digit
-    QString logit = QStringLiteral("Printer");         // or "Log ('Printlog')"
-    QString Pauselength = QStringLiteral("0");         // ticks after each write
+    QString orientation = QStringLiteral("Normal");   // or "Rotated"
+    QString DMsens = QStringLiteral("Edge sensing");  // or "Continuous paper"
+    QString medadj;                                   // media darkness, -30 to 30
+    QString defaultfont;                              // a printer font's letter or digit
+    QString logit = QStringLiteral("Printer");        // or "Log ('Printlog')"
+    QString Pauselength = QStringLiteral("0");        // ticks after each write
 };
 
 struct ThermalLabelStart {
@@ -49,6 +49,7 @@ struct ThermalText {
     QString text;      // lines separated by CR
     int rotation = 0;  // degrees
     double scale = 1;  // dots per point
+    int lineGap = 0;   // dots between two lines beyond the font's own line height
 };
 
 struct ThermalBarcode {

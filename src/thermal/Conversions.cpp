@@ -10,8 +10,8 @@ namespace ambrel::thermal {
 
 namespace {
 
-constexpr QStringView kSpeeds[] = {u"1",   u"1.5", u"2", u"2.5", u"3", u"3.5", u"4", u"4.5",
-                                   u"5",   u"5.5", u"6", u"6.5", u"7", u"7.5", u"8"};
+constexpr QStringView kSpeeds[] = {u"1", u"1.5", u"2", u"2.5", u"3", u"3.5", u"4", u"4.5",
+                                   u"5", u"5.5", u"6", u"6.5", u"7", u"7.5", u"8"};
 
 // The first of the bounds that the value does not exceed chooses; above the last, the last result.
 template <class T, std::size_t N>

@@ -1,8 +1,8 @@
 // The DPL language: label formatting between STX "L" and "E"; each field a fixed-width record,
 // positions in hundredths of an inch, rows counted from the bottom of the label.
 
-#include "platform/Text.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 #include "thermal/Conversions.h"
 #include "thermal/LanguageWriters.h"
 
@@ -51,29 +51,20 @@ void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
     // The smooth font at the text's size; sizes past its largest take the largest.
     const QString size = field.size > 72 ? QStringLiteral("A72") : datafontsmooth(field.size);
     const double fontDots = convertFromMeas(field.size, Unit::PointsToDots, state.dotsPerInch);
-    const double step = convertFromMeas(fontDots, Unit::FontDotsToAdvance, state.dotsPerInch);
-    double column = hundredths(field.x, state);
-    double foot = hundredths(field.y, state);
-    for (const QStringView part : linesOf(field.text)) {
-        line(out, Command() << rotation << "911" << size << padded(state.lengthUnits - foot, 4) << padded(column, 4)
-                            << QByteArrayView(fieldData(part)));
-        if (field.rotation == 90) {
-            column += step;
-        } else if (field.rotation == 180) {
-            foot -= step;
-        } else if (field.rotation == 270) {
-            column -= step;
-        } else {
-            foot += step;
-        }
-    }
+    const double step = convertFromMeas(fontDots, Unit::FontDotsToAdvance, state.dotsPerInch) +
+                        convertFromMeas(field.lineGap, Unit::DotsToHundredths, state.dotsPerInch);
+    forEachLine(field, hundredths(field.x, state), hundredths(field.y, state), step,
+                [&](QStringView part, double column, double foot) {
+                    line(out, Command() << rotation << "911" << size << padded(state.lengthUnits - foot, 4)
+                                        << padded(column, 4) << QByteArrayView(fieldData(part)));
+                });
 }
 
 void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out) {
     const int narrow = platform::wholeNumber(std::ceil(field.narrow / 2.0));
     const int wide = narrow == 3 ? 5 : narrow * 2;
-    const double height = std::max(
-        1.0, convertFromMeas(numberOf(field.height), Unit::MillimetresToHundredths, state.dotsPerInch));
+    const double height =
+        std::max(1.0, convertFromMeas(numberOf(field.height), Unit::MillimetresToHundredths, state.dotsPerInch));
     const double x = hundredths(field.x, state);
     const double y = hundredths(field.y, state);
     line(out, Command() << convertrot(&state.language, rotationText(field.rotation)) << codeOf(state, field)

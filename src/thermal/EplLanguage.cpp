@@ -69,21 +69,10 @@ void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out
 void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
     const QString rotation = convertrot(&state.language, rotationText(field.rotation));
     const QString font = convertelfont(field.size);
-    const double step = std::ceil(field.size * field.scale);
-    double x = field.x;
-    double y = textTop(field);
-    for (const QStringView part : linesOf(field.text)) {
+    const double step = std::ceil(field.size * field.scale) + field.lineGap;
+    forEachLine(field, field.x, std::floor(textTop(field)), step, [&](QStringView part, double x, double y) {
         line(out, Command() << 'A' << x << ',' << y << ',' << rotation << font << "N," << QByteArrayView(quoted(part)));
-        if (field.rotation == 90) {
-            x += step;
-        } else if (field.rotation == 180) {
-            y -= step;
-        } else if (field.rotation == 270) {
-            x -= step;
-        } else {
-            y += step;
-        }
-    }
+    });
 }
 
 void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out) {

@@ -1,8 +1,8 @@
 // The EZ language: every command is a line of text ended by CR; positions in dots, label sizes in
 // millimetres.
 
-#include "plugin/binding/Labelcodes.h"
 #include "platform/Numbers.h"
+#include "plugin/binding/Labelcodes.h"
 #include "thermal/Conversions.h"
 #include "thermal/LanguageWriters.h"
 #include "thermal/RasterLabel.h"
@@ -67,22 +67,11 @@ void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out
 void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
     const QString font = convertchfont(std::floor(field.size * 1.1));
     const QString rotation = convertrot(&state.language, rotationText(field.rotation));
-    const double step = chlineheight(field.size);
-    double x = field.x;
-    double y = textTop(field);
-    for (const QStringView part : linesOf(field.text)) {
+    const double step = chlineheight(field.size) + field.lineGap;
+    forEachLine(field, field.x, textTop(field), step, [&](QStringView part, double x, double y) {
         line(out, Command() << 'A' << font << ',' << x << ',' << y << ",1,1,1," << rotation << ','
                             << QByteArrayView(fieldData(part)));
-        if (field.rotation == 90) {
-            x += step;
-        } else if (field.rotation == 180) {
-            y -= step;
-        } else if (field.rotation == 270) {
-            x -= step;
-        } else {
-            y += step;
-        }
-    }
+    });
 }
 
 QByteArray preparedData(const QByteArray& data) {
@@ -149,8 +138,8 @@ void picture(LabelState& state, const ThermalPicture& label, CommandWriter& out)
         line(setup, Command() << "^Q" << s.FeedLength << ",0," << s.FeedLength);
     } else if (platform::sameText(s.sensing, u"Mark") || platform::sameText(s.sensing, u"Gap")) {
         const double offset = numberOf(s.adjust);
-        line(setup, Command() << "^Q" << s.FeedLength << ',' << s.Gap << ','
-                              << platform::wholeNumber(std::fabs(offset)) << (offset < 0 ? '-' : '+'));
+        line(setup, Command() << "^Q" << s.FeedLength << ',' << s.Gap << ',' << platform::wholeNumber(std::fabs(offset))
+                              << (offset < 0 ? '-' : '+'));
     }
     heatAndSpeed(state, setup);
     line(setup, Command() << "^W" << s.width1);

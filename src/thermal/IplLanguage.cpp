@@ -35,23 +35,12 @@ void start(LabelState& state, const ThermalLabelStart&, CommandWriter& out) {
 void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
     const QString rotation = convertrot(&state.language, rotationText(field.rotation));
     const int magnify = std::max(1, platform::wholeNumber(std::ceil(field.size / 10.0)));
-    const double step = std::ceil(field.size * field.scale);
-    double x = field.x;
-    double y = textTop(field);
-    for (const QStringView part : linesOf(field.text)) {
+    const double step = std::ceil(field.size * field.scale) + field.lineGap;
+    forEachLine(field, field.x, std::floor(textTop(field)), step, [&](QStringView part, double x, double y) {
         ++state.field;
         block(out, Command() << kStx << 'H' << state.field << ";o" << x << ',' << y << ';' << rotation << "c2;h"
                              << magnify << ";w" << magnify << ";d3," << QByteArrayView(fieldData(part)) << ';');
-        if (field.rotation == 90) {
-            x += step;
-        } else if (field.rotation == 180) {
-            y -= step;
-        } else if (field.rotation == 270) {
-            x -= step;
-        } else {
-            y += step;
-        }
-    }
+    });
 }
 
 void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out) {

@@ -18,10 +18,30 @@ using parselabels::ThermalText;
 namespace writers {
 
 double numberOf(QStringView text);
+// Each line of the text with its position: the first at (x, y), every next one a step further in
+// the direction of the text's rotation (down the label when it is not turned).
+template <class F>
+void forEachLine(const ThermalText& text, double x, double y, double step, F&& line) {
+    for (const QStringView part : QStringView(text.text).split(u'\r')) {
+        line(part, x, y);
+        switch (text.rotation) {
+            case 90:
+                x += step;
+                break;
+            case 180:
+                y -= step;
+                break;
+            case 270:
+                x -= step;
+                break;
+            default:
+                y += step;
+                break;
+        }
+    }
+}
 // A rotation in degrees as the settings and field texts give it.
 QString rotationText(int degrees);
-// The lines of a text, split at each CR; a CR at the end makes a last empty line.
-QList<QStringView> linesOf(const QString& text);
 // The copies of a label that the printer is asked for: at least one (none or a text that is no
 // number still prints the label once, as it always has), at most 9999.
 int copiesOf(const QString& copies);
@@ -30,7 +50,8 @@ int copiesOf(const QString& copies);
 QStringView codeOf(const LabelState& state, const ThermalBarcode& barcode);
 // The wide bar of a narrow one: twice as wide, except that 3 gives 5.
 int wideBar(int narrow);
-// The top of a text's first line: its foot less its size in dots, never above the label.
+// The top of a text's first line: its foot less its size in dots, never above the label. EZ
+// printers take it with its fraction; the other languages take whole dots of it.
 double textTop(const ThermalText& text);
 
 }  // namespace writers

@@ -22,8 +22,8 @@ QString exitCause(const platform::CommandOutput& run) {
 platform::Status sendToQueue(const QString& file, const QString& queue) {
     if (queue.isEmpty()) return platform::Status::failure(QStringLiteral("No print queue is chosen for the labels."));
     const QString failed = QStringLiteral("The labels could not be sent to the print queue \"%1\".").arg(queue);
-    const auto run =
-        platform::runCommand(QStringLiteral("lpr"), {QStringLiteral("-l"), QStringLiteral("-P"), queue, file}, kCupsTool);
+    const auto run = platform::runCommand(QStringLiteral("lpr"),
+                                          {QStringLiteral("-l"), QStringLiteral("-P"), queue, file}, kCupsTool);
     if (!run) return platform::Status::failure(platform::withCause(failed, run.reason()));
     if (run->exitCode != 0) return platform::Status::failure(platform::withCause(failed, exitCause(*run)));
     return platform::Status::success();

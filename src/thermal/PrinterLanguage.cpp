@@ -149,16 +149,13 @@ double numberOf(QStringView text) { return platform::leadingNumber(text); }
 
 QString rotationText(int degrees) { return QString::number(degrees); }
 
-QList<QStringView> linesOf(const QString& text) { return QStringView(text).split(u'\r'); }
-
 int copiesOf(const QString& copies) {
     const double count = std::floor(numberOf(copies));
     return platform::wholeNumber(std::clamp(count, 1.0, 9999.0));
 }
 
 QStringView codeOf(const LabelState& state, const ThermalBarcode& barcode) {
-    return symbologyCode(barcode.symbology,
-                         barcode.readable ? state.language.readableCodes : state.language.bareCodes);
+    return symbologyCode(barcode.symbology, barcode.readable ? state.language.readableCodes : state.language.bareCodes);
 }
 
 int wideBar(int narrow) { return narrow == 3 ? 5 : narrow * 2; }

@@ -33,7 +33,7 @@ struct LabelState {
     const PrinterLanguage& language;
     double dotsPerInch;  // the resolution in force (300 when the setting gives none)
     int graphicsMode = 0;
-    int field = -1;         // the fields of a label are numbered from 0 (IPL)
+    int field = -1;          // the fields of a label are numbered from 0 (IPL)
     double lengthUnits = 0;  // the label's length and width in the language's units (DPL rows)
     double widthUnits = 0;
     // A label the printer cannot take (a picture too wide): the first one, told at the end.

@@ -31,16 +31,16 @@ platform::Status SpoolOutput::open(Place place, const QString& path, double paus
     const double ticks = std::floor(pauseTicks);
     pauseMilliseconds_ = ticks > 0 ? platform::wholeNumber(std::min(ticks, 600.0) * kMillisecondsPerTick) : 0;
     if (path.isEmpty()) {
-        return platform::Status::failure(platform::withCause(
-            QStringLiteral("The %1 could not be made.").arg(placeName(place)), QStringLiteral("No folder is known for it.")));
+        return platform::Status::failure(
+            platform::withCause(QStringLiteral("The %1 could not be made.").arg(placeName(place)),
+                                QStringLiteral("No folder is known for it.")));
     }
     file_.setFileName(path);
     const QIODevice::OpenMode mode =
         place == Place::Spool ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
     if (!file_.open(mode)) {
-        return platform::Status::failure(
-            platform::withCause(QStringLiteral("The %1 %2 could not be made.").arg(placeName(place), path),
-                                file_.errorString()));
+        return platform::Status::failure(platform::withCause(
+            QStringLiteral("The %1 %2 could not be made.").arg(placeName(place), path), file_.errorString()));
     }
     return platform::Status::success();
 }

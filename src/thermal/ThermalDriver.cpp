@@ -26,8 +26,8 @@ platform::Status ThermalDriver::openport(const parselabels::ThermalSettings& set
     settings_ = settings;
     logging_ = toLog(settings);
     const platform::Status opened =
-        output_.open(logging_ ? SpoolOutput::Place::Log : SpoolOutput::Place::Spool,
-                     logging_ ? logPath() : spoolPath(), platform::leadingNumber(settings.Pauselength));
+        output_.open(logging_ ? SpoolOutput::Place::Log : SpoolOutput::Place::Spool, logging_ ? logPath() : spoolPath(),
+                     platform::leadingNumber(settings.Pauselength));
     if (!opened) return opened;
     if (const PrinterLanguage* language = languageOf(settings.make)) state_.emplace(settings_, *language);
     return opened;

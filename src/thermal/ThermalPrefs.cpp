@@ -12,30 +12,61 @@ namespace {
 using Settings = parselabels::ThermalSettings;
 
 constexpr PrefsLine kLines[kPrefsLines] = {
-    {u"port", LineForm::List},         {u"speed", LineForm::List},       {u"bits", LineForm::List},
-    {u"parity", LineForm::List},       {u"stop", LineForm::List},        {u"", LineForm::Blank},
-    {u"make", LineForm::List},         {u"prspeed", LineForm::List},     {u"type", LineForm::List},
-    {u"density", LineForm::List},      {u"orientation", LineForm::List}, {u"resolution", LineForm::List},
-    {u"cutter", LineForm::List},       {u"peeler", LineForm::List},      {u"prefposx", LineForm::Integer},
-    {u"prefposy", LineForm::Integer},  {u"logit", LineForm::List},       {u"Gap", LineForm::List},
-    {u"FeedLength", LineForm::Field},  {u"", LineForm::Zero},            {u"adjust", LineForm::Field},
-    {u"sensing", LineForm::List},      {u"DMsens", LineForm::List},      {u"Pauselength", LineForm::List},
-    {u"", LineForm::Zero},             {u"medadj", LineForm::List},      {u"defaultfont", LineForm::List},
-    {u"top", LineForm::Integer},       {u"left", LineForm::Integer},     {u"width1", LineForm::Field},
+    {u"port", LineForm::List},
+    {u"speed", LineForm::List},
+    {u"bits", LineForm::List},
+    {u"parity", LineForm::List},
+    {u"stop", LineForm::List},
+    {u"", LineForm::Blank},
+    {u"make", LineForm::List},
+    {u"prspeed", LineForm::List},
+    {u"type", LineForm::List},
+    {u"density", LineForm::List},
+    {u"orientation", LineForm::List},
+    {u"resolution", LineForm::List},
+    {u"cutter", LineForm::List},
+    {u"peeler", LineForm::List},
+    {u"prefposx", LineForm::Integer},
+    {u"prefposy", LineForm::Integer},
+    {u"logit", LineForm::List},
+    {u"Gap", LineForm::List},
+    {u"FeedLength", LineForm::Field},
+    {u"", LineForm::Zero},
+    {u"adjust", LineForm::Field},
+    {u"sensing", LineForm::List},
+    {u"DMsens", LineForm::List},
+    {u"Pauselength", LineForm::List},
+    {u"", LineForm::Zero},
+    {u"medadj", LineForm::List},
+    {u"defaultfont", LineForm::List},
+    {u"top", LineForm::Integer},
+    {u"left", LineForm::Integer},
+    {u"width1", LineForm::Field},
 };
 
 const SettingControl kControls[] = {
-    {u"resolution", -1, &Settings::resolution}, {u"width1", -1, &Settings::width1},
-    {u"FeedLength", -1, &Settings::FeedLength}, {u"copies", -1, &Settings::copies},
-    {u"port", -1, &Settings::gport},            {u"make", -1, &Settings::make},
-    {u"labelnum", 0, &Settings::labelFrom},     {u"labelnum", 1, &Settings::labelTo},
-    {u"density", -1, &Settings::density},       {u"prspeed", -1, &Settings::prspeed},
-    {u"sensing", -1, &Settings::sensing},       {u"Gap", -1, &Settings::Gap},
-    {u"adjust", -1, &Settings::adjust},         {u"type", -1, &Settings::type},
-    {u"peeler", -1, &Settings::peeler},         {u"cutter", -1, &Settings::cutter},
-    {u"orientation", -1, &Settings::orientation}, {u"DMsens", -1, &Settings::DMsens},
-    {u"medadj", -1, &Settings::medadj},         {u"defaultfont", -1, &Settings::defaultfont},
-    {u"logit", -1, &Settings::logit},           {u"Pauselength", -1, &Settings::Pauselength},
+    {u"resolution", -1, &Settings::resolution},
+    {u"width1", -1, &Settings::width1},
+    {u"FeedLength", -1, &Settings::FeedLength},
+    {u"copies", -1, &Settings::copies},
+    {u"port", -1, &Settings::gport},
+    {u"make", -1, &Settings::make},
+    {u"labelnum", 0, &Settings::labelFrom},
+    {u"labelnum", 1, &Settings::labelTo},
+    {u"density", -1, &Settings::density},
+    {u"prspeed", -1, &Settings::prspeed},
+    {u"sensing", -1, &Settings::sensing},
+    {u"Gap", -1, &Settings::Gap},
+    {u"adjust", -1, &Settings::adjust},
+    {u"type", -1, &Settings::type},
+    {u"peeler", -1, &Settings::peeler},
+    {u"cutter", -1, &Settings::cutter},
+    {u"orientation", -1, &Settings::orientation},
+    {u"DMsens", -1, &Settings::DMsens},
+    {u"medadj", -1, &Settings::medadj},
+    {u"defaultfont", -1, &Settings::defaultfont},
+    {u"logit", -1, &Settings::logit},
+    {u"Pauselength", -1, &Settings::Pauselength},
 };
 
 }  // namespace
@@ -49,11 +80,7 @@ int prefsLineOf(QStringView name) {
     return 0;
 }
 
-QStringList readPrefs(const QByteArray& bytes) {
-    QStringList values = init::preflines(bytes).mid(0, kPrefsLines);
-    while (values.size() < kPrefsLines) values << QString();
-    return values;
-}
+QStringList readPrefs(const QByteArray& bytes) { return init::preflines(bytes).mid(0, kPrefsLines); }
 
 QByteArray writePrefs(const QStringList& values) {
     QByteArray bytes;

@@ -35,8 +35,9 @@ std::span<const PrefsLine> prefsLines();
 // The line (from 1) of a control; 0 when the file does not keep it.
 int prefsLineOf(QStringView name);
 
-// The 30 values of a file's bytes (UTF-8, or Latin-1 from an older writer; lines ended by CR, LF
-// or CR LF): a line past the file's end is empty, and lines after the 30th are not read.
+// The values of a file's bytes (UTF-8, or Latin-1 from an older writer; lines ended by CR, LF or
+// CR LF), from line 1: at most 30 (lines after the 30th are not read); a file cut short gives
+// fewer, and the settings of its missing lines keep what they hold.
 QStringList readPrefs(const QByteArray& bytes);
 // The bytes of 30 values, each line ended by LF; a line end inside a value becomes a blank.
 QByteArray writePrefs(const QStringList& values);

@@ -63,26 +63,16 @@ void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out
 
 void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
     const QString font = state.settings.defaultfont.trimmed().isEmpty() ? QStringLiteral("0")
-                                                                         : state.settings.defaultfont.trimmed().left(1);
+                                                                        : state.settings.defaultfont.trimmed().left(1);
     const QString rotation = convertrot(&state.language, rotationText(field.rotation));
     // The font's height in dots: the text's size at the printer's resolution.
     const double height = std::max(10.0, std::ceil(field.size * field.scale));
     const QString width = convertzebfont(QString::fromLatin1(numberText(height)));
-    double x = field.x;
-    double y = textTop(field);
-    for (const QStringView part : linesOf(field.text)) {
+    const double step = height + field.lineGap;
+    forEachLine(field, field.x, std::floor(textTop(field)), step, [&](QStringView part, double x, double y) {
         line(out, Command() << "^FO" << x << ',' << y << "^A" << font << rotation << ',' << height << ',' << width
                             << QByteArrayView(fieldBytes(part)));
-        if (field.rotation == 90) {
-            x += height;
-        } else if (field.rotation == 180) {
-            y -= height;
-        } else if (field.rotation == 270) {
-            x -= height;
-        } else {
-            y += height;
-        }
-    }
+    });
 }
 
 void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out) {

@@ -87,14 +87,10 @@ TEST_F(Thermal, EveryResolutionPrintsAtItsOwnScale) {
         double scale;
     } cases[] = {
         // The two resolutions printed from the start keep their figures.
-        {"300", u"300"_qs, 4.16},
-        {"203", u"203"_qs, 2.819},
-        {"152.4", u"152.4"_qs, 152.4 / 72},
-        {"289.56", u"289.56"_qs, 289.56 / 72},
-        {"304.8", u"304.8"_qs, 304.8 / 72},
-        {"400", u"400"_qs, 400.0 / 72},
-        {"406", u"406"_qs, 406.0 / 72},
-        {"a typed 600", u"600"_qs, 600.0 / 72},
+        {"300", u"300"_qs, 4.16},           {"203", u"203"_qs, 2.819},
+        {"152.4", u"152.4"_qs, 152.4 / 72}, {"289.56", u"289.56"_qs, 289.56 / 72},
+        {"304.8", u"304.8"_qs, 304.8 / 72}, {"400", u"400"_qs, 400.0 / 72},
+        {"406", u"406"_qs, 406.0 / 72},     {"a typed 600", u"600"_qs, 600.0 / 72},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
