@@ -13,6 +13,7 @@ namespace {
 
 // A tick is a sixtieth of a second.
 constexpr double kMillisecondsPerTick = 1000.0 / 60.0;
+constexpr qsizetype kBufferBytes = 256 * 1024;
 
 QString placeName(SpoolOutput::Place place) {
     return place == SpoolOutput::Place::Spool ? QStringLiteral("spool file") : QStringLiteral("print log");
@@ -28,6 +29,8 @@ platform::Status SpoolOutput::open(Place place, const QString& path, double paus
     if (file_.isOpen()) file_.close();
     place_ = place;
     failure_.clear();
+    buffer_.clear();
+    buffer_.reserve(kBufferBytes + 1024);
     const double ticks = std::floor(pauseTicks);
     pauseMilliseconds_ = ticks > 0 ? platform::wholeNumber(std::min(ticks, 600.0) * kMillisecondsPerTick) : 0;
     if (path.isEmpty()) {
@@ -51,15 +54,26 @@ void SpoolOutput::write(QByteArrayView command) {
         failure_ = QStringLiteral("Nothing is open to write to.");
         return;
     }
-    if (file_.write(command.data(), command.size()) != command.size()) {
-        failure_ = file_.errorString();
-        return;
+    buffer_.append(command);
+    if (pauseMilliseconds_ > 0) {
+        // The printer is to wait between commands: each reaches the file before the pause.
+        flush();
+        pause_(pauseMilliseconds_);
+    } else if (buffer_.size() >= kBufferBytes) {
+        flush();
     }
-    if (pauseMilliseconds_ > 0) pause_(pauseMilliseconds_);
+}
+
+void SpoolOutput::flush() {
+    if (buffer_.isEmpty() || !failure_.isEmpty()) return;
+    if (file_.write(buffer_) != buffer_.size()) failure_ = file_.errorString();
+    buffer_.clear();
 }
 
 platform::Status SpoolOutput::close() {
     const QString path = file_.fileName();
+    flush();
+    buffer_.clear();
     if (file_.isOpen()) {
         if (!file_.flush() && failure_.isEmpty()) failure_ = file_.errorString();
         file_.close();

@@ -27,7 +27,10 @@ public:
     bool isOpen() const { return file_.isOpen(); }
 
 private:
+    void flush();
+
     Pause pause_;
+    QByteArray buffer_;  // commands not yet in the file: it takes them in large writes
     QFile file_;
     Place place_ = Place::Spool;
     int pauseMilliseconds_ = 0;
