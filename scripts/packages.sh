@@ -11,6 +11,7 @@ AMBREL_BUILD_PACKAGES=(
   libasound2-dev libavc1394-dev libraw1394-dev libdc1394-dev
   fontconfig fonts-dejavu-core fonts-liberation
   cups-client
+  libx11-dev libxtst-dev
 )
 
 AMBREL_TEST_PACKAGES=(
@@ -22,6 +23,7 @@ AMBREL_TEST_PACKAGES=(
   sqlite3 dbus
   ffmpeg
   clang-16 libclang-rt-16-dev
+  xvfb
   nodejs
 )
 
