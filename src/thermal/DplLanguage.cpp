@@ -15,10 +15,7 @@ using namespace writers;
 
 namespace {
 
-void line(CommandWriter& out, Command command) {
-    command << kCr;
-    out.write(command.bytes());
-}
+void line(CommandWriter& out, Command command) { writeEnded(out, std::move(command), kCr); }
 
 QString padded(double value, int width) { return convertlength(QString::fromLatin1(numberText(value)), width); }
 

@@ -13,10 +13,7 @@ using namespace writers;
 
 namespace {
 
-void line(CommandWriter& out, Command command) {
-    command << kLf;
-    out.write(command.bytes());
-}
+void line(CommandWriter& out, Command command) { writeEnded(out, std::move(command), kLf); }
 
 // Data between double quotes: a quote or backslash of its own is escaped with a backslash, so
 // that it cannot end the field.

@@ -18,10 +18,7 @@ using namespace writers;
 
 namespace {
 
-void line(CommandWriter& out, Command command) {
-    command << kCr;
-    out.write(command.bytes());
-}
+void line(CommandWriter& out, Command command) { writeEnded(out, std::move(command), kCr); }
 
 // The media command: continuous stock, or the gap or mark with the offset that follows it.
 void media(const parselabels::ThermalSettings& s, const QString& length, CommandWriter& out) {

@@ -14,10 +14,7 @@ using namespace writers;
 
 namespace {
 
-void block(CommandWriter& out, Command command) {
-    command << kEtx;
-    out.write(command.bytes());
-}
+void block(CommandWriter& out, Command command) { writeEnded(out, std::move(command), kEtx); }
 
 constexpr char kCan = 24;
 constexpr char kEtb = 23;

@@ -17,6 +17,12 @@ using parselabels::ThermalText;
 
 namespace writers {
 
+// The command with the language's terminator after it, handed over as one write.
+inline void writeEnded(CommandWriter& out, Command command, char terminator) {
+    command << terminator;
+    out.write(command.bytes());
+}
+
 double numberOf(QStringView text);
 // Each line of the text with its position: the first at (x, y), every next one a step further in
 // the direction of the text's rotation (down the label when it is not turned).

@@ -13,10 +13,7 @@ using namespace writers;
 
 namespace {
 
-void line(CommandWriter& out, Command command) {
-    command << kLf;
-    out.write(command.bytes());
-}
+void line(CommandWriter& out, Command command) { writeEnded(out, std::move(command), kLf); }
 
 // A field's data. A "^" or "~" of its own would start a command: such data goes hexadecimal
 // ("^FH", "_" and two digits for each of the three characters).

@@ -37,6 +37,21 @@ ControlSpec caption(std::string_view name, int left, int top, int width, std::st
             .align = Align::Right};
 }
 
+// A caption of the label page, in the fields' own font.
+ControlSpec labelPageCaption(std::string_view name, int top, std::string_view text) {
+    return {.kind = kinds::StaticText,
+            .name = name,
+            .parent = kPanel,
+            .page = kLabelPage,
+            .left = 30,
+            .top = top,
+            .width = 120,
+            .height = 18,
+            .text = text,
+            .font = kFieldFont,
+            .align = Align::Right};
+}
+
 ControlSpec list(std::string_view name, int left, int top, int width, std::vector<platform::EventBinding> events = {},
                  platform::ParentRef parent = kPanel, bool visible = true) {
     const bool onPanel = parent.name == kPanel.name;
@@ -213,41 +228,11 @@ std::vector<ControlSpec> thermalWinRows() {
         button("PushButton9", 286, 391, 96, "Save Settings", on<Event::Action>(&ThermalWin::PushButton9_Action),
                kSetupPage, false),
         // The label page, which no control of the window shows.
-        {.kind = kinds::StaticText,
-         .name = "StaticText7",
-         .parent = kPanel,
-         .page = kLabelPage,
-         .left = 30,
-         .top = 101,
-         .width = 120,
-         .height = 18,
-         .text = "Barcode 1:",
-         .font = kFieldFont,
-         .align = Align::Right},
+        labelPageCaption("StaticText7", 101, "Barcode 1:"),
         field("EditField5", 155, 99, 201, "+J003A04102310020010", kLabelPage),
-        {.kind = kinds::StaticText,
-         .name = "StaticText8",
-         .parent = kPanel,
-         .page = kLabelPage,
-         .left = 30,
-         .top = 133,
-         .width = 120,
-         .height = 18,
-         .text = "Barcode 2:",
-         .font = kFieldFont,
-         .align = Align::Right},
+        labelPageCaption("StaticText8", 133, "Barcode 2:"),
         field("EditField6", 155, 131, 201, "+$5916300Q", kLabelPage),
-        {.kind = kinds::StaticText,
-         .name = "StaticText28",
-         .parent = kPanel,
-         .page = kLabelPage,
-         .left = 30,
-         .top = 164,
-         .width = 120,
-         .height = 18,
-         .text = "Number of Copies:",
-         .font = kFieldFont,
-         .align = Align::Right},
+        labelPageCaption("StaticText28", 164, "Number of Copies:"),
         field("EditField7", 155, 162, 157, "1", kLabelPage),
         button("PushButton8", 155, 205, 120, "Print Labels", on<Event::Action>(&ThermalWin::PushButton8_Action),
                kLabelPage),
