@@ -22,6 +22,8 @@
 #include "ui/common/ListWindow.h"
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
+#include "ui/importwizard/ImportWizard.h"
+#include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
@@ -108,6 +110,11 @@ void App::installServices() {
     // The record pages' "Photograph" and the capture canvas that the camera window holds.
     ui::installCamera();
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
+    // The import wizard, the handheld synchronisation and the settings window's import pages.
+    ui::installImportWizard();
+    ui::settingsCalls().fillimportlist = [](platform::ListBox& list, const QString& table) {
+        ui::MainServices::current().imports->fillimportlist(ui::main::instance(), list, table);
+    };
     addMenuHandlers();
 }
 

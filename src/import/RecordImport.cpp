@@ -1,0 +1,238 @@
+#include "import/RecordImport.h"
+
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/RecordKinds.h"
+#include "data/RecordStore.h"
+#include "data/RecordStoreSupport.h"
+#include "import/RecordWriter.h"
+#include "platform/Dates.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <variant>
+
+namespace ambrel::importstuff {
+
+namespace {
+
+using datastore::RecordKind;
+using datastore::RecordKindRow;
+
+// Generated IDs passed over because records hold them, before the record is given up.
+constexpr int kGeneratedIdsTried = 1000;
+// The item's changed date and time: a change only beside another one.
+const QList<int>& kItemStamps() {
+    static const QList<int> stamps = {13, 14};
+    return stamps;
+}
+
+const QString& titleOf(const RecordKindRow& kind) {
+    switch (kind.kind) {
+        case RecordKind::Item:
+            return init::data1title;
+        case RecordKind::User:
+            return init::data2title;
+        case RecordKind::Location:
+            break;
+    }
+    return init::data3title;
+}
+
+QString zeroFilled(const QString& id, int width) { return (QString(21, u'0') + id).right(width); }
+
+struct NoId {
+    QString reason;
+};
+
+// One run: the file, the record type's writer and the counts of the batch being written.
+class Run {
+public:
+    Run(const ImportRequest& request, const ImportHooks& hooks, const RecordKindRow& kind, RecordWriter& writer,
+        CSVRecordSet& reader)
+        : request_(request), hooks_(hooks), kind_(kind), writer_(writer), reader_(reader) {}
+
+    // Handles the current record, number `record` of the file; false when the run is to stop.
+    bool handle(qint64 record, ImportReport& batch) {
+        if (reader_.tooLong()) {
+            batch.skip(record, QStringLiteral("longer than %1 bytes").arg(request_.limits.recordBytes));
+            return true;
+        }
+        const std::variant<QString, NoId> found = recordId();
+        if (const NoId* none = std::get_if<NoId>(&found)) {
+            batch.skip(record, none->reason);
+            return true;
+        }
+        const QString& id = std::get<QString>(found);
+        if (lookingUp()) return lookUp(record, id, batch);
+
+        const std::optional<StoredRecord> stored = writer_.find(id);
+        SetList values;
+        switch (kind_.kind) {
+            case RecordKind::Item:
+                values = itemValues(reader_, map_,
+                                    {.isNew = !stored, .onLoan = loans_.contains(id), .moment = platform::now()});
+                break;
+            case RecordKind::User:
+                values = userValues(reader_, map_);
+                break;
+            case RecordKind::Location:
+                values = locationValues(reader_, map_);
+                break;
+        }
+        switch (writer_.write(id, values, stored, kind_.kind == RecordKind::Item ? kItemStamps() : QList<int>())) {
+            case Written::Inserted:
+                ++batch.inserted;
+                break;
+            case Written::Updated:
+                ++batch.updated;
+                break;
+            case Written::Unchanged:
+                ++batch.unchanged;
+                break;
+            case Written::Failed:
+                batch.skip(record, writer_.failure());
+                break;
+        }
+        return true;
+    }
+
+    void readMap() {
+        if (hooks_.columnMap) map_ = hooks_.columnMap();
+        if (kind_.kind == RecordKind::Item && !lookingUp()) loans_ = itemsOnLoan();
+    }
+    bool lookingUp() const { return request_.lookupMode && kind_.kind == RecordKind::Item; }
+
+private:
+    // The record's ID: the file column that the ID row names (filled with zeros when asked), or a
+    // generated one that no record holds.
+    std::variant<QString, NoId> recordId() {
+        const QString cell = map_.sources.value(0);
+        if (cell.isEmpty() || platform::sameText(cell, u"B")) return generatedId();
+        const qint64 column = platform::leadingInteger(cell);
+        if (column < 1 || column > reader_.fieldCount()) {
+            return NoId{QStringLiteral("no field %1 for the ID (the record has %2)").arg(column).arg(reader_.fieldCount())};
+        }
+        const QString id = reader_.idxField(int(column))->stringValue();
+        // Filling an empty ID with zeros would merge every such record into one.
+        if (id.isEmpty()) return NoId{QStringLiteral("empty ID")};
+        return request_.idWidth > 0 ? zeroFilled(id, request_.idWidth) : id;
+    }
+
+    std::variant<QString, NoId> generatedId() {
+        datastore::detail::storeCounter(kind_,
+                                        datastore::detail::paddedCounter(*kind_.body, datastore::detail::serialWidth()));
+        QString id = *kind_.prefix + *kind_.body + *kind_.suffix;
+        // An ID that a record holds is passed over: the import never overwrites a record with the
+        // values of another.
+        for (int tried = 1; !id.isEmpty() && writer_.find(id); ++tried) {
+            if (tried == kGeneratedIdsTried) return NoId{QStringLiteral("no free generated ID")};
+            datastore::serialinc(kind_.counterWord);
+            id = *kind_.prefix + *kind_.body + *kind_.suffix;
+        }
+        datastore::serialinc(kind_.counterWord);
+        if (id.isEmpty()) return NoId{QStringLiteral("empty ID")};
+        return id;
+    }
+
+    bool lookUp(qint64 record, const QString& id, ImportReport& batch) {
+        const bool before = writer_.find(id).has_value();
+        if (hooks_.lookup && !hooks_.lookup(id)) {
+            batch.stopped = SkippedRecord{record, QStringLiteral("the internet lookups were stopped")};
+            return false;
+        }
+        if (writer_.find(id)) {
+            ++(before ? batch.updated : batch.inserted);
+        } else {
+            batch.skip(record, QStringLiteral("not found by the internet lookup"));
+        }
+        return true;
+    }
+
+    const ImportRequest& request_;
+    const ImportHooks& hooks_;
+    const RecordKindRow& kind_;
+    RecordWriter& writer_;
+    CSVRecordSet& reader_;
+    ColumnMap map_;
+    QSet<QString> loans_;
+};
+
+}  // namespace
+
+int idWidthOf(const QString& choice) {
+    const QString digits = choice.section(u' ', 1, 1);
+    const qint64 width = platform::leadingInteger(digits);
+    return platform::startsWithText(choice, u"To ") && width >= 2 && width <= 10 ? int(width) : 0;
+}
+
+ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
+    ImportReport report;
+    if (!QFileInfo(request.path).isFile()) {
+        report.noFile = true;
+        return report;
+    }
+    const RecordKindRow* kind = datastore::recordKind(request.table);
+    if (kind == nullptr) return report;
+
+    ImportStateScope state;
+    CSVRecordSet reader(request.path, request.limits);
+    qint64 record = 0;
+    if (request.skipFirstLine && !reader.eof()) {
+        reader.moveNext();
+        record = 1;
+    }
+    const qint64 first = record;
+    const databaseutils::Connection db = databaseutils::dbopen(*kind->database);
+    if (!db) {
+        if (!reader.eof()) report.stopped = SkippedRecord{record + 1, QStringLiteral("the database cannot be opened")};
+        report.duplicates = state.duplicates();
+        return report;
+    }
+    RecordWriter writer(*kind, *db);
+    Run run(request, hooks, *kind, writer, reader);
+    const int batchRecords = std::max(1, request.batchRecords);
+    while (!reader.eof()) {
+        run.readMap();
+        // Lookups write on connections of their own: the run holds no transaction meanwhile.
+        if (!run.lookingUp()) writer.begin();
+        ImportReport batch;
+        const qint64 batchStart = record + 1;
+        bool goOn = true;
+        for (int n = 0; n < batchRecords && goOn && !reader.eof(); ++n) {
+            goOn = run.handle(++record, batch);
+            reader.moveNext();
+        }
+        if (const platform::Status committed = writer.commit(); !committed) {
+            report.stopped = SkippedRecord{batchStart, QStringLiteral("records %1 to %2 could not be written: %3")
+                                                           .arg(batchStart)
+                                                           .arg(record)
+                                                           .arg(committed.reason())};
+            break;
+        }
+        report.add(batch);
+        report.records = record - first;
+        *kind->count += int(batch.inserted);
+        if (batch.stopped) {
+            report.stopped = batch.stopped;
+            break;
+        }
+        if (hooks.progress) {
+            hooks.progress(QStringLiteral("Importing In Progress...\rNow importing %1 %2").arg(titleOf(*kind)).arg(record));
+        }
+        if (hooks.pumpEvents) hooks.pumpEvents();
+        if (hooks.cancelRequested && hooks.cancelRequested()) {
+            report.cancelled = !reader.eof();
+            break;
+        }
+    }
+    writer.rollback();
+    databaseutils::dbclose(db);
+    report.duplicates = state.duplicates();
+    return report;
+}
+
+}  // namespace ambrel::importstuff

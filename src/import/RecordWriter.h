@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/RecordKinds.h"
+#include "import/RecordValues.h"
+#include "platform/Database.h"
+#include "platform/Result.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace ambrel::importstuff {
+
+// The stored columns of a record, by column number.
+struct StoredRecord {
+    QStringList columns;
+    QString value(int column) const { return columns.value(column); }
+};
+
+// How one record was written.
+enum class Written { Inserted, Updated, Unchanged, Failed };
+
+// Writes imported records into one record table on a connection: a record that is there is
+// updated where its values differ, one that is not is inserted with its values, each in a single
+// statement so that no record is ever half written. Records are written in batches, each one
+// transaction where the back end has them.
+class RecordWriter {
+public:
+    RecordWriter(const datastore::RecordKindRow& kind, platform::Database& db);
+
+    const datastore::RecordKindRow& kind() const { return kind_; }
+    platform::Database& database() { return db_; }
+
+    // The record of that ID, compared by the back end's equality; nothing when there is none (or
+    // the query was refused: the insert then says why).
+    std::optional<StoredRecord> find(const QString& id);
+    // Writes the values. `stamps` are columns that count as a change only beside another one (a
+    // changed date and time), so that the same values imported again change nothing.
+    Written write(const QString& id, const SetList& values, const std::optional<StoredRecord>& stored,
+                  const QList<int>& stamps = {});
+    // The back end's words for the last failed write.
+    const QString& failure() const { return failure_; }
+
+    void begin();
+    [[nodiscard]] platform::Status commit();
+    void rollback();
+
+private:
+    const datastore::RecordKindRow& kind_;
+    platform::Database& db_;
+    bool inTransaction_ = false;
+    QString failure_;
+    QString findStatement_;
+};
+
+// The item IDs that current loans hold (the log database's current-loan list); empty when it
+// cannot be read.
+QSet<QString> itemsOnLoan();
+
+}  // namespace ambrel::importstuff
