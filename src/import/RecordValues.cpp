@@ -117,6 +117,7 @@ SetList itemValues(const CSVRecordSet& record, const ColumnMap& map, const ItemC
 
     // Status: the file's word as it stands, or "NEW" for a new item when no column gives one.
     const qint64 statusColumn = map.source(9);
+    const bool statusFromFile = statusColumn >= 1 && statusColumn <= record.fieldCount();
     if (statusColumn < 1) {
         if (context.isNew) setStatus(values, QStringLiteral("NEW"), context.moment);
     } else if (statusColumn <= record.fieldCount()) {
@@ -141,7 +142,7 @@ SetList itemValues(const CSVRecordSet& record, const ColumnMap& map, const ItemC
         if (column == kHolder) {
             if (!value.isEmpty()) {
                 setStatus(values, QStringLiteral("OUT"), context.moment);
-            } else if (context.isNew) {
+            } else if (context.isNew && !statusFromFile) {
                 setStatus(values, QStringLiteral("NEW"), context.moment);
             } else if (context.onLoan) {
                 continue;  // the loan's holder stays
