@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace ambrel::importstuff {
 
@@ -26,6 +28,27 @@ constexpr std::array<bool, 256> unquotedStops() {
     return stops;
 }
 constexpr std::array<bool, 256> kUnquotedStops = unquotedStops();
+
+// Whether any byte of the word is zero (the classic bit trick): eight bytes tested at once.
+constexpr bool hasZeroByte(std::uint64_t word) {
+    return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
+}
+constexpr std::uint64_t everyByte(char c) { return 0x0101010101010101ULL * static_cast<unsigned char>(c); }
+
+// Where the run of an unquoted field's text that starts at `from` ends: at a comma, a line end or
+// the end of the data.
+qsizetype unquotedRunEnd(const char* data, qsizetype from, qsizetype size) {
+    qsizetype stop = from;
+    for (; stop + 8 <= size; stop += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + stop, sizeof word);
+        if (hasZeroByte(word ^ everyByte(kComma)) || hasZeroByte(word ^ everyByte(kCr)) ||
+            hasZeroByte(word ^ everyByte(kLf)))
+            break;
+    }
+    while (stop < size && !kUnquotedStops[static_cast<unsigned char>(data[stop])]) ++stop;
+    return stop;
+}
 
 }  // namespace
 
@@ -149,14 +172,13 @@ void CSVRecordSet::moveNext() {
         const qsizetype size = chunk_.size();
         if (state_ == State::Unquoted) {
             // A run of ordinary bytes at once; a double quote is one of them.
-            qsizetype stop = chunkPos_;
-            while (stop < size && !kUnquotedStops[static_cast<unsigned char>(data[stop])]) ++stop;
+            const qsizetype stop = unquotedRunEnd(data, chunkPos_, size);
             append(data + chunkPos_, stop - chunkPos_);
             chunkPos_ = stop;
             if (stop == size) continue;
         } else if (state_ == State::Quoted) {
-            qsizetype stop = chunkPos_;
-            while (stop < size && data[stop] != kQuote) ++stop;
+            const void* quote = std::memchr(data + chunkPos_, kQuote, std::size_t(size - chunkPos_));
+            const qsizetype stop = quote != nullptr ? static_cast<const char*>(quote) - data : size;
             append(data + chunkPos_, stop - chunkPos_);
             chunkPos_ = stop;
             if (stop == size) continue;
