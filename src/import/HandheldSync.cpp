@@ -128,7 +128,7 @@ platform::Status exportForHandheld(const SyncExport& job) {
                 for (const int position : positions)
                     columns.append(position > 0 ? rows->idxField(position)->stringValue() : QString());
                 items += itemLine(columns);
-                if (++count % kRowsPerProgress == 0 && job.progress) {
+                if ((++count == 1 || count % kRowsPerProgress == 0) && job.progress) {
                     job.progress(QStringLiteral("Mobile Syncronisation In Progress...\rNow syncronising item %1").arg(count));
                 }
             }
