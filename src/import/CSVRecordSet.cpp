@@ -111,10 +111,12 @@ std::optional<CSVField> CSVRecordSet::idxField(int index) const {
     return CSVField(fieldBytes(index));
 }
 
-QByteArray CSVRecordSet::fieldBytes(int index) const {
+QByteArray CSVRecordSet::fieldBytes(int index) const { return fieldView(index).toByteArray(); }
+
+QByteArrayView CSVRecordSet::fieldView(int index) const {
     if (index < 1 || index > fieldCount()) return {};
     const qsizetype start = index == 1 ? 0 : ends_.at(index - 2);
-    return row_.mid(start, ends_.at(index - 1) - start);
+    return QByteArrayView(row_).sliced(start, ends_.at(index - 1) - start);
 }
 
 void CSVRecordSet::moveFirst() {

@@ -3,6 +3,7 @@
 #include "import/CSVField.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -63,6 +64,8 @@ public:
     std::optional<CSVField> idxField(int index) const;
     // The same field's bytes, without making a field object.
     QByteArray fieldBytes(int index) const;
+    // The same bytes where the reader holds them: valid until the next move.
+    QByteArrayView fieldView(int index) const;
 
     void moveFirst();
     void moveNext();

@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +23,26 @@ struct ColumnMap {
     QString dateConversion;
 
     // The file column of a map row; 0 for a blank line, an empty cell or a row past the list.
-    qint64 source(int row) const { return row < sources.size() ? platform::leadingInteger(sources.at(row)) : 0; }
-    qint64 target(int row) const { return row < targets.size() ? platform::leadingInteger(targets.at(row)) : 0; }
+    qint64 source(int row) const { return number(sources, sourceNumbers, row); }
+    qint64 target(int row) const { return number(targets, targetNumbers, row); }
+
+    // Reads the cells as numbers once, for a map that serves many records.
+    void readNumbers() {
+        sourceNumbers.clear();
+        targetNumbers.clear();
+        for (const QString& cell : sources) sourceNumbers.append(platform::leadingInteger(cell));
+        for (const QString& cell : targets) targetNumbers.append(platform::leadingInteger(cell));
+    }
+
+    // The cells as numbers, once readNumbers() has read them.
+    QList<qint64> sourceNumbers;
+    QList<qint64> targetNumbers;
+
+private:
+    static qint64 number(const QStringList& cells, const QList<qint64>& numbers, int row) {
+        if (row < numbers.size()) return numbers.at(row);
+        return row < cells.size() ? platform::leadingInteger(cells.at(row)) : 0;
+    }
 };
 
 }  // namespace ambrel::importstuff

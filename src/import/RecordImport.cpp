@@ -102,6 +102,7 @@ public:
 
     void readMap() {
         if (hooks_.columnMap) map_ = hooks_.columnMap();
+        map_.readNumbers();
         if (kind_.kind == RecordKind::Item && !lookingUp()) loans_ = itemsOnLoan();
     }
     bool lookingUp() const { return request_.lookupMode && kind_.kind == RecordKind::Item; }

@@ -24,11 +24,13 @@ std::optional<StoredRecord> RecordWriter::find(const QString& id) {
     if (!rows) return std::nullopt;
     std::optional<StoredRecord> found;
     if (!rows->eof()) {
-        StoredRecord stored;
-        for (int column = 0; column < kind_.names.size(); ++column) {
-            const int position = rows->position(kind_.names.at(column));
-            stored.columns.append(position > 0 ? rows->idxField(position)->stringValue() : QString());
+        if (positions_.isEmpty()) {
+            for (const QString& name : kind_.names) positions_.append(rows->position(name));
         }
+        StoredRecord stored;
+        stored.columns.reserve(positions_.size());
+        for (const int position : positions_)
+            stored.columns.append(position > 0 ? rows->value(position).toString() : QString());
         found = std::move(stored);
     }
     rows->close();
@@ -38,18 +40,20 @@ std::optional<StoredRecord> RecordWriter::find(const QString& id) {
 Written RecordWriter::write(const QString& id, const SetList& values, const std::optional<StoredRecord>& stored,
                             const QList<int>& stamps) {
     failure_.clear();
-    QStringList columns;
     QVariantList bind;
+    bind.reserve(values.size() + 1);
+    const QList<int> written = values.keys();
     if (!stored) {
-        columns.append(kind_.key());
-        bind.append(bound(id));
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            columns.append(kind_.columnName(it.key()));
-            bind.append(bound(it.value()));
+        QString& statement = inserts_[written];
+        if (statement.isEmpty()) {
+            QStringList columns{kind_.key()};
+            for (const int column : written) columns.append(kind_.columnName(column));
+            statement = QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(kind_.table, columns.join(u", "),
+                                 QStringList(columns.size(), QStringLiteral("?")).join(u", "));
         }
-        const QString statement = QStringLiteral("insert into %1 (%2) values (%3)")
-                                      .arg(kind_.table, columns.join(u", "),
-                                           QStringList(columns.size(), QStringLiteral("?")).join(u", "));
+        bind.append(bound(id));
+        for (auto it = values.cbegin(); it != values.cend(); ++it) bind.append(bound(it.value()));
         if (db_.execute(statement, bind)) return Written::Inserted;
         failure_ = db_.errorMessage();
         return Written::Failed;
@@ -60,13 +64,14 @@ Written RecordWriter::write(const QString& id, const SetList& values, const std:
         changed = !stamps.contains(it.key()) && stored->value(it.key()) != it.value();
     }
     if (!changed) return Written::Unchanged;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        columns.append(kind_.columnName(it.key()) + QStringLiteral(" = ?"));
-        bind.append(bound(it.value()));
+    QString& statement = updates_[written];
+    if (statement.isEmpty()) {
+        QStringList columns;
+        for (const int column : written) columns.append(kind_.columnName(column) + QStringLiteral(" = ?"));
+        statement = QStringLiteral("update %1 set %2 where %3 = ?").arg(kind_.table, columns.join(u", "), kind_.key());
     }
+    for (auto it = values.cbegin(); it != values.cend(); ++it) bind.append(bound(it.value()));
     bind.append(bound(id));
-    const QString statement =
-        QStringLiteral("update %1 set %2 where %3 = ?").arg(kind_.table, columns.join(u", "), kind_.key());
     if (db_.execute(statement, bind)) return Written::Updated;
     failure_ = db_.errorMessage();
     return Written::Failed;

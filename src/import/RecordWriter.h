@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Result.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -54,6 +55,11 @@ private:
     bool inTransaction_ = false;
     QString failure_;
     QString findStatement_;
+    // Where each column stands in the rows of the find statement, known from its first answer.
+    QList<int> positions_;
+    // The statements made so far, by the columns they write (an insert's first).
+    QHash<QList<int>, QString> inserts_;
+    QHash<QList<int>, QString> updates_;
 };
 
 // The item IDs that current loans hold (the log database's current-loan list); empty when it
