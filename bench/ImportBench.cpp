@@ -123,10 +123,14 @@ QString importCsv() {
         all += "N" + id;
         for (int column = 2; column <= kColumns; ++column) {
             // Status, holder and the dates: words and counts the import reads as such.
-            if (column == 10) all += ",IN";
-            else if (column == 22) all += ",";
-            else if (column == 23 || column == 24) all += ",3311280000";
-            else all += ",v" + QByteArray::number(column) + "-" + id;
+            if (column == 10)
+                all += ",IN";
+            else if (column == 22)
+                all += ",";
+            else if (column == 23 || column == 24)
+                all += ",3311280000";
+            else
+                all += ",v" + QByteArray::number(column) + "-" + id;
         }
         all += "\r\n";
     }
@@ -137,7 +141,8 @@ QString importCsv() {
 importstuff::ColumnMap identityMap() {
     importstuff::ColumnMap map;
     for (int row = 0; row < kColumns; ++row) map.sources << QString::number(row + 1);
-    for (const int number : {0, 1, 2, 3, 4, 5, 6, 16, 36, 9, 19, 20, 21, 22, 23, 24, 25, 29, 31, 32, 35, 43, 40, 41, 42})
+    for (const int number :
+         {0, 1, 2, 3, 4, 5, 6, 16, 36, 9, 19, 20, 21, 22, 23, 24, 25, 29, 31, 32, 35, 43, 40, 41, 42})
         map.targets << QString::number(number);
     map.dateConversion = QStringLiteral("Don't convert date format");
     return map;
@@ -263,8 +268,9 @@ void ImportOnTheEmbeddedDatabase(benchmark::State& state) {
     }
     state.counters["sqlite3_import_ms"] = cliSeconds * 1000;
     state.counters["prepared_loop_ms"] = loopSeconds * 1000;
-    gResults << QStringLiteral("%1 item rows on the embedded database: import / sqlite3 .import --csv: %2, "
-                               "import / prepared statements: %3")
+    gResults << QStringLiteral(
+                    "%1 item rows on the embedded database: import / sqlite3 .import --csv: %2, "
+                    "import / prepared statements: %3")
                     .arg(kRows)
                     .arg(importSeconds / cliSeconds, 0, 'f', 2)
                     .arg(importSeconds / loopSeconds, 0, 'f', 2);

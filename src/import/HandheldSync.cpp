@@ -27,7 +27,9 @@ constexpr int kRowsPerProgress = 50;
 // A message and, on a line of its own, its cause.
 QString withCause(const QString& text, const QString& cause) { return cause.isEmpty() ? text : text + u'\n' + cause; }
 
-QString inFolder(const QString& folder, const char16_t* name) { return QDir(folder).filePath(QString::fromUtf16(name)); }
+QString inFolder(const QString& folder, const char16_t* name) {
+    return QDir(folder).filePath(QString::fromUtf16(name));
+}
 
 // The lines of a value-list file, without their line ends; an empty file has one empty line. Nothing
 // when the file cannot be read.
@@ -129,7 +131,8 @@ platform::Status exportForHandheld(const SyncExport& job) {
                     columns.append(position > 0 ? rows->idxField(position)->stringValue() : QString());
                 items += itemLine(columns);
                 if ((++count == 1 || count % kRowsPerProgress == 0) && job.progress) {
-                    job.progress(QStringLiteral("Mobile Syncronisation In Progress...\rNow syncronising item %1").arg(count));
+                    job.progress(
+                        QStringLiteral("Mobile Syncronisation In Progress...\rNow syncronising item %1").arg(count));
                 }
             }
             rows->close();
@@ -224,7 +227,8 @@ ImportReport importFromHandheld(const SyncImport& job) {
         }
         report.add(batch);
         report.records = record;
-        if (job.progress) job.progress(QStringLiteral("Mobile Syncronisation In Progress...\rNow syncronising item %1").arg(record));
+        if (job.progress)
+            job.progress(QStringLiteral("Mobile Syncronisation In Progress...\rNow syncronising item %1").arg(record));
     }
     writer.rollback();
     if (std::unique_ptr<platform::RecordSet> count = db->select(QStringLiteral("select count(*) from items"))) {

@@ -49,8 +49,24 @@ constexpr std::array<FieldEntry, 25> kItemFields = {{
 
 // The user page's labels top to bottom, the notes (21) last, and the column each captions.
 constexpr std::array<std::pair<int, int>, 18> kUserFields = {{
-    {9, 0},   {10, 1},  {11, 2},  {12, 3},  {13, 4},  {14, 5},  {15, 8},  {16, 9},  {17, 11},
-    {18, 12}, {19, 13}, {20, 14}, {22, 15}, {23, 16}, {24, 17}, {25, 18}, {26, 19}, {21, 20},
+    {9, 0},
+    {10, 1},
+    {11, 2},
+    {12, 3},
+    {13, 4},
+    {14, 5},
+    {15, 8},
+    {16, 9},
+    {17, 11},
+    {18, 12},
+    {19, 13},
+    {20, 14},
+    {22, 15},
+    {23, 16},
+    {24, 17},
+    {25, 18},
+    {26, 19},
+    {21, 20},
 }};
 
 constexpr int kFirstLocationLabel = 75;
@@ -65,8 +81,7 @@ QList<FieldRow> fieldRows(QStringView table, FieldNumbers numbers, const FieldLa
     QList<FieldRow> rows;
     if (platform::sameText(table, u"items")) {
         for (const FieldEntry& entry : kItemFields) {
-            const QString caption =
-                entry.label < 0 ? QString::fromUtf16(entry.caption) : label(labels, entry.label);
+            const QString caption = entry.label < 0 ? QString::fromUtf16(entry.caption) : label(labels, entry.label);
             rows.append({caption, QString::number(report ? entry.reportNumber : entry.importNumber)});
         }
     } else if (platform::sameText(table, u"users")) {
@@ -98,7 +113,8 @@ std::optional<QList<FieldRow>> previewRecord(const QString& path, int line) {
         rows.append({text.isEmpty() ? QStringLiteral(" ") : text, QString::number(i)});
     }
     reader.close();
-    for (int blank = 0; blank < kBlankLineRows; ++blank) rows.append({QStringLiteral("-Blank Line-"), QStringLiteral("B")});
+    for (int blank = 0; blank < kBlankLineRows; ++blank)
+        rows.append({QStringLiteral("-Blank Line-"), QStringLiteral("B")});
     return rows;
 }
 

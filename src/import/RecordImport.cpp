@@ -115,7 +115,8 @@ private:
         if (cell.isEmpty() || platform::sameText(cell, u"B")) return generatedId();
         const qint64 column = platform::leadingInteger(cell);
         if (column < 1 || column > reader_.fieldCount()) {
-            return NoId{QStringLiteral("no field %1 for the ID (the record has %2)").arg(column).arg(reader_.fieldCount())};
+            return NoId{
+                QStringLiteral("no field %1 for the ID (the record has %2)").arg(column).arg(reader_.fieldCount())};
         }
         const QString id = reader_.idxField(int(column))->stringValue();
         // Filling an empty ID with zeros would merge every such record into one.
@@ -124,8 +125,8 @@ private:
     }
 
     std::variant<QString, NoId> generatedId() {
-        datastore::detail::storeCounter(kind_,
-                                        datastore::detail::paddedCounter(*kind_.body, datastore::detail::serialWidth()));
+        datastore::detail::storeCounter(
+            kind_, datastore::detail::paddedCounter(*kind_.body, datastore::detail::serialWidth()));
         QString id = *kind_.prefix + *kind_.body + *kind_.suffix;
         // An ID that a record holds is passed over: the import never overwrites a record with the
         // values of another.
@@ -222,7 +223,8 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
             break;
         }
         if (hooks.progress) {
-            hooks.progress(QStringLiteral("Importing In Progress...\rNow importing %1 %2").arg(titleOf(*kind)).arg(record));
+            hooks.progress(
+                QStringLiteral("Importing In Progress...\rNow importing %1 %2").arg(titleOf(*kind)).arg(record));
         }
         if (hooks.pumpEvents) hooks.pumpEvents();
         if (hooks.cancelRequested && hooks.cancelRequested()) {

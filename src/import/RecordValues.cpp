@@ -55,7 +55,8 @@ bool isParticle(QStringView word) {
 SetList personValues(const CSVRecordSet& record, const ColumnMap& map, const std::array<int, 17>& columns) {
     SetList values;
     for (int row = 1; row <= int(columns.size()); ++row) {
-        if (const auto value = mapped(record, map, row)) values.insert(columns[std::size_t(row - 1)], withoutApostrophes(*value));
+        if (const auto value = mapped(record, map, row))
+            values.insert(columns[std::size_t(row - 1)], withoutApostrophes(*value));
     }
     return values;
 }

@@ -17,9 +17,9 @@ using SetList = QMap<int, QString>;
 
 // What the item values depend on besides the file.
 struct ItemContext {
-    bool isNew = true;          // the record is inserted by this import
-    bool onLoan = false;        // a current loan holds the item
-    QDateTime moment;           // the record's moment: its changed date and time
+    bool isNew = true;    // the record is inserted by this import
+    bool onLoan = false;  // a current loan holds the item
+    QDateTime moment;     // the record's moment: its changed date and time
 };
 
 // The item columns of the current record through the map: item fields 1 to 6, category, notes (into

@@ -19,10 +19,9 @@ protected:
     // Every stored item: each column that the identity map fills holds the value of its own field.
     void expectValuesInTheirColumns() {
         // Item column of each map row (the identity map: row r is field r + 1).
-        const std::pair<int, int> columns[] = {{1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 5},   {6, 6},
-                                               {7, 16},  {8, 8},   {10, 19}, {11, 20}, {12, 21}, {13, 22},
-                                               {14, 23}, {15, 24}, {16, 25}, {17, 29}, {18, 31}, {19, 32},
-                                               {20, 35}, {24, 11}};
+        const std::pair<int, int> columns[] = {{1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 5},   {6, 6},   {7, 16},
+                                               {8, 8},   {10, 19}, {11, 20}, {12, 21}, {13, 22}, {14, 23}, {15, 24},
+                                               {16, 25}, {17, 29}, {18, 31}, {19, 32}, {20, 35}, {24, 11}};
         for (const QString& id : ids(u"items"_s)) {
             const QMap<int, QString> item = stored(u"items"_s, id);
             for (const auto& [row, column] : columns) {

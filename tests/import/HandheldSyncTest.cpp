@@ -37,8 +37,9 @@ TEST_P(HandheldSync, ExportFilesAndAReturnFileOfScannedRows) {
          .dataList = path(u"DataList"_s)});
     ASSERT_TRUE(written) << written.reason().toStdString();
     EXPECT_EQ(readFile(u"sync/AmbrelC.txt"_s), "OOU");
-    QByteArray form = "ID Number|Description|Make|Model|Colour|Serial Number|Purchase Date|Category|Notes|\r"
-                      "7:Users:|Ann|Bob|\r7:datalist1:||\r";
+    QByteArray form =
+        "ID Number|Description|Make|Model|Colour|Serial Number|Purchase Date|Category|Notes|\r"
+        "7:Users:|Ann|Bob|\r7:datalist1:||\r";
     for (int missing = 2; missing <= 8; ++missing) form += '\r';
     EXPECT_EQ(readFile(u"sync/AmbrelFormMTP.txt"_s), form);
 
@@ -49,10 +50,12 @@ TEST_P(HandheldSync, ExportFilesAndAReturnFileOfScannedRows) {
         for (int f = 1; f <= reader.fieldCount(); ++f) fields << reader.idxField(f)->stringValue();
         lines << fields;
     }
-    std::sort(lines.begin(), lines.end(), [](const QStringList& a, const QStringList& b) { return a.value(1) < b.value(1); });
+    std::sort(lines.begin(), lines.end(),
+              [](const QStringList& a, const QStringList& b) { return a.value(1) < b.value(1); });
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines.at(0), (QStringList{u""_s, u"S1"_s, u"Saw, big"_s, u"Say \"hi\""_s, u""_s, u""_s, u""_s, u""_s,
-                                        u"Tools"_s, u"First line-second line that runs on past forty-"_s, u"IN"_s, u""_s}));
+    EXPECT_EQ(lines.at(0),
+              (QStringList{u""_s, u"S1"_s, u"Saw, big"_s, u"Say \"hi\""_s, u""_s, u""_s, u""_s, u""_s, u"Tools"_s,
+                           u"First line-second line that runs on past forty-"_s, u"IN"_s, u""_s}));
     EXPECT_EQ(lines.at(1).value(1), u"S3"_s);
 
     // The handheld's answer: changed, new, short and empty rows; the last without a line end.
@@ -71,22 +74,27 @@ TEST_P(HandheldSync, ExportFilesAndAReturnFileOfScannedRows) {
     EXPECT_EQ(report.records, 7);
     EXPECT_EQ(report.inserted, 2);  // S2, S5
     EXPECT_EQ(report.updated, 2);   // S1, S3
-    EXPECT_EQ(report.skipped, (QList<SkippedRecord>{{4, u"3 fields, 8 needed"_s},
-                                                   {5, u"empty ID"_s},
-                                                   {6, u"1 fields, 8 needed"_s}}));
+    EXPECT_EQ(report.skipped,
+              (QList<SkippedRecord>{{4, u"3 fields, 8 needed"_s}, {5, u"empty ID"_s}, {6, u"1 fields, 8 needed"_s}}));
     EXPECT_EQ(init::numitems, 4);
     // S2, then S3, was the next generated ID when its row was read.
     EXPECT_EQ(datastore::nextitembody, u"4"_s);
 
-    EXPECT_EQ(stored(u"items"_s, u"S1"_s),
-              (Columns{{0, u"S1"_s}, {1, u"Saw new"_s}, {2, u"Maker"_s}, {7, u"OUT"_s}, {13, u"16/12/2026"_s},
-                       {14, u"10:00"_s}, {16, u"Tools"_s}, {36, u"Notes"_s}}));
+    EXPECT_EQ(stored(u"items"_s, u"S1"_s), (Columns{{0, u"S1"_s},
+                                                    {1, u"Saw new"_s},
+                                                    {2, u"Maker"_s},
+                                                    {7, u"OUT"_s},
+                                                    {13, u"16/12/2026"_s},
+                                                    {14, u"10:00"_s},
+                                                    {16, u"Tools"_s},
+                                                    {36, u"Notes"_s}}));
     EXPECT_EQ(stored(u"items"_s, u"S2"_s),
               (Columns{{0, u"S2"_s}, {1, u"Drill"_s}, {7, u"IN"_s}, {13, u"16/12/2026"_s}, {14, u"10:00"_s}}));
     // A scan does not take an item from its loan.
-    EXPECT_EQ(stored(u"items"_s, u"S3"_s),
-              (Columns{{0, u"S3"_s}, {1, u"Ladder"_s}, {7, u"OUT"_s}, {12, u"U1"_s}, {13, u"16/12/2026"_s},
-                       {14, u"10:00"_s}}));
+    EXPECT_EQ(
+        stored(u"items"_s, u"S3"_s),
+        (Columns{
+            {0, u"S3"_s}, {1, u"Ladder"_s}, {7, u"OUT"_s}, {12, u"U1"_s}, {13, u"16/12/2026"_s}, {14, u"10:00"_s}}));
     EXPECT_EQ(stored(u"items"_s, u"S5"_s).value(7), u"Repair"_s);
     const QByteArray returned = readFile(u"sync/AmbrelPTM.txt"_s);
     EXPECT_TRUE(returned.endsWith("Repair"));  // left as the handheld wrote it

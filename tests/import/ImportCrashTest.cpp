@@ -51,8 +51,10 @@ protected:
         for (; rows && !rows->eof(); rows->moveNext()) {
             const QString id = rows->value(1).toString();
             const QString n = id.mid(1);
-            whole = whole && rows->value(2).toString() == QStringLiteral("desc ") + n && rows->value(3).toString() == QStringLiteral("make ") + n &&
-                    rows->value(4).toString() == QStringLiteral("model, ") + n && rows->value(5).toString() == QStringLiteral("cat ") + n;
+            whole = whole && rows->value(2).toString() == QStringLiteral("desc ") + n &&
+                    rows->value(3).toString() == QStringLiteral("make ") + n &&
+                    rows->value(4).toString() == QStringLiteral("model, ") + n &&
+                    rows->value(5).toString() == QStringLiteral("cat ") + n;
             ids << id;
         }
         if (rows) rows->close();
@@ -117,8 +119,9 @@ TEST_F(ImportCrash, KilledAtAnyMomentTheItemsAreWholeBatches) {
     init::numitems = int(before);
     importstuff::ColumnMap map;
     for (int row = 0; row < 25; ++row) map.sources << QString::number(row + 1);
-    const auto last = importstuff::dbimport2(
-        {.table = QStringLiteral("items"), .path = path(QStringLiteral("items.csv"))}, {.columnMap = [map] { return map; }});
+    const auto last =
+        importstuff::dbimport2({.table = QStringLiteral("items"), .path = path(QStringLiteral("items.csv"))},
+                               {.columnMap = [map] { return map; }});
     EXPECT_EQ(last.inserted, kRecords - before);
     EXPECT_EQ(last.unchanged, before);
     EXPECT_EQ(init::numitems, kRecords);

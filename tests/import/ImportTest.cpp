@@ -21,13 +21,12 @@ importstuff::ColumnMap ImportTest::identityMap(int rows) {
     importstuff::ColumnMap map;
     for (int row = 0; row < rows; ++row) map.sources.append(QString::number(row + 1));
     for (int blank = 0; blank < 40; ++blank) map.sources.append(QStringLiteral("B"));
-    map.targets = {QStringLiteral("0"),  QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("3"),
-                   QStringLiteral("4"),  QStringLiteral("5"),  QStringLiteral("6"),  QStringLiteral("16"),
-                   QStringLiteral("36"), QStringLiteral("9"),  QStringLiteral("19"), QStringLiteral("20"),
-                   QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("23"), QStringLiteral("24"),
-                   QStringLiteral("25"), QStringLiteral("29"), QStringLiteral("31"), QStringLiteral("32"),
-                   QStringLiteral("35"), QStringLiteral("43"), QStringLiteral("40"), QStringLiteral("41"),
-                   QStringLiteral("42")};
+    map.targets = {
+        QStringLiteral("0"),  QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("3"),  QStringLiteral("4"),
+        QStringLiteral("5"),  QStringLiteral("6"),  QStringLiteral("16"), QStringLiteral("36"), QStringLiteral("9"),
+        QStringLiteral("19"), QStringLiteral("20"), QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("23"),
+        QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("29"), QStringLiteral("31"), QStringLiteral("32"),
+        QStringLiteral("35"), QStringLiteral("43"), QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("42")};
     map.dateConversion = QStringLiteral("Don't convert date format");
     return map;
 }

@@ -22,8 +22,8 @@ QString today() { return u"16/12/2026"_s; }
 QString now() { return u"10:00"_s; }
 
 TEST_P(RecordImport, ItemsThroughEveryColumnOfTheMap) {
-    const auto report = import({.table = u"items"_s, .path = fixture(u"items-every-column.csv"_s), .skipFirstLine = true},
-                               identityMap(25));
+    const auto report = import(
+        {.table = u"items"_s, .path = fixture(u"items-every-column.csv"_s), .skipFirstLine = true}, identityMap(25));
     EXPECT_EQ(report.inserted, 4);
     EXPECT_EQ(report.updated, 1);  // the later record of A100
     EXPECT_EQ(report.skipped, (QList<SkippedRecord>{{4, u"empty ID"_s}}));
@@ -34,22 +34,21 @@ TEST_P(RecordImport, ItemsThroughEveryColumnOfTheMap) {
     EXPECT_EQ(ids(u"items"_s), (QStringList{u"A100"_s, u"A101"_s, u"A103"_s, u"A104"_s}));
     // A holder makes the status "OUT"; an empty one leaves the file's status.
     EXPECT_EQ(stored(u"items"_s, u"A100"_s),
-              (Columns{{0, u"A100"_s},     {1, u"Monitor 27"_s}, {2, u"Acme"_s},   {3, u"M24"_s},   {4, u"Black"_s},
-                       {5, u"SN1"_s},      {6, u"01/02/2020"_s}, {7, u"IN"_s},    {8, u"Line one"_s},
-                       {13, today()},      {14, now()},          {16, u"IT"_s},    {19, u"c1"_s},   {20, u"c2"_s},
-                       {21, u"c3"_s},      {22, u"c4"_s},        {23, u"c5"_s},    {24, u"c6"_s},   {25, u"c7"_s},
-                       {29, u"3"_s},       {31, u"199.99"_s},    {32, u"120.00"_s}, {35, u"LOC1"_s}}));
-    EXPECT_EQ(stored(u"items"_s, u"A101"_s),
-              (Columns{{0, u"A101"_s},
-                       {1, u"Monitor 24\""_s},
-                       {2, u"Acmes"_s},
-                       {7, u"OUT"_s},
-                       {9, u"05/12/2008"_s},
-                       {10, u"05/12/2008"_s},
-                       {11, u"09:30"_s},
-                       {12, u"U1"_s},
-                       {13, today()},
-                       {14, now()}}));
+              (Columns{{0, u"A100"_s},    {1, u"Monitor 27"_s}, {2, u"Acme"_s}, {3, u"M24"_s},      {4, u"Black"_s},
+                       {5, u"SN1"_s},     {6, u"01/02/2020"_s}, {7, u"IN"_s},   {8, u"Line one"_s}, {13, today()},
+                       {14, now()},       {16, u"IT"_s},        {19, u"c1"_s},  {20, u"c2"_s},      {21, u"c3"_s},
+                       {22, u"c4"_s},     {23, u"c5"_s},        {24, u"c6"_s},  {25, u"c7"_s},      {29, u"3"_s},
+                       {31, u"199.99"_s}, {32, u"120.00"_s},    {35, u"LOC1"_s}}));
+    EXPECT_EQ(stored(u"items"_s, u"A101"_s), (Columns{{0, u"A101"_s},
+                                                      {1, u"Monitor 24\""_s},
+                                                      {2, u"Acmes"_s},
+                                                      {7, u"OUT"_s},
+                                                      {9, u"05/12/2008"_s},
+                                                      {10, u"05/12/2008"_s},
+                                                      {11, u"09:30"_s},
+                                                      {12, u"U1"_s},
+                                                      {13, today()},
+                                                      {14, now()}}));
     EXPECT_EQ(stored(u"items"_s, u"A103"_s), (Columns{{0, u"A103"_s}}));
     EXPECT_EQ(stored(u"items"_s, u"A104"_s),
               (Columns{{0, u"A104"_s}, {1, u"Caf\u00e9 table"_s}, {7, u"Lost"_s}, {13, today()}, {14, now()}}));
@@ -87,21 +86,33 @@ TEST_P(RecordImport, UsersAndLocationsThroughTheirMaps) {
     // The empty line has no ID.
     EXPECT_EQ(users.skipped, (QList<SkippedRecord>{{3, u"empty ID"_s}}));
     EXPECT_EQ(init::numusers, 3);
-    EXPECT_EQ(stored(u"users"_s, u"U1"_s),
-              (Columns{{0, u"U1"_s},       {1, u"Ms"_s},          {2, u"Ann"_s},      {3, u"OHara"_s},
-                       {4, u"Manager"_s},  {5, u"Acme"_s},        {8, u"Block A"_s},  {9, u"1 High St"_s},
-                       {11, u"Town"_s},    {12, u"County"_s},     {13, u"AB1 2CD"_s}, {14, u"UK"_s},
-                       {15, u"0111"_s},    {16, u"0222"_s},       {17, u"0333"_s},    {18, u"ann@example.org"_s},
-                       {19, u"Staff"_s},   {20, u"Two"_s}}));
+    EXPECT_EQ(stored(u"users"_s, u"U1"_s), (Columns{{0, u"U1"_s},
+                                                    {1, u"Ms"_s},
+                                                    {2, u"Ann"_s},
+                                                    {3, u"OHara"_s},
+                                                    {4, u"Manager"_s},
+                                                    {5, u"Acme"_s},
+                                                    {8, u"Block A"_s},
+                                                    {9, u"1 High St"_s},
+                                                    {11, u"Town"_s},
+                                                    {12, u"County"_s},
+                                                    {13, u"AB1 2CD"_s},
+                                                    {14, u"UK"_s},
+                                                    {15, u"0111"_s},
+                                                    {16, u"0222"_s},
+                                                    {17, u"0333"_s},
+                                                    {18, u"ann@example.org"_s},
+                                                    {19, u"Staff"_s},
+                                                    {20, u"Two"_s}}));
     EXPECT_EQ(stored(u"users"_s, u"U2"_s), (Columns{{0, u"U2"_s}, {1, u"Mr"_s}, {2, u"Bob"_s}}));
     EXPECT_EQ(stored(u"users"_s, u"U3"_s), (Columns{{0, u"U3"_s}, {20, u"Only notes"_s}}));
 
     const auto locations = import({.table = u"locations"_s, .path = fixture(u"locations.csv"_s)}, identityMap(18));
     EXPECT_EQ(locations.inserted, 2);
     Columns l1{{0, u"L1"_s}};
-    const QStringList values{u"Store"_s, u"R1"_s,     u"S2"_s, u"P3"_s,    u"Acme"_s, u"Block"_s,
-                             u"Street"_s, u"Town"_s,  u"County"_s, u"PC"_s, u"UK"_s, u"Notes"_s,
-                             u"x13"_s,   u"x14"_s,    u"x15"_s, u"x16"_s, u"x17"_s};
+    const QStringList values{u"Store"_s,  u"R1"_s,   u"S2"_s,     u"P3"_s,  u"Acme"_s, u"Block"_s,
+                             u"Street"_s, u"Town"_s, u"County"_s, u"PC"_s,  u"UK"_s,   u"Notes"_s,
+                             u"x13"_s,    u"x14"_s,  u"x15"_s,    u"x16"_s, u"x17"_s};
     for (int column = 1; column <= 17; ++column) l1.insert(column, values.at(column - 1));
     EXPECT_EQ(stored(u"locations"_s, u"L1"_s), l1);
     EXPECT_EQ(stored(u"locations"_s, u"L2"_s), (Columns{{0, u"L2"_s}, {1, u"Shelf, top"_s}}));
@@ -124,8 +135,8 @@ TEST_P(RecordImport, GeneratedIdsPassOverRecordsThatHoldThem) {
 
 TEST_P(RecordImport, IdsFilledWithZerosAndRecordsWithoutAnIdSkipped) {
     writeFile(u"ids.csv"_s, "123,a\n12345678,b\nAB-7,c\n,d\n\nshort\n");
-    const auto report = import({.table = u"items"_s, .path = path(u"ids.csv"_s), .idWidth = 6},
-                               {.sources = {u"1"_s, u"2"_s}});
+    const auto report =
+        import({.table = u"items"_s, .path = path(u"ids.csv"_s), .idWidth = 6}, {.sources = {u"1"_s, u"2"_s}});
     EXPECT_EQ(ids(u"items"_s), (QStringList{u"000123"_s, u"00AB-7"_s, u"0short"_s, u"345678"_s}));
     // An empty ID is never filled into 000000, which would merge every such record into one.
     EXPECT_EQ(report.skipped, (QList<SkippedRecord>{{4, u"empty ID"_s}, {5, u"empty ID"_s}}));
@@ -140,7 +151,9 @@ TEST_P(RecordImport, IdsFilledWithZerosAndRecordsWithoutAnIdSkipped) {
 
 TEST_P(RecordImport, NamesTurnedAndDatesConverted) {
     writeFile(u"names.csv"_s, "A1,John Smith,3311280000\n");
-    importstuff::ColumnMap map{.sources = {u"1"_s, u"2"_s}, .targets = identityMap(25).targets, .nameOrder = 1,
+    importstuff::ColumnMap map{.sources = {u"1"_s, u"2"_s},
+                               .targets = identityMap(25).targets,
+                               .nameOrder = 1,
                                .dateConversion = u"UK dd/mm/yy -> US mm/dd/yy dates"_s};
     while (map.sources.size() < 22) map.sources << u"B"_s;
     map.sources << u"3"_s;  // due back

@@ -243,8 +243,9 @@ void ImportWizardCommands::syncronisemobile(main& window, int mode) {
     if (report.records == 0) tell(QStringLiteral("Mobile Syncronisation cancelled"));
     tell(report.summary(QStringLiteral("synchronisation")));
     if (report.duplicates) {
-        tell(QStringLiteral("Duplicated id numbers were found. Could not update some records. Please check serial "
-                            "number settings."));
+        tell(
+            QStringLiteral("Duplicated id numbers were found. Could not update some records. Please check serial "
+                           "number settings."));
     }
     toHomePage(window, true);
 }

@@ -26,15 +26,15 @@ int main(int argc, char** argv) {
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     qint64 written = 0;
-    const importstuff::ImportReport done = importstuff::dbimport2(
-        {.table = QStringLiteral("items"),
-         .path = QString::fromLocal8Bit(argv[2]),
-         .batchRecords = QByteArray(argv[4]).toInt()},
-        {.columnMap = [map] { return map; },
-         .progress =
-             [&](const QString& text) {
-                 written = text.section(u' ', -1).toLongLong();
-                 report.write(QByteArray::number(written) + '\n');
-             }});
+    const importstuff::ImportReport done =
+        importstuff::dbimport2({.table = QStringLiteral("items"),
+                                .path = QString::fromLocal8Bit(argv[2]),
+                                .batchRecords = QByteArray(argv[4]).toInt()},
+                               {.columnMap = [map] { return map; },
+                                .progress =
+                                    [&](const QString& text) {
+                                        written = text.section(u' ', -1).toLongLong();
+                                        report.write(QByteArray::number(written) + '\n');
+                                    }});
     return done.stopped ? 4 : 0;
 }

@@ -88,7 +88,9 @@ TEST_F(ImportWizard, AFileImportedThroughTheThreeSteps) {
     clickBox4(21);  // the next record of the file on view
     EXPECT_EQ(list(u"ListBox5").cell(0, 0), u"7"_s);
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER)));
-    ASSERT_TRUE(platform::savePicture(platform::grabImage(window()), QStringLiteral(AMBREL_PICTURE_FOLDER "/import-wizard-step-2.png"), "PNG").ok());
+    ASSERT_TRUE(platform::savePicture(platform::grabImage(window()),
+                                      QStringLiteral(AMBREL_PICTURE_FOLDER "/import-wizard-step-2.png"), "PNG")
+                    .ok());
     press(15);
     EXPECT_EQ(step(), 2);
 
@@ -105,7 +107,8 @@ TEST_F(ImportWizard, AFileImportedThroughTheThreeSteps) {
     EXPECT_TRUE(busy_.log.contains(u"text Importing In Progress...\rNow importing item 4"_s));
     // The record without an ID is reported, with the counts.
     EXPECT_EQ(responder_.messages(),
-              (QStringList{u"2 records were written (2 new, 0 changed).\n1 records were not imported:\nRecord 4: empty ID"_s}));
+              (QStringList{
+                  u"2 records were written (2 new, 0 changed).\n1 records were not imported:\nRecord 4: empty ID"_s}));
     EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
     EXPECT_EQ(datastore::import, datastore::ImportState::None);
 }
@@ -162,8 +165,10 @@ TEST_F(ImportWizard, HandheldSynchronisationFromTheNavigationMenu) {
     responder_.clear();
     writeFile(u"hotsync/AmbrelPTM.txt"_s, ",H1,Hammer 2,,,,,,,,Out\r,H2\r");
     MainServices::current().imports->syncronisemobile(window(), 0);
-    EXPECT_EQ(responder_.messages(),
-              (QStringList{u"1 records were written (0 new, 1 changed).\n1 records were not imported:\nRecord 2: 2 fields, 8 needed"_s}));
+    EXPECT_EQ(
+        responder_.messages(),
+        (QStringList{
+            u"1 records were written (0 new, 1 changed).\n1 records were not imported:\nRecord 2: 2 fields, 8 needed"_s}));
     EXPECT_EQ(testing::tableRows(init::itemsbase, u"items"_s).filter(u"itemfield7=OUT"_s).size(), 1);
     EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
 }
