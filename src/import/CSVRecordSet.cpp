@@ -152,6 +152,17 @@ void CSVRecordSet::addField() {
     fieldStart_ = row_.size();
 }
 
+bool CSVRecordSet::endsField(char c, bool& recordComplete) {
+    if (c != kComma && !isLineEnd(c)) return false;
+    addField();
+    state_ = State::FieldStart;
+    if (isLineEnd(c)) {
+        takeLineEnd(c);
+        recordComplete = true;
+    }
+    return true;
+}
+
 void CSVRecordSet::takeLineEnd(char c) {
     if (c != kCr || atEnd()) return;
     if (chunk_.at(chunkPos_) == kLf) ++chunkPos_;
@@ -189,13 +200,8 @@ void CSVRecordSet::moveNext() {
         switch (state_) {
             case State::FieldStart:
             case State::Unquoted:
-                if (c == kComma) {
-                    addField();
-                    state_ = State::FieldStart;
-                } else if (isLineEnd(c)) {
-                    addField();
-                    takeLineEnd(c);
-                    complete = true;
+                if (endsField(c, complete)) {
+                    // the field is added
                 } else if (c == kQuote && state_ == State::FieldStart) {
                     state_ = State::Quoted;
                 } else {
@@ -207,13 +213,8 @@ void CSVRecordSet::moveNext() {
                 state_ = State::QuoteInQuoted;  // the run above stopped at a quote
                 break;
             case State::QuoteInQuoted:
-                if (c == kComma) {
-                    addField();
-                    state_ = State::FieldStart;
-                } else if (isLineEnd(c)) {
-                    addField();
-                    takeLineEnd(c);
-                    complete = true;
+                if (endsField(c, complete)) {
+                    // the field is added
                 } else {
                     // A doubled quote stands for one; any other text after a closing quote joins
                     // the field, which counts as quoted again.

@@ -90,6 +90,8 @@ private:
     bool refill() const;
     void append(const char* bytes, qsizetype count);
     void addField();
+    // A comma or a line end ends the field being read (a line end the record too); true when c did.
+    bool endsField(char c, bool& recordComplete);
     // After a CR, a following LF belongs to the same line end.
     void takeLineEnd(char c);
 

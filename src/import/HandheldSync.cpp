@@ -201,20 +201,7 @@ ImportReport importFromHandheld(const SyncImport& job) {
             values.insert(13, platform::shortDate(moment.date()));
             values.insert(14, platform::shortTime(moment.time()));
 
-            switch (writer.write(id, values, writer.find(id), {13, 14})) {
-                case Written::Inserted:
-                    ++batch.inserted;
-                    break;
-                case Written::Updated:
-                    ++batch.updated;
-                    break;
-                case Written::Unchanged:
-                    ++batch.unchanged;
-                    break;
-                case Written::Failed:
-                    batch.skip(record, writer.failure());
-                    continue;
-            }
+            if (!writer.writeCounted(id, values, writer.find(id), {13, 14}, record, batch)) continue;
             if (platform::sameText(id, datastore::nextitemprefix + datastore::nextitembody + datastore::nextitemsuffix))
                 datastore::serialinc(u"item");
         }

@@ -83,20 +83,8 @@ public:
                 values = locationValues(reader_, map_);
                 break;
         }
-        switch (writer_.write(id, values, stored, kind_.kind == RecordKind::Item ? kItemStamps() : QList<int>())) {
-            case Written::Inserted:
-                ++batch.inserted;
-                break;
-            case Written::Updated:
-                ++batch.updated;
-                break;
-            case Written::Unchanged:
-                ++batch.unchanged;
-                break;
-            case Written::Failed:
-                batch.skip(record, writer_.failure());
-                break;
-        }
+        std::ignore = writer_.writeCounted(
+            id, values, stored, kind_.kind == RecordKind::Item ? kItemStamps() : QList<int>(), record, batch);
         return true;
     }
 

@@ -77,6 +77,25 @@ Written RecordWriter::write(const QString& id, const SetList& values, const std:
     return Written::Failed;
 }
 
+bool RecordWriter::writeCounted(const QString& id, const SetList& values, const std::optional<StoredRecord>& stored,
+                                const QList<int>& stamps, qint64 record, ImportReport& report) {
+    switch (write(id, values, stored, stamps)) {
+        case Written::Inserted:
+            ++report.inserted;
+            return true;
+        case Written::Updated:
+            ++report.updated;
+            return true;
+        case Written::Unchanged:
+            ++report.unchanged;
+            return true;
+        case Written::Failed:
+            break;
+    }
+    report.skip(record, failure_);
+    return false;
+}
+
 void RecordWriter::begin() { inTransaction_ = db_.transaction(); }
 
 platform::Status RecordWriter::commit() {
