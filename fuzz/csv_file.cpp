@@ -6,7 +6,7 @@
 
 #include "import/CSVRecordSet.h"
 #include "labels/ExportRows.h"
-#include "labels/Parselabels.h"
+#include "labels/PrintJob.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -124,12 +124,13 @@ QList<QStringList> readAll(const QString& path, qsizetype bytes) {
 QList<QStringList> exported(const QList<QStringList>& records, const QString& path) {
     parselabels::ExportStream stream(path);
     fuzzing::check(stream.open().ok(), "the export file opens", path);
+    parselabels::PrintJob job({.mode = parselabels::OutputMode::CsvFile, .stream = &stream});
     QList<QStringList> written;
     for (const QStringList& record : records) {
         const QStringList row = record.mid(0, parselabels::kSlots);
-        parselabels::linenumitems = int(row.size());
-        for (qsizetype i = 0; i < row.size(); ++i) parselabels::itemtext[std::size_t(i)] = row[i];
-        parselabels::outputdatatofile(&stream, parselabels::RowKind::Csv);
+        job.linenumitems = int(row.size());
+        for (qsizetype i = 0; i < row.size(); ++i) job.itemtext[std::size_t(i)] = row[i];
+        parselabels::outputdatatofile(job, parselabels::RowKind::Csv);
         written.append(row);
     }
     fuzzing::check(stream.close().ok(), "the export file is written", path);
@@ -140,7 +141,6 @@ QList<QStringList> exported(const QList<QStringList>& records, const QString& pa
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::startApplication();
-    parselabels::resetState();
     const QDir folder(fuzzing::appFolder());
     fuzzing::writeAppFile(QStringLiteral("input.csv"), fuzzing::bytes(data, size));
 

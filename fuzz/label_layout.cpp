@@ -2,8 +2,9 @@
 // or a hang. The input is the layout file's bytes, a form feed, then a comma-separated file: its
 // records are the layout's records when the layout names no database of the program, and its first
 // record fills the main window's fields. The databases hold an item, a user and a location.
-// Checked: a preview drawn twice is the same picture (no job leaves state that the next one
-// sees), and the CSV export of the layout reads back as the rows of its list export.
+// Checked: the layout file is written back byte for byte and reads as the text of its lines, a
+// preview drawn twice is the same picture (no job leaves state that the next one sees), and the
+// CSV export of the layout reads back as the rows of its list export.
 #include "DatabaseSupport.h"
 #include "FuzzSupport.h"
 
@@ -12,6 +13,7 @@
 #include "import/Importstuff.h"
 #include "labels/DetachedWindow.h"
 #include "labels/LabelServices.h"
+#include "labels/Layout.h"
 #include "labels/MemoryList.h"
 #include "labels/Parselabels.h"
 #include "labels/PrintDriver.h"
@@ -38,12 +40,18 @@ constexpr int kPreviewSize = 160;  // points: a corner of the page is enough to 
 
 QString appFile(const QString& name) { return QDir(fuzzing::appFolder()).filePath(name); }
 
-// The layout as the engine reads it, its data source turned to the CSV file unless it names one
-// of the program's databases: the target reads no file that the input did not write.
-QByteArray layoutFile(const QByteArray& bytes) {
+// A layout file's text with every line end made a CR, as the engine has always read it.
+QString engineText(const QByteArray& bytes) {
     QString text = platform::textFromFileBytes(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     text.replace(u'\n', u'\r');
+    return text;
+}
+
+// The layout as the engine reads it, its data source turned to the CSV file unless it names one
+// of the program's databases: the target reads no file that the input did not write.
+QByteArray layoutFile(const QByteArray& bytes) {
+    const QString text = engineText(bytes);
     const qsizetype lineEnd = text.indexOf(u'\r');
     QStringList fields = text.left(lineEnd).split(u'|');
     if (fields.size() >= 9 && !fields[8].isEmpty() &&
@@ -60,13 +68,9 @@ QStringList firstRecord() {
     return fields;
 }
 
-// A fresh engine with a window whose fields hold the record.
+// The engine's providers afresh, with a window whose fields hold the record.
 std::shared_ptr<parselabels::DetachedWindow> freshEngine(const QStringList& record) {
-    parselabels::resetState();
     parselabels::LabelServices::reset();
-    importstuff::resetState();
-    // Every record in one list, as in one file.
-    importstuff::grecordlimit = std::numeric_limits<int>::max();
     auto window = std::make_shared<parselabels::DetachedWindow>();
     for (qsizetype i = 0; i < record.size(); ++i) {
         window->items[int(i)] = record[i];
@@ -139,6 +143,8 @@ bool setUp() {
         fuzzing::registerPlugin();
         // Dates and times on labels: every drawing of a layout sees the same moment.
         platform::setClock([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30)); });
+        // Every record in one list, as in one file.
+        importstuff::grecordlimit = std::numeric_limits<int>::max();
         return databases;
     }();
     return made;
@@ -158,7 +164,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QByteArray input = fuzzing::bytes(data, size);
     const qsizetype split = input.indexOf('\f');
-    fuzzing::writeAppFile(QStringLiteral("layout"), layoutFile(input.left(split)));
+    const QByteArray layout = input.left(split);
+    const parselabels::Layout read = parselabels::Layout::read(layout);
+    fuzzing::check(read.bytes() == layout, "the layout is written back byte for byte");
+    fuzzing::check(read.text() == engineText(layout), "the layout reads as the text of its lines");
+    fuzzing::writeAppFile(QStringLiteral("layout"), layoutFile(layout));
     fuzzing::writeAppFile(QStringLiteral("records.csv"), split < 0 ? QByteArray() : input.mid(split + 1));
     const QStringList record = firstRecord();
 

@@ -1,6 +1,7 @@
 #include "labels/BarFontText.h"
 
 #include "labels/Coordinates.h"
+#include "labels/TextDrawing.h"
 #include "plugin/binding/Labelcodes.h"
 
 #include <QFont>
@@ -42,8 +43,7 @@ void BarFontText::draw(QPainter& painter, qint64 x, qint64 baseline, qint64 top)
         } else {
             const qint64 cell = module * kGlyphModules;
             const QString glyph(QChar::fromLatin1(c));
-            painter.drawText(heldRect(cursor, baseline - textSize_, cell, textSize_),
-                             Qt::AlignHCenter | Qt::AlignBottom, glyph);
+            parselabels::drawTextInCell(painter, heldRect(cursor, baseline - textSize_, cell, textSize_), glyph);
             cursor += cell;
         }
     }

@@ -13,7 +13,8 @@
 
 namespace ambrel::parselabels {
 
-void renderBarcode(const Element& element) {
+void renderBarcode(const ElementCall& element) {
+    PrintJob& job = *element.job;
     const LayoutLine& line = *element.line;
     const DeviceGeometry& geometry = *element.geometry;
     const double width = line.number(4);
@@ -47,8 +48,8 @@ void renderBarcode(const Element& element) {
     // "|" can only come from a record's value; the encoder takes character 134 as the separator
     // between two application identifiers.
     if (platform::sameText(symbology, u"EAN 128")) data.replace(u'|', QChar(0x86));
-    if (collects(element.mode)) {
-        collect(data);
+    if (collects(job.mode())) {
+        collect(job, data);
         return;
     }
 
@@ -62,19 +63,24 @@ void renderBarcode(const Element& element) {
                             .readable = humans == u"1" || humans.isEmpty(),
                             .align = 1,
                             .symbology = symbology,
-                            .size = plainSize};
+                            .size = plainSize,
+                            .device = job.thermalout};
     const int bars = barcodes::measurecode(symbol);
     if (platform::sameText(align, u"Centre"))
         symbol.x = platform::wholeNumber(element.x + (double(boxWidth) - bars) / 2.0);
     if (platform::sameText(align, u"Right")) symbol.x = heldCoordinate(qint64(element.x) + boxWidth - bars);
 
-    if (thermalout == ThermalOutput::Commands) {
-        if (!pageInRange()) return;
-        const int narrow = std::max(2, platform::wholeNumber(plainSize / 100.0 * 4));
-        const QString readable = humans == u"1" ? QStringLiteral("Y") : humans;
-        thermal().dobarcode(QString::number(symbol.x) + u'|' + QString::number(symbol.y) + u'|' + line.value(5) + u'|' +
-                            QString::number(narrow) + u'|' + symbology + u'|' + readable + u'|' + data +
-                            QStringLiteral("|0|"));
+    if (job.commands()) {
+        ThermalSink* sink = job.settings.sink;
+        if (sink == nullptr || !job.pageInRange()) return;
+        sink->barcode({.x = symbol.x,
+                       .y = symbol.y,
+                       .height = line.value(5),
+                       .narrow = std::max(2, platform::wholeNumber(plainSize / 100.0 * 4)),
+                       .symbology = symbology,
+                       .readable = humans == u"1",
+                       .data = data,
+                       .rotation = 0});
         return;
     }
     if (element.g != nullptr) barcodes::drawcode(*element.g, symbol);

@@ -2,7 +2,7 @@
 
 #include "labels/BarFontText.h"
 #include "labels/Coordinates.h"
-#include "labels/Parselabels.h"
+#include "labels/TextDrawing.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "plugin/binding/Labelcodes.h"
@@ -84,13 +84,13 @@ QByteArray makecode(const QString& symbology, const QString& code, int size, int
     return row->encode(code.toLatin1(), size, height, bwrs, hu);
 }
 
-int moduleWidth(int size) {
-    const double perModule = parselabels::thermalout == parselabels::ThermalOutput::Normal ? 2 : 4;
+int moduleWidth(int size, parselabels::ThermalOutput device) {
+    const double perModule = device == parselabels::ThermalOutput::Normal ? 2 : 4;
     return platform::wholeNumber(size / 100.0 * perModule);
 }
 
 int measurecode(const Symbol& symbol) {
-    const qint64 module = moduleWidth(symbol.size);
+    const qint64 module = moduleWidth(symbol.size, symbol.device);
     qint64 width = 0;
     for (char c : firstLine(symbol.widths))
         width += module * (BarFontText::barModules(c) + BarFontText::spaceModules(c));
@@ -132,7 +132,7 @@ int drawcode(QPainter& g, const Symbol& symbol) {
     const qint64 bottom = qint64(symbol.y) + platform::wholeNumber(symbol.height * 2.8346);
     const QList<QByteArray> lines = symbol.widths.split('\r');
     const qsizetype n = lines.size();
-    const int module = moduleWidth(symbol.size);
+    const int module = moduleWidth(symbol.size, symbol.device);
     labelcodes::SetFract_Enable(1);
 
     const qint64 barHeight = bottom - t - symbol.y;
@@ -173,7 +173,7 @@ int drawcode(QPainter& g, const Symbol& symbol) {
         if (digits) {
             digits->draw(g, textX, bottom, bottom - t);
         } else {
-            g.drawText(heldCoordinate(textX), heldCoordinate(bottom), text);
+            parselabels::drawText(g, QPointF(heldCoordinate(textX), heldCoordinate(bottom)), text);
         }
     }
     labelcodes::SetFract_Enable(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "labels/Parselabels.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,10 +29,11 @@ struct Symbol {
     int align = 1;  // the text under the bars: 0 at x, 1 centred, 2 ending at their right edge
     QString symbology;
     int size = 100;  // a percentage of the normal module width
+    parselabels::ThermalOutput device = parselabels::ThermalOutput::Normal;
 };
 
 // Pixels per module: 2 at size 100 on screens and page printers, 4 dots on a thermal label.
-int moduleWidth(int size);
+int moduleWidth(int size, parselabels::ThermalOutput device);
 // The width of the bars that drawcode draws.
 int measurecode(const Symbol& symbol);
 // Draws the bars (filled rectangles in the painter's pen colour) from y down to the text band,

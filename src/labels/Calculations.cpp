@@ -4,7 +4,7 @@
 #include "labels/CalcExpression.h"
 #include "labels/FieldFormats.h"
 #include "labels/LayoutLine.h"
-#include "labels/Parselabels.h"
+#include "labels/PrintJob.h"
 #include "labels/QueryPlaceholders.h"
 #include "platform/Numbers.h"
 
@@ -16,12 +16,12 @@ namespace ambrel::parselabels {
 namespace {
 
 // The first column of the first row of a directive's query, on the database its line names.
-std::optional<platform::DatabaseField> firstValue(const QString& directive) {
+std::optional<platform::DatabaseField> firstValue(PrintJob& job, const QString& directive) {
     const LayoutLine line(directive);
     const auto database = openLayoutDatabase(line.whole(3));
     if (!database) return std::nullopt;
     const BoundQuery query =
-        bindPlaceholders(line.whole(2), [](const QString& name) { return placeholderValue(name, nullptr); });
+        bindPlaceholders(line.whole(2), [&job](const QString& name) { return placeholderValue(job, name, nullptr); });
     std::optional<platform::DatabaseField> value;
     if (auto rows = databaseutils::datasqlselect(*database, query.statement, query.values)) {
         if (!rows->eof()) value = rows->idxField(1);
@@ -50,17 +50,22 @@ double totalValue(const QString& text) {
     return platform::leadingNumber(text);
 }
 
-void getglobcount(const QString& line) {
-    if (const auto value = firstValue(line)) globcount = value->stringValue();
+void getglobcount(PrintJob& job, const QString& line) {
+    if (const auto value = firstValue(job, line)) job.globcount = value->stringValue();
 }
 
-void getcalcs(const QString& line) {
-    if (!slotInRange(gcalc)) return;
-    if (const auto value = firstValue(line)) globtotal[std::size_t(gcalc)] = totalText(value->doubleValue());
+void getcalcs(PrintJob& job, const QString& line) {
+    if (!slotInRange(job.gcalc)) return;
+    if (const auto value = firstValue(job, line))
+        job.globtotal[std::size_t(job.gcalc)] = totalText(value->doubleValue());
 }
 
-void getlinecalcs(const databaseutils::Connection& database, const QString& line, const platform::RecordSet* record) {
+void getlinecalcs(PrintJob& job, const databaseutils::Connection& database, const QString& line,
+                  const platform::RecordSet* record) {
     if (!database) return;
+    int& gcalc = job.gcalc;
+    auto& dd = job.dd;
+    auto& globtotal = job.globtotal;
     gcalc = 1;
     if (record == nullptr || record->eof()) return;
 

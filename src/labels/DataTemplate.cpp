@@ -23,7 +23,8 @@ QString literal(QString part) {
 
 }  // namespace
 
-QString builddata(const platform::RecordSet* record, const QString& dataTemplate, importstuff::CSVRecordSet* csv) {
+QString builddata(PrintJob& job, const platform::RecordSet* record, const QString& dataTemplate,
+                  importstuff::CSVRecordSet* csv) {
     QString result;
     for (const QString& part : dataTemplate.split(u'^')) {
         if (part.isEmpty()) continue;
@@ -34,9 +35,9 @@ QString builddata(const platform::RecordSet* record, const QString& dataTemplate
         const QChar first = part.at(0);
         if (first == u'{') continue;
         if (first == u'%') {
-            result += currentfieldformat(part.mid(1), record);
+            result += currentfieldformat(job, part.mid(1), record);
         } else if (first == u'<') {
-            result += relatedfieldformat(part.mid(1), record);
+            result += relatedfieldformat(job, part.mid(1), record);
         } else if (first == u'~') {
             // Counted in 64 bits: a column number past the last int names no column.
             const qint64 column = qint64(platform::wholeNumber(platform::leadingNumber(QStringView(part).mid(1)))) + 1;

@@ -11,6 +11,8 @@ class RecordSet;
 
 namespace ambrel::parselabels {
 
+class PrintJob;
+
 // The text of an element's data template for the record being printed. The template is cut at
 // "^" into parts, joined with nothing between them: a part holding a double quote is the literal
 // text between its first two quotes ("]" making a line break); "{" adds nothing; "%" a
@@ -18,6 +20,7 @@ namespace ambrel::parselabels {
 // set; "seconds" that column as a short date; any other text the record set's column of that name.
 // After a record or CSV column is added, characters 194 are removed from the text built so far.
 // A missing source or column adds nothing. Neither source is moved.
-QString builddata(const platform::RecordSet* record, const QString& dataTemplate, importstuff::CSVRecordSet* csv);
+QString builddata(PrintJob& job, const platform::RecordSet* record, const QString& dataTemplate,
+                  importstuff::CSVRecordSet* csv);
 
 }  // namespace ambrel::parselabels

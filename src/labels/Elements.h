@@ -1,7 +1,7 @@
 #pragma once
 
 #include "labels/LayoutLine.h"
-#include "labels/Parselabels.h"
+#include "labels/PrintJob.h"
 
 #include <QString>
 
@@ -49,7 +49,8 @@ private:
 };
 
 // One element line being rendered for the current record.
-struct Element {
+struct ElementCall {
+    PrintJob* job = nullptr;
     QPainter* g = nullptr;  // nullptr: nothing is drawn
     const LayoutLine* line = nullptr;
     QString data;  // field 6 merged with the record
@@ -57,7 +58,6 @@ struct Element {
     int y = 0;
     int lineNumber = 0;  // in the band's text, from 1
     Band band = Band::Body;
-    OutputMode mode = OutputMode::Screen;
     const DeviceGeometry* geometry = nullptr;
     BandResources* resources = nullptr;
     const platform::RecordSet* record = nullptr;
@@ -65,18 +65,18 @@ struct Element {
     importstuff::CSVRecordSet* csv = nullptr;
 };
 
-void renderText(const Element& element);
-void renderBarcode(const Element& element);
-void renderLine(const Element& element);
-void renderRectangle(const Element& element);
-void renderIndicator(const Element& element);
-void renderPicture(const Element& element);
+void renderText(const ElementCall& element);
+void renderBarcode(const ElementCall& element);
+void renderLine(const ElementCall& element);
+void renderRectangle(const ElementCall& element);
+void renderIndicator(const ElementCall& element);
+void renderPicture(const ElementCall& element);
 
 // The text codes of a text element: "/r" and "/R" line breaks, "##" the page number, "//" the
 // date, "/c" the count and "/v" followed by a slot number a total.
-QString replaceTextCodes(QString text, BandResources& resources);
+QString replaceTextCodes(const PrintJob& job, QString text, BandResources& resources);
 
-// Adds a text or barcode value to the export row of the current label.
-void collect(const QString& text);
+// Adds a text or barcode value to the export row of the job's current label.
+void collect(PrintJob& job, const QString& text);
 
 }  // namespace ambrel::parselabels

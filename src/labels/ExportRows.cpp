@@ -3,6 +3,7 @@
 #include "labels/LabelList.h"
 #include "labels/LabelServices.h"
 #include "labels/LayoutLine.h"
+#include "labels/PrintJob.h"
 #include "labels/WindowLink.h"
 #include "platform/Text.h"
 
@@ -36,7 +37,10 @@ QString csvQuoted(const QString& value) {
     return u'"' + quoted + u'"';
 }
 
-void setheadings(const QString& header, OutputMode mode, ExportStream* stream) {
+void setheadings(const PrintJob& job, const QString& header) {
+    const OutputMode mode = job.mode();
+    ExportStream* stream = job.settings.stream;
+    LabelList* list = job.settings.list;
     const QString heading = headingLine(header);
     if (mode == OutputMode::List) window().setPageTitle(LayoutLine::keyedValue(heading.section(u'|', 0, 0)));
     if (!heading.isEmpty()) {
@@ -44,27 +48,29 @@ void setheadings(const QString& header, OutputMode mode, ExportStream* stream) {
         for (int k = 1; k <= fields.count() - 2; ++k) {
             const QString text = fields.whole(k + 1);
             if (mode == OutputMode::CsvFile && stream != nullptr) stream->write(csvQuoted(text) + u',');
-            if (mode == OutputMode::List && templist != nullptr) templist->setHeading(k - 1, text);
+            if (mode == OutputMode::List && list != nullptr) list->setHeading(k - 1, text);
         }
     }
     if (mode == OutputMode::CsvFile && stream != nullptr) stream->write(ExportStream::kLineEnd.toString());
 }
 
-void outputdatatofile(ExportStream* stream, RowKind kind) {
+void outputdatatofile(const PrintJob& job, RowKind kind) {
+    ExportStream* stream = job.settings.stream;
     if (stream == nullptr) return;
     QStringList values;
-    for (int i = 0; i < linenumitems && i < kSlots; ++i) {
-        const QString& text = itemtext[std::size_t(i)];
+    for (int i = 0; i < job.linenumitems && i < kSlots; ++i) {
+        const QString& text = job.itemtext[std::size_t(i)];
         values.append(kind == RowKind::Csv ? csvQuoted(text) : tabSafe(text));
     }
     stream->writeLine(values.join(kind == RowKind::Csv ? u',' : u'\t'));
 }
 
-void outputtolistbox() {
-    if (templist == nullptr) return;
-    const int row = templist->addRow(QStringLiteral("1"));
-    for (int column = 0; column < linenumitems && column < kSlots && column < templist->columnCount(); ++column)
-        templist->setCell(row, column, itemtext[std::size_t(column)]);
+void outputtolistbox(const PrintJob& job) {
+    LabelList* list = job.settings.list;
+    if (list == nullptr) return;
+    const int row = list->addRow(QStringLiteral("1"));
+    for (int column = 0; column < job.linenumitems && column < kSlots && column < list->columnCount(); ++column)
+        list->setCell(row, column, job.itemtext[std::size_t(column)]);
 }
 
 }  // namespace ambrel::parselabels

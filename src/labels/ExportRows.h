@@ -8,6 +8,8 @@
 
 namespace ambrel::parselabels {
 
+class PrintJob;
+
 // The file of a CSV or tab export: UTF-8, every line (the heading row included) ended by CR LF.
 // The file is written whole at the end of the job or not at all.
 class ExportStream {
@@ -31,16 +33,17 @@ enum class RowKind { Csv = 0, Tab = 1 };
 
 // The heading row of an export job, from the header's "<Headings=title|heading|...|>" line (the
 // first line from the layout's third on that begins "<Headings", searched up to the first empty
-// line): list mode sets the page title and the list's column headings; a CSV file gets one line
-// of the headings, each in double quotes and followed by a comma; a tab file gets none.
-void setheadings(const QString& header, OutputMode mode, ExportStream* stream);
+// line): list mode sets the page title and the job list's column headings; a CSV file gets one
+// line of the headings, each in double quotes and followed by a comma; a tab file gets none.
+void setheadings(const PrintJob& job, const QString& header);
 
-// One label's texts (itemtext 0 to linenumitems - 1) as one line of the file: CSV values in
-// double quotes with every quote inside doubled, separated by commas; tab values separated by
-// tabs, with tabs and line ends inside a value turned into blanks. Nothing without a stream.
-void outputdatatofile(ExportStream* stream, RowKind kind);
-// One label's texts as a row of the list (templist); nothing without one.
-void outputtolistbox();
+// One label's texts (the job's itemtext 0 to linenumitems - 1) as one line of its file: CSV
+// values in double quotes with every quote inside doubled, separated by commas; tab values
+// separated by tabs, with tabs and line ends inside a value turned into blanks. Nothing without
+// a file.
+void outputdatatofile(const PrintJob& job, RowKind kind);
+// One label's texts as a row of the job's list; nothing without one.
+void outputtolistbox(const PrintJob& job);
 
 // A value in CSV quotes.
 QString csvQuoted(const QString& value);

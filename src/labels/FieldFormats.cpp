@@ -2,7 +2,7 @@
 
 #include "core/Init.h"
 #include "labels/LabelServices.h"
-#include "labels/Parselabels.h"
+#include "labels/PrintJob.h"
 #include "labels/RelatedFields.h"
 #include "labels/WindowLink.h"
 #include "platform/Dates.h"
@@ -53,13 +53,13 @@ PlaceholderValue prompt(QString name) {
     return {.text = day ? platform::secondsText(platform::secondsSince1904(*day)) : QString()};
 }
 
-QString serialId(const QString& kind) {
+QString serialId(const PrintJob& job, const QString& kind) {
     const platform::Dictionary& settings = init::prefsdictionary;
-    return settings.text(kind + QStringLiteral("prefix")) + serialstring +
+    return settings.text(kind + QStringLiteral("prefix")) + job.serialstring +
            settings.text(kind + QStringLiteral("suffix"));
 }
 
-PlaceholderValue rawValue(const QString& name, const platform::RecordSet* record) {
+PlaceholderValue rawValue(PrintJob& job, const QString& name, const platform::RecordSet* record) {
     using platform::startsWithText;
     if (startsWithText(name, u"search")) return {.text = u'%' + platform::titleCase(window().search()) + u'%'};
     if (startsWithText(name, u"userfield")) return {.text = userField(numberAfter(name, 9))};
@@ -75,29 +75,29 @@ PlaceholderValue rawValue(const QString& name, const platform::RecordSet* record
     if (startsWithText(name, u"/d")) return {.text = platform::shortDate(now.date())};
     if (startsWithText(name, u"/s")) return {.text = platform::secondsText(now)};
     if (startsWithText(name, u"/t")) return {.text = platform::shortTime(now.time())};
-    if (startsWithText(name, u"/c")) return {.text = globcount};
+    if (startsWithText(name, u"/c")) return {.text = job.globcount};
     if (startsWithText(name, u"/v")) {
         const int n = numberAfter(name, 2);
-        return {.text = inRange(n, 0, kSlots - 1) ? globtotal[std::size_t(n)] : QString()};
+        return {.text = inRange(n, 0, kSlots - 1) ? job.globtotal[std::size_t(n)] : QString()};
     }
-    if (startsWithText(name, u"*i")) return {.text = serialId(QStringLiteral("item"))};
-    if (startsWithText(name, u"*u")) return {.text = serialId(QStringLiteral("user"))};
-    if (name.startsWith(u'<')) return {.text = relatedfieldformat(name.mid(1) + u'>', record)};
+    if (startsWithText(name, u"*i")) return {.text = serialId(job, QStringLiteral("item"))};
+    if (startsWithText(name, u"*u")) return {.text = serialId(job, QStringLiteral("user"))};
+    if (name.startsWith(u'<')) return {.text = relatedfieldformat(job, name.mid(1) + u'>', record)};
     return {};
 }
 
 }  // namespace
 
-PlaceholderValue placeholderValue(const QString& name, const platform::RecordSet* record) {
-    PlaceholderValue value = rawValue(name, record);
+PlaceholderValue placeholderValue(PrintJob& job, const QString& name, const platform::RecordSet* record) {
+    PlaceholderValue value = rawValue(job, name, record);
     if (platform::startsWithText(name, u"search")) return value;
     value.text = platform::withoutCode194(value.text);
     for (QString& entry : value.list) entry = platform::withoutCode194(entry);
     return value;
 }
 
-QString currentfieldformat(const QString& name, const platform::RecordSet* record) {
-    return placeholderValue(name, record).text;
+QString currentfieldformat(PrintJob& job, const QString& name, const platform::RecordSet* record) {
+    return placeholderValue(job, name, record).text;
 }
 
 }  // namespace ambrel::parselabels

@@ -9,6 +9,8 @@ class RecordSet;
 
 namespace ambrel::parselabels {
 
+class PrintJob;
+
 // A placeholder's value; a prompt holding a comma-separated list also keeps its entries, which a
 // query binds one by one.
 struct PlaceholderValue {
@@ -17,10 +19,10 @@ struct PlaceholderValue {
 };
 
 // The value of a placeholder name (the text after "%" in a template, or between "%<" and ">" in a
-// query): main window fields, prompts, settings, dates, counts and totals, the serial number with
-// the ID prefix and suffix, the search words, a line of the depreciation schedule or a related
-// record's field. A name it does not know, and a number outside its source, give empty text.
-PlaceholderValue placeholderValue(const QString& name, const platform::RecordSet* record);
-QString currentfieldformat(const QString& name, const platform::RecordSet* record);
+// query): main window fields, prompts, settings, dates, the job's counts and totals, its serial
+// number with the ID prefix and suffix, the search words, a line of the depreciation schedule or a
+// related record's field. A name it does not know, and a number outside its source, give empty text.
+PlaceholderValue placeholderValue(PrintJob& job, const QString& name, const platform::RecordSet* record);
+QString currentfieldformat(PrintJob& job, const QString& name, const platform::RecordSet* record);
 
 }  // namespace ambrel::parselabels

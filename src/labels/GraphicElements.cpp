@@ -16,7 +16,7 @@ namespace ambrel::parselabels {
 
 namespace {
 
-bool drawsGraphics(const Element& element) { return element.g != nullptr && thermalout != ThermalOutput::Commands; }
+bool drawsGraphics(const ElementCall& element) { return element.g != nullptr && !element.job->commands(); }
 
 // The framework's pen: a square of the pen width whose corner follows the path, so that a line
 // covers its start point and extends right and down from it. Ends in 64 bits: a layout may put
@@ -65,7 +65,7 @@ QColor colourOf(const QString& components) {
 
 }  // namespace
 
-void renderLine(const Element& element) {
+void renderLine(const ElementCall& element) {
     if (!drawsGraphics(element)) return;
     const LayoutLine& line = *element.line;
     const DeviceGeometry& geometry = *element.geometry;
@@ -75,7 +75,7 @@ void renderLine(const Element& element) {
                geometry.points(line.number(6)));
 }
 
-void renderRectangle(const Element& element) {
+void renderRectangle(const ElementCall& element) {
     if (!drawsGraphics(element)) return;
     const LayoutLine& line = *element.line;
     const DeviceGeometry& geometry = *element.geometry;
@@ -83,7 +83,7 @@ void renderRectangle(const Element& element) {
           geometry.points(line.number(6)), element.g->pen().color());
 }
 
-void renderIndicator(const Element& element) {
+void renderIndicator(const ElementCall& element) {
     if (!drawsGraphics(element)) return;
     const LayoutLine& line = *element.line;
     const DeviceGeometry& geometry = *element.geometry;
@@ -107,7 +107,7 @@ void renderIndicator(const Element& element) {
     g.setPen(Qt::black);
 }
 
-void renderPicture(const Element& element) {
+void renderPicture(const ElementCall& element) {
     if (!drawsGraphics(element)) return;
     const LayoutLine& line = *element.line;
     const QString written = line.value(6);
@@ -129,7 +129,7 @@ void renderPicture(const Element& element) {
             if (auto loaded = platform::loadPicture(path)) picture = *loaded;
         }
     }
-    currentpicture = picture;
+    element.job->currentpicture = picture;
     if (picture.isNull()) return;
     const DeviceGeometry& geometry = *element.geometry;
     element.g->drawImage(

@@ -3,7 +3,7 @@
 #include "labels/FieldFormats.h"
 #include "labels/LabelServices.h"
 #include "labels/LayoutLine.h"
-#include "labels/Parselabels.h"
+#include "labels/PrintJob.h"
 #include "labels/QueryPlaceholders.h"
 #include "labels/WindowLink.h"
 #include "platform/Numbers.h"
@@ -12,10 +12,10 @@ namespace ambrel::parselabels {
 
 namespace {
 
-void showPrompts(const LayoutLine& fields) {
+void showPrompts(const LabelDefinition& definition) {
     WindowLink& link = window();
     for (int k = 1; k <= 3; ++k) {
-        const QString prompt = fields.whole(11 + k);
+        const QString& prompt = definition.prompts[std::size_t(k - 1)];
         const QString caption = prompt.section(u'^', 0, 0);
         const QString listKind = prompt.section(u'^', 1, 1);
         if (caption.isEmpty()) continue;
@@ -40,34 +40,50 @@ void showPrompts(const LayoutLine& fields) {
 
 }  // namespace
 
-void parselabellayout(const QString& line) {
-    if (line.isEmpty()) return;
+LabelDefinition LabelDefinition::read(const QString& line) {
+    if (line.isEmpty()) return {};
     const LayoutLine fields(line);
-    ltop = fields.number(2);
-    lleft = fields.number(3);
-    lacross = platform::wholeNumber(fields.number(4));
-    ldown = platform::wholeNumber(fields.number(5));
-    lwidth = fields.number(6);
-    lheight = fields.number(7);
+    return {.given = true,
+            .top = fields.number(2),
+            .left = fields.number(3),
+            .across = platform::wholeNumber(fields.number(4)),
+            .down = platform::wholeNumber(fields.number(5)),
+            .width = fields.number(6),
+            .height = fields.number(7),
+            .query = fields.whole(8),
+            .source = fields.whole(9),
+            .pageWidth = platform::wholeNumber(fields.number(10)),
+            .pageHeight = platform::wholeNumber(fields.number(11)),
+            .prompts = {fields.whole(12), fields.whole(13), fields.whole(14)}};
+}
 
-    const QString query = fields.whole(8);
-    lsqlstr = query;
-    lsqlvalues.clear();
+void parselabellayout(PrintJob& job, const LabelDefinition& definition) {
+    if (!definition.given) return;
+    job.ltop = definition.top;
+    job.lleft = definition.left;
+    job.lacross = definition.across;
+    job.ldown = definition.down;
+    job.lwidth = definition.width;
+    job.lheight = definition.height;
+
+    const QString& query = definition.query;
+    job.lsqlstr = query;
+    job.lsqlvalues.clear();
     if (query.startsWith(u'*')) {
-        serialnumbermode = SerialMode::Serials;
+        job.serialnumbermode = SerialMode::Serials;
     } else if (!query.isEmpty()) {
-        serialnumbermode = SerialMode::Records;
+        job.serialnumbermode = SerialMode::Records;
         const BoundQuery bound = bindPlaceholders(
-            query, [](const QString& name) { return placeholderValue(name, nullptr); }, {.dateForm = true});
-        lsqlstr = bound.statement;
-        lsqlvalues = bound.values;
+            query, [&job](const QString& name) { return placeholderValue(job, name, nullptr); }, {.dateForm = true});
+        job.lsqlstr = bound.statement;
+        job.lsqlvalues = bound.values;
     }
-    currentdbstr = databaseForKey(fields.whole(9));
-    pagewidth = platform::wholeNumber(fields.number(10));
-    pageheight = platform::wholeNumber(fields.number(11));
+    job.currentdbstr = databaseForKey(definition.source);
+    job.pagewidth = definition.pageWidth;
+    job.pageheight = definition.pageHeight;
 
     window().makeSingleLine(5);
-    showPrompts(fields);
+    showPrompts(definition);
 }
 
 }  // namespace ambrel::parselabels

@@ -8,7 +8,7 @@ RecordServices::~RecordServices() = default;
 QString RecordServices::calcdepreciation(const platform::RecordSet*) { return {}; }
 QImage RecordServices::attachedPicture(const platform::RecordSet&, platform::Database&) { return {}; }
 
-ThermalPrinter::~ThermalPrinter() = default;
+ThermalSink::~ThermalSink() = default;
 LayoutDesigner::~LayoutDesigner() = default;
 
 LabelServices::LabelServices() : window(std::make_shared<DetachedWindow>()) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "labels/ThermalSink.h"
+
 #include <QImage>
 #include <QString>
 
@@ -28,34 +30,23 @@ public:
     virtual QImage attachedPicture(const platform::RecordSet& record, platform::Database& database);
 };
 
-// The thermal printer's settings window as a print reads it.
-struct ThermalSettings {
-    QString resolution = QStringLiteral("300");  // dots per inch, as listed
-    QString width1 = QStringLiteral("76");       // label width, mm
-    QString FeedLength = QStringLiteral("52");   // label length, mm
-    QString copies = QStringLiteral("1");        // prints of each label
-    QString gport;                               // the print queue
-};
-
 // The thermal printer driver: the settings window, the spool file and the printer's command
-// language. The default opens no spool file, so that nothing is printed.
-class ThermalPrinter {
+// language, which takes the labels of a print as a ThermalSink. The default opens no spool file,
+// so that nothing is printed, and drops what it is given.
+class ThermalPrinter : public ThermalSink {
 public:
-    virtual ~ThermalPrinter();
     virtual ThermalSettings settings() { return {}; }
     // Creates the spool file anew; false when it cannot, or when the commands go to the log.
     virtual bool openport() { return false; }
     virtual void closeport() {}
     virtual QString spoolFile() const { return {}; }
     virtual void sendfileprinter(const QString& /*file*/, const QString& /*queue*/) {}
-    // "width|length|graphics mode": the label start.
-    virtual void dostart(const QString& /*fields*/) {}
-    // "x|y|size||text|rotation|font|gap", positions in dots: one text element.
-    virtual void dotext(const QString& /*fields*/) {}
-    // "x|y|height|narrow|type|readable|data|rotation|": one barcode element.
-    virtual void dobarcode(const QString& /*fields*/) {}
-    // The label end with the number of copies.
-    virtual void doprin(const QString& /*copies*/) {}
+
+    void labelStart(const ThermalLabelStart& /*start*/) override {}
+    void text(const ThermalText& /*text*/) override {}
+    void barcode(const ThermalBarcode& /*barcode*/) override {}
+    void picture(const ThermalPicture& /*picture*/) override {}
+    void labelEnd(const ThermalLabelEnd& /*end*/) override {}
 };
 
 // The layout designer's outline of the element under the pointer or selected, drawn while a

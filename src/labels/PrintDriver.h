@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/Parselabels.h"
+#include "labels/PrintJob.h"
 
 #include <QString>
 #include <QVariantList>
@@ -12,24 +13,27 @@ class QPainter;
 namespace ambrel::parselabels {
 
 // What a job draws on: a painter (none for list and file jobs, which draw nothing), and for a
-// printer or PDF the way to the next page and the pages the operator chose (a last page below 1
-// meaning all).
+// printer or PDF the way to the next page, the pages the operator chose (a last page below 1
+// meaning all) and the printed page's height in points.
 struct DrawingTarget {
     QPainter* painter = nullptr;
     std::function<void()> newPage;
     int firstPage = 0;
     int lastPage = 0;
+    int printHeight = 0;
+    bool onscreen = false;  // the reports page's preview
 };
 
-// Runs the layout named by labellayoutname (or savetemplate in edit mode) once: reads its label
-// definition line and header directives, opens its records (the layout's query on its database,
-// a CSV file, or a run of serial numbers from the first two prompts) and lays one label per record
-// into the grid of cells, column by column, page by page, with the page header and footer. In
-// the export modes every record becomes a row of the list or file (the file is asked for with a
-// save dialog). `query` is run when the layout has none (with `values` bound to its "?"); when
-// the layout has one, `query` is replaced by it. Offsets are points added to every position (the
-// page printer's page offsets). A second job never starts while one runs.
+// Prints the layout that the module names (labellayoutname, or savetemplate in edit mode) once,
+// through one print job (see render): on the target in the print and screen modes, into the list
+// (templist) or a file asked for with a save dialog in the export modes. `query` is run when the
+// layout has none (with `values` bound to its "?"); when the layout has one, `query` is replaced
+// by it. Offsets are points added to every position (the page printer's page offsets). A second
+// job never starts while one runs.
 void printlabel(const DrawingTarget& target, QString& query, OutputMode mode, int offsetX = 0, int offsetY = 0,
                 const QVariantList& values = {});
+// The same with every setting of the job given (the thermal road's output); the module adds the
+// edit mode, the list and the record list's page.
+void printlabel(QPainter* painter, QString& query, JobSettings settings);
 
 }  // namespace ambrel::parselabels

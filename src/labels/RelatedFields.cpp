@@ -4,12 +4,10 @@
 #include "data/Gateway.h"
 #include "labels/FieldFormats.h"
 #include "labels/LayoutLine.h"
-#include "labels/Parselabels.h"
+#include "labels/PrintJob.h"
 #include "labels/QueryPlaceholders.h"
 #include "labels/RecordText.h"
 #include "platform/Text.h"
-
-#include <array>
 
 namespace ambrel::parselabels {
 
@@ -17,21 +15,16 @@ namespace {
 
 constexpr int kSearchedSlots = 4;  // the relationship lines on layout lines 3 to 6
 
-// Relationships being looked up: a query that needs its own relationship again finds it here.
-std::array<bool, kSearchedSlots>& active() {
-    static std::array<bool, kSearchedSlots> inUse{};
-    return inUse;
-}
-
+// A relationship being looked up: a query that needs it again finds it in use.
 class ActiveSlot {
 public:
-    explicit ActiveSlot(int slot) : slot_(std::size_t(slot)) { active()[slot_] = true; }
-    ~ActiveSlot() { active()[slot_] = false; }
+    ActiveSlot(PrintJob& job, int slot) : inUse_(job.relationshipInUse[std::size_t(slot)]) { inUse_ = true; }
+    ~ActiveSlot() { inUse_ = false; }
     ActiveSlot(const ActiveSlot&) = delete;
     ActiveSlot& operator=(const ActiveSlot&) = delete;
 
 private:
-    std::size_t slot_;
+    bool& inUse_;
 };
 
 // The field's text as a related value: a "seconds" column as a short date, any other trimmed.
@@ -42,7 +35,7 @@ QString relatedText(const platform::DatabaseField& field) {
 
 }  // namespace
 
-QString relatedfieldformat(const QString& reference, const platform::RecordSet* record) {
+QString relatedfieldformat(PrintJob& job, const QString& reference, const platform::RecordSet* record) {
     const qsizetype stop = reference.indexOf(u'.');
     if (stop < 0) return {};
     const QString table = reference.left(stop);
@@ -55,29 +48,29 @@ QString relatedfieldformat(const QString& reference, const platform::RecordSet* 
 
     int slot = -1;
     for (int i = 0; i < kSearchedSlots; ++i) {
-        const QString& line = relationships[std::size_t(i)];
+        const QString& line = job.relationships[std::size_t(i)];
         if (!line.isEmpty() && platform::containsText(line, table)) {
             slot = i;
             break;
         }
     }
-    if (slot < 0 || active()[std::size_t(slot)]) return {};
-    const ActiveSlot guard(slot);
+    if (slot < 0 || job.relationshipInUse[std::size_t(slot)]) return {};
+    const ActiveSlot guard(job, slot);
 
-    const QString line = relationships[std::size_t(slot)];
+    const QString line = job.relationships[std::size_t(slot)];
     const QString key = line.section(u'|', 3, 3);
     databaseutils::Connection database;
     bool opened = false;
-    if (globd && platform::sameText(databaseForKey(key), currentdbstr)) {
-        database = globd;
+    if (job.globd && platform::sameText(databaseForKey(key), job.currentdbstr)) {
+        database = job.globd;
     } else {
         database = openLayoutDatabase(key);
         opened = database != nullptr;
     }
     if (!database) return {};
 
-    const BoundQuery query = bindPlaceholders(line.section(u'|', 2, 2),
-                                              [record](const QString& name) { return placeholderValue(name, record); });
+    const BoundQuery query = bindPlaceholders(
+        line.section(u'|', 2, 2), [&job, record](const QString& name) { return placeholderValue(job, name, record); });
     QString result;
     if (auto rows = databaseutils::datasqlselect(*database, query.statement, query.values)) {
         if (!rows->eof()) {

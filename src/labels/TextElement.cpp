@@ -1,6 +1,7 @@
 #include "labels/Elements.h"
 
 #include "labels/LabelServices.h"
+#include "labels/TextDrawing.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -56,6 +57,18 @@ int widest(const QFontMetrics& metrics, const QStringList& lines) {
     return width;
 }
 
+// Whether the line surely fits the width without laying it out to measure it (most labels' texts
+// do): its characters' own advances leave a quarter of them to spare. Kerning and ligatures of the
+// Latin scripts never widen a line that much; a line of another script, or with a tab, is measured.
+bool surelyFits(const QFontMetrics& metrics, const QString& line, int width) {
+    qint64 sum = 0;
+    for (const QChar c : line) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x250) return false;
+        sum += metrics.horizontalAdvance(c);
+    }
+    return sum + sum / 4 + 2 <= width;
+}
+
 // One line spacing further down; false past the last coordinate, where no page reaches.
 bool lineBelow(int& baseline, int spacing) {
     if (baseline > std::numeric_limits<int>::max() - spacing) return false;
@@ -79,7 +92,7 @@ void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QS
             bool more = true;
             for (QTextLine row = layout.createLine(); more && row.isValid(); row = layout.createLine()) {
                 row.setLineWidth(width);
-                row.draw(&g, QPointF(x, double(baseline) - metrics.ascent()));
+                drawTextLine(g, row, QPointF(x, double(baseline) - metrics.ascent()));
                 more = lineBelow(baseline, spacing);
             }
             layout.endLayout();
@@ -87,15 +100,16 @@ void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QS
             continue;
         }
         // A box of no width (a line without its W field) leaves the text as long as it is.
-        const int advance = fit == Fit::Condense && width > 0 ? metrics.horizontalAdvance(line) : 0;
+        const bool measured = fit == Fit::Condense && width > 0 && !surelyFits(metrics, line, width);
+        const int advance = measured ? metrics.horizontalAdvance(line) : 0;
         if (advance > width) {
             g.save();
             g.translate(x, baseline);
             g.scale(double(width) / advance, 1.0);
-            g.drawText(0, 0, line);
+            drawText(g, QPointF(0, 0), line);
             g.restore();
         } else {
-            g.drawText(x, baseline, line);
+            drawText(g, QPointF(x, baseline), line);
         }
         if (!lineBelow(baseline, spacing)) return;
     }
@@ -103,30 +117,31 @@ void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QS
 
 }  // namespace
 
-QString replaceTextCodes(QString text, BandResources& resources) {
+QString replaceTextCodes(const PrintJob& job, QString text, BandResources& resources) {
     // The codes tell capitals apart: "/r" is one line break and "/R" two.
     text.replace(QStringLiteral("/r/r"), QStringLiteral("/r"));
     text.replace(QStringLiteral("/r"), QStringLiteral("\r"));
     text.replace(QStringLiteral("/R"), QStringLiteral("\r\r"));
-    text.replace(QStringLiteral("##"), QString::number(ipage));
+    text.replace(QStringLiteral("##"), QString::number(job.ipage));
     if (text.contains(QStringLiteral("//"))) text.replace(QStringLiteral("//"), resources.today());
-    if (!globcount.isEmpty()) text.replace(QStringLiteral("/c"), globcount);
-    if (gcalc > 0) {
+    if (!job.globcount.isEmpty()) text.replace(QStringLiteral("/c"), job.globcount);
+    if (job.gcalc > 0) {
         // Longer slot numbers first, so that "/v10" is slot 10 and not slot 1 followed by "0".
-        for (int n = std::min(gcalc, kSlots - 1); n >= 0; --n) {
-            const QString& total = globtotal[std::size_t(n)];
+        for (int n = std::min(job.gcalc, kSlots - 1); n >= 0; --n) {
+            const QString& total = job.globtotal[std::size_t(n)];
             if (!total.isEmpty()) text.replace(QStringLiteral("/v") + QString::number(n), total);
         }
     }
     return text;
 }
 
-void collect(const QString& text) {
-    if (linenumitems < 0 || linenumitems >= kSlots) return;  // a row holds at most 101 texts
-    itemtext[std::size_t(linenumitems++)] = text;
+void collect(PrintJob& job, const QString& text) {
+    if (job.linenumitems < 0 || job.linenumitems >= kSlots) return;  // a row holds at most 101 texts
+    job.itemtext[std::size_t(job.linenumitems++)] = text;
 }
 
-void renderText(const Element& element) {
+void renderText(const ElementCall& element) {
+    PrintJob& job = *element.job;
     const LayoutLine& line = *element.line;
     const DeviceGeometry& geometry = *element.geometry;
     const int w = geometry.length(line.number(4));
@@ -155,13 +170,13 @@ void renderText(const Element& element) {
 
     int x = element.x;
     const int baseline = platform::wholeNumber(double(element.y) + textSize);
-    const QString text = replaceTextCodes(element.data, *element.resources);
-    if (collects(element.mode)) {
-        collect(text);
+    const QString text = replaceTextCodes(job, element.data, *element.resources);
+    if (collects(job.mode())) {
+        collect(job, text);
         return;
     }
 
-    const bool commands = thermalout == ThermalOutput::Commands;
+    const bool commands = job.commands();
     const bool centre = platform::sameText(align, u"Centre");
     const bool right = platform::sameText(align, u"Right");
     Fit fit = Fit::Condense;
@@ -176,10 +191,13 @@ void renderText(const Element& element) {
     }
 
     if (commands) {
-        if (pageInRange()) {
-            thermal().dotext(QString::number(x) + u'|' + QString::number(baseline) + u'|' +
-                             QString::number(platform::wholeNumber(points)) + QStringLiteral("||") + text +
-                             QStringLiteral("|0|"));
+        if (ThermalSink* sink = job.settings.sink; sink != nullptr && job.pageInRange()) {
+            sink->text({.x = x,
+                        .y = baseline,
+                        .size = platform::wholeNumber(points),
+                        .text = text,
+                        .rotation = 0,
+                        .scale = job.scaler});
         }
         return;
     }

@@ -1,7 +1,6 @@
 #include "labels/ThermalRoad.h"
 
 #include "labels/LabelServices.h"
-#include "labels/Parselabels.h"
 #include "labels/PrintDriver.h"
 #include "platform/Numbers.h"
 
@@ -22,21 +21,14 @@ constexpr Resolution kResolutions[] = {{u"300", 4.16, 12}, {u"203", 2.819, 8}};
 
 }  // namespace
 
-void thermalprintlabel(int) {
-    struct BackToNormal {
-        ~BackToNormal() {
-            thermalout = ThermalOutput::Normal;
-            scaler = 1;
-        }
-    } backToNormal;
-
+void thermalprintlabel(int mode) {
     ThermalPrinter& printer = thermal();
     const ThermalSettings settings = printer.settings();
-    thermalout = ThermalOutput::Commands;
+    double scale = 1;
     int dots = 0;
     for (const Resolution& row : kResolutions) {
         if (settings.resolution == row.text) {
-            scaler = row.scale;
+            scale = row.scale;
             dots = row.dotsPerMillimetre;
         }
     }
@@ -45,7 +37,8 @@ void thermalprintlabel(int) {
     if (width <= 0 || length <= 0) return;
     QImage label(width, length, QImage::Format_Mono);
     if (label.isNull()) return;
-    label.fill(Qt::white);
+    label.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    label.fill(0);
     QPainter g(&label);
     QFont font = g.font();
     font.setBold(false);
@@ -55,7 +48,13 @@ void thermalprintlabel(int) {
 
     if (!printer.openport()) return;
     QString query;
-    printlabel({.painter = &g}, query, OutputMode::Print, 0, 0);
+    printlabel(&g, query,
+               {.mode = OutputMode::Print,
+                .thermal = mode == 1 ? ThermalOutput::Commands : ThermalOutput::Bitmap,
+                .scale = scale,
+                .sink = &printer,
+                .thermalSettings = settings,
+                .labelPicture = &label});
     printer.closeport();
     printer.sendfileprinter(printer.spoolFile(), settings.gport);
 }

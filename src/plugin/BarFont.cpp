@@ -1,5 +1,6 @@
 #include "plugin/BarFont.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace ambrel::barcodes {
@@ -51,11 +52,28 @@ constexpr std::array<char, 256> kWidthBytes = makeWidthBytes();
 const std::array<signed char, 256> BarFont::kWidths = makeTable();
 
 QByteArray BarFont::createWidthString(const QByteArray& barFont) {
-    const qsizetype zero = barFont.indexOf('\0');
-    QByteArray result = zero < 0 ? barFont : barFont.left(zero);
-    char* bytes = result.data();
-    const char* end = bytes + result.size();
-    for (; bytes != end && *bytes != kCr; ++bytes) *bytes = kWidthBytes[static_cast<unsigned char>(*bytes)];
+    const char* in = barFont.constData();
+    const auto* zero = static_cast<const char*>(std::memchr(in, 0, std::size_t(barFont.size())));
+    const qsizetype size = zero == nullptr ? barFont.size() : zero - in;
+    if (size == 0) return {};
+    const auto* cr = static_cast<const char*>(std::memchr(in, kCr, std::size_t(size)));
+    const qsizetype line = cr == nullptr ? size : cr - in;
+    // The bar line through the table, the rows after it copied.
+    QByteArray result(size, Qt::Uninitialized);
+    char* out = result.data();
+    const auto widthOf = [in](qsizetype i) { return kWidthBytes[static_cast<unsigned char>(in[i])]; };
+    qsizetype i = 0;
+    // Four reads before four writes: a write could land on the input for all the compiler knows,
+    // so one byte at a time would wait for each write before the next read.
+    for (; i + 4 <= line; i += 4) {
+        const char a = widthOf(i), b = widthOf(i + 1), c = widthOf(i + 2), d = widthOf(i + 3);
+        out[i] = a;
+        out[i + 1] = b;
+        out[i + 2] = c;
+        out[i + 3] = d;
+    }
+    for (; i < line; ++i) out[i] = widthOf(i);
+    std::memcpy(out + line, in + line, std::size_t(size - line));
     return result;
 }
 

@@ -31,15 +31,21 @@ constexpr BarcodeMethod kMethods[] = {
     {.symbology = Symbology::Ean128, .name = "EAN128", .code = 7},
 };
 
+constexpr bool inSymbologyOrder() {
+    for (std::size_t i = 0; i < std::size(kMethods); ++i) {
+        if (kMethods[i].symbology != Symbology(i)) return false;
+    }
+    return true;
+}
+static_assert(inSymbologyOrder(), "a method's row is found by its symbology's number");
+
 }  // namespace
 
 std::span<const BarcodeMethod> BarcodeMethods::all() { return kMethods; }
 
 const BarcodeMethod& BarcodeMethods::method(Symbology symbology) {
-    for (const BarcodeMethod& row : kMethods) {
-        if (row.symbology == symbology) return row;
-    }
-    return kMethods[0];
+    const auto index = static_cast<std::size_t>(symbology);
+    return index < std::size(kMethods) ? kMethods[index] : kMethods[0];
 }
 
 QByteArray BarcodeMethods::barcode(Symbology symbology, const QByteArray& data, int size, int height, int bwrs,

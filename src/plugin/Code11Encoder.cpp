@@ -39,7 +39,7 @@ QByteArray Code11Encoder::encode(const QByteArray& data, const SymbolOptions& op
     }
     line.put(glyphs.render(kStartStop));
     line.put(SymbolFrame::kQuietZone);
-    return SymbolFrame::withText(line.finish(), RowStep::Coarse, options, data);
+    return SymbolFrame::withText(line, RowStep::Coarse, options, data);
 }
 
 }  // namespace ambrel::barcodes

@@ -6,6 +6,8 @@
 #include "plugin/Gs1Filter.h"
 #include "plugin/SymbolFrame.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -41,11 +43,11 @@ constexpr std::string_view kQuietZone = ";;;;;;;";
 constexpr std::string_view kStoreMargin = ";;;";
 
 // The characters of every symbol value, and of the stop character last.
-const std::array<std::string, 107>& glyphs() {
-    static const std::array<std::string, 107> rendered = [] {
-        std::array<std::string, 107> out;
-        for (std::size_t value = 0; value < 106; ++value) out[value] = kGlyphs.render(kPatterns[value]);
-        out[106] = kGlyphs.render(kStop);
+const std::array<GlyphRun, 107>& glyphs() {
+    static const std::array<GlyphRun, 107> rendered = [] {
+        std::array<GlyphRun, 107> out;
+        for (std::size_t value = 0; value < 106; ++value) out[value] = GlyphRun::of(kGlyphs.render(kPatterns[value]));
+        out[106] = GlyphRun::of(kGlyphs.render(kStop));
         return out;
     }();
     return rendered;
@@ -77,8 +79,6 @@ QByteArray textOf(const QByteArray& text) {
 }
 
 using Prepared = std::optional<QByteArray>;
-
-Prepared asGiven(const QByteArray& data) { return data; }
 
 Prepared withCheckLetter(const QByteArray& data) {
     if (data.isEmpty() || data.size() % 2 != 0 || !CheckRules::allDigits(data)) return std::nullopt;
@@ -124,7 +124,7 @@ struct FormRow {
     bool packDigits = true;
     bool pairsOnly = false;  // the whole data in code set C
     std::string_view margin = kQuietZone;
-    Prepared (*prepare)(const QByteArray& data) = &asGiven;
+    Prepared (*prepare)(const QByteArray& data) = nullptr;  // none: the data as given
 };
 
 constexpr FormRow kForms[] = {
@@ -158,10 +158,10 @@ struct Planned {
 
 Planned planFor(const FormRow& row, const QByteArray& data) {
     Planned planned;
-    const Prepared prepared = row.prepare(data);
-    if (!prepared) return planned;
+    const Prepared prepared = row.prepare != nullptr ? row.prepare(data) : std::nullopt;
+    if (row.prepare != nullptr && !prepared) return planned;
     QByteArray unescaped;
-    if (!Code128Plan::unescape(*prepared, &unescaped, &planned.text)) return planned;
+    if (!Code128Plan::unescape(prepared ? *prepared : data, &unescaped, &planned.text)) return planned;
     if (row.pairsOnly && (unescaped.isEmpty() || unescaped.size() % 2 != 0 || !CheckRules::allDigits(unescaped))) {
         return planned;
     }
@@ -178,17 +178,16 @@ Planned planFor(const FormRow& row, const QByteArray& data) {
     return planned;
 }
 
-}  // namespace
-
-std::vector<int> Code128Encoder::values(const Code128Plan& plan, bool gs1) {
+// Writes the symbol values of a plan from the start character to the check character, at most
+// one a step and three more; returns how many, or 0 when the plan cannot be drawn.
+qsizetype writeValues(const Code128Plan& plan, bool gs1, int* const symbols) {
     using Kind = Code128Plan::Kind;
-    std::vector<int> symbols;
-    symbols.reserve(plan.steps.size() + 4);
+    int* out = symbols;
     Set set = plan.start;
-    symbols.push_back(set == Set::C ? kStartC : set == Set::A ? kStartA : kStartB);
-    if (gs1) symbols.push_back(kFnc1);
-    const std::size_t count = plan.steps.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    *out++ = set == Set::C ? kStartC : set == Set::A ? kStartA : kStartB;
+    if (gs1) *out++ = kFnc1;
+    const qsizetype count = plan.steps.size();
+    for (qsizetype i = 0; i < count; ++i) {
         const Code128Plan::Step& step = plan.steps[i];
         switch (step.kind) {
             case Kind::Data: {
@@ -196,85 +195,104 @@ std::vector<int> Code128Encoder::values(const Code128Plan& plan, bool gs1) {
                     // Code set C holds digit pairs only.
                     if (i + 1 >= count || plan.steps[i + 1].kind != Kind::Data || !isDigit(step.byte) ||
                         !isDigit(plan.steps[i + 1].byte)) {
-                        return {};
+                        return 0;
                     }
-                    symbols.push_back((step.byte - '0') * 10 + (plan.steps[i + 1].byte - '0'));
+                    *out++ = (step.byte - '0') * 10 + (plan.steps[i + 1].byte - '0');
                     ++i;
                     break;
                 }
                 const int value = valueInSet(step.byte, set);
-                if (value < 0) return {};
-                symbols.push_back(value);
+                if (value < 0) return 0;
+                *out++ = value;
                 break;
             }
             case Kind::Shift: {
                 // The next character in the other of sets A and B.
-                if (set == Set::C || i + 1 >= count || plan.steps[i + 1].kind != Kind::Data) return {};
+                if (set == Set::C || i + 1 >= count || plan.steps[i + 1].kind != Kind::Data) return 0;
                 const int value = valueInSet(plan.steps[i + 1].byte, set == Set::A ? Set::B : Set::A);
-                if (value < 0) return {};
-                symbols.push_back(kShift);
-                symbols.push_back(value);
+                if (value < 0) return 0;
+                *out++ = kShift;
+                *out++ = value;
                 ++i;
                 break;
             }
             case Kind::ToA:
-                symbols.push_back(kCodeA);
+                *out++ = kCodeA;
                 set = Set::A;
                 break;
             case Kind::ToB:
-                symbols.push_back(kCodeB);
+                *out++ = kCodeB;
                 set = Set::B;
                 break;
             case Kind::ToC:
-                symbols.push_back(kCodeC);
+                *out++ = kCodeC;
                 set = Set::C;
                 break;
             case Kind::Fnc1:
             case Kind::Separator:
-                symbols.push_back(kFnc1);
+                *out++ = kFnc1;
                 break;
             // FNC2, FNC3 and FNC4 exist in code sets A and B only; FNC4 is value 101 in A, 100 in B.
             case Kind::Fnc2:
             case Kind::Fnc3:
             case Kind::Fnc4:
-                if (set == Set::C) return {};
-                symbols.push_back(step.kind == Kind::Fnc2   ? kFnc2
-                                  : step.kind == Kind::Fnc3 ? kFnc3
-                                  : set == Set::A           ? kCodeA
-                                                            : kCodeB);
+                if (set == Set::C) return 0;
+                *out++ = step.kind == Kind::Fnc2   ? kFnc2
+                         : step.kind == Kind::Fnc3 ? kFnc3
+                         : set == Set::A           ? kCodeA
+                                                   : kCodeB;
                 break;
         }
     }
-    int sum = symbols.front();
-    for (std::size_t position = 1; position < symbols.size(); ++position) {
-        sum += symbols[position] * static_cast<int>(position % 103);
-        sum %= 103;
+    // Weighted by position modulo 103, which leaves the sum's remainder as it is; 64 bits hold the
+    // sum of any data that fits in memory.
+    qint64 sum = symbols[0];
+    int weight = 0;
+    for (const int* value = symbols + 1; value != out; ++value) {
+        if (++weight == 103) weight = 0;
+        sum += *value * weight;
     }
-    symbols.push_back(sum % 103);
+    *out++ = static_cast<int>(sum % 103);
+    return out - symbols;
+}
+
+// Label data fits the inline values; longer data goes to the heap.
+using Values = QVarLengthArray<int, 64>;
+
+Values values(const Code128Plan& plan, bool gs1) {
+    Values symbols(plan.steps.size() + 3);
+    symbols.resize(writeValues(plan, gs1, symbols.data()));
     return symbols;
 }
+
+}  // namespace
 
 std::vector<int> Code128Encoder::symbolValues(Code128Form form, const QByteArray& data) {
     const FormRow& row = formRow(form);
     const Planned planned = planFor(row, data);
-    return planned.ok ? values(planned.plan, row.gs1) : std::vector<int>{};
+    if (!planned.ok) return {};
+    const Values symbols = values(planned.plan, row.gs1);
+    return {symbols.begin(), symbols.end()};
 }
 
 QByteArray Code128Encoder::encode(Code128Form form, const QByteArray& data, const SymbolOptions& options) {
     const FormRow& row = formRow(form);
     const Planned planned = planFor(row, data);
     if (!planned.ok) return {};
-    const std::vector<int> symbols = values(planned.plan, row.gs1);
+    const Values symbols = values(planned.plan, row.gs1);
     if (symbols.empty()) return {};
 
     const auto& rendered = glyphs();
-    BarWriter line(qsizetype(symbols.size()) * 10 + 30);
+    qsizetype lineBytes = 2 * qsizetype(row.margin.size()) + rendered[106].size;
+    for (int value : symbols) lineBytes += rendered[std::size_t(value)].size;
+    const QByteArray text = textOf(planned.text);
+    BarWriter line(SymbolFrame::bytes(lineBytes, SymbolFrame::copies(RowStep::Coarse, options), 6 + text.size()));
     line.put(row.margin);
     for (int value : symbols) line.put(rendered[std::size_t(value)]);
     line.put(rendered[106]);
     line.put(row.margin);
 
-    return SymbolFrame::withText(line.finish(), RowStep::Coarse, options, textOf(planned.text));
+    return SymbolFrame::withText(line, RowStep::Coarse, options, text);
 }
 
 QByteArray Code128Encoder::ean128Encode(const QByteArray& text) {

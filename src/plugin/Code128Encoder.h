@@ -8,8 +8,6 @@
 
 namespace ambrel::barcodes {
 
-struct Code128Plan;
-
 // The Code 128 symbols: plain Code 128 and GS1-128 ("EAN-128") with code sets chosen from the
 // data, and the forms that fix the code set, complete the data with a check character, or follow
 // a store's layout.
@@ -45,9 +43,6 @@ public:
     // separator 146; digits are left unpaired. Empty for data with a byte from 128 up, which would
     // read as one of these.
     static QByteArray ean128Encode(const QByteArray& text);
-
-private:
-    static std::vector<int> values(const Code128Plan& plan, bool gs1);
 };
 
 }  // namespace ambrel::barcodes

@@ -1,5 +1,7 @@
 #include "plugin/Code128Plan.h"
 
+#include <algorithm>
+
 namespace ambrel::barcodes {
 
 namespace {
@@ -63,6 +65,12 @@ Escape escapeAt(const QByteArray& data, qsizetype i) {
 }  // namespace
 
 bool Code128Plan::unescape(const QByteArray& data, QByteArray* out, QByteArray* text) {
+    // Most data has no escape and nothing to refuse: it is its own text.
+    if (std::none_of(data.begin(), data.end(), [](char c) { return c == '\\' || isHigh(c); })) {
+        *out = data;
+        if (text != nullptr) *text = data;
+        return true;
+    }
     out->clear();
     if (text != nullptr) text->clear();
     out->reserve(data.size());
@@ -93,7 +101,9 @@ bool Code128Plan::digitsOnly(const QByteArray& data, bool gs1, char separator) {
 Code128Plan Code128Plan::make(const QByteArray& data, const Options& options) {
     Code128Plan plan;
     plan.start = options.base;
-    plan.steps.reserve(std::size_t(data.size()) + 8);
+    // At most three steps a byte: a control character between two set switches.
+    plan.steps.resize(3 * data.size());
+    Step* out = plan.steps.data();
     const auto classify = [&](char c) -> Step {
         if (c == options.separator) return {Kind::Separator, c};
         switch (c) {
@@ -112,7 +122,8 @@ Code128Plan Code128Plan::make(const QByteArray& data, const Options& options) {
 
     if (options.allowStartC && evenDigitRuns(data, options.separator)) {
         plan.start = Set::C;
-        for (char c : data) plan.steps.push_back(classify(c));
+        for (char c : data) *out++ = classify(c);
+        plan.steps.resize(out - plan.steps.data());
         return plan;
     }
 
@@ -126,7 +137,7 @@ Code128Plan Code128Plan::make(const QByteArray& data, const Options& options) {
             while (end < n && isDigit(data[end])) ++end;
             const qsizetype run = end - i;
             if (run <= 3) {
-                for (; i < end; ++i) plan.steps.push_back({Kind::Data, data[i]});
+                for (; i < end; ++i) *out++ = Step{Kind::Data, data[i]};
                 continue;
             }
             const bool leading = i == 0;
@@ -134,27 +145,28 @@ Code128Plan Code128Plan::make(const QByteArray& data, const Options& options) {
                 plan.start = Set::C;
             } else {
                 // An odd run writes its first digit in the base set and pairs the rest.
-                if (run % 2 != 0) plan.steps.push_back({Kind::Data, data[i++]});
-                plan.steps.push_back({Kind::ToC, c});
+                if (run % 2 != 0) *out++ = Step{Kind::Data, data[i++]};
+                *out++ = Step{Kind::ToC, c};
             }
             // A leading odd run's last digit follows in the base set.
             const qsizetype paired = leading && run % 2 != 0 ? end - 1 : end;
-            for (; i < paired; ++i) plan.steps.push_back({Kind::Data, data[i]});
-            if (i < n) plan.steps.push_back({toBase, data[i]});
+            for (; i < paired; ++i) *out++ = Step{Kind::Data, data[i]};
+            if (i < n) *out++ = Step{toBase, data[i]};
             continue;
         }
         if (options.controls && isControl(c) && options.base != Set::A) {
-            plan.steps.push_back({Kind::ToA, c});
-            plan.steps.push_back({Kind::Data, c});
-            plan.steps.push_back({Kind::ToB, c});
+            *out++ = Step{Kind::ToA, c};
+            *out++ = Step{Kind::Data, c};
+            *out++ = Step{Kind::ToB, c};
         } else if (options.base == Set::A && onlyInSetB(c)) {
-            plan.steps.push_back({Kind::Shift, c});
-            plan.steps.push_back({Kind::Data, c});
+            *out++ = Step{Kind::Shift, c};
+            *out++ = Step{Kind::Data, c};
         } else {
-            plan.steps.push_back(classify(c));
+            *out++ = classify(c);
         }
         ++i;
     }
+    plan.steps.resize(out - plan.steps.data());
     return plan;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-
-#include <vector>
+#include <QVarLengthArray>
 
 namespace ambrel::barcodes {
 
@@ -11,7 +10,7 @@ namespace ambrel::barcodes {
 // the digits themselves) are made from it.
 struct Code128Plan {
     enum class Set { A, B, C };
-    enum class Kind { Data, ToA, ToB, ToC, Shift, Fnc1, Fnc2, Fnc3, Fnc4, Separator };
+    enum class Kind : unsigned char { Data, ToA, ToB, ToC, Shift, Fnc1, Fnc2, Fnc3, Fnc4, Separator };
     struct Step {
         Kind kind;
         char byte;  // the data byte, or the byte the step was made from
@@ -33,7 +32,8 @@ struct Code128Plan {
     static constexpr char kFnc4 = char(133);
 
     Set start = Set::B;
-    std::vector<Step> steps;
+    // Label data fits the inline steps; longer data goes to the heap.
+    QVarLengthArray<Step, 64> steps;
 
     // Escapes in the data: "\1" to "\4" are FNC1 to FNC4, "\dNNN" the byte NNN, "\n", "\r", "\t"
     // the control characters. `text` receives the data with every escape removed. False when the

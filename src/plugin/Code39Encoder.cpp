@@ -31,13 +31,13 @@ constexpr Character kCharacters[] = {
 
 // The characters each byte writes: its nine elements and the narrow gap; empty for a byte
 // outside the set.
-using Glyphs = std::array<std::string, 256>;
+using Glyphs = std::array<GlyphRun, 256>;
 
 Glyphs makeGlyphs(const GlyphSet& set) {
     Glyphs glyphs;
     for (const Character& row : kCharacters) {
         glyphs[static_cast<unsigned char>(row.character)] =
-            set.render(row.elements) + std::string(set.space(GlyphSet::kNarrow));
+            GlyphRun::of(set.render(row.elements) + std::string(set.space(GlyphSet::kNarrow)));
     }
     return glyphs;
 }
@@ -150,26 +150,35 @@ QByteArray Code39Encoder::encode(Code39Form form, const QByteArray& data, const 
         prepared->symbol.append(*check);
         prepared->text.append(*check);
     }
+    // Read only: a loop over a shared array that may write would copy it first.
+    const QByteArray& symbol = prepared->symbol;
+    const QByteArray& text = prepared->text;
     const Glyphs& glyphs = glyphsFor(options.ratio, row.oneTwo);
     const bool skips = form == Code39Form::Plain && !options.check;
-    for (char c : prepared->symbol) {
-        if (!skips && glyphs[static_cast<unsigned char>(c)].empty()) return {};
+    if (!skips) {
+        for (char c : symbol) {
+            if (glyphs[static_cast<unsigned char>(c)].empty()) return {};
+        }
     }
 
-    const std::string& frame = glyphs[static_cast<unsigned char>(row.frame)];
-    BarWriter line((prepared->symbol.size() + 2) * qsizetype(frame.size()) + 16);
+    const GlyphRun& frame = glyphs[static_cast<unsigned char>(row.frame)];
+    const int copies = SymbolFrame::copies(RowStep::Coarse, options);
+    const qsizetype lineBytes = (symbol.size() + 2) * frame.size + 16;
+    BarWriter line(SymbolFrame::bytes(lineBytes, copies, 16 + text.size()));
     line.put(SymbolFrame::kQuietZone);
     line.put(frame);
-    for (char c : prepared->symbol) line.put(glyphs[static_cast<unsigned char>(c)]);
+    for (char c : symbol) line.put(glyphs[static_cast<unsigned char>(c)]);
     line.put(frame);
     line.put(SymbolFrame::kQuietZone);
 
-    QByteArray result =
-        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Coarse, options), 16 + prepared->text.size());
+    SymbolFrame::stack(line, copies, 16 + text.size());
     // The text section begins after the last CR whether or not text follows.
-    result.append(SymbolFrame::kQuietZone);
-    if (options.human) result.append(SymbolFrame::kTextIndent).append(prepared->text);
-    return result;
+    line.put(SymbolFrame::kQuietZone);
+    if (options.human) {
+        line.put(SymbolFrame::kTextIndent);
+        line.putBytes(text);
+    }
+    return line.finish();
 }
 
 }  // namespace ambrel::barcodes

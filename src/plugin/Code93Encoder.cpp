@@ -80,11 +80,13 @@ QByteArray Code93Encoder::encode(const QByteArray& data, const SymbolOptions& op
     line.put(kGlyphs.bar(1));  // termination bar
     line.put(SymbolFrame::kQuietZone);
 
-    QByteArray result =
-        SymbolFrame::stack(line.finish(), SymbolFrame::copies(RowStep::Fine, options), 16 + data.size());
-    result.append(SymbolFrame::kQuietZone);
-    if (options.human) result.append(SymbolFrame::kTextIndent).append(data);
-    return result;
+    SymbolFrame::stack(line, SymbolFrame::copies(RowStep::Fine, options), 16 + data.size());
+    line.put(SymbolFrame::kQuietZone);
+    if (options.human) {
+        line.put(SymbolFrame::kTextIndent);
+        line.putBytes(data);
+    }
+    return line.finish();
 }
 
 }  // namespace ambrel::barcodes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace ambrel::barcodes {
@@ -28,6 +29,8 @@ struct EanDigits {
     }
 
     static constexpr char kGuardBar = char(190);
+    // Characters per digit.
+    static constexpr std::size_t kGlyphs = 4;
 };
 
 }  // namespace ambrel::barcodes

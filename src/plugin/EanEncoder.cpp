@@ -9,6 +9,9 @@
 #include "plugin/SymbolFrame.h"
 #include "plugin/UpcE.h"
 
+#include <array>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -51,30 +54,70 @@ constexpr std::string_view kParity[10] = {
     "AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB", "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA",
 };
 
-// The bar line, and where its guard bars stand so that the text row can lengthen them.
+// The digits a symbol carries, check digit included: thirteen at most, so they stay off the heap.
+class Digits {
+public:
+    void append(std::string_view digits) {
+        std::memcpy(bytes_.data() + size_, digits.data(), digits.size());
+        size_ += qsizetype(digits.size());
+    }
+    void append(char digit) { bytes_[std::size_t(size_++)] = digit; }
+
+    char operator[](qsizetype i) const { return bytes_[std::size_t(i)]; }
+    // The digits for the rules that read a byte array; valid while this object lives.
+    QByteArray bytes() const { return QByteArray::fromRawData(bytes_.data(), size_); }
+
+    static constexpr qsizetype kCapacity = 16;
+
+private:
+    std::array<char, kCapacity> bytes_{};
+    qsizetype size_ = 0;
+};
+
+constexpr bool digitsFit() {
+    for (const FormRow& row : kForms) {
+        if (qsizetype(row.head.size()) + row.dataLength + qsizetype(row.tail.size()) + 1 > Digits::kCapacity) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(digitsFit(), "every form's digits fit their buffer");
+
+constexpr bool fourGlyphsEach() {
+    for (const auto* table : {EanDigits::kSetA, EanDigits::kSetB, EanDigits::kSetC}) {
+        for (int digit = 0; digit < 10; ++digit) {
+            if (table[digit].size() != EanDigits::kGlyphs) return false;
+        }
+    }
+    return true;
+}
+static_assert(fourGlyphsEach(), "every digit is four characters, copied as one block");
+
+// The bar line, written where the symbol's bytes begin, and where its guard bars stand so that
+// the text row can lengthen them.
 class BarLine {
 public:
-    BarLine() : writer_(80) {}
+    explicit BarLine(BarWriter& writer) : writer_(writer) {}
 
-    void margin(std::string_view glyphs) { put(glyphs); }
+    void margin(std::string_view glyphs) { writer_.put(glyphs); }
     void guard(bool centre, std::string_view glyphs) {
-        for (char c : glyphs) {
-            if (c == EanDigits::kGuardBar) {
-                auto& positions = centre ? centreGuards : edgeGuards;
-                positions.at[positions.count++] = length_;
-            }
-            put(std::string_view(&c, 1));
+        auto& positions = centre ? centreGuards : edgeGuards;
+        const qsizetype start = writer_.size();
+        std::memcpy(writer_.claim(qsizetype(glyphs.size())), glyphs.data(), glyphs.size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            if (glyphs[i] == EanDigits::kGuardBar) positions.at[positions.count++] = start + qsizetype(i);
         }
     }
     // Digits from..to of `digits`, each in the set `sets` names for it (set C when empty).
-    void digits(const QByteArray& source, qsizetype from, qsizetype to, std::string_view sets) {
-        for (qsizetype i = from; i < to; ++i) {
+    void digits(const Digits& source, qsizetype from, qsizetype to, std::string_view sets) {
+        char* out = writer_.claim(EanDigits::kGlyphs * (to - from));
+        for (qsizetype i = from; i < to; ++i, out += EanDigits::kGlyphs) {
             const char set = sets.empty() ? 'C' : sets[static_cast<std::size_t>(i - from)];
-            put(EanDigits::glyphs(set, source[i]));
+            std::memcpy(out, EanDigits::glyphs(set, source[i]).data(), EanDigits::kGlyphs);
         }
     }
-    void append(const QByteArray& glyphs) { put(std::string_view(glyphs.constData(), std::size_t(glyphs.size()))); }
-    QByteArray finish() { return writer_.finish(); }
+    void append(const QByteArray& glyphs) { writer_.putBytes(glyphs); }
 
     // Guard bars of one kind: the two or three bars of each guard, at most two guards.
     struct Positions {
@@ -85,20 +128,18 @@ public:
     Positions centreGuards;
 
 private:
-    void put(std::string_view glyphs) {
-        writer_.put(glyphs);
-        length_ += qsizetype(glyphs.size());
-    }
-
-    BarWriter writer_;
-    qsizetype length_ = 0;
+    BarWriter& writer_;
 };
+
+// The longest bar line without an add-on (EAN-13's), and room for the text row and a header.
+constexpr qsizetype kLongestLine = 67;
+constexpr qsizetype kTextRoom = 80;
 
 constexpr std::string_view kEdgeGuard = "\xbe;\xbe";
 constexpr std::string_view kCentreGuard = ";\xbe;\xbe;";
 constexpr std::string_view kUpcEEndGuard = ";\xbe;\xbe;\xbe";
 
-void ean13Line(BarLine& line, const QByteArray& digits) {
+void ean13Line(BarLine& line, const Digits& digits) {
     line.margin("?=;;;;");  // 11 modules of light margin
     line.guard(false, kEdgeGuard);
     line.digits(digits, 1, 7, kParity[digits[0] - '0']);
@@ -108,7 +149,7 @@ void ean13Line(BarLine& line, const QByteArray& digits) {
     line.margin("?=");  // 7 modules
 }
 
-void ean8Line(BarLine& line, const QByteArray& digits) {
+void ean8Line(BarLine& line, const Digits& digits) {
     line.margin("?=");
     line.guard(false, kEdgeGuard);
     line.digits(digits, 0, 4, "AAAA");
@@ -119,7 +160,7 @@ void ean8Line(BarLine& line, const QByteArray& digits) {
 }
 
 // Number system 0, six digits, check digit: only the six are drawn, in the sets the check selects.
-void upcELine(BarLine& line, const QByteArray& digits) {
+void upcELine(BarLine& line, const Digits& digits) {
     line.margin("?=;;");  // 9 modules
     line.guard(false, kEdgeGuard);
     line.digits(digits, 1, 7, UpcE::parity(digits[7]));
@@ -144,18 +185,20 @@ std::string_view textPattern(Layout layout) {
     return "a;;;;;;;bcdefg;;;;;hijklm;;;<";
 }
 
-void textRow(BarWriter& text, Layout layout, const QByteArray& digits) {
-    for (char c : textPattern(layout)) text.put(c >= 'a' && c <= 'z' ? digits[c - 'a'] : c);
+void textRow(BarWriter& text, Layout layout, const Digits& digits) {
+    const std::string_view pattern = textPattern(layout);
+    char* out = text.claim(qsizetype(pattern.size()));
+    for (char c : pattern) *out++ = c >= 'a' && c <= 'z' ? digits[c - 'a'] : c;
 }
 
-QByteArray headerOf(const FormRow& row, const QByteArray& digits, const QByteArray& taken) {
+QByteArray headerOf(const FormRow& row, const Digits& digits, const QByteArray& taken) {
     switch (row.header) {
         case Header::Isbn:
             return BookNumbers::isbn(taken);
         case Header::Issn:
             return BookNumbers::issn(taken);
         case Header::Ismn:
-            return BookNumbers::ismn(digits.left(12));
+            return BookNumbers::ismn(QByteArray(digits.bytes().constData(), 12));
         case Header::Label:
             return QByteArray(row.label.data(), qsizetype(row.label.size())) + ' ' + taken;
         case Header::None:
@@ -200,17 +243,21 @@ std::optional<QByteArray> upcEDigits(const QByteArray& data) {
 }
 
 // The digits the symbol carries, check digit included; nothing when the data cannot make them.
-std::optional<QByteArray> digitsOf(const FormRow& row, const QByteArray& data) {
-    if (row.layout == Layout::UpcE) return upcEDigits(data);
+std::optional<Digits> digitsOf(const FormRow& row, const QByteArray& data) {
+    Digits digits;
+    if (row.layout == Layout::UpcE) {
+        const std::optional<QByteArray> upcE = upcEDigits(data);
+        if (!upcE) return std::nullopt;
+        digits.append(std::string_view(upcE->constData(), std::size_t(upcE->size())));
+        return digits;
+    }
     if (data.size() < row.dataLength) return std::nullopt;
-    const QByteArray taken = data.left(row.dataLength);
-    if (!CheckRules::allDigits(taken)) return std::nullopt;
-    QByteArray digits;
-    digits.reserve(14);
-    digits.append(row.head.data(), qsizetype(row.head.size()));
+    const std::string_view taken(data.constData(), std::size_t(row.dataLength));
+    if (!CheckRules::allDigits(QByteArray::fromRawData(taken.data(), row.dataLength))) return std::nullopt;
+    digits.append(row.head);
     digits.append(taken);
-    digits.append(row.tail.data(), qsizetype(row.tail.size()));
-    digits.append(CheckRules::ean(digits));
+    digits.append(row.tail);
+    digits.append(CheckRules::ean(digits.bytes()));
     return digits;
 }
 
@@ -218,12 +265,16 @@ std::optional<QByteArray> digitsOf(const FormRow& row, const QByteArray& data) {
 
 QByteArray EanEncoder::encode(EanForm form, const QByteArray& data, const SymbolOptions& options) {
     const FormRow& row = formRow(form);
-    const std::optional<QByteArray> digits = digitsOf(row, data);
+    const std::optional<Digits> digits = digitsOf(row, data);
     if (!digits) return {};
     const bool addOn = !options.addOn.isEmpty();
     if (addOn && (row.layout == Layout::Ean8 || !EanAddOn::valid(options.addOn))) return {};
 
-    BarLine line;
+    const int extraGap = row.layout == Layout::UpcA ? EanAddOn::kUpcAExtraGap : 0;
+    const QByteArray supplement = addOn ? EanAddOn::bars(options.addOn, extraGap) : QByteArray();
+    const int copies = SymbolFrame::copies(RowStep::Retail, options);
+    BarWriter writer(SymbolFrame::bytes(kLongestLine + supplement.size(), copies, kTextRoom + supplement.size()));
+    BarLine line(writer);
     switch (row.layout) {
         case Layout::Ean8:
             ean8Line(line, *digits);
@@ -236,28 +287,24 @@ QByteArray EanEncoder::encode(EanForm form, const QByteArray& data, const Symbol
             ean13Line(line, *digits);
             break;
     }
-    const int extraGap = row.layout == Layout::UpcA ? EanAddOn::kUpcAExtraGap : 0;
-    if (addOn) line.append(EanAddOn::bars(options.addOn, extraGap));
-    const QByteArray bars = line.finish();
-    const int copies = SymbolFrame::copies(RowStep::Retail, options);
-    QByteArray result = SymbolFrame::stack(bars, copies, 80);
-    if (!options.human) return result;
+    if (addOn) line.append(supplement);
+    const qsizetype lineBytes = writer.size();
+    SymbolFrame::stack(writer, copies);
+    if (!options.human) return writer.finish();
 
     // The last copy gets long guard bars, and the text follows it.
-    char* lastCopy = result.data() + result.size() - bars.size() - 1;
+    char* lastCopy = writer.at(writer.size() - lineBytes - 1);
     for (int i = 0; i < line.centreGuards.count; ++i) lastCopy[line.centreGuards.at[i]] = BarFont::kLongGuard;
     if (row.layout != Layout::UpcA) {
         for (int i = 0; i < line.edgeGuards.count; ++i) lastCopy[line.edgeGuards.at[i]] = BarFont::kLongGuard;
     }
-    BarWriter text(60);
-    textRow(text, row.layout, *digits);
-    if (addOn) {
-        const QByteArray supplement = EanAddOn::text(options.addOn, extraGap);
-        text.put(std::string_view(supplement.constData(), std::size_t(supplement.size())));
+    textRow(writer, row.layout, *digits);
+    if (addOn) writer.putBytes(EanAddOn::text(options.addOn, extraGap));
+    if (row.header != Header::None) {
+        writer.put('\r');
+        writer.putBytes(headerOf(row, *digits, data.left(row.dataLength)));
     }
-    result.append(text.finish());
-    if (row.header != Header::None) result.append('\r').append(headerOf(row, *digits, data.left(row.dataLength)));
-    return result;
+    return writer.finish();
 }
 
 }  // namespace ambrel::barcodes

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -44,11 +46,31 @@ private:
     static std::size_t index(int width) { return static_cast<std::size_t>(width < 1 ? 0 : width > 5 ? 4 : width - 1); }
 };
 
-// Writes a bar-font line into one buffer; grows only when the estimate was short.
+// The characters of one symbol character in a slot of fixed size: a writer copies the whole slot
+// in one move (it keeps room for it) and counts only the characters, where a copy of a few bytes
+// would cost a call.
+struct GlyphRun {
+    // Code 39's characters at 3 : 1, the longest, are 16 characters.
+    static constexpr std::size_t kSlot = 16;
+
+    std::array<char, kSlot> bytes{};
+    std::uint8_t size = 0;
+
+    static GlyphRun of(std::string_view glyphs) {
+        GlyphRun run;
+        Q_ASSERT(glyphs.size() <= kSlot);
+        run.size = static_cast<std::uint8_t>(std::min(glyphs.size(), kSlot));
+        std::memcpy(run.bytes.data(), glyphs.data(), run.size);
+        return run;
+    }
+    bool empty() const { return size == 0; }
+};
+
+// Writes a bar-font string into one buffer, the bar line first; grows only when the estimate was
+// short, so that a symbol sized up front costs one allocation.
 class BarWriter {
 public:
-    explicit BarWriter(qsizetype capacity) {
-        bytes_.resize(capacity > 16 ? capacity : 16);
+    explicit BarWriter(qsizetype capacity) : bytes_(capacity > 16 ? capacity : 16, Qt::Uninitialized) {
         at_ = bytes_.data();
         end_ = at_ + bytes_.size();
     }
@@ -62,16 +84,54 @@ public:
         if (at_ == end_) grow(1);
         *at_++ = c;
     }
+    void put(const GlyphRun& run) {
+        if (end_ - at_ < qsizetype(GlyphRun::kSlot)) grow(qsizetype(GlyphRun::kSlot));
+        std::memcpy(at_, run.bytes.data(), GlyphRun::kSlot);
+        at_ += run.size;
+    }
+    void putBytes(const QByteArray& bytes) { put(std::string_view(bytes.constData(), std::size_t(bytes.size()))); }
+
+    // Room for `count` bytes, counted as written: the caller fills them through the pointer, which
+    // keeps a run of writes in registers.
+    char* claim(qsizetype count) {
+        if (end_ - at_ < count) grow(count);
+        char* claimed = at_;
+        at_ += count;
+        return claimed;
+    }
+
+    qsizetype size() const { return at_ - bytes_.constData(); }
+    char* at(qsizetype offset) { return bytes_.data() + offset; }
+
+    // Room for `more` bytes after those written.
+    void reserve(qsizetype more) {
+        if (end_ - at_ < more) resizeTo(size() + more);
+    }
+
+    // Appends `times` copies of what was written from `from` on, doubling the copied run each time
+    // so that many copies take few moves.
+    void repeat(qsizetype from, int times) {
+        const qsizetype length = size() - from;
+        reserve(length * times);
+        const char* source = bytes_.constData() + from;
+        for (qsizetype left = length * times; left > 0;) {
+            const qsizetype run = std::min<qsizetype>(left, at_ - source);
+            std::memcpy(at_, source, std::size_t(run));
+            at_ += run;
+            left -= run;
+        }
+    }
 
     QByteArray finish() {
-        bytes_.truncate(at_ - bytes_.data());
+        bytes_.truncate(size());
         return std::move(bytes_);
     }
 
 private:
-    void grow(qsizetype needed) {
-        const qsizetype used = at_ - bytes_.data();
-        bytes_.resize(2 * bytes_.size() + needed);
+    void grow(qsizetype needed) { resizeTo(2 * bytes_.size() + needed); }
+    void resizeTo(qsizetype total) {
+        const qsizetype used = size();
+        bytes_.resize(total);
         at_ = bytes_.data() + used;
         end_ = bytes_.data() + bytes_.size();
     }

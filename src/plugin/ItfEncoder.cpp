@@ -137,19 +137,18 @@ QByteArray ItfEncoder::encode(ItfForm form, const QByteArray& data, const Symbol
     line.put(kQuietZone);
     if (row.bearer) line.put(kBearerMark);
 
-    QByteArray result =
-        SymbolFrame::stack(line.finish(), SymbolFrame::copies(row.step, options), 6 + 2 * digits.size());
+    SymbolFrame::stack(line, SymbolFrame::copies(row.step, options), 6 + 2 * digits.size());
     if (options.human) {
         // The data as received (or the digits taken), then the check digit; "?" between every two.
         QByteArray shown = row.fixedDigits > 0 ? source : data;
         if (check) shown.append(digits.back());
-        result.append(SymbolFrame::kTextIndent);
+        line.put(SymbolFrame::kTextIndent);
         for (qsizetype i = 0; i < shown.size(); ++i) {
-            if (i > 0) result.append('?');
-            result.append(shown[i]);
+            if (i > 0) line.put('?');
+            line.put(shown[i]);
         }
     }
-    return result;
+    return line.finish();
 }
 
 }  // namespace ambrel::barcodes

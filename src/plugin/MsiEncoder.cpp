@@ -33,7 +33,7 @@ QByteArray MsiEncoder::encode(MsiForm form, const QByteArray& data, const Symbol
     writeBit(line, glyphs, false);
     writeBit(line, glyphs, false);
     line.put(SymbolFrame::kQuietZone);
-    return SymbolFrame::withText(line.finish(), RowStep::Fine, options, digits);
+    return SymbolFrame::withText(line, RowStep::Fine, options, digits);
 }
 
 }  // namespace ambrel::barcodes

@@ -66,7 +66,7 @@ QByteArray PlesseyEncoder::encode(const QByteArray& data, const SymbolOptions& o
     writeBit(line, glyphs, true);
     writeBit(line, glyphs, true);
 
-    return SymbolFrame::withText(line.finish(), RowStep::Fine, options, data);
+    return SymbolFrame::withText(line, RowStep::Fine, options, data);
 }
 
 }  // namespace ambrel::barcodes

@@ -1,7 +1,6 @@
 #include "plugin/SymbolFrame.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace ambrel::barcodes {
 
@@ -13,23 +12,27 @@ int SymbolFrame::copies(RowStep step, const SymbolOptions& options) {
     return static_cast<int>(wanted / line - 1);
 }
 
-QByteArray SymbolFrame::stack(const QByteArray& barLine, int copies, qsizetype extra) {
-    const qsizetype line = barLine.size() + 1;
-    QByteArray result;
-    result.reserve(line * (copies + 1) + extra);
-    result.resize(line * (copies + 1));
-    char* at = result.data();
-    std::memcpy(at, barLine.constData(), std::size_t(barLine.size()));
-    at[barLine.size()] = '\r';
-    for (int i = 1; i <= copies; ++i) std::memcpy(at + i * line, at, std::size_t(line));
-    return result;
+void SymbolFrame::stack(BarWriter& line, int copies, qsizetype extra) {
+    line.put('\r');
+    line.reserve(line.size() * copies + extra);
+    line.repeat(0, copies);
+}
+
+QByteArray SymbolFrame::withText(BarWriter& line, RowStep step, const SymbolOptions& options, const QByteArray& text) {
+    stack(line, copies(step, options), 6 + text.size());
+    if (options.human) {
+        line.put(kTextIndent);
+        line.putBytes(text);
+    }
+    return line.finish();
 }
 
 QByteArray SymbolFrame::withText(const QByteArray& barLine, RowStep step, const SymbolOptions& options,
                                  const QByteArray& text) {
-    QByteArray result = stack(barLine, copies(step, options), 6 + text.size());
-    if (options.human) result.append(kTextIndent).append(text);
-    return result;
+    const int count = copies(step, options);
+    BarWriter line(bytes(barLine.size(), count, 6 + text.size()));
+    line.putBytes(barLine);
+    return withText(line, step, options, text);
 }
 
 }  // namespace ambrel::barcodes

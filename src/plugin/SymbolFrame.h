@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugin/GlyphSet.h"
 #include "plugin/SymbolOptions.h"
 
 #include <QByteArray>
@@ -19,10 +20,16 @@ class SymbolFrame {
 public:
     static int copies(RowStep step, const SymbolOptions& options);
 
-    // The bar line, CR, and `copies` copies each followed by CR; room is kept for `extra` bytes.
-    static QByteArray stack(const QByteArray& barLine, int copies, qsizetype extra = 0);
+    // The bytes of a symbol whose bar line is `line` bytes long, with its copies and `extra` bytes
+    // after them: what a writer is sized to, so that the whole symbol is one allocation.
+    static qsizetype bytes(qsizetype line, int copies, qsizetype extra) { return (line + 1) * (copies + 1) + extra; }
+
+    // Ends the bar line that the writer holds: CR, and `copies` copies of the line each followed by
+    // CR; room is kept for `extra` bytes.
+    static void stack(BarWriter& line, int copies, qsizetype extra = 0);
 
     // The rows of a one-dimensional symbol whose text row is six one-module spaces and the text.
+    static QByteArray withText(BarWriter& line, RowStep step, const SymbolOptions& options, const QByteArray& text);
     static QByteArray withText(const QByteArray& barLine, RowStep step, const SymbolOptions& options,
                                const QByteArray& text);
 

@@ -19,8 +19,10 @@
 #include "plugin/TwoOfFiveEncoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace ambrel::barcodes {
 
@@ -114,6 +116,24 @@ constexpr SymbolForm kForms[] = {
     {.code = 36, .variation = 3, .name = "Telepen with modulo 11", .encode = &as<telepen, TelepenForm::AsciiModulo11>},
 };
 
+constexpr std::size_t kFormCount = std::size(kForms);
+
+constexpr bool sortedByNumber() {
+    for (std::size_t i = 1; i < kFormCount; ++i) {
+        if (kForms[i].code < kForms[i - 1].code) return false;
+    }
+    return true;
+}
+static_assert(sortedByNumber(), "the rows of a number follow each other");
+
+// The first row of each number, or -1, so that a symbol finds its row without a walk of the table.
+constexpr auto kFirstRows = [] {
+    std::array<int, std::size_t(kForms[kFormCount - 1].code) + 1> first{};
+    first.fill(-1);
+    for (std::size_t i = kFormCount; i-- > 0;) first[std::size_t(kForms[i].code)] = int(i);
+    return first;
+}();
+
 // Postnet's bars are glyphs without widths, 22 to the inch (USPS DMM 708).
 constexpr double kPostnetPitch = 25.4 / 22;
 
@@ -122,13 +142,12 @@ constexpr double kPostnetPitch = 25.4 / 22;
 std::span<const SymbolForm> SymbolLibrary::forms() { return kForms; }
 
 const SymbolForm* SymbolLibrary::form(int code, int variation) {
-    const SymbolForm* plain = nullptr;
-    for (const SymbolForm& row : kForms) {
-        if (row.code != code) continue;
-        if (row.variation == variation) return &row;
-        if (plain == nullptr) plain = &row;
+    if (code < 0 || std::size_t(code) >= kFirstRows.size() || kFirstRows[std::size_t(code)] < 0) return nullptr;
+    const std::size_t first = std::size_t(kFirstRows[std::size_t(code)]);
+    for (std::size_t i = first; i < kFormCount && kForms[i].code == code; ++i) {
+        if (kForms[i].variation == variation) return &kForms[i];
     }
-    return plain;
+    return &kForms[first];
 }
 
 QByteArray SymbolLibrary::encode(int code, const QByteArray& data, const SymbolOptions& options) {
@@ -137,9 +156,11 @@ QByteArray SymbolLibrary::encode(int code, const QByteArray& data, const SymbolO
     SymbolOptions clamped = options;
     clamped.height = SymbolOptions::clampHeight(options.height);
     clamped.size = SymbolOptions::clampSize(options.size);
-    const qsizetype zero = data.indexOf('\0');
-    const QByteArray result = row->encode(zero < 0 ? data : data.left(zero), clamped);
-    return options.windows1252 ? CharacterSets::macRomanToWindows1252(result) : result;
+    const char* bytes = data.constData();
+    const auto* zero = static_cast<const char*>(std::memchr(bytes, 0, std::size_t(data.size())));
+    QByteArray result = row->encode(zero == nullptr ? data : data.left(zero - bytes), clamped);
+    if (options.windows1252) return CharacterSets::macRomanToWindows1252(result);
+    return result;
 }
 
 double SymbolLibrary::nominalWidth(int code, const QByteArray& data, const SymbolOptions& options, bool withMargins) {

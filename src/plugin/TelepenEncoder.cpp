@@ -120,7 +120,7 @@ QByteArray TelepenEncoder::encode(TelepenForm form, const QByteArray& data, cons
         line.put(kGlyphs.render(std::string_view(widths.constData(), std::size_t(widths.size()))));
     }
     line.put(SymbolFrame::kQuietZone);
-    return SymbolFrame::withText(line.finish(), RowStep::Coarse, options, prepared->text);
+    return SymbolFrame::withText(line, RowStep::Coarse, options, prepared->text);
 }
 
 }  // namespace ambrel::barcodes

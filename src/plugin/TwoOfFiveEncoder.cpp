@@ -55,7 +55,7 @@ QByteArray TwoOfFiveEncoder::encode(TwoOfFiveForm form, const QByteArray& data, 
     }
     line.put(glyphs.render(row->stop));
     line.put(SymbolFrame::kQuietZone);
-    return SymbolFrame::withText(line.finish(), RowStep::Coarse, options, data);
+    return SymbolFrame::withText(line, RowStep::Coarse, options, data);
 }
 
 }  // namespace ambrel::barcodes

@@ -62,10 +62,10 @@ TEST_F(BarcodeSymbol, ModuleWidthFollowsSizeAndDevice) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.size);
-        parselabels::thermalout = row.device;
         QImage picture(1200, 100, QImage::Format_RGB32);
         QPainter painter(&picture);
-        const Symbol symbol{.widths = widths, .x = 10, .y = 5, .textSize = 8, .height = 20, .size = row.size};
+        const Symbol symbol{
+            .widths = widths, .x = 10, .y = 5, .textSize = 8, .height = 20, .size = row.size, .device = row.device};
         EXPECT_EQ(barcodes::measurecode(symbol), row.module * count);
         EXPECT_EQ(barcodes::drawcode(painter, symbol), row.module * count);
     }

@@ -11,14 +11,15 @@
 namespace ambrel::testing {
 namespace {
 
-using parselabels::globtotal;
-
 platform::MemoryRecordSet items(const QList<QVariantList>& rows) {
     return platform::MemoryRecordSet(
         {QStringLiteral("itemfield29"), QStringLiteral("itemfield30"), QStringLiteral("itemfield31")}, rows);
 }
 
-class Calculations : public LabelTest {};
+class Calculations : public LabelTest {
+protected:
+    std::array<QString, parselabels::kSlots>& globtotal = job_.globtotal;
+};
 
 TEST_F(Calculations, ExpressionsApplyOperatorsLeftToRight) {
     auto record = items({{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("2.5")}});
@@ -66,8 +67,8 @@ TEST_F(Calculations, LineCalculationsAndRunningSums) {
         {u"8.00"_qs, u"7.75"_qs, QString(), u"12.00"_qs, QString(), QString(), u"7.75"_qs},
     };
     for (const QStringList& filled : expected) {
-        parselabels::getlinecalcs(database, line, &record);
-        EXPECT_EQ(parselabels::gcalc, 8);
+        parselabels::getlinecalcs(job_, database, line, &record);
+        EXPECT_EQ(job_.gcalc, 8);
         EXPECT_EQ(QStringList(globtotal.begin() + 1, globtotal.begin() + 8), filled);
         record.moveNext();
     }
@@ -75,15 +76,16 @@ TEST_F(Calculations, LineCalculationsAndRunningSums) {
     // Sums are kept to two decimals at every label.
     globtotal.fill({});
     auto tiny = items({{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.004")}});
-    for (int i = 0; i < 5; ++i) parselabels::getlinecalcs(database, QStringLiteral("<C|q|d|sum(itemfield31)"), &tiny);
+    for (int i = 0; i < 5; ++i)
+        parselabels::getlinecalcs(job_, database, QStringLiteral("<C|q|d|sum(itemfield31)"), &tiny);
     EXPECT_EQ(globtotal[1], QStringLiteral(".00"));
 
     // Without a connection nothing happens; without a record only the slot counter starts again.
-    parselabels::gcalc = 42;
-    parselabels::getlinecalcs(nullptr, line, &record);
-    EXPECT_EQ(parselabels::gcalc, 42);
-    parselabels::getlinecalcs(database, line, nullptr);
-    EXPECT_EQ(parselabels::gcalc, 1);
+    job_.gcalc = 42;
+    parselabels::getlinecalcs(job_, nullptr, line, &record);
+    EXPECT_EQ(job_.gcalc, 42);
+    parselabels::getlinecalcs(job_, database, line, nullptr);
+    EXPECT_EQ(job_.gcalc, 1);
     databaseutils::dbclose(database);
 }
 
@@ -105,22 +107,23 @@ TEST_F(Calculations, CountsAndTotalsRunTheirQueries) {
     execute(init::itemsbase, QStringLiteral("update items set itemfield32 = '2.5' where itemfield0 = 'A2'"));
     window().fields[2] = QStringLiteral("A2");
 
-    parselabels::getglobcount(QStringLiteral("<Count|select count(*) from items|ambrelitems|>"));
-    EXPECT_EQ(parselabels::globcount, QStringLiteral("2"));
+    parselabels::getglobcount(job_, QStringLiteral("<Count|select count(*) from items|ambrelitems|>"));
+    EXPECT_EQ(job_.globcount, QStringLiteral("2"));
     parselabels::getglobcount(
-        QStringLiteral("<Count|select itemfield0 from items where itemfield0 = 'X'|ambrelitems|>"));
-    EXPECT_EQ(parselabels::globcount, QStringLiteral("2"));  // no row: the count stays
+        job_, QStringLiteral("<Count|select itemfield0 from items where itemfield0 = 'X'|ambrelitems|>"));
+    EXPECT_EQ(job_.globcount, QStringLiteral("2"));  // no row: the count stays
     // A database that does not exist gives nothing, and never ends the program.
-    parselabels::getglobcount(QStringLiteral("<Count|select 7|nosuchdatabase|>"));
-    EXPECT_EQ(parselabels::globcount, QStringLiteral("2"));
+    parselabels::getglobcount(job_, QStringLiteral("<Count|select 7|nosuchdatabase|>"));
+    EXPECT_EQ(job_.globcount, QStringLiteral("2"));
 
-    parselabels::gcalc = 0;
-    parselabels::getcalcs(QStringLiteral("<Total|select sum(itemfield32) from items|ambrelitems|>"));
-    parselabels::gcalc = 1;
+    job_.gcalc = 0;
+    parselabels::getcalcs(job_, QStringLiteral("<Total|select sum(itemfield32) from items|ambrelitems|>"));
+    job_.gcalc = 1;
     parselabels::getcalcs(
-        QStringLiteral("<Total|select itemfield32 from items where itemfield0 = '%<f2>'|ambrelitems|>"));
-    parselabels::gcalc = 2;
-    parselabels::getcalcs(QStringLiteral("<Total|select itemfield32 from items where itemfield0 = 'X'|ambrelitems|>"));
+        job_, QStringLiteral("<Total|select itemfield32 from items where itemfield0 = '%<f2>'|ambrelitems|>"));
+    job_.gcalc = 2;
+    parselabels::getcalcs(job_,
+                          QStringLiteral("<Total|select itemfield32 from items where itemfield0 = 'X'|ambrelitems|>"));
     EXPECT_EQ(globtotal[0], QStringLiteral("12.50"));
     EXPECT_EQ(globtotal[1], QStringLiteral("2.50"));
     EXPECT_EQ(globtotal[2], QString());

@@ -78,7 +78,7 @@ TEST_F(DataTemplate, PartsOfATemplate) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(builddata(row.withRecord ? &rows : nullptr, row.dataTemplate, row.withCsv ? &csv : nullptr),
+        EXPECT_EQ(builddata(job_, row.withRecord ? &rows : nullptr, row.dataTemplate, row.withCsv ? &csv : nullptr),
                   row.text);
     }
 }
@@ -92,9 +92,9 @@ TEST_F(DataTemplate, PlaceholderNames) {
     init::prefsdictionary.setValue(QStringLiteral("itemprefix"), QStringLiteral("IT"));
     init::prefsdictionary.setValue(QStringLiteral("itemsuffix"), QString());
     init::prefsdictionary.setValue(QStringLiteral("companyinfo(3)"), QStringLiteral("Main St\u00c2"));
-    parselabels::serialstring = QStringLiteral("000042");
-    parselabels::globcount = QStringLiteral("12");
-    parselabels::globtotal[2] = QStringLiteral("7.50");
+    job_.serialstring = QStringLiteral("000042");
+    job_.globcount = QStringLiteral("12");
+    job_.globtotal[2] = QStringLiteral("7.50");
     parselabels::LabelServices::current().records = std::make_shared<Schedule>();
     struct Case {
         const char* name;
@@ -129,9 +129,9 @@ TEST_F(DataTemplate, PlaceholderNames) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         window().shownPage = row.page;
-        EXPECT_EQ(currentfieldformat(QString::fromLatin1(row.name), nullptr), row.text);
+        EXPECT_EQ(currentfieldformat(job_, QString::fromLatin1(row.name), nullptr), row.text);
     }
-    EXPECT_TRUE(currentfieldformat(QStringLiteral("Depreciation-1"), nullptr).startsWith(u"Year 2024"));
+    EXPECT_TRUE(currentfieldformat(job_, QStringLiteral("Depreciation-1"), nullptr).startsWith(u"Year 2024"));
 }
 
 TEST_F(DataTemplate, PromptListsAndDates) {
@@ -153,7 +153,7 @@ TEST_F(DataTemplate, PromptListsAndDates) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.prompt.toStdString());
         window().fields[2] = row.prompt;
-        const auto value = parselabels::placeholderValue(QString::fromLatin1(row.name), nullptr);
+        const auto value = parselabels::placeholderValue(job_, QString::fromLatin1(row.name), nullptr);
         EXPECT_EQ(value.text, row.text);
         EXPECT_EQ(value.list, row.list);
     }

@@ -6,6 +6,7 @@
 #include "labels/Elements.h"
 #include "labels/LabelServices.h"
 #include "labels/LabelTest.h"
+#include "labels/Layout.h"
 #include "labels/RecordingThermal.h"
 #include "platform/MemoryRecordSet.h"
 #include "plugin/binding/Labelcodes.h"
@@ -34,9 +35,9 @@ class Elements : public LabelTest {
 protected:
     void SetUp() override {
         LabelTest::SetUp();
-        parselabels::scaler = 1;
-        parselabels::ipage = parselabels::spage = parselabels::epage = 1;
-        parselabels::LabelServices::current().thermal = thermal_;
+        job_.ipage = job_.spage = job_.epage = 1;
+        job_.settings.sink = thermal_.get();
+        job_.settings.list = &list_;
         parselabels::LabelServices::current().designer = designer_;
     }
 
@@ -47,15 +48,22 @@ protected:
         QPainter painter(&picture);
         parselabels::BandCall call = options;
         call.g = &painter;
-        call.text = text;
-        parselabels::parselabel(call);
+        job_.settings.mode = OutputMode::Screen;
+        parselabels::parselabel(job_, parselabels::Block::read(text), call);
         return picture;
     }
 
     QStringList collected(const QString& text, const platform::RecordSet* record = nullptr) {
         list_.clear();
-        parselabels::parselabel({.record = record, .text = text, .mode = OutputMode::List});
+        job_.settings.mode = OutputMode::List;
+        parselabels::parselabel(job_, parselabels::Block::read(text), {.record = record});
         return list_.rows().value(0);
+    }
+
+    // One band printed without a picture: on the thermal printer, commands.
+    void print(const QString& text, const platform::RecordSet* record = nullptr) {
+        job_.settings.mode = OutputMode::Print;
+        parselabels::parselabel(job_, parselabels::Block::read(text), {.record = record});
     }
 
     std::shared_ptr<RecordingThermal> thermal_ = std::make_shared<RecordingThermal>();
@@ -82,8 +90,11 @@ TEST_F(Elements, PositionsInDevicePixels) {
     draw(element);
     draw(element, {.bandX = 20, .bandY = 3});
     draw(QStringLiteral("<Text|X=30.5|Y=5|W=20|H=5|Data=\"x\"|Font=Arial|Size=10|Style=|Align=|Item=1>"));
-    draw(element, {.offsetX = -18, .offsetY = 10});
-    parselabels::scaler = 4.16;
+    job_.settings.offsetX = -18;
+    job_.settings.offsetY = 10;
+    draw(element);
+    job_.settings.offsetX = job_.settings.offsetY = 0;
+    job_.scaler = 4.16;
     draw(element);
     ASSERT_EQ(designer_->boxes.size(), 5);
     EXPECT_EQ(designer_->boxes[0], (QList<int>{29, 5, 56, 14, 1, 0}));        // 10.5 mm is 29.76 points
@@ -93,12 +104,12 @@ TEST_F(Elements, PositionsInDevicePixels) {
 }
 
 TEST_F(Elements, TextCodesAndAlignment) {
-    parselabels::thermalout = ThermalOutput::Commands;
-    parselabels::ipage = 3;
-    parselabels::epage = 5;
-    parselabels::globtotal[1] = QStringLiteral("1.00");
-    parselabels::globtotal[10] = QStringLiteral("10.00");
-    parselabels::gcalc = 11;
+    job_.thermalout = ThermalOutput::Commands;
+    job_.ipage = 3;
+    job_.epage = 5;
+    job_.globtotal[1] = QStringLiteral("1.00");
+    job_.globtotal[10] = QStringLiteral("10.00");
+    job_.gcalc = 11;
     const auto line = [](const QString& data, const QString& align, const QString& size = u"10"_qs) {
         // 100 pixels wide: 35.2778 mm.
         return QStringLiteral("<Text|X=0|Y=0|W=35.2778|H=5|Data=\"") + data + QStringLiteral("\"|Font=Arial|Size=") +
@@ -109,11 +120,11 @@ TEST_F(Elements, TextCodesAndAlignment) {
         arial.setPixelSize(10);
         return QFontMetrics(arial).horizontalAdvance(text);
     };
-    parselabels::parselabel({.text = line(u"Page ##"_qs, u"Centre"_qs), .mode = OutputMode::Print});
-    parselabels::parselabel({.text = line(u"ab"_qs, u"Right"_qs), .mode = OutputMode::Print});
-    parselabels::parselabel({.text = line(u"ab"_qs, u"Center"_qs), .mode = OutputMode::Print});
-    parselabels::parselabel({.text = line(u"/v10 /v1 \\M"_qs, u"Left"_qs), .mode = OutputMode::Print});
-    parselabels::parselabel({.text = line(QString(120, u'w'), u"Centre"_qs), .mode = OutputMode::Print});
+    print(line(u"Page ##"_qs, u"Centre"_qs));
+    print(line(u"ab"_qs, u"Right"_qs));
+    print(line(u"ab"_qs, u"Center"_qs));
+    print(line(u"/v10 /v1 \\M"_qs, u"Left"_qs));
+    print(line(QString(120, u'w'), u"Centre"_qs));
     EXPECT_EQ(
         thermal_->commands,
         (QStringList{QStringLiteral("text:%1|10|10||Page 3|0|").arg((100 - width(u"Page 3"_qs)) / 2),
@@ -122,13 +133,13 @@ TEST_F(Elements, TextCodesAndAlignment) {
 
     // On a 300-dpi label the size stays in points, the baseline moves by the size in dots.
     thermal_->commands.clear();
-    parselabels::scaler = 4.16;
-    parselabels::parselabel({.text = line(u"x"_qs, QString()), .mode = OutputMode::Print});
+    job_.scaler = 4.16;
+    print(line(u"x"_qs, QString()));
     EXPECT_EQ(thermal_->commands, QStringList{u"text:0|41|10||x|0|"_qs});
     // Out of the print range nothing is sent.
     thermal_->commands.clear();
-    parselabels::ipage = 6;
-    parselabels::parselabel({.text = line(u"x"_qs, QString()), .mode = OutputMode::Print});
+    job_.ipage = 6;
+    print(line(u"x"_qs, QString()));
     EXPECT_TRUE(thermal_->commands.isEmpty());
 }
 
@@ -226,20 +237,17 @@ TEST_F(Elements, ShapesPastTheLastCoordinateEndAtTheEdgeOfThePage) {
 }
 
 TEST_F(Elements, BarcodesInTheirBoxes) {
-    parselabels::thermalout = ThermalOutput::Commands;
+    job_.thermalout = ThermalOutput::Commands;
     const auto barcode = [](const QString& size, const QString& tail) {
         return QStringLiteral("<Barcode|X=0|Y=5|W=") + size + QStringLiteral("|H=20|Data=\"501234567890\"|") + tail;
     };
     const QByteArray widths =
         labelcodes::CreateWidthString(barcodes::makecode(u"Code 128"_qs, u"501234567890"_qs, 60, 20, 0, 1));
-    const int bars = barcodes::measurecode({.widths = widths, .size = 60});
-    parselabels::parselabel({.text = barcode(u"60"_qs, u"Type=Code 128|Width=76|Align=Centre|Item=10|Humans=1|"_qs),
-                             .mode = OutputMode::Print});
-    parselabels::parselabel(
-        {.text = barcode(u"40"_qs, u"Type=Code 128|Width=76|Align=|Item=10|Humans=|"_qs), .mode = OutputMode::Print});
-    parselabels::parselabel({.text = barcode(u"60"_qs, u"Type=EAN 13>"_qs), .mode = OutputMode::Print});
-    parselabels::parselabel(
-        {.text = barcode(u"60"_qs, u"Type=EAN 13|Width=76|Align=Right|Item=|Humans=1|"_qs), .mode = OutputMode::Print});
+    const int bars = barcodes::measurecode({.widths = widths, .size = 60, .device = ThermalOutput::Commands});
+    print(barcode(u"60"_qs, u"Type=Code 128|Width=76|Align=Centre|Item=10|Humans=1|"_qs));
+    print(barcode(u"40"_qs, u"Type=Code 128|Width=76|Align=|Item=10|Humans=|"_qs));
+    print(barcode(u"60"_qs, u"Type=EAN 13>"_qs));
+    print(barcode(u"60"_qs, u"Type=EAN 13|Width=76|Align=Right|Item=|Humans=1|"_qs));
     EXPECT_EQ(thermal_->commands,
               (QStringList{QStringLiteral("barcode:%1|14|20|2|Code 128|Y|501234567890|0|").arg(int((215 - bars) / 2.0)),
                            u"barcode:0|14|20|2|Code 128||501234567890|0|"_qs,
@@ -250,11 +258,11 @@ TEST_F(Elements, BarcodesInTheirBoxes) {
 
     // Bars wider than the box start left of it.
     thermal_->commands.clear();
-    parselabels::parselabel({.text = barcode(u"100"_qs, u"Type=Code 128|Width=10|Align=Right|Item=1|Humans=1|"_qs),
-                             .mode = OutputMode::Print});
+    print(barcode(u"100"_qs, u"Type=Code 128|Width=10|Align=Right|Item=1|Humans=1|"_qs));
     const int wide = barcodes::measurecode(
         {.widths = labelcodes::CreateWidthString(barcodes::makecode(u"Code 128"_qs, u"501234567890"_qs, 100, 20, 0, 1)),
-         .size = 100});
+         .size = 100,
+         .device = ThermalOutput::Commands});
     EXPECT_TRUE(thermal_->commands.value(0).startsWith(QStringLiteral("barcode:%1|").arg(28 - wide)));
 }
 
@@ -263,8 +271,8 @@ TEST_F(Elements, Ean128SeparatorsFromARecord) {
     const QString line =
         QStringLiteral("<Barcode|X=0|Y=0|W=100|H=15|Data=code|Type=EAN 128|Width=80|Align=|Item=1|Humans=1|");
     EXPECT_EQ(collected(line, &record), QStringList{u"(10)AB\u0086(21)9"_qs});
-    parselabels::thermalout = ThermalOutput::Commands;
-    parselabels::parselabel({.record = &record, .text = line, .mode = OutputMode::Print});
+    job_.thermalout = ThermalOutput::Commands;
+    print(line, &record);
     EXPECT_TRUE(thermal_->commands.value(0).contains(u"(10)AB\u0086(21)9"));
 }
 
@@ -295,12 +303,12 @@ TEST_F(Elements, IndicatorBoxesAndLines) {
     EXPECT_EQ(QColor(draw(indicator(u"IN"_qs, u"WW=1"_qs)).pixel(mmPixels(10), mmPixels(15))), QColor(Qt::green));
 
     // A 2-point rule on a 300-dpi label is 8 dots thick; in command mode it is not drawn.
-    parselabels::scaler = 4.16;
+    job_.scaler = 4.16;
     const QImage rule = draw(QStringLiteral("<Line|X=0|Y=2|W=10|H=0|WW=2||||>"));
     int thickness = 0;
     for (int y = 0; y < 60; ++y) thickness += dark(rule, 20, y);
     EXPECT_EQ(thickness, 8);
-    parselabels::thermalout = ThermalOutput::Commands;
+    job_.thermalout = ThermalOutput::Commands;
     EXPECT_FALSE(dark(draw(QStringLiteral("<Line|X=0|Y=2|W=10|H=0|WW=2||||>")), 20, 25));
 }
 
@@ -341,7 +349,7 @@ TEST_F(Elements, PicturesFromFilesOrTheRecord) {
         const QImage picture = draw(QStringLiteral("<P|X=10|Y=10|W=20|H=20|Data=") + row.data + u'|',
                                     {.record = &record, .database = database});
         EXPECT_EQ(QColor(picture.pixel(inside)), row.colour);
-        EXPECT_EQ(parselabels::currentpicture.isNull(), row.colour == Qt::white);
+        EXPECT_EQ(job_.currentpicture.isNull(), row.colour == Qt::white);
     }
     databaseutils::dbclose(database);
 }

@@ -4,9 +4,9 @@
 #include "core/Init.h"
 #include "data/Gateway.h"
 #include "data/Setup.h"
-#include "import/Importstuff.h"
 #include "labels/LabelServices.h"
 #include "labels/PrintDriver.h"
+#include "labels/Renderer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,17 +29,15 @@ void LabelTest::SetUpTestSuite() {
 void LabelTest::SetUp() {
     AppTest::SetUp();
     databaseutils::resetConnections();
-    parselabels::resetState();
     parselabels::LabelServices::reset();
-    importstuff::resetState();
     window_ = std::make_shared<parselabels::DetachedWindow>();
     parselabels::LabelServices::current().window = window_;
     parselabels::templist = &list_;
 }
 
 void LabelTest::TearDown() {
+    parselabels::templist = nullptr;
     parselabels::LabelServices::reset();
-    parselabels::resetState();
     databaseutils::resetConnections();
     AppTest::TearDown();
 }
@@ -127,19 +125,26 @@ QImage LabelTest::render(parselabels::OutputMode mode, int widthPoints, int heig
     return picture;
 }
 
-void LabelTest::renderPdf(const QString& file, double widthMm, double heightMm, parselabels::OutputMode mode,
-                          int firstPage, int lastPage) {
+parselabels::Layout LabelTest::namedLayout() {
+    return parselabels::Layout::load(parselabels::labellayoutname).valueOr(parselabels::Layout());
+}
+
+parselabels::PrintJob LabelTest::renderPdf(const QString& file, double widthMm, double heightMm,
+                                           parselabels::OutputMode mode, int firstPage, int lastPage) {
     QPdfWriter writer(file);
     writer.setPageSize(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(1200);
     QPainter painter(&writer);
     painter.scale(1200 / 72.0, 1200 / 72.0);
-    QString query;
-    parselabels::printlabel(
-        {.painter = &painter, .newPage = [&writer] { writer.newPage(); }, .firstPage = firstPage, .lastPage = lastPage},
-        query, mode);
+    parselabels::PrintJob job({.mode = mode,
+                               .firstPage = firstPage,
+                               .lastPage = lastPage,
+                               .newPage = [&writer] { writer.newPage(); },
+                               .list = &list_});
+    parselabels::render(namedLayout(), job, painter);
     painter.end();
+    return job;
 }
 
 namespace {
@@ -168,6 +173,14 @@ QString LabelTest::pdfText(const QString& file, int page) {
     return QString::fromUtf8(
         runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                               QString::number(page), file, QStringLiteral("-")}));
+}
+
+int LabelTest::pdfPageCount(const QString& file) {
+    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {file}));
+    for (const QString& line : info.split(u'\n')) {
+        if (line.startsWith(u"Pages:")) return line.mid(6).trimmed().toInt();
+    }
+    return -1;
 }
 
 QString LabelTest::savePicture(const QImage& picture, const QString& name) {

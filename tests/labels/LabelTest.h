@@ -2,8 +2,10 @@
 
 #include "data/Connections.h"
 #include "labels/DetachedWindow.h"
+#include "labels/Layout.h"
 #include "labels/MemoryList.h"
 #include "labels/Parselabels.h"
+#include "labels/PrintJob.h"
 #include "support/AppTest.h"
 #include "support/QtPrinters.h"
 
@@ -14,8 +16,8 @@
 
 namespace ambrel::testing {
 
-// The fixture of the label engine's tests: AppTest with the plug-in loaded, fresh engine state, a
-// detached main window and a list for list jobs.
+// The fixture of the label engine's tests: AppTest with the plug-in loaded, a detached main window,
+// a list for list jobs and a job for the parts of one.
 class LabelTest : public AppTest {
 protected:
     static void SetUpTestSuite();
@@ -37,19 +39,24 @@ protected:
     QList<QStringList> listRows(QString query = {});
     // A job drawn on a white picture at 72 dots per inch (one pixel a point).
     QImage render(parselabels::OutputMode mode, int widthPoints, int heightPoints, QString query = {});
-    // A job drawn into a PDF file of pages of the given size (millimetres, no margins), the
-    // painter in points as on the page printer road.
-    void renderPdf(const QString& file, double widthMm, double heightMm, parselabels::OutputMode mode,
-                   int firstPage = 0, int lastPage = 0);
+    // The layout named for the next job, as the engine reads it.
+    static parselabels::Layout namedLayout();
+    // A job of that layout drawn into a PDF file of pages of the given size (millimetres, no
+    // margins), the painter in points as on the page printer road.
+    parselabels::PrintJob renderPdf(const QString& file, double widthMm, double heightMm, parselabels::OutputMode mode,
+                                    int firstPage = 0, int lastPage = 0);
     // A page of a PDF file as a picture, through poppler's pdftoppm.
     static QImage pdfPage(const QString& file, int page, int dotsPerInch);
     // The text of a page of a PDF file, through poppler's pdftotext.
     static QString pdfText(const QString& file, int page);
+    // The number of pages of a PDF file, through poppler's pdfinfo.
+    static int pdfPageCount(const QString& file);
     // Saves a picture for looking at into the build's picture folder.
     static QString savePicture(const QImage& picture, const QString& name);
 
     std::shared_ptr<parselabels::DetachedWindow> window_;
     parselabels::MemoryList list_;
+    parselabels::PrintJob job_;
 };
 
 // Millimetres at one pixel a point.

@@ -5,6 +5,7 @@
 #include "labels/LabelServices.h"
 #include "labels/LabelTest.h"
 #include "labels/PrintDriver.h"
+#include "labels/Renderer.h"
 
 #include <functional>
 
@@ -55,11 +56,14 @@ protected:
         init::prefsdictionary.setValue(QStringLiteral("itemprefix"), QStringLiteral("IT"));
     }
 
-    // Runs the layout in list mode from fresh job state, as a new run of the program would.
+    // Runs the layout in list mode in a job of its own.
     Rows run(const QStringList& lines, const std::function<void()>& setup = {}) {
         useLayout(lines);
         if (setup) setup();
-        return listRows();
+        list_.clear();
+        job_ = parselabels::PrintJob({.mode = parselabels::OutputMode::List, .list = &list_});
+        parselabels::render(namedLayout(), job_);
+        return list_.rows();
     }
 };
 
@@ -186,14 +190,12 @@ TEST_F(LayoutFile, DirectivesElementsAndFormats) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        parselabels::resetState();
-        parselabels::templist = &list_;
         window_ = std::make_shared<parselabels::DetachedWindow>();
         parselabels::LabelServices::current().window = window_;
         init::prefsdictionary.setValue(QStringLiteral("serialdigits"), QStringLiteral("6"));
         EXPECT_EQ(run(row.lines, row.setup), row.rows);
         EXPECT_FALSE(parselabels::indraw);
-        EXPECT_EQ(parselabels::globd, nullptr);  // the job's connection is given back
+        EXPECT_EQ(job_.globd, nullptr);  // the job's connection is given back
     }
 }
 

@@ -2,6 +2,7 @@
 // from the paper's corner, and printing without the dialog.
 
 #include "core/Init.h"
+#include "labels/LabelServices.h"
 #include "labels/LabelTest.h"
 #include "labels/printer/PagePrinter.h"
 
@@ -11,10 +12,18 @@
 namespace ambrel::testing {
 namespace {
 
+// Counts the text elements drawn.
+class DrawnTexts final : public parselabels::LayoutDesigner {
+public:
+    void hiliteselection(QPainter&, int, int, int, int, int, int) override { ++count; }
+    int count = 0;
+};
+
 class PagePrinter : public LabelTest {
 protected:
     void SetUp() override {
         LabelTest::SetUp();
+        parselabels::LabelServices::current().designer = drawn_;
         writeFile(QStringLiteral("records.csv"), "R1\nR2\nR3\nR4\n");
         useLayout({QStringLiteral("<Label|T=0|L=0|A=1|D=1|W=100|H=50||") + path(u"records.csv"_qs) +
                        QStringLiteral("|PW=210|PH=297||||>"),
@@ -24,6 +33,7 @@ protected:
     }
     void TearDown() override {
         parselabels::setAltKeyForTests({});
+        parselabels::printsettings.clear();  // kept for the run, which ends here
         LabelTest::TearDown();
     }
 
@@ -38,14 +48,15 @@ protected:
             return true;
         };
     }
+
+    std::shared_ptr<DrawnTexts> drawn_ = std::make_shared<DrawnTexts>();
 };
 
 TEST_F(PagePrinter, PrintDialogPagesAndPositions) {
     const QString pdf = path(QStringLiteral("printed.pdf"));
     responder_.onPrinterDialog(printToPdf(pdf));
     parselabels::printerprintlabel();
-    EXPECT_EQ(parselabels::spage, 2);
-    EXPECT_EQ(parselabels::epage, 3);
+    EXPECT_EQ(pdfPageCount(pdf), 2);  // pages 2 and 3
     EXPECT_EQ(pdfText(pdf, 1).trimmed(), QStringLiteral("R2"));
     EXPECT_EQ(pdfText(pdf, 2).trimmed(), QStringLiteral("R3"));
     // The rule starts 10 mm from the paper's corner, whatever the printer's margins.
@@ -58,11 +69,10 @@ TEST_F(PagePrinter, PrintDialogPagesAndPositions) {
 }
 
 TEST_F(PagePrinter, DialogOrNot) {
-    // A cancelled dialog prints nothing and changes nothing.
-    parselabels::spage = parselabels::epage = 7;
+    // A cancelled dialog prints nothing.
     responder_.onPrinterDialog([](QPrinter&) { return false; });
     parselabels::printerprintlabel();
-    EXPECT_EQ(parselabels::spage, 7);
+    EXPECT_EQ(drawn_->count, 0);
 
     // Without the dialog nothing is asked; the Alt key brings the dialog back.
     init::prefsdictionary.setValue(QStringLiteral("hideprintdialog"), true);

@@ -5,8 +5,11 @@
 #include "labels/LabelServices.h"
 #include "labels/LabelTest.h"
 #include "labels/PrintDriver.h"
+#include "labels/Renderer.h"
 
 #include <QPainter>
+
+#include <optional>
 
 namespace ambrel::testing {
 namespace {
@@ -50,23 +53,27 @@ protected:
             rest);
     }
 
-    // A preview job on a picture of the background colour.
+    // A preview job of the reports page on a picture of the background colour.
     QImage preview(const QColor& background) {
         QImage picture(400, 400, QImage::Format_RGB32);
         picture.fill(background);
         QPainter painter(&picture);
         QString query;
-        parselabels::printlabel({.painter = &painter}, query, OutputMode::Screen);
+        parselabels::printlabel({.painter = &painter, .onscreen = true}, query, OutputMode::Screen);
         return picture;
     }
 
-    QString print(OutputMode mode) {
+    // A job of the named layout, or of the one given, on a picture; each new page counted.
+    parselabels::PrintJob print(OutputMode mode, parselabels::JobSettings settings = {},
+                                const std::optional<parselabels::Layout>& layout = {}) {
         QImage picture(600, 900, QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
-        QString query;
-        parselabels::printlabel({.painter = &painter, .newPage = [this] { ++outlines_->page; }}, query, mode);
-        return query;
+        settings.mode = mode;
+        settings.newPage = [this] { ++outlines_->page; };
+        parselabels::PrintJob job(settings);
+        parselabels::render(layout ? *layout : namedLayout(), job, painter);
+        return job;
     }
 
     std::shared_ptr<Outlines> outlines_ = std::make_shared<Outlines>();
@@ -77,7 +84,7 @@ TEST_F(PrintDriver, CellsFillColumnByColumnFromTheStartCell) {
     records(30, u"<Label|T=0|L=0|A=3|D=7|W=20|H=10||$CSV|PW=210|PH=297||||>"_qs);
     window().fields[0] = QStringLiteral("2");
     window().fields[1] = QStringLiteral("3");
-    print(OutputMode::Print);
+    const parselabels::PrintJob job = print(OutputMode::Print);
     QList<QList<int>> firstPage;
     for (int row = 3; row <= 7; ++row) firstPage << QList<int>{1, mmPixels(20), mmPixels(10 * (row - 1)), 0};
     for (int row = 1; row <= 7; ++row) firstPage << QList<int>{1, mmPixels(40), mmPixels(10 * (row - 1)), 0};
@@ -86,8 +93,8 @@ TEST_F(PrintDriver, CellsFillColumnByColumnFromTheStartCell) {
     EXPECT_EQ(cells.mid(0, 12), firstPage);
     EXPECT_EQ(cells.at(12), (QList<int>{2, 0, 0, 0}));  // page 2 starts at the first cell
     EXPECT_EQ(outlines_->page, 2);                      // no page after the last record
-    EXPECT_EQ(parselabels::nacross, 0);
-    EXPECT_EQ(parselabels::ndown, 0);
+    EXPECT_EQ(job.nacross, 0);
+    EXPECT_EQ(job.ndown, 0);
 
     // The start cell does not apply to lists and files.
     EXPECT_EQ(listRows().size(), 30);
@@ -96,20 +103,19 @@ TEST_F(PrintDriver, CellsFillColumnByColumnFromTheStartCell) {
 TEST_F(PrintDriver, PageRangeOfThePrintDialog) {
     records(5, u"<Label|T=0|L=0|A=1|D=1|W=50|H=20||$CSV|PW=50|PH=20||||>"_qs);
     const QString pdf = path(QStringLiteral("range.pdf"));
-    renderPdf(pdf, 50, 20, OutputMode::Print, 2, 3);
+    const parselabels::PrintJob job = renderPdf(pdf, 50, 20, OutputMode::Print, 2, 3);
     // Record 1 is laid out without output; records 2 and 3 print on two pages; 4 and 5 never.
     EXPECT_EQ(pdfText(pdf, 1).trimmed(), QStringLiteral("R2"));
     EXPECT_EQ(pdfText(pdf, 2).trimmed(), QStringLiteral("R3"));
-    EXPECT_EQ(parselabels::ipage, 4);
+    EXPECT_EQ(job.ipage, 4);
 }
 
 TEST_F(PrintDriver, PreviewShowsOnePage) {
     // A report: a white page with a black frame that moves up with the scroll; cells taller than
     // 10 mm get a grey outline.
     records(30, u"<Label|T=20|L=10|A=1|D=3|W=50|H=12||$CSV|PW=100|PH=100||||>"_qs);
-    parselabels::onscreen = true;
     window().scroll = 10;
-    print(OutputMode::Screen);
+    print(OutputMode::Screen, {.onscreen = true});
     const auto cells = outlines_->of(parselabels::Band::Body);
     EXPECT_EQ(cells.size(), 3);
     EXPECT_EQ(cells.first(), (QList<int>{1, mmPixels(10), mmPixels(10), 0}));  // 20 mm less 10 scrolled
@@ -133,7 +139,6 @@ TEST_F(PrintDriver, LabelLayoutPreviewShowsItsFirstLabel) {
     useLayout({QStringLiteral("<Label|T=20|L=10|A=1|D=1|W=30|H=15||") + path(u"records.csv"_qs) +
                    QStringLiteral("|PW=100|PH=100||||>"),
                QStringLiteral("<Text|X=0|Y=0|W=20|H=5|Data=~0|Font=Arial|Size=10|Style=|Align=|Item=1>")});
-    parselabels::onscreen = true;
     window().scroll = 5;
     const QImage picture = preview(Qt::blue);
     savePicture(picture, QStringLiteral("driver-label-preview.png"));
@@ -169,24 +174,34 @@ TEST_F(PrintDriver, HeaderAndFooterAtTheMargins) {
 
     // On a page printer the footer stands by the printable height of the page set-up, on every page.
     outlines_->cells.clear();
-    parselabels::printheight = 720;  // points: 254 mm
-    print(OutputMode::Print);
+    print(OutputMode::Print, {.printHeight = 720});  // points: 254 mm
     EXPECT_EQ(outlines_->of(parselabels::Band::Footer),
               (QList<QList<int>>{{1, mmPixels(5), mmPixels(239), 2}, {2, mmPixels(5), mmPixels(239), 2}}));
 }
 
 TEST_F(PrintDriver, EditModeDrawsTheTemplateInOneFramedCell) {
-    parselabels::editmode = true;
-    parselabels::savetemplate = QStringLiteral(
+    const QString edited = QStringLiteral(
         "<Label|T=0|L=0|A=4|D=8|W=30|H=10|select * from items|ambrelitems|PW=210|PH=297||||>\r<Title=T>\r</Header>\r"
         "<Text|X=0|Y=0|W=20|H=5|Data=\"x\"|Font=|Size=|Style=|Align=|Item=1>");
     makeDatabases();
     addItem({u"A1"_qs});
     addItem({u"A2"_qs});
-    print(OutputMode::Screen);
+    const parselabels::PrintJob job =
+        print(OutputMode::Screen, {.editMode = true}, parselabels::Layout::fromText(edited));
     EXPECT_EQ(outlines_->of(parselabels::Band::Body).size(), 1);
-    EXPECT_EQ(parselabels::lacross, 1);
-    EXPECT_EQ(parselabels::ldown, 1);
+    EXPECT_EQ(job.lacross, 1);
+    EXPECT_EQ(job.ldown, 1);
+
+    // The module's edit mode draws the text being edited instead of the layout's file.
+    parselabels::editmode = true;
+    parselabels::savetemplate = edited;
+    outlines_->cells.clear();
+    QImage picture(600, 900, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QString query;
+    parselabels::printlabel({.painter = &painter}, query, OutputMode::Screen);
+    parselabels::editmode = false;
+    EXPECT_EQ(outlines_->of(parselabels::Band::Body).size(), 1);
 }
 
 TEST_F(PrintDriver, RecordListPages) {

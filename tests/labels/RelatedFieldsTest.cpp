@@ -10,7 +10,6 @@ namespace ambrel::testing {
 namespace {
 
 using parselabels::relatedfieldformat;
-using parselabels::relationships;
 
 class RelatedFields : public LabelTest {
 protected:
@@ -19,7 +18,7 @@ protected:
         makeDatabases();
         addUser({QStringLiteral("U1"), QStringLiteral("Mr"), QStringLiteral(" Ann "), QStringLiteral("Lee")});
         addUser({QStringLiteral("U2"), QStringLiteral("Ms"), QStringLiteral("Bo"), QStringLiteral("Kim")});
-        parselabels::currentdbstr = init::itemsbase;
+        job_.currentdbstr = init::itemsbase;
     }
 
     static platform::MemoryRecordSet item(const QString& holder) {
@@ -107,22 +106,23 @@ TEST_F(RelatedFields, FindsTheRelatedRecordsField) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        relationships.fill({});
-        for (qsizetype i = 0; i < row.lines.size(); ++i) relationships[std::size_t(i)] = row.lines.at(i);
+        job_.relationships.fill({});
+        for (qsizetype i = 0; i < row.lines.size(); ++i) job_.relationships[std::size_t(i)] = row.lines.at(i);
         auto record = item(row.holder);
-        EXPECT_EQ(relatedfieldformat(row.reference, &record), row.text);
+        EXPECT_EQ(relatedfieldformat(job_, row.reference, &record), row.text);
     }
 }
 
 TEST_F(RelatedFields, TheJobsOwnDatabaseStaysOpen) {
-    parselabels::currentdbstr = init::userbase;
-    parselabels::globd = databaseutils::dbopen(init::userbase);
-    ASSERT_NE(parselabels::globd, nullptr);
-    relationships[0] = QStringLiteral("<Relationship|users|select * from users where userfield0 = 'U2'|ambrelusers|>");
+    job_.currentdbstr = init::userbase;
+    job_.globd = databaseutils::dbopen(init::userbase);
+    ASSERT_NE(job_.globd, nullptr);
+    job_.relationships[0] =
+        QStringLiteral("<Relationship|users|select * from users where userfield0 = 'U2'|ambrelusers|>");
     auto record = item(QStringLiteral("U2"));
-    EXPECT_EQ(relatedfieldformat(QStringLiteral("users.userfield2>"), &record), QStringLiteral("Bo"));
-    EXPECT_TRUE(parselabels::globd->isOpen());
-    databaseutils::dbclose(parselabels::globd);
+    EXPECT_EQ(relatedfieldformat(job_, QStringLiteral("users.userfield2>"), &record), QStringLiteral("Bo"));
+    EXPECT_TRUE(job_.globd->isOpen());
+    databaseutils::dbclose(job_.globd);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The thermal print road: command mode at the printer's scale, each label framed by its start
-// and end commands, the spool file handed to the queue, and normal output afterwards.
+// and end commands, the spool file handed to the queue, and normal output afterwards; picture
+// output hands over each label as drawn.
 
 #include "labels/LabelTest.h"
 #include "labels/RecordingThermal.h"
 #include "labels/ThermalRoad.h"
 #include "platform/Numbers.h"
+
+#include <QPainter>
 
 namespace ambrel::testing {
 namespace {
@@ -31,10 +34,14 @@ protected:
 
     static int dots(double mm, double scale) { return platform::wholeNumber(mm / 25.4 * 72 * scale); }
 
+    // The layout drawn on a picture by the page printer road's mode.
+    QImage drawn() { return render(parselabels::OutputMode::Print, 300, 200); }
+
     std::shared_ptr<RecordingThermal> driver_ = std::make_shared<RecordingThermal>();
 };
 
 TEST_F(Thermal, EveryLabelBecomesCommands) {
+    const QImage before = drawn();
     parselabels::thermalprintlabel(1);
     const double scale = 4.16;
     // The header's title line is a text of its own; the rule draws nothing in command mode.
@@ -49,11 +56,27 @@ TEST_F(Thermal, EveryLabelBecomesCommands) {
     const QStringList expected = label(u"A1"_qs) + label(u"A2"_qs) + QStringList{u"close"_qs, u"send:spool>Labels"_qs};
     EXPECT_EQ(driver_->commands, expected);
     for (const double during : driver_->scales) EXPECT_EQ(during, scale);
-    EXPECT_EQ(parselabels::thermalout, parselabels::ThermalOutput::Normal);
-    EXPECT_EQ(parselabels::scaler, 1);
+    // Afterwards the layout is drawn as before, at scale 1, and nothing goes to the printer.
+    driver_->commands.clear();
+    EXPECT_EQ(drawn(), before);
+    EXPECT_TRUE(driver_->commands.isEmpty());
+}
+
+TEST_F(Thermal, PictureOutputSendsEachLabelDrawn) {
+    parselabels::thermalprintlabel(0);
+    // 76 by 52 mm at 12 dots a millimetre, one picture a label; the rule is drawn.
+    EXPECT_EQ(driver_->commands,
+              (QStringList{u"picture:912x624"_qs, u"picture:912x624"_qs, u"close"_qs, u"send:spool>Labels"_qs}));
+    ASSERT_EQ(driver_->pictures.size(), 2);
+    savePicture(driver_->pictures.at(0), QStringLiteral("thermal-picture-1.png"));
+    savePicture(driver_->pictures.at(1), QStringLiteral("thermal-picture-2.png"));
+    EXPECT_TRUE(
+        dark(driver_->pictures.at(0).convertToFormat(QImage::Format_RGB32), dots(20, 4.16), dots(30, 4.16) + 2));
+    EXPECT_NE(driver_->pictures.at(0), driver_->pictures.at(1));  // A1 and A2, each on a blank label
 }
 
 TEST_F(Thermal, ResolutionsAndSizes) {
+    const QImage before = drawn();
     driver_->settings_.resolution = QStringLiteral("203");
     parselabels::thermalprintlabel(1);
     ASSERT_FALSE(driver_->scales.isEmpty());
@@ -82,8 +105,8 @@ TEST_F(Thermal, ResolutionsAndSizes) {
         parselabels::thermalprintlabel(1);
         EXPECT_TRUE(driver_->commands.isEmpty());  // nothing written, nothing sent
         EXPECT_EQ(driver_->opened, !row.portOpens);
-        EXPECT_EQ(parselabels::thermalout, parselabels::ThermalOutput::Normal);
-        EXPECT_EQ(parselabels::scaler, 1);
+        EXPECT_EQ(drawn(), before);  // normal output at scale 1
+        EXPECT_TRUE(driver_->commands.isEmpty());
     }
 }
 

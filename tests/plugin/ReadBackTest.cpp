@@ -82,6 +82,13 @@ const Row kRows[] = {
      {"Code128", "AB1234CD56789ef"}},
     {"Code 128 digit pair 95", &Barcode_Code128, "12959506", {"CODE-128", "12959506"}, {"Code128", "12959506"}},
     {"Code 128 control in set A", &Barcode_Code128, "A\\tB\\r", {"CODE-128", "A\tB\r"}, {"Code128", "A\tB\r"}},
+    // 152 symbol characters, each tab between two set switches: the check weights start again
+    // after 102, and the plan outgrows the room kept for label data.
+    {"Code 128 past 102 symbol characters",
+     &Barcode_Code128,
+     QByteArray("a\tb").repeated(30),
+     {"CODE-128", QByteArray("a\tb").repeated(30)},
+     {"Code128", QByteArray("a\tb").repeated(30)}},
     {"Code 128 FNC4",
      &Barcode_Code128,
      "A\\4B",

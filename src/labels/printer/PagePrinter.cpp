@@ -101,15 +101,13 @@ void printerprintlabel() {
     const QRectF page = printer.pageRect(QPrinter::Point);
     const int pageLeft = platform::wholeNumber(paper.left() - page.left());
     const int pageTop = platform::wholeNumber(paper.top() - page.top());
-    printheight = platform::wholeNumber(paper.height());
-    spage = printer.fromPage();
-    epage = printer.toPage() < 1 ? 65535 : printer.toPage();
 
     QString query;
     printlabel({.painter = &painter,
                 .newPage = [&printer] { printer.newPage(); },
                 .firstPage = printer.fromPage(),
-                .lastPage = printer.toPage()},
+                .lastPage = printer.toPage(),
+                .printHeight = platform::wholeNumber(paper.height())},
                query, OutputMode::Print, pageLeft, pageTop);
     painter.end();
 }

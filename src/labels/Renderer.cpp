@@ -1,0 +1,400 @@
+#include "labels/Renderer.h"
+
+#include "core/Init.h"
+#include "data/Gateway.h"
+#include "import/CSVRecordSet.h"
+#include "labels/BandRenderer.h"
+#include "labels/Calculations.h"
+#include "labels/ExportRows.h"
+#include "labels/LabelDefinition.h"
+#include "labels/LabelList.h"
+#include "labels/LabelServices.h"
+#include "labels/Layout.h"
+#include "labels/PrintJob.h"
+#include "labels/QueryPlaceholders.h"
+#include "labels/WindowLink.h"
+#include "platform/Numbers.h"
+
+#include <QPainter>
+
+#include <memory>
+
+namespace ambrel::parselabels {
+
+namespace {
+
+constexpr int kAllPages = 65535;
+constexpr int kFirst200 = 24;
+constexpr int kPrevious200 = 25;
+constexpr int kNext200 = 26;
+
+int wholeOf(const QString& text) { return platform::wholeNumber(platform::leadingNumber(text)); }
+
+// One run of a job over a layout.
+class JobRun {
+public:
+    JobRun(const Layout& layout, PrintJob& job, QPainter* painter) : layout_(layout), job_(job), painter_(painter) {}
+
+    void run();
+
+private:
+    int px(double mm) const { return platform::wholeNumber(mm / 25.4 * 72 * job_.scaler); }
+    void readDirectives();
+    void drawPreviewBackground();
+    bool openSource();
+    void skipToListPage();
+    bool hasRecords() const;
+    int repeatFromLabel() const;
+    void repeatFromField(int& count) const;
+    void runPages();
+    void endLabel();
+    void drawPage(QPainter* g);
+    void drawCell(QPainter* g, double x, double y);
+    bool finishRecord();  // true when the data is used up
+    void renderBand(QPainter* g, const Block& block, int x, int y, Band band);
+    void closeSource();
+
+    const platform::RecordSet* record() const { return rows_.get(); }
+
+    const Layout& layout_;
+    PrintJob& job_;
+    QPainter* painter_;
+
+    int leftMargin_ = 0;
+    int topMargin_ = 0;
+    int scroll_ = 0;
+    QString repeatField_;
+    int repeatCount_ = 1;
+    std::unique_ptr<platform::RecordSet> rows_;
+    std::unique_ptr<importstuff::CSVRecordSet> csv_;
+    bool sourceWasEmpty_ = true;
+    int consumed_ = 0;
+    bool listFull_ = false;
+    qint64 serial_ = 0;
+    qint64 lastSerial_ = 0;
+    int serialDigits_ = 0;
+};
+
+void JobRun::run() {
+    const OutputMode mode = job_.mode();
+    if (mode == OutputMode::Print) {
+        job_.spage = job_.settings.firstPage;
+        job_.epage = job_.settings.lastPage < 1 ? kAllPages : job_.settings.lastPage;
+    } else if (mode == OutputMode::Screen) {
+        job_.spage = job_.epage = 1;
+    } else {
+        // Lists and files take every record, page after page of the grid.
+        job_.spage = 1;
+        job_.epage = kAllPages;
+    }
+
+    WindowLink& link = window();
+    leftMargin_ = wholeOf(link.margin(1));
+    topMargin_ = wholeOf(link.margin(0));
+    scroll_ = job_.settings.onscreen ? link.previewScroll() : 0;
+    topMargin_ -= scroll_;
+    if (mode == OutputMode::Print || mode == OutputMode::Screen) {
+        job_.nacross = std::max(0, wholeOf(link.labstart(0)) - 1);
+        job_.ndown = std::max(0, wholeOf(link.labstart(1)) - 1);
+    }
+
+    // A missing or empty layout has nothing to print: nothing of an earlier job is used.
+    if (layout_.isBlank()) return;
+
+    parselabellayout(job_, layout_.definition());
+    job_.iscsv = !isConfiguredDatabase(job_.currentdbstr);
+    if (job_.serialnumbermode == SerialMode::Serials) {
+        serialDigits_ = wholeOf(init::prefsdictionary.text(QStringLiteral("serialdigits")));
+        job_.serialstring = (QString(21, u'0') + link.labstart(2)).right(std::max(0, serialDigits_));
+        serial_ = platform::leadingInteger(link.labstart(2));
+        lastSerial_ = platform::leadingInteger(link.labstart(3));
+    }
+    if (!job_.lsqlstr.isEmpty() && !job_.lsqlstr.startsWith(u'*')) {
+        job_.settings.query = job_.lsqlstr;
+        job_.settings.values = job_.lsqlvalues;
+    }
+
+    readDirectives();
+    if (mode == OutputMode::Screen) drawPreviewBackground();
+
+    if (job_.currentdbstr.isEmpty() && job_.serialnumbermode == SerialMode::Records) return;
+    if (!openSource()) return;
+    if (mode == OutputMode::List) skipToListPage();
+    if (hasRecords()) {
+        if (collects(mode) && !layout_.header().isEmpty()) setheadings(job_, layout_.header().text());
+        // The first record's count; every later record takes its own when it starts.
+        repeatCount_ = repeatFromLabel();
+        repeatFromField(repeatCount_);
+        runPages();
+    }
+    closeSource();
+}
+
+void JobRun::readDirectives() {
+    LabelList* list = job_.settings.list;
+    if (list != nullptr) list->setColumnWidths(QStringLiteral("10%,30%,30%,30%,100%"));
+    job_.gcalc = 0;
+    for (const Directive& directive : layout_.directives()) {
+        const QString& line = directive.text;
+        switch (directive.kind) {
+            case DirectiveKind::Relationship:
+                // Slot: the line number less 3.
+                if (const int slot = directive.line - 2; slot < kRelationshipSlots)
+                    job_.relationships[std::size_t(slot)] = line;
+                break;
+            case DirectiveKind::Colwidths:
+                if (list != nullptr) {
+                    QString widths = line.mid(11);
+                    widths.chop(2);
+                    list->setColumnWidths(widths.replace(u'|', u','));
+                }
+                break;
+            case DirectiveKind::Repeat:
+                repeatField_ = line.left(line.size() - 2).section(u'|', 1, 1);
+                break;
+            case DirectiveKind::Calculations:
+                job_.linecalcs = line;
+                break;
+            case DirectiveKind::Count:
+                getglobcount(job_, line);
+                break;
+            case DirectiveKind::Total:
+                getcalcs(job_, line);
+                ++job_.gcalc;
+                break;
+        }
+    }
+}
+
+void JobRun::drawPreviewBackground() {
+    QPainter* g = painter_;
+    if (g == nullptr) return;
+    const QPen pen = g->pen();
+    g->setPen(QPen(Qt::black, 1));
+    if (layout_.header().isEmpty()) {
+        const QRect label(px(job_.lleft), px(job_.ltop), px(job_.lwidth), px(job_.lheight));
+        g->fillRect(label, Qt::white);
+        g->drawRect(label);
+    } else {
+        g->fillRect(0, 0, px(job_.pagewidth), px(job_.pageheight), Qt::white);
+        g->drawRect(0, platform::wholeNumber(-(scroll_ / 25.4 * 72) * job_.scaler), px(job_.pagewidth),
+                    px(job_.pageheight));
+    }
+    g->setPen(pen);
+}
+
+bool JobRun::openSource() {
+    const bool records = job_.serialnumbermode == SerialMode::Records;
+    if (records && !job_.iscsv) job_.globd = databaseutils::dbopen(job_.currentdbstr);
+    job_.ipage = 1;
+    if (!records) return true;
+    if (job_.iscsv) {
+        csv_ = std::make_unique<importstuff::CSVRecordSet>(job_.currentdbstr);
+        sourceWasEmpty_ = csv_->eof();
+        return true;
+    }
+    if (!job_.globd) return false;
+    rows_ = databaseutils::datasqlselect(*job_.globd, job_.settings.query, job_.settings.values);
+    sourceWasEmpty_ = !rows_ || rows_->eof();
+    return true;
+}
+
+bool JobRun::hasRecords() const {
+    if (job_.serialnumbermode == SerialMode::Serials) return true;
+    if (csv_) return !csv_->eof() && csv_->fieldCount() >= 1;
+    return rows_ && !rows_->eof() && rows_->fieldCount() >= 1;
+}
+
+void JobRun::skipToListPage() {
+    WindowLink& link = window();
+    const int firstRecord = job_.settings.firstRecord;
+    link.enablePaging(kFirst200, false);
+    link.enablePaging(kPrevious200, false);
+    if (firstRecord > 0) {
+        link.enablePaging(kFirst200, true);
+        link.enablePaging(kPrevious200, true);
+        while (consumed_ < firstRecord) {
+            if (csv_ && !csv_->eof()) {
+                csv_->moveNext();
+            } else if (rows_ && !rows_->eof()) {
+                rows_->moveNext();
+            } else {
+                break;
+            }
+            ++consumed_;
+        }
+    }
+    link.enablePaging(kNext200, true);
+}
+
+int JobRun::repeatFromLabel() const { return std::max(1, wholeOf(window().repeatlabel())); }
+
+void JobRun::repeatFromField(int& count) const {
+    if (repeatField_.isEmpty() || !rows_) return;
+    if (const auto field = databaseutils::getfield(rows_.get(), repeatField_))
+        count = std::max(1, platform::wholeNumber(field->doubleValue()));
+}
+
+void JobRun::renderBand(QPainter* g, const Block& block, int x, int y, Band band) {
+    parselabel(
+        job_, block,
+        {.g = g, .record = record(), .bandX = x, .bandY = y, .band = band, .database = job_.globd, .csv = csv_.get()});
+}
+
+bool JobRun::finishRecord() {
+    if (job_.serialnumbermode == SerialMode::Serials) {
+        // The counter runs on the whole number, so that a last number wider than the digits
+        // setting still ends the run.
+        if (serial_ >= lastSerial_) return true;
+        ++serial_;
+        job_.serialstring = (QString(21, u'0') + platform::integerText(serial_)).right(std::max(0, serialDigits_));
+        return false;
+    }
+    if (csv_) {
+        csv_->moveNext();
+        return csv_->eof();
+    }
+    if (rows_) {
+        rows_->moveNext();
+        return rows_->eof();
+    }
+    return true;
+}
+
+void JobRun::drawCell(QPainter* g, double x, double y) {
+    if (job_.settings.onscreen && job_.lheight > 10 && g != nullptr) {
+        const QPen pen = g->pen();
+        g->setPen(QPen(QColor(192, 192, 192), 1));
+        g->drawRect(px(x), px(y), px(job_.lwidth), px(job_.lheight));
+        g->setPen(pen);
+    }
+    if (!job_.linecalcs.isEmpty()) getlinecalcs(job_, job_.globd, job_.linecalcs, record());
+    renderBand(g, layout_.body(), platform::wholeNumber(x), platform::wholeNumber(y), Band::Body);
+    ++job_.labels;
+}
+
+void JobRun::drawPage(QPainter* g) {
+    const OutputMode mode = job_.mode();
+    const ThermalSettings& thermal = job_.settings.thermalSettings;
+    double x = job_.lleft + leftMargin_;
+    double y = job_.ltop + topMargin_;
+    if (job_.commands() && job_.pageInRange() && job_.settings.sink != nullptr)
+        job_.settings.sink->labelStart({.width = thermal.width1, .length = thermal.FeedLength, .graphicsMode = 0});
+    if (!layout_.header().isEmpty() && !collects(mode))
+        renderBand(g, layout_.header(), leftMargin_, topMargin_, Band::Header);
+    x += job_.lwidth * job_.nacross;
+    y += job_.lheight * job_.ndown;
+    if (job_.settings.editMode) {
+        job_.lacross = job_.ldown = 1;
+        if (g != nullptr) {
+            const QPen pen = g->pen();
+            g->setPen(QPen(Qt::black, 1));
+            g->drawRect(px(x), px(y), px(job_.lwidth), px(job_.lheight));
+            g->setPen(pen);
+        }
+    }
+
+    for (int column = job_.nacross + 1;
+         column <= job_.lacross && job_.serialnumbermode != SerialMode::UsedUp && !listFull_; ++column) {
+        for (int row = job_.ndown + 1; row <= job_.ldown; ++row) {
+            drawCell(g, x, y);
+            if (--repeatCount_ == 0) {
+                if (finishRecord()) {
+                    job_.serialnumbermode = SerialMode::UsedUp;
+                    break;
+                }
+                ++consumed_;
+                if (mode == OutputMode::List && consumed_ >= job_.settings.firstRecord + job_.settings.recordLimit) {
+                    listFull_ = true;
+                    break;
+                }
+                repeatCount_ = repeatFromLabel();
+                repeatFromField(repeatCount_);
+            }
+            y += job_.lheight;
+        }
+        job_.ndown = 0;
+        x += job_.lwidth;
+        y = job_.ltop + topMargin_;
+    }
+    job_.nacross = job_.ndown = 0;
+
+    if (!layout_.footer().isEmpty() && !collects(mode)) {
+        double height = job_.pageheight;
+        if (mode == OutputMode::Print) {
+            // A thermal label's page is the label itself.
+            height = job_.thermalout != ThermalOutput::Normal ? platform::leadingNumber(thermal.FeedLength)
+                                                              : job_.settings.printHeight * 25.4 / 72;
+        }
+        renderBand(g, layout_.footer(), leftMargin_,
+                   platform::wholeNumber(height - layout_.footerHeight() + topMargin_), Band::Footer);
+    }
+}
+
+// A thermal label goes to the printer after its last element: its end and copies, or the
+// picture it was drawn into, which is then blank for the next one.
+void JobRun::endLabel() {
+    ThermalSink* sink = job_.settings.sink;
+    if (sink != nullptr && job_.pageInRange()) {
+        if (job_.commands()) {
+            sink->labelEnd({.copies = job_.settings.thermalSettings.copies});
+        } else if (QImage* label = job_.settings.labelPicture; label != nullptr && painter_ != nullptr) {
+            sink->picture({.label = label->copy()});
+            painter_->save();
+            painter_->resetTransform();
+            painter_->fillRect(label->rect(), Qt::white);
+            painter_->restore();
+        }
+    }
+    ++job_.ipage;
+}
+
+void JobRun::runPages() {
+    const OutputMode mode = job_.mode();
+    // A grid without cells would lay out page after page without ever reaching a record.
+    if (!job_.settings.editMode && (job_.lacross < 1 || job_.ldown < 1)) return;
+    while (job_.serialnumbermode != SerialMode::UsedUp) {
+        const bool outputPage = mode != OutputMode::Print || job_.pageInRange();
+        QPainter* g = outputPage ? painter_ : nullptr;
+        const bool firstCell = job_.nacross == 0 && job_.ndown == 0;
+        const int cellsBefore = job_.labels;
+        drawPage(g);
+        const bool usedUp = job_.serialnumbermode == SerialMode::UsedUp;
+
+        if (job_.thermalout != ThermalOutput::Normal) {
+            endLabel();
+        } else if (mode != OutputMode::Screen && !usedUp) {
+            if (mode == OutputMode::Print && job_.spage <= job_.ipage && job_.ipage < job_.epage &&
+                job_.settings.newPage)
+                job_.settings.newPage();
+            ++job_.ipage;
+        }
+        if (mode == OutputMode::Screen || listFull_ || job_.ipage > job_.epage) break;
+        if (firstCell && job_.labels == cellsBefore) break;
+    }
+}
+
+void JobRun::closeSource() {
+    const bool atEnd = (csv_ && csv_->eof()) || (rows_ && rows_->eof());
+    if (job_.mode() == OutputMode::List && atEnd) window().enablePaging(kNext200, false);
+    if (csv_ && !sourceWasEmpty_) csv_->close();
+    if (rows_ && !sourceWasEmpty_) rows_->close();
+    rows_.reset();
+    csv_.reset();
+    if (job_.globd) databaseutils::dbclose(job_.globd);
+    job_.globd.reset();
+}
+
+void start(const Layout& layout, PrintJob& job, QPainter* painter) {
+    // Every job starts from a cleared state; only what its caller decided stays.
+    job = PrintJob(job.settings);
+    JobRun(layout, job, painter).run();
+}
+
+}  // namespace
+
+void render(const Layout& layout, PrintJob& job, QPainter& painter) { start(layout, job, &painter); }
+
+void render(const Layout& layout, PrintJob& job) { start(layout, job, nullptr); }
+
+}  // namespace ambrel::parselabels

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// What a print job hands the thermal printer, one call per part of a label: its start, each text
+// and barcode, the whole label as a picture (picture output), and its end with the copies wanted.
+// The printer's driver turns them into its command language.
+namespace ambrel::parselabels {
+
+// The thermal printer's settings window as a print reads it.
+struct ThermalSettings {
+    QString resolution = QStringLiteral("300");  // dots per inch, as listed
+    QString width1 = QStringLiteral("76");       // label width, mm
+    QString FeedLength = QStringLiteral("52");   // label length, mm
+    QString copies = QStringLiteral("1");        // prints of each label
+    QString gport;                               // the print queue
+};
+
+struct ThermalLabelStart {
+    QString width;  // mm, as the settings hold them
+    QString length;
+    int graphicsMode = 0;  // 0 for commands, else a picture follows
+};
+
+struct ThermalText {
+    int x = 0;         // left edge, dots
+    int y = 0;         // foot of the first line, dots
+    int size = 0;      // points
+    QString text;      // lines separated by CR
+    int rotation = 0;  // degrees
+    double scale = 1;  // dots per point
+};
+
+struct ThermalBarcode {
+    int x = 0;       // left of the bars, dots
+    int y = 0;       // top of the bars
+    QString height;  // mm, as the layout writes it
+    int narrow = 0;  // narrow bar, dots
+    QString symbology;
+    bool readable = false;  // the human-readable text printed with the bars
+    QString data;
+    int rotation = 0;
+};
+
+struct ThermalPicture {
+    QImage label;  // one bit a dot, the size of the label
+};
+
+struct ThermalLabelEnd {
+    QString copies;  // as the settings hold it
+};
+
+class ThermalSink {
+public:
+    virtual ~ThermalSink();
+    virtual void labelStart(const ThermalLabelStart& start) = 0;
+    virtual void text(const ThermalText& text) = 0;
+    virtual void barcode(const ThermalBarcode& barcode) = 0;
+    virtual void picture(const ThermalPicture& picture) = 0;
+    virtual void labelEnd(const ThermalLabelEnd& end) = 0;
+};
+
+}  // namespace ambrel::parselabels
