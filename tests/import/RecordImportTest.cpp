@@ -179,6 +179,33 @@ TEST_P(RecordImport, AnItemOnLoanKeepsItsStatusAndHolder) {
     EXPECT_EQ(stored(u"items"_s, u"A2"_s), (Columns{{0, u"A2"_s}, {1, u"Other"_s}, {13, today()}, {14, now()}}));
 }
 
+TEST_P(RecordImport, LookupModeHandsEachIdToTheLookup) {
+    execute(init::itemsbase, u"insert into items (itemfield0) values ('9780000000002')"_s);
+    writeFile(u"codes.csv"_s, "9780000000001,ignored\n9780000000002\nUNKNOWN\nSTOP\nAFTER\n");
+    QStringList looked;
+    // The lookup writes the items it finds; the caller stops the run at "STOP".
+    const auto lookup = [&](const QString& code) {
+        looked << code;
+        if (code == u"STOP") return false;
+        if (code != u"UNKNOWN" && stored(u"items"_s, code).isEmpty()) {
+            execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values (?, 'Found')"_s, {code});
+        }
+        return true;
+    };
+    const importstuff::ColumnMap map{.sources = {u"1"_s, u"2"_s}};
+    const auto report = importstuff::dbimport2({.table = u"items"_s, .path = path(u"codes.csv"_s), .lookupMode = true},
+                                               {.columnMap = [map] { return map; }, .lookup = lookup});
+    EXPECT_EQ(looked, (QStringList{u"9780000000001"_s, u"9780000000002"_s, u"UNKNOWN"_s, u"STOP"_s}));
+    EXPECT_EQ(report.inserted, 1);
+    EXPECT_EQ(report.updated, 1);
+    EXPECT_EQ(report.skipped, (QList<SkippedRecord>{{3, u"not found by the internet lookup"_s}}));
+    ASSERT_TRUE(report.stopped.has_value());
+    EXPECT_EQ(report.stopped->record, 4);
+    // No mapped value reaches the item: the lookup writes it.
+    EXPECT_EQ(stored(u"items"_s, u"9780000000001"_s).value(1), u"Found"_s);
+    EXPECT_EQ(init::numitems, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RecordImport, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),
                          backendParamName);
 
