@@ -1,5 +1,6 @@
 #include "ui/importwizard/ImportWizard.h"
 
+#include "core/EditRight.h"
 #include "core/Init.h"
 #include "data/BusyMessage.h"
 #include "details/ItemLookup.h"
@@ -173,6 +174,8 @@ importstuff::ColumnMap readColumnMap(const main& window) {
 }
 
 void dbimport2(main& window, const QString& table) {
+    // Like every command that writes records.
+    if (!init::checkEditRight()) return;
     const QString path = controlText(window, u"impofilename");
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         tell(QStringLiteral("Import cancelled no file chosen"));
@@ -230,6 +233,7 @@ void ImportWizardCommands::syncronisemobile(main& window, int mode) {
         return;
     }
 
+    if (!init::checkEditRight()) return;
     if (!QFileInfo(QDir(folder).filePath(QString::fromUtf16(importstuff::kReturnFile))).isFile()) {
         tell(QStringLiteral("Mobile Syncronisation cancelled no file chosen"));
         return toHomePage(window, false);

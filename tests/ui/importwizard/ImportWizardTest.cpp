@@ -138,6 +138,19 @@ TEST_F(ImportWizard, CancelledByTheOperatorAndAFileThatWentAway) {
     EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
 }
 
+TEST_F(ImportWizard, AnOperatorWhoMayNotChangeRecordsImportsNothing) {
+    writeFile(u"one.csv"_s, "R1,x\n");
+    init::prefsdictionary.setValue(u"readonly"_s, true);
+    menubuttons::importWizard(window(), u"items"_s, menubuttons::NameOrder::Show);
+    window().control(u"impofilename")->setText(path(u"one.csv"_s));
+    press(17);
+    init::prefsdictionary.setValue(u"sptdata"_s, path(u"hotsync"_s));
+    writeFile(u"hotsync/AmbrelPTM.txt"_s, ",R2,x,,,,,\r");
+    MainServices::current().imports->syncronisemobile(window(), 0);
+    EXPECT_EQ(responder_.messages(), QStringList(2, u"Your access level does not allow changes to the records"_s));
+    EXPECT_TRUE(ids().isEmpty());
+}
+
 TEST_F(ImportWizard, TheStepButtonsOfBothWizards) {
     menubuttons::importWizard(window(), u"users"_s, menubuttons::NameOrder::Hide);
     press(14);
