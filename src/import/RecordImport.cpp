@@ -48,20 +48,55 @@ struct NoId {
     QString reason;
 };
 
-// One run: the file, the record type's writer and the counts of the batch being written.
+// A record of the batch being written, copied out of the reader.
+struct PendingRecord {
+    qint64 number = 0;  // in the file, from 1
+    bool tooLong = false;
+    FileRecord record;
+};
+
+// Bytes of records that a batch holds before it is written, whatever its count.
+constexpr qsizetype kBatchBytes = 16 * 1024 * 1024;
+
+// One run: the file's records in batches through the record type's writer.
 class Run {
 public:
-    Run(const ImportRequest& request, const ImportHooks& hooks, const RecordKindRow& kind, RecordWriter& writer,
-        CSVRecordSet& reader)
-        : request_(request), hooks_(hooks), kind_(kind), writer_(writer), reader_(reader) {}
+    Run(const ImportRequest& request, const ImportHooks& hooks, const RecordKindRow& kind, RecordWriter& writer)
+        : request_(request), hooks_(hooks), kind_(kind), writer_(writer) {}
 
-    // Handles the current record, number `record` of the file; false when the run is to stop.
-    bool handle(qint64 record, ImportReport& batch) {
-        if (reader_.tooLong()) {
+    // The next records of the file, up to a batch; `record` counts them.
+    QList<PendingRecord> readBatch(CSVRecordSet& reader, qint64& record) const {
+        QList<PendingRecord> batch;
+        qsizetype bytes = 0;
+        while (!reader.eof() && batch.size() < std::max(1, request_.batchRecords) && bytes < kBatchBytes) {
+            PendingRecord pending{
+                .number = ++record, .tooLong = reader.tooLong(), .record = FileRecord::current(reader)};
+            for (const QByteArray& field : pending.record.fields) bytes += field.size();
+            batch.append(std::move(pending));
+            reader.moveNext();
+        }
+        return batch;
+    }
+
+    // The records that the batch's IDs name, read at once.
+    void prefetch(const QList<PendingRecord>& batch) {
+        if (lookingUp() || generating()) return;
+        QStringList ids;
+        for (const PendingRecord& pending : batch) {
+            if (const auto found = fileId(pending.record); std::holds_alternative<QString>(found))
+                ids.append(std::get<QString>(found));
+        }
+        writer_.prefetch(ids);
+    }
+
+    // Handles one record of the batch; false when the run is to stop.
+    bool handle(const PendingRecord& pending, ImportReport& batch) {
+        const qint64 record = pending.number;
+        if (pending.tooLong) {
             batch.skip(record, QStringLiteral("longer than %1 bytes").arg(request_.limits.recordBytes));
             return true;
         }
-        const std::variant<QString, NoId> found = recordId();
+        const std::variant<QString, NoId> found = generating() ? generatedId() : fileId(pending.record);
         if (const NoId* none = std::get_if<NoId>(&found)) {
             batch.skip(record, none->reason);
             return true;
@@ -73,14 +108,14 @@ public:
         SetList values;
         switch (kind_.kind) {
             case RecordKind::Item:
-                values = itemValues(reader_, map_,
+                values = itemValues(pending.record, map_,
                                     {.isNew = !stored, .onLoan = loans_.contains(id), .moment = platform::now()});
                 break;
             case RecordKind::User:
-                values = userValues(reader_, map_);
+                values = userValues(pending.record, map_);
                 break;
             case RecordKind::Location:
-                values = locationValues(reader_, map_);
+                values = locationValues(pending.record, map_);
                 break;
         }
         std::ignore = writer_.writeCounted(
@@ -96,22 +131,26 @@ public:
     bool lookingUp() const { return request_.lookupMode && kind_.kind == RecordKind::Item; }
 
 private:
-    // The record's ID: the file column that the ID row names (filled with zeros when asked), or a
-    // generated one that no record holds.
-    std::variant<QString, NoId> recordId() {
+    // The ID row faces a blank line: every record gets a generated ID.
+    bool generating() const {
         const QString cell = map_.sources.value(0);
-        if (cell.isEmpty() || platform::sameText(cell, u"B")) return generatedId();
-        const qint64 column = platform::leadingInteger(cell);
-        if (column < 1 || column > reader_.fieldCount()) {
+        return cell.isEmpty() || platform::sameText(cell, u"B");
+    }
+
+    // The record's ID from the file column that the ID row names, filled with zeros when asked.
+    std::variant<QString, NoId> fileId(const FileRecord& record) const {
+        const qint64 column = map_.source(0);
+        if (column < 1 || column > record.fieldCount()) {
             return NoId{
-                QStringLiteral("no field %1 for the ID (the record has %2)").arg(column).arg(reader_.fieldCount())};
+                QStringLiteral("no field %1 for the ID (the record has %2)").arg(column).arg(record.fieldCount())};
         }
-        const QString id = reader_.idxField(int(column))->stringValue();
+        const QString id = record.text(int(column));
         // Filling an empty ID with zeros would merge every such record into one.
         if (id.isEmpty()) return NoId{QStringLiteral("empty ID")};
         return request_.idWidth > 0 ? zeroFilled(id, request_.idWidth) : id;
     }
 
+    // A generated ID that no record holds.
     std::variant<QString, NoId> generatedId() {
         datastore::detail::storeCounter(
             kind_, datastore::detail::paddedCounter(*kind_.body, datastore::detail::serialWidth()));
@@ -146,7 +185,6 @@ private:
     const ImportHooks& hooks_;
     const RecordKindRow& kind_;
     RecordWriter& writer_;
-    CSVRecordSet& reader_;
     ColumnMap map_;
     QSet<QString> loans_;
 };
@@ -183,28 +221,29 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
         return report;
     }
     RecordWriter writer(*kind, *db);
-    Run run(request, hooks, *kind, writer, reader);
-    const int batchRecords = std::max(1, request.batchRecords);
+    Run run(request, hooks, *kind, writer);
     while (!reader.eof()) {
         run.readMap();
+        const QList<PendingRecord> pending = run.readBatch(reader, record);
         // Lookups write on connections of their own: the run holds no transaction meanwhile.
         if (!run.lookingUp()) writer.begin();
+        run.prefetch(pending);
         ImportReport batch;
-        const qint64 batchStart = record + 1;
-        bool goOn = true;
-        for (int n = 0; n < batchRecords && goOn && !reader.eof(); ++n) {
-            goOn = run.handle(++record, batch);
-            reader.moveNext();
+        qint64 handled = pending.isEmpty() ? record : pending.first().number - 1;
+        for (const PendingRecord& one : pending) {
+            handled = one.number;
+            if (!run.handle(one, batch)) break;
         }
         if (const platform::Status committed = writer.commit(); !committed) {
+            const qint64 batchStart = pending.isEmpty() ? record : pending.first().number;
             report.stopped = SkippedRecord{batchStart, QStringLiteral("records %1 to %2 could not be written: %3")
                                                            .arg(batchStart)
-                                                           .arg(record)
+                                                           .arg(handled)
                                                            .arg(committed.reason())};
             break;
         }
         report.add(batch);
-        report.records = record - first;
+        report.records = handled - first;
         *kind->count += int(batch.inserted);
         if (batch.stopped) {
             report.stopped = batch.stopped;
@@ -212,7 +251,7 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
         }
         if (hooks.progress) {
             hooks.progress(
-                QStringLiteral("Importing In Progress...\rNow importing %1 %2").arg(titleOf(*kind)).arg(record));
+                QStringLiteral("Importing In Progress...\rNow importing %1 %2").arg(titleOf(*kind)).arg(handled));
         }
         if (hooks.pumpEvents) hooks.pumpEvents();
         if (hooks.cancelRequested && hooks.cancelRequested()) {

@@ -16,8 +16,8 @@ namespace {
 constexpr int kStatus = 7, kHolder = 12, kChangedDate = 13, kChangedTime = 14;
 
 // A field's text cut at its first CR LF (the first line of a quoted field that spans lines).
-QString firstLine(const CSVRecordSet& record, int column) {
-    QString text = record.idxField(column)->stringValue();
+QString firstLine(const FileRecord& record, int column) {
+    QString text = record.text(column);
     const qsizetype end = text.indexOf(QStringLiteral("\r\n"));
     if (end >= 0) text.truncate(end);
     return text;
@@ -26,7 +26,7 @@ QString firstLine(const CSVRecordSet& record, int column) {
 QString withoutApostrophes(QString text) { return text.remove(u'\''); }
 
 // The text of the field that a map row names, when the current record has it.
-std::optional<QString> mapped(const CSVRecordSet& record, const ColumnMap& map, int row) {
+std::optional<QString> mapped(const FileRecord& record, const ColumnMap& map, int row) {
     const qint64 column = map.source(row);
     if (column < 1 || column > record.fieldCount()) return std::nullopt;
     return firstLine(record, int(column));
@@ -52,7 +52,7 @@ bool isParticle(QStringView word) {
 }
 
 // Person columns fed by map rows 1 to 17, in order.
-SetList personValues(const CSVRecordSet& record, const ColumnMap& map, const std::array<int, 17>& columns) {
+SetList personValues(const FileRecord& record, const ColumnMap& map, const std::array<int, 17>& columns) {
     SetList values;
     for (int row = 1; row <= int(columns.size()); ++row) {
         if (const auto value = mapped(record, map, row))
@@ -63,9 +63,16 @@ SetList personValues(const CSVRecordSet& record, const ColumnMap& map, const std
 
 }  // namespace
 
-QString importedValue(const CSVRecordSet& record, int column) {
-    if (column < 1 || column > record.fieldCount()) return {};
-    return withoutApostrophes(firstLine(record, column));
+QString FileRecord::text(int column) const {
+    if (column < 1 || column > fieldCount()) return {};
+    return CSVField(fields.at(column - 1)).stringValue();
+}
+
+FileRecord FileRecord::current(const CSVRecordSet& reader) {
+    FileRecord record;
+    record.fields.reserve(reader.fieldCount());
+    for (int column = 1; column <= reader.fieldCount(); ++column) record.fields.append(reader.fieldBytes(column));
+    return record;
 }
 
 QString reverseName(const QString& value) {
@@ -103,7 +110,7 @@ QString importedDate(const QString& value, QStringView conversion) {
     return date;
 }
 
-SetList itemValues(const CSVRecordSet& record, const ColumnMap& map, const ItemContext& context) {
+SetList itemValues(const FileRecord& record, const ColumnMap& map, const ItemContext& context) {
     SetList values;
     // Item fields 1 to 6, then notes (into the older notes column, which the item page shows in its
     // notes box) and category.
@@ -158,11 +165,11 @@ SetList itemValues(const CSVRecordSet& record, const ColumnMap& map, const ItemC
     return values;
 }
 
-SetList userValues(const CSVRecordSet& record, const ColumnMap& map) {
+SetList userValues(const FileRecord& record, const ColumnMap& map) {
     return personValues(record, map, {1, 2, 3, 4, 5, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
 }
 
-SetList locationValues(const CSVRecordSet& record, const ColumnMap& map) {
+SetList locationValues(const FileRecord& record, const ColumnMap& map) {
     return personValues(record, map, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
 }
 

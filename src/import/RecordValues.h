@@ -2,7 +2,9 @@
 
 #include "import/ColumnMap.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringView>
@@ -10,6 +12,17 @@
 namespace ambrel::importstuff {
 
 class CSVRecordSet;
+
+// One record of a file, copied out of the reader: its fields' bytes.
+struct FileRecord {
+    QList<QByteArray> fields;
+
+    int fieldCount() const { return int(fields.size()); }
+    // Field `column` (from 1) as text; empty outside the record.
+    QString text(int column) const;
+    // The reader's current record.
+    static FileRecord current(const CSVRecordSet& reader);
+};
 
 // The columns that one file record sets, by column number, and their values: a column named twice
 // keeps its later value.
@@ -28,13 +41,11 @@ struct ItemContext {
 // status "OUT". The "NEW" that the import makes up where the file gives no status (no status
 // column, an empty holder) is for new items only, and no status "NEW" or "IN" reaches an item that
 // a current loan holds.
-SetList itemValues(const CSVRecordSet& record, const ColumnMap& map, const ItemContext& context);
+SetList itemValues(const FileRecord& record, const ColumnMap& map, const ItemContext& context);
 // The user or location columns of the current record through the map.
-SetList userValues(const CSVRecordSet& record, const ColumnMap& map);
-SetList locationValues(const CSVRecordSet& record, const ColumnMap& map);
+SetList userValues(const FileRecord& record, const ColumnMap& map);
+SetList locationValues(const FileRecord& record, const ColumnMap& map);
 
-// A field's text as a value: cut at its first CR LF, without apostrophes.
-QString importedValue(const CSVRecordSet& record, int column);
 // "John Smith" as "Smith, John", surname particles ("van Veen", "De La Tour") kept with the
 // surname; a single word stays as it is.
 QString reverseName(const QString& value);

@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 
@@ -19,22 +20,78 @@ RecordWriter::RecordWriter(const datastore::RecordKindRow& kind, platform::Datab
       db_(db),
       findStatement_(QStringLiteral("select * from %1 where %2 = ?").arg(kind.table, kind.key())) {}
 
+StoredRecord RecordWriter::storedOf(const platform::RecordSet& row) {
+    if (positions_.isEmpty()) {
+        for (const QString& name : kind_.names) positions_.append(row.position(name));
+    }
+    StoredRecord stored;
+    stored.columns.reserve(positions_.size());
+    for (const int position : positions_)
+        stored.columns.append(position > 0 ? row.value(position).toString() : QString());
+    return stored;
+}
+
+void RecordWriter::prefetch(const QStringList& ids) {
+    known_.clear();
+    QStringList wanted = ids;
+    wanted.removeDuplicates();
+    // In parts, so that no statement has more values than a back end takes.
+    constexpr qsizetype kPart = 250;
+    for (qsizetype first = 0; first < wanted.size(); first += kPart) {
+        const QStringList part = wanted.mid(first, kPart);
+        const QSet<QString> asked(part.cbegin(), part.cend());
+        QVariantList values;
+        for (const QString& id : part) values.append(bound(id));
+        std::unique_ptr<platform::RecordSet> rows =
+            db_.select(QStringLiteral("select * from %1 where %2 in (%3)")
+                           .arg(kind_.table, kind_.key(), QStringList(part.size(), QStringLiteral("?")).join(u", ")),
+                       values);
+        if (!rows) continue;
+        QHash<QString, std::optional<StoredRecord>> found;
+        bool exact = true;
+        for (; !rows->eof(); rows->moveNext()) {
+            StoredRecord stored = storedOf(*rows);
+            const QString id = stored.value(0);
+            exact = exact && asked.contains(id);
+            found.insert(id, std::move(stored));
+        }
+        rows->close();
+        // Where the back end's equality found a record under another spelling (letter case, blanks),
+        // the IDs it did not return exactly are asked one by one.
+        if (exact) {
+            for (const QString& id : part) {
+                if (!found.contains(id)) found.insert(id, std::nullopt);
+            }
+        }
+        known_.insert(found);
+    }
+}
+
 std::optional<StoredRecord> RecordWriter::find(const QString& id) {
+    if (const auto known = known_.constFind(id); known != known_.constEnd()) return *known;
     std::unique_ptr<platform::RecordSet> rows = db_.select(findStatement_, {bound(id)});
     if (!rows) return std::nullopt;
     std::optional<StoredRecord> found;
-    if (!rows->eof()) {
-        if (positions_.isEmpty()) {
-            for (const QString& name : kind_.names) positions_.append(rows->position(name));
-        }
-        StoredRecord stored;
-        stored.columns.reserve(positions_.size());
-        for (const int position : positions_)
-            stored.columns.append(position > 0 ? rows->value(position).toString() : QString());
-        found = std::move(stored);
-    }
+    if (!rows->eof()) found = storedOf(*rows);
     rows->close();
     return found;
+}
+
+void RecordWriter::remember(const QString& id, const SetList& values, const std::optional<StoredRecord>& stored,
+                            Written written) {
+    if (written == Written::Failed || written == Written::Unchanged) {
+        if (written == Written::Failed) known_.remove(id);
+        return;
+    }
+    StoredRecord now = stored.value_or(StoredRecord{});
+    if (!stored) {
+        now.columns = QStringList(kind_.names.size(), QString());
+        now.columns[0] = id;
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < now.columns.size()) now.columns[it.key()] = it.value();
+    }
+    known_.insert(id, std::move(now));
 }
 
 Written RecordWriter::write(const QString& id, const SetList& values, const std::optional<StoredRecord>& stored,
@@ -79,7 +136,9 @@ Written RecordWriter::write(const QString& id, const SetList& values, const std:
 
 bool RecordWriter::writeCounted(const QString& id, const SetList& values, const std::optional<StoredRecord>& stored,
                                 const QList<int>& stamps, qint64 record, ImportReport& report) {
-    switch (write(id, values, stored, stamps)) {
+    const Written written = write(id, values, stored, stamps);
+    remember(id, values, stored, written);
+    switch (written) {
         case Written::Inserted:
             ++report.inserted;
             return true;
@@ -99,6 +158,7 @@ bool RecordWriter::writeCounted(const QString& id, const SetList& values, const 
 void RecordWriter::begin() { inTransaction_ = db_.transaction(); }
 
 platform::Status RecordWriter::commit() {
+    known_.clear();
     if (!inTransaction_) return platform::Status::success();
     inTransaction_ = false;
     if (db_.commit()) return platform::Status::success();
@@ -108,6 +168,7 @@ platform::Status RecordWriter::commit() {
 }
 
 void RecordWriter::rollback() {
+    known_.clear();
     if (inTransaction_) db_.rollback();
     inTransaction_ = false;
 }

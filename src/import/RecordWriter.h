@@ -36,6 +36,9 @@ public:
     const datastore::RecordKindRow& kind() const { return kind_; }
     platform::Database& database() { return db_; }
 
+    // Reads the records of these IDs at once, for the batch about to be written: find() then
+    // answers for them without a query of its own. What is read stays known until the commit.
+    void prefetch(const QStringList& ids);
     // The record of that ID, compared by the back end's equality; nothing when there is none (or
     // the query was refused: the insert then says why).
     std::optional<StoredRecord> find(const QString& id);
@@ -60,8 +63,14 @@ private:
     bool inTransaction_ = false;
     QString failure_;
     QString findStatement_;
+    StoredRecord storedOf(const platform::RecordSet& row);
+    // After a write: what the record holds now, as far as the batch knows it.
+    void remember(const QString& id, const SetList& values, const std::optional<StoredRecord>& stored, Written written);
+
     // Where each column stands in the rows of the find statement, known from its first answer.
     QList<int> positions_;
+    // The records of the batch known without a query: there (their columns) or not there.
+    QHash<QString, std::optional<StoredRecord>> known_;
     // The statements made so far, by the columns they write (an insert's first).
     QHash<QList<int>, QString> inserts_;
     QHash<QList<int>, QString> updates_;

@@ -179,6 +179,22 @@ TEST_P(RecordImport, AnItemOnLoanKeepsItsStatusAndHolder) {
     EXPECT_EQ(stored(u"items"_s, u"A2"_s), (Columns{{0, u"A2"_s}, {1, u"Other"_s}, {13, today()}, {14, now()}}));
 }
 
+TEST_P(RecordImport, IdsAreComparedAsTheBackEndComparesThem) {
+    execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values ('A1', 'old')"_s);
+    writeFile(u"case.csv"_s, "a1,new\nB2,other\n");
+    const auto report = import({.table = u"items"_s, .path = path(u"case.csv"_s)}, {.sources = {u"1"_s, u"2"_s}});
+    if (backend() == Backend::Embedded) {
+        // The embedded files tell letter case apart: "a1" is a record of its own.
+        EXPECT_EQ(report.inserted, 2);
+        EXPECT_EQ(stored(u"items"_s, u"A1"_s).value(1), u"old"_s);
+    } else {
+        EXPECT_EQ(report.inserted, 1);
+        EXPECT_EQ(report.updated, 1);
+        EXPECT_EQ(stored(u"items"_s, u"A1"_s).value(1), u"new"_s);
+    }
+    EXPECT_EQ(stored(u"items"_s, u"B2"_s).value(1), u"other"_s);
+}
+
 TEST_P(RecordImport, LookupModeHandsEachIdToTheLookup) {
     execute(init::itemsbase, u"insert into items (itemfield0) values ('9780000000002')"_s);
     writeFile(u"codes.csv"_s, "9780000000001,ignored\n9780000000002\nUNKNOWN\nSTOP\nAFTER\n");

@@ -11,13 +11,11 @@ using namespace Qt::StringLiterals;
 
 class RecordValues : public testing::AppTest {
 protected:
-    // A reader on one record of the given bytes.
-    CSVRecordSet& record(const QByteArray& bytes) {
+    // The first record of the given bytes, as the reader reads it.
+    FileRecord record(const QByteArray& bytes) {
         writeFile(u"record.csv"_s, bytes);
-        reader_ = std::make_unique<CSVRecordSet>(path(u"record.csv"_s));
-        return *reader_;
+        return FileRecord::current(CSVRecordSet(path(u"record.csv"_s)));
     }
-    std::unique_ptr<CSVRecordSet> reader_;
 };
 
 // The item map that the wizard makes: source row r names file column `sources[r]`.
@@ -161,7 +159,7 @@ TEST_F(RecordValues, UserAndLocationColumnsInMapOrder) {
     for (int column = 2; column <= 18; ++column) full << QString::number(column);
     QByteArray line = "ID";
     for (int column = 2; column <= 18; ++column) line += ",v" + QByteArray::number(column);
-    CSVRecordSet& reader = record(line + "\n");
+    const FileRecord reader = record(line + "\n");
     const SetList users = userValues(reader, {.sources = full});
     EXPECT_EQ(users.keys(), (QList<int>{1, 2, 3, 4, 5, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
     EXPECT_EQ(users.value(8), u"v7"_s);

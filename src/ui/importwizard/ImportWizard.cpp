@@ -135,7 +135,7 @@ void BevelButton1_Action(main& window, int index) {
 
 }  // namespace
 
-void setCancelProbe(CancelProbe probe) { cancelProbe() = std::move(probe); }
+void setCancelProbeForTests(CancelProbe probe) { cancelProbe() = std::move(probe); }
 
 void ImportWizardCommands::fillimportlist(main& window, platform::ListBox& list, const QString& table) {
     list.deleteAllRows();

@@ -26,7 +26,7 @@ void dbimport2(main& window, const QString& table);
 
 // Whether the operator asks to stop an import (the Control key held down); tests put their own.
 using CancelProbe = std::function<bool()>;
-void setCancelProbe(CancelProbe probe);  // empty: the keyboard again
+void setCancelProbeForTests(CancelProbe probe);  // empty: the keyboard again
 
 // Installs the commands and the wizard's step buttons on the main window.
 void installImportWizard();

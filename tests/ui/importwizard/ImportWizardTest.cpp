@@ -45,7 +45,7 @@ protected:
         window();
     }
     void TearDown() override {
-        setCancelProbe({});
+        setCancelProbeForTests({});
         MainWindowFixture::TearDown();
     }
 
@@ -121,7 +121,7 @@ TEST_F(ImportWizard, CancelledByTheOperatorAndAFileThatWentAway) {
     responder_.choosePath(path(u"many.csv"_s));
     clickBox4(19);
     // The Control key is held once the first batch is written.
-    setCancelProbe([] { return true; });
+    setCancelProbeForTests([] { return true; });
     responder_.clear();
     press(17);
     EXPECT_EQ(responder_.messages(), QStringList{u"Import cancelled"_s});
