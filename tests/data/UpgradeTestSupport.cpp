@@ -11,6 +11,7 @@
 #include "platform/Pictures.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,13 @@ void Installation::apply() const {
     datastore::dbpassword = password;
     datastore::dbg1.reset();
     if (server == platform::DatabaseBackend::Odbc) databaseutils::openODBCdb();
+}
+
+void setUpEmbeddedDatabases(const QString& folder) {
+    datastore::server = platform::DatabaseBackend::Embedded;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    datastore::datalocation = folder + u'/';
+    setUpDatabases();
 }
 
 void setUpDatabases() {

@@ -29,10 +29,7 @@ class ImportCrash : public DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        datastore::server = platform::DatabaseBackend::Embedded;
-        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("data"))));
-        datastore::datalocation = path(QStringLiteral("data")) + u'/';
-        setUpDatabases();
+        setUpEmbeddedDatabases(path(QStringLiteral("data")));
         QByteArray file;
         for (int n = 0; n < kRecords; ++n) {
             const QByteArray id = QByteArray::number(100000 + n);

@@ -33,10 +33,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         if (HasFatalFailure()) return;
-        datastore::server = platform::DatabaseBackend::Embedded;
-        ASSERT_TRUE(QDir().mkpath(path(u"data"_s)));
-        datastore::datalocation = path(u"data"_s) + u'/';
-        testing::setUpDatabases();
+        testing::setUpEmbeddedDatabases(path(u"data"_s));
         // In the order of the program's entry.
         installItemDetails();
         installImportWizard();
