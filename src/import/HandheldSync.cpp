@@ -118,32 +118,32 @@ platform::Status exportForHandheld(const SyncExport& job) {
     }
     write(kFormFile, form);
 
+    // An item file is replaced only by one that holds the items: the handheld keeps its list when
+    // they cannot be read.
     QByteArray items;
     const datastore::RecordKindRow& kind = datastore::recordKind(datastore::RecordKind::Item);
-    if (const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase)) {
-        if (std::unique_ptr<platform::RecordSet> rows = db->select(QStringLiteral("select * from items"))) {
-            QList<int> positions;
-            for (const QString& name : kind.names) positions.append(rows->position(name));
-            qint64 count = 0;
-            for (; !rows->eof(); rows->moveNext()) {
-                QStringList columns;
-                for (const int position : positions)
-                    columns.append(position > 0 ? rows->idxField(position)->stringValue() : QString());
-                items += itemLine(columns);
-                if ((++count == 1 || count % kRowsPerProgress == 0) && job.progress) {
-                    job.progress(
-                        QStringLiteral("Mobile Syncronisation In Progress...\rNow syncronising item %1").arg(count));
-                }
+    databaseutils::OpenDatabase db(init::itemsbase);
+    std::unique_ptr<platform::RecordSet> rows = db ? db->select(QStringLiteral("select * from items")) : nullptr;
+    if (rows) {
+        QList<int> positions;
+        for (const QString& name : kind.names) positions.append(rows->position(name));
+        qint64 count = 0;
+        for (; !rows->eof(); rows->moveNext()) {
+            QStringList columns;
+            for (const int position : positions)
+                columns.append(position > 0 ? rows->idxField(position)->stringValue() : QString());
+            items += itemLine(columns);
+            if ((++count == 1 || count % kRowsPerProgress == 0) && job.progress) {
+                job.progress(
+                    QStringLiteral("Mobile Syncronisation In Progress...\rNow syncronising item %1").arg(count));
             }
-            rows->close();
-        } else {
-            failures << withCause(QStringLiteral("The items cannot be read"), db->errorMessage());
         }
-        databaseutils::dbclose(db);
+        rows->close();
+        write(kItemFile, items);
     } else {
-        failures << QStringLiteral("The items cannot be read");
+        failures << withCause(QStringLiteral("The items cannot be read"), db ? db->errorMessage() : QString());
     }
-    write(kItemFile, items);
+    db.close();
     if (failures.isEmpty()) return platform::Status::success();
     return platform::Status::failure(failures.join(u'\n'));
 }
@@ -160,7 +160,7 @@ ImportReport importFromHandheld(const SyncImport& job) {
 
     ImportStateScope state;
     const datastore::RecordKindRow& kind = datastore::recordKind(datastore::RecordKind::Item);
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     if (!db) {
         report.stopped = SkippedRecord{1, QStringLiteral("the database cannot be opened")};
         report.duplicates = state.duplicates();
@@ -222,7 +222,6 @@ ImportReport importFromHandheld(const SyncImport& job) {
         if (!count->eof()) init::numitems = int(count->idxField(1)->integerValue());
         count->close();
     }
-    databaseutils::dbclose(db);
     report.duplicates = state.duplicates();
     return report;
 }

@@ -214,7 +214,7 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
         record = 1;
     }
     const qint64 first = record;
-    const databaseutils::Connection db = databaseutils::dbopen(*kind->database);
+    databaseutils::OpenDatabase db(*kind->database);
     if (!db) {
         if (!reader.eof()) report.stopped = SkippedRecord{record + 1, QStringLiteral("the database cannot be opened")};
         report.duplicates = state.duplicates();
@@ -260,7 +260,6 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
         }
     }
     writer.rollback();
-    databaseutils::dbclose(db);
     report.duplicates = state.duplicates();
     return report;
 }

@@ -175,13 +175,12 @@ void RecordWriter::rollback() {
 
 QSet<QString> itemsOnLoan() {
     QSet<QString> held;
-    const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
+    databaseutils::OpenDatabase db(init::logbase);
     if (!db) return held;
     if (std::unique_ptr<platform::RecordSet> rows = db->select(QStringLiteral("select itemid from curlist"))) {
         for (; !rows->eof(); rows->moveNext()) held.insert(rows->idxField(1)->stringValue());
         rows->close();
     }
-    databaseutils::dbclose(db);
     return held;
 }
 

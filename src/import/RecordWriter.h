@@ -32,6 +32,10 @@ enum class Written { Inserted, Updated, Unchanged, Failed };
 class RecordWriter {
 public:
     RecordWriter(const datastore::RecordKindRow& kind, platform::Database& db);
+    // A batch still open is rolled back: what was not committed was not written.
+    ~RecordWriter() { rollback(); }
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
 
     const datastore::RecordKindRow& kind() const { return kind_; }
     platform::Database& database() { return db_; }
