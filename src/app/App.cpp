@@ -22,6 +22,7 @@
 #include "ui/common/ListWindow.h"
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
+#include "ui/handheld/HandheldReaders.h"
 #include "ui/importwizard/ImportWizard.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
@@ -110,6 +111,8 @@ void App::installServices() {
     // The record pages' "Photograph" and the capture canvas that the camera window holds.
     ui::installCamera();
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
+    // The reader window, the readers' port and the keyboard wedge.
+    ui::installHandheldReaders();
     // The import wizard, the handheld synchronisation and the settings window's import pages.
     ui::installImportWizard();
     ui::settingsCalls().fillimportlist = [](platform::ListBox& list, const QString& table) {

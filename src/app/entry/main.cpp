@@ -13,6 +13,7 @@
 #include "ui/main/MainNavigation.h"
 #include "ui/recordpages/RecordPages.h"
 #include "ui/settings/Showprefs.h"
+#include "ui/thermal/ThermalWin.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
         ambrel::parselabels::LabelServices::current().window = std::make_shared<ambrel::ui::MainLabelLink>();
 
         ambrel::ui::registerCommonControls();
+        // The thermal printer window's controls and the driver that takes thermal prints.
+        ambrel::ui::installThermalPrinting();
 
         ambrel::app::App& app = ambrel::app::App::instance();
         app.installServices();
