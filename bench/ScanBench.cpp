@@ -146,10 +146,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(plugin.reason()));
         return 1;
     }
-    const QString memory = QStringLiteral("/dev/shm");
-    std::unique_ptr<QTemporaryDir> folder =
-        QDir(memory).exists() ? std::make_unique<QTemporaryDir>(memory + QStringLiteral("/ambrel-XXXXXX"))
-                              : std::make_unique<QTemporaryDir>();
+    const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
     if (!folder->isValid()) return 1;
     platform::setAppFolderForTests(folder->path());
     if (const platform::Status loaded = init::loadprefs(); !loaded) {

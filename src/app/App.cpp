@@ -25,6 +25,8 @@
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/handheld/HandheldReaders.h"
+#include "ui/importwizard/ImportWizard.h"
+#include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
@@ -111,6 +113,11 @@ void App::installServices() {
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
     // The reader window, the readers' port and the keyboard wedge.
     ui::installHandheldReaders();
+    // The import wizard, the handheld synchronisation and the settings window's import pages.
+    ui::installImportWizard();
+    ui::settingsCalls().fillimportlist = [](platform::ListBox& list, const QString& table) {
+        ui::MainServices::current().imports->fillimportlist(ui::main::instance(), list, table);
+    };
     addMenuHandlers();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Responder.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,13 @@ void Installation::apply() const {
     datastore::dbpassword = password;
     datastore::dbg1.reset();
     if (server == platform::DatabaseBackend::Odbc) platform::tell(databaseutils::openODBCdb());
+}
+
+void setUpEmbeddedDatabases(const QString& folder) {
+    datastore::server = platform::DatabaseBackend::Embedded;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    datastore::datalocation = folder + u'/';
+    setUpDatabases();
 }
 
 void setUpDatabases() {
