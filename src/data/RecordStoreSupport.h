@@ -28,6 +28,11 @@ QString cleaned(const QString& text);
 QString fieldText(const RecordScreen& screen, const RecordKindRow& kind, int column);
 void setFieldText(RecordScreen& screen, const RecordKindRow& kind, int column, const QString& text);
 
+// Remembers the page's texts of the kind's booking columns, as filled from the record's row or
+// last written; bookingTextChanged() then tells whether the operator changed one since.
+void rememberBookingTexts(const RecordScreen& screen, const RecordKindRow& kind);
+bool bookingTextChanged(const RecordScreen& screen, const RecordKindRow& kind, int column);
+
 // The record title of a kind in title case ("Item", or the personality's word).
 QString title(const RecordKindRow& kind);
 

@@ -140,6 +140,23 @@ QList<SchemaTable> buildTables() {
                                {.name = QStringLiteral("itembefore"), .type = ColumnType::LongText},
                                {.name = QStringLiteral("itemafter"), .type = ColumnType::LongText}},
                    .listTable = true,
+                   .checkAfterCreate = true,
+                   // The order the rows were written in, which is the order they are completed in.
+                   .upgrades = {{.whenBelow = 7,
+                                 .columns = {{.name = QStringLiteral("seq"), .type = ColumnType::LogInteger}}}}});
+    // The largest transaction number that bookings carried, by prefix, kept in each booking's log
+    // transaction: the settings file is written only at its next save.
+    tables.append({.key = QStringLiteral("dispnumber"),
+                   .name = QStringLiteral("dispnumber"),
+                   .created = {text(QStringLiteral("prefix"), 30), text(QStringLiteral("body"), 30)},
+                   .listTable = true,
+                   .checkAfterCreate = true});
+    // In the items database: the bookings whose item update is committed, so that a pending row
+    // whose booking never reached its item is told apart from one that did, whatever changed since.
+    tables.append({.key = QStringLiteral("bookeditems"),
+                   .name = QStringLiteral("bookeditems"),
+                   .created = {text(QStringLiteral("booking"), 40)},
+                   .listTable = true,
                    .checkAfterCreate = true});
     return tables;
 }

@@ -15,22 +15,14 @@ namespace {
 
 using platform::Code;
 
-// The holder's name for the question, with why it could not be read. A holder whose user record
-// is gone is named by the ID.
-platform::Result<QString> holderName(const QString& holder, const QString& userId) {
-    if (userId == u"0000") return QString();
-    const RecordLookup user = RecordLookup::user(
-        holder, {QStringLiteral("userfield1"), QStringLiteral("userfield2"), QStringLiteral("userfield3")});
-    if (!user.found()) return {holder, platform::Status::success().note(user.status)};
-    return user.value(0) + u' ' + user.value(1) + u' ' + user.value(2);
-}
-
 QString alreadyIn(const BookingSourceRow& source) {
     return (source.deskWords ? QStringLiteral("Item") : platform::titleCase(init::data1title)) +
            QStringLiteral(" already booked in");
 }
 
-BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& decisions) {
+// `settled` tells which interrupted bookings were completed first: before the question when one is
+// asked, else with the outcome.
+BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& decisions, platform::Status& settled) {
     const BookingSourceRow& source = bookingSourceRow(request.source);
     const BookingModeRow mode = source.followsMode ? currentBookingMode() : BookingModeRow{};
     Booking booking = requestedBooking(request, source, Direction::In);
@@ -51,7 +43,6 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
             booking.kind = mode.recordsUserBookings ? BookingKind::Recording : BookingKind::Ordinary;
     }
 
-    if (PendingItems::interrupted(booking.itemId, userId, Direction::In)) return {.result = BookingResult::Written};
 
     const RecordLookup item = RecordLookup::item(
         booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29"), QStringLiteral("itemfield12")});
@@ -68,11 +59,11 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
     if (!quantityRowInUse && !holder.isEmpty() && !platform::sameText(holder, userId)) {
         const platform::Result<QString> name = holderName(holder, userId);
         const QString heldBy = QStringLiteral("Item was booked out to a different user: ") + *name;
-        if (!decisions.takeFromHolder(
-                {.text = heldBy + u'\r' + QStringLiteral("Book in with this user? (Click 'No' to change user)"),
-                 .before = name.status()})) {
-            return refusal(Code::Declined, heldBy, BookingInput::Holder);
-        }
+        const bool take = decisions.takeFromHolder(
+            {.text = heldBy + u'\r' + QStringLiteral("Book in with this user? (Click 'No' to change user)"),
+             .before = name.status().after(settled)});
+        settled = settled.asShown();
+        if (!take) return refusal(Code::Declined, heldBy, BookingInput::Holder);
     }
 
     // Only a quantity booking moves more than one unit; the due-back date plays no part.
@@ -87,7 +78,12 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
 
 BookingOutcome dbbookin(const BookingRequest& request, const BookingDecisions& decisions) {
     try {
-        return bookIn(request, decisions);
+        // The checks see the item as it really is: a booking interrupted before is completed
+        // first, and the operator hears which one.
+        platform::Status settled = PendingItems::settle();
+        BookingOutcome outcome = bookIn(request, decisions, settled);
+        outcome.status = outcome.status.after(settled);
+        return outcome;
     } catch (...) {
         const QString cause = platform::currentFailure();
         return {.status = platform::Status::failure(platform::withCause(QStringLiteral("dbbookin exception"), cause))};

@@ -31,7 +31,9 @@ bool noStockLeft(const BookingSourceRow& source, const QString& stock) {
     return source.stockAsText ? stock == u"0" : platform::leadingNumber(stock) <= 0;
 }
 
-BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& decisions) {
+// `settled` tells which interrupted bookings were completed first: before the question when one is
+// asked, else with the outcome.
+BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& decisions, platform::Status& settled) {
     const BookingSourceRow& source = bookingSourceRow(request.source);
     const BookingModeRow mode = source.followsMode ? currentBookingMode() : BookingModeRow{};
     Booking booking = requestedBooking(request, source, Direction::Out);
@@ -65,12 +67,10 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
         if (mode.recordsUserBookings) booking.kind = BookingKind::Recording;
     }
 
-    if (PendingItems::interrupted(booking.itemId, booking.userId, Direction::Out)) {
-        return outcome({.result = BookingResult::Written});
-    }
 
     const RecordLookup item =
-        RecordLookup::item(booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29")});
+        RecordLookup::item(booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29"),
+                                            QStringLiteral("itemfield12")});
     if (item.failed()) return outcome(unanswered(item));
     if (!item.found()) {
         if (!source.booksUnknown) {
@@ -89,7 +89,19 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
     if (!timeKeeping && !mode.saleRows && platform::sameText(status, u"OUT") && noStockLeft(source, stock)) {
         const QString alreadyOut =
             QStringLiteral("This ") + init::data1title + QStringLiteral(" is already booked out");
-        if (!decisions.extendLoan({.text = alreadyOut + QStringLiteral(", extend the Due Back Date?")})) {
+        // Only the holder's own loan can be extended: a Yes for anyone else would lend the one unit twice.
+        const QString holder = item.value(2);
+        if (!holder.isEmpty() && !platform::sameText(holder, booking.userId)) {
+            const platform::Result<QString> name = holderName(holder, booking.userId);
+            BookingOutcome refused = refusal(Code::Refused, alreadyOut + QStringLiteral(" to ") + *name,
+                                             BookingInput::Item);
+            refused.status.note(name.status());
+            return outcome(refused);
+        }
+        const bool extend =
+            decisions.extendLoan({.text = alreadyOut + QStringLiteral(", extend the Due Back Date?"), .before = settled});
+        settled = settled.asShown();
+        if (!extend) {
             return outcome(refusal(Code::Declined, alreadyOut, BookingInput::Item));
         }
     }
@@ -102,7 +114,12 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
 
 BookingOutcome dbbookout(const BookingRequest& request, const BookingDecisions& decisions) {
     try {
-        return bookOut(request, decisions);
+        // The checks see the item as it really is: a booking interrupted before is completed
+        // first, and the operator hears which one.
+        platform::Status settled = PendingItems::settle();
+        BookingOutcome outcome = bookOut(request, decisions, settled);
+        outcome.status = outcome.status.after(settled);
+        return outcome;
     } catch (...) {
         const QString cause = platform::currentFailure();
         return {.status = platform::Status::failure(platform::withCause(QStringLiteral("dbbookout exception"), cause))};

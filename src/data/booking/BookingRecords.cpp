@@ -163,6 +163,18 @@ ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Book
     return after;
 }
 
+ItemBookingColumns replayedBooking(const ItemBookingColumns& current, const ItemBookingColumns& before,
+                                   const ItemBookingColumns& after) {
+    ItemBookingColumns replayed = after;
+    // A stock that was empty before took its value from the booking's direction: nothing to count from.
+    if (current[Column::Stock] != before[Column::Stock] && !before[Column::Stock].isEmpty()) {
+        const double change = platform::leadingNumber(after[Column::Stock]) - platform::leadingNumber(before[Column::Stock]);
+        replayed[Column::Stock] = numberText(platform::leadingNumber(current[Column::Stock]) + change);
+    }
+    if (after[Column::MultiUnit] == before[Column::MultiUnit]) replayed[Column::MultiUnit] = current[Column::MultiUnit];
+    return replayed;
+}
+
 QString logInsertStatement(Direction recorded) {
     if (recorded == Direction::Out) {
         return QStringLiteral(

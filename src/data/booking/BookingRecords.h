@@ -78,6 +78,12 @@ private:
 ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Booking& booking,
                                     const BookingMoments& moments, const BookingModeRow& mode);
 
+// The change of the booking that turned `before` into `after`, made on the item as it stands now
+// (`current`, perhaps written meanwhile): the booking's status, holder and dates, and its change of
+// stock counted from the stock there is now.
+ItemBookingColumns replayedBooking(const ItemBookingColumns& current, const ItemBookingColumns& before,
+                                   const ItemBookingColumns& after);
+
 // The log row: the book-out form (13 columns) or the book-in form (10 columns, with the status word).
 QString logInsertStatement(Direction recorded);
 QVariantList logInsertValues(const Booking& booking, const BookingMoments& moments, Direction recorded,

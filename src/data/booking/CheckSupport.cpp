@@ -81,4 +81,12 @@ Booking requestedBooking(const BookingRequest& request, const BookingSourceRow& 
     return booking;
 }
 
+platform::Result<QString> holderName(const QString& holder, const QString& userId) {
+    if (userId == u"0000") return QString();
+    const RecordLookup user = RecordLookup::user(
+        holder, {QStringLiteral("userfield1"), QStringLiteral("userfield2"), QStringLiteral("userfield3")});
+    if (!user.found()) return {holder, platform::Status::success().note(user.status)};
+    return user.value(0) + u' ' + user.value(1) + u' ' + user.value(2);
+}
+
 }  // namespace ambrel::datastore

@@ -66,7 +66,9 @@ LocationMoveOutcome move(const QString& locationId, const QString& itemId) {
         case Transactions::Committed::None:
             return refused(platform::Status::failure(
                                platform::withCause(QStringLiteral("The ") + init::data1title + u' ' + itemId +
-                                                       QStringLiteral(" could not be moved. Nothing has been changed."),
+                                                       QStringLiteral(" could not be moved. ") +
+                                                       Transactions::leftBehind(
+                                                           QStringLiteral("Nothing has been changed.")),
                                                    work.cause())),
                            BookingInput::None);
         case Transactions::Committed::Part:

@@ -1,12 +1,16 @@
 // A process that books is killed at random moments; whatever moment it dies, the files it leaves
-// are sound and its records agree once the next booking has completed an interrupted one.
+// are sound and its records agree once the next start has completed an interrupted booking, also
+// when an item page save, a refused booking or a second interrupted booking of the item came
+// first, and a genuine booking after the repair is written as its own.
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/DataTest.h"
 #include "data/Gateway.h"
 #include "data/UpgradeTestSupport.h"
+#include "data/booking/BookingStep.h"
 #include "data/booking/PendingItems.h"
+#include "data/booking/Transactions.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,14 +21,27 @@
 
 #include <csignal>
 #include <iostream>
+#include <stdexcept>
 
 namespace {
 
 using namespace ambrel;
 using ambrel::testing::execute;
 
-constexpr int kKills = 100;
 constexpr int kItems = 8;
+
+// How many times the child is killed: AMBREL_CRASH_KILLS, 100 unless it says otherwise
+// (scripts/crash-test.sh runs longer series).
+int kills() {
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("AMBREL_CRASH_KILLS", &ok);
+    return ok && asked > 0 ? asked : 100;
+}
+
+// What comes between a kill and the start that completes the interrupted booking.
+enum class Meanwhile { Nothing, PageSave, RefusedBooking, SecondInterrupted };
+constexpr Meanwhile kMeanwhile[] = {Meanwhile::Nothing, Meanwhile::PageSave, Meanwhile::RefusedBooking,
+                                    Meanwhile::SecondInterrupted};
 
 class CrashTest : public ambrel::testing::DataTest {
 protected:
@@ -63,8 +80,9 @@ protected:
         return result;
     }
 
-    // The item's records agree: out means one loan to its holder, logged one more time out than
-    // in; in means no loan; stock and loan make the one unit.
+    // The item's records agree: the stock and the loan make the one unit, the units logged out
+    // less those logged in are the units lent, and an item is out exactly when it is lent, to its
+    // holder alone.
     bool agrees(const QString& item) {
         const QStringList state = rows(init::itemsbase,
                                        QStringLiteral("select itemfield7, itemfield12, itemfield29 from items where "
@@ -73,16 +91,88 @@ protected:
                                       .value(0);
         const auto loans =
             rows(init::logbase, QStringLiteral("select userid, units from curlist where itemid = ?"), {item});
-        const auto outs =
-            rows(init::logbase, QStringLiteral("select userid from log where itemid = ? and status = 'OUT'"), {item});
-        const auto ins =
-            rows(init::logbase, QStringLiteral("select userid from log where itemid = ? and status = 'IN'"), {item});
+        int logged = 0;
+        for (const QStringList& row :
+             rows(init::logbase, QStringLiteral("select status, units from log where itemid = ?"), {item})) {
+            logged += (row.value(0) == u"OUT" ? 1 : -1) * row.value(1).toInt();
+        }
         const bool out = state.value(0) == u"OUT";
         const int held = loans.isEmpty() ? 0 : loans.first().value(1).toInt();
-        if (state.value(2).toInt() + held != 1) return false;
-        if (outs.size() - ins.size() != (out ? 1 : 0)) return false;
+        if (state.value(2).toInt() + held != 1 || logged != held) return false;
         if (!out) return loans.isEmpty();
-        return loans.size() == 1 && loans.first().first() == state.value(1);
+        return loans.size() == 1 && held > 0 && loans.first().first() == state.value(1);
+    }
+
+    // The user who holds the item by the log, or nothing.
+    QString holderByLog(const QString& item) {
+        return rows(init::logbase, QStringLiteral("select userid from curlist where itemid = ?"), {item})
+            .value(0)
+            .value(0);
+    }
+
+    // What happens to an item that a kill left between the databases before the next start
+    // completes it, and after. True when the records agree at the end.
+    bool meet(const QString& item, Meanwhile meanwhile) {
+        using datastore::Booking;
+        using datastore::BookingResult;
+        using datastore::Direction;
+        switch (meanwhile) {
+            case Meanwhile::Nothing:
+                break;
+            case Meanwhile::PageSave:
+                // An item page save writes its name and its changed date and time.
+                execute(init::itemsbase,
+                        QStringLiteral("update items set itemfield1 = 'Saved', itemfield13 = '01/01/2020', "
+                                       "itemfield14 = '08:00' where itemfield0 = ?"),
+                        {item});
+                break;
+            case Meanwhile::RefusedBooking: {
+                execute(init::logbase,
+                        QStringLiteral("insert into reservelist (seconds, itemid, userid, units) values "
+                                       "('1000000000', ?, 'U3', 1)"),
+                        {item});
+                const auto refused = datastore::bookinout(
+                    {.direction = Direction::Out, .itemId = item, .userId = QStringLiteral("U1")});
+                execute(init::logbase, QStringLiteral("delete from reservelist"));
+                if (refused.result != BookingResult::Refused) return false;
+                break;
+            }
+            case Meanwhile::SecondInterrupted: {
+                const QString holder = holderByLog(item);
+                const Booking next = holder.isEmpty()
+                                         ? Booking{.direction = Direction::Out,
+                                                   .itemId = item,
+                                                   .userId = QStringLiteral("U2"),
+                                                   .dueBack = QStringLiteral("01/01/2030")}
+                                         : Booking{.direction = Direction::In, .itemId = item, .userId = holder};
+                datastore::Transactions::setBetweenCommitsHook([] { throw std::runtime_error("crash"); });
+                const auto stopped = datastore::bookinout(next);
+                datastore::Transactions::setBetweenCommitsHook({});
+                if (stopped.result != BookingResult::Failed) return false;
+                break;
+            }
+        }
+        // The next start.
+        datastore::PendingItems::reset();
+        if (!datastore::PendingItems::settle().ok()) return false;
+        if (!agrees(item)) return false;
+        // A genuine booking of the same item, user and direction after the repair is written: the
+        // holder's loan grows, and goes back whole.
+        const QString holder = holderByLog(item);
+        if (holder.isEmpty()) return true;
+        if (!datastore::bookinout({.direction = Direction::Out, .itemId = item, .userId = holder}).written()) return false;
+        if (rows(init::logbase, QStringLiteral("select units from curlist where itemid = ?"), {item}).value(0).value(0) !=
+            u"2") {
+            return false;
+        }
+        return datastore::bookinout({.direction = Direction::In, .itemId = item, .userId = holder, .units = 2})
+                   .written() &&
+               datastore::bookinout({.direction = Direction::Out,
+                                     .itemId = item,
+                                     .userId = holder,
+                                     .dueBack = QStringLiteral("01/01/2030")})
+                   .written() &&
+               agrees(item);
     }
 
     void expectSoundFiles() {
@@ -96,8 +186,10 @@ protected:
 
 TEST_F(CrashTest, KilledAtAnyMomentTheBookingsLeaveSoundFilesAndAgreeingRecords) {
     const QString report = path(QStringLiteral("report.txt"));
+    const int kKills = kills();
     int interrupted = 0;
-    for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
+    int inconsistent = 0;
+    for (int kill = 0; kill < kKills && !HasFatalFailure(); ++kill) {
         SCOPED_TRACE(kill);
         QProcess child;
         child.start(QStringLiteral(AMBREL_CRASH_CHILD), {datastore::datalocation, report, QString::number(kill)});
@@ -115,11 +207,19 @@ TEST_F(CrashTest, KilledAtAnyMomentTheBookingsLeaveSoundFilesAndAgreeingRecords)
             if (agrees(item)) continue;
             ++interrupted;
             EXPECT_TRUE(pending.contains(QStringList{item})) << item.toStdString() << " disagrees with no pending row";
+            const Meanwhile meanwhile = kMeanwhile[interrupted % std::size(kMeanwhile)];
+            if (!meet(item, meanwhile)) {
+                ++inconsistent;
+                ADD_FAILURE() << item.toStdString() << " disagrees after case " << static_cast<int>(meanwhile);
+            }
         }
-        // The next booking of a new run completes it.
         datastore::PendingItems::reset();
-        datastore::PendingItems::settle();
-        for (int n = 1; n <= kItems; ++n) EXPECT_TRUE(agrees(QStringLiteral("C%1").arg(n))) << n;
+        EXPECT_TRUE(datastore::PendingItems::settle().ok());
+        for (int n = 1; n <= kItems; ++n) {
+            if (agrees(QStringLiteral("C%1").arg(n))) continue;
+            ++inconsistent;
+            ADD_FAILURE() << "C" << n << " disagrees";
+        }
     }
 
     QFile file(report);
@@ -132,7 +232,8 @@ TEST_F(CrashTest, KilledAtAnyMomentTheBookingsLeaveSoundFilesAndAgreeingRecords)
     // How many bookings a run gets through depends on the machine's load; that the runs booked does not.
     EXPECT_FALSE(reported.isEmpty());
     std::cout << "kills: " << kKills << ", bookings reported: " << reported.size()
-              << ", found interrupted between the databases: " << interrupted << std::endl;
+              << ", found interrupted between the databases: " << interrupted << ", inconsistencies: " << inconsistent
+              << std::endl;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/RecordStore.h"
+#include "data/UpgradeTestSupport.h"
 #include "desk/Asking.h"
 #include "desk/RecordDesk.h"
 #include "platform/Dates.h"
@@ -21,6 +22,7 @@ using namespace ambrel::datastore;
 using namespace Qt::StringLiterals;
 using ambrel::testing::Backend;
 using ambrel::testing::RecordPageTest;
+using ambrel::testing::execute;
 
 const QString kToday = u"16/12/2026"_s;  // the tests' clock
 const QString kNow = u"10:00"_s;
@@ -274,6 +276,42 @@ TEST_P(RecordWriteTest, ASaveWritesThePageOverItsRowButNeverTheMoneyBoxBalance) 
     EXPECT_EQ(init::numusers, 0);
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
     EXPECT_TRUE(responder_.questions().isEmpty());
+}
+
+// Another client, a script or the web books the item while its page is open: the save keeps the
+// booking unless the operator changed those fields.
+TEST_P(RecordWriteTest, ASaveKeepsABookingMadeWhileThePageWasOpenUnlessTheOperatorChangedItsFields) {
+    struct Row {
+        const char* name;
+        QMap<int, QString> typed;
+        QList<std::optional<QString>> stored;  // status, due back, holder, stock, marker
+    };
+    const Row table[] = {
+        {"only the name typed", {{1, u"Big saw"_s}}, {u"OUT"_s, u"01/01/2030"_s, u"U1"_s, u"0"_s, u""_s}},
+        {"the stock typed as well", {{1, u"Big saw"_s}, {29, u"4"_s}}, {u"OUT"_s, u"01/01/2030"_s, u"U1"_s, u"4"_s, u"M"_s}},
+        {"the status typed as well", {{7, u"LOST"_s}}, {u"LOST"_s, u"01/01/2030"_s, u"U1"_s, u"0"_s, u""_s}},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        execute(init::itemsbase, u"delete from items"_s);
+        insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}, {7, u"IN"_s}, {29, u"1"_s}, {30, u""_s}});
+        desk::dbitemgoto(u"A1"_s, u"items", 0);
+        execute(init::itemsbase,
+                u"update items set itemfield7 = 'OUT', itemfield9 = '01/01/2030', itemfield12 = 'U1', itemfield29 = '0' "
+                "where itemfield0 = 'A1'"_s);
+        for (auto [field, text] : row.typed.asKeyValueRange()) type("Itemfield", field, text);
+        desk::dbupdate(u"items");
+        EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), row.typed.value(1, u"Saw"_s));
+        const QList<std::optional<QString>> booking = {stored(u"items"_s, u"A1"_s, 7), stored(u"items"_s, u"A1"_s, 9),
+                                                       stored(u"items"_s, u"A1"_s, 12), stored(u"items"_s, u"A1"_s, 29),
+                                                       stored(u"items"_s, u"A1"_s, 30)};
+        EXPECT_EQ(booking, row.stored);
+    }
+    // Saved again unchanged, the page writes none of them either.
+    execute(init::itemsbase, u"update items set itemfield7 = 'IN' where itemfield0 = 'A1'"_s);
+    desk::dbupdate(u"items");
+    EXPECT_EQ(stored(u"items"_s, u"A1"_s, 7), u"IN");
+    EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
 }
 
 TEST_P(RecordWriteTest, ASaveUnderTheIdOfAnotherRecordOrOfNoneAsksFirst) {
