@@ -158,10 +158,11 @@ platform::Status dbupdate(QStringView table, const SaveDecisions& decisions) {
         return platform::Status::failure(platform::Code::Invalid, QStringLiteral("You cannot enter empty id numbers"));
     }
     // The ID field now names another record than the one shown: its row would be overwritten.
+    // A No writes nothing and leaves the page's edits pending: the operator has not settled them.
     if (!platform::sameText(id, *kind->currentId) &&
         !decisions.overwrite({.text = QStringLiteral("Another record has the ID ") + id +
                                       QStringLiteral(". Are you sure you wish to overwrite it with this one")})) {
-        return platform::Status::success();
+        return platform::Status::failure(platform::Code::Declined, QString());
     }
     *kind->currentId = id;
     const detail::Stamps stamps = detail::stampsOf(platform::now());

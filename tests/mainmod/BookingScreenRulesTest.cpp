@@ -4,6 +4,7 @@
 #include "core/Init.h"
 #include "mainmod/DueBackDate.h"
 #include "mainmod/RecordListPaging.h"
+#include "data/booking/DueBack.h"
 #include "mainmod/RecordTexts.h"
 #include "mainmod/SaleLine.h"
 #include "mainmod/TransactionNumber.h"
@@ -95,14 +96,14 @@ TEST_F(BookingScreenRulesTest, TheDefaultDueBackDateMovesOffTheWeekendAsTheSetti
 }
 
 TEST_F(BookingScreenRulesTest, AStoredDueDateCarriesAnOptionalTimeOfDay) {
-    EXPECT_EQ(storedDueMoment(u"15/12/2026"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
-    EXPECT_EQ(storedDueMoment(u"15/12/2026-14:30:15"), QDateTime(QDate(2026, 12, 15), QTime(14, 30, 15)));
-    EXPECT_EQ(storedDueMoment(u"15/12/2026-9"), QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-    EXPECT_EQ(storedDueMoment(u"15/12/2026-"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
-    EXPECT_EQ(storedDueMoment(u"15-12-2026"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
-    EXPECT_FALSE(storedDueMoment(u"soon"));
-    EXPECT_FALSE(storedDueMoment(u""));
-    EXPECT_FALSE(storedDueMoment(u"31/02/2026-10:00"));
+    EXPECT_EQ(datastore::dueBackMoment(u"15/12/2026"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
+    EXPECT_EQ(datastore::dueBackMoment(u"15/12/2026-14:30:15"), QDateTime(QDate(2026, 12, 15), QTime(14, 30, 15)));
+    EXPECT_EQ(datastore::dueBackMoment(u"15/12/2026-9"), QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    EXPECT_EQ(datastore::dueBackMoment(u"15/12/2026-"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
+    EXPECT_EQ(datastore::dueBackMoment(u"15-12-2026"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
+    EXPECT_FALSE(datastore::dueBackMoment(u"soon"));
+    EXPECT_FALSE(datastore::dueBackMoment(u""));
+    EXPECT_FALSE(datastore::dueBackMoment(u"31/02/2026-10:00"));
 }
 
 TEST(SaleLineTest, PriceDiscountAndTaxOfTheItemsColumns) {

@@ -16,6 +16,10 @@
 // the booking screen's lists, the item history, the reports) relies on the forms written here.
 namespace ambrel::datastore {
 
+// The log, the loan, reservation and location-move lists keep the first 90 characters of a name:
+// their columns hold no more on the back ends that enforce widths.
+constexpr int kListNameLength = 90;
+
 // When the booking was made (a handheld batch line's own time stamp) and when it is due back (the
 // booking's own moment when no date was given).
 struct BookingMoments {

@@ -1,5 +1,7 @@
 #include "data/booking/CheckSupport.h"
 
+#include "data/booking/DueBack.h"
+
 #include "core/Init.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
@@ -27,7 +29,7 @@ int typedQuantity(const QString& text) {
 }
 
 QString dueBackRefusal(const QString& dueBack) {
-    if (dueBack.trimmed().isEmpty() || platform::parseShortDate(dueBack)) return {};
+    if (dueBack.trimmed().isEmpty() || dueBackMoment(dueBack)) return {};
     return QStringLiteral("The Due Back Date \"%1\" is not a date. Please type it as %2.")
         .arg(dueBack, platform::shortDate(platform::now().date()));
 }

@@ -91,7 +91,8 @@ CheckOutcome reserve(const QString& userId, const QString& itemId, const platfor
         changeLog(QStringLiteral("insert into reservelist (date, time, seconds, itemid, userid, username, status, "
                                  "dispnum, units) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {platform::shortDate(moment.date()), platform::shortTime(moment.time()),
-                   platform::secondsText(moment), itemId, userId, *name, QStringLiteral("Res"), QStringLiteral("0"), 1})
+                   platform::secondsText(moment), itemId, userId, name->left(kListNameLength), QStringLiteral("Res"),
+                   QStringLiteral("0"), 1})
             .after(notes);
     return outcome;
 }

@@ -136,6 +136,16 @@ TEST_P(BookingChecksTest, BookOutChecksTheUserTheItemAndTheDueDateAndAsksBeforeE
          .answers = {Answer::Yes},
          .questions = {kExtend},
          .log = {QStringLiteral("OUT 1 U1")}},
+        // The booking page shows the stored due-back text, which may carry a time of day.
+        {.name = "the holder's loan due back at a time of day is extended",
+         .user = QStringLiteral("U1"),
+         .status = QStringLiteral("OUT"),
+         .holder = QStringLiteral("U1"),
+         .stock = QStringLiteral("0"),
+         .dueBack = QStringLiteral("19/12/2026-14:30"),
+         .answers = {Answer::Yes},
+         .questions = {kExtend},
+         .log = {QStringLiteral("OUT 1 U1")}},
         // A Yes here would lend the one unit twice: two loans and a stock of -1.
         {.name = "an item out with no stock, held by another user: refused with the holder's name, no question",
          .user = QStringLiteral("U1"),

@@ -2,8 +2,12 @@
 #include "data/booking/BookingTest.h"
 
 #include "core/Init.h"
+#include "data/ConnectionPool.h"
+#include "data/Connections.h"
 #include "desk/BookingDesk.h"
 #include "platform/Dates.h"
+
+#include <QFile>
 
 #include <optional>
 
@@ -114,6 +118,26 @@ TEST_P(LocationMoveTest, TheItemPageShowsTheNewDescriptionOnlyForTheMovedItem) {
     EXPECT_TRUE(desk::dbchangelocation());
     EXPECT_EQ(page_.text(Field::Itemfield2), QStringLiteral("Chisel"));
     EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield2")), QStringLiteral("Shed,Garden"));
+}
+
+TEST_P(LocationMoveTest, ALongDescriptionIsCutToItsColumnAndAMoveThatCannotBeginSaysSo) {
+    const QString place = QString(60, u'G');
+    addLocation(QStringLiteral("L2"), QString(60, u'S'), place);
+    addItem(QStringLiteral("A1"));
+    typeIds(QStringLiteral("L2"), QStringLiteral("A1"));
+    EXPECT_TRUE(desk::dbchangelocation());
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select username from loclist")),
+              (QList<QStringList>{{(QString(60, u'S') + u',' + place).left(90)}}));
+
+    if (backend() != Backend::Embedded) return;
+    addLocation(QStringLiteral("L3"), QStringLiteral("Shed"), QStringLiteral("Yard"));
+    databaseutils::dropKeptConnections();
+    ASSERT_TRUE(QFile::remove(databaseutils::embeddedPath(init::logbase)));
+    typeIds(QStringLiteral("L3"), QStringLiteral("A1"));
+    EXPECT_FALSE(desk::dbchangelocation());
+    ASSERT_FALSE(responder_.messages().isEmpty());
+    EXPECT_TRUE(responder_.messages().last().startsWith(u"The item A1 could not be moved. Nothing has been changed.\n"))
+        << responder_.messages().last().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LocationMoveTest, ::testing::Values(Backend::Embedded, Backend::MySql),

@@ -326,11 +326,12 @@ TEST_P(RecordWriteTest, ASaveUnderTheIdOfAnotherRecordOrOfNoneAsksFirst) {
         QString question;
         QStringList ids;
         QString second;
+        bool settled;  // the page's edits are no longer pending
     } const cases[] = {
-        {"another record's ID, No", u"A2"_s, false, overwrite, {u"A1"_s, u"A2"_s}, u"Second"_s},
-        {"an ID of no record, No", u"A3"_s, false, addNew, {u"A1"_s, u"A2"_s}, u"Second"_s},
-        {"an ID of no record, Yes", u"A3"_s, true, addNew, {u"A1"_s, u"A2"_s, u"A3"_s}, u"Second"_s},
-        {"another record's ID, Yes", u"A2"_s, true, overwrite, {u"A1"_s, u"A2"_s, u"A3"_s}, u"Edited"_s},
+        {"another record's ID, No", u"A2"_s, false, overwrite, {u"A1"_s, u"A2"_s}, u"Second"_s, false},
+        {"an ID of no record, No", u"A3"_s, false, addNew, {u"A1"_s, u"A2"_s}, u"Second"_s, true},
+        {"an ID of no record, Yes", u"A3"_s, true, addNew, {u"A1"_s, u"A2"_s, u"A3"_s}, u"Second"_s, true},
+        {"another record's ID, Yes", u"A2"_s, true, overwrite, {u"A1"_s, u"A2"_s, u"A3"_s}, u"Edited"_s, true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -339,8 +340,9 @@ TEST_P(RecordWriteTest, ASaveUnderTheIdOfAnotherRecordOrOfNoneAsksFirst) {
         type("Itemfield", 0, test.id);
         type("Itemfield", 1, u"Edited"_s);
         responder_.answer(test.yes ? platform::Answer::Yes : platform::Answer::No);
-        desk::dbupdate(u"items");
+        EXPECT_EQ(desk::dbupdate(u"items"), test.settled);
         EXPECT_EQ(responder_.questions(), QStringList{test.question});
+        EXPECT_TRUE(responder_.messages().isEmpty());
         EXPECT_EQ(ids(u"items"_s), test.ids);
         EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), u"First");
         EXPECT_EQ(stored(u"items"_s, u"A2"_s, 1), test.second);
