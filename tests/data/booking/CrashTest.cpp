@@ -1,9 +1,11 @@
 // A process that books is killed at random moments; whatever moment it dies, the files it leaves
 // are sound and its records agree once the next start has completed an interrupted booking, also
 // when an item page save, a refused booking or a second interrupted booking of the item came
-// first, and a genuine booking after the repair is written as its own.
+// first, and a genuine booking after the repair is written as its own. The same holds when the
+// MariaDB server it books on is killed and started again.
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "data/ConnectionPool.h"
 #include "data/Connections.h"
 #include "data/DataTest.h"
 #include "data/Gateway.h"
@@ -13,6 +15,9 @@
 #include "data/booking/Transactions.h"
 
 #include <QDir>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -20,7 +25,10 @@
 #include <QThread>
 
 #include <csignal>
+#include <memory>
 #include <iostream>
+
+#include <unistd.h>
 #include <stdexcept>
 
 namespace {
@@ -30,12 +38,12 @@ using ambrel::testing::execute;
 
 constexpr int kItems = 8;
 
-// How many times the child is killed: AMBREL_CRASH_KILLS, 100 unless it says otherwise
+// How many times the child (or the server) is killed: the variable's number, or `unless`
 // (scripts/crash-test.sh runs longer series).
-int kills() {
+int kills(const char* variable, int unless) {
     bool ok = false;
-    const int asked = qEnvironmentVariableIntValue("AMBREL_CRASH_KILLS", &ok);
-    return ok && asked > 0 ? asked : 100;
+    const int asked = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && asked > 0 ? asked : unless;
 }
 
 // What comes between a kill and the start that completes the interrupted booking.
@@ -48,6 +56,10 @@ protected:
     void SetUp() override {
         DataTest::SetUp();
         ambrel::testing::setUpEmbeddedDatabases(path(QStringLiteral("data")));
+        fill();
+    }
+    // The users and the one-unit items that the child books.
+    void fill() {
         for (const char* user : {"U1", "U2", "U3"}) {
             execute(init::userbase, QStringLiteral("insert into users (userfield0) values (?)"),
                     {QString::fromLatin1(user)});
@@ -186,7 +198,7 @@ protected:
 
 TEST_F(CrashTest, KilledAtAnyMomentTheBookingsLeaveSoundFilesAndAgreeingRecords) {
     const QString report = path(QStringLiteral("report.txt"));
-    const int kKills = kills();
+    const int kKills = kills("AMBREL_CRASH_KILLS", 100);
     int interrupted = 0;
     int inconsistent = 0;
     for (int kill = 0; kill < kKills && !HasFatalFailure(); ++kill) {
@@ -232,6 +244,140 @@ TEST_F(CrashTest, KilledAtAnyMomentTheBookingsLeaveSoundFilesAndAgreeingRecords)
     // How many bookings a run gets through depends on the machine's load; that the runs booked does not.
     EXPECT_FALSE(reported.isEmpty());
     std::cout << "kills: " << kKills << ", bookings reported: " << reported.size()
+              << ", found interrupted between the databases: " << interrupted << ", inconsistencies: " << inconsistent
+              << std::endl;
+}
+
+// A database server of the test's own, on files that outlive it: killed with SIGKILL and started
+// again on them.
+class OwnMariaDb {
+public:
+    explicit OwnMariaDb(const QString& folder) : folder_(folder) {}
+    ~OwnMariaDb() { stop(); }
+    OwnMariaDb(const OwnMariaDb&) = delete;
+    OwnMariaDb& operator=(const OwnMariaDb&) = delete;
+
+    bool install() {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost)) return false;
+        port_ = probe.serverPort();
+        probe.close();
+        QStringList arguments = {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + folder_ + u"/data",
+                                 QStringLiteral("--auth-root-authentication-method=normal"),
+                                 QStringLiteral("--skip-test-db")};
+        if (::geteuid() == 0) arguments.insert(1, QStringLiteral("--user=root"));
+        QProcess setup;
+        setup.start(QStringLiteral("mariadb-install-db"), arguments);
+        return setup.waitForFinished(120000) && setup.exitCode() == 0;
+    }
+    // Started, and answering; false when it does not answer within a minute.
+    bool start() {
+        QStringList arguments = {
+            QStringLiteral("--no-defaults"),           QStringLiteral("--datadir=") + folder_ + u"/data",
+            QStringLiteral("--socket=") + folder_ + u"/sock", QStringLiteral("--port=%1").arg(port_),
+            QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--lower-case-table-names=1"),
+            QStringLiteral("--character-set-server=utf8mb4"), QStringLiteral("--skip-grant-tables"),
+            QStringLiteral("--skip-log-bin"),          QStringLiteral("--innodb-buffer-pool-size=16M"),
+            QStringLiteral("--log-error=") + folder_ + u"/error.log"};
+        if (::geteuid() == 0) arguments.insert(1, QStringLiteral("--user=root"));
+        process_ = std::make_unique<QProcess>();
+        process_->start(QStringLiteral("mariadbd"), arguments);
+        if (!process_->waitForStarted(20000)) return false;
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port_);
+            if (socket.waitForConnected(200)) return true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+    void kill() {
+        if (!process_) return;
+        process_->kill();
+        process_->waitForFinished(20000);
+        process_.reset();
+    }
+    void stop() {
+        if (!process_) return;
+        process_->terminate();
+        if (!process_->waitForFinished(20000)) kill();
+        process_.reset();
+    }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+
+private:
+    QString folder_;
+    quint16 port_ = 0;
+    std::unique_ptr<QProcess> process_;
+};
+
+// The same on a MariaDB server that is killed while the child books, and started again.
+class ServerCrashTest : public CrashTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("mysql/data"))));
+        server_ = std::make_unique<OwnMariaDb>(path(QStringLiteral("mysql")));
+        ASSERT_TRUE(server_->install());
+        ASSERT_TRUE(server_->start());
+        datastore::server = platform::DatabaseBackend::MySql;
+        datastore::host = server_->host();
+        datastore::dbusername = QStringLiteral("root");
+        datastore::dbpassword = QStringLiteral("none");
+        ambrel::testing::setUpDatabases();
+        fill();
+    }
+    void TearDown() override {
+        databaseutils::dropKeptConnections();
+        datastore::dbg1.reset();
+        server_.reset();
+        CrashTest::TearDown();
+    }
+    std::unique_ptr<OwnMariaDb> server_;
+};
+
+TEST_F(ServerCrashTest, TheServerKilledAtAnyMomentLeavesRecordsThatAgreeOnceStartedAgain) {
+    const QString report = path(QStringLiteral("report.txt"));
+    const int kKills = kills("AMBREL_SERVER_KILLS", 5);
+    int interrupted = 0;
+    int inconsistent = 0;
+    for (int kill = 0; kill < kKills && !HasFatalFailure(); ++kill) {
+        SCOPED_TRACE(kill);
+        QProcess child;
+        child.start(QStringLiteral(AMBREL_CRASH_CHILD), {server_->host(), report, QString::number(kill)});
+        ASSERT_TRUE(child.waitForReadyRead(20000)) << child.readAllStandardError().toStdString();
+        QThread::msleep(QRandomGenerator::global()->bounded(50, 600));
+        server_->kill();
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(20000));
+        ASSERT_TRUE(server_->start());
+
+        // The kept connections went with the server; the next start completes what the log holds.
+        datastore::PendingItems::reset();
+        const auto pending = rows(init::logbase, QStringLiteral("select itemid from pendingitems"));
+        for (int n = 1; n <= kItems; ++n) {
+            const QString item = QStringLiteral("C%1").arg(n);
+            if (agrees(item)) continue;
+            ++interrupted;
+            EXPECT_TRUE(pending.contains(QStringList{item})) << item.toStdString() << " disagrees with no pending row";
+        }
+        EXPECT_TRUE(datastore::PendingItems::settle().ok());
+        for (int n = 1; n <= kItems; ++n) {
+            if (agrees(QStringLiteral("C%1").arg(n))) continue;
+            ++inconsistent;
+            ADD_FAILURE() << "C" << n << " disagrees";
+        }
+    }
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList reported = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QSet<QString> logged;
+    for (const QStringList& row : rows(init::logbase, QStringLiteral("select dispnum from log")))
+        logged.insert(row.first());
+    for (const QString& booking : reported) EXPECT_TRUE(logged.contains(booking)) << booking.toStdString();
+    EXPECT_FALSE(reported.isEmpty());
+    std::cout << "server kills: " << kKills << ", bookings reported: " << reported.size()
               << ", found interrupted between the databases: " << interrupted << ", inconsistencies: " << inconsistent
               << std::endl;
 }
