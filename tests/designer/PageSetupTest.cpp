@@ -42,14 +42,18 @@ TEST(PageSetup, WritingKeepsEveryOtherLine) {
     };
     const QByteArray label = "<Label|T=1|L=2|A=3|D=4|W=5|H=6|q|db|PW=7|PH=8|a|b|c|>";
     const Case cases[] = {
-        {"no headings line", "<Label|T=0|PL=9>\r<Title=T>\r</Header>\r<Text|X=1>\r", {},
+        {"no headings line",
+         "<Label|T=0|PL=9>\r<Title=T>\r</Header>\r<Text|X=1>\r",
+         {},
          label + "\r<Title=T>\r</Header>\r<Text|X=1>\r"},
         // The title stays where a header line would have gone.
         {"headings after the title", "<Label|>\r<Title=T>\r<Headings=Old|A|>\r</Header>\r", u"<Headings=New|B|>"_s,
          label + "\r<Title=T>\r<Headings=New|B|>\r</Header>\r"},
         {"headings after a header line", "<Label|>\r<Header>\r<Headings=Old|A|>\r</Header>\r", u"<Headings=New|B|>"_s,
          label + "\r<Header>\r<Headings=New|B|>\r</Header>\r"},
-        {"headings after another line", "<Label|>\r<Colwidths|50%|>\r<Headings=Old|>\r", {},
+        {"headings after another line",
+         "<Label|>\r<Colwidths|50%|>\r<Headings=Old|>\r",
+         {},
          label + "\r<Header>\r<Headings=Old|>\r"},
         {"a lone line", "<Label|T=9>", {}, label},
         {"CR LF", "<Label|>\r\n<Title=T>\r\n<Headings=H|>\r\n", {}, label + "\r\n<Title=T>\r\n<Headings=H|>\r\n"},

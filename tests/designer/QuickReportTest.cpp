@@ -86,10 +86,11 @@ TEST(QuickReport, BarcodeFieldsTakeTheirOwnHeight) {
     down.rowHeight = u"12"_s;
     down.barcodeField = u"Make"_s;
     const QStringList lines = linesOf(down);
-    EXPECT_EQ(lines.mid(6), (QStringList{
-                                u"<Barcode|X=0|Y=2|W=80|H=10|Data=itemfield2|Type=Code 128|Width=210|Align=Centre|Item=0>"_s,
-                                u"<Text|X=0|Y=12|W=210|H=2.5|Data=itemfield1|Font=Helvetica|Size=10|Style=|Align=Centre|Item=1>"_s,
-                            }));
+    EXPECT_EQ(lines.mid(6),
+              (QStringList{
+                  u"<Barcode|X=0|Y=2|W=80|H=10|Data=itemfield2|Type=Code 128|Width=210|Align=Centre|Item=0>"_s,
+                  u"<Text|X=0|Y=12|W=210|H=2.5|Data=itemfield1|Font=Helvetica|Size=10|Style=|Align=Centre|Item=1>"_s,
+              }));
     QuickReportForm across = form(u"Tags"_s, {kMake, kDescription}, true);
     across.barcodeField = u"Make"_s;
     EXPECT_EQ(linesOf(across)[10],
@@ -114,18 +115,46 @@ TEST(QuickReport, TheSelection) {
     };
     const Case cases[] = {
         {"none", u"items"_s, {}, u"7"_s, u"="_s, SelectionValue::Out, {}, u"select * from items"_s, u"||"_s},
-        {"status out", u"items"_s, u"Status"_s, u"7"_s, u"="_s, SelectionValue::Out, {},
-         u"select * from items where itemfield7 = 'OUT'"_s, u"||"_s},
+        {"status out",
+         u"items"_s,
+         u"Status"_s,
+         u"7"_s,
+         u"="_s,
+         SelectionValue::Out,
+         {},
+         u"select * from items where itemfield7 = 'OUT'"_s,
+         u"||"_s},
         {"typed with a quote", u"users"_s, u"Surname"_s, u"3"_s, u"like"_s, SelectionValue::Typed, u"O'Hara%"_s,
          u"select * from users where userfield3 like 'O''Hara%'"_s, u"||"_s},
-        {"typed nothing", u"items"_s, u"Make"_s, u"2"_s, u"="_s, SelectionValue::Typed, {},
-         u"select * from items where itemfield2 = ''"_s, u"||"_s},
-        {"second prompt, no caption", u"items"_s, u"Make"_s, u"2"_s, u">"_s, SelectionValue::Prompt2, {},
-         u"select * from items where itemfield2 > '%<f3>'"_s, u"|Custom Field 2|"_s},
+        {"typed nothing",
+         u"items"_s,
+         u"Make"_s,
+         u"2"_s,
+         u"="_s,
+         SelectionValue::Typed,
+         {},
+         u"select * from items where itemfield2 = ''"_s,
+         u"||"_s},
+        {"second prompt, no caption",
+         u"items"_s,
+         u"Make"_s,
+         u"2"_s,
+         u">"_s,
+         SelectionValue::Prompt2,
+         {},
+         u"select * from items where itemfield2 > '%<f3>'"_s,
+         u"|Custom Field 2|"_s},
         {"third prompt, captioned", u"items"_s, u"Make"_s, u"2"_s, u"<"_s, SelectionValue::Prompt3, u"Make from"_s,
          u"select * from items where itemfield2 < '%<f4>'"_s, u"||Make from"_s},
-        {"a location field", u"locations"_s, u"Room"_s, u"77"_s, u"="_s, SelectionValue::Empty, {},
-         u"select * from locations where locfield2 = ''"_s, u"||"_s},
+        {"a location field",
+         u"locations"_s,
+         u"Room"_s,
+         u"77"_s,
+         u"="_s,
+         SelectionValue::Empty,
+         {},
+         u"select * from locations where locfield2 = ''"_s,
+         u"||"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,8 +184,9 @@ TEST(QuickReport, FormsThatCannotMakeALayout) {
         QString typed;
         QString reason;
     };
-    const QString name = u"A layout's name cannot hold a folder separator, \"..\", \"|\", \"=\" or a line break, nor "
-                         u"begin with \".\""_s;
+    const QString name =
+        u"A layout's name cannot hold a folder separator, \"..\", \"|\", \"=\" or a line break, nor "
+        u"begin with \".\""_s;
     const QString value = u"The selection value cannot hold \"|\", \"\\\", \"%<\" or a line break"_s;
     const Case cases[] = {
         {"no title, no fields", {}, {}, {}, u"You have not entered a title for the report"_s},
@@ -227,9 +257,9 @@ TEST_F(QuickReportPrint, TheLayoutsPrintThroughTheLabelEngine) {
     savePicture(page, u"quick-report-across.png"_s);
     EXPECT_TRUE(testing::dark(page, testing::mmPixels(100), testing::mmPixels(18.5611) + 1));  // the rule
     EXPECT_TRUE(inked(page, 60, 8.5, 200, 17));                                                // the title
-    EXPECT_TRUE(inked(page, 10, 10, 60, 20));   // first record, first column, in the cell at 10 mm
+    EXPECT_TRUE(inked(page, 10, 10, 60, 20));    // first record, first column, in the cell at 10 mm
     EXPECT_TRUE(inked(page, 105, 10, 150, 20));  // its second column 95 mm on
-    EXPECT_TRUE(inked(page, 10, 20, 60, 30));   // the second record a row of 10 mm below
+    EXPECT_TRUE(inked(page, 10, 20, 60, 30));    // the second record a row of 10 mm below
     EXPECT_TRUE(inked(page, 10, 297 - 25 + 2.5, 60, 297 - 25 + 10));  // "Page 1" at the foot
     EXPECT_FALSE(inked(page, 10, 40, 200, 260));
 }
