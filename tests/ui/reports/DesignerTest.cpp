@@ -5,11 +5,13 @@
 
 #include "designer/LayoutDesign.h"
 #include "labels/Parselabels.h"
+#include "platform/AtomicWriter.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/reports/ReportsFixture.h"
+#include "ui/reports/labelsetup.h"
 #include "ui/reports/properties.h"
 
 #include <QTest>
@@ -138,6 +140,105 @@ TEST_F(DesignerTest, GesturesLeaveTheLayoutsThatTheyShould) {
         }
         EXPECT_EQ(layout(u"Shelf"_s), expected(QString::fromLatin1(c.expected)));
     }
+}
+
+TEST_F(DesignerTest, TheTitleAndTheTotalsAreNeverSelected) {
+    // They would stand at the page's corner as elements of no size.
+    for (const QPoint at : {QPoint(0, 0), QPoint(3, 3), QPoint(6, 6)}) {
+        SCOPED_TRACE(at.x());
+        click(at);
+        EXPECT_FALSE(design().hasSelection());
+        drag(at, at + QPoint(40, 40));
+    }
+    EXPECT_FALSE(palette().control(u"Canvas1")->visible());
+    fromMenu(0, u"Save Layout"_s);
+    EXPECT_EQ(layout(u"Shelf"_s), expected(u"unchanged"_s));
+    EXPECT_TRUE(responder_.questions().isEmpty());
+}
+
+TEST_F(DesignerTest, ThePaletteShowsTheSelection) {
+    click(kName);
+    auto* pages = palette().control<platform::PagePanel>(u"PagePanel1");
+    EXPECT_TRUE(palette().isVisible());
+    EXPECT_TRUE(palette().control(u"Canvas1")->visible());
+    EXPECT_EQ(pages->value(), 0);
+    EXPECT_EQ(QStringList({caption(3), caption(4), caption(5)}), QStringList({u"Arial"_s, u"12"_s, u"Bold"_s}));
+    EXPECT_EQ(palette().control(u"EditField1")->text(), u"itemfield1"_s);
+    savePicture(window(), u"designer-text-selected.png"_s);
+    savePicture(palette(), u"designer-palette-text.png"_s);
+
+    click(kBarcode);
+    EXPECT_EQ(pages->value(), 1);
+    EXPECT_EQ(QStringList({caption(1), caption(2), caption(6)}),
+              QStringList({u"Code 128"_s, u"100"_s, u"Show Text"_s}));
+    savePicture(palette(), u"designer-palette-barcode.png"_s);
+
+    click(QPoint(600, 200));
+    EXPECT_FALSE(palette().control(u"Canvas1")->visible());
+    EXPECT_TRUE(palette().isVisible());
+    savePicture(palette(), u"designer-palette-no-selection.png"_s);
+
+    // A dismissed menu changes nothing.
+    click(kName);
+    choose(4, QString());
+    EXPECT_EQ(caption(4), u"12"_s);
+    EXPECT_FALSE(design().changed());
+}
+
+TEST_F(DesignerTest, EditsAreNeverDroppedWithoutTheQuestion) {
+    struct Case {
+        const char* name;
+        bool edit;
+        std::function<void()> leave;
+        bool saved;
+    };
+    QStringList other = shelfLayout();
+    other[1] = u"<Title=Other Labels>"_s;
+    writeLayout(u"Other"_s, other);
+    const Case cases[] = {
+        {"leaving without a change asks nothing", false, [this] { fromMenu(0, u"Save Layout"_s); }, false},
+        {"another layout chosen", true,
+         [this] {
+             responder_.answerNo();
+             chooseLayout(u"Reports"_s, u"Other Labels"_s);
+         },
+         false},
+        {"another page", true,
+         [this] {
+             responder_.answerYes();
+             window().dobuttons(0);
+         },
+         true},
+        {"the page set-up", true,
+         [this] {
+             responder_.answerYes();
+             fromMenu(0, u"Edit Size"_s);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLayout(u"Shelf"_s, shelfLayout());
+        chooseLayout(u"Reports"_s, u"Shelf Labels"_s);
+        fromMenu(0, u"Edit Layout"_s);
+        responder_.clear();
+        if (c.edit) drag(kName, kName + QPoint(30, 12));
+        c.leave();
+        EXPECT_EQ(responder_.questions(), c.edit ? QStringList{u"Save any changes?"_s} : QStringList());
+        EXPECT_EQ(layout(u"Shelf"_s), expected(c.saved ? u"moved"_s : u"unchanged"_s));
+        delete labelsetup::existingInstance();
+        if (parselabels::editmode) fromMenu(0, u"Save Layout"_s);
+    }
+}
+
+TEST_F(DesignerTest, ASaveThatFailsLeavesTheFileWhole) {
+    drag(kName, kName + QPoint(30, 12));
+    platform::AtomicWriter::setFailAfterBytesForTests(40);
+    save();
+    platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
+    ASSERT_EQ(responder_.messages().size(), 1);
+    EXPECT_TRUE(responder_.messages().first().startsWith(u"The layout could not be saved\n"_s));
+    EXPECT_EQ(layout(u"Shelf"_s), expected(u"unchanged"_s));
 }
 
 }  // namespace
