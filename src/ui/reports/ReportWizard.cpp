@@ -43,7 +43,7 @@ const QStringList kValueRows = {
 platform::PopupMenu* popup(const main& window, QStringView name) { return window.control<platform::PopupMenu>(name); }
 
 QString text(const main& window, QStringView name, int index = platform::kNoIndex) {
-    const platform::Control* control = window.control(name, index);
+    const platform::Control* control = index == platform::kNoIndex ? window.control(name) : window.control(name, index);
     return control != nullptr ? control->text() : QString();
 }
 
