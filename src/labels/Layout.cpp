@@ -188,6 +188,10 @@ bool Layout::replaceElementLine(int index, const QString& text) {
             for (int i = 0; i < index; ++i) start += lines_[std::size_t(i)].text.size() + 1;
             block->text_.replace(start - block->offset_, old.size(), text);
             text_.replace(start, old.size(), text);
+            // The blocks after the line start as much further on as the line grew.
+            for (Block* later : {&header_, &body_, &footer_}) {
+                if (later != block && later->offset_ > start) later->offset_ += text.size() - old.size();
+            }
             element.text = text;
             element.fields = LayoutLine(text);
             lines_[std::size_t(index)].text = text;
