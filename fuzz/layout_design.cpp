@@ -32,7 +32,11 @@ const QStringList kFieldTexts = {
 QString describe(const Block& block) {
     QStringList parts{block.text()};
     for (const parselabels::Element& element : block.elements())
-        parts << QStringLiteral("%1:%2:%3:%4").arg(int(element.kind)).arg(element.line).arg(element.number).arg(element.text);
+        parts << QStringLiteral("%1:%2:%3:%4")
+                     .arg(int(element.kind))
+                     .arg(element.line)
+                     .arg(element.number)
+                     .arg(element.text);
     return parts.join(u'\n');
 }
 
@@ -80,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const int line = design.selectedLine();
                 const QString before = line >= 0 ? layout.line(line) : QString();
                 // Without a drawing the press stands at the page's corner: the pointer's travel is (b, c).
-                if (design.finish(QPoint(b, c)).ok() && line >= 0 && layout.line(line) != before)
-                    edited.insert(line);
+                if (design.finish(QPoint(b, c)).ok() && line >= 0 && layout.line(line) != before) edited.insert(line);
                 break;
             }
             case 2: {
