@@ -152,17 +152,32 @@ void LabelsToPdf(benchmark::State& state) {
     platform::setAppFolderForTests(folder.path());
     const std::vector<Label> labels = makeLabels();
     const QString layout = writeLayout(folder.path(), labels);
+    // One untimed run of each first: the font database, the glyph caches and the plug-in are made
+    // once per process, and whichever ran first would pay for both.
+    printWithEngine(layout);
+    drawDirectly(labels);
     double ours = 0;
     double reference = 0;
+    bool engineFirst = true;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        printWithEngine(layout);
-        const auto middle = Clock::now();
-        drawDirectly(labels);
-        const auto end = Clock::now();
-        const double seconds = std::chrono::duration<double>(middle - start).count();
+        // Turn about, so that neither always finds the caches as the other left them.
+        double seconds = 0;
+        double referenceSeconds = 0;
+        const auto timed = [](auto&& work) {
+            const auto start = Clock::now();
+            work();
+            return std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        if (engineFirst) {
+            seconds = timed([&] { printWithEngine(layout); });
+            referenceSeconds = timed([&] { drawDirectly(labels); });
+        } else {
+            referenceSeconds = timed([&] { drawDirectly(labels); });
+            seconds = timed([&] { printWithEngine(layout); });
+        }
+        engineFirst = !engineFirst;
         ours += seconds;
-        reference += std::chrono::duration<double>(end - middle).count();
+        reference += referenceSeconds;
         state.SetIterationTime(seconds);
     }
     state.counters["labels"] = kLabels;

@@ -3,7 +3,7 @@
 // end a drag some pixels away, write a field. Checked: only the element lines that an edit
 // changed differ, every other line keeps its text and its end (undoing the edits gives the input's
 // bytes back), only text and barcode element lines are ever changed, and the layout edited in
-// place reads as the same layout when its bytes are read afresh.
+// place reads as the same layout when its lines are read afresh.
 #include "FuzzSupport.h"
 
 #include "designer/ElementLines.h"
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 1: {
                 const int line = design.selectedLine();
                 const QString before = line >= 0 ? layout.line(line) : QString();
-                // Without a drawing the press stands at the page's corner: the pointer's travel is (b, c).
+                // Without a drawing the press stands at the page's corner: the pointer travels (b, c).
                 if (design.finish(QPoint(b, c)).ok() && line >= 0 && layout.line(line) != before) edited.insert(line);
                 break;
             }
@@ -103,8 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         undone.replaceLine(line, original.line(line));
     }
     fuzzing::check(undone.bytes() == file, "every line that no edit changed keeps its bytes and its end");
-    fuzzing::check(describe(Layout::read(layout.bytes())) == describe(layout),
-                   "the layout edited in place reads as its bytes read afresh",
-                   describe(Layout::read(layout.bytes())) + QStringLiteral("\n<>\n") + describe(layout));
+    // The element lines patched in place: the same blocks, elements and directives as when the same
+    // lines are read afresh.
+    const QString fresh = describe(Layout::fromText(layout.text()));
+    fuzzing::check(fresh == describe(layout), "the layout edited in place reads as its lines read afresh",
+                   QString(fresh + QStringLiteral("\n<>\n") + describe(layout)).replace(QChar(0), QStringLiteral("\\0")));
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "ui/common/ListWindow.h"
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
+#include "ui/handheld/HandheldReaders.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
@@ -108,6 +109,8 @@ void App::installServices() {
     // The record pages' "Photograph" and the capture canvas that the camera window holds.
     ui::installCamera();
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
+    // The reader window, the readers' port and the keyboard wedge.
+    ui::installHandheldReaders();
     addMenuHandlers();
 }
 

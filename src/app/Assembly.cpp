@@ -11,6 +11,7 @@
 #include "ui/recordpages/RecordPages.h"
 #include "ui/reports/Reports.h"
 #include "ui/settings/Showprefs.h"
+#include "ui/thermal/ThermalWin.h"
 
 #include <memory>
 
@@ -22,6 +23,8 @@ void assembleProgram() {
     parselabels::LabelServices::current().window = std::make_shared<ui::MainLabelLink>();
 
     ui::registerCommonControls();
+    // The thermal printer window's controls and the driver that takes thermal prints.
+    ui::installThermalPrinting();
 
     App::instance().installServices();
     // The main window's navigation and booking screen, and its way to the settings window.

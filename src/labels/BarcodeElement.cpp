@@ -78,7 +78,7 @@ void renderBarcode(const ElementCall& element) {
                        .height = line.value(5),
                        .narrow = std::max(2, platform::wholeNumber(plainSize / 100.0 * 4)),
                        .symbology = symbology,
-                       .readable = humans == u"1",
+                       .readable = symbol.readable,
                        .data = data,
                        .rotation = 0});
         return;

@@ -32,11 +32,6 @@ public:
     void showpopular(main& window, const QString& fileName) override { reports::showpopular(window, fileName); }
 };
 
-std::function<void()>& thermalWindow() {
-    static std::function<void()> open;
-    return open;
-}
-
 std::function<QImage(int)>& icons() {
     static std::function<QImage(int)> pictures;
     return pictures;
@@ -59,21 +54,11 @@ void installReports() {
     reports::registerWizardHandlers();
 }
 
-void setThermalWindowOpener(std::function<void()> open) { thermalWindow() = std::move(open); }
-
 void setPaletteIcons(std::function<QImage(int)> pictures) { icons() = std::move(pictures); }
 
 namespace reports {
 
 designer::DesignFrames& designFrames() { return *frames(); }
-
-void openThermalWindow() {
-    if (thermalWindow()) {
-        thermalWindow()();
-    } else {
-        platform::responder().message(QStringLiteral("Printing to a thermal printer is not built yet."));
-    }
-}
 
 QImage paletteIcon(int kind) { return icons() ? icons()(kind) : QImage(); }
 

@@ -13,10 +13,6 @@ namespace ambrel::ui {
 // element menus take their rows when it opens.
 void installReports();
 
-// Where "Print To Thermal Printer" opens the thermal printer's window; until one is given the
-// command says that thermal printing is not there.
-void setThermalWindowOpener(std::function<void()> open);
-
 // The pictures of the palette's icon buttons (0 barcode, 1 text, 2 line), from the application's
 // resources; a null picture leaves the palette's own drawing of the icon.
 void setPaletteIcons(std::function<QImage(int kind)> icons);

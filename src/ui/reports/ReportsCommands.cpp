@@ -18,6 +18,7 @@
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/main.h"
 #include "ui/reports/ReportsPage.h"
+#include "ui/thermal/ThermalWin.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -193,7 +194,7 @@ void viewCommand(main& window, const QString& text) {
     } else if (platform::sameText(text, u"Print")) {
         printerprintlabel();
     } else if (platform::sameText(text, u"Print To Thermal Printer")) {
-        openThermalWindow();
+        showThermalWin();
     } else if (platform::sameText(text, u"Page SetUp")) {
         doprintersetup();
     }

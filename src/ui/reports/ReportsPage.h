@@ -49,8 +49,7 @@ void editSize(main& window);
 // The report wizard's Create: the quick report from the wizard's form.
 void createquickreport(main& window);
 
-// The thermal printer's window, and the palette's icon pictures.
-void openThermalWindow();
+// The palette's icon pictures.
 QImage paletteIcon(int kind);
 
 void registerCanvasHandlers();
