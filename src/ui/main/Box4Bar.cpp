@@ -93,6 +93,7 @@ void fillMenu(main& window, int code) {
         case 32:
             menu.addRow(QStringLiteral("Print"));
             menu.addRow(QStringLiteral("Page SetUp"));
+            menu.addRow(QStringLiteral("Print To Thermal Printer"));
             break;
         case 33:
         case 35:

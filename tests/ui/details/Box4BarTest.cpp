@@ -88,7 +88,7 @@ TEST_F(Box4BarTest, FixedMenusAndTheirCodes) {
           QStringLiteral("Create or Edit QuickReport/Label"), QStringLiteral("-"), QStringLiteral("Edit Layout"),
           QStringLiteral("Edit Size")}},
         {1, 31, {QStringLiteral("View As List"), QStringLiteral("Export As CSV File")}},
-        {2, 32, {QStringLiteral("Print"), QStringLiteral("Page SetUp")}},
+        {2, 32, {QStringLiteral("Print"), QStringLiteral("Page SetUp"), QStringLiteral("Print To Thermal Printer")}},
         {22, 52, {QStringLiteral("Export as csv delimited file"), QStringLiteral("Export as tab delimited file")}},
         {17,
          62,

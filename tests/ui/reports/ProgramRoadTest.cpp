@@ -8,7 +8,9 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
+#include "platform/widgets/WindowInstance.h"
 #include "ui/reports/ReportsFixture.h"
+#include "ui/thermal/ThermalWin.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -112,6 +114,16 @@ TEST_F(ProgramRoadTest, TheItemOnScreenPrintsWithItsLayouts) {
     printed = pdfText(cardFile);
     EXPECT_TRUE(printed.contains(u"Hand saw"_s)) << printed.toStdString();
     EXPECT_TRUE(printed.contains(u"CARD"_s));
+}
+
+TEST_F(ProgramRoadTest, ThePrintMenuOpensTheThermalPrinterWindow) {
+    writeLayout(u"stock.lay"_s, listLayout(u"Stock In Hand"_s, u"where itemfield7 = 'IN'"_s));
+    chooseLayout(u"Reports"_s, u"Stock In Hand"_s);
+    fromMenu(2, u"Print To Thermal Printer"_s);
+    const ThermalWin* thermal = platform::existingInstance<ThermalWin>();
+    ASSERT_NE(thermal, nullptr);
+    EXPECT_TRUE(thermal->isVisible());
+    delete thermal;
 }
 
 }  // namespace
