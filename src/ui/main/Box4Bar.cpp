@@ -61,9 +61,7 @@ void appendGroups(platform::ContextualMenu& menu) {
 
 // The layouts of the group in force ("LabelTemplates" itself for none or "Reports"), by title.
 void appendLayouts(main& window) {
-    const bool top = labelfolder.isEmpty() || platform::sameText(labelfolder, layouts::kReportsCategory);
-    const QString folder =
-        top ? parselabels::layoutsFolder() : QDir(parselabels::layoutsFolder()).filePath(labelfolder);
+    const QString folder = parselabels::groupFolder(labelfolder);
     // The folder listed: the chosen entry's file is looked for there.
     parselabels::lpath2 = folder;
     addLayoutRows(window, folder);

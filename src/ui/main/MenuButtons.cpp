@@ -34,7 +34,7 @@ using platform::EventArgs;
 void listLayouts(main& window, const QString& category) {
     window.NavMenu().deleteAllRows();
     window.navlayouts.clear();
-    addLayoutRows(window, QDir(parselabels::layoutsFolder()).filePath(category));
+    addLayoutRows(window, parselabels::groupFolder(category));
 }
 
 // Sets navlistchoice before the rows, then pops the menu up; the chosen row reaches NavMenu_Action.

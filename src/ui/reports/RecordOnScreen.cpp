@@ -26,9 +26,7 @@ using namespace parselabels;
 // the layout folder in force when it exists.
 void chooseLayout(const QString& group, const QString& fileName) {
     labelfolder = group;
-    const QString top = layoutsFolder();
-    const QString folder = group.isEmpty() ? top : QDir(top).filePath(group);
-    if (QFileInfo(folder).isDir()) lpath2 = folder;
+    if (const QString folder = groupFolder(group); QFileInfo(folder).isDir()) lpath2 = folder;
     SetLabelLayoutName(QDir(lpath2).filePath(fileName));
 }
 

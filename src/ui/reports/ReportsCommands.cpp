@@ -52,13 +52,6 @@ void setShown(main& window, QStringView name, int index, bool shown) {
     if (platform::Control* control = window.control(name, index)) control->setVisible(shown);
 }
 
-// The folder of a layout group: "LabelTemplates" itself for "Reports" (or none), else its subfolder.
-QString groupFolder(const QString& group) {
-    const QString top = layoutsFolder();
-    if (group.isEmpty() || platform::sameText(group, layouts::kReportsCategory)) return top;
-    return QDir(top).filePath(group);
-}
-
 void chooseGroup(main& window, const QString& group) {
     labelfolder = group;
     setText(window, u"StaticText22", group + u'>');

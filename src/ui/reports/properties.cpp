@@ -88,10 +88,10 @@ QStringList choices(int row) {
     }
 }
 
-ControlSpec in(ControlSpec spec, const PropertyRow& row) {
-    spec.parent = row.page == platform::kNoPage ? kPanel : kPages;
-    spec.page = row.page;
-    return spec;
+ControlSpec in(ControlSpec control, const PropertyRow& row) {
+    control.parent = row.page == platform::kNoPage ? kPanel : kPages;
+    control.page = row.page;
+    return control;
 }
 
 std::vector<ControlSpec> controlRows() {
