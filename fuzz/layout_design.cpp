@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The element lines patched in place: the same blocks, elements and directives as when the same
     // lines are read afresh.
     const QString fresh = describe(Layout::fromText(layout.text()));
-    fuzzing::check(fresh == describe(layout), "the layout edited in place reads as its lines read afresh",
-                   QString(fresh + QStringLiteral("\n<>\n") + describe(layout)).replace(QChar(0), QStringLiteral("\\0")));
+    fuzzing::check(
+        fresh == describe(layout), "the layout edited in place reads as its lines read afresh",
+        QString(fresh + QStringLiteral("\n<>\n") + describe(layout)).replace(QChar(0), QStringLiteral("\\0")));
     return 0;
 }
