@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "app/Assembly.h"
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "app/ScriptingService.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     int code = 0;
     try {
         // Loading also makes the plug-in's controls ("Box") kinds that window tables may name.
-        const auto plugin = ambrel::app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+        const auto plugin = ambrel::app::loadPlugin(QCoreApplication::applicationDirPath());
         if (!plugin) responder().message(plugin.reason());
 
         ambrel::app::assembleProgram();
