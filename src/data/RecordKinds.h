@@ -70,7 +70,7 @@ struct RecordKindRow {
     // Columns that bookings write as well: saving writes them only when the operator changed them,
     // so that a booking made while the page was open stays.
     QList<int> bookingColumns;
-    QList<int> searched;         // the columns a search looks at, in order
+    QList<int> searched;  // the columns a search looks at, in order
     // Rows of the log database that belong to a record: table and column, deleted with it on request.
     QList<std::pair<QString, QString>> history;
 

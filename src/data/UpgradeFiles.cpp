@@ -47,8 +47,8 @@ QStringList tablesOfRole(DumpRole role, const SqlDialect& dialect) {
             break;
     }
     // pendingitems travels too: a booking that a crash interrupted is completed in the new installation.
-    return {QStringLiteral("log"),         QStringLiteral("transdata"),   QStringLiteral("curlist"),
-            QStringLiteral("loclist"),     QStringLiteral("complist"),    QStringLiteral("reservelist"),
+    return {QStringLiteral("log"),         QStringLiteral("transdata"),    QStringLiteral("curlist"),
+            QStringLiteral("loclist"),     QStringLiteral("complist"),     QStringLiteral("reservelist"),
             QStringLiteral("depositlist"), QStringLiteral("pendingitems"), QStringLiteral("dispnumber")};
 }
 

@@ -377,8 +377,7 @@ platform::Status savesettingsfile(const QString& failure) {
                    shortened.join(QStringLiteral(", ")));
     }
     if (written) return notes;
-    return platform::Status::failure(
-               platform::withCause(failure, path + QStringLiteral(": ") + written.reason()))
+    return platform::Status::failure(platform::withCause(failure, path + QStringLiteral(": ") + written.reason()))
         .after(notes);
 }
 

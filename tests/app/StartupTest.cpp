@@ -118,8 +118,9 @@ TEST_F(StartupTest, ABookingThatACrashLeftBetweenTheDatabasesIsCompletedAtTheSta
     init::logbase = QStringLiteral("ambrellog");
     init::locbase = QStringLiteral("ambrelloc");
     ambrel::testing::setUpEmbeddedDatabases(folder_.path());
-    ambrel::testing::execute(init::itemsbase,
-                             QStringLiteral("insert into items (itemfield0, itemfield7, itemfield29) values ('A1', 'IN', '1')"));
+    ambrel::testing::execute(
+        init::itemsbase,
+        QStringLiteral("insert into items (itemfield0, itemfield7, itemfield29) values ('A1', 'IN', '1')"));
     datastore::Transactions::setBetweenCommitsHook([] { throw std::runtime_error("crash"); });
     const datastore::BookingOutcome crashed = datastore::bookinout(
         {.direction = datastore::Direction::Out, .itemId = QStringLiteral("A1"), .userId = QStringLiteral("U1")});

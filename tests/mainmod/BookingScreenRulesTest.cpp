@@ -2,9 +2,9 @@
 // stored due-back dates, the sale line's price, discount and tax, the texts composed from records,
 // and the record list's paging.
 #include "core/Init.h"
+#include "data/booking/DueBack.h"
 #include "mainmod/DueBackDate.h"
 #include "mainmod/RecordListPaging.h"
-#include "data/booking/DueBack.h"
 #include "mainmod/RecordTexts.h"
 #include "mainmod/SaleLine.h"
 #include "mainmod/TransactionNumber.h"

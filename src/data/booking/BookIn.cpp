@@ -43,7 +43,6 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
             booking.kind = mode.recordsUserBookings ? BookingKind::Recording : BookingKind::Ordinary;
     }
 
-
     const RecordLookup item = RecordLookup::item(
         booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29"), QStringLiteral("itemfield12")});
     if (item.failed()) return unanswered(item);

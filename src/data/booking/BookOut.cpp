@@ -67,10 +67,8 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
         if (mode.recordsUserBookings) booking.kind = BookingKind::Recording;
     }
 
-
-    const RecordLookup item =
-        RecordLookup::item(booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29"),
-                                            QStringLiteral("itemfield12")});
+    const RecordLookup item = RecordLookup::item(
+        booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29"), QStringLiteral("itemfield12")});
     if (item.failed()) return outcome(unanswered(item));
     if (!item.found()) {
         if (!source.booksUnknown) {
@@ -93,13 +91,13 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
         const QString holder = item.value(2);
         if (!holder.isEmpty() && !platform::sameText(holder, booking.userId)) {
             const platform::Result<QString> name = holderName(holder, booking.userId);
-            BookingOutcome refused = refusal(Code::Refused, alreadyOut + QStringLiteral(" to ") + *name,
-                                             BookingInput::Item);
+            BookingOutcome refused =
+                refusal(Code::Refused, alreadyOut + QStringLiteral(" to ") + *name, BookingInput::Item);
             refused.status.note(name.status());
             return outcome(refused);
         }
-        const bool extend =
-            decisions.extendLoan({.text = alreadyOut + QStringLiteral(", extend the Due Back Date?"), .before = settled});
+        const bool extend = decisions.extendLoan(
+            {.text = alreadyOut + QStringLiteral(", extend the Due Back Date?"), .before = settled});
         settled = settled.asShown();
         if (!extend) {
             return outcome(refusal(Code::Declined, alreadyOut, BookingInput::Item));

@@ -165,7 +165,8 @@ ItemBookingColumns replayedBooking(const ItemBookingColumns& current, const Item
     ItemBookingColumns replayed = after;
     // A stock that was empty before took its value from the booking's direction: nothing to count from.
     if (current[Column::Stock] != before[Column::Stock] && !before[Column::Stock].isEmpty()) {
-        const double change = platform::leadingNumber(after[Column::Stock]) - platform::leadingNumber(before[Column::Stock]);
+        const double change =
+            platform::leadingNumber(after[Column::Stock]) - platform::leadingNumber(before[Column::Stock]);
         replayed[Column::Stock] = numberText(platform::leadingNumber(current[Column::Stock]) + change);
     }
     if (after[Column::MultiUnit] == before[Column::MultiUnit]) replayed[Column::MultiUnit] = current[Column::MultiUnit];

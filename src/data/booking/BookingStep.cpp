@@ -55,9 +55,9 @@ BookingOutcome failed(platform::Code code, const QString& message) {
 // The units of the user's current loan of the item; nothing when there is none.
 std::optional<qint64> heldUnits(Transactions& work, const Booking& booking) {
     // Held until the booking commits, so that two clients do not both build on the same units.
-    auto records = work.selectForUpdate(
-        init::logbase, QStringLiteral("select units from curlist where itemid = ? and userid = ?"),
-        {booking.itemId, booking.userId});
+    auto records =
+        work.selectForUpdate(init::logbase, QStringLiteral("select units from curlist where itemid = ? and userid = ?"),
+                             {booking.itemId, booking.userId});
     if (!records) return std::nullopt;
     std::optional<qint64> held;
     if (!records->eof()) {

@@ -69,10 +69,10 @@ MoneyBoxOutcome change(const QString& userId, const QString& typed, bool deposit
                  {balanceText(balance), userId});
     const Transactions::Committed committed = work.commit();
     if (committed == Transactions::Committed::None) {
-        return refused(platform::Status::failure(platform::withCause(
-            QStringLiteral("The balance could not be changed. ") +
-                Transactions::leftBehind(QStringLiteral("Nothing has been written.")),
-            work.cause())));
+        return refused(platform::Status::failure(
+            platform::withCause(QStringLiteral("The balance could not be changed. ") +
+                                    Transactions::leftBehind(QStringLiteral("Nothing has been written.")),
+                                work.cause())));
     }
     outcome.status.note(QStringLiteral("This ") + userTitle() + QStringLiteral(" now has ") + balanceText(balance) +
                         (deposit ? QStringLiteral(" on deposit. Deposit accepted.")

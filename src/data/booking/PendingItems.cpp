@@ -58,13 +58,13 @@ QList<Row> pendingRows(platform::RecordSet& records, qint64& lastSequence) {
     QList<Row> rows;
     for (; !records.eof(); records.moveNext()) {
         lastSequence = std::max(lastSequence, platform::leadingInteger(text(records, u"seq")));
-        rows.append({.token = text(records, u"booking"),
-                     .itemId = text(records, u"itemid"),
-                     .userId = text(records, u"userid"),
-                     .direction = text(records, u"direction") == directionText(Direction::In) ? Direction::In
-                                                                                              : Direction::Out,
-                     .before = ItemBookingColumns::fromJson(text(records, u"itembefore")),
-                     .after = ItemBookingColumns::fromJson(text(records, u"itemafter"))});
+        rows.append(
+            {.token = text(records, u"booking"),
+             .itemId = text(records, u"itemid"),
+             .userId = text(records, u"userid"),
+             .direction = text(records, u"direction") == directionText(Direction::In) ? Direction::In : Direction::Out,
+             .before = ItemBookingColumns::fromJson(text(records, u"itembefore")),
+             .after = ItemBookingColumns::fromJson(text(records, u"itemafter"))});
     }
     records.close();
     return rows;
@@ -159,8 +159,8 @@ std::optional<qint64> PendingItems::lastTransactionBody(const QString& prefix) {
 
 void PendingItems::recordTransactionNumber(const QString& prefix, const QString& body) {
     if (state().ready != databaseKey()) return;
-    auto records = work_.selectForUpdate(init::logbase, QStringLiteral("select body from dispnumber where prefix = ?"),
-                                         {prefix});
+    auto records =
+        work_.selectForUpdate(init::logbase, QStringLiteral("select body from dispnumber where prefix = ?"), {prefix});
     if (!records) return;
     const bool kept = !records->eof();
     const qint64 last = kept ? platform::leadingInteger(text(*records, u"body")) : 0;
@@ -214,9 +214,8 @@ platform::Status PendingItems::complete(bool reportUnreadable) {
             continue;
         }
         // Another client may have completed it while this one waited for the item.
-        auto again = work_.selectForUpdate(init::itemsbase,
-                                           QStringLiteral("select booking from bookeditems where booking = ?"),
-                                           {row.token});
+        auto again = work_.selectForUpdate(
+            init::itemsbase, QStringLiteral("select booking from bookeditems where booking = ?"), {row.token});
         if (!again) return notes;
         const bool done = !again->eof();
         again->close();
@@ -224,7 +223,8 @@ platform::Status PendingItems::complete(bool reportUnreadable) {
         const ItemBookingColumns replayed = replayedBooking(current, *row.before, *row.after);
         work_.execute(init::itemsbase, ItemBookingColumns::updateStatement(), replayed.updateValues(row.itemId));
         work_.execute(init::itemsbase, QStringLiteral("insert into bookeditems (booking) values (?)"), {row.token});
-        notes.note(bookingText(row) + QStringLiteral(" was interrupted before it was complete; it has been completed."));
+        notes.note(bookingText(row) +
+                   QStringLiteral(" was interrupted before it was complete; it has been completed."));
     }
     // Left by a removal that reached the log and not the items.
     for (const QString& token : reached) {

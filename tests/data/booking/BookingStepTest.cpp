@@ -4,8 +4,8 @@
 #include "core/Init.h"
 #include "data/booking/BookingStep.h"
 #include "mainmod/TransactionNumber.h"
-#include "prefs/PrefsFolder.h"
 #include "platform/Dates.h"
+#include "prefs/PrefsFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -326,8 +326,8 @@ TEST_P(BookingTest, TheLogKeepsTheLargestTransactionNumberAndAStartTakesTheLarge
     addItem(QStringLiteral("A1"));
     const std::pair<const char*, bool> bookings[] = {{"D7", true}, {"D8", false}, {"D2", true}, {"X90", false}};
     for (const auto& [number, outward] : bookings) {
-        Booking booking = outward ? out(QStringLiteral("A1"), QStringLiteral("U1"))
-                                  : in(QStringLiteral("A1"), QStringLiteral("U1"));
+        Booking booking =
+            outward ? out(QStringLiteral("A1"), QStringLiteral("U1")) : in(QStringLiteral("A1"), QStringLiteral("U1"));
         booking.dispnum = QString::fromLatin1(number);
         ASSERT_TRUE(bookinout(booking).written()) << number;
     }

@@ -15,18 +15,18 @@
 #include "data/booking/Transactions.h"
 
 #include <QDir>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QFile>
+#include <QHostAddress>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 
 #include <csignal>
-#include <memory>
 #include <iostream>
+#include <memory>
 
 #include <unistd.h>
 #include <stdexcept>
@@ -143,8 +143,8 @@ protected:
                         QStringLiteral("insert into reservelist (seconds, itemid, userid, units) values "
                                        "('1000000000', ?, 'U3', 1)"),
                         {item});
-                const auto refused = datastore::bookinout(
-                    {.direction = Direction::Out, .itemId = item, .userId = QStringLiteral("U1")});
+                const auto refused =
+                    datastore::bookinout({.direction = Direction::Out, .itemId = item, .userId = QStringLiteral("U1")});
                 execute(init::logbase, QStringLiteral("delete from reservelist"));
                 if (refused.result != BookingResult::Refused) return false;
                 break;
@@ -172,9 +172,11 @@ protected:
         // holder's loan grows, and goes back whole.
         const QString holder = holderByLog(item);
         if (holder.isEmpty()) return true;
-        if (!datastore::bookinout({.direction = Direction::Out, .itemId = item, .userId = holder}).written()) return false;
-        if (rows(init::logbase, QStringLiteral("select units from curlist where itemid = ?"), {item}).value(0).value(0) !=
-            u"2") {
+        if (!datastore::bookinout({.direction = Direction::Out, .itemId = item, .userId = holder}).written())
+            return false;
+        if (rows(init::logbase, QStringLiteral("select units from curlist where itemid = ?"), {item})
+                .value(0)
+                .value(0) != u"2") {
             return false;
         }
         return datastore::bookinout({.direction = Direction::In, .itemId = item, .userId = holder, .units = 2})
@@ -272,13 +274,17 @@ public:
     }
     // Started, and answering; false when it does not answer within a minute.
     bool start() {
-        QStringList arguments = {
-            QStringLiteral("--no-defaults"),           QStringLiteral("--datadir=") + folder_ + u"/data",
-            QStringLiteral("--socket=") + folder_ + u"/sock", QStringLiteral("--port=%1").arg(port_),
-            QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--lower-case-table-names=1"),
-            QStringLiteral("--character-set-server=utf8mb4"), QStringLiteral("--skip-grant-tables"),
-            QStringLiteral("--skip-log-bin"),          QStringLiteral("--innodb-buffer-pool-size=16M"),
-            QStringLiteral("--log-error=") + folder_ + u"/error.log"};
+        QStringList arguments = {QStringLiteral("--no-defaults"),
+                                 QStringLiteral("--datadir=") + folder_ + u"/data",
+                                 QStringLiteral("--socket=") + folder_ + u"/sock",
+                                 QStringLiteral("--port=%1").arg(port_),
+                                 QStringLiteral("--bind-address=127.0.0.1"),
+                                 QStringLiteral("--lower-case-table-names=1"),
+                                 QStringLiteral("--character-set-server=utf8mb4"),
+                                 QStringLiteral("--skip-grant-tables"),
+                                 QStringLiteral("--skip-log-bin"),
+                                 QStringLiteral("--innodb-buffer-pool-size=16M"),
+                                 QStringLiteral("--log-error=") + folder_ + u"/error.log"};
         if (::geteuid() == 0) arguments.insert(1, QStringLiteral("--user=root"));
         process_ = std::make_unique<QProcess>();
         process_->start(QStringLiteral("mariadbd"), arguments);

@@ -21,8 +21,8 @@ using namespace ambrel;
 using namespace ambrel::datastore;
 using namespace Qt::StringLiterals;
 using ambrel::testing::Backend;
-using ambrel::testing::RecordPageTest;
 using ambrel::testing::execute;
+using ambrel::testing::RecordPageTest;
 
 const QString kToday = u"16/12/2026"_s;  // the tests' clock
 const QString kNow = u"10:00"_s;
@@ -288,7 +288,9 @@ TEST_P(RecordWriteTest, ASaveKeepsABookingMadeWhileThePageWasOpenUnlessTheOperat
     };
     const Row table[] = {
         {"only the name typed", {{1, u"Big saw"_s}}, {u"OUT"_s, u"01/01/2030"_s, u"U1"_s, u"0"_s, u""_s}},
-        {"the stock typed as well", {{1, u"Big saw"_s}, {29, u"4"_s}}, {u"OUT"_s, u"01/01/2030"_s, u"U1"_s, u"4"_s, u"M"_s}},
+        {"the stock typed as well",
+         {{1, u"Big saw"_s}, {29, u"4"_s}},
+         {u"OUT"_s, u"01/01/2030"_s, u"U1"_s, u"4"_s, u"M"_s}},
         {"the status typed as well", {{7, u"LOST"_s}}, {u"LOST"_s, u"01/01/2030"_s, u"U1"_s, u"0"_s, u""_s}},
     };
     for (const Row& row : table) {
@@ -296,9 +298,10 @@ TEST_P(RecordWriteTest, ASaveKeepsABookingMadeWhileThePageWasOpenUnlessTheOperat
         execute(init::itemsbase, u"delete from items"_s);
         insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}, {7, u"IN"_s}, {29, u"1"_s}, {30, u""_s}});
         desk::dbitemgoto(u"A1"_s, u"items", 0);
-        execute(init::itemsbase,
-                u"update items set itemfield7 = 'OUT', itemfield9 = '01/01/2030', itemfield12 = 'U1', itemfield29 = '0' "
-                "where itemfield0 = 'A1'"_s);
+        execute(
+            init::itemsbase,
+            u"update items set itemfield7 = 'OUT', itemfield9 = '01/01/2030', itemfield12 = 'U1', itemfield29 = '0' "
+            "where itemfield0 = 'A1'"_s);
         for (auto [field, text] : row.typed.asKeyValueRange()) type("Itemfield", field, text);
         desk::dbupdate(u"items");
         EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), row.typed.value(1, u"Saw"_s));
