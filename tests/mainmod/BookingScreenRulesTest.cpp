@@ -1,6 +1,7 @@
 // The booking screen's rules that stand apart from its page: the transaction number, default and
 // stored due-back dates, the sale line's price, discount and tax, the texts composed from records,
 // and the record list's paging.
+#include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/booking/DueBack.h"
 #include "mainmod/DueBackDate.h"
@@ -31,7 +32,10 @@ TEST_F(BookingScreenRulesTest, TheTransactionBodyAdvancesAsAWholeNumber) {
     for (const auto& [body, next] : cases) EXPECT_EQ(nextTransactionBody(body), QString::fromUtf16(next));
 }
 
-TEST_F(BookingScreenRulesTest, AnAdvancedNumberIsInTheSettingsFileAtOnce) {
+// Elsewhere the log keeps the number with each booking (the booking tests show it); the database
+// server back end cannot, so there the settings file is written at once.
+TEST_F(BookingScreenRulesTest, OnTheDatabaseServerAnAdvancedNumberIsInTheSettingsFileAtOnce) {
+    datastore::server = platform::DatabaseBackend::Server;
     platform::tell(init::loadprefs());
     init::prefsdictionary.setValue(u"dispnumpre"_s, u"D-"_s);
     init::prefsdictionary.setValue(u"dispnumbody"_s, u"41"_s);
@@ -45,6 +49,7 @@ TEST_F(BookingScreenRulesTest, AnAdvancedNumberIsInTheSettingsFileAtOnce) {
 }
 
 TEST_F(BookingScreenRulesTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheNumberStillAdvances) {
+    datastore::server = platform::DatabaseBackend::Server;
     platform::tell(init::loadprefs());
     init::prefsdictionary.setValue(u"dispnumbody"_s, u"7"_s);
     platform::AtomicWriter::setFailAfterBytesForTests(10);

@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -196,58 +197,76 @@ protected:
                 << database.toStdString();
         }
     }
+
+    // Starts the child on `where` `times` times and stops it after a random wait of up to
+    // `longest` ms with `stop` (which starts again whatever else it killed); after each stop the
+    // files are checked (`check`), the items that disagree meet the in-between cases when
+    // `withCases` says so, and once the next start has settled every item agrees. Every booking the
+    // child reported as written is in the log.
+    void killRepeatedly(const char* what, int times, const QString& where, int longest,
+                        const std::function<void(QProcess&)>& stop, const std::function<void()>& check,
+                        bool withCases) {
+        const QString report = path(QStringLiteral("report.txt"));
+        int interrupted = 0;
+        int inconsistent = 0;
+        for (int kill = 0; kill < times && !HasFatalFailure(); ++kill) {
+            SCOPED_TRACE(kill);
+            QProcess child;
+            child.start(QStringLiteral(AMBREL_CRASH_CHILD), {where, report, QString::number(kill)});
+            ASSERT_TRUE(child.waitForReadyRead(20000)) << child.readAllStandardError().toStdString();
+            QThread::msleep(QRandomGenerator::global()->bounded(1, longest));
+            stop(child);
+            if (HasFatalFailure()) return;
+            check();
+            // Between the two commits the log is ahead of the item: its pending row says so.
+            datastore::PendingItems::reset();
+            const auto pending = rows(init::logbase, QStringLiteral("select itemid from pendingitems"));
+            for (int n = 1; n <= kItems; ++n) {
+                const QString item = QStringLiteral("C%1").arg(n);
+                if (agrees(item)) continue;
+                ++interrupted;
+                EXPECT_TRUE(pending.contains(QStringList{item}))
+                    << item.toStdString() << " disagrees with no pending row";
+                if (!withCases) continue;
+                const Meanwhile meanwhile = kMeanwhile[interrupted % std::size(kMeanwhile)];
+                if (!meet(item, meanwhile)) {
+                    ++inconsistent;
+                    ADD_FAILURE() << item.toStdString() << " disagrees after case " << static_cast<int>(meanwhile);
+                }
+            }
+            datastore::PendingItems::reset();
+            EXPECT_TRUE(datastore::PendingItems::settle().ok());
+            for (int n = 1; n <= kItems; ++n) {
+                if (agrees(QStringLiteral("C%1").arg(n))) continue;
+                ++inconsistent;
+                ADD_FAILURE() << "C" << n << " disagrees";
+            }
+        }
+
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList reported = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QSet<QString> logged;
+        for (const QStringList& row : rows(init::logbase, QStringLiteral("select dispnum from log")))
+            logged.insert(row.first());
+        for (const QString& booking : reported) EXPECT_TRUE(logged.contains(booking)) << booking.toStdString();
+        // How many bookings a run gets through depends on the machine's load; that the runs booked does not.
+        EXPECT_FALSE(reported.isEmpty());
+        std::cout << what << ": " << times << ", bookings reported: " << reported.size()
+                  << ", found interrupted between the databases: " << interrupted
+                  << ", inconsistencies: " << inconsistent << std::endl;
+    }
 };
 
 TEST_F(CrashTest, KilledAtAnyMomentTheBookingsLeaveSoundFilesAndAgreeingRecords) {
-    const QString report = path(QStringLiteral("report.txt"));
-    const int kKills = kills("AMBREL_CRASH_KILLS", 100);
-    int interrupted = 0;
-    int inconsistent = 0;
-    for (int kill = 0; kill < kKills && !HasFatalFailure(); ++kill) {
-        SCOPED_TRACE(kill);
-        QProcess child;
-        child.start(QStringLiteral(AMBREL_CRASH_CHILD), {datastore::datalocation, report, QString::number(kill)});
-        ASSERT_TRUE(child.waitForReadyRead(20000)) << child.readAllStandardError().toStdString();
-        QThread::msleep(QRandomGenerator::global()->bounded(1, 150));
-        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-        ASSERT_TRUE(child.waitForFinished(20000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
-
-        expectSoundFiles();
-        // Between the two commits the log is ahead of the item: its pending row says so.
-        const auto pending = rows(init::logbase, QStringLiteral("select itemid from pendingitems"));
-        for (int n = 1; n <= kItems; ++n) {
-            const QString item = QStringLiteral("C%1").arg(n);
-            if (agrees(item)) continue;
-            ++interrupted;
-            EXPECT_TRUE(pending.contains(QStringList{item})) << item.toStdString() << " disagrees with no pending row";
-            const Meanwhile meanwhile = kMeanwhile[interrupted % std::size(kMeanwhile)];
-            if (!meet(item, meanwhile)) {
-                ++inconsistent;
-                ADD_FAILURE() << item.toStdString() << " disagrees after case " << static_cast<int>(meanwhile);
-            }
-        }
-        datastore::PendingItems::reset();
-        EXPECT_TRUE(datastore::PendingItems::settle().ok());
-        for (int n = 1; n <= kItems; ++n) {
-            if (agrees(QStringLiteral("C%1").arg(n))) continue;
-            ++inconsistent;
-            ADD_FAILURE() << "C" << n << " disagrees";
-        }
-    }
-
-    QFile file(report);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList reported = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    QSet<QString> logged;
-    for (const QStringList& row : rows(init::logbase, QStringLiteral("select dispnum from log")))
-        logged.insert(row.first());
-    for (const QString& booking : reported) EXPECT_TRUE(logged.contains(booking)) << booking.toStdString();
-    // How many bookings a run gets through depends on the machine's load; that the runs booked does not.
-    EXPECT_FALSE(reported.isEmpty());
-    std::cout << "kills: " << kKills << ", bookings reported: " << reported.size()
-              << ", found interrupted between the databases: " << interrupted << ", inconsistencies: " << inconsistent
-              << std::endl;
+    killRepeatedly(
+        "kills", kills("AMBREL_CRASH_KILLS", 100), datastore::datalocation, 150,
+        [](QProcess& child) {
+            ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+            ASSERT_TRUE(child.waitForFinished(20000));
+            ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
+        },
+        [this] { expectSoundFiles(); }, true);
 }
 
 // A database server of the test's own, on files that outlive it: killed with SIGKILL and started
@@ -264,9 +283,9 @@ public:
         if (!probe.listen(QHostAddress::LocalHost)) return false;
         port_ = probe.serverPort();
         probe.close();
-        QStringList arguments = {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + folder_ + u"/data",
-                                 QStringLiteral("--auth-root-authentication-method=normal"),
-                                 QStringLiteral("--skip-test-db")};
+        QStringList arguments = {
+            QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + folder_ + QStringLiteral("/data"),
+            QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")};
         if (::geteuid() == 0) arguments.insert(1, QStringLiteral("--user=root"));
         QProcess setup;
         setup.start(QStringLiteral("mariadb-install-db"), arguments);
@@ -275,8 +294,8 @@ public:
     // Started, and answering; false when it does not answer within a minute.
     bool start() {
         QStringList arguments = {QStringLiteral("--no-defaults"),
-                                 QStringLiteral("--datadir=") + folder_ + u"/data",
-                                 QStringLiteral("--socket=") + folder_ + u"/sock",
+                                 QStringLiteral("--datadir=") + folder_ + QStringLiteral("/data"),
+                                 QStringLiteral("--socket=") + folder_ + QStringLiteral("/sock"),
                                  QStringLiteral("--port=%1").arg(port_),
                                  QStringLiteral("--bind-address=127.0.0.1"),
                                  QStringLiteral("--lower-case-table-names=1"),
@@ -284,7 +303,7 @@ public:
                                  QStringLiteral("--skip-grant-tables"),
                                  QStringLiteral("--skip-log-bin"),
                                  QStringLiteral("--innodb-buffer-pool-size=16M"),
-                                 QStringLiteral("--log-error=") + folder_ + u"/error.log"};
+                                 QStringLiteral("--log-error=") + folder_ + QStringLiteral("/error.log")};
         if (::geteuid() == 0) arguments.insert(1, QStringLiteral("--user=root"));
         process_ = std::make_unique<QProcess>();
         process_->start(QStringLiteral("mariadbd"), arguments);
@@ -344,48 +363,15 @@ protected:
 };
 
 TEST_F(ServerCrashTest, TheServerKilledAtAnyMomentLeavesRecordsThatAgreeOnceStartedAgain) {
-    const QString report = path(QStringLiteral("report.txt"));
-    const int kKills = kills("AMBREL_SERVER_KILLS", 5);
-    int interrupted = 0;
-    int inconsistent = 0;
-    for (int kill = 0; kill < kKills && !HasFatalFailure(); ++kill) {
-        SCOPED_TRACE(kill);
-        QProcess child;
-        child.start(QStringLiteral(AMBREL_CRASH_CHILD), {server_->host(), report, QString::number(kill)});
-        ASSERT_TRUE(child.waitForReadyRead(20000)) << child.readAllStandardError().toStdString();
-        QThread::msleep(QRandomGenerator::global()->bounded(50, 600));
-        server_->kill();
-        child.kill();
-        ASSERT_TRUE(child.waitForFinished(20000));
-        ASSERT_TRUE(server_->start());
-
-        // The kept connections went with the server; the next start completes what the log holds.
-        datastore::PendingItems::reset();
-        const auto pending = rows(init::logbase, QStringLiteral("select itemid from pendingitems"));
-        for (int n = 1; n <= kItems; ++n) {
-            const QString item = QStringLiteral("C%1").arg(n);
-            if (agrees(item)) continue;
-            ++interrupted;
-            EXPECT_TRUE(pending.contains(QStringList{item})) << item.toStdString() << " disagrees with no pending row";
-        }
-        EXPECT_TRUE(datastore::PendingItems::settle().ok());
-        for (int n = 1; n <= kItems; ++n) {
-            if (agrees(QStringLiteral("C%1").arg(n))) continue;
-            ++inconsistent;
-            ADD_FAILURE() << "C" << n << " disagrees";
-        }
-    }
-    QFile file(report);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList reported = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    QSet<QString> logged;
-    for (const QStringList& row : rows(init::logbase, QStringLiteral("select dispnum from log")))
-        logged.insert(row.first());
-    for (const QString& booking : reported) EXPECT_TRUE(logged.contains(booking)) << booking.toStdString();
-    EXPECT_FALSE(reported.isEmpty());
-    std::cout << "server kills: " << kKills << ", bookings reported: " << reported.size()
-              << ", found interrupted between the databases: " << interrupted << ", inconsistencies: " << inconsistent
-              << std::endl;
+    killRepeatedly(
+        "server kills", kills("AMBREL_SERVER_KILLS", 5), server_->host(), 600,
+        [this](QProcess& child) {
+            server_->kill();
+            child.kill();
+            ASSERT_TRUE(child.waitForFinished(20000));
+            ASSERT_TRUE(server_->start());
+        },
+        [] {}, false);
 }
 
 }  // namespace

@@ -3,11 +3,8 @@
 
 #include "core/Init.h"
 #include "data/ConnectionPool.h"
-#include "data/Connections.h"
 #include "desk/BookingDesk.h"
 #include "platform/Dates.h"
-
-#include <QFile>
 
 #include <optional>
 
@@ -121,18 +118,20 @@ TEST_P(LocationMoveTest, TheItemPageShowsTheNewDescriptionOnlyForTheMovedItem) {
 }
 
 TEST_P(LocationMoveTest, ALongDescriptionIsCutToItsColumnAndAMoveThatCannotBeginSaysSo) {
-    const QString place = QString(60, u'G');
-    addLocation(QStringLiteral("L2"), QString(60, u'S'), place);
+    const QString name = QString(45, u'S');
+    const QString place = QString(45, u'G');
+    addLocation(QStringLiteral("L2"), name, place);
     addItem(QStringLiteral("A1"));
     typeIds(QStringLiteral("L2"), QStringLiteral("A1"));
     EXPECT_TRUE(desk::dbchangelocation());
     EXPECT_EQ(rows(init::logbase, QStringLiteral("select username from loclist")),
-              (QList<QStringList>{{(QString(60, u'S') + u',' + place).left(90)}}));
+              (QList<QStringList>{{(name + u',' + place).left(90)}}));
 
-    if (backend() != Backend::Embedded) return;
+    // A log database that cannot be opened: the move does not begin, and the operator hears so.
+    if (backend() != Backend::MySql) return;
     addLocation(QStringLiteral("L3"), QStringLiteral("Shed"), QStringLiteral("Yard"));
     databaseutils::dropKeptConnections();
-    ASSERT_TRUE(QFile::remove(databaseutils::embeddedPath(init::logbase)));
+    ASSERT_TRUE(server_->exec(QStringLiteral("drop database `%1`").arg(init::logbase)));
     typeIds(QStringLiteral("L3"), QStringLiteral("A1"));
     EXPECT_FALSE(desk::dbchangelocation());
     ASSERT_FALSE(responder_.messages().isEmpty());
