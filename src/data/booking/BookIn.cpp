@@ -4,7 +4,6 @@
 #include "data/booking/BookingModes.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
-#include "data/booking/PendingItems.h"
 #include "data/booking/RecordLookup.h"
 #include "platform/Application.h"
 #include "platform/Text.h"
@@ -20,9 +19,7 @@ QString alreadyIn(const BookingSourceRow& source) {
            QStringLiteral(" already booked in");
 }
 
-// `settled` tells which interrupted bookings were completed first: before the question when one is
-// asked, else with the outcome.
-BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& decisions, platform::Status& settled) {
+BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& decisions) {
     const BookingSourceRow& source = bookingSourceRow(request.source);
     const BookingModeRow mode = source.followsMode ? currentBookingMode() : BookingModeRow{};
     Booking booking = requestedBooking(request, source, Direction::In);
@@ -58,11 +55,11 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
     if (!quantityRowInUse && !holder.isEmpty() && !platform::sameText(holder, userId)) {
         const platform::Result<QString> name = holderName(holder, userId);
         const QString heldBy = QStringLiteral("Item was booked out to a different user: ") + *name;
-        const bool take = decisions.takeFromHolder(
-            {.text = heldBy + u'\r' + QStringLiteral("Book in with this user? (Click 'No' to change user)"),
-             .before = name.status().after(settled)});
-        settled = settled.asShown();
-        if (!take) return refusal(Code::Declined, heldBy, BookingInput::Holder);
+        if (!decisions.takeFromHolder(
+                {.text = heldBy + u'\r' + QStringLiteral("Book in with this user? (Click 'No' to change user)"),
+                 .before = name.status()})) {
+            return refusal(Code::Declined, heldBy, BookingInput::Holder);
+        }
     }
 
     // Only a quantity booking moves more than one unit; the due-back date plays no part.
@@ -77,12 +74,7 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
 
 BookingOutcome dbbookin(const BookingRequest& request, const BookingDecisions& decisions) {
     try {
-        // The checks see the item as it really is: a booking interrupted before is completed
-        // first, and the operator hears which one.
-        platform::Status settled = PendingItems::settle();
-        BookingOutcome outcome = bookIn(request, decisions, settled);
-        outcome.status = outcome.status.after(settled);
-        return outcome;
+        return bookIn(request, decisions);
     } catch (...) {
         const QString cause = platform::currentFailure();
         return {.status = platform::Status::failure(platform::withCause(QStringLiteral("dbbookin exception"), cause))};

@@ -6,7 +6,6 @@
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/HireUnits.h"
-#include "data/booking/PendingItems.h"
 #include "data/booking/RecordLookup.h"
 #include "platform/Application.h"
 #include "platform/Numbers.h"
@@ -31,9 +30,7 @@ bool noStockLeft(const BookingSourceRow& source, const QString& stock) {
     return source.stockAsText ? stock == u"0" : platform::leadingNumber(stock) <= 0;
 }
 
-// `settled` tells which interrupted bookings were completed first: before the question when one is
-// asked, else with the outcome.
-BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& decisions, platform::Status& settled) {
+BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& decisions) {
     const BookingSourceRow& source = bookingSourceRow(request.source);
     const BookingModeRow mode = source.followsMode ? currentBookingMode() : BookingModeRow{};
     Booking booking = requestedBooking(request, source, Direction::Out);
@@ -96,10 +93,7 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
             refused.status.note(name.status());
             return outcome(refused);
         }
-        const bool extend = decisions.extendLoan(
-            {.text = alreadyOut + QStringLiteral(", extend the Due Back Date?"), .before = settled});
-        settled = settled.asShown();
-        if (!extend) {
+        if (!decisions.extendLoan({.text = alreadyOut + QStringLiteral(", extend the Due Back Date?")})) {
             return outcome(refusal(Code::Declined, alreadyOut, BookingInput::Item));
         }
     }
@@ -112,12 +106,7 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
 
 BookingOutcome dbbookout(const BookingRequest& request, const BookingDecisions& decisions) {
     try {
-        // The checks see the item as it really is: a booking interrupted before is completed
-        // first, and the operator hears which one.
-        platform::Status settled = PendingItems::settle();
-        BookingOutcome outcome = bookOut(request, decisions, settled);
-        outcome.status = outcome.status.after(settled);
-        return outcome;
+        return bookOut(request, decisions);
     } catch (...) {
         const QString cause = platform::currentFailure();
         return {.status = platform::Status::failure(platform::withCause(QStringLiteral("dbbookout exception"), cause))};

@@ -145,8 +145,21 @@ BookingOutcome write(const Booking& booking) {
         return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
     }
     PendingItems pending(work);
-    // Told only once they are committed with the booking.
+    // Told only once they are committed.
     const platform::Status completed = pending.complete();
+    if (pending.repaired(booking.itemId)) {
+        // The checks saw this item before an interrupted booking of it was completed: only the
+        // completion is written, and the operator books again on the item as it now stands.
+        if (work.commit() != Transactions::Committed::All) {
+            return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
+        }
+        return {.result = BookingResult::Refused,
+                .status = platform::Status::failure(platform::Code::Refused,
+                                                    QStringLiteral("The booking of ") + booking.itemId +
+                                                        QStringLiteral(" has not been written. Please book it again."))
+                              .after(completed),
+                .about = BookingInput::Item};
+    }
     // The item as it stands right now, held until the booking is committed.
     std::optional<ItemBookingColumns> before;
     if (auto records = work.selectForUpdate(init::itemsbase, ItemBookingColumns::selectStatement(), {booking.itemId})) {
@@ -186,6 +199,7 @@ BookingOutcome write(const Booking& booking) {
                                                                  "booking completes it."),
                                               work.cause()));
         case Transactions::Committed::All:
+            pending.committed();
             break;
     }
 

@@ -6,10 +6,12 @@
 #include "data/Gateway.h"
 #include "data/SchemaUpgrade.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
@@ -21,6 +23,9 @@ struct State {
     // The databases whose tables are known to be there, and those known to have none.
     QString ready;
     QString unavailable;
+    // Bookings of this run whose both transactions were committed: their rows need no look at the
+    // items database. Only what is still pending is kept.
+    QSet<QString> reached;
 };
 
 State& state() {
@@ -124,8 +129,12 @@ platform::Status PendingItems::settle() {
     // it reached its item.
     {
         const auto pending = look(init::logbase, QStringLiteral("select booking from pendingitems"));
+        if (!pending) return platform::Status::success();
+        QSet<QString>& known = state().reached;
+        known.intersect(*pending);
+        if (known.contains(*pending)) return platform::Status::success();
         const auto reached = look(init::itemsbase, kReached);
-        if (!pending || !reached || reached->contains(*pending)) return platform::Status::success();
+        if (!reached || reached->contains(*pending)) return platform::Status::success();
     }
     Transactions work;
     if (!work.begin({init::logbase, init::itemsbase})) return platform::Status::success();  // the booking tells why
@@ -223,6 +232,7 @@ platform::Status PendingItems::complete(bool reportUnreadable) {
         const ItemBookingColumns replayed = replayedBooking(current, *row.before, *row.after);
         work_.execute(init::itemsbase, ItemBookingColumns::updateStatement(), replayed.updateValues(row.itemId));
         work_.execute(init::itemsbase, QStringLiteral("insert into bookeditems (booking) values (?)"), {row.token});
+        repaired_.append(row.itemId);
         notes.note(bookingText(row) +
                    QStringLiteral(" was interrupted before it was complete; it has been completed."));
     }
@@ -233,10 +243,20 @@ platform::Status PendingItems::complete(bool reportUnreadable) {
     return work_.failed() ? platform::Status::success() : notes;
 }
 
+bool PendingItems::repaired(const QString& itemId) const {
+    return std::any_of(repaired_.cbegin(), repaired_.cend(),
+                       [&](const QString& repaired) { return platform::sameText(repaired, itemId); });
+}
+
+void PendingItems::committed() {
+    if (!recorded_.isEmpty()) state().reached.insert(recorded_);
+}
+
 void PendingItems::record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after) {
     // One transaction over both databases leaves no booking between them.
     if (state().ready != databaseKey() || work_.single()) return;
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    recorded_ = token;
     work_.execute(init::logbase,
                   QStringLiteral("insert into pendingitems (booking, seq, itemid, userid, direction, itembefore, "
                                  "itemafter) values (?, ?, ?, ?, ?, ?, ?)"),

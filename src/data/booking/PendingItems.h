@@ -6,6 +6,7 @@
 #include "platform/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,13 +19,14 @@ namespace ambrel::datastore {
 // the two commits leaves a logged booking that bookeditems does not name: the next settle makes
 // the booking's own change on the item as it now stands and tells which booking it completed.
 // Rows of bookings that reached their item go with the next booking, so both tables hold a row or
-// two. Nothing of this is kept in memory: what the tables say is all there is.
+// two. What the tables say is all there is; in memory a run only remembers which of its own
+// bookings were committed in both databases, to spare a look at the items before the next.
 class PendingItems {
 public:
     // Makes the tables in databases of an earlier version; false where there are none to use.
     static bool prepare();
-    // The same in transactions of their own, when anything is pending (the checks before a
-    // booking, the start-up): the notes tell which bookings were completed and which could not be.
+    // The same in transactions of their own, when anything is pending (the start-up, before any
+    // page shows an item): the notes tell which bookings were completed and which could not be.
     [[nodiscard]] static platform::Status settle();
     // Forgets which databases are known to have the tables (tests that change databases).
     static void reset();
@@ -41,12 +43,19 @@ public:
     [[nodiscard]] platform::Status complete(bool reportUnreadable = false);
     // The booking's own rows: before and after in the log, reached in the items database.
     void record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after);
+    // Whether complete() brought this item up to date.
+    bool repaired(const QString& itemId) const;
+    // Both transactions were committed: the booking's row needs no look at the items database
+    // before the next booking.
+    void committed();
     // The booking's transaction number (prefix and body), kept when it is the largest under its prefix.
     void recordTransactionNumber(const QString& prefix, const QString& body);
 
 private:
     Transactions& work_;
     qint64 lastSequence_ = 0;
+    QString recorded_;
+    QStringList repaired_;
 };
 
 }  // namespace ambrel::datastore

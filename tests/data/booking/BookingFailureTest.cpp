@@ -208,7 +208,7 @@ QString completedNote(const char* booking) {
            QStringLiteral(" was interrupted before it was complete; it has been completed.");
 }
 
-TEST_P(BookingFailureTest, ABookingInterruptedBetweenTheDatabasesIsCompletedBeforeTheChecksAndTheOperatorToldWhich) {
+TEST_P(BookingFailureTest, ABookingInterruptedBetweenTheDatabasesIsCompletedAndTheOperatorToldWhich) {
     if (backend() == Backend::Odbc) GTEST_SKIP() << "one data source holds both: one transaction, no window between";
     addUser(QStringLiteral("U1"));
     addItem(QStringLiteral("A1"), QStringLiteral("IN"), QStringLiteral("1"));
@@ -224,18 +224,25 @@ TEST_P(BookingFailureTest, ABookingInterruptedBetweenTheDatabasesIsCompletedBefo
     EXPECT_EQ(logOf(QStringLiteral("A1")), QStringList{QStringLiteral("OUT 1 U1")});
     EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield7")), QStringLiteral("IN"));
 
-    // The program starts again, and the operator scans the same booking: it is completed, the
-    // operator is told so, and what is asked for now is a booking of its own (here a question).
+    // The operator scans the same booking again before any start: the checks saw the item as the
+    // crash left it, so the booking completes the interrupted one, tells which, writes nothing of
+    // its own and asks to be booked again.
     PendingItems::reset();
+    typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
+    EXPECT_FALSE(desk::dbbookout(desk::kBookingPage));
+    EXPECT_EQ(responder_.messages().mid(1),
+              (QStringList{completedNote("A1 OUT to U1"),
+                           QStringLiteral("The booking of A1 has not been written. Please book it again.")}));
+    EXPECT_EQ(logOf(QStringLiteral("A1")), QStringList{QStringLiteral("OUT 1 U1")});
+    EXPECT_EQ(loansOf(QStringLiteral("A1")), QStringList{QStringLiteral("U1 1")});
+    expectAgreement(QStringLiteral("A1"), 1);
+
+    // Booked again, it is a booking of its own on the item as it stands (here a question).
     responder_.answerNo();
     typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
     EXPECT_FALSE(desk::dbbookout(desk::kBookingPage));
     EXPECT_EQ(responder_.questions().size(), 1);
-    EXPECT_TRUE(responder_.messages().join(u'\n').contains(completedNote("A1 OUT to U1")))
-        << responder_.messages().join(u'\n').toStdString();
     EXPECT_EQ(logOf(QStringLiteral("A1")), QStringList{QStringLiteral("OUT 1 U1")});
-    EXPECT_EQ(loansOf(QStringLiteral("A1")), QStringList{QStringLiteral("U1 1")});
-    expectAgreement(QStringLiteral("A1"), 1);
 }
 
 TEST_P(BookingFailureTest, AnyLaterBookingCompletesInterruptedOnesInTheOrderTheyWereWritten) {
@@ -244,12 +251,25 @@ TEST_P(BookingFailureTest, AnyLaterBookingCompletesInterruptedOnesInTheOrderThey
     addItem(QStringLiteral("A1"), QStringLiteral("IN"), QStringLiteral("1"));
     addItem(QStringLiteral("A2"));
     {
-        // Two bookings of one item, both stopped between the databases: the second completed the
-        // first in its own transactions, which did not reach the items either.
         CrashBetweenCommits crash;
         EXPECT_EQ(bookinout(outTo(QStringLiteral("U1"))).result, BookingResult::Failed);
-        EXPECT_EQ(bookinout(inFrom(QStringLiteral("U1"))).result, BookingResult::Failed);
     }
+    // The book-in that followed it stopped between the databases too (as an earlier version could
+    // leave them): its row is numbered after the book-out's but stands before it in the table.
+    const QStringList out = rows(init::logbase, QStringLiteral("select booking, seq, itemid, userid, direction, "
+                                                               "itembefore, itemafter from pendingitems"))
+                                .value(0);
+    ASSERT_EQ(out.size(), 7);
+    const QString insert = QStringLiteral(
+        "insert into pendingitems (booking, seq, itemid, userid, direction, itembefore, itemafter) values (?, ?, ?, "
+        "?, ?, ?, ?)");
+    execute(init::logbase, QStringLiteral("delete from pendingitems"));
+    execute(init::logbase, insert,
+            {QStringLiteral("in"), out[1].toInt() + 1, out[2], out[3], QStringLiteral("IN"), out[6], out[5]});
+    execute(init::logbase, insert, {out[0], out[1].toInt(), out[2], out[3], out[4], out[5], out[6]});
+    execute(init::logbase,
+            QStringLiteral("insert into log (itemid, userid, status, units) values ('A1', 'U1', 'IN', 1)"));
+    execute(init::logbase, QStringLiteral("delete from curlist"));
     EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield7")), QStringLiteral("IN"));
     PendingItems::reset();
     const BookingOutcome other =
@@ -258,7 +278,7 @@ TEST_P(BookingFailureTest, AnyLaterBookingCompletesInterruptedOnesInTheOrderThey
     EXPECT_EQ(other.status.messages(), (QStringList{completedNote("A1 OUT to U1"), completedNote("A1 IN from U1")}));
     EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select itemfield7, itemfield12, itemfield29 from items where "
                                                    "itemfield0 = 'A1'")),
-              (QList<QStringList>{{QStringLiteral("IN"), QString(), QStringLiteral("1")}}));
+              (QList<QStringList>{{QStringLiteral("IN"), QStringLiteral("<null>"), QStringLiteral("1")}}));
     expectAgreement(QStringLiteral("A1"), 1);
     // Rows of completed bookings go with the bookings that follow.
     EXPECT_TRUE(bookinout({.direction = Direction::In, .itemId = QStringLiteral("A2"), .userId = QStringLiteral("U1")})
@@ -284,8 +304,12 @@ TEST_P(BookingFailureTest, WhatComesBetweenTheCrashAndTheRepairOrAfterItKeepsBot
     const Row table[] = {
         {"a booking refused for a reservation right after the repair",
          [this] {
-             addReservation(QStringLiteral("A1"), QStringLiteral("U2"), QStringLiteral("Mr Tom, Reed"), 3'000'000'000);
-             EXPECT_EQ(bookinout(outTo(QStringLiteral("U1"))).result, BookingResult::Refused);
+             // Another item's booking completes A1 in its transactions, then is refused.
+             addItem(QStringLiteral("A2"));
+             addReservation(QStringLiteral("A2"), QStringLiteral("U2"), QStringLiteral("Mr Tom, Reed"), 3'000'000'000);
+             const BookingOutcome refused = bookinout(
+                 {.direction = Direction::Out, .itemId = QStringLiteral("A2"), .userId = QStringLiteral("U1")});
+             EXPECT_EQ(refused.result, BookingResult::Refused);
              execute(init::logbase, QStringLiteral("delete from reservelist"));
          },
          {{QStringLiteral("OUT"), QStringLiteral("U1"), QStringLiteral("3")}},

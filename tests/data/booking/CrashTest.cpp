@@ -140,12 +140,14 @@ protected:
                         {item});
                 break;
             case Meanwhile::RefusedBooking: {
+                // Another item's booking completes this one in its transactions, then is refused.
+                const QString other = item == u"C1" ? QStringLiteral("C2") : QStringLiteral("C1");
                 execute(init::logbase,
                         QStringLiteral("insert into reservelist (seconds, itemid, userid, units) values "
                                        "('1000000000', ?, 'U3', 1)"),
-                        {item});
-                const auto refused =
-                    datastore::bookinout({.direction = Direction::Out, .itemId = item, .userId = QStringLiteral("U1")});
+                        {other});
+                const auto refused = datastore::bookinout(
+                    {.direction = Direction::Out, .itemId = other, .userId = QStringLiteral("U1")});
                 execute(init::logbase, QStringLiteral("delete from reservelist"));
                 if (refused.result != BookingResult::Refused) return false;
                 break;
