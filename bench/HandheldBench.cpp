@@ -3,8 +3,8 @@
 #include "handheld/QuenbyReader.h"
 #include "handheld/TarrowReader.h"
 #include "handheld/support/SimulatedReader.h"
+#include "net/Serial.h"
 #include "ui/handheld/SerialPortLine.h"
-#include "ui/main/Serial.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

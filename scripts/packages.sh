@@ -20,7 +20,7 @@ AMBREL_TEST_PACKAGES=(
   mariadb-server mariadb-client odbc-mariadb unixodbc
   cups cups-client cups-bsd
   zbar-tools zxing-cpp-tools zint libzint-dev libtiff-tools poppler-utils
-  sqlite3 dbus
+  sqlite3 dbus libcsv-dev
   ffmpeg
   clang-16 libclang-rt-16-dev
   xvfb

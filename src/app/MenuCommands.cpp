@@ -173,9 +173,9 @@ bool FilePrintToThermalPrinter_Action() {
 }
 
 bool fileBackup_Action() {
-    // The five databases, then the two preference files, each copied beside itself; the backup
-    // routine says what failed, and nothing else is said.
-    for (const QString& name : databaseutils::backupset()) std::ignore = databaseutils::dbbackup(name);
+    // The five databases, then the two preference files, each copied beside itself; what failed is
+    // told, and nothing else is said.
+    for (const QString& name : databaseutils::backupset()) platform::tell(databaseutils::dbbackup(name));
     return false;
 }
 

@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "app/ScriptingService.h"
 #include "labels/LabelEngine.h"
 #include "labels/LabelServices.h"
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     int code = 0;
     try {
         // Loading also makes the plug-in's controls ("Box") kinds that window tables may name.
-        const auto plugin = ambrel::app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+        const auto plugin = ambrel::app::loadPlugin(QCoreApplication::applicationDirPath());
         if (!plugin) responder().message(plugin.reason());
 
         // Printing reads the main window's fields; the upgrade export encodes ISBNs through it.

@@ -1,6 +1,6 @@
 #include "ui/handheld/SerialPortLine.h"
 
-#include "ui/main/Serial.h"
+#include "net/Serial.h"
 
 #include <QElapsedTimer>
 #include <QThread>

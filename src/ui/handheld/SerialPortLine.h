@@ -6,9 +6,13 @@
 
 #include <functional>
 
+namespace ambrel::net {
+class Serial;
+}  // namespace ambrel::net
+
 namespace ambrel::ui {
 
-class Serial;
+using net::Serial;
 
 // The engine's serial line over the program's serial port (the main window's Serial1), which is
 // reached afresh for each call.

@@ -1,10 +1,11 @@
 // The handheld reader window driven as the operator drives it, on simulated readers: the reader
 // type and port, the downloads of both serial models, the clear, the busy state, the commands that
 // hand the scans on, and pictures of its pages.
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "core/Init.h"
 #include "core/MainMod.h"
 #include "handheld/support/SimulatedReader.h"
+#include "net/Serial.h"
 #include "platform/widgets/CheckBox.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/Grab.h"
@@ -21,7 +22,6 @@
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainNavigation.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/Serial.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 
@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         registerCommonControls();
-        const platform::Status plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+        const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath());
         ASSERT_TRUE(plugin.ok()) << plugin.reason().toStdString();
         MainHandlers::clear();
         MainServices::reset();
