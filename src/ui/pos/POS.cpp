@@ -6,6 +6,7 @@
 #include "mainmod/DueBackDate.h"
 #include "mainmod/TransactionNumber.h"
 #include "platform/Application.h"
+#include "plugin/binding/Labelcodes.h"
 #include "platform/Dates.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -22,6 +23,7 @@
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/main.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -74,7 +76,11 @@ private:
     const POS& window_;
 };
 
-POS::POS() : Window(kAttributes), lines_(std::make_unique<Lines>(*this)) {
+POS::POS()
+    : Window(kAttributes),
+      till_(QDir(platform::appFolder()).filePath(QStringLiteral("Personalities")),
+            [](const QString& line) { std::ignore = labelcodes::Print_Port(line.toUtf8()); }),
+      lines_(std::make_unique<Lines>(*this)) {
     std::ignore = addControls(posRows());
     // The captions inside the function buttons leave the clicks to the buttons.
     for (const char16_t* face : {u"RoundRectangle5", u"RoundRectangle8", u"RoundRectangle9", u"RoundRectangle10",
@@ -132,6 +138,7 @@ void POS::onOpen() {
 
 void POS::onClose() {
     Timer1.stop();
+    platform::tell(till_.close());
     if (&desk::saleLines() == lines_.get()) desk::setSaleLines(nullptr);
 }
 

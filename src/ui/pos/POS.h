@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/Window.h"
+#include "pos/ReceiptTill.h"
 #include "pos/Sale.h"
 
 #include <QImage>
@@ -104,6 +105,8 @@ private:
     int inlookup = 0;
     QImage prodimg;
     QTimer Timer1;
+    // The receipt till that the window carries; nothing here starts it.
+    pos::ReceiptTill till_;
     class Lines;
     std::unique_ptr<Lines> lines_;
 };
