@@ -195,9 +195,10 @@ int main(int argc, char** argv) {
     if (!folder->isValid()) return 1;
     gFolder = folder->path();
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("%d items scanned twice into one sale / the same lookups alone: %.2f; a scan into a sale of %d lines: "
-                "%.3f ms\n",
-                kItems, gBuildRatio, kItems, gScanMsAtFullSale);
+    std::printf(
+        "%d items scanned twice into one sale / the same lookups alone: %.2f; a scan into a sale of %d lines: "
+        "%.3f ms\n",
+        kItems, gBuildRatio, kItems, gScanMsAtFullSale);
     std::printf("finishing a sale of %d lines / the same rows by bound statements: %.2f\n", kSaleLines, gFinishRatio);
     benchmark::Shutdown();
     return 0;

@@ -25,11 +25,11 @@
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/handheld/HandheldReaders.h"
-#include "ui/pos/POS.h"
 #include "ui/importwizard/ImportWizard.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
+#include "ui/pos/POS.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsCalls.h"
 

@@ -18,15 +18,17 @@ platform::Result<Product> lookupProduct(const QString& code) {
         {code});
     if (!rows) return datastore::RecordLookup::refusal(code, QStringLiteral("items"), rows.status());
     if (rows->eof()) {
-        return platform::Result<Product>::failure(platform::Code::NotFound, QStringLiteral("No such ") + init::data1title);
+        return platform::Result<Product>::failure(platform::Code::NotFound,
+                                                  QStringLiteral("No such ") + init::data1title);
     }
     const auto column = [&rows](int n) {
         const auto field = rows->idxField(n);
         return field ? field->stringValue() : QString();
     };
-    Product product{.code = code,
-                    .description = column(1),
-                    .prices = productPrices(column(4), column(5), init::prefsdictionary.text(QStringLiteral("vatrate")))};
+    Product product{
+        .code = code,
+        .description = column(1),
+        .prices = productPrices(column(4), column(5), init::prefsdictionary.text(QStringLiteral("vatrate")))};
     if (!column(3).isEmpty() && init::prefsdictionary.boolean(QStringLiteral("batchmode"))) {
         const QString units = column(2);
         product.stock = (units.isEmpty() ? QStringLiteral("1") : units) + QStringLiteral(" available");

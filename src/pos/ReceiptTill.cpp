@@ -102,13 +102,15 @@ void ReceiptTill::print(const QString& line) {
 }
 
 Status ReceiptTill::writeCounter() {
-    return platform::writeBinaryFile(file(QStringLiteral("BrontelPrefs")), lengthPrefixed(QString::number(transaction_)));
+    return platform::writeBinaryFile(file(QStringLiteral("BrontelPrefs")),
+                                     lengthPrefixed(QString::number(transaction_)));
 }
 
 Status ReceiptTill::start() {
     if (!platform::folderExists(folder_)) {
-        return Status::failure(platform::Code::NotFound,
-                               QStringLiteral("The till's folder %1 is not there.").arg(QDir::toNativeSeparators(folder_)));
+        return Status::failure(
+            platform::Code::NotFound,
+            QStringLiteral("The till's folder %1 is not there.").arg(QDir::toNativeSeparators(folder_)));
     }
     Status status = Status::success();
     const QString counter = file(QStringLiteral("BrontelPrefs"));
@@ -217,9 +219,14 @@ Status ReceiptTill::addtransaction(const TillEntry& entry) {
     for (const TillEntry& line : lines_) runningTotal_ += Money::fromText(line.lineTotal);
     print(saleReceiptLine(entry.quantity, entry.description, entry.unitPrice, entry.lineTotal));
     const QDateTime moment = platform::now();
-    const QStringList record{QString::number(transaction_), platform::shortDate(moment.date()),
-                             platform::shortTime(moment.time()), entry.quantity, entry.code, entry.unitPrice,
-                             entry.lineTotal, entry.vat};
+    const QStringList record{QString::number(transaction_),
+                             platform::shortDate(moment.date()),
+                             platform::shortTime(moment.time()),
+                             entry.quantity,
+                             entry.code,
+                             entry.unitPrice,
+                             entry.lineTotal,
+                             entry.vat};
     return platform::appendTextFile(dayFile(QStringLiteral("ReceiptsDB"), fileDate), record.join(u',') + u'\n');
 }
 
@@ -235,18 +242,19 @@ platform::Result<Money> ReceiptTill::checkok(const QString& tendered) {
     const Money given = Money::fromText(tendered);
     const Money change = given - amountDue_;
     if (change < Money()) {
-        return platform::Result<Money>::failure(platform::Code::Refused, QStringLiteral("Please tender correct amount"));
+        return platform::Result<Money>::failure(platform::Code::Refused,
+                                                QStringLiteral("Please tender correct amount"));
     }
     paid_ = true;
     print(receiptLine({}, {}, QStringLiteral("Total:"), amountDue_.toText()));
     print(receiptLine({}, {}, QStringLiteral("Tendered:"), given.toText()));
     const QDateTime moment = platform::now();
-    Status status = platform::appendTextFile(
-        dayFile(QStringLiteral("ReceiptTotalsDB"), fileDate),
-        QStringList{QString::number(transaction_), platform::shortDate(moment.date()), platform::shortTime(moment.time()),
-                    amountDue_.toText(), QString()}
-                .join(u',') +
-            u'\n');
+    Status status =
+        platform::appendTextFile(dayFile(QStringLiteral("ReceiptTotalsDB"), fileDate),
+                                 QStringList{QString::number(transaction_), platform::shortDate(moment.date()),
+                                             platform::shortTime(moment.time()), amountDue_.toText(), QString()}
+                                         .join(u',') +
+                                     u'\n');
     print(receiptLine({}, {}, QStringLiteral("Change:"), change.toText()));
     print(QStringLiteral("\n"));
     print(receiptLine(QString::number(transaction_), padded(platform::shortDate(moment.date()), 15, true),

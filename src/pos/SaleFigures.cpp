@@ -20,9 +20,10 @@ platform::Result<int> saleQuantity(QStringView text) {
     bool ok = false;
     const qlonglong value = whole ? digits.toLongLong(&ok) : 0;
     if (!ok || value < 1 || value > INT_MAX) {
-        return platform::Result<int>::failure(
-            platform::Code::Invalid,
-            QStringLiteral("The quantity \"%1\" is not a whole number from 1 to %2.").arg(text.toString()).arg(INT_MAX));
+        return platform::Result<int>::failure(platform::Code::Invalid,
+                                              QStringLiteral("The quantity \"%1\" is not a whole number from 1 to %2.")
+                                                  .arg(text.toString())
+                                                  .arg(INT_MAX));
     }
     return static_cast<int>(value);
 }

@@ -98,9 +98,8 @@ Status addtransactiondetails(const QString& number, const QStringList& details) 
         *log, QStringLiteral("insert into transdata (dispnum, data1, data2, data3, data4) values (?, ?, ?, ?, ?)"),
         values);
     if (!status) {
-        return Status::failure(
-            platform::withCause(QStringLiteral("The transaction record of %1 could not be written.").arg(number),
-                                status.reason()));
+        return Status::failure(platform::withCause(
+            QStringLiteral("The transaction record of %1 could not be written.").arg(number), status.reason()));
     }
     return status;
 }

@@ -38,7 +38,8 @@ struct FinishOutcome {
 // The booking of one line, as the booking engine's sale road takes it.
 datastore::BookingRequest saleRequest(const SaleLine& line, const SaleParty& party);
 
-[[nodiscard]] FinishOutcome finishSale(Sale& sale, const SaleParty& party, const datastore::BookingDecisions& decisions);
+[[nodiscard]] FinishOutcome finishSale(Sale& sale, const SaleParty& party,
+                                       const datastore::BookingDecisions& decisions);
 
 // The transaction record: one transdata row of the number and the four details, values bound.
 [[nodiscard]] platform::Status addtransactiondetails(const QString& number, const QStringList& details);

@@ -28,8 +28,9 @@ protected:
     void addProduct(const QString& code, const QString& net, const QString& rate, const QString& otherCode = {}) {
         platform::SqlDatabase db({.driver = u"QSQLITE"_s, .file = path(u"Personalities/BrontelDB"_s)});
         ASSERT_TRUE(db.connect());
-        ASSERT_TRUE(db.execute(u"insert into products (e1, e2, e13, e15, e17, e26, e27) values (?, ?, '10', '4', ?, ?, ?)"_s,
-                               {code, u"Product "_s + code, net, otherCode, rate}))
+        ASSERT_TRUE(
+            db.execute(u"insert into products (e1, e2, e13, e15, e17, e26, e27) values (?, ?, '10', '4', ?, ?, ?)"_s,
+                       {code, u"Product "_s + code, net, otherCode, rate}))
             << db.errorMessage().toStdString();
     }
     QString stock(const QString& code) {
@@ -46,10 +47,22 @@ TEST_F(ReceiptTillTest, TheFirstStartWritesItsFilesAndALaterOneReadsThem) {
     ReceiptTill first = till();
     ASSERT_TRUE(first.start().ok());
     EXPECT_EQ(first.transaction(), 1);
-    EXPECT_EQ(readFile(u"Personalities/BrontelPrefs"_s), QByteArray("\x01" "1"));
+    EXPECT_EQ(readFile(u"Personalities/BrontelPrefs"_s), QByteArray("\x01"
+                                                                    "1"));
     const QByteArray settings = readFile(u"Personalities/SettingsPrefs"_s);
     EXPECT_EQ(settings.size(), 41);
-    EXPECT_EQ(settings, QByteArray("\x09" "A Company" "\x0b" "Smallsville" "\x0c" "GB 123456789" "\x01" "5" "\x01" "5" "\x01" "1"));
+    EXPECT_EQ(settings, QByteArray("\x09"
+                                   "A Company"
+                                   "\x0b"
+                                   "Smallsville"
+                                   "\x0c"
+                                   "GB 123456789"
+                                   "\x01"
+                                   "5"
+                                   "\x01"
+                                   "5"
+                                   "\x01"
+                                   "1"));
     EXPECT_EQ(readFile(u"Personalities/ReceiptsDB16-12-2026.csv"_s),
               "Transaction Num,Date,Time,Quantity,ItemCode,Amount,Line Total,Vat Total\n");
     EXPECT_EQ(readFile(u"Personalities/ReceiptTotalsDB16-12-2026.csv"_s), "Transaction Num,Date,Time,Amount,User\n");
@@ -57,10 +70,12 @@ TEST_F(ReceiptTillTest, TheFirstStartWritesItsFilesAndALaterOneReadsThem) {
 
     // Texts past a record's 255 bytes are cut before the character that would not fit.
     const QString longName = QString(254, u'x') + u"£Z"_s;
-    ASSERT_TRUE(first.saveSettings({.businessName = longName, .header2 = {}, .endLines = 7, .startLines = 3,
-                                    .cashDrawer = 0})
-                    .ok());
-    writeFile(u"Personalities/BrontelPrefs"_s, QByteArray("\x04" "0099" "junk"));
+    ASSERT_TRUE(
+        first.saveSettings({.businessName = longName, .header2 = {}, .endLines = 7, .startLines = 3, .cashDrawer = 0})
+            .ok());
+    writeFile(u"Personalities/BrontelPrefs"_s, QByteArray("\x04"
+                                                          "0099"
+                                                          "junk"));
     ReceiptTill later = till();
     ASSERT_TRUE(later.start().ok());
     EXPECT_EQ(later.transaction(), 99);
@@ -74,7 +89,8 @@ TEST_F(ReceiptTillTest, TheFirstStartWritesItsFilesAndALaterOneReadsThem) {
 
     // Closing moves the counter on; a till that never started writes nothing.
     ASSERT_TRUE(later.close().ok());
-    EXPECT_EQ(readFile(u"Personalities/BrontelPrefs"_s), QByteArray("\x03" "100"));
+    EXPECT_EQ(readFile(u"Personalities/BrontelPrefs"_s), QByteArray("\x03"
+                                                                    "100"));
     QFile::remove(path(u"Personalities/BrontelPrefs"_s));
     ASSERT_TRUE(till().close().ok());
     EXPECT_FALSE(QFile::exists(path(u"Personalities/BrontelPrefs"_s)));
@@ -140,8 +156,12 @@ TEST_F(ReceiptTillTest, ASaleIsPrintedRecordedPaidAndTendered) {
     const auto found = t.finditem(u"P1"_s, u"2"_s);
     ASSERT_TRUE(found && found->has_value());
     ASSERT_TRUE(t.addtransaction(**found).ok());
-    ASSERT_TRUE(t.addtransaction({.code = u"£1"_s, .quantity = u"123456"_s, .description = u"A description of 20"_s,
-                                  .unitPrice = u"1"_s, .lineTotal = u"1.00"_s, .vat = u"0.00"_s})
+    ASSERT_TRUE(t.addtransaction({.code = u"£1"_s,
+                                  .quantity = u"123456"_s,
+                                  .description = u"A description of 20"_s,
+                                  .unitPrice = u"1"_s,
+                                  .lineTotal = u"1.00"_s,
+                                  .vat = u"0.00"_s})
                     .ok());
     EXPECT_EQ(t.runningTotal().toText(), u"24.50");
     EXPECT_EQ(t.lines().first().code, u"£1");  // newest first
@@ -150,11 +170,13 @@ TEST_F(ReceiptTillTest, ASaleIsPrintedRecordedPaidAndTendered) {
     EXPECT_EQ(readFile(u"Personalities/ReceiptsDB16-12-2026.csv"_s),
               "Transaction Num,Date,Time,Quantity,ItemCode,Amount,Line Total,Vat Total\n"
               "1,16/12/2026,10:00,2,P1,11.75,23.50,3.50\n"
-              "1,16/12/2026,10:00,123456,\xc2\xa3" "1,1,1.00,0.00\n");
+              "1,16/12/2026,10:00,123456,\xc2\xa3"
+              "1,1,1.00,0.00\n");
 
     ASSERT_TRUE(t.paytransaction().ok());
     EXPECT_EQ(t.transaction(), 2);
-    EXPECT_EQ(readFile(u"Personalities/BrontelPrefs"_s), QByteArray("\x01" "2"));
+    EXPECT_EQ(readFile(u"Personalities/BrontelPrefs"_s), QByteArray("\x01"
+                                                                    "2"));
     printed_.clear();
     const auto short_ = t.checkok(u"24.49"_s);
     EXPECT_EQ(short_.reason(), u"Please tender correct amount");
@@ -164,18 +186,14 @@ TEST_F(ReceiptTillTest, ASaleIsPrintedRecordedPaidAndTendered) {
     ASSERT_TRUE(change);
     EXPECT_EQ(change->toText(), u"5.50");
     EXPECT_TRUE(t.paid());
-    EXPECT_EQ(printed_, (QStringList{u"                        Total:     24.50\n"_s,
-                                     u"                     Tendered:     30.00\n"_s,
-                                     u"                       Change:      5.50\n"_s,
-                                     u"\n"_s,
-                                     u"2         16/12/2026               10:00\n"_s,
-                                     u" You were served by:               \n"_s,
-                                     u"    \n"_s,
-                                     u"                Mill Shop                \n"_s,
-                                     u"               Smallsville               \n"_s,
-                                     u"              GB 123456789              \n"_s,
-                                     u"\n"_s,
-                                     u"Qu   Item                 Cost      Line\n"_s}));
+    EXPECT_EQ(
+        printed_,
+        (QStringList{u"                        Total:     24.50\n"_s, u"                     Tendered:     30.00\n"_s,
+                     u"                       Change:      5.50\n"_s, u"\n"_s,
+                     u"2         16/12/2026               10:00\n"_s, u" You were served by:               \n"_s,
+                     u"    \n"_s, u"                Mill Shop                \n"_s,
+                     u"               Smallsville               \n"_s, u"              GB 123456789              \n"_s,
+                     u"\n"_s, u"Qu   Item                 Cost      Line\n"_s}));
     EXPECT_EQ(readFile(u"Personalities/ReceiptTotalsDB16-12-2026.csv"_s),
               "Transaction Num,Date,Time,Amount,User\n2,16/12/2026,10:00,24.50,\n");
 

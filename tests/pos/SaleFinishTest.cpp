@@ -53,8 +53,8 @@ protected:
     QStringList logLine(const QString& item) {
         QStringList lines;
         for (const QStringList& row :
-             rows(init::logbase, u"select status, units, userid, dispnum, price, discount, tax from log where itemid = ?"_s,
-                  {item})) {
+             rows(init::logbase,
+                  u"select status, units, userid, dispnum, price, discount, tax from log where itemid = ?"_s, {item})) {
             lines << row.join(u' ');
         }
         return lines;
@@ -64,7 +64,8 @@ protected:
 };
 
 TEST_P(SaleFinishTest, ASaleBooksEveryLineUnderOneNumberAndCustomerAndRecordsTheTransaction) {
-    execute(init::itemsbase, u"update items set itemfield1 = 'Spanner', itemfield31 = '20.00-10%' where itemfield0 = 'A1'"_s);
+    execute(init::itemsbase,
+            u"update items set itemfield1 = 'Spanner', itemfield31 = '20.00-10%' where itemfield0 = 'A1'"_s);
     scan(u"A1"_s, 2);
     scan(u"A2"_s);
     scan(u"A1"_s);  // merged: three of A1
@@ -149,7 +150,8 @@ TEST_P(SaleFinishTest, ADatabaseThatGoesAwayHalfWayBooksNothingTwice) {
     execute(init::itemsbase, u"alter table itemsgone rename to items"_s);
     EXPECT_FALSE(outcome.finished());
     const QString told = outcome.status.reason();
-    EXPECT_TRUE(told.startsWith(u"The transaction is not finished.\nBooked: A1\nNot booked: A2: ")) << told.toStdString();
+    EXPECT_TRUE(told.startsWith(u"The transaction is not finished.\nBooked: A1\nNot booked: A2: "))
+        << told.toStdString();
     EXPECT_TRUE(told.endsWith(u"; A3")) << told.toStdString();
     EXPECT_TRUE(transactions().isEmpty());
 

@@ -35,7 +35,8 @@ TEST(SaleFigures, OneUnitsTaxAndTheLineTotalRoundHalfUpOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LineFigures figures = lineFigures(money(c.price), money(c.discount), QString::fromLatin1(c.rate), c.quantity);
+        const LineFigures figures =
+            lineFigures(money(c.price), money(c.discount), QString::fromLatin1(c.rate), c.quantity);
         EXPECT_EQ(figures.taxPerUnit.toText(), QString::fromLatin1(c.tax));
         EXPECT_EQ(figures.lineTotal.toText(), QString::fromLatin1(c.total));
     }
@@ -75,9 +76,10 @@ TEST(SaleFigures, AQuantityIsAWholeNumberFromOne) {
     struct Case {
         const char* typed;
         int quantity;  // 0: refused
-    } const cases[] = {{"1", 1},   {" 12 ", 12}, {"0", 0},   {"1.5", 0},          {"-1", 0},
-                       {"", 0},    {"abc", 0},   {"5x", 0},  {"2147483647", INT_MAX}, {"2147483648", 0},
-                       {"0099", 99}};
+    } const cases[] = {{"1", 1},          {" 12 ", 12}, {"0", 0},
+                       {"1.5", 0},        {"-1", 0},    {"", 0},
+                       {"abc", 0},        {"5x", 0},    {"2147483647", INT_MAX},
+                       {"2147483648", 0}, {"0099", 99}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const platform::Result<int> quantity = saleQuantity(QString::fromLatin1(c.typed));
@@ -106,7 +108,7 @@ TEST(Sale, AScanMergesOnlyIntoTheLineOfTheSameItemAndPrices) {
     // The merged line is worked out from its summed quantity: 3 x 0.99 x 1.175.
     EXPECT_EQ(sale.lines()[0].cells(),
               (QStringList{u"A1"_s, u"Widget a1"_s, u"3"_s, u"0.99"_s, u"0.00"_s, u"0.17"_s, u"3.49"_s}));
-    EXPECT_EQ(*sale.add(entry(u"A1"_s, 1, "0.99", "0.10")), 1);  // another discount
+    EXPECT_EQ(*sale.add(entry(u"A1"_s, 1, "0.99", "0.10")), 1);    // another discount
     EXPECT_EQ(*sale.add(entry(u"A1"_s, 1, "0.99", "0", "5")), 2);  // another rate
     EXPECT_EQ(*sale.add(entry(u"A1"_s, 1, "0.990")), 0);           // the same price written otherwise
     EXPECT_EQ(sale.size(), 3);

@@ -6,7 +6,6 @@
 #include "mainmod/DueBackDate.h"
 #include "mainmod/TransactionNumber.h"
 #include "platform/Application.h"
-#include "plugin/binding/Labelcodes.h"
 #include "platform/Dates.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -15,6 +14,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
+#include "plugin/binding/Labelcodes.h"
 #include "pos/ProductLookup.h"
 #include "pos/SaleFinish.h"
 #include "ui/common/RowPainter.h"
@@ -302,14 +302,13 @@ void POS::fillproductpane(int row) {
 void POS::newtransaction(int mode) {
     if (mode == 0) {
         const QString customer = field(u"EditField1");
-        const pos::FinishOutcome outcome =
-            pos::finishSale(sale_,
-                            {.goodsIn = goodsIn(),
-                             .customer = customer,
-                             .dueBack = field(u"EditField7"),
-                             .details = {field(u"EditField8"), field(u"EditField9"), field(u"EditField10"),
-                                         field(u"EditField11")}},
-                            {.extendLoan = desk::ask, .takeFromHolder = desk::ask, .reserveBehindOthers = desk::ask});
+        const pos::FinishOutcome outcome = pos::finishSale(
+            sale_,
+            {.goodsIn = goodsIn(),
+             .customer = customer,
+             .dueBack = field(u"EditField7"),
+             .details = {field(u"EditField8"), field(u"EditField9"), field(u"EditField10"), field(u"EditField11")}},
+            {.extendLoan = desk::ask, .takeFromHolder = desk::ask, .reserveBehindOthers = desk::ask});
         if (!outcome.finished()) {
             // The sale stays on screen; finishing again books only the lines still to book.
             platform::tell(outcome.status);
@@ -512,9 +511,7 @@ void POS::RoundRectangle11_MouseUp(int, int) {
     calclisttotal();
 }
 
-void POS::RoundRectangle12_MouseUp(int, int) {
-    resetscreen(1);
-}
+void POS::RoundRectangle12_MouseUp(int, int) { resetscreen(1); }
 
 void POS::crect1_MouseUp(int, int) {
     const auto& reader = bookingScreenCalls().mobilewindow;

@@ -33,19 +33,17 @@ int pageIn(ParentRef parent, int page) {
 
 // A panel: white inside a 3-pixel border of its colour.
 ControlSpec panel(std::string_view name, ParentRef parent, QRect at, Rgb border) {
-    return {.kind = kinds::RoundRectangle,
-            .name = name,
-            .parent = parent,
-            .page = pageIn(parent, 0),
-            .left = at.left(),
-            .top = at.top(),
-            .width = at.width(),
-            .height = at.height(),
-            .settings = {{"FillColor", kWhite},
-                         {"BorderWidth", 3},
-                         {"BorderColor", border},
-                         {"OvalWidth", 16},
-                         {"OvalHeight", 16}}};
+    return {
+        .kind = kinds::RoundRectangle,
+        .name = name,
+        .parent = parent,
+        .page = pageIn(parent, 0),
+        .left = at.left(),
+        .top = at.top(),
+        .width = at.width(),
+        .height = at.height(),
+        .settings = {
+            {"FillColor", kWhite}, {"BorderWidth", 3}, {"BorderColor", border}, {"OvalWidth", 16}, {"OvalHeight", 16}}};
 }
 
 // A filled bar or button face.
@@ -162,8 +160,7 @@ std::vector<ControlSpec> posRows() {
          .height = 56,
          .settings = {{"FillColor", kWhite}, {"BorderColor", kGrey}, {"BorderWidth", 1}}},
         label(31, {"Rectangle1"}, 0, {350, 28, 230, 18}, "Customer ID - 0 For No Address"),
-        entry("EditField1", {"Rectangle1"}, 0, {350, 48, 210, 26}, "0",
-              {on<Event::KeyDown>(&POS::EditField1_KeyDown)}),
+        entry("EditField1", {"Rectangle1"}, 0, {350, 48, 210, 26}, "0", {on<Event::KeyDown>(&POS::EditField1_KeyDown)}),
         label(55, {"Rectangle1"}, 0, {575, 28, 190, 18}, "Due Back Date"),
         entry("EditField7", {"Rectangle1"}, 0, {575, 48, 195, 26}, "",
               {on<Event::GotFocus>(&POS::EditField7_GotFocus), on<Event::KeyDown>(&POS::EditField7_KeyDown)}),

@@ -96,8 +96,9 @@ protected:
     QStringList logLines() {
         QStringList lines;
         for (const QStringList& row :
-             rows(init::logbase, u"select itemid, status, units, userid, dispnum, price, discount, tax from log "
-                                 u"order by itemid, seconds"_s)) {
+             rows(init::logbase,
+                  u"select itemid, status, units, userid, dispnum, price, discount, tax from log "
+                  u"order by itemid, seconds"_s)) {
             lines << row.join(u' ');
         }
         return lines;
@@ -154,7 +155,8 @@ TEST_F(POSTest, ASaleIsScannedEditedAndFinishedIntoBookingsARecordAndItsReceipt)
         scan(u"1"_s);
         till.control<platform::EditField>(u"EditField2")->selectAll();
         scan(u"A3"_s);
-        EXPECT_EQ(rowOf(till, 2), (QStringList{u"A3"_s, u"Bolt"_s, u"1"_s, u"1.00"_s, u"0.00"_s, u"0.05"_s, u"1.05"_s}));
+        EXPECT_EQ(rowOf(till, 2),
+                  (QStringList{u"A3"_s, u"Bolt"_s, u"1"_s, u"1.00"_s, u"0.00"_s, u"0.05"_s, u"1.05"_s}));
 
         // The washers' line taken back into the pane, made three.
         clickRow(till, 1);
@@ -163,7 +165,8 @@ TEST_F(POSTest, ASaleIsScannedEditedAndFinishedIntoBookingsARecordAndItsReceipt)
         focus(till, u"EditField5");
         till.control<platform::EditField>(u"EditField5")->selectAll();
         scan(u"3"_s);
-        EXPECT_EQ(rowOf(till, 1), (QStringList{u"A2"_s, u"Washer"_s, u"3"_s, u"0.99"_s, u"0.00"_s, u"0.17"_s, u"3.49"_s}));
+        EXPECT_EQ(rowOf(till, 1),
+                  (QStringList{u"A2"_s, u"Washer"_s, u"3"_s, u"0.99"_s, u"0.00"_s, u"0.17"_s, u"3.49"_s}));
         EXPECT_EQ(focused(), u"EditField6");
         // The bolts go.
         clickRow(till, 2);
@@ -179,7 +182,8 @@ TEST_F(POSTest, ASaleIsScannedEditedAndFinishedIntoBookingsARecordAndItsReceipt)
         EXPECT_EQ(focused(), u"EditField9");
         click(till, u"RoundRectangle8");  // Finish Transaction
 
-        EXPECT_EQ(logLines(), (QStringList{u"A1 OUT 2 C1 S-42 20.00 2.00 3.15"_s, u"A2 OUT 3 C1 S-42 0.99 0.00 0.17"_s}));
+        EXPECT_EQ(logLines(),
+                  (QStringList{u"A1 OUT 2 C1 S-42 20.00 2.00 3.15"_s, u"A2 OUT 3 C1 S-42 0.99 0.00 0.17"_s}));
         EXPECT_EQ(rows(init::logbase, u"select dispnum, data1 from transdata"_s),
                   (QList<QStringList>{{u"S-42"_s, u"Ann"_s}}));
         EXPECT_EQ(itemColumn(u"A2"_s, 29), u"7");
