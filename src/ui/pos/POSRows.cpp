@@ -31,74 +31,74 @@ int pageIn(ParentRef parent, int page) {
     return parent.name == kLeft.name || parent.name == kRight.name ? page : platform::kNoPage;
 }
 
+// The row placed in its parent at the window rectangle given.
+ControlSpec placed(ControlSpec row, QRect at) {
+    row.page = pageIn(row.parent, row.page);
+    row.left = at.left();
+    row.top = at.top();
+    row.width = at.width();
+    row.height = at.height();
+    return row;
+}
+
 // A panel: white inside a 3-pixel border of its colour.
 ControlSpec panel(std::string_view name, ParentRef parent, QRect at, Rgb border) {
-    return {
-        .kind = kinds::RoundRectangle,
-        .name = name,
-        .parent = parent,
-        .page = pageIn(parent, 0),
-        .left = at.left(),
-        .top = at.top(),
-        .width = at.width(),
-        .height = at.height(),
-        .settings = {
-            {"FillColor", kWhite}, {"BorderWidth", 3}, {"BorderColor", border}, {"OvalWidth", 16}, {"OvalHeight", 16}}};
+    return placed({.kind = kinds::RoundRectangle,
+                   .name = name,
+                   .parent = parent,
+                   .page = 0,
+                   .settings = {{"FillColor", kWhite},
+                                {"BorderWidth", 3},
+                                {"BorderColor", border},
+                                {"OvalWidth", 16},
+                                {"OvalHeight", 16}}},
+                  at);
 }
 
 // A filled bar or button face.
 ControlSpec filled(std::string_view kind, std::string_view name, ParentRef parent, int page, QRect at, Rgb fill,
                    bool visible = true, std::vector<platform::EventBinding> events = {}) {
-    return {.kind = kind,
-            .name = name,
-            .parent = parent,
-            .page = pageIn(parent, page),
-            .left = at.left(),
-            .top = at.top(),
-            .width = at.width(),
-            .height = at.height(),
-            .visible = visible,
-            .settings = {{"FillColor", fill}, {"BorderWidth", 0}, {"OvalWidth", 16}, {"OvalHeight", 16}},
-            .events = std::move(events)};
+    return placed({.kind = kind,
+                   .name = name,
+                   .parent = parent,
+                   .page = page,
+                   .visible = visible,
+                   .settings = {{"FillColor", fill}, {"BorderWidth", 0}, {"OvalWidth", 16}, {"OvalHeight", 16}},
+                   .events = std::move(events)},
+                  at);
 }
 
 ControlSpec label(int index, ParentRef parent, int page, QRect at, std::string_view text,
                   platform::FontSpec font = kLabel, platform::Align align = platform::Align::Left,
                   Rgb colour = Rgb{0, 0, 0}, bool visible = true) {
-    return {.kind = kinds::StaticText,
-            .name = "statictext1",
-            .index = index,
-            .parent = parent,
-            .page = pageIn(parent, page),
-            .left = at.left(),
-            .top = at.top(),
-            .width = at.width(),
-            .height = at.height(),
-            .visible = visible,
-            .text = text,
-            .font = font,
-            .align = align,
-            .textColor = colour,
-            .multiline = true};
+    return placed({.kind = kinds::StaticText,
+                   .name = "statictext1",
+                   .index = index,
+                   .parent = parent,
+                   .page = page,
+                   .visible = visible,
+                   .text = text,
+                   .font = font,
+                   .align = align,
+                   .textColor = colour,
+                   .multiline = true},
+                  at);
 }
 
 ControlSpec entry(std::string_view name, ParentRef parent, int page, QRect at, std::string_view text,
                   std::vector<platform::EventBinding> events, bool multiline = false,
                   platform::Align align = platform::Align::Left) {
-    return {.kind = kinds::EditField,
-            .name = name,
-            .parent = parent,
-            .page = pageIn(parent, page),
-            .left = at.left(),
-            .top = at.top(),
-            .width = at.width(),
-            .height = at.height(),
-            .text = text,
-            .font = multiline ? platform::FontSpec{.family = "Helvetica", .size = 12} : kEntry,
-            .align = align,
-            .textColor = Rgb{0, 0, 0},
-            .multiline = multiline,
-            .events = std::move(events)};
+    return placed({.kind = kinds::EditField,
+                   .name = name,
+                   .parent = parent,
+                   .page = page,
+                   .text = text,
+                   .font = multiline ? platform::FontSpec{.family = "Helvetica", .size = 12} : kEntry,
+                   .align = align,
+                   .textColor = Rgb{0, 0, 0},
+                   .multiline = multiline,
+                   .events = std::move(events)},
+                  at);
 }
 
 // A function button: a hover face of its colour with a white caption; the press is taken on the
