@@ -11,6 +11,7 @@
 #include "ui/main/BookingScreen.h"
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/MainNavigation.h"
+#include "ui/main/SharingServers.h"
 #include "ui/recordpages/RecordPages.h"
 #include "ui/settings/Showprefs.h"
 #include "ui/thermal/ThermalWin.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
         ambrel::ui::installShowprefs();
         // The record pages' behaviour, with its calls of the booking engine and the lookup.
         ambrel::ui::installRecordPages();
+        // The web booking server and the IP share, which the settings window switches on.
+        ambrel::ui::installSharingServers();
         // Another copy of the program already serves the scripting interface; this one goes on
         // without it.
         ambrel::app::ScriptingService scripting;
