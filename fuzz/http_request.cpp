@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = fuzzing::bytes(data, size);
-    for (const sharing::HttpLimits limits : {sharing::HttpLimits{}, sharing::HttpLimits{.headerBytes = 64, .bodyBytes = 8}}) {
+    for (const sharing::HttpLimits limits :
+         {sharing::HttpLimits{}, sharing::HttpLimits{.headerBytes = 64, .bodyBytes = 8}}) {
         const sharing::Framed framed = sharing::frameRequest(input, limits);
         fuzzing::check(framed.consumed >= 0 && framed.consumed <= input.size(), "a request lies inside the bytes");
         if (framed.state != sharing::Framing::Complete) continue;

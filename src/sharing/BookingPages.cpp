@@ -35,9 +35,9 @@ void answerPost(PageSocket& socket, const QString& folder, const QByteArray& req
         return;
     }
     const QString page = form.page.isEmpty() ? refererPage(parseHead(QByteArrayView(request).first(end))) : form.page;
-    send(socket, bookingPageAnswer(folder, page,
-                                   {.itemid = form.itemid, .userid = form.userid, .dueback = form.dueback,
-                                    .message = *message}));
+    send(socket, bookingPageAnswer(
+                     folder, page,
+                     {.itemid = form.itemid, .userid = form.userid, .dueback = form.dueback, .message = *message}));
 }
 
 void answerPage(PageSocket& socket, const QString& folder, const QByteArray& request) {

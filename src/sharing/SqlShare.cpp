@@ -120,8 +120,8 @@ QString shareReply(const QString& line) {
     // Any other name than the program's own databases is no command of this service.
     if (!ownDatabase(request->database)) return QStringLiteral("Invalid Command");
     const SqlOpener open = [](const QString& database) { return databaseutils::dbopen(database); };
-    const std::optional<QString> reply = isQuery(request->statement) ? runSqlQuery(*request, open)
-                                                                       : runSqlStatement(*request, open);
+    const std::optional<QString> reply =
+        isQuery(request->statement) ? runSqlQuery(*request, open) : runSqlStatement(*request, open);
     return reply.value_or(QString());
 }
 

@@ -13,7 +13,8 @@ std::optional<QString> bookFromForm(const BookingForm& form) {
     const bool booked = out ? datastore::webdbbookout(form.userid, form.itemid, form.dueback, message)
                             : datastore::webdbbookin(form.userid, form.itemid, form.dueback, message);
     if (!booked) return message;
-    return QStringLiteral("Last ") + init::data1title + (out ? QStringLiteral(" Booked Out") : QStringLiteral(" Booked In"));
+    return QStringLiteral("Last ") + init::data1title +
+           (out ? QStringLiteral(" Booked Out") : QStringLiteral(" Booked In"));
 }
 
 }  // namespace ambrel::sharing

@@ -30,19 +30,19 @@ void WebConnection::dataAvailable() {
     buffer_ += readAll();
     const Framed framed = frameRequest(buffer_, options_.limits);
     switch (framed.state) {
-    case Framing::Incomplete:
-        return;
-    case Framing::TooLarge:
-    case Framing::Malformed:
-        answered_ = true;
-        buffer_.clear();
-        finish(errorAnswer(options_.folder));
-        return;
-    case Framing::Complete:
-        answered_ = true;
-        buffer_.clear();
-        answer(framed.request);
-        return;
+        case Framing::Incomplete:
+            return;
+        case Framing::TooLarge:
+        case Framing::Malformed:
+            answered_ = true;
+            buffer_.clear();
+            finish(errorAnswer(options_.folder));
+            return;
+        case Framing::Complete:
+            answered_ = true;
+            buffer_.clear();
+            answer(framed.request);
+            return;
     }
 }
 
@@ -72,8 +72,9 @@ void WebConnection::answerPost(const HttpRequest& request) {
         return;
     }
     const QString page = form.page.isEmpty() ? refererPage(request) : form.page;
-    finish(bookingPageAnswer(options_.folder, page,
-                             {.itemid = form.itemid, .userid = form.userid, .dueback = form.dueback, .message = *message}));
+    finish(bookingPageAnswer(
+        options_.folder, page,
+        {.itemid = form.itemid, .userid = form.userid, .dueback = form.dueback, .message = *message}));
 }
 
 void WebConnection::answerFile(const HttpRequest& request) {

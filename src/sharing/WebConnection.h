@@ -22,7 +22,7 @@ class WebConnection : public QTcpSocket {
 
 public:
     struct Options {
-        QString folder;          // the web folder
+        QString folder;  // the web folder
         HttpLimits limits = {};
         int idleMilliseconds = 15000;
     };

@@ -35,9 +35,10 @@ std::optional<QFileInfo> webEntry(const QString& folder, const QStringList& name
         QFileInfo next(dir.filePath(name));
         if (!next.exists()) {
             // The same name in other letters, as the one text comparison of the program allows.
-            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const QStringList entries =
+                dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             const auto found = std::find_if(entries.begin(), entries.end(),
-                                             [&](const QString& entry) { return platform::sameText(entry, name); });
+                                            [&](const QString& entry) { return platform::sameText(entry, name); });
             if (found == entries.end()) return std::nullopt;
             next = QFileInfo(dir.filePath(*found));
         }

@@ -29,7 +29,8 @@ void SharingFixture::SetUp() {
     init::prefsdictionary.setValue(QStringLiteral("multiitem"), false);
 
     web_ = std::make_unique<net::ServerSocket>();
-    web_->onAddSocket([this] { return new WebConnection({.folder = webFolder(), .idleMilliseconds = idleMilliseconds_}); });
+    web_->onAddSocket(
+        [this] { return new WebConnection({.folder = webFolder(), .idleMilliseconds = idleMilliseconds_}); });
     share_ = std::make_unique<net::ServerSocket>();
     share_->onAddSocket([this] { return new ShareConnection({.idleMilliseconds = idleMilliseconds_}); });
     ASSERT_TRUE(web_->listen().ok());
@@ -43,8 +44,8 @@ void SharingFixture::TearDown() {
 }
 
 void SharingFixture::addUser(const QString& id) {
-    execute(init::userbase, QStringLiteral("insert into users (userfield0, userfield2, userfield3) values (?, 'Tom', 'Reed')"),
-            {id});
+    execute(init::userbase,
+            QStringLiteral("insert into users (userfield0, userfield2, userfield3) values (?, 'Tom', 'Reed')"), {id});
 }
 
 void SharingFixture::addItem(const QString& id, const QString& status, const QString& stock) {

@@ -21,8 +21,9 @@ using ambrel::testing::Backend;
 using namespace Qt::StringLiterals;
 
 const QByteArray kFileHeader = "HTTP/1.1 200 \r\nContent-Type: text/html\r\n\r\n";
-const QByteArray kNotFound = "HTTP/1.1 404 File not found.\r\nContent-Type: text/html\r\n\r\n"
-                             "<p>The requested file could not be found.</p>";
+const QByteArray kNotFound =
+    "HTTP/1.1 404 File not found.\r\nContent-Type: text/html\r\n\r\n"
+    "<p>The requested file could not be found.</p>";
 const QByteArray kErrorPage = "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 7\r\n\r\nmissing";
 
 // A booking answer with its length.
@@ -34,8 +35,8 @@ QByteArray bookingAnswer(const QByteArray& body) {
 QByteArray get(const QByteArray& path) { return "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n"; }
 
 QByteArray post(const QByteArray& body, const QByteArray& headers = {}) {
-    return "POST /Bookout.html HTTP/1.1\r\nHost: x\r\n" + headers + "Content-Length: " +
-           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return "POST /Bookout.html HTTP/1.1\r\nHost: x\r\n" + headers +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 class WebServerTest : public SharingFixture {
@@ -140,7 +141,9 @@ TEST_P(WebServerTest, RequestsInPiecesOutOfBoundsOrAbandonedAreAnsweredOnceAndCl
          {"POST / HTTP/1.1\r\nContent-Length: 24\r\n\r\n", "action=bookin&itemid=I9&"},
          // No page named: the folder's default page answers.
          bookingAnswer("home Item [menu of User]|I9||No such item<BR><BR>|")},
-        {"two requests in one write: the first is answered", {get("/sub/") + get("/a+b.html")}, kFileHeader + "sub Item"},
+        {"two requests in one write: the first is answered",
+         {get("/sub/") + get("/a+b.html")},
+         kFileHeader + "sub Item"},
         {"1 MB without CR LF", {QByteArray(1024 * 1024, 'a')}, kErrorPage},
         {"a post without its blank line, then silence", {"POST / HTTP/1.1\r\nHost: x\r\n"}, kErrorPage},
         {"a body in chunks", {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"}, kErrorPage},
@@ -198,15 +201,14 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) 
         {"a book-in, the page by the Referer",
          post("action=bookin&userid=&itemid=I1", "Referer: http://127.0.0.1:2080/Bookin.html\r\n"),
          bookingAnswer("in||I1|Last item Booked In<BR><BR>"), u"IN"_s},
-        {"markup in an ID is shown as text",
-         post("action=bookout&userid=%3Cscript%3E&itemid=I1&page=Bookout.html"),
+        {"markup in an ID is shown as text", post("action=bookout&userid=%3Cscript%3E&itemid=I1&page=Bookout.html"),
          bookingAnswer("out|&lt;script&gt;|I1||No such user<BR><BR>"), u"IN"_s},
         {"an ID with a blank sent as plus", post("action=bookout&userid=A+B&itemid=I2&page=Bookout.html"),
          bookingAnswer("out|A B|I2||Last item Booked Out<BR><BR>"), u"IN"_s},
         {"an unknown action books nothing and gets the error page",
          post("action=delete&userid=U1&itemid=I1&page=Bookout.html"), kErrorPage, u"IN"_s},
-        {"a page outside the folder gets the error page",
-         post("action=bookin&itemid=I9&page=..%2Fsecret.txt"), kErrorPage, u"IN"_s},
+        {"a page outside the folder gets the error page", post("action=bookin&itemid=I9&page=..%2Fsecret.txt"),
+         kErrorPage, u"IN"_s},
         {"a body of one pair asks with empty values", post("action=bookin"),
          bookingAnswer("home Item [menu of User]|||No such item<BR><BR>|"), u"IN"_s},
     };
@@ -217,7 +219,8 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) 
     }
     // Each booking logged once; the book-in without a user names none.
     EXPECT_EQ(rows(init::logbase, u"select itemid, status, userid from log order by itemid, status desc"_s),
-              (QList<QStringList>{{u"I1"_s, u"OUT"_s, u"U1"_s}, {u"I1"_s, u"IN"_s, QString()}, {u"I2"_s, u"OUT"_s, u"A B"_s}}));
+              (QList<QStringList>{
+                  {u"I1"_s, u"OUT"_s, u"U1"_s}, {u"I1"_s, u"IN"_s, QString()}, {u"I2"_s, u"OUT"_s, u"A B"_s}}));
 
     // Without an error page a refusal still ends the connection.
     QFile::remove(path(u"webshare/htmlfile2.html"_s));
