@@ -67,10 +67,22 @@ std::optional<QString> runSqlQuery(const SqlRequest& request, const SqlOpener& o
     const databaseutils::Connection db = open(*database);
     if (!db) return std::nullopt;
     QString reply;
-    auto rows = databaseutils::datasqlselect(*db, request.statement);
+    int row = 0;
+    databaseutils::Rows rows;
+    if (request.first > 0 && (*db).backend() == platform::DatabaseBackend::Embedded) {
+        // The embedded database skips the rows before the window itself, far faster than reading
+        // each one; a statement that cannot be wrapped so is run as sent.
+        QString statement = request.statement.trimmed();
+        while (statement.endsWith(u';')) statement.chop(1);
+        rows = databaseutils::datasqlselect(
+            *db, QStringLiteral("select * from (") + statement + QStringLiteral(") limit -1 offset ?"),
+            {request.first});
+        if (rows) row = request.first;
+    }
+    if (!rows) rows = databaseutils::datasqlselect(*db, request.statement);
     if (rows && rows->fieldCount() > 0) {
         // Rows before the window are stepped over; reading stops at its end.
-        for (int row = 0; !rows->eof() && row <= request.last; ++row, rows->moveNext()) {
+        for (; !rows->eof() && row <= request.last; ++row, rows->moveNext()) {
             if (row < request.first) continue;
             for (int column = 1; column <= rows->fieldCount(); ++column) {
                 const std::optional<platform::DatabaseField> field = rows->idxField(column);

@@ -55,6 +55,7 @@ TEST_P(ShareServiceTest, QueriesAnswerTheirRowsInTheWindowAsked) {
         {"5 and 3 hold no row", db + u"|5|3|"_s + ids, "No Records Returned"},
         {"bounds that are no numbers are 1 to 100", db + u"|a|b|"_s + ids, ranked(1, 100)},
         {"past the last row", db + u"|249|400|"_s + ids, ranked(249, 250)},
+        {"a window of a statement ended by a semicolon", db + u"|101|102|"_s + ids + u";"_s, ranked(101, 102)},
         {"no matching row", db + u"|select itemfield0 from items where itemfield0 = 'none'"_s, "No Records Returned"},
     };
     for (const Row& row : table) {
