@@ -26,12 +26,6 @@ public:
     QByteArray written;
 };
 
-QByteArray page(const QByteArray& body) {
-    return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\n\r\n" + body;
-}
-const QByteArray kErrorPage = "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 7\r\n\r\nmissing";
-
 class BookingPagesTest : public SharingFixture {
 protected:
     void SetUp() override {
@@ -64,13 +58,14 @@ TEST_P(BookingPagesTest, PageRequestsAreAnsweredFromTheWebFolder) {
         QByteArray left = {};
     };
     const Row table[] = {
-        {"the root", "GET / HTTP/1.1\r\n\r\n", 1, page("home|||<BR><BR>|")},
+        {"the root", "GET / HTTP/1.1\r\n\r\n", 1, bookingAnswer("home|||<BR><BR>|")},
         {"the book-out page, weekends excluded: Monday", "GET /Bookout.html HTTP/1.1\r\n\r\n", 1,
-         page("out|||21/12/2026|<BR><BR>")},
-        {"Saturdays excluded: Sunday", "GET /bookout.html HTTP/1.1\r\n\r\n", 2, page("out|||20/12/2026|<BR><BR>")},
+         bookingAnswer("out|||21/12/2026|<BR><BR>")},
+        {"Saturdays excluded: Sunday", "GET /bookout.html HTTP/1.1\r\n\r\n", 2,
+         bookingAnswer("out|||20/12/2026|<BR><BR>")},
         {"Sundays excluded: the Saturday itself", "GET /Bookout.html HTTP/1.1\r\n\r\n", 3,
-         page("out|||19/12/2026|<BR><BR>")},
-        {"all dates", "GET /Bookout.html HTTP/1.1\r\n\r\n", 0, page("out|||19/12/2026|<BR><BR>")},
+         bookingAnswer("out|||19/12/2026|<BR><BR>")},
+        {"all dates", "GET /Bookout.html HTTP/1.1\r\n\r\n", 0, bookingAnswer("out|||19/12/2026|<BR><BR>")},
         {"pages that get no answer", "GET /Newitem.html HTTP/1.1\r\n\r\n", 1, {}},
         {"a request without its blank line", "GET / HTTP/1.1\r\n", 1, kErrorPage},
         {"a missing page", "GET /none.html HTTP/1.1\r\n\r\n", 1, kErrorPage},
@@ -90,12 +85,12 @@ TEST_P(BookingPagesTest, PageRequestsAreAnsweredFromTheWebFolder) {
 TEST_P(BookingPagesTest, PostedFormsBookAndAnswerWithTheirPage) {
     const QByteArray head = "POST / HTTP/1.1\r\nHost: x\r\nReferer: http://x/Bookout.html\r\n\r\n";
     EXPECT_EQ(serve(head + "action=bookout&userid=U1&itemid=I1&dueback=1%2f2%2F2009&submit=Book").written,
-              page("out|U1|I1|1/2/2009|Last item Booked Out<BR><BR>"));
+              bookingAnswer("out|U1|I1|1/2/2009|Last item Booked Out<BR><BR>"));
     EXPECT_EQ(itemColumn(u"I1"_s, u"itemfield7"_s), u"OUT"_s);
-    EXPECT_EQ(serve(head + "action=bookin").written, page("out||||No such item<BR><BR>"));
+    EXPECT_EQ(serve(head + "action=bookin").written, bookingAnswer("out||||No such item<BR><BR>"));
     // The form's own page comes before the Referer; a name of one character is the default page.
     EXPECT_EQ(serve(head + "action=bookin&userid=U1&itemid=I1&page=x").written,
-              page("home|I1|U1|Last item Booked In<BR><BR>|"));
+              bookingAnswer("home|I1|U1|Last item Booked In<BR><BR>|"));
     EXPECT_EQ(itemColumn(u"I1"_s, u"itemfield7"_s), u"IN"_s);
     EXPECT_EQ(serve(head + "action=other&userid=U1&itemid=I1").written, kErrorPage);
     EXPECT_EQ(serve("POST / HTTP/1.1\r\nHost: x\r\naction=bookout").written, kErrorPage);

@@ -16,6 +16,11 @@ namespace ambrel::sharing::test {
 
 using ambrel::testing::execute;
 
+QByteArray bookingAnswer(const QByteArray& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\n\r\n" + body;
+}
+
 void SharingFixture::SetUp() {
     BackendTest::SetUp();
     if (HasFatalFailure()) return;

@@ -12,6 +12,12 @@
 
 namespace ambrel::sharing::test {
 
+// A booking page's answer: status 200 and the page's length.
+QByteArray bookingAnswer(const QByteArray& body);
+// The error answer with the fixture's error page "missing".
+inline const QByteArray kErrorPage =
+    "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 7\r\n\r\nmissing";
+
 // The web booking server and the IP share on loopback ports of the system's choice, serving a
 // fixture web folder and fresh databases of one back end with the settings of a new installation.
 class SharingFixture : public ambrel::testing::BackendTest {

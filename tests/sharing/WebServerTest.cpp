@@ -24,13 +24,6 @@ const QByteArray kFileHeader = "HTTP/1.1 200 \r\nContent-Type: text/html\r\n\r\n
 const QByteArray kNotFound =
     "HTTP/1.1 404 File not found.\r\nContent-Type: text/html\r\n\r\n"
     "<p>The requested file could not be found.</p>";
-const QByteArray kErrorPage = "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 7\r\n\r\nmissing";
-
-// A booking answer with its length.
-QByteArray bookingAnswer(const QByteArray& body) {
-    return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\n\r\n" + body;
-}
 
 QByteArray get(const QByteArray& path) { return "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n"; }
 
