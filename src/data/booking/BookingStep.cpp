@@ -199,7 +199,6 @@ BookingOutcome write(const Booking& booking) {
                                                                  "booking completes it."),
                                               work.cause()));
         case Transactions::Committed::All:
-            pending.committed();
             break;
     }
 

@@ -23,9 +23,6 @@ struct State {
     // The databases whose tables are known to be there, and those known to have none.
     QString ready;
     QString unavailable;
-    // Bookings of this run whose both transactions were committed: their rows need no look at the
-    // items database. Only what is still pending is kept.
-    QSet<QString> reached;
 };
 
 State& state() {
@@ -129,15 +126,15 @@ platform::Status PendingItems::settle() {
     // it reached its item.
     {
         const auto pending = look(init::logbase, QStringLiteral("select booking from pendingitems"));
-        if (!pending) return platform::Status::success();
-        QSet<QString>& known = state().reached;
-        known.intersect(*pending);
-        if (known.contains(*pending)) return platform::Status::success();
         const auto reached = look(init::itemsbase, kReached);
-        if (!reached || reached->contains(*pending)) return platform::Status::success();
+        if (!pending || !reached || reached->contains(*pending)) return platform::Status::success();
     }
     Transactions work;
-    if (!work.begin({init::logbase, init::itemsbase})) return platform::Status::success();  // the booking tells why
+    if (const platform::Status begun = work.begin({init::logbase, init::itemsbase}); !begun) {
+        return platform::Status::success().note(platform::withCause(
+            QStringLiteral("A booking that was interrupted before it was complete could not be completed yet."),
+            begun.reason()));
+    }
     PendingItems pending(work);
     const platform::Status notes = pending.complete(true);
     if (work.commit() == Transactions::Committed::All) return notes;
@@ -150,7 +147,9 @@ void PendingItems::reset() { state() = State(); }
 
 bool PendingItems::keepsTransactionNumbers() { return prepare(); }
 
-std::optional<qint64> PendingItems::lastTransactionBody(const QString& prefix) {
+std::optional<qint64> PendingItems::lastTransactionBody(const QString& givenPrefix) {
+    // No prefix is the empty text, never NULL, which no comparison would find.
+    const QString prefix = givenPrefix.isNull() ? QStringLiteral("") : givenPrefix;
     if (!prepare()) return std::nullopt;
     const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
     if (!db) return std::nullopt;
@@ -166,7 +165,8 @@ std::optional<qint64> PendingItems::lastTransactionBody(const QString& prefix) {
     return last;
 }
 
-void PendingItems::recordTransactionNumber(const QString& prefix, const QString& body) {
+void PendingItems::recordTransactionNumber(const QString& givenPrefix, const QString& body) {
+    const QString prefix = givenPrefix.isNull() ? QStringLiteral("") : givenPrefix;
     if (state().ready != databaseKey()) return;
     auto records =
         work_.selectForUpdate(init::logbase, QStringLiteral("select body from dispnumber where prefix = ?"), {prefix});
@@ -248,15 +248,10 @@ bool PendingItems::repaired(const QString& itemId) const {
                        [&](const QString& repaired) { return platform::sameText(repaired, itemId); });
 }
 
-void PendingItems::committed() {
-    if (!recorded_.isEmpty()) state().reached.insert(recorded_);
-}
-
 void PendingItems::record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after) {
     // One transaction over both databases leaves no booking between them.
     if (state().ready != databaseKey() || work_.single()) return;
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    recorded_ = token;
     work_.execute(init::logbase,
                   QStringLiteral("insert into pendingitems (booking, seq, itemid, userid, direction, itembefore, "
                                  "itemafter) values (?, ?, ?, ?, ?, ?, ?)"),

@@ -19,8 +19,7 @@ namespace ambrel::datastore {
 // the two commits leaves a logged booking that bookeditems does not name: the next settle makes
 // the booking's own change on the item as it now stands and tells which booking it completed.
 // Rows of bookings that reached their item go with the next booking, so both tables hold a row or
-// two. What the tables say is all there is; in memory a run only remembers which of its own
-// bookings were committed in both databases, to spare a look at the items before the next.
+// two. Nothing of this is kept in memory: what the tables say is all there is.
 class PendingItems {
 public:
     // Makes the tables in databases of an earlier version; false where there are none to use.
@@ -45,16 +44,12 @@ public:
     void record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after);
     // Whether complete() brought this item up to date.
     bool repaired(const QString& itemId) const;
-    // Both transactions were committed: the booking's row needs no look at the items database
-    // before the next booking.
-    void committed();
     // The booking's transaction number (prefix and body), kept when it is the largest under its prefix.
     void recordTransactionNumber(const QString& prefix, const QString& body);
 
 private:
     Transactions& work_;
     qint64 lastSequence_ = 0;
-    QString recorded_;
     QStringList repaired_;
 };
 
