@@ -156,6 +156,7 @@ int drawcode(QPainter& g, const Symbol& symbol) {
 
     const qint64 barHeight = bottom - t - symbol.y;
     QList<QRect> bars;
+    bars.reserve(lines.first().size());
     qint64 cursor = symbol.x;
     for (char c : lines.first()) {
         if (const int bar = BarFontText::barModules(c); bar > 0) {
