@@ -6,6 +6,7 @@ source scripts/packages.sh
 source scripts/services.sh
 
 ambrel_install_missing "${AMBREL_BUILD_PACKAGES[@]}" "${AMBREL_TEST_PACKAGES[@]}"
+ambrel_install_npm_missing "${AMBREL_TEST_NPM_PACKAGES[@]}"
 ambrel_build
 # Sources are formatted as the format target formats them (cmake --build build --target format).
 cmake --build build --target check-format

@@ -82,7 +82,7 @@ public:
     }
 
     bool book(const Booking& booking) {
-        const datastore::BookingMoments moments = datastore::bookingMoments(booking.dueBack);
+        const datastore::BookingMoments moments = datastore::bookingMoments(booking);
         const bool out = booking.direction == Direction::Out;
         bool ok = log_.transaction();
         ok = ok && run(log_, datastore::logInsertStatement(booking.direction),
@@ -179,10 +179,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     init::prefsdictionary.setValue(QStringLiteral("duedatequantity"), QStringLiteral("Do not evaluate"));
-    const QString memory = QStringLiteral("/dev/shm");
-    std::unique_ptr<QTemporaryDir> folder =
-        QDir(memory).exists() ? std::make_unique<QTemporaryDir>(memory + QStringLiteral("/ambrel-XXXXXX"))
-                              : std::make_unique<QTemporaryDir>();
+    const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
     if (!folder->isValid()) return 1;
     gFolder = folder->path();
     benchmark::RunSpecifiedBenchmarks();

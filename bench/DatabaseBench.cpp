@@ -79,8 +79,8 @@ MemoryScreen& screen() {
 bool makeDatabase(const QString& folder) {
     datastore::server = platform::DatabaseBackend::Embedded;
     datastore::datalocation = folder + u'/';
-    databaseutils::createnewdb(init::itemsbase);
-    databaseutils::dbcreatetablesB(init::itemsbase, QStringLiteral("items"));
+    if (!databaseutils::createnewdb(init::itemsbase)) return false;
+    if (!databaseutils::dbcreatetablesB(init::itemsbase, QStringLiteral("items")).messages().isEmpty()) return false;
     const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
     if (!db || !db->transaction()) return false;
     bool ok = true;
@@ -152,7 +152,9 @@ void SelectOnOpenConnection(benchmark::State& state) {
 
 void OpenRecordThroughStore(benchmark::State& state) {
     int n = 0;
-    for (auto _ : state) datastore::dbitemgoto(itemId(n++ % kRows), u"items", 0);
+    for (auto _ : state) {
+        if (!datastore::dbitemgoto(itemId(n++ % kRows), u"items", 0)) state.SkipWithError("the item could not be read");
+    }
     if (screen().text(u"Itemfield", 1).isEmpty()) state.SkipWithError("no item was opened");
 }
 
@@ -166,7 +168,7 @@ void RecordSelectOnOpenConnection(benchmark::State& state) {
 void TitleSearchThroughStore(benchmark::State& state) {
     for (auto _ : state) {
         screen().setText(u"Search", datastore::RecordScreen::kSingle, searchedTitle());
-        datastore::dbsearch(u"items");
+        if (!datastore::dbsearch(u"items")) state.SkipWithError("the search failed");
     }
     if (screen().text(u"Itemfield", 1) != searchedTitle()) state.SkipWithError("the search did not find the item");
 }

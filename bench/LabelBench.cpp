@@ -4,12 +4,12 @@
 // symbol), the rules and frames.
 // "ratio" is the engine's time over the reference's.
 
-#include "app/PluginLoader.h"
 #include "labels/Barcodes.h"
 #include "labels/Parselabels.h"
 #include "labels/PrintDriver.h"
 #include "platform/Application.h"
 #include "plugin/binding/Labelcodes.h"
+#include "plugin/binding/PluginLoader.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -195,7 +195,7 @@ BENCHMARK(LabelsToPdf)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisec
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const auto plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+    const auto plugin = labelcodes::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
     if (!plugin) {
         fprintf(stderr, "%s\n", qPrintable(plugin.reason()));
         return 1;

@@ -1,7 +1,7 @@
 // The record list window filled with 100,000 users, against reading the same columns of the same
 // rows with a bound select on a connection that is already open; and a search of the list at that
 // size. Prints the ratio of the fill to the reference.
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
@@ -32,8 +32,8 @@ constexpr int kUsers = 100000;
 bool makeDatabase(const QString& folder) {
     datastore::server = platform::DatabaseBackend::Embedded;
     datastore::datalocation = folder + u'/';
-    databaseutils::createnewdb(init::userbase);
-    databaseutils::dbcreatetablesB(init::userbase, QStringLiteral("users"));
+    if (!databaseutils::createnewdb(init::userbase)) return false;
+    if (!databaseutils::dbcreatetablesB(init::userbase, QStringLiteral("users")).messages().isEmpty()) return false;
     const databaseutils::Connection db = databaseutils::dbopen(init::userbase);
     if (!db || !db->transaction()) return false;
     bool ok = true;
@@ -122,8 +122,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     ui::registerCommonControls();
-    if (const platform::Status plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
-        !plugin) {
+    if (const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath()); !plugin) {
         std::fprintf(stderr, "%s\n", qPrintable(plugin.reason()));
         return 1;
     }

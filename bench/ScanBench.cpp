@@ -3,7 +3,7 @@
 // booking and their ratio. Both run in turns, so that whatever else the machine does weighs on
 // both alike. The files live on a memory file system when there is one.
 #include "EmbeddedDatabases.h"
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
@@ -124,8 +124,8 @@ void ScanToBookedRowAgainstTheBookingStep(benchmark::State& state) {
     }
     // Every scanned item must have been booked out, as the step booked its own.
     const databaseutils::Connection log = databaseutils::dbopen(init::logbase);
-    const auto loans =
-        log ? databaseutils::datasqlselect(*log, QStringLiteral("select count(*) from curlist")) : nullptr;
+    const databaseutils::Rows loans =
+        log ? databaseutils::datasqlselect(*log, QStringLiteral("select count(*) from curlist")) : log.status();
     if (!loans || loans->eof() || loans->value(1).toInt() != 2 * kBookings) ok = false;
     if (loans) loans->close();
     databaseutils::dbclose(log);
@@ -142,18 +142,17 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     platform::setResponder(&gResponder);
     ui::registerCommonControls();
-    if (const platform::Status plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
-        !plugin) {
+    if (const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath()); !plugin) {
         std::fprintf(stderr, "%s\n", qPrintable(plugin.reason()));
         return 1;
     }
-    const QString memory = QStringLiteral("/dev/shm");
-    std::unique_ptr<QTemporaryDir> folder =
-        QDir(memory).exists() ? std::make_unique<QTemporaryDir>(memory + QStringLiteral("/ambrel-XXXXXX"))
-                              : std::make_unique<QTemporaryDir>();
+    const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
     if (!folder->isValid()) return 1;
     platform::setAppFolderForTests(folder->path());
-    init::loadprefs();
+    if (const platform::Status loaded = init::loadprefs(); !loaded) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.reason()));
+        return 1;
+    }
     init::prefsdictionary.setValue(QStringLiteral("bookingmode"), 0);
     init::prefsdictionary.setValue(QStringLiteral("skipdueback"), true);
     init::prefsdictionary.setValue(QStringLiteral("duedatequantity"), QStringLiteral("Do not evaluate"));

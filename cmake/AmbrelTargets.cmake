@@ -81,6 +81,14 @@ function(ambrel_forbid_widgets target)
   target_include_directories(${target} BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/no-widgets)
 endfunction()
 
+# The engine's operations return outcomes and take the answers to their questions from their callers;
+# only the window edge shows messages and asks. Targets of these folders under src/ find a header
+# ahead of the platform's that stops the build at any include of the responder.
+set(AMBREL_HEADLESS_FOLDERS data details prefs)
+function(ambrel_forbid_responder target)
+  target_include_directories(${target} BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/no-responder)
+endfunction()
+
 # ambrel_add_library(<name> [WIDGETS] LIBS <link libraries...>)
 # One static library per source folder: every .cpp and .h of the calling folder. Only folders that
 # show windows say WIDGETS; the others cannot include Qt Widgets.
@@ -97,7 +105,13 @@ function(ambrel_add_library name)
     ambrel_use_pch(${name} PROGRAM)
     ambrel_forbid_widgets(${name})
   endif()
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" top ${folder})
+  if(top IN_LIST AMBREL_HEADLESS_FOLDERS)
+    ambrel_forbid_responder(${name})
+  endif()
 endfunction()
+
 
 # ambrel_add_test_library(<name> [WIDGETS] SOURCES <files...> LIBS <link libraries...>)
 # Fixtures that several test programs share, compiled once.

@@ -39,7 +39,7 @@ bool create(const QList<std::pair<QString, QString>>& statements) {
     datastore::server = platform::DatabaseBackend::Embedded;
     init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
-    const bool created = databaseutils::initialisedatabasesA();
+    const bool created = databaseutils::initialisedatabasesA().ok();
     datastore::startingup = false;
     init::initialsetup = init::SetupState::Ready;
     if (!created) return false;

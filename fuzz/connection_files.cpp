@@ -7,6 +7,7 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "core/ModuleState.h"
+#include "platform/Responder.h"
 #include "prefs/ConnectionFile.h"
 #include "prefs/CredentialsFile.h"
 
@@ -58,12 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (split & 0x80) fuzzing::writeAppFile(QStringLiteral("Preferences/AMdbasep.prf"), files.mid(connectionSize));
 
     freshConnection();
-    init::getdbaseprefs();
+    platform::tell(init::getdbaseprefs());
     const QStringList read = connection();
     fuzzing::check(init::savedbaseprefs().ok(), "the connection file is saved");
     fuzzing::check(init::savedbasecredentials().ok(), "the credentials file is saved");
     freshConnection();
-    init::getdbaseprefs();
+    platform::tell(init::getdbaseprefs());
     fuzzing::check(connection() == read, "the saved files read as the settings that were saved",
                    read.join(u'\n') + QStringLiteral("\n<>\n") + connection().join(u'\n'));
     fuzzing::check(fuzzing::messages().isEmpty(), "reading and saving show nothing", fuzzing::messages().join(u'\n'));

@@ -1,6 +1,7 @@
-// The comma-separated file reader: any bytes give records; a record read again (after
-// movePrevious() or moveFirst()) is the same record; and the records written out by the label
-// engine's CSV export read back as the same values.
+// The comma-separated file reader: any bytes give the same records as a reference reader of the
+// same rules written apart from it (whole input at once, one field at a time); a record read
+// again (after movePrevious() or moveFirst()) is the same record; and the records written out by
+// the label engine's CSV export read back as the same values.
 #include "FuzzSupport.h"
 
 #include "import/CSVRecordSet.h"
@@ -16,6 +17,73 @@ using namespace ambrel;
 using importstuff::CSVRecordSet;
 
 namespace {
+
+using Records = QList<QList<QByteArray>>;
+
+// The rules, read straight off the input: a field is quoted when it begins with a double quote
+// (a doubled quote inside stands for one, other text after a closing quote joins it), unquoted
+// otherwise (every byte but a comma or a line end is its text); a record ends at CR, LF or CR LF;
+// a mark that begins the input is left out; the last field of an input without a line end counts
+// only when it holds text, and a record without fields is none.
+Records referenceRecords(const QByteArray& in) {
+    const qsizetype n = in.size();
+    qsizetype pos = in.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    Records records;
+    QList<QByteArray> fields;
+    while (pos < n) {
+        QByteArray text;
+        if (in.at(pos) == '"') {
+            ++pos;
+            while (pos < n) {
+                const char c = in.at(pos++);
+                if (c != '"') {
+                    text.append(c);
+                } else if (pos < n && in.at(pos) == '"') {
+                    text.append('"');
+                    ++pos;
+                } else if (pos < n && in.at(pos) != ',' && in.at(pos) != '\r' && in.at(pos) != '\n') {
+                    text.append(in.at(pos++));
+                } else {
+                    break;
+                }
+            }
+        } else {
+            while (pos < n && in.at(pos) != ',' && in.at(pos) != '\r' && in.at(pos) != '\n') text.append(in.at(pos++));
+        }
+        if (pos >= n) {
+            if (!text.isEmpty()) fields.append(text);
+            break;
+        }
+        const char end = in.at(pos++);
+        fields.append(text);
+        if (end == ',') continue;
+        if (end == '\r' && pos < n && in.at(pos) == '\n') ++pos;
+        records.append(fields);
+        fields.clear();
+    }
+    if (!fields.isEmpty()) records.append(fields);
+    return records;
+}
+
+QString shownBytes(const Records& records) {
+    QStringList lines;
+    for (const QList<QByteArray>& record : records) {
+        QStringList cells;
+        for (const QByteArray& cell : record) cells.append(QString::fromLatin1(cell.toHex()));
+        lines.append(u'[' + cells.join(QStringLiteral("][")) + u']');
+    }
+    return lines.join(u'\n');
+}
+
+Records readerRecords(const QString& path) {
+    Records records;
+    for (CSVRecordSet reader(path); !reader.eof(); reader.moveNext()) {
+        QList<QByteArray> fields;
+        for (int i = 1; i <= reader.fieldCount(); ++i) fields.append(reader.fieldBytes(i));
+        records.append(fields);
+    }
+    return records;
+}
 
 QStringList current(const CSVRecordSet& reader) {
     QStringList fields;
@@ -75,6 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::startApplication();
     const QDir folder(fuzzing::appFolder());
     fuzzing::writeAppFile(QStringLiteral("input.csv"), fuzzing::bytes(data, size));
+
+    const QByteArray input = fuzzing::bytes(data, size);
+    const Records expected = referenceRecords(input);
+    const Records got = readerRecords(folder.filePath(QStringLiteral("input.csv")));
+    fuzzing::check(got == expected, "the records of the reference reader",
+                   shownBytes(expected) + QStringLiteral("\n<>\n") + shownBytes(got));
 
     const QList<QStringList> records = readAll(folder.filePath(QStringLiteral("input.csv")), qsizetype(size));
     const QString exportPath = folder.filePath(QStringLiteral("export.csv"));

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::optional<QString> folder;
         {
             const fuzzing::CurrentFolder inside(s.root.path());
-            folder = init::getanyfolder(name);
+            if (const platform::Result<QString> made = init::getanyfolder(name)) folder = *made;
         }
         fuzzing::check(folder.has_value() == init::plainFolderName(name), "a plain name gives its folder", name);
         QSet<QString> made = fuzzing::entries(s.root.path()) - before;

@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "core/Init.h"
+#include "platform/Responder.h"
 #include "prefs/AccessPasswords.h"
 #include "prefs/PasswordHash.h"
 #include "prefs/PrefsState.h"
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     init::resetPrefsState();
     fuzzing::writeAppFile(QStringLiteral("Preferences/AMPrpss.prf"), fuzzing::bytes(data, size));
 
-    init::newloadprefs();
+    platform::tell(init::newloadprefs());
     const QStringList loaded = passwords();
     for (qsizetype level = 1; level < loaded.size(); ++level) {
         fuzzing::check(loaded[level].isEmpty() || init::PasswordHash::isHash(loaded[level]),
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::check(!init::accesslevel(QString()).has_value(), "an empty password never grants");
     fuzzing::check(init::newsaveprefs().ok(), "the file is saved");
     init::prefsdictionary.clear();
-    init::newloadprefs();
+    platform::tell(init::newloadprefs());
     fuzzing::check(passwords() == loaded, "the saved file loads as the passwords that were saved",
                    loaded.join(u'\n') + QStringLiteral("\n<>\n") + passwords().join(u'\n'));
     return 0;

@@ -6,6 +6,7 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "core/ModuleState.h"
+#include "platform/Responder.h"
 #include "prefs/MainWindowState.h"
 #include "prefs/PrefsState.h"
 #include "prefs/SettingsFile.h"
@@ -93,18 +94,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     init::resetPrefsState();
     fuzzing::writeAppFile(QStringLiteral("Preferences/AMPrefs.prf"), fuzzing::bytes(data, size));
 
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     fuzzing::check(fuzzing::messages().isEmpty(), "a file that could be read loads without a message",
                    fuzzing::messages().join(u'\n'));
     const QStringList loaded = settings();
-    fuzzing::check(init::saveprefs().ok(), "the settings are saved");
+    const platform::Status written = init::saveprefs();
+    platform::tell(written);
+    fuzzing::check(written.ok(), "the settings are saved");
     const QStringList saved = settings();
     if (fuzzing::messages().isEmpty()) {
         fuzzing::check(saved == loaded, "a save without a message changes no setting", differences(loaded, saved));
     }
     init::resetPrefsState();
     resetModuleState();
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     const QStringList reloaded = settings();
     fuzzing::check(reloaded == saved, "the saved file loads as the settings that were saved",
                    differences(saved, reloaded));

@@ -11,6 +11,7 @@ AMBREL_BUILD_PACKAGES=(
   libasound2-dev libavc1394-dev libraw1394-dev libdc1394-dev
   fontconfig fonts-dejavu-core fonts-liberation
   cups-client
+  libx11-dev libxtst-dev
 )
 
 AMBREL_TEST_PACKAGES=(
@@ -19,9 +20,18 @@ AMBREL_TEST_PACKAGES=(
   mariadb-server mariadb-client odbc-mariadb unixodbc
   cups cups-client cups-bsd
   zbar-tools zxing-cpp-tools zint libzint-dev libtiff-tools poppler-utils
-  sqlite3 dbus
+  sqlite3 dbus libcsv-dev
   ffmpeg
   clang-16 libclang-rt-16-dev
+  xvfb
+  nodejs
+)
+
+# The npm packages the tests use, installed into build/npm: an independent ZPL renderer that draws
+# the thermal printer's ZPL labels for the barcode readers (zpl-renderer-js, a pure WebAssembly
+# build that needs no network at run time).
+AMBREL_TEST_NPM_PACKAGES=(
+  zpl-renderer-js@3.4.0
 )
 
 ambrel_install_missing() {
@@ -54,6 +64,22 @@ ambrel_install_missing() {
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" || status=$?
   [ $created_policy -eq 1 ] && "${sudo[@]}" rm -f "$policy"
   return $status
+}
+
+# ambrel_install_npm_missing PACKAGE@VERSION...: installs into build/npm those not there yet (npm
+# itself comes from Debian when the system has none).
+ambrel_install_npm_missing() {
+  command -v npm >/dev/null 2>&1 || ambrel_install_missing npm || return 1
+  local folder=build/npm spec name missing=()
+  mkdir -p "$folder"
+  for spec in "$@"; do
+    name=${spec%@*}
+    [ -f "$folder/node_modules/$name/package.json" ] && grep -q "\"version\": \"${spec##*@}\"" \
+      "$folder/node_modules/$name/package.json" || missing+=("$spec")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing from npm: ${missing[*]}"
+  npm install --prefix "$folder" --no-audit --no-fund --no-save "${missing[@]}"
 }
 
 # ambrel_build [TARGET...]: configures the one build tree `build` (kept between runs) and builds the

@@ -3,6 +3,7 @@
 #   MariaDB   AMBREL_TEST_MYSQL_HOST/PORT/USER/PASSWORD/SOCKET
 #   ODBC      ODBCSYSINI, ODBCINI, AMBREL_TEST_ODBC_DSN, AMBREL_TEST_ODBC_DATABASE
 #   CUPS      CUPS_SERVER (queues AmbrelOffice, the default, and AmbrelLabels on file devices)
+#   X server  AMBREL_TEST_DISPLAY (Xvfb with the test extension, for the keyboard wedge's tests)
 
 AMBREL_SERVICES_DIR=""
 AMBREL_SERVICE_PIDS=()
@@ -117,6 +118,23 @@ CONF
   echo "CUPS listens on $CUPS_SERVER"
 }
 
+ambrel_start_xvfb() {
+  local display
+  for display in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$AMBREL_SERVICES_DIR/xvfb.log" 2>&1 &
+    AMBREL_SERVICE_PIDS+=($!)
+    for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+    if [ -e "/tmp/.X11-unix/X$display" ]; then
+      export AMBREL_TEST_DISPLAY=":$display"
+      echo "Xvfb serves $AMBREL_TEST_DISPLAY"
+      return 0
+    fi
+  done
+  echo "No X server could be started" >&2
+  return 1
+}
+
 ambrel_stop_services() {
   local pid
   for pid in "${AMBREL_SERVICE_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -131,4 +149,5 @@ ambrel_start_services() {
   ambrel_start_mariadb
   ambrel_write_odbc
   ambrel_start_cups
+  ambrel_start_xvfb
 }

@@ -16,12 +16,17 @@
 #include "data/RecordKinds.h"
 #include "data/RecordStore.h"
 #include "data/booking/LocationMove.h"
+#include "desk/BookingDesk.h"
+#include "desk/RecordDesk.h"
 #include "platform/Application.h"
 #include "ui/camera/CameraCommands.h"
 #include "ui/common/BusyWindowMessage.h"
 #include "ui/common/ListWindow.h"
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
+#include "ui/handheld/HandheldReaders.h"
+#include "ui/importwizard/ImportWizard.h"
+#include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
@@ -74,18 +79,16 @@ void App::installServices() {
     static MainListHost host;
     ui::setListWindowHost(&host);
     ui::settingsCalls().closesplash = &splashscreen::closeIt;
-    shellCalls().dbcount = [](const QString& table) { return datastore::dbcount(table); };
+    shellCalls().dbcount = [](const QString& table) { return desk::dbcount(table); };
     shellCalls().recordalreadyexists = [](const QString& table, const QString& id, int mode) {
-        return datastore::recordalreadyexists(table, id, static_cast<datastore::ExistenceCheck>(mode));
+        return desk::recordalreadyexists(table, id, static_cast<datastore::ExistenceCheck>(mode));
     };
     ui::NavigationLinks& links = ui::navigationLinks();
-    links.dbgoto = [](int position, const QString& table, int usesearch) {
-        datastore::dbgoto(position, table, usesearch);
-    };
+    links.dbgoto = [](int position, const QString& table, int usesearch) { desk::dbgoto(position, table, usesearch); };
     links.dbitemgoto = [](const QString& id, const QString& table, int position) {
-        datastore::dbitemgoto(id, table, position);
+        desk::dbitemgoto(id, table, position);
     };
-    links.addnewrecord = &datastore::addnewrecord;
+    links.addnewrecord = &desk::addnewrecord;
     links.clearscreen = &datastore::clearscreen;
     links.currentdbindex = [](const QString& table) {
         const datastore::RecordKindRow* kind = datastore::recordKind(table);
@@ -103,11 +106,18 @@ void App::installServices() {
         picker.getlocationlist();
         picker.show();
     };
-    shellCalls().dbchangelocation = [] { return datastore::dbchangelocation(); };
+    shellCalls().dbchangelocation = [] { return desk::dbchangelocation(); };
     installItemDetailsServices();
     // The record pages' "Photograph" and the capture canvas that the camera window holds.
     ui::installCamera();
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
+    // The reader window, the readers' port and the keyboard wedge.
+    ui::installHandheldReaders();
+    // The import wizard, the handheld synchronisation and the settings window's import pages.
+    ui::installImportWizard();
+    ui::settingsCalls().fillimportlist = [](platform::ListBox& list, const QString& table) {
+        ui::MainServices::current().imports->fillimportlist(ui::main::instance(), list, table);
+    };
     addMenuHandlers();
 }
 

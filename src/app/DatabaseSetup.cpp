@@ -73,7 +73,10 @@ std::optional<NewConnection> connect(const ui::DatabasePageEntries& page) {
             const auto open = choice->backend == DatabaseBackend::MySql ? &databaseutils::openMYSQLDatabase
                                                                         : &databaseutils::openAMServDatabase;
             const databaseutils::Connection trial = open(page.host, QString(), page.userName, page.password);
-            if (!trial) return std::nullopt;
+            if (!trial) {
+                platform::tell(trial.status());
+                return std::nullopt;
+            }
             databaseutils::dbclose(trial);
             break;
         }

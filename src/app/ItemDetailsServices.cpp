@@ -1,5 +1,6 @@
 #include "app/ItemDetailsServices.h"
 
+#include "desk/LookupDesk.h"
 #include "details/ItemLookup.h"
 #include "details/PictureStorage.h"
 #include "details/PrintingRecords.h"
@@ -14,8 +15,8 @@ namespace ambrel::app {
 
 void installItemDetailsServices() {
     ui::installItemDetails();
-    ui::settingsCalls().checkinternetconnection = &datastore::checkinternetconnection;
-    ui::settingsCalls().resizepictures = &datastore::resizepictures;
+    ui::settingsCalls().checkinternetconnection = &desk::checkinternetconnection;
+    ui::settingsCalls().resizepictures = &desk::resizepictures;
     static datastore::RecordPictureStore pictures;
     datastore::setPictureStore(&pictures);
     parselabels::LabelServices::current().records = std::make_shared<datastore::PrintingRecords>();

@@ -49,6 +49,7 @@ const std::vector<Menu::Row>& Menu::rows() {
         {.menu = "UntitledMenu2", .item = "FileNew", .text = "New Item", .shortcut = "Cmd+N"},
         {.menu = "UntitledMenu2", .item = "FileUser", .text = "New User", .shortcut = "Cmd+Option+N"},
         {.menu = "UntitledMenu2", .item = "FilePrint", .text = "Print", .shortcut = "Cmd+P"},
+        {.menu = "UntitledMenu2", .item = "FilePrintToThermalPrinter", .text = "Print To Thermal Printer"},
         {.menu = "UntitledMenu2", .item = "fileBackup", .text = "Backup Databases Now"},
         {.menu = "UntitledMenu2", .item = "f", .text = "-"},
         {.menu = "UntitledMenu2", .item = "fileQuit", .text = "Quit", .shortcut = "Cmd+Q", .role = Role::Quit},

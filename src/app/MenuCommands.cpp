@@ -17,6 +17,7 @@
 #include "ui/main/MainServices.h"
 #include "ui/main/NavMenuAction.h"
 #include "ui/main/main.h"
+#include "ui/thermal/ThermalWin.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -164,10 +165,17 @@ bool FilePrint_Action() {
     return false;
 }
 
+// The reports page's command "Print To Thermal Printer": the thermal printer window, shown without
+// waiting; printing starts from there.
+bool FilePrintToThermalPrinter_Action() {
+    if (page() == ui::main::ReportsPage) ui::showThermalWin();
+    return false;
+}
+
 bool fileBackup_Action() {
-    // The five databases, then the two preference files, each copied beside itself; the backup
-    // routine says what failed, and nothing else is said.
-    for (const QString& name : databaseutils::backupset()) std::ignore = databaseutils::dbbackup(name);
+    // The five databases, then the two preference files, each copied beside itself; what failed is
+    // told, and nothing else is said.
+    for (const QString& name : databaseutils::backupset()) platform::tell(databaseutils::dbbackup(name));
     return false;
 }
 
@@ -192,7 +200,7 @@ bool about_Action() {
 }
 
 Handler handlerFor(QStringView item) {
-    static const std::array<std::pair<QStringView, Handler>, 22> handlers = {{
+    static const std::array<std::pair<QStringView, Handler>, 23> handlers = {{
         {u"NavigationGotoMainMenu", &NavigationGotoMainMenu_Action},
         {u"NavigationListOverdueItems", &NavigationListOverdueItems_Action},
         {u"NavigationBookInOut", &NavigationBookInOut_Action},
@@ -209,6 +217,7 @@ Handler handlerFor(QStringView item) {
         {u"about", &about_Action},
         {u"SearchSearchforitemoninternet", &SearchSearchforitemoninternet_Action},
         {u"FilePrint", &FilePrint_Action},
+        {u"FilePrintToThermalPrinter", &FilePrintToThermalPrinter_Action},
         {u"NavigationLocation", &NavigationLocation_Action},
         {u"NavigationSetLocation", &NavigationSetLocation_Action},
         {u"fileBackup", &fileBackup_Action},

@@ -4,6 +4,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "desk/Asking.h"
 #include "platform/Application.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -48,10 +49,10 @@ struct Request {
 ScriptReply query(const Request& request) {
     const std::optional<QString> database = ownDatabase(request.database);
     if (!database) return {};
-    const databaseutils::Connection db = databaseutils::dbopen(*database);
+    const databaseutils::Connection db = desk::dbopen(*database);
     if (!db) return {};
     QString reply;
-    std::unique_ptr<platform::RecordSet> rows = databaseutils::datasqlselect(*db, request.statement);
+    auto rows = databaseutils::datasqlselect(*db, request.statement);
     if (rows && rows->fieldCount() > 0 && !rows->eof()) {
         for (int row = 0; !rows->eof() && row <= request.last; ++row, rows->moveNext()) {
             if (row < request.first) continue;
@@ -97,11 +98,12 @@ ScriptReply statement(const Request& request) {
                 return {.handled = true, .reply = QStringLiteral("Record already exists")};
         }
     }
-    const databaseutils::Connection db = databaseutils::dbopen(*database);
+    const databaseutils::Connection db = desk::dbopen(*database);
     if (!db) return {};
-    std::ignore = databaseutils::datasqlexecute(*db, request.statement);
-    const bool failed = db->error();
-    const QString reply = failed ? db->errorMessage() : QStringLiteral("OK");
+    // The back end's refusal is the reply: the caller is told, not the operator at the host.
+    const platform::Status done = databaseutils::datasqlexecute(*db, request.statement);
+    const bool failed = !done;
+    const QString reply = failed ? done.reason() : QStringLiteral("OK");
     databaseutils::dbclose(db);
     // Counted only once the row is really there.
     if (count != nullptr && !failed) ++*count;

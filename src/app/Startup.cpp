@@ -95,7 +95,9 @@ void startup(int fromconnect) {
         }
     }
 
-    const bool ready = databaseutils::initialisedatabasesA();
+    const platform::Status setUp = databaseutils::initialisedatabasesA();
+    platform::tell(setUp);
+    const bool ready = setUp.ok();
     if (datastore::server == DatabaseBackend::Embedded && !ready) {
         platform::responder().message(
             QStringLiteral("Ambrel failed to intialise correctly, and is now quitting, please try again."));
@@ -107,10 +109,7 @@ void startup(int fromconnect) {
     numitems = count(QStringLiteral("items"));
     numlocations = count(QStringLiteral("locations"));
 
-    if (const platform::Status saved = saveprefs(); !saved) {
-        platform::responder().message(
-            platform::withCause(QStringLiteral("The settings could not be saved."), saved.reason()));
-    }
+    platform::tell(saveprefs());
 
     const QString pageSize = QString::number(importstuff::grecordlimit);
     const std::array<std::pair<int, QString>, 3> paging = {{{26, QStringLiteral("Next ") + pageSize},
@@ -147,7 +146,7 @@ void dbstartup() {
     ui::main& window = ui::main::instance();
     window.setMenuBar(&app::Menu::bar());
     window.hide();
-    loadprefs();
+    platform::tell(loadprefs());
     preffolder();
     if (prefolder.isEmpty()) {
         // Nowhere to keep the connection file or the settings: the preference store has said why.
@@ -155,7 +154,7 @@ void dbstartup() {
     }
 
     if (QFileInfo(preffile(QStringLiteral("AMdbase.prf"))).exists()) {
-        getdbaseprefs();
+        platform::tell(getdbaseprefs());
         datastore::startingup = true;
         if (datastore::server == DatabaseBackend::Embedded) {
             for (const QString* name : {&itemsbase, &userbase, &logbase, &locbase}) {
@@ -172,7 +171,7 @@ void dbstartup() {
     }
 
     firsttime = true;
-    getdbaseprefs();
+    platform::tell(getdbaseprefs());
     window.show();
     datastore::startingup = true;
     ui::openFirstRunWizard();

@@ -58,8 +58,12 @@ Status useSource(parselabels::Layout& layout, const Options& options) {
 // A database of the program must be there: opening a missing embedded file would make one.
 Status sourceThere(const parselabels::Layout& layout) {
     const QString name = parselabels::databaseForKey(layout.definition().source);
-    if (!parselabels::isConfiguredDatabase(name) || databaseutils::dbdatabaseexists(name)) return Status::success();
-    return Status::failure(QStringLiteral("The database ") + name + QStringLiteral(" does not exist"));
+    if (!parselabels::isConfiguredDatabase(name)) return Status::success();
+    const databaseutils::Presence there = databaseutils::dbdatabaseexists(name);
+    if (there) return Status::success();
+    // A server that could not be reached says why first.
+    return Status::failure(QStringLiteral("The database ") + name + QStringLiteral(" does not exist"))
+        .after(there.notes);
 }
 
 }  // namespace
@@ -98,9 +102,10 @@ platform::Result<Options> readArguments(const QStringList& arguments) {
 }
 
 void startEngine() {
-    init::loadprefs();
+    // What the settings tell goes to the console, as the program shows it.
+    platform::tell(init::loadprefs());
     init::preffolder();
-    init::getdbaseprefs();
+    platform::tell(init::getdbaseprefs());
 }
 
 Status printToPdf(const Options& options) {

@@ -10,10 +10,16 @@ bool mayEdit() {
     return !prefsdictionary.boolean(QStringLiteral("readonly"));
 }
 
+platform::Status editRight() {
+    if (mayEdit()) return platform::Status::success();
+    return platform::Status::failure(platform::Code::Refused,
+                                     QStringLiteral("Your access level does not allow changes to the records"));
+}
+
 bool checkEditRight() {
-    if (mayEdit()) return true;
-    platform::responder().message(QStringLiteral("Your access level does not allow changes to the records"));
-    return false;
+    const platform::Status allowed = editRight();
+    platform::tell(allowed);
+    return allowed.ok();
 }
 
 }  // namespace ambrel::init

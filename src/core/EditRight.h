@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 // The one check of the operator's right to change records, which every command that writes asks
 // (New, Update, Delete, group delete, clone, pick lists, pictures, location arrows, money, the
 // operator's internet lookups). A command calls checkEditRight() before it writes anything and
@@ -11,8 +13,10 @@ namespace ambrel::init {
 // levels, nor while the "readonly" setting is on.
 bool mayEdit();
 
-// The same for a command about to write: when the operator may not, shows "Your access level does
-// not allow changes to the records" and answers false.
+// The same as an outcome for a command about to write: when the operator may not, the refusal
+// "Your access level does not allow changes to the records".
+platform::Status editRight();
+// The same at the window edge: the refusal is shown, and the answer is false.
 bool checkEditRight();
 
 }  // namespace ambrel::init

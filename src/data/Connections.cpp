@@ -9,7 +9,6 @@
 #include "data/server/TcpServerClient.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
-#include "platform/Responder.h"
 #include "platform/SqlDatabase.h"
 
 #include <QCryptographicHash>
@@ -24,8 +23,8 @@ namespace ambrel::databaseutils {
 namespace {
 
 using platform::DatabaseBackend;
-using platform::responder;
 using platform::SqlDatabase;
+using platform::Status;
 
 // The error number of MySQL's answer to a database that does not exist (ER_BAD_DB_ERROR).
 constexpr int kMySqlUnknownDatabase = 1049;
@@ -47,8 +46,11 @@ HostAndPort splitHost(const QString& text) {
     return {host, match.captured(2).toInt()};
 }
 
-void reportNoAccess(const QString& text) {
-    if (!datastore::startingup) responder().message(text);
+// A refused open: the opener's words, then outside start-up the back end's own line.
+Connection refused(const Connection& opened, const QString& noAccess) {
+    Status status = opened.status();
+    if (!datastore::startingup) status.note(noAccess);
+    return status;
 }
 
 // The connection settings in force, as one text: a kept connection serves only under the settings it
@@ -89,23 +91,22 @@ QString embeddedPath(const QString& name) {
 
 Connection dbopen(const QString& name) {
     const SqlDialect* dialect = SqlDialect::configured();
-    if (dialect == nullptr) return nullptr;
+    if (dialect == nullptr) return Status::failure(platform::Code::Unavailable, QString());
     if (!dialect->reusable) {
         Connection db = dialect->open(name);
-        if (!db && !dialect->noAccess.isEmpty()) reportNoAccess(dialect->noAccess);
+        if (!db) return refused(db, dialect->noAccess);
         return db;
     }
     ConnectionTarget target = connectionTarget(*dialect, name);
-    if (Connection kept = lendKeptConnection(target)) return kept;
+    if (std::shared_ptr<platform::Database> kept = lendKeptConnection(target)) return kept;
     Connection db = dialect->open(name);
-    if (!db) {
-        if (!dialect->noAccess.isEmpty()) reportNoAccess(dialect->noAccess);
-        return nullptr;
-    }
-    return lendNewConnection(std::move(db), std::move(target));
+    if (!db) return refused(db, dialect->noAccess);
+    return lendNewConnection(db.value(), std::move(target));
 }
 
-void dbclose(const Connection& db) {
+void dbclose(const Connection& db) { dbclose(db.value()); }
+
+void dbclose(const std::shared_ptr<platform::Database>& db) {
     if (!db) return;
     if (auto* lent = dynamic_cast<LentConnection*>(db.get())) {
         giveBack(*lent, connectionSettings());
@@ -115,35 +116,38 @@ void dbclose(const Connection& db) {
     if (!SqlDialect::of(db->backend()).sharedConnection) db->close();
 }
 
-bool dbdatabaseexists(const QString& name) {
+Presence dbdatabaseexists(const QString& name) {
     const SqlDialect* dialect = SqlDialect::configured();
-    if (dialect == nullptr) return false;
+    if (dialect == nullptr) return {};
     if (dialect->fileBased) {
         const QFileInfo file(embeddedPath(name));
-        return !file.fileName().isEmpty() && file.exists();
+        return {.exists = !file.fileName().isEmpty() && file.exists()};
     }
     const Connection db = dbopen(name);
-    if (!db) return false;
+    if (!db) return {.notes = Status::success().note(db.status())};
     dbclose(db);
-    return true;
+    return {.exists = true};
 }
 
-void createnewdb(const QString& name) {
+Status createnewdb(const QString& name) {
     const SqlDialect* dialect = SqlDialect::configured();
-    if (dialect == nullptr) return;
+    if (dialect == nullptr) return Status::success();
     // Nothing kept may stand for a database made anew under its name.
     dropKeptConnections();
     if (dialect->fileBased) {
-        if (const Connection db = newrealdb(name)) dbclose(db);
-        return;
-    }
-    if (dialect->serverLogOn == nullptr) return;
-    if (const Connection db = dialect->serverLogOn()) {
-        // A refusal has been shown; the caller finds the database missing.
-        std::ignore = datasqlexecute(
-            *db, QStringLiteral("create database ") + db->quoteIdentifier(name) + dialect->createDatabaseOptions);
+        const Connection db = newrealdb(name);
+        if (!db) return db.status();
         dbclose(db);
+        return Status::success();
     }
+    if (dialect->serverLogOn == nullptr) return Status::success();
+    const Connection db = dialect->serverLogOn();
+    if (!db) return db.status();
+    // The caller finds the database missing after a refusal.
+    const Status made = datasqlexecute(
+        *db, QStringLiteral("create database ") + db->quoteIdentifier(name) + dialect->createDatabaseOptions);
+    dbclose(db);
+    return made;
 }
 
 Connection openrealdb(const QString& name) {
@@ -168,13 +172,14 @@ Connection openrealdb(const QString& name) {
     }
     // Set before anything else runs, so that the quit-time backup leaves the files alone.
     dontbackup = true;
-    responder().message(platform::withCause(
-        QStringLiteral("The database ") + name +
-            (inUse ? QStringLiteral(" couldn't be opened. It is probably in use by something else, "
-                                    "restart and try again.")
-                   : QStringLiteral(" couldn't be opened. It is probably damaged. Restore from backup.")),
-        db->errorMessage()));
-    platform::quit(0);
+    platform::quit(0, Status::failure(platform::Code::Unavailable,
+                                      platform::withCause(
+                                          QStringLiteral("The database ") + name +
+                                              (inUse ? QStringLiteral(" couldn't be opened. It is probably in use by "
+                                                                      "something else, restart and try again.")
+                                                     : QStringLiteral(" couldn't be opened. It is probably damaged. "
+                                                                      "Restore from backup.")),
+                                          db->errorMessage())));
 }
 
 Connection newrealdb(const QString& name) {
@@ -185,17 +190,15 @@ Connection newrealdb(const QString& name) {
     options.busyTimeoutMilliseconds = kEmbeddedBusyMilliseconds;
     auto db = std::make_shared<SqlDatabase>(std::move(options));
     if (db->connect()) return db;
-    responder().message(
+    return Status::failure(
         platform::withCause(QStringLiteral("Database ") + name + QStringLiteral(" not created"), db->errorMessage()));
-    return nullptr;
 }
 
 Connection openMYSQLDatabase(const QString& host, const QString& databaseName, const QString& userName,
                              const QString& password) {
     if (userName.trimmed().isEmpty() || password.trimmed().isEmpty()) {
-        responder().message(
-            QStringLiteral("A user name and password must be entered, please enter these and try again"));
-        return nullptr;
+        return Status::failure(platform::Code::Invalid, QStringLiteral("A user name and password must be entered, "
+                                                                       "please enter these and try again"));
     }
     const HostAndPort server = splitHost(host);
     platform::SqlDatabaseOptions options = SqlDialect::of(DatabaseBackend::MySql).connectionOptions();
@@ -209,12 +212,11 @@ Connection openMYSQLDatabase(const QString& host, const QString& databaseName, c
     if (db->connect()) return db;
     // Only a database that does not exist yet goes unreported (the set-up then creates it); an
     // unknown host is a wrong setting the operator must see.
-    if (db->errorCode() != kMySqlUnknownDatabase) {
-        responder().message(platform::withCause(QStringLiteral("Cannot access MySQL database ") + databaseName +
-                                                    QStringLiteral(". Please check access privileges and try again"),
-                                                db->errorMessage()));
-    }
-    return nullptr;
+    if (db->errorCode() == kMySqlUnknownDatabase) return Status::failure(platform::Code::NotFound, QString());
+    return Status::failure(platform::Code::Unavailable,
+                           platform::withCause(QStringLiteral("Cannot access MySQL database ") + databaseName +
+                                                   QStringLiteral(". Please check access privileges and try again"),
+                                               db->errorMessage()));
 }
 
 namespace {
@@ -228,34 +230,36 @@ std::shared_ptr<SqlDatabase> odbcConnection(const QString& dataSource) {
 
 }  // namespace
 
-void openODBCdb() {
+Status openODBCdb() {
     auto db = odbcConnection(datastore::host4);
     if (db->connect()) {
         datastore::dbg1 = db;
-        return;
+        return Status::success();
     }
-    responder().message(platform::withCause(QStringLiteral("Cannot access ODBC database. ") + datastore::host4 +
-                                                QStringLiteral("  Please check access privileges"),
-                                            db->errorMessage()));
+    return Status::failure(platform::Code::Unavailable,
+                           platform::withCause(QStringLiteral("Cannot access ODBC database. ") + datastore::host4 +
+                                                   QStringLiteral("  Please check access privileges"),
+                                               db->errorMessage()));
 }
 
 Connection openodbcdatabaseI(const QString& host, const QString&, const QString&, const QString&) {
     auto db = odbcConnection(host);
     if (!db->connect()) {
-        responder().message(platform::withCause(
-            QStringLiteral("Cannot access ODBC database. ") + host + QStringLiteral(" Please check access settings"),
-            db->errorMessage()));
-        return nullptr;
+        return Status::failure(platform::Code::Unavailable,
+                               platform::withCause(QStringLiteral("Cannot access ODBC database. ") + host +
+                                                       QStringLiteral(" Please check access settings"),
+                                                   db->errorMessage()));
     }
     if (auto probe = db->select(QStringLiteral("select * from items"))) {
         probe->close();
         return db;
     }
-    responder().message(
+    const Status refusal = Status::failure(
+        platform::Code::Unavailable,
         platform::withCause(QStringLiteral("Cannot access database(s). Please check access privileges and connection"),
                             db->errorMessage()));
     db->close();
-    return nullptr;
+    return refusal;
 }
 
 Connection openAMServDatabase(const QString& host, const QString& databaseName, const QString& userName,

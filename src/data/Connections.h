@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/Result.h"
 
 #include <QString>
 
@@ -19,7 +20,9 @@ inline std::shared_ptr<platform::Database> dbg1;
 // (SqlDialect.h).
 namespace ambrel::databaseutils {
 
-using Connection = std::shared_ptr<platform::Database>;
+// A connection, or why there is none: the messages that the operator reads (none for a database
+// that is merely missing where the set-up goes on to make it).
+using Connection = platform::Result<std::shared_ptr<platform::Database>>;
 
 // Attempts at opening an embedded file before giving up, and event-pump runs between two.
 inline constexpr int kEmbeddedOpenAttempts = 11;
@@ -29,29 +32,39 @@ inline constexpr int kPumpsBetweenAttempts = 11;
 // (no separator is added); a relative result is taken in the application folder.
 QString embeddedPath(const QString& name);
 
-// The connection of a database name, or nullptr. Outside start-up a refused server or ODBC open
-// is reported; an embedded file that cannot be opened ends the program. Embedded and MySQL
-// connections come from the ones given back a moment ago when there is one (ConnectionPool.h); each
-// behaves as a new connection all the same.
+// The connection of a database name on the configured back end. A refused server or ODBC open
+// carries the opener's words and, outside start-up, the back end's own line; an embedded file that
+// cannot be opened ends the program. Embedded and MySQL connections come from the ones given back a
+// moment ago when there is one (ConnectionPool.h); each behaves as a new connection all the same.
 Connection dbopen(const QString& name);
 // Gives a connection back: an embedded or MySQL connection is closed to its caller and kept open for
 // the next open of its database; the shared ODBC connection and database server handles stay.
 void dbclose(const Connection& db);
-bool dbdatabaseexists(const QString& name);
+void dbclose(const std::shared_ptr<platform::Database>& db);
+
+// Whether a database is there: its file, or elsewhere an open that succeeds; a failed open's
+// messages come with the answer.
+struct Presence {
+    bool exists = false;
+    platform::Status notes = platform::Status::success();
+    explicit operator bool() const { return exists; }
+};
+Presence dbdatabaseexists(const QString& name);
 // Makes a missing database: a new file, or "create database" on the server. The caller checks
-// with dbdatabaseexists afterwards.
-void createnewdb(const QString& name);
+// with dbdatabaseexists afterwards; what failed on the way is returned.
+platform::Status createnewdb(const QString& name);
 
 // The embedded open, with its attempts. Never returns after the last failed attempt.
 Connection openrealdb(const QString& name);
-// A new embedded database file, open; nullptr after "Database <name> not created".
+// A new embedded database file, open; the failure is "Database <name> not created".
 Connection newrealdb(const QString& name);
 // A MySQL connection; host may carry a port ("db.example.org:3307"). An empty database name logs
-// on to the server alone.
+// on to the server alone. A database that does not exist yet fails without a message.
 Connection openMYSQLDatabase(const QString& host, const QString& databaseName, const QString& userName,
                              const QString& password);
-// Connects the shared ODBC connection anew to the data source datastore::host4.
-void openODBCdb();
+// Connects the shared ODBC connection anew to the data source datastore::host4; a source that
+// cannot be reached leaves the shared connection as it was.
+platform::Status openODBCdb();
 // A connection to the data source `host` that must hold an items table; the other values are not used.
 Connection openodbcdatabaseI(const QString& host, const QString& databaseName, const QString& userName,
                              const QString& password);
@@ -71,11 +84,13 @@ public:
     OpenDatabase(const OpenDatabase&) = delete;
     OpenDatabase& operator=(const OpenDatabase&) = delete;
 
-    explicit operator bool() const { return db_ != nullptr; }
+    explicit operator bool() const { return db_.ok(); }
     platform::Database& operator*() const { return *db_; }
     platform::Database* operator->() const { return db_.get(); }
+    // Why the database could not be opened.
+    const platform::Status& status() const { return db_.status(); }
     void close() {
-        dbclose(db_);
+        if (db_) dbclose(db_);
         db_.reset();
     }
 

@@ -9,7 +9,6 @@
 #include "platform/AtomicWriter.h"
 #include "platform/Dates.h"
 #include "platform/Files.h"
-#include "platform/Responder.h"
 #include "platform/SqlDatabase.h"
 #include "platform/Text.h"
 #include "prefs/PrefsFolder.h"
@@ -18,8 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <tuple>
 
 namespace ambrel::databaseutils {
 
@@ -95,9 +92,8 @@ QString backupfolder() {
 
 platform::Status dbbackup(const QString& name) {
     const auto incomplete = [&name](const QString& cause) {
-        const QString text = platform::withCause(QStringLiteral("Error - incomplete backup of ") + name, cause);
-        platform::responder().message(text);
-        return platform::Status::failure(text);
+        return platform::Status::failure(
+            platform::withCause(QStringLiteral("Error - incomplete backup of ") + name, cause));
     };
 
     const QString folder = backupfolder();
@@ -126,12 +122,9 @@ platform::Status dbbackup(const QString& name) {
     switch (copy.kind) {
         case CopyOutcome::Kind::Done:
             return platform::Status::success();
-        case CopyOutcome::Kind::CannotCreate: {
-            const QString text = platform::withCause(
-                QStringLiteral("Cannot create backup file your system does not allow you to copy files"), copy.cause);
-            platform::responder().message(text);
-            return platform::Status::failure(text);
-        }
+        case CopyOutcome::Kind::CannotCreate:
+            return platform::Status::failure(platform::withCause(
+                QStringLiteral("Cannot create backup file your system does not allow you to copy files"), copy.cause));
         case CopyOutcome::Kind::Incomplete:
             break;
     }
@@ -148,19 +141,18 @@ QStringList backupset() {
     return names;
 }
 
-void dbbackupprep() {
-    if (dontbackup) return;
+platform::Status dbbackupprep() {
+    if (dontbackup) return platform::Status::success();
     const SqlDialect* dialect = SqlDialect::configured();
     const bool files = dialect != nullptr && dialect->fileBased;
     if (files) busyMessage().show(QStringLiteral("Backing up..."));
+    platform::Status outcome = platform::Status::success();
     // A settings file that could not be written keeps its last good copy, which is backed up.
-    if (const platform::Status saved = init::saveprefs(); !saved) {
-        platform::responder().message(
-            platform::withCause(QStringLiteral("The settings could not be saved."), saved.reason()));
-    }
-    // A copy that fails has said so; the others are still worth taking.
-    for (const QString& name : backupset()) std::ignore = dbbackup(name);
+    outcome.note(init::saveprefs());
+    // A copy that fails is told; the others are still worth taking.
+    for (const QString& name : backupset()) outcome.note(dbbackup(name));
     if (files) busyMessage().close();
+    return outcome;
 }
 
 }  // namespace ambrel::databaseutils

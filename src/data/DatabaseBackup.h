@@ -19,16 +19,16 @@ QString backupfolder();
 // names, which is copied beside itself. The copy is a consistent snapshot of the database even
 // while another connection writes to it. The backup folder is made when missing, on every back
 // end; on the other back ends nothing is copied, and nothing is shown. A missing source is skipped
-// silently. Failures are shown to the operator and returned.
+// silently. A failure comes back with the message the operator reads.
 platform::Status dbbackup(const QString& name);
 
 // What a backup of the set takes, in order: the item, user, log, despatch and location databases,
 // then the main settings file and the connection file.
 QStringList backupset();
 
-// Backs up the set behind the busy window after saving the preferences (a failed save is shown,
-// and the last good settings file is backed up); does nothing at all once an embedded database
-// file could not be opened (databaseutils::dontbackup).
-void dbbackupprep();
+// Backs up the set behind the busy window after saving the preferences (a failed save is told, and
+// the last good settings file is backed up); does nothing at all once an embedded database file
+// could not be opened (databaseutils::dontbackup). What failed comes back as messages of a success.
+platform::Status dbbackupprep();
 
 }  // namespace ambrel::databaseutils

@@ -1,7 +1,5 @@
 #include "data/Gateway.h"
 
-#include "platform/Responder.h"
-
 namespace ambrel::databaseutils {
 
 namespace {
@@ -17,19 +15,14 @@ void traced(const QString& statement) {
 
 }  // namespace
 
-std::unique_ptr<platform::RecordSet> datasqlselect(platform::Database& db, const QString& statement,
-                                                   const QVariantList& values) {
+Rows datasqlselect(platform::Database& db, const QString& statement, const QVariantList& values) {
     traced(statement);
-    return db.select(statement, values);
+    std::unique_ptr<platform::RecordSet> rows = db.select(statement, values);
+    if (!rows) return platform::Status::failure(db.errorMessage());
+    return rows;
 }
 
 platform::Status datasqlexecute(platform::Database& db, const QString& statement, const QVariantList& values) {
-    platform::Status done = datasqlrun(db, statement, values);
-    if (!done) platform::responder().message(done.reason());
-    return done;
-}
-
-platform::Status datasqlrun(platform::Database& db, const QString& statement, const QVariantList& values) {
     traced(statement);
     if (db.execute(statement, values)) return platform::Status::success();
     return platform::Status::failure(db.errorMessage());
@@ -42,6 +35,10 @@ std::optional<platform::DatabaseField> getfield(const platform::RecordSet* recor
 
 std::optional<platform::DatabaseField> getfield(const std::unique_ptr<platform::RecordSet>& records,
                                                 QStringView column) {
+    return getfield(records.get(), column);
+}
+
+std::optional<platform::DatabaseField> getfield(const Rows& records, QStringView column) {
     return getfield(records.get(), column);
 }
 

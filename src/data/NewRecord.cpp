@@ -33,19 +33,23 @@ void advance(const RecordKindRow& kind) {
 
 }  // namespace
 
-QString nextgeneratedid(RecordKind which) {
+platform::Result<QString> nextgeneratedid(RecordKind which) {
     const RecordKindRow& kind = recordKind(which);
     detail::storeCounter(kind, detail::paddedCounter(*kind.body, detail::serialWidth()));
     // The ID comes from the same prefix, counter and suffix that the add compares an inserted ID
     // with, so that using it advances the counter. One that the table holds already is passed over:
     // it would only be refused as a duplicate again and again.
     const QString first = *kind.body;
+    platform::Status notes = platform::Status::success();
     for (int tried = 1; tried < kGeneratedIdsTried; ++tried) {
-        if (!recordalreadyexists(kind.table, generatedId(kind), ExistenceCheck::Silent)) break;
+        const databaseutils::Presence taken =
+            recordalreadyexists(kind.table, generatedId(kind), ExistenceCheck::Silent);
+        notes.note(taken.notes);
+        if (!taken) break;
         advance(kind);
         if (*kind.body == first) break;  // every counter of the width is taken
     }
-    return generatedId(kind);
+    return {generatedId(kind), notes};
 }
 
 void serialinc(QStringView counterWord) {
@@ -54,15 +58,17 @@ void serialinc(QStringView counterWord) {
     }
 }
 
-void addnewrecord() {
+platform::Status addnewrecord() {
     RecordScreen* screen = recordScreen();
-    if (screen == nullptr) return;
+    if (screen == nullptr) return platform::Status::success();
     const QDateTime moment = platform::now();
     const RecordKindRow* kind = kindOfPage(screen->page());
-    if (kind == nullptr) return;
+    if (kind == nullptr) return platform::Status::success();
 
     clearscreen(kind->clearCode);
-    const QString id = nextgeneratedid(kind->kind);
+    const platform::Result<QString> generated = nextgeneratedid(kind->kind);
+    platform::Status outcome = generated.status();
+    const QString& id = *generated;
     detail::setFieldText(*screen, *kind, 0, id);
     const detail::Stamps stamps = detail::stampsOf(moment);
     if (kind->kind == RecordKind::Item) {
@@ -74,12 +80,14 @@ void addnewrecord() {
         detail::setFieldText(*screen, *kind, 14, stamps.time);
     }
 
-    if (recordalreadyexists(kind->table, id, ExistenceCheck::Report)) {
+    const databaseutils::Presence taken = recordalreadyexists(kind->table, id, ExistenceCheck::Report);
+    outcome.note(taken.notes);
+    if (taken) {
         screen->setNewrec(0);
         screen->setPage(init::mainscreen);
-        return;
+        return outcome;
     }
-    if (import != ImportState::None) return;
+    if (import != ImportState::None) return outcome;
 
     if (init::prefsdictionary.boolean(QStringLiteral("selectid"))) {
         screen->focus(kind->fields, kind->field(0), true);
@@ -95,10 +103,11 @@ void addnewrecord() {
     if (const QString location = screen->gloc(); !location.isEmpty()) {
         // "mode" only stands for a location not yet chosen: it is never stored as one.
         if (kind->kind == RecordKind::Item && location != u"mode") detail::setFieldText(*screen, *kind, 35, location);
-        dbaddrecord(kind->table);
+        outcome.note(dbaddrecord(kind->table));
         screen->setNewrec(0);
     }
     screen->redraw();
+    return outcome;
 }
 
 }  // namespace ambrel::datastore

@@ -6,10 +6,9 @@
 #include "data/RecordPictures.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/RecordSet.h"
-#include "platform/Responder.h"
+#include "prefs/SettingsFile.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace ambrel::datastore {
 
@@ -17,14 +16,11 @@ namespace {
 
 using detail::OpenDatabase;
 
-// Runs the statements of one deletion in one transaction, stopping at the first refusal (which the
-// gateway shows). The rows that the first statement deleted, or nothing when the deletion failed.
-std::optional<int> deleteAll(platform::Database& db, const QList<std::pair<QString, QString>>& tablesAndColumns,
-                             const QString& id) {
-    if (!db.transaction()) {
-        platform::responder().message(db.errorMessage());
-        return std::nullopt;
-    }
+// Runs the statements of one deletion in one transaction, stopping at the first refusal. The rows
+// that the first statement deleted, or why the deletion failed.
+platform::Result<int> deleteAll(platform::Database& db, const QList<std::pair<QString, QString>>& tablesAndColumns,
+                                const QString& id) {
+    if (!db.transaction()) return platform::Status::failure(db.errorMessage());
     int deleted = 0;
     for (qsizetype n = 0; n < tablesAndColumns.size(); ++n) {
         const auto& [table, column] = tablesAndColumns.at(n);
@@ -33,47 +29,52 @@ std::optional<int> deleteAll(platform::Database& db, const QList<std::pair<QStri
             {detail::bound(id)});
         if (!done) {
             db.rollback();
-            return std::nullopt;
+            return done;
         }
         // A back end that does not say how many went is taken to have deleted the one asked for.
         if (n == 0) deleted = db.rowsAffected() < 0 ? 1 : db.rowsAffected();
     }
     if (!db.commit()) {
-        platform::responder().message(db.errorMessage());
+        const platform::Status failed = platform::Status::failure(db.errorMessage());
         db.rollback();
-        return std::nullopt;
+        return failed;
     }
     return deleted;
 }
 
 }  // namespace
 
-void dbdelete(const QString& id, QStringView table, int withhistory) {
+platform::Status dbdelete(const QString& id, QStringView table, int withhistory) {
     const RecordKindRow* kind = recordKind(table);
-    if (kind == nullptr) return;
-    std::optional<int> deleted;
+    if (kind == nullptr) return platform::Status::success();
+    platform::Result<int> deleted = platform::Status::failure(QString());
     {
         // The record first: its history goes only when the record itself went.
         OpenDatabase db(*kind->database);
-        if (!db) return;
+        if (!db) return db.status();
         deleted =
             deleteAll(*db, {{kind->table, kind->key()}, {pictureTableName(*db, kind->kind), QStringLiteral("ID")}}, id);
     }
+    platform::Status outcome = deleted.status();
     if (deleted && withhistory == 1) {
-        if (OpenDatabase log(init::logbase); log) std::ignore = deleteAll(*log, kind->history, id);
+        if (OpenDatabase log(init::logbase); log) {
+            outcome.note(deleteAll(*log, kind->history, id).status());
+        } else {
+            outcome.note(log.status());
+        }
     }
 
     RecordScreen* screen = recordScreen();
-    const int removed = deleted.value_or(0);
+    const int removed = deleted.valueOr(0);
     int position = screen != nullptr ? screen->position(kind->kind) : 0;
     if (removed > 0 && position > 0) {
         --position;
         if (screen != nullptr) screen->setPosition(kind->kind, position);
     }
     *kind->count = std::max(0, *kind->count - removed);
-    detail::saveSettings();
+    outcome.note(init::saveprefs());
 
-    if (screen == nullptr) return;
+    if (screen == nullptr) return outcome;
     const int shown = screen->page();
     for (RecordKind pageKind : {RecordKind::User, RecordKind::Item, RecordKind::Location}) {
         const RecordKindRow& onPage = recordKind(pageKind);
@@ -81,18 +82,20 @@ void dbdelete(const QString& id, QStringView table, int withhistory) {
         if (*onPage.count < 1) {
             screen->setPage(init::mainscreen);
         } else {
-            dbgoto(position, kind->table, 0);
+            outcome.note(dbgoto(position, kind->table, 0));
         }
     }
+    return outcome;
 }
 
-int dbcount(QStringView table) {
+platform::Result<int> dbcount(QStringView table) {
     const RecordKindRow* kind = recordKind(table);
     if (kind == nullptr) return 0;
     OpenDatabase db(*kind->database);
-    if (!db) return 0;
+    if (!db) return db.status();
     const auto rows = databaseutils::datasqlselect(*db, QStringLiteral("select count(*) from ") + kind->table);
-    if (!rows || rows->eof()) return 0;
+    if (!rows) return rows.status();
+    if (rows->eof()) return 0;
     const auto count = rows->idxField(1);
     return count ? int(count->integerValue()) : 0;
 }

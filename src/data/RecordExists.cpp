@@ -4,33 +4,33 @@
 #include "data/Gateway.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/RecordSet.h"
-#include "platform/Responder.h"
 
 namespace ambrel::datastore {
 
-bool recordalreadyexists(QStringView table, const QString& id, ExistenceCheck mode) {
+databaseutils::Presence recordalreadyexists(QStringView table, const QString& id, ExistenceCheck mode) {
     const RecordKindRow* kind = recordKind(table);
-    if (kind == nullptr) return false;
+    if (kind == nullptr) return {};
     detail::OpenDatabase db(*kind->database);
-    if (!db) return false;
+    if (!db) return {.notes = platform::Status::success().note(db.status())};
     const auto rows =
         databaseutils::datasqlselect(*db,
                                      QStringLiteral("select ") + kind->key() + QStringLiteral(" from ") + kind->table +
                                          QStringLiteral(" where ") + kind->key() + QStringLiteral(" = ?"),
                                      {detail::bound(id)});
-    // A refused query counts as no row: the caller goes on as for a new ID.
-    if (!rows || rows->eof()) return false;
+    // A refused query counts as no row, with its cause: the caller goes on as for a new ID.
+    if (!rows) return {.notes = platform::Status::success().note(rows.status())};
+    if (rows->eof()) return {};
+    databaseutils::Presence found{.exists = true};
     if (mode == ExistenceCheck::Report) {
         if (import == ImportState::None) {
-            platform::responder().message(QStringLiteral("Duplicated number for ") + kind->word +
-                                          QStringLiteral(". Could not update record.  Please check serial number "
-                                                         "settings."));
+            found.notes.note(QStringLiteral("Duplicated number for ") + kind->word +
+                             QStringLiteral(". Could not update record.  Please check serial number settings."));
         } else {
             // A bulk operation reports its duplicates once, at its end.
             import = ImportState::Duplicates;
         }
     }
-    return true;
+    return found;
 }
 
 }  // namespace ambrel::datastore

@@ -10,14 +10,14 @@ namespace ambrel::datastore {
 
 using detail::OpenDatabase;
 
-void dbitemgoto(const QString& id, QStringView table, int position) {
+platform::Status dbitemgoto(const QString& id, QStringView table, int position) {
     RecordScreen* screen = recordScreen();
     const RecordKindRow* kind = recordKind(table);
-    if (screen == nullptr || kind == nullptr) return;
+    if (screen == nullptr || kind == nullptr) return platform::Status::success();
     OpenDatabase db(*kind->database);
     // Set before it is known whether the record is there: a miss leaves the requested ID.
     *kind->currentId = id;
-    if (!db) return;
+    if (!db) return db.status();
 
     // The record and its picture in one statement: the picture row is the one of the record's ID.
     const QString pictures = pictureTableName(*db, kind->kind);
@@ -33,8 +33,9 @@ void dbitemgoto(const QString& id, QStringView table, int position) {
                                                kind->key() + QStringLiteral(" = ?"),
                                            {detail::bound(id)});
     }
-    if (row && !row->eof()) {
-        if (!detail::fillPage(*screen, *kind, *row)) return;
+    if (!row) return row.status();
+    if (!row->eof()) {
+        if (!detail::fillPage(*screen, *kind, *row)) return platform::Status::success();
         kind->picture->load(pictureOf(*db, row->field(u"Picture")));
     } else {
         kind->picture->load(readPicture(*db, kind->kind, id));
@@ -42,34 +43,37 @@ void dbitemgoto(const QString& id, QStringView table, int position) {
     row.reset();
     db.close();
 
-    if (position < 0) return;
+    if (position < 0) return platform::Status::success();
     screen->setPosition(kind->kind, position);
     detail::makeCurrent(*screen, *kind, detail::fieldText(*screen, *kind, 0));
+    return platform::Status::success();
 }
 
-void dbgoto(int position, QStringView table, int usesearch) {
+platform::Status dbgoto(int position, QStringView table, int usesearch) {
     RecordScreen* screen = recordScreen();
     const RecordKindRow* kind = recordKind(table);
-    if (screen == nullptr || kind == nullptr) return;
+    if (screen == nullptr || kind == nullptr) return platform::Status::success();
     OpenDatabase db(*kind->database);
     // Kept whatever follows: paging goes on from here.
     screen->setPosition(kind->kind, position);
-    if (!db) return;
+    if (!db) return db.status();
 
     const SearchQuery whole{.statement = QStringLiteral("select * from ") + kind->table};
     const SearchQuery& statement = usesearch == 1 ? searchquery : whole;
     auto rows = databaseutils::datasqlselect(*db, statement.statement, statement.values);
-    if (rows && !rows->eof()) {
+    if (!rows) return rows.status();
+    if (!rows->eof()) {
         for (int step = 0; step < position && !rows->eof(); ++step) rows->moveNext();
         // A position past the last row (a count out of date) changes nothing but the position.
-        if (rows->eof()) return;
+        if (rows->eof()) return platform::Status::success();
         detail::showReachedRow(*screen, *kind, db, *rows);
-        return;
+        return platform::Status::success();
     }
     rows.reset();
     db.close();
     detail::makeCurrent(*screen, *kind, detail::fieldText(*screen, *kind, 0));
     screen->redraw();
+    return platform::Status::success();
 }
 
 }  // namespace ambrel::datastore

@@ -1,16 +1,12 @@
-// Blanking a record page, cloning the item on screen, and the questions and busy messages that the
-// whole program shares.
+// Blanking a record page, cloning the item on screen, and the busy messages that the whole program
+// shares.
 #include "data/RecordStore.h"
 
 #include "data/BusyMessage.h"
 #include "data/RecordStoreSupport.h"
-#include "platform/Application.h"
 #include "platform/Dates.h"
-#include "platform/Responder.h"
 
 #include <QList>
-
-#include <tuple>
 
 namespace ambrel::datastore {
 
@@ -74,13 +70,14 @@ void clearscreen(int code) {
     }
 }
 
-void cloneitemonscreen() {
+platform::Status cloneitemonscreen() {
     RecordScreen* screen = recordScreen();
-    if (screen == nullptr) return;
+    if (screen == nullptr) return platform::Status::success();
     const detail::Stamps stamps = detail::stampsOf(platform::now());
     screen->updateornot();
     const RecordKindRow& items = recordKind(RecordKind::Item);
-    detail::setFieldText(*screen, items, 0, nextgeneratedid(RecordKind::Item));
+    const platform::Result<QString> id = nextgeneratedid(RecordKind::Item);
+    detail::setFieldText(*screen, items, 0, *id);
     // In stock, at no location and with nobody; the rest of the item, its picture included, is copied.
     detail::setFieldText(*screen, items, 29, QStringLiteral("1"));
     detail::setFieldText(*screen, items, 15, QStringLiteral("0"));
@@ -93,17 +90,7 @@ void cloneitemonscreen() {
     detail::setFieldText(*screen, items, 9, QString());
     detail::setFieldText(*screen, items, 12, QString());
     screen->setText(u"copycat", 5, QString());
-    dbaddrecord(items.table);
-}
-
-bool yesnobox(const QString& question) {
-    try {
-        return platform::responder().question(question);
-    } catch (...) {
-        // A question that cannot be asked is answered No, as every caller can take.
-        std::ignore = platform::currentFailure();
-        return false;
-    }
+    return dbaddrecord(items.table).after(id.status());
 }
 
 void showmessage(const QString& text) { databaseutils::showBusyMessage(text); }

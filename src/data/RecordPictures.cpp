@@ -13,7 +13,9 @@ namespace {
 
 class NoPictureStore final : public PictureStore {
 public:
-    void AddPictureToDatabase(platform::Database&, const QString&, const QImage&, RecordKind, const QString&) override {
+    platform::Status AddPictureToDatabase(platform::Database&, const QString&, const QImage&, RecordKind,
+                                          const QString&) override {
+        return platform::Status::success();
     }
 };
 

@@ -3,6 +3,7 @@
 #include "data/RecordKinds.h"
 
 #include "platform/DatabaseField.h"
+#include "platform/Result.h"
 
 #include <QImage>
 #include <QString>
@@ -38,9 +39,9 @@ public:
     virtual ~PictureStore();
     // Stores the picture under the ID in the picture table of the kind on the open connection, or
     // removes the stored one when the picture is null. `path` names the scratch file ("" for the one
-    // in the preferences folder).
-    virtual void AddPictureToDatabase(platform::Database& db, const QString& id, const QImage& picture, RecordKind kind,
-                                      const QString& path) = 0;
+    // in the preferences folder). A refused statement is the failure.
+    virtual platform::Status AddPictureToDatabase(platform::Database& db, const QString& id, const QImage& picture,
+                                                  RecordKind kind, const QString& path) = 0;
 };
 
 PictureStore& pictureStore();

@@ -7,14 +7,15 @@
 
 namespace ambrel::datastore {
 
-int recordposition(RecordKind kind, const QString& id) {
+platform::Result<int> recordposition(RecordKind kind, const QString& id) {
     const RecordKindRow& row = recordKind(kind);
     const databaseutils::Connection db = databaseutils::dbopen(*row.database);
-    if (!db) return -1;
-    int found = -1;
+    if (!db) return db.status();
+    platform::Result<int> found = -1;
     {
         // The paging statement itself, so that the order is the one paging follows.
         auto rows = databaseutils::datasqlselect(*db, QStringLiteral("select * from ") + row.table);
+        if (!rows) found = rows.status();
         for (int position = 0; rows && !rows->eof(); rows->moveNext(), ++position) {
             const auto key = rows->field(row.key());
             if (key && platform::sameText(key->stringValue(), id)) {

@@ -6,7 +6,6 @@
 #include "data/LikePattern.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/RecordSet.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 #include <QStringList>
@@ -55,7 +54,7 @@ private:
     bool onFirst_ = true;
 };
 
-std::unique_ptr<platform::RecordSet> run(platform::Database& db, int queryKind) {
+databaseutils::Rows run(platform::Database& db, int queryKind) {
     searchquery = buildquery(queryKind);
     return databaseutils::datasqlselect(db, searchquery.statement, searchquery.values);
 }
@@ -89,13 +88,13 @@ SearchQuery buildquery(int kind) {
     return searchquerybuilder(kind, screen->text(u"Search"), screen->findctrl());
 }
 
-void dbsearch(QStringView table) {
+platform::Status dbsearch(QStringView table) {
     RecordScreen* screen = recordScreen();
     const RecordKindRow* kind = recordKind(table);
-    if (screen == nullptr || kind == nullptr) return;
+    if (screen == nullptr || kind == nullptr) return platform::Status::success();
     const int queryKind = static_cast<int>(kind->kind);
     OpenDatabase db(*kind->database);
-    if (!db) return;
+    if (!db) return db.status();
 
     auto rows = run(*db, queryKind);
     if (rows && rows->eof()) {
@@ -110,15 +109,17 @@ void dbsearch(QStringView table) {
 
     const QString title = detail::title(*kind);
     if (!rows || rows->eof()) {
+        // A refused search says why after the usual words.
+        const QString cause = rows ? QString() : rows.reason();
         rows.reset();
         screen->setText(u"Search", RecordScreen::kSingle, QString());
         db.close();
-        platform::responder().message(QStringLiteral("Unable to find ") + title);
         screen->redraw();
-        return;
+        return platform::Status::failure(platform::Code::NotFound,
+                                         platform::withCause(QStringLiteral("Unable to find ") + title, cause));
     }
 
-    FirstRowAhead hits(std::move(rows));
+    FirstRowAhead hits(rows.take());
     if (!hits.hasSecondRow()) {
         // The one row is the first of the search's result: shown as paging to position 0 shows it.
         screen->setPosition(kind->kind, 0);
@@ -135,6 +136,7 @@ void dbsearch(QStringView table) {
     }
     screen->setText(u"Search", RecordScreen::kSingle, QString());
     screen->redraw();
+    return platform::Status::success();
 }
 
 }  // namespace ambrel::datastore

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Datastore.h"
+#include "data/Connections.h"
 #include "data/RecordKinds.h"
+#include "platform/Result.h"
 
 #include <QString>
 #include <QStringView>
@@ -9,43 +11,51 @@
 // The record store: the item, user and location records of the main window's record pages, opened,
 // paged, begun, added, saved, cloned, deleted, counted and searched. The operations take the table
 // argument "items", "users" or "locations" (any other text does nothing) and work on the record
-// pages through the main window's RecordScreen; what they tell the operator goes through the
-// responder. Every value from a page, a file or a peer is bound, never pasted into a statement.
+// pages through the main window's RecordScreen; what the operator is to read comes back as their
+// outcome, in order, and their questions are the caller's to answer. Every value from a page, a
+// file or a peer is bound, never pasted into a statement.
 namespace ambrel::datastore {
 
 // Opening a record by its ID: fills the kind's record page from its row and its picture; with a
 // position of 0 or more it also becomes the record on screen at that position. A miss changes no
-// field and shows nothing.
-void dbitemgoto(const QString& id, QStringView table, int position);
+// field and tells nothing.
+platform::Status dbitemgoto(const QString& id, QStringView table, int position);
 // Paging: shows the row at a position (from 0) of the whole table, or with usesearch 1 of the last
 // search, in the order the back end returns them.
-void dbgoto(int position, QStringView table, int usesearch);
+platform::Status dbgoto(int position, QStringView table, int usesearch);
 
 // Turns the record page shown into a new record: blank, with the next generated ID and the new
 // record's defaults. In multi-item entry the record is added at once.
-void addnewrecord();
+platform::Status addnewrecord();
 // The next generated ID of a kind: its prefix, its counter filled with zeros to the width of the
 // setting "serialdigits", and its suffix. The counter is padded in its global and its setting, and
 // moved past IDs that the table already holds.
-QString nextgeneratedid(RecordKind kind);
+platform::Result<QString> nextgeneratedid(RecordKind kind);
 // Advances the counter of "item", "user" or "loc" by one, in its global and its setting.
 void serialinc(QStringView counterWord);
 
 // Adding the record on the page of a kind as a new row: refused (home page) for an ID that exists or
-// is blank; the insert and the writing of the page are one transaction. True once the row is there.
-bool dbaddrecord(QStringView table);
-// Saving the record on the page of a kind over its row; an ID that no row has asks whether to add
-// a new record, and the ID of another existing record asks before it is overwritten. False when a
-// write was refused or failed; true once written, or when the operator chose not to write.
-bool dbupdate(QStringView table);
+// is blank; the insert and the writing of the page are one transaction. Success once the row is there.
+platform::Status dbaddrecord(QStringView table);
+// The questions of a save, each answered by the caller.
+struct SaveDecisions {
+    // An ID that no row has: "Are you sure you wish to add a new record".
+    platform::Decide addNew;
+    // The ID of another existing record: "Another record has the ID ... overwrite it with this one".
+    platform::Decide overwrite;
+};
+// Saving the record on the page of a kind over its row. A failure when a write was refused or
+// failed; success once written, or when the caller chose not to write.
+platform::Status dbupdate(QStringView table, const SaveDecisions& decisions);
 // Deletes a record, its picture and, with withhistory 1, its rows in the log database; then shows
 // the record before it, or the home page when none is left.
-void dbdelete(const QString& id, QStringView table, int withhistory);
-// The number of rows of a record table; 0 when it cannot be counted.
-int dbcount(QStringView table);
+platform::Status dbdelete(const QString& id, QStringView table, int withhistory);
+// The number of rows of a record table.
+platform::Result<int> dbcount(QStringView table);
 
-// The search box's search of a table: one hit opens it, several fill the record list, none says so.
-void dbsearch(QStringView table);
+// The search box's search of a table: one hit opens it, several fill the record list, none is the
+// failure "Unable to find ...".
+platform::Status dbsearch(QStringView table);
 // The search of a query kind (0 items, 1 users, 2 locations) for the text and find mode of the main
 // window's search box.
 SearchQuery buildquery(int kind);
@@ -60,17 +70,17 @@ enum class ExistenceCheck : int {
     Update = 1,  // silent: the save's check
     Silent = 2,  // silent: statements from the scripting interface and the IP share
 };
-// Whether the table holds a row with that ID (compared by the back end's equality, the ID unchanged).
-bool recordalreadyexists(QStringView table, const QString& id, ExistenceCheck mode);
+// Whether the table holds a row with that ID (compared by the back end's equality, the ID unchanged);
+// a query that cannot be run answers no, with why. The duplicate message of ExistenceCheck::Report
+// comes with a yes.
+databaseutils::Presence recordalreadyexists(QStringView table, const QString& id, ExistenceCheck mode);
 
 // Blanks a record page: 4 the item page, 6 the user page, 5 the location page; any other code nothing.
 void clearscreen(int code);
 // Saves the item on screen, then adds it again under the next generated item ID as a new item in
 // stock, not out, at no location.
-void cloneitemonscreen();
+platform::Status cloneitemonscreen();
 
-// Asks the operator; true only for "Yes".
-bool yesnobox(const QString& question);
 // Shows the text in the busy window and keeps it open until its user closes it.
 void showmessage(const QString& text);
 

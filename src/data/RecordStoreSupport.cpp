@@ -6,7 +6,6 @@
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/RecordSet.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 #include "prefs/SettingsFile.h"
 
@@ -128,13 +127,6 @@ QString paddedCounter(const QString& counter, int width) {
 void storeCounter(const RecordKindRow& kind, const QString& counter) {
     *kind.body = counter;
     init::prefsdictionary.setValue(kind.counterKey, counter);
-}
-
-void saveSettings() {
-    if (const platform::Status saved = init::saveprefs(); !saved) {
-        platform::responder().message(
-            platform::withCause(QStringLiteral("The settings could not be saved."), saved.reason()));
-    }
 }
 
 Stamps stampsOf(const QDateTime& moment) {

@@ -3,6 +3,7 @@
 #include "data/Connections.h"
 #include "data/RecordKinds.h"
 #include "data/RecordScreen.h"
+#include "platform/Result.h"
 
 #include <QDateTime>
 #include <QString>
@@ -48,9 +49,6 @@ int serialWidth();
 QString paddedCounter(const QString& counter, int width);
 // Stores a kind's counter in its global and its setting.
 void storeCounter(const RecordKindRow& kind, const QString& counter);
-
-// Writes the settings file; a failure is shown with its cause.
-void saveSettings();
 
 // The moment's stamps as the record columns keep them.
 struct Stamps {

@@ -7,8 +7,8 @@
 #include "data/RecordStoreSupport.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
+#include "prefs/SettingsFile.h"
 
 #include <QStringList>
 
@@ -67,14 +67,12 @@ Assignments compose(const RecordScreen& screen, const RecordKindRow& kind, const
     return out;
 }
 
-platform::Status update(platform::Database& db, const RecordKindRow& kind, Assignments assignments, const QString& id,
-                        bool showRefusal) {
+platform::Status update(platform::Database& db, const RecordKindRow& kind, Assignments assignments, const QString& id) {
     const QString statement = QStringLiteral("update ") + kind.table + QStringLiteral(" set ") +
                               assignments.columns.join(QStringLiteral(", ")) + QStringLiteral(" where ") + kind.key() +
                               QStringLiteral(" = ?");
     assignments.values.append(detail::bound(id));
-    return showRefusal ? databaseutils::datasqlexecute(db, statement, assignments.values)
-                       : databaseutils::datasqlrun(db, statement, assignments.values);
+    return databaseutils::datasqlexecute(db, statement, assignments.values);
 }
 
 // The insert of the key and the writing of the page, in one transaction: an insert that fails
@@ -83,11 +81,11 @@ platform::Status insertRow(platform::Database& db, const RecordKindRow& kind, co
                            Assignments assignments) {
     if (!db.transaction()) return platform::Status::failure(db.errorMessage());
     platform::Status done =
-        databaseutils::datasqlrun(db,
-                                  QStringLiteral("insert into ") + kind.table + QStringLiteral(" (") + kind.key() +
-                                      QStringLiteral(") values (?)"),
-                                  {detail::bound(id)});
-    if (done) done = update(db, kind, std::move(assignments), id, false);
+        databaseutils::datasqlexecute(db,
+                                      QStringLiteral("insert into ") + kind.table + QStringLiteral(" (") + kind.key() +
+                                          QStringLiteral(") values (?)"),
+                                      {detail::bound(id)});
+    if (done) done = update(db, kind, std::move(assignments), id);
     if (done && !db.commit()) done = platform::Status::failure(db.errorMessage());
     if (!done) {
         const bool duplicate = db.errorIsDuplicateKey();
@@ -103,72 +101,70 @@ platform::Status insertRow(platform::Database& db, const RecordKindRow& kind, co
 
 }  // namespace
 
-bool dbaddrecord(QStringView table) {
+platform::Status dbaddrecord(QStringView table) {
     RecordScreen* screen = recordScreen();
     const RecordKindRow* kind = recordKind(table);
-    if (screen == nullptr || kind == nullptr) return false;
+    if (screen == nullptr || kind == nullptr) return platform::Status::failure(QString());
     const QString id = detail::fieldText(*screen, *kind, 0);
-    if (recordalreadyexists(kind->table, id, ExistenceCheck::Report) || id.trimmed().isEmpty()) {
+    const databaseutils::Presence taken = recordalreadyexists(kind->table, id, ExistenceCheck::Report);
+    if (taken || id.trimmed().isEmpty()) {
         screen->setPage(init::mainscreen);
-        detail::saveSettings();
-        return false;
+        return platform::Status::failure(platform::Code::Refused, QString()).after(taken.notes).note(init::saveprefs());
     }
     *kind->currentId = id;
     OpenDatabase db(*kind->database);
-    if (!db) {
-        detail::saveSettings();
-        return false;
-    }
+    if (!db) return db.status().after(taken.notes).note(init::saveprefs());
     const detail::Stamps stamps = detail::stampsOf(platform::now());
     const bool generated = platform::sameText(id, *kind->prefix + *kind->body + *kind->suffix);
-    const platform::Status added = insertRow(*db, *kind, id, compose(*screen, *kind, kind->added, stamps));
-    if (!added) {
-        platform::responder().message(added.reason());
-    } else {
+    platform::Status added = insertRow(*db, *kind, id, compose(*screen, *kind, kind->added, stamps)).after(taken.notes);
+    if (added) {
         // Counted only once it is there; its generated ID is used up.
         ++*kind->count;
         if (generated) serialinc(kind->counterWord);
         // A new record's row always gets the page's picture, or loses one left under its ID.
-        pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString());
+        added.note(pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString()));
         kind->picture->markStored();
     }
     db.close();
-    detail::saveSettings();
-    return added.ok();
+    return added.note(init::saveprefs());
 }
 
-bool dbupdate(QStringView table) {
+platform::Status dbupdate(QStringView table, const SaveDecisions& decisions) {
     RecordScreen* screen = recordScreen();
     const RecordKindRow* kind = recordKind(table);
-    if (screen == nullptr || kind == nullptr) return false;
+    if (screen == nullptr || kind == nullptr) return platform::Status::failure(QString());
     const QString id = detail::fieldText(*screen, *kind, 0);
-    if (!recordalreadyexists(kind->table, id, ExistenceCheck::Update)) {
+    const databaseutils::Presence existing = recordalreadyexists(kind->table, id, ExistenceCheck::Update);
+    if (!existing) {
         // A No leaves the record out on purpose: nothing is pending any more.
-        return !yesnobox(QStringLiteral("Are you sure you wish to add a new record")) || dbaddrecord(kind->table);
+        if (!decisions.addNew(
+                {.text = QStringLiteral("Are you sure you wish to add a new record"), .before = existing.notes})) {
+            return platform::Status::success();
+        }
+        return dbaddrecord(kind->table);
     }
     if (id.trimmed().isEmpty()) {
         *kind->currentId = id;
-        platform::responder().message(QStringLiteral("You cannot enter empty id numbers"));
-        return false;
+        return platform::Status::failure(platform::Code::Invalid, QStringLiteral("You cannot enter empty id numbers"));
     }
     // The ID field now names another record than the one shown: its row would be overwritten.
     if (!platform::sameText(id, *kind->currentId) &&
-        !yesnobox(QStringLiteral("Another record has the ID ") + id +
-                  QStringLiteral(". Are you sure you wish to overwrite it with this one"))) {
-        return true;
+        !decisions.overwrite({.text = QStringLiteral("Another record has the ID ") + id +
+                                      QStringLiteral(". Are you sure you wish to overwrite it with this one")})) {
+        return platform::Status::success();
     }
     *kind->currentId = id;
     const detail::Stamps stamps = detail::stampsOf(platform::now());
     OpenDatabase db(*kind->database);
-    if (!db) return false;
-    // A refusal is shown by the gateway.
-    if (!update(*db, *kind, compose(*screen, *kind, kind->saved, stamps), id, true)) return false;
+    if (!db) return db.status();
+    platform::Status saved = update(*db, *kind, compose(*screen, *kind, kind->saved, stamps), id);
+    if (!saved) return saved;
     // The stored picture changes only with the page's: one that could not be read back stays.
     if (kind->picture->changed()) {
-        pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString());
+        saved.note(pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString()));
         kind->picture->markStored();
     }
-    return true;
+    return saved;
 }
 
 }  // namespace ambrel::datastore

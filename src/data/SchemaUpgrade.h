@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/Result.h"
 
 #include <QString>
 
@@ -10,10 +11,10 @@ namespace ambrel::databaseutils {
 // Creates the table of the key ("items", "users", "locations", "log", "curlist", "loclist",
 // "reservelist", "depositlist", "complist") in the named database when it is missing, and adds
 // the columns that a table of an earlier version lacks. "items", "users" and "locations" also
-// look after their picture table, "log" after "transdata". A failing statement shows its message
-// and the next one runs; nothing is retried or undone.
-void dbcreatetablesB(const QString& database, const QString& key);
+// look after their picture table, "log" after "transdata". A failing statement's message is kept
+// and the next one runs; nothing is retried or undone. The messages come back with a success.
+platform::Status dbcreatetablesB(const QString& database, const QString& key);
 // Creates the picture table of the items (kind 0), users (1) or locations (2) on an open database.
-void createpicturetable(platform::Database& db, int kind);
+platform::Status createpicturetable(platform::Database& db, int kind);
 
 }  // namespace ambrel::databaseutils

@@ -31,9 +31,11 @@ private:
 // The program's client: the one socket that every database shares.
 class SocketServerClient final : public ServerClient {
 public:
-    std::shared_ptr<platform::Database> open(const QString& host, const QString& databaseName, const QString& userName,
-                                             const QString& password) override {
-        if (!TcpServerClient::shared().open({.host = host, .databaseName = databaseName})) return nullptr;
+    platform::Result<std::shared_ptr<platform::Database>> open(const QString& host, const QString& databaseName,
+                                                               const QString& userName,
+                                                               const QString& password) override {
+        const platform::Status reached = TcpServerClient::shared().open({.host = host, .databaseName = databaseName});
+        if (!reached) return reached;
         return std::make_shared<ServerHandle>(host, databaseName, userName, password);
     }
     platform::Result<std::unique_ptr<platform::RecordSet>> query(const ServerHandle& handle,

@@ -19,10 +19,10 @@ class ServerClient {
 public:
     virtual ~ServerClient();
 
-    // A ServerHandle for the database, or nullptr after the client has shown why it could not
-    // reach the server.
-    virtual std::shared_ptr<platform::Database> open(const QString& host, const QString& databaseName,
-                                                     const QString& userName, const QString& password) = 0;
+    // A ServerHandle for the database, or why the client could not reach the server.
+    virtual platform::Result<std::shared_ptr<platform::Database>> open(const QString& host, const QString& databaseName,
+                                                                       const QString& userName,
+                                                                       const QString& password) = 0;
     // A query's answer, or why there is none (refused, no answer in time). The statement is
     // complete text. Nothing is shown.
     virtual platform::Result<std::unique_ptr<platform::RecordSet>> query(const ServerHandle& handle,

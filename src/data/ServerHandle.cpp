@@ -65,7 +65,7 @@ std::unique_ptr<platform::RecordSet> ServerHandle::select(const QString& stateme
         setError(rows.reason(), 0);
         return nullptr;
     }
-    return std::move(rows).value();
+    return rows.take();
 }
 
 bool ServerHandle::execute(const QString& statement, const QVariantList& values) {

@@ -5,7 +5,6 @@
 #include "data/SchemaUpgrade.h"
 #include "data/SqlDialect.h"
 #include "platform/Application.h"
-#include "platform/Responder.h"
 
 #include <QStringList>
 
@@ -29,47 +28,50 @@ QList<DatabaseRole> databaseRoles() {
               QStringLiteral("reservelist"), QStringLiteral("depositlist"), QStringLiteral("pendingitems")}}};
 }
 
-bool setUpDatabases() {
+platform::Status setUpDatabases() {
+    platform::Status notes = platform::Status::success();
     const SqlDialect* dialect = SqlDialect::configured();
-    if (dialect != nullptr && dialect->sharedConnection) openODBCdb();
+    if (dialect != nullptr && dialect->sharedConnection) notes.note(openODBCdb());
     if (init::initialsetup == init::SetupState::CreateDatabases) {
         for (const DatabaseRole& role : databaseRoles()) {
             const QString& name = *role.name;
-            if (!dbdatabaseexists(name)) {
-                createnewdb(name);
-                if (!dbdatabaseexists(name)) {
-                    platform::responder().message(QStringLiteral("Could not create ") + role.word +
-                                                  QStringLiteral(" database table"));
-                    platform::quit(0);
+            if (const Presence there = dbdatabaseexists(name); !there) {
+                notes.note(there.notes).note(createnewdb(name));
+                if (const Presence made = dbdatabaseexists(name); !made) {
+                    notes.note(made.notes);
+                    platform::quit(0, platform::Status::failure(QStringLiteral("Could not create ") + role.word +
+                                                                QStringLiteral(" database table"))
+                                          .after(notes));
                 }
             }
-            for (const QString& key : role.tableKeys) dbcreatetablesB(name, key);
+            for (const QString& key : role.tableKeys) notes.note(dbcreatetablesB(name, key));
         }
     }
     if (dialect != nullptr && !dialect->fileBased) {
         for (const QString* name : {&init::itemsbase, &init::userbase, &init::logbase, &init::locbase}) {
-            if (!dbdatabaseexists(*name)) {
-                platform::responder().message(
-                    QStringLiteral("One or more of the databases cannot be reached, please check database settings in "
-                                   "preferences and try again"));
-                return false;
+            if (const Presence there = dbdatabaseexists(*name); !there) {
+                return platform::Status::failure(
+                           platform::Code::Unavailable,
+                           QStringLiteral("One or more of the databases cannot be reached, please check database "
+                                          "settings in preferences and try again"))
+                    .after(notes.note(there.notes));
             }
         }
     }
-    return true;
+    return notes;
 }
 
 }  // namespace
 
-bool initialisedatabasesA() {
+platform::Status initialisedatabasesA() {
     try {
         return setUpDatabases();
     } catch (...) {
         const QString cause = platform::currentFailure();
-        platform::responder().message(platform::withCause(
-            QStringLiteral("Unable to connect to databases, quitting Ambrel, please check settings and try again"),
-            cause));
-        platform::quit(0);
+        platform::quit(0, platform::Status::failure(platform::withCause(
+                              QStringLiteral("Unable to connect to databases, quitting Ambrel, please check settings "
+                                             "and try again"),
+                              cause)));
     }
 }
 

@@ -15,7 +15,10 @@ Connection openMySql(const QString& name) {
 Connection mySqlServer() {
     return openMYSQLDatabase(datastore::host, QString(), datastore::dbusername, datastore::dbpassword);
 }
-Connection sharedOdbc(const QString&) { return datastore::dbg1; }
+Connection sharedOdbc(const QString&) {
+    if (!datastore::dbg1) return platform::Status::failure(platform::Code::Unavailable, QString());
+    return datastore::dbg1;
+}
 // This data source is named by the host setting, not by the shared connection's.
 Connection odbcServer() {
     return openodbcdatabaseI(datastore::host, QString(), datastore::dbusername, datastore::dbpassword);

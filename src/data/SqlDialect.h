@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Databaseutils.h"
+#include "data/Connections.h"
 #include "platform/Database.h"
 #include "platform/SqlDatabase.h"
 
@@ -41,13 +42,13 @@ struct SqlDialect {
     bool sharedConnection = false;
     // A connection given back is kept open for the next open of its database (ConnectionPool.h).
     bool reusable = false;
-    // The connection of a database name; nullptr after the open has said why. A file-based open
-    // that fails ends the program.
-    std::shared_ptr<platform::Database> (*open)(const QString& name) = nullptr;
+    // The connection of a database name, or why there is none. A file-based open that fails ends
+    // the program.
+    Connection (*open)(const QString& name) = nullptr;
     // A log-on to the server alone, on which "create database" makes a new database; nullptr
     // where databases are not made by this program.
-    std::shared_ptr<platform::Database> (*serverLogOn)() = nullptr;
-    // Shown outside start-up when a database cannot be opened; empty where the open shows its own.
+    Connection (*serverLogOn)() = nullptr;
+    // Told outside start-up when a database cannot be opened; empty where the opener's words do.
     QString noAccess;
 
     // "alter table T add C type" in place of the standard "alter table T add column C type NULL".

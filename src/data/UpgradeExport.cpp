@@ -8,7 +8,6 @@
 #include "data/UpgradeRun.h"
 #include "platform/Application.h"
 #include "platform/AtomicWriter.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 #include <QStringList>
@@ -161,7 +160,10 @@ DatabaseTally exportOne(const QString& name, const QList<DumpRole>& roles, const
     if (SqlDialect::current().fileBased && !dbdatabaseexists(name))
         return tally.stopped(QStringLiteral("the database does not exist"));
     const Connection db = dbopen(name);
-    if (!db) return tally.stopped(QStringLiteral("the database could not be opened"));
+    if (!db) {
+        tally.messages.note(db.status());
+        return tally.stopped(QStringLiteral("the database could not be opened"));
+    }
 
     platform::AtomicWriter file(dumpFile(name));
     if (const platform::Status opened = file.open(); !opened) {
@@ -190,14 +192,17 @@ DatabaseTally exportOne(const QString& name, const QList<DumpRole>& roles, const
 
 }  // namespace
 
-void exportforimport(const ExportOptions& options) {
-    const auto tallies = runUpgradeCommand(
-        [&options](const DumpDatabase& database) { return exportOne(database.name, database.roles, options); });
-    if (tallies) platform::responder().message(exportSummary(*tallies));
+platform::Status exportforimport(const ExportOptions& options) {
+    return runUpgradeCommand(
+        [&options](const DumpDatabase& database) { return exportOne(database.name, database.roles, options); },
+        &exportSummary);
 }
 
 DatabaseTally exportdatabase(const QString& name, const ExportOptions& options) {
-    if (!madeExportsFolder()) return DatabaseTally{.database = name}.stopped(QStringLiteral("no folder Exports"));
+    if (const platform::Result<QString> folder = madeExportsFolder(); !folder) {
+        DatabaseTally tally{.database = name, .messages = folder.status()};
+        return tally.stopped(QStringLiteral("no folder Exports"));
+    }
     return exportOne(name, rolesOf(name), options);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/UpgradeReport.h"
+#include "platform/Result.h"
 
 #include <QString>
 
@@ -17,11 +18,12 @@ struct ExportOptions {
 };
 
 // The settings window's "Export Databases For Upgrade": backs up the four databases, writes their
-// dump files and tells the operator how many rows of each table were written, or why it stopped.
-void exportforimport(const ExportOptions& options = {});
+// dump files and tells the operator how many rows of each table were written, or why it stopped
+// (the last message of the outcome).
+platform::Status exportforimport(const ExportOptions& options = {});
 
 // Writes the dump file of one database. The file is replaced only when it was written whole; an
-// earlier one stays otherwise. Shows nothing but what opening the database shows.
+// earlier one stays otherwise. Its messages are those of opening the database.
 DatabaseTally exportdatabase(const QString& name, const ExportOptions& options = {});
 
 // A valid ISBN-10 (nine digits and a check digit, "X" for 10, that its weighted sum proves) as its

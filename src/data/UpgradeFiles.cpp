@@ -5,7 +5,6 @@
 #include "data/UpgradeDumpFormat.h"
 #include "platform/Application.h"
 #include "platform/AtomicWriter.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 #include <QCryptographicHash>
@@ -163,13 +162,11 @@ bool priceColumn(const QString& table, const QString& column) {
 
 QString exportsFolder() { return platform::appPath(u"Exports"); }
 
-std::optional<QString> madeExportsFolder() {
+platform::Result<QString> madeExportsFolder() {
     const QString folder = exportsFolder();
     if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
-    if (!QFileInfo(folder).isDir()) {
-        platform::responder().message(QStringLiteral("Cannot create Exports folder"));
-        return std::nullopt;
-    }
+    if (!QFileInfo(folder).isDir())
+        return platform::Result<QString>::failure(QStringLiteral("Cannot create Exports folder"));
     return folder;
 }
 

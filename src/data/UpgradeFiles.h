@@ -47,8 +47,8 @@ bool priceColumn(const QString& table, const QString& column);
 
 // The folder "Exports" in the application folder.
 QString exportsFolder();
-// The folder, made when missing; nothing after "Cannot create Exports folder".
-std::optional<QString> madeExportsFolder();
+// The folder, made when missing; the failure is "Cannot create Exports folder".
+platform::Result<QString> madeExportsFolder();
 // The dump file of a database: its name and ".TXT" in the folder Exports.
 QString dumpFile(const QString& name);
 

@@ -9,7 +9,6 @@
 #include "data/UpgradeFiles.h"
 #include "data/UpgradeRun.h"
 #include "platform/Application.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 #include <QFile>
@@ -245,7 +244,10 @@ DatabaseTally importOne(const QString& name, const QList<DumpRole>& roles) {
         return tally.stopped(QStringLiteral("the database does not exist"));
     }
     const Connection db = dbopen(name);
-    if (!db) return tally.stopped(QStringLiteral("the database could not be opened"));
+    if (!db) {
+        tally.messages.note(db.status());
+        return tally.stopped(QStringLiteral("the database could not be opened"));
+    }
     QFile file(dumpFile(name));
     if (!file.open(QIODevice::ReadOnly)) {
         dbclose(db);
@@ -268,23 +270,22 @@ DatabaseTally importOne(const QString& name, const QList<DumpRole>& roles) {
 
 }  // namespace
 
-void checkforupdate() {
-    if (!QFileInfo(exportsFolder()).isDir()) return;
+platform::Status checkforupdate(const platform::Decide& importIt) {
+    if (!QFileInfo(exportsFolder()).isDir()) return platform::Status::success();
     const QList<DumpDatabase> databases = dumpDatabases();
     const bool waiting = std::any_of(databases.cbegin(), databases.cend(), [](const DumpDatabase& database) {
         return QFileInfo(dumpFile(database.name)).isFile() && !dumpImported(database.name);
     });
-    if (!waiting) return;
-    if (platform::responder().question(
-            QStringLiteral("Some data exists from a previous version, do you want to import it?"))) {
-        importforimport();
+    if (!waiting) return platform::Status::success();
+    if (!importIt({.text = QStringLiteral("Some data exists from a previous version, do you want to import it?")})) {
+        return platform::Status::success();
     }
+    return importforimport();
 }
 
-void importforimport() {
-    const auto tallies =
-        runUpgradeCommand([](const DumpDatabase& database) { return importOne(database.name, database.roles); });
-    if (tallies) platform::responder().message(importSummary(*tallies));
+platform::Status importforimport() {
+    return runUpgradeCommand([](const DumpDatabase& database) { return importOne(database.name, database.roles); },
+                             &importSummary);
 }
 
 DatabaseTally importdatabase(const QString& name) { return importOne(name, rolesOf(name)); }

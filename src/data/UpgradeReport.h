@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QList>
 #include <QString>
 
@@ -25,6 +27,9 @@ struct DatabaseTally {
     Outcome outcome = Outcome::Done;
     QString note;  // why it was passed over or stopped
     QList<TableTally> tables;
+    // What the operator reads of this database before the summary (a database that could not be
+    // opened says why).
+    platform::Status messages = platform::Status::success();
 
     TableTally& table(const QString& name);
     DatabaseTally& passed(const QString& why);

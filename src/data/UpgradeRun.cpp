@@ -21,22 +21,27 @@ UpgradeRun::~UpgradeRun() {
     if (started_) upgradeRunning() = false;
 }
 
-std::optional<QList<DatabaseTally>> runUpgradeCommand(const std::function<DatabaseTally(const DumpDatabase&)>& step) {
+platform::Status runUpgradeCommand(const std::function<DatabaseTally(const DumpDatabase&)>& step,
+                                   QString (*summary)(const QList<DatabaseTally>&)) {
     const UpgradeRun run;
-    if (!run.started()) return std::nullopt;
+    if (!run.started()) return platform::Status::failure(platform::Code::Refused, QString());
     const QList<DumpDatabase> databases = dumpDatabases();
     for (const DumpDatabase& database : databases) {
         // Without its copy a database is not touched: the command stops before its first step.
         if (const platform::Status copied = dbbackup(database.name); !copied) {
             DatabaseTally tally{.database = database.name};
-            return QList<DatabaseTally>{
-                tally.stopped(QStringLiteral("it could not be backed up first: ") + copied.reason())};
+            tally.stopped(QStringLiteral("it could not be backed up first: ") + copied.reason());
+            return platform::Status::success().note(copied).note(summary({tally}));
         }
     }
-    if (!madeExportsFolder()) return std::nullopt;
+    if (const platform::Result<QString> folder = madeExportsFolder(); !folder) return folder.status();
+    platform::Status outcome = platform::Status::success();
     QList<DatabaseTally> tallies;
-    for (const DumpDatabase& database : databases) tallies.append(step(database));
-    return tallies;
+    for (const DumpDatabase& database : databases) {
+        tallies.append(step(database));
+        outcome.note(tallies.last().messages);
+    }
+    return outcome.note(summary(tallies));
 }
 
 }  // namespace ambrel::databaseutils

@@ -6,7 +6,6 @@
 #include <QList>
 
 #include <functional>
-#include <optional>
 
 namespace ambrel::databaseutils {
 
@@ -25,9 +24,10 @@ private:
 };
 
 // The frame of both upgrade commands: unless another one runs, back every database of the set
-// up, make the folder Exports and take each database in turn through the step. Nothing when
-// another command runs or the folder cannot be made. A backup that fails stops the command before
-// any step: the tally of that database says why.
-std::optional<QList<DatabaseTally>> runUpgradeCommand(const std::function<DatabaseTally(const DumpDatabase&)>& step);
+// up, make the folder Exports and take each database in turn through the step; then the summary of
+// the tallies. Nothing when another command runs; the folder's failure when it cannot be made. A
+// backup that fails stops the command before any step: the tally of that database says why.
+platform::Status runUpgradeCommand(const std::function<DatabaseTally(const DumpDatabase&)>& step,
+                                   QString (*summary)(const QList<DatabaseTally>&));
 
 }  // namespace ambrel::databaseutils

@@ -74,11 +74,21 @@ DetailList fill(const ListRecipe& recipe, const QString& itemId, const DateRange
                 rows->moveNext();
             }
             rows->close();
+        } else {
+            list.status = rows.status();
         }
         databaseutils::dbclose(db);
+    } else {
+        list.status = db.status();
     }
     if (list.rows.isEmpty()) list.rows << QStringList(recipe.placeholderCells, QStringLiteral(" "));
     return list;
+}
+
+// The holder line renewed; a holder who cannot be read is told before the list's own failure.
+void renewHolder(DetailList& list, const platform::Result<QString>& holder) {
+    list.holder = holder.valueOr(QString());
+    list.status = list.status.after(holder.status());
 }
 
 const QStringList kBookingCells = {QStringLiteral("date"),     QStringLiteral("time"),   QStringLiteral("userid"),
@@ -87,26 +97,28 @@ const QStringList kBookingCells = {QStringLiteral("date"),     QStringLiteral("t
 
 }  // namespace
 
-QString holderName(const QString& userId) {
-    if (userId.isEmpty()) return {};
-    QString name;
-    if (const databaseutils::Connection db = databaseutils::dbopen(init::userbase)) {
-        if (const auto rows = databaseutils::datasqlselect(
-                *db, QStringLiteral("select * from users where userfield0 = ?"), {userId})) {
-            if (!rows->eof()) {
-                name = text(*rows, QStringLiteral("userfield1")) + u' ' + text(*rows, QStringLiteral("userfield2")) +
-                       u' ' + text(*rows, QStringLiteral("userfield3"));
-            }
-            rows->close();
+platform::Result<QString> holderName(const QString& userId) {
+    if (userId.isEmpty()) return QString();
+    const databaseutils::Connection db = databaseutils::dbopen(init::userbase);
+    if (!db) return db.status();
+    platform::Result<QString> name = QString();
+    if (const auto rows =
+            databaseutils::datasqlselect(*db, QStringLiteral("select * from users where userfield0 = ?"), {userId})) {
+        if (!rows->eof()) {
+            name = text(*rows, QStringLiteral("userfield1")) + u' ' + text(*rows, QStringLiteral("userfield2")) + u' ' +
+                   text(*rows, QStringLiteral("userfield3"));
         }
-        databaseutils::dbclose(db);
+        rows->close();
+    } else {
+        name = rows.status();
     }
+    databaseutils::dbclose(db);
     return name;
 }
 
 DetailList getitemhistory(const QString& itemId, const QString& sortColumn, const DateRange& range,
                           const QString& holderId) {
-    const QString holder = holderName(holderId);
+    const platform::Result<QString> holder = holderName(holderId);
     DetailList list = fill({.headings = QStringLiteral("Date\tTime\tUserID\tName\tStatus\tUnits\tRef"),
                             .table = QStringLiteral("log"),
                             .keyColumn = QStringLiteral("itemid"),
@@ -114,7 +126,7 @@ DetailList getitemhistory(const QString& itemId, const QString& sortColumn, cons
                             .dateRange = true,
                             .orderBy = orderColumn(sortColumn)},
                            itemId, range);
-    list.holder = holder;
+    renewHolder(list, holder);
     return list;
 }
 
@@ -152,14 +164,14 @@ DetailList getcomponentlist(const QString& masterItemId) {
 }
 
 DetailList getreservationlist(const QString& itemId, const QString& holderId) {
-    const QString holder = holderName(holderId);
+    const platform::Result<QString> holder = holderName(holderId);
     DetailList list = fill({.headings = QStringLiteral("Date\tTime\tUserID\tName\t \t \t "),
                             .table = QStringLiteral("reservelist"),
                             .keyColumn = QStringLiteral("itemid"),
                             .cells = {QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("userid"),
                                       QStringLiteral("username")}},
                            itemId, {});
-    list.holder = holder;
+    renewHolder(list, holder);
     return list;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,9 @@ struct DetailList {
     QList<QStringList> rows;  // cells from column 0; one row of single blanks when nothing is listed
     RowRecord rowRecord = RowRecord::User;
     std::optional<QString> holder;  // the holder line's new text, when the list renews it
+    // Why the list or the holder could not be read (the database could not be opened, a query was
+    // refused); the list then holds only its placeholder row.
+    platform::Status status = platform::Status::success();
 };
 
 // The texts of the date boxes; the range applies when both hold more than blanks.
@@ -45,7 +50,7 @@ DetailList getcomponentlist(const QString& masterItemId);
 DetailList getreservationlist(const QString& itemId, const QString& holderId);
 
 // The holder line: title, first name and surname of that user, joined by blanks; empty when the
-// ID is empty or names no user.
-QString holderName(const QString& userId);
+// ID is empty or names no user, or (with why) when the user cannot be read.
+platform::Result<QString> holderName(const QString& userId);
 
 }  // namespace ambrel::databaseentry

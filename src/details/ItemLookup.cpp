@@ -9,7 +9,6 @@
 #include "details/LookupReply.h"
 #include "details/PictureStorage.h"
 #include "platform/Application.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 #include <QUrl>
@@ -58,23 +57,31 @@ private:
 };
 
 // The item's row exists afterwards: a code that no row has gets one holding only its ID.
-bool ensureItemRow(platform::Database& db, const QString& itemId) {
+platform::Status ensureItemRow(platform::Database& db, const QString& itemId) {
     if (auto rows = databaseutils::datasqlselect(
             db, QStringLiteral("select itemfield0 from items where itemfield0 = ?"), {itemId})) {
         const bool found = !rows->eof();
         rows->close();
-        if (found) return true;
+        if (found) return platform::Status::success();
     }
-    return databaseutils::datasqlexecute(db, QStringLiteral("insert into items (itemfield0) values (?)"), {itemId})
-        .ok();
+    return databaseutils::datasqlexecute(db, QStringLiteral("insert into items (itemfield0) values (?)"), {itemId});
+}
+
+// The item's row made when it is missing, in a database of its own.
+platform::Status ensureItemRow(const QString& itemId) {
+    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    if (!db) return db.status();
+    const platform::Status made = ensureItemRow(*db, itemId);
+    databaseutils::dbclose(db);
+    return made;
 }
 
 // The row and the found values go in together, or neither does.
-void writeItemRow(const QString& itemId, const QMap<int, QString>& fields) {
+platform::Status writeItemRow(const QString& itemId, const QMap<int, QString>& fields) {
     const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
-    if (!db) return;
+    if (!db) return db.status();
     const bool inTransaction = db->transaction();
-    bool written = ensureItemRow(*db, itemId);
+    platform::Status written = ensureItemRow(*db, itemId);
     if (written && !fields.isEmpty()) {
         QStringList assignments;
         QVariantList values;
@@ -83,10 +90,8 @@ void writeItemRow(const QString& itemId, const QMap<int, QString>& fields) {
             values << it.value();
         }
         values << itemId;
-        written =
-            databaseutils::datasqlexecute(
-                *db, QStringLiteral("update items set %1 where itemfield0 = ?").arg(assignments.join(u", ")), values)
-                .ok();
+        written = databaseutils::datasqlexecute(
+            *db, QStringLiteral("update items set %1 where itemfield0 = ?").arg(assignments.join(u", ")), values);
     }
     if (inTransaction) {
         if (written) {
@@ -96,14 +101,16 @@ void writeItemRow(const QString& itemId, const QMap<int, QString>& fields) {
         }
     }
     databaseutils::dbclose(db);
+    return written;
 }
 
-void storeCover(const QString& itemId, const QImage& cover) {
-    if (itemId.trimmed().isEmpty() || cover.isNull()) return;
-    if (const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase)) {
-        storeRecordPicture(*db, itemId, cover, RecordKind::Item);
-        databaseutils::dbclose(db);
-    }
+platform::Status storeCover(const QString& itemId, const QImage& cover) {
+    if (itemId.trimmed().isEmpty() || cover.isNull()) return platform::Status::success();
+    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    if (!db) return db.status();
+    const platform::Status stored = storeRecordPicture(*db, itemId, cover, RecordKind::Item);
+    databaseutils::dbclose(db);
+    return stored;
 }
 
 }  // namespace
@@ -115,49 +122,49 @@ QString lookupAddress(const QString& code, bool usdollars) {
 
 namespace {
 
-// Writes what the reply gives, on screen or into the item's row; false when it names no item.
-bool applyReply(const QString& reply, int batch) {
+// Writes what the reply gives, on screen or into the item's row: Found, or NotFound when it names
+// no item.
+LookupResult applyReply(const QString& reply, int batch) {
     const QMap<int, QString> fields = replyFields(reply);
     writeReplyLog(reply);
     if (fields.isEmpty()) {
+        LookupResult missing{.outcome = LookupOutcome::NotFound};
         // The page keeps its changed mark, whatever it was.
         if (onscreen == LookupMode::Screen) {
-            platform::responder().message(kNoItem);
+            missing.status = platform::Status::failure(platform::Code::NotFound, kNoItem);
         } else if (batch == 0) {
-            if (const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase)) {
-                std::ignore = ensureItemRow(*db, oifield);
-                databaseutils::dbclose(db);
-            }
+            missing.status.note(ensureItemRow(oifield));
         } else {
             unfounditems += oifield + u'\r';
         }
-        return false;
+        return missing;
     }
+    LookupResult found{.outcome = LookupOutcome::Found};
     if (onscreen == LookupMode::Screen) {
         if (LookupScreen* screen = lookupScreen()) {
             for (auto it = fields.cbegin(); it != fields.cend(); ++it) screen->setItemField(it.key(), it.value());
             screen->markChanged();
         }
     } else {
-        writeItemRow(oifield, fields);
+        found.status.note(writeItemRow(oifield, fields));
     }
-    return true;
+    return found;
 }
 
 }  // namespace
 
 int getnewfields(const QString& reply, int batch) {
+    // What could not be written stays unwritten: the reply is all there is to go on.
     std::ignore = applyReply(reply, batch);
     return -1;
 }
 
-LookupOutcome ilookup(const QString& /*first*/, const QString& /*code*/, int batch) {
-    if (requestRunning) {
-        platform::responder().message(kStillWaiting);
-        return LookupOutcome::Refused;
-    }
+LookupResult ilookup(const QString& /*first*/, const QString& /*code*/, int batch) {
+    const LookupResult waiting{.outcome = LookupOutcome::Refused,
+                               .status = platform::Status::failure(platform::Code::Refused, kStillWaiting)};
+    if (requestRunning) return waiting;
     LookupClient* client = lookupClient();
-    if (client == nullptr) return LookupOutcome::NoConnection;
+    if (client == nullptr) return {};
     const RunningRequest running;
 
     oifield = ifield;
@@ -177,30 +184,29 @@ LookupOutcome ilookup(const QString& /*first*/, const QString& /*code*/, int bat
     const LookupClient::Answer answer = client->getPage(address, timeoutSeconds());
     switch (answer.outcome) {
         case LookupClient::Outcome::Busy:
-            platform::responder().message(kStillWaiting);
-            return LookupOutcome::Refused;
+            return waiting;
         case LookupClient::Outcome::Failed:
             // The client's error handler has said so already: one message for one failure.
-            return LookupOutcome::NoConnection;
+            return {.outcome = LookupOutcome::NoConnection,
+                    .status = platform::Status::failure(platform::Code::Unavailable, kNoConnection).asShown()};
         case LookupClient::Outcome::NoAnswer:
         case LookupClient::Outcome::Page:
             break;
     }
     if (answer.page.isEmpty()) {
-        platform::responder().message(kNoConnection);
-        return LookupOutcome::NoConnection;
+        return {.outcome = LookupOutcome::NoConnection,
+                .status = platform::Status::failure(platform::Code::Unavailable, kNoConnection)};
     }
     if (platform::containsText(answer.page, u"<ErrorMsg>Invalid Asin")) {
-        if (batch == 0) {
-            platform::responder().message(kUnknownCode);
-        } else {
-            // Under the code the caller gave, as the item's row is.
-            unfounditems += oifield + u'\r';
-        }
-        return LookupOutcome::NotFound;
+        // A batch lists it under the code the caller gave, as the item's row is.
+        if (batch != 0) unfounditems += oifield + u'\r';
+        return {.outcome = LookupOutcome::NotFound,
+                .status = batch == 0 ? platform::Status::failure(platform::Code::NotFound, kUnknownCode)
+                                     : platform::Status::success()};
     }
 
-    if (!applyReply(answer.page, batch)) return LookupOutcome::NotFound;
+    LookupResult result = applyReply(answer.page, batch);
+    if (result.outcome != LookupOutcome::Found) return result;
 
     // Stored under the item's ID, which need not be the code looked up; only the item on screen
     // changes the picture the page shows.
@@ -210,49 +216,56 @@ LookupOutcome ilookup(const QString& /*first*/, const QString& /*code*/, int bat
         // A reply without a cover leaves the item's picture as it is.
         if (screen != nullptr && !cover.isNull()) {
             screen->showPicture(cover);
-            storeCover(screen->itemId(), cover);
+            result.status.note(storeCover(screen->itemId(), cover));
         }
     } else {
-        storeCover(oifield, cover);
+        result.status.note(storeCover(oifield, cover));
     }
-    return LookupOutcome::Found;
+    return result;
 }
 
-LookupOutcome lookUpItemOnScreen(const QString& code) {
-    if (!init::checkEditRight()) return LookupOutcome::Refused;
+LookupResult lookUpItemOnScreen(const QString& code) {
+    if (const platform::Status allowed = init::editRight(); !allowed) {
+        return {.outcome = LookupOutcome::Refused, .status = allowed};
+    }
     ifield = code;
     onscreen = LookupMode::Screen;
     return ilookup(QString(), code, 0);
 }
 
-LookupBatch::LookupBatch(int batchFlag) : batchFlag_(batchFlag) {}
+LookupBatch::LookupBatch(int batchFlag, platform::Decide goOnWithoutLookups)
+    : batchFlag_(batchFlag), goOnWithoutLookups_(std::move(goOnWithoutLookups)) {}
 
-bool LookupBatch::lookup(const QString& code) {
-    if (!lookupsOn_) return true;
+platform::Status LookupBatch::lookup(const QString& code) {
+    if (!lookupsOn_) return platform::Status::success();
     ifield = code;
     onscreen = LookupMode::Batch;
-    const LookupOutcome outcome = ilookup(QString(), code, batchFlag_);
+    const LookupResult looked = ilookup(QString(), code, batchFlag_);
     onscreen = LookupMode::Screen;
-    if (outcome != LookupOutcome::NoConnection) return true;
-    if (platform::responder().question(QStringLiteral("The internet lookup has no connection. Go on without "
-                                                      "looking up the remaining items?"))) {
+    if (looked.outcome != LookupOutcome::NoConnection) return platform::Status::success().note(looked.status);
+    if (goOnWithoutLookups_({.text = QStringLiteral("The internet lookup has no connection. Go on without looking up "
+                                                    "the remaining items?"),
+                             .before = looked.status})) {
         lookupsOn_ = false;
-        return true;
+        return platform::Status::success();
     }
-    return false;
+    return platform::Status::failure(platform::Code::Declined, QString());
 }
 
-void ilookupallnew() {
-    if (!init::checkEditRight()) return;
+platform::Status ilookupallnew() {
+    if (const platform::Status allowed = init::editRight(); !allowed) return allowed;
     databaseutils::BusyMessage& busy = databaseutils::busyMessage();
     busy.show(QStringLiteral("Lookup In Progress..."));
     const ShownBusyWindow shown(true);
 
     QStringList candidates;
+    platform::Status outcome = platform::Status::success();
     if (const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase)) {
         // No outside value in it: run as it stands.
-        if (auto rows = databaseutils::datasqlselect(
-                *db, QStringLiteral("select * from items where itemfield7 <> 'IN' and itemfield7<> 'OUT'"))) {
+        auto rows = databaseutils::datasqlselect(
+            *db, QStringLiteral("select * from items where itemfield7 <> 'IN' and itemfield7<> 'OUT'"));
+        if (!rows) outcome = rows.status();
+        if (rows) {
             while (!rows->eof()) {
                 const auto code = databaseutils::getfield(rows.get(), u"itemfield0");
                 const auto description = databaseutils::getfield(rows.get(), u"itemfield1");
@@ -267,27 +280,28 @@ void ilookupallnew() {
             rows->close();
         }
         databaseutils::dbclose(db);
+    } else {
+        outcome = db.status();
     }
 
     const auto count = candidates.size();
     for (qsizetype i = 0; i < count; ++i) {
         ifield = candidates.at(i);
         onscreen = LookupMode::AllNew;
-        const LookupOutcome outcome = ilookup(QString(), candidates.at(i), 1);
+        const LookupResult looked = ilookup(QString(), candidates.at(i), 1);
         onscreen = LookupMode::Screen;
+        outcome.note(looked.status);
         // Without a connection every further lookup would fail the same way.
-        if (outcome == LookupOutcome::NoConnection) break;
+        if (looked.outcome == LookupOutcome::NoConnection) break;
         busy.setText(QStringLiteral("Lookup In Progress, item %1 of %2").arg(i + 1).arg(count));
     }
+    return outcome;
 }
 
-void checkinternetconnection() {
-    if (requestRunning) {
-        platform::responder().message(kStillWaiting);
-        return;
-    }
+platform::Status checkinternetconnection() {
+    if (requestRunning) return platform::Status::failure(platform::Code::Refused, kStillWaiting);
     LookupClient* client = lookupClient();
-    if (client == nullptr) return;
+    if (client == nullptr) return platform::Status::success();
     const RunningRequest running;
     databaseutils::busyMessage().show(QStringLiteral("Checking Internet Connection..."));
     const ShownBusyWindow busy(true);
@@ -297,27 +311,26 @@ void checkinternetconnection() {
         lookupservice + QStringLiteral("/ama.php?it=") + kTestBook + QStringLiteral("&la=co.uk"), timeoutSeconds());
     switch (answer.outcome) {
         case LookupClient::Outcome::Busy:
-            platform::responder().message(kStillWaiting);
-            return;
+            return platform::Status::failure(platform::Code::Refused, kStillWaiting);
         case LookupClient::Outcome::Failed:
-            return;
+            // The client's error handler has said so already.
+            return platform::Status::failure(platform::Code::Unavailable, kNoConnection).asShown();
         case LookupClient::Outcome::NoAnswer:
         case LookupClient::Outcome::Page:
             break;
     }
-    if (answer.page.isEmpty()) {
-        platform::responder().message(
-            QStringLiteral("There is a problem with your internet connection from Ambrel. Check Ambrel is allowed to "
-                           "connect to the internet in your firewall and proxy settings. Or try alternate connection "
-                           "method checkbox"));
-    } else if (platform::containsText(answer.page, u"Making Money")) {
-        platform::responder().message(QStringLiteral("Your connection is working"));
-    } else {
-        platform::responder().message(
-            QStringLiteral("There is a problem with your internet connect from Ambrel. Check Ambrel is allowed to "
-                           "connect to the internet in your firewall and proxy settings. Or try alternate connection "
-                           "method checkbox"));
+    // No answer and a wrong one are told alike, but for one word.
+    const auto problem = [](platform::Code code, const QString& connection) {
+        return platform::Status::failure(
+            code, QStringLiteral("There is a problem with your internet ") + connection +
+                      QStringLiteral(" from Ambrel. Check Ambrel is allowed to connect to the internet in your "
+                                     "firewall and proxy settings. Or try alternate connection method checkbox"));
+    };
+    if (answer.page.isEmpty()) return problem(platform::Code::Unavailable, QStringLiteral("connection"));
+    if (platform::containsText(answer.page, u"Making Money")) {
+        return platform::Status::success().note(QStringLiteral("Your connection is working"));
     }
+    return problem(platform::Code::Failed, QStringLiteral("connect"));
 }
 
 }  // namespace ambrel::datastore

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Datastore.h"
+#include "platform/Result.h"
 
 #include <QString>
 
@@ -14,8 +15,16 @@ namespace ambrel::datastore {
 enum class LookupOutcome {
     Found,         // details written (a reply that names no item counts as not found)
     NotFound,      // the service does not know the code, or names no item for it
-    NoConnection,  // no answer, or no connection: the operator has been told
-    Refused,       // another lookup was still waiting
+    NoConnection,  // no answer, or no connection
+    Refused,       // another lookup was still waiting, or the operator may not change records
+};
+
+// How one lookup ended, and what the operator is to read of it: the refusal, the missing
+// connection (already shown when the client's own error handler told it), a code the service does
+// not know, a row or a picture that could not be written.
+struct LookupResult {
+    LookupOutcome outcome = LookupOutcome::NoConnection;
+    platform::Status status = platform::Status::success();
 };
 
 // The request's address: the service, "/ama.php?it=" with the code percent-encoded, and "&la="
@@ -23,37 +32,40 @@ enum class LookupOutcome {
 QString lookupAddress(const QString& code, bool usdollars);
 
 // Looks up datastore::ifield. The two texts are not read (the code comes from ifield); batch 0
-// tells the operator of a code the service does not know, any other value lists it in
-// datastore::unfounditems.
-LookupOutcome ilookup(const QString& first, const QString& code, int batch);
+// tells of a code the service does not know, any other value lists it in datastore::unfounditems.
+LookupResult ilookup(const QString& first, const QString& code, int batch);
 
 // The operator's lookup of a code for the item on screen (the item page, the Search menu): sets the
-// lookup state and looks the code up, telling the operator of a code the service does not know.
-// Refused, like every command that writes, without the edit right: the found cover is stored at once.
-LookupOutcome lookUpItemOnScreen(const QString& code);
+// lookup state and looks the code up, telling of a code the service does not know. Refused, like
+// every command that writes, without the edit right: the found cover is stored at once.
+LookupResult lookUpItemOnScreen(const QString& code);
 
 // Takes a reply apart and writes the item's fields, on screen or into its row; -1 always.
 int getnewfields(const QString& reply, int batch);
 
 // Looks up every item that has only its code: neither in nor out, no description, an ID of 13, 12
-// or 10 characters. Stops at the first lookup that finds no connection. Needs the edit right.
-void ilookupallnew();
+// or 10 characters. Stops at the first lookup that finds no connection. Needs the edit right. The
+// lookups' messages come back in order.
+platform::Status ilookupallnew();
 
-// Asks the service about a fixed book and tells the operator whether the answer names it.
-void checkinternetconnection();
+// Asks the service about a fixed book; the outcome tells whether the answer names it.
+platform::Status checkinternetconnection();
 
 // The lookups of one batch into the items table (the CSV import with batch flag 0, the handheld
-// window with 1): when the connection is down the operator is asked once whether to go on
-// without lookups, not once for every row.
+// window with 1): when the connection is down the caller is asked once whether to go on without
+// lookups (the desk asks the operator, a batch of its own answers by its rule), not once for every
+// row.
 class LookupBatch {
 public:
-    explicit LookupBatch(int batchFlag);
-    // Looks the code up, unless lookups were given up. False when the operator chose to stop.
-    bool lookup(const QString& code);
+    LookupBatch(int batchFlag, platform::Decide goOnWithoutLookups);
+    // Looks the code up, unless lookups were given up. Declined when the caller chose to stop; the
+    // lookup's messages come with the outcome.
+    platform::Status lookup(const QString& code);
     bool lookupsGivenUp() const { return !lookupsOn_; }
 
 private:
     int batchFlag_;
+    platform::Decide goOnWithoutLookups_;
     bool lookupsOn_ = true;
 };
 

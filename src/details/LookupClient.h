@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/HTTPSocket.h"
+
 #include <QImage>
 #include <QString>
 
@@ -9,16 +11,9 @@ namespace ambrel::datastore {
 
 class LookupClient {
 public:
-    enum class Outcome {
-        Page,      // an answer came (its body may be empty)
-        NoAnswer,  // nothing within the time-out
-        Failed,    // no connection; the client's error handler has told the operator
-        Busy,      // another request still waits: one at a time
-    };
-    struct Answer {
-        Outcome outcome = Outcome::NoAnswer;
-        QString page;
-    };
+    // How a request ended; a failed one has been told by the client's error handler.
+    using Answer = net::HttpReply;
+    using Outcome = net::HttpReply::Outcome;
 
     virtual ~LookupClient();
     // The proxy as the "webproxy" setting writes it: host, ":" and port; empty for none.

@@ -6,8 +6,6 @@
 #include "platform/Database.h"
 #include "platform/Pictures.h"
 
-#include <tuple>
-
 namespace ambrel::datastore {
 
 namespace {
@@ -18,9 +16,9 @@ const databaseutils::SqlDialect& dialectOf(const platform::Database& db) {
 
 }  // namespace
 
-void storeRecordPicture(platform::Database& db, const QString& id, const QImage& picture, RecordKind kind) {
+platform::Status storeRecordPicture(platform::Database& db, const QString& id, const QImage& picture, RecordKind kind) {
     const databaseutils::SqlDialect& dialect = dialectOf(db);
-    if (!dialect.createsPictureTables) return;
+    if (!dialect.createsPictureTables) return platform::Status::success();
     const QString table = pictureTableName(db, kind);
 
     bool stored = false;
@@ -30,27 +28,24 @@ void storeRecordPicture(platform::Database& db, const QString& id, const QImage&
         rows->close();
     }
     if (picture.isNull()) {
-        if (stored) {
-            std::ignore =
-                databaseutils::datasqlexecute(db, QStringLiteral("delete from %1 where ID = ?").arg(table), {id});
-        }
-        return;
+        if (!stored) return platform::Status::success();
+        return databaseutils::datasqlexecute(db, QStringLiteral("delete from %1 where ID = ?").arg(table), {id});
     }
     const QByteArray jpeg = platform::pictureToBytes(picture, "JPEG");
     const QVariant value = dialect.picturesAsText ? QVariant(QString::fromLatin1(jpeg.toBase64())) : QVariant(jpeg);
     // One statement, committed by the connection as it runs on every back end.
     if (stored) {
-        std::ignore = databaseutils::datasqlexecute(
-            db, QStringLiteral("update %1 set Picture = ? where ID = ?").arg(table), {value, id});
-    } else {
-        std::ignore = databaseutils::datasqlexecute(
-            db, QStringLiteral("insert into %1 (ID, Picture) values (?, ?)").arg(table), {id, value});
+        return databaseutils::datasqlexecute(db, QStringLiteral("update %1 set Picture = ? where ID = ?").arg(table),
+                                             {value, id});
     }
+    return databaseutils::datasqlexecute(db, QStringLiteral("insert into %1 (ID, Picture) values (?, ?)").arg(table),
+                                         {id, value});
 }
 
-void RecordPictureStore::AddPictureToDatabase(platform::Database& db, const QString& id, const QImage& picture,
-                                              RecordKind kind, const QString& /*path*/) {
-    storeRecordPicture(db, id, picture, kind);
+platform::Status RecordPictureStore::AddPictureToDatabase(platform::Database& db, const QString& id,
+                                                          const QImage& picture, RecordKind kind,
+                                                          const QString& /*path*/) {
+    return storeRecordPicture(db, id, picture, kind);
 }
 
 }  // namespace ambrel::datastore

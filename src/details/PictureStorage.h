@@ -16,16 +16,16 @@ class Database;
 namespace ambrel::datastore {
 
 // Stores the picture under the record ID, replacing the stored one, or removes the stored picture
-// when the picture is null. A refused statement is shown by the gateway; nothing is stored on the
-// database server back end, which keeps no pictures.
-void storeRecordPicture(platform::Database& db, const QString& id, const QImage& picture, RecordKind kind);
+// when the picture is null. A refused statement is the failure; nothing is stored on the database
+// server back end, which keeps no pictures.
+platform::Status storeRecordPicture(platform::Database& db, const QString& id, const QImage& picture, RecordKind kind);
 
 // The record store's picture store: its saves of the record pages store their pictures here. The
 // JPEG goes to the database as bytes, so no scratch file is written and `path` is not read.
 class RecordPictureStore final : public PictureStore {
 public:
-    void AddPictureToDatabase(platform::Database& db, const QString& id, const QImage& picture, RecordKind kind,
-                              const QString& path) override;
+    platform::Status AddPictureToDatabase(platform::Database& db, const QString& id, const QImage& picture,
+                                          RecordKind kind, const QString& path) override;
 };
 
 }  // namespace ambrel::datastore

@@ -9,14 +9,11 @@
 #include "platform/Database.h"
 #include "platform/Numbers.h"
 #include "platform/RecordSet.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 #include <QPainter>
 
 #include <algorithm>
-
-#include <tuple>
 
 namespace ambrel::datastore {
 
@@ -34,7 +31,7 @@ void showProgress(const QString& what, int count) {
 
 // The target's row of the ID takes the source row's values, column by column, for the columns
 // that the target has; the row is made first when the target has none of that ID.
-void copyRow(platform::Database& target, const platform::RecordSet& row, const QStringList& targetColumns) {
+platform::Status copyRow(platform::Database& target, const platform::RecordSet& row, const QStringList& targetColumns) {
     const QVariant id = row.value(row.position(u"itemfield0"));
     QStringList assignments;
     QVariantList values;
@@ -56,46 +53,50 @@ void copyRow(platform::Database& target, const platform::RecordSet& row, const Q
         exists = !found->eof();
         found->close();
     }
-    bool written =
-        exists ||
-        databaseutils::datasqlexecute(target, QStringLiteral("insert into items (itemfield0) values (?)"), {id}).ok();
+    platform::Status written = exists ? platform::Status::success()
+                                      : databaseutils::datasqlexecute(
+                                            target, QStringLiteral("insert into items (itemfield0) values (?)"), {id});
     if (written && !assignments.isEmpty()) {
-        written =
-            databaseutils::datasqlexecute(
-                target,
-                QStringLiteral("update items set %1 where itemfield0 = ?").arg(assignments.join(QStringLiteral(", "))),
-                values)
-                .ok();
+        written = databaseutils::datasqlexecute(
+            target,
+            QStringLiteral("update items set %1 where itemfield0 = ?").arg(assignments.join(QStringLiteral(", "))),
+            values);
     }
-    if (!inTransaction) return;
+    if (!inTransaction) return written;
     if (written) {
         target.commit();
     } else {
         target.rollback();
     }
+    return written;
 }
 
-void copyRows(platform::Database& source, platform::Database& target) {
+void copyRows(platform::Database& source, platform::Database& target, platform::Status& notes) {
     const QStringList targetColumns = target.columns(QStringLiteral("items"));
     if (targetColumns.isEmpty()) {
-        platform::responder().message(kReducedCopyDatabase +
-                                      QStringLiteral(" has no items table: no item rows were copied"));
+        notes.note(kReducedCopyDatabase + QStringLiteral(" has no items table: no item rows were copied"));
         return;
     }
     auto rows = databaseutils::datasqlselect(source, QStringLiteral("select * from items"));
-    if (!rows) return;
+    if (!rows) {
+        notes.note(rows.status());
+        return;
+    }
     int count = 0;
     while (!rows->eof()) {
-        copyRow(target, *rows, targetColumns);
+        notes.note(copyRow(target, *rows, targetColumns));
         showProgress(QStringLiteral("Now updating data in "), ++count);
         rows->moveNext();
     }
     rows->close();
 }
 
-void copyPictures(platform::Database& source, platform::Database& target, int startRecord) {
+void copyPictures(platform::Database& source, platform::Database& target, int startRecord, platform::Status& notes) {
     auto rows = databaseutils::datasqlselect(source, QStringLiteral("select * from Pictures"));
-    if (!rows) return;
+    if (!rows) {
+        notes.note(rows.status());
+        return;
+    }
     int count = 0;
     if (startRecord > 0) {
         for (int step = 0; step <= startRecord && !rows->eof(); ++step) {
@@ -108,7 +109,8 @@ void copyPictures(platform::Database& source, platform::Database& target, int st
         // A row without a picture worth the name has nothing to reduce.
         if (!picture.isNull()) {
             const auto id = rows->field(u"ID");
-            storeRecordPicture(target, id ? id->stringValue() : QString(), reducedPicture(picture), RecordKind::Item);
+            notes.note(storeRecordPicture(target, id ? id->stringValue() : QString(), reducedPicture(picture),
+                                          RecordKind::Item));
         }
         showProgress(QStringLiteral("Now updating pictures in "), ++count);
         rows->moveNext();
@@ -135,30 +137,32 @@ QImage reducedPicture(const QImage& source) {
     return square;
 }
 
-void resizepictures(int startRecord) {
+platform::Status resizepictures(int startRecord) {
     const databaseutils::Connection target = databaseutils::dbopen(kReducedCopyDatabase);
-    if (!target) return;
+    if (!target) return target.status();
     const databaseutils::Connection source = databaseutils::dbopen(init::itemsbase);
     if (!source) {
         databaseutils::dbclose(target);
-        return;
+        return source.status();
     }
     // On a back end where every name leads to one connection, or under the same name, the copy
     // would overwrite the pictures of the item database with their reduced forms.
     if (source.get() == target.get() || platform::sameText(init::itemsbase, kReducedCopyDatabase)) {
-        platform::responder().message(QStringLiteral("The copy with reduced pictures would be the ") +
-                                      init::data1title + QStringLiteral(" database itself: nothing was copied"));
         databaseutils::dbclose(source);
         databaseutils::dbclose(target);
-        return;
+        return platform::Status::failure(
+            platform::Code::Refused, QStringLiteral("The copy with reduced pictures would be the ") + init::data1title +
+                                         QStringLiteral(" database itself: nothing was copied"));
     }
 
+    platform::Status notes = platform::Status::success();
     databaseutils::busyMessage().show(kUpdating);
-    if (startRecord == 0) copyRows(*source, *target);
-    copyPictures(*source, *target, startRecord);
+    if (startRecord == 0) copyRows(*source, *target, notes);
+    copyPictures(*source, *target, startRecord, notes);
     databaseutils::dbclose(source);
     databaseutils::busyMessage().close();
     databaseutils::dbclose(target);
+    return notes;
 }
 
 }  // namespace ambrel::datastore

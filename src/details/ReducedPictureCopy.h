@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QImage>
 #include <QString>
 
@@ -18,7 +20,7 @@ QImage reducedPicture(const QImage& source);
 // Copies the rows (only when startRecord is 0) and then the pictures, from the picture row after
 // the first startRecord + 1 when startRecord is above 0, showing the progress in the busy window
 // and letting other events run every 50 rows. Refused when the copy would be the item database
-// itself.
-void resizepictures(int startRecord);
+// itself. What could not be copied comes back as messages of the outcome.
+platform::Status resizepictures(int startRecord);
 
 }  // namespace ambrel::datastore

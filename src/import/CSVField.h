@@ -9,8 +9,7 @@ namespace ambrel::importstuff {
 // reader nor the file.
 class CSVField {
 public:
-    // fileStart: the cell begins its file, so a byte-order mark there is no part of the text.
-    explicit CSVField(QByteArray value, bool fileStart = false) : myValue_(std::move(value)), fileStart_(fileStart) {}
+    explicit CSVField(QByteArray value) : myValue_(std::move(value)) {}
 
     // The cell as the file holds it, byte for byte.
     const QByteArray& bytes() const { return myValue_; }
@@ -20,7 +19,6 @@ public:
 
 private:
     QByteArray myValue_;
-    bool fileStart_ = false;
 };
 
 }  // namespace ambrel::importstuff

@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 namespace ambrel::importstuff {
 
 namespace {
@@ -10,12 +14,45 @@ constexpr char kComma = ',';
 constexpr char kQuote = '"';
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
+constexpr qsizetype kChunkBytes = 256 * 1024;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool isLineEnd(char c) { return c == kCr || c == kLf; }
 
+// Bytes that end a run of an unquoted field's text.
+constexpr std::array<bool, 256> unquotedStops() {
+    std::array<bool, 256> stops{};
+    stops[static_cast<unsigned char>(kComma)] = true;
+    stops[static_cast<unsigned char>(kCr)] = true;
+    stops[static_cast<unsigned char>(kLf)] = true;
+    return stops;
+}
+constexpr std::array<bool, 256> kUnquotedStops = unquotedStops();
+
+// Whether any byte of the word is zero (the classic bit trick): eight bytes tested at once.
+constexpr bool hasZeroByte(std::uint64_t word) {
+    return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
+}
+constexpr std::uint64_t everyByte(char c) { return 0x0101010101010101ULL * static_cast<unsigned char>(c); }
+
+// Where the run of an unquoted field's text that starts at `from` ends: at a comma, a line end or
+// the end of the data.
+qsizetype unquotedRunEnd(const char* data, qsizetype from, qsizetype size) {
+    qsizetype stop = from;
+    for (; stop + 8 <= size; stop += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + stop, sizeof word);
+        if (hasZeroByte(word ^ everyByte(kComma)) || hasZeroByte(word ^ everyByte(kCr)) ||
+            hasZeroByte(word ^ everyByte(kLf)))
+            break;
+    }
+    while (stop < size && !kUnquotedStops[static_cast<unsigned char>(data[stop])]) ++stop;
+    return stop;
+}
+
 }  // namespace
 
-CSVRecordSet::CSVRecordSet(const QString& path) : myFile_(path) {
+CSVRecordSet::CSVRecordSet(const QString& path, CSVLimits limits) : limits_(limits), myFile_(path) {
     if (open()) moveNext();
 }
 
@@ -25,109 +62,155 @@ bool CSVRecordSet::open() {
     auto file = std::make_unique<QFile>(myFile_);
     if (myFile_.isEmpty() || !file->open(QIODevice::ReadOnly)) return false;
     inputFile_ = std::move(file);
+    chunk_.clear();
+    chunkPos_ = 0;
+    chunkStart_ = 0;
     return true;
 }
 
-bool CSVRecordSet::eof() const { return !inputFile_ || (inputFile_->atEnd() && currentRow_.isEmpty()); }
+bool CSVRecordSet::refill() const {
+    if (!inputFile_) return false;
+    chunkStart_ += chunk_.size();
+    chunkPos_ = 0;
+    chunk_.resize(kChunkBytes);
+    const qint64 got = inputFile_->read(chunk_.data(), kChunkBytes);
+    chunk_.resize(got > 0 ? qsizetype(got) : 0);
+    return !chunk_.isEmpty();
+}
+
+bool CSVRecordSet::atEnd() const { return chunkPos_ >= chunk_.size() && !refill(); }
+
+void CSVRecordSet::seek(qint64 target) {
+    if (!inputFile_) return;
+    if (target >= chunkStart_ && target <= chunkStart_ + chunk_.size()) {
+        chunkPos_ = qsizetype(target - chunkStart_);
+        return;
+    }
+    inputFile_->seek(target);
+    chunk_.clear();
+    chunkPos_ = 0;
+    chunkStart_ = target;
+}
+
+bool CSVRecordSet::eof() const { return !inputFile_ || (atEnd() && ends_.isEmpty() && !tooLong_); }
 
 void CSVRecordSet::close() {
     inputFile_.reset();
-    currentRow_.clear();
-    fieldBuffer_.clear();
-    fieldCount_ = 0;
+    chunk_.clear();
+    chunkPos_ = 0;
+    chunkStart_ = 0;
+    row_.clear();
+    ends_.clear();
+    fieldStart_ = 0;
+    tooLong_ = false;
     state_ = State::Closed;
 }
 
 std::optional<CSVField> CSVRecordSet::idxField(int index) const {
     if (index < 1 || index > fieldCount()) return std::nullopt;
-    return CSVField(currentRow_.at(index - 1), index == 1 && fileloc_ == 0 && markAtStart_);
+    return CSVField(fieldBytes(index));
+}
+
+QByteArray CSVRecordSet::fieldBytes(int index) const { return fieldView(index).toByteArray(); }
+
+QByteArrayView CSVRecordSet::fieldView(int index) const {
+    if (index < 1 || index > fieldCount()) return {};
+    const qsizetype start = index == 1 ? 0 : ends_.at(index - 2);
+    return QByteArrayView(row_).sliced(start, ends_.at(index - 1) - start);
 }
 
 void CSVRecordSet::moveFirst() {
     if (!inputFile_ && !open()) return;
-    inputFile_->seek(0);
+    seek(0);
     moveNext();
 }
 
-void CSVRecordSet::movePrevious() {
-    if (inputFile_) inputFile_->seek(fileloc_);
+void CSVRecordSet::movePrevious() { seek(fileloc_); }
+
+void CSVRecordSet::newField(const QByteArray& field) {
+    row_.append(field);
+    ends_.append(row_.size());
+    fieldStart_ = row_.size();
+}
+
+void CSVRecordSet::append(const char* bytes, qsizetype count) {
+    if (tooLong_) return;
+    if (row_.size() + count > limits_.recordBytes) {
+        // Nothing of it is kept: a record cut short would put its values in the wrong fields.
+        tooLong_ = true;
+        row_.clear();
+        ends_.clear();
+        fieldStart_ = 0;
+        return;
+    }
+    row_.append(bytes, count);
 }
 
 void CSVRecordSet::addField() {
-    newField(fieldBuffer_);
-    fieldBuffer_.clear();
+    if (tooLong_) return;
+    ends_.append(row_.size());
+    fieldStart_ = row_.size();
 }
 
-void CSVRecordSet::takeLineEnd(char c) {
-    if (c != kCr || inputFile_->atEnd()) return;
-    char next = 0;
-    if (inputFile_->getChar(&next) && next != kLf) inputFile_->ungetChar(next);
-}
-
-// A comma or a line end ends the field being read (a line end the record too); true when c did.
 bool CSVRecordSet::endsField(char c, bool& recordComplete) {
     if (c != kComma && !isLineEnd(c)) return false;
     addField();
-    if (c == kComma) {
-        ++fieldCount_;
-        state_ = State::FieldStart;
-    } else {
-        fieldCount_ = 1;
+    state_ = State::FieldStart;
+    if (isLineEnd(c)) {
         takeLineEnd(c);
         recordComplete = true;
     }
     return true;
 }
 
-// A quote inside an unquoted field: the byte after it is dropped unexamined, and so is the whole
-// field up to the next comma or line end; the record goes on after that.
-void CSVRecordSet::skipStrayQuote() {
-    fieldBuffer_.clear();
-    ++fieldCount_;
-    state_ = State::FieldStart;
-    char c = 0;
-    while (!inputFile_->atEnd() && inputFile_->getChar(&c)) {
-        if (c == kComma || c == kLf) return;
-        if (c == kCr) {
-            takeLineEnd(c);
-            return;
-        }
-    }
+void CSVRecordSet::takeLineEnd(char c) {
+    if (c != kCr || atEnd()) return;
+    if (chunk_.at(chunkPos_) == kLf) ++chunkPos_;
 }
 
 void CSVRecordSet::moveNext() {
-    currentRow_.clear();
-    fieldBuffer_.clear();
-    fieldCount_ = 1;
+    row_.clear();
+    ends_.clear();
+    fieldStart_ = 0;
+    tooLong_ = false;
     state_ = State::FieldStart;
     if (!inputFile_) return;
-    fileloc_ = inputFile_->pos();
-    if (fileloc_ == 0) markAtStart_ = inputFile_->peek(3) == QByteArrayLiteral("\xEF\xBB\xBF");
+    fileloc_ = position();
+    // The mark says how the file is encoded; it is no part of the first field, quoted or not.
+    if (fileloc_ == 0 && !atEnd() && chunk_.startsWith(kByteOrderMark)) chunkPos_ += 3;
 
     bool complete = false;
-    char c = 0;
-    while (!complete && !inputFile_->atEnd() && inputFile_->getChar(&c)) {
+    while (!complete && !atEnd()) {
+        const char* data = chunk_.constData();
+        const qsizetype size = chunk_.size();
+        if (state_ == State::Unquoted) {
+            // A run of ordinary bytes at once; a double quote is one of them.
+            const qsizetype stop = unquotedRunEnd(data, chunkPos_, size);
+            append(data + chunkPos_, stop - chunkPos_);
+            chunkPos_ = stop;
+            if (stop == size) continue;
+        } else if (state_ == State::Quoted) {
+            const void* quote = std::memchr(data + chunkPos_, kQuote, std::size_t(size - chunkPos_));
+            const qsizetype stop = quote != nullptr ? static_cast<const char*>(quote) - data : size;
+            append(data + chunkPos_, stop - chunkPos_);
+            chunkPos_ = stop;
+            if (stop == size) continue;
+        }
+        const char c = data[chunkPos_++];
         switch (state_) {
             case State::FieldStart:
             case State::Unquoted:
                 if (endsField(c, complete)) {
                     // the field is added
-                } else if (c == kQuote) {
-                    state_ = state_ == State::FieldStart ? State::Quoted : State::StrayQuote;
+                } else if (c == kQuote && state_ == State::FieldStart) {
+                    state_ = State::Quoted;
                 } else {
-                    fieldBuffer_.append(c);
+                    append(&c, 1);
                     state_ = State::Unquoted;
                 }
                 break;
-            case State::StrayQuote:
-                skipStrayQuote();
-                break;
             case State::Quoted:
-                if (c == kQuote) {
-                    state_ = State::QuoteInQuoted;
-                } else {
-                    fieldBuffer_.append(c);
-                }
+                state_ = State::QuoteInQuoted;  // the run above stopped at a quote
                 break;
             case State::QuoteInQuoted:
                 if (endsField(c, complete)) {
@@ -135,7 +218,7 @@ void CSVRecordSet::moveNext() {
                 } else {
                     // A doubled quote stands for one; any other text after a closing quote joins
                     // the field, which counts as quoted again.
-                    fieldBuffer_.append(c);
+                    append(&c, 1);
                     state_ = State::Quoted;
                 }
                 break;
@@ -143,9 +226,14 @@ void CSVRecordSet::moveNext() {
                 return;
         }
     }
-    lastrecord_ = inputFile_->atEnd();
-    // An unterminated quoted field at the end of the file is dropped.
-    if (!fieldBuffer_.isEmpty() && state_ != State::Quoted) addField();
+    lastrecord_ = atEnd();
+    // The last field of a file without a line end, an unterminated quoted one included; a trailing
+    // comma or an empty pair of quotes at the very end adds nothing.
+    if (!complete && row_.size() > fieldStart_) addField();
+    if (tooLong_) {
+        row_.clear();
+        ends_.clear();
+    }
 }
 
 }  // namespace ambrel::importstuff

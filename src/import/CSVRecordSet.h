@@ -3,6 +3,7 @@
 #include "import/CSVField.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -14,20 +15,28 @@ class QFile;
 
 namespace ambrel::importstuff {
 
+// What one record may hold in memory. A record past it (a file of one endless line, a binary
+// file without line ends) is read to its end without keeping its bytes and reported as too long.
+struct CSVLimits {
+    qint64 recordBytes = qint64(64) * 1024 * 1024;
+};
+
 // A comma-separated file read one record at a time, walked like a query's record set. Fields are
 // separated by commas and may be enclosed in double quotes, a doubled quote standing for one;
 // a record ends at CR, LF or CR LF outside quotes. There is no heading row and no choice of
-// separator. The reader works on bytes: no encoding is assumed, and a byte-order mark stays in
-// the first field's bytes (its text leaves the mark out; a U+FEFF anywhere else is kept). Only the current record is
-// held, so memory is bounded by the longest record. Nothing in a file is ever reported: every byte sequence gives
-// records.
+// separator. The reader works on bytes and loses none of them: a double quote inside an unquoted
+// field is a character of that field ("Monitor 24"" stays as it is), text after a closing quote
+// joins the field, and a quoted field that the file ends inside keeps what it read. A UTF-8
+// byte-order mark that begins the file is no part of the first field. Only the current record is
+// held, so memory is bounded by the longest record. Nothing in a file is ever reported: every
+// byte sequence gives records.
 class CSVRecordSet {
 public:
     // A reader at its end (no file).
     CSVRecordSet() = default;
-    // Opens the file read-only and reads its first record; a file that cannot be opened gives a
-    // reader at its end.
-    explicit CSVRecordSet(const QString& path);
+    // Opens the file read-only and reads its first record; a file that cannot be opened (missing,
+    // unreadable, a folder) gives a reader at its end.
+    explicit CSVRecordSet(const QString& path, CSVLimits limits = {});
     ~CSVRecordSet();
     CSVRecordSet(const CSVRecordSet&) = delete;
     CSVRecordSet& operator=(const CSVRecordSet&) = delete;
@@ -35,9 +44,11 @@ public:
     bool bof() const { return false; }
     // True without a file, and once the last record has been moved past.
     bool eof() const;
-    int fieldCount() const { return int(currentRow_.size()); }
+    int fieldCount() const { return int(ends_.size()); }
     // The reader does not count records.
     int recordCount() const { return -1; }
+    // The current record was longer than the limit: it has no fields, and the next record follows.
+    bool tooLong() const { return tooLong_; }
 
     // Releases the file; the path stays, so moveFirst() opens it again.
     void close();
@@ -51,6 +62,10 @@ public:
     std::optional<CSVField> field(QStringView) const { return std::nullopt; }
     // Field `index` (from 1) of the current record; nothing outside 1 to fieldCount().
     std::optional<CSVField> idxField(int index) const;
+    // The same field's bytes, without making a field object.
+    QByteArray fieldBytes(int index) const;
+    // The same bytes where the reader holds them: valid until the next move.
+    QByteArrayView fieldView(int index) const;
 
     void moveFirst();
     void moveNext();
@@ -62,23 +77,36 @@ public:
     bool lastrecord() const { return lastrecord_; }  // the file was at its end after the last move
 
 protected:
-    void newField(const QByteArray& field) { currentRow_.append(field); }
+    void newField(const QByteArray& field);
 
 private:
-    enum class State { Closed = 0, FieldStart = 1, Unquoted = 2, StrayQuote = 4, Quoted = 5, QuoteInQuoted = 6 };
+    enum class State { Closed = 0, FieldStart = 1, Unquoted = 2, Quoted = 5, QuoteInQuoted = 6 };
 
     bool open();
+    void seek(qint64 position);
+    qint64 position() const { return chunkStart_ + chunkPos_; }
+    // No byte is left to read (refills the buffer first when it is used up).
+    bool atEnd() const;
+    bool refill() const;
+    void append(const char* bytes, qsizetype count);
     void addField();
+    // A comma or a line end ends the field being read (a line end the record too); true when c did.
     bool endsField(char c, bool& recordComplete);
     // After a CR, a following LF belongs to the same line end.
     void takeLineEnd(char c);
-    void skipStrayQuote();
 
+    CSVLimits limits_;
     std::unique_ptr<QFile> inputFile_;
-    QByteArray fieldBuffer_;
-    QList<QByteArray> currentRow_;
-    int fieldCount_ = 0;        // ordinal of the field being read
-    bool markAtStart_ = false;  // the file begins with a byte-order mark, which is no part of its first cell
+    // The bytes read ahead: the file from chunkStart_ on.
+    mutable QByteArray chunk_;
+    mutable qsizetype chunkPos_ = 0;
+    mutable qint64 chunkStart_ = 0;
+
+    // The current record: every field's bytes run together, and where each field ends.
+    QByteArray row_;
+    QList<qsizetype> ends_;
+    qsizetype fieldStart_ = 0;  // where the field being read begins in row_
+    bool tooLong_ = false;
     State state_ = State::Closed;
     QString myFile_;
     qint64 fileloc_ = 0;

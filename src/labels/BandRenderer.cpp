@@ -21,7 +21,7 @@ const QString& BandResources::today() {
 }
 
 const QString& BandResources::imagesFolder() {
-    if (!images_) images_ = init::getanyfolder(QStringLiteral("Images")).value_or(QString());
+    if (!images_) images_ = init::getanyfolder(QStringLiteral("Images")).valueOr(QString());
     return *images_;
 }
 

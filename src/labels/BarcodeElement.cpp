@@ -96,7 +96,7 @@ void renderBarcode(const ElementCall& element) {
                        .height = element.line->value(5),
                        .narrow = std::max(2, platform::wholeNumber(setup.plainSize / 100.0 * 4)),
                        .symbology = symbology,
-                       .readable = setup.humans == u"1",
+                       .readable = symbol.readable,
                        .data = data,
                        .rotation = 0});
         return;

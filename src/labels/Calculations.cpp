@@ -7,6 +7,7 @@
 #include "labels/PrintJob.h"
 #include "labels/QueryPlaceholders.h"
 #include "platform/Numbers.h"
+#include "platform/Responder.h"
 
 #include <cmath>
 #include <optional>
@@ -19,7 +20,10 @@ namespace {
 std::optional<platform::DatabaseField> firstValue(PrintJob& job, const QString& directive) {
     const LayoutLine line(directive);
     const auto database = openLayoutDatabase(line.whole(3));
-    if (!database) return std::nullopt;
+    if (!database) {
+        platform::tell(database.status());
+        return std::nullopt;
+    }
     const BoundQuery query =
         bindPlaceholders(line.whole(2), [&job](const QString& name) { return placeholderValue(job, name, nullptr); });
     std::optional<platform::DatabaseField> value;

@@ -22,6 +22,6 @@ void LabelServices::reset() { current() = LabelServices(); }
 
 WindowLink& window() { return *LabelServices::current().window; }
 RecordServices& records() { return *LabelServices::current().records; }
-ThermalPrinter& thermal() { return *LabelServices::current().thermal; }
+ThermalPrinter* thermal() { return LabelServices::current().thermal.get(); }
 
 }  // namespace ambrel::parselabels

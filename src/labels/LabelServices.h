@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/ThermalSink.h"
+#include "platform/Result.h"
 
 #include <QImage>
 #include <QString>
@@ -30,23 +31,17 @@ public:
     virtual QImage attachedPicture(const platform::RecordSet& record, platform::Database& database);
 };
 
-// The thermal printer driver: the settings window, the spool file and the printer's command
-// language, which takes the labels of a print as a ThermalSink. The default opens no spool file,
-// so that nothing is printed, and drops what it is given.
+// The thermal printer driver: a print's output (the spool file, or the log in its place), the
+// print queue and the printer's command language, which takes the labels of a print as a
+// ThermalSink. The program installs its driver; with none installed a thermal print says so.
 class ThermalPrinter : public ThermalSink {
 public:
-    virtual ThermalSettings settings() { return {}; }
-    // Creates the spool file anew; false when it cannot, or when the commands go to the log.
-    virtual bool openport() { return false; }
-    virtual void closeport() {}
-    virtual QString spoolFile() const { return {}; }
-    virtual void sendfileprinter(const QString& /*file*/, const QString& /*queue*/) {}
-
-    void labelStart(const ThermalLabelStart& /*start*/) override {}
-    void text(const ThermalText& /*text*/) override {}
-    void barcode(const ThermalBarcode& /*barcode*/) override {}
-    void picture(const ThermalPicture& /*picture*/) override {}
-    void labelEnd(const ThermalLabelEnd& /*end*/) override {}
+    // Starts a print of these settings: the spool file made anew, or the log opened.
+    virtual platform::Status openport(const ThermalSettings& settings) = 0;
+    // Ends the print's output; a write that failed, or a label the printer cannot take, is told.
+    virtual platform::Status closeport() = 0;
+    // Hands the spool file to the print queue (nothing to do when the commands went to the log).
+    virtual platform::Status sendfileprinter(const QString& queue) = 0;
 };
 
 // The layout designer's outline of the element under the pointer or selected, drawn while a
@@ -63,7 +58,7 @@ public:
 struct LabelServices {
     std::shared_ptr<WindowLink> window;
     std::shared_ptr<RecordServices> records = std::make_shared<RecordServices>();
-    std::shared_ptr<ThermalPrinter> thermal = std::make_shared<ThermalPrinter>();
+    std::shared_ptr<ThermalPrinter> thermal;  // none until the program installs its driver
     std::shared_ptr<LayoutDesigner> designer = std::make_shared<LayoutDesigner>();
 
     LabelServices();
@@ -75,6 +70,6 @@ struct LabelServices {
 // Shorthands for the providers in force.
 WindowLink& window();
 RecordServices& records();
-ThermalPrinter& thermal();
+ThermalPrinter* thermal();
 
 }  // namespace ambrel::parselabels

@@ -11,7 +11,7 @@
 namespace ambrel::parselabels {
 
 QString layoutsFolder() {
-    lpath2 = init::getanyfolder(layouts::kFolder.toString()).value_or(QString());
+    lpath2 = init::getanyfolder(layouts::kFolder.toString()).valueOr(QString());
     return lpath2;
 }
 

@@ -146,7 +146,10 @@ bool isConfiguredDatabase(const QString& name) {
 
 databaseutils::Connection openLayoutDatabase(const QString& key) {
     const QString name = databaseForKey(key);
-    if (!isConfiguredDatabase(name) && !databaseutils::dbdatabaseexists(name)) return nullptr;
+    if (!isConfiguredDatabase(name)) {
+        const databaseutils::Presence there = databaseutils::dbdatabaseexists(name);
+        if (!there) return platform::Status::failure(platform::Code::NotFound, QString()).after(there.notes);
+    }
     return databaseutils::dbopen(name);
 }
 

@@ -7,6 +7,7 @@
 #include "labels/PrintJob.h"
 #include "labels/QueryPlaceholders.h"
 #include "labels/RecordText.h"
+#include "platform/Responder.h"
 #include "platform/Text.h"
 
 namespace ambrel::parselabels {
@@ -67,7 +68,10 @@ QString relatedfieldformat(PrintJob& job, const QString& reference, const platfo
         database = openLayoutDatabase(key);
         opened = database != nullptr;
     }
-    if (!database) return {};
+    if (!database) {
+        platform::tell(database.status());
+        return {};
+    }
 
     const BoundQuery query = bindPlaceholders(
         line.section(u'|', 2, 2), [&job, record](const QString& name) { return placeholderValue(job, name, record); });

@@ -14,6 +14,7 @@
 #include "labels/QueryPlaceholders.h"
 #include "labels/WindowLink.h"
 #include "platform/Numbers.h"
+#include "platform/Responder.h"
 
 #include <QPainter>
 
@@ -193,8 +194,11 @@ bool JobRun::openSource() {
         sourceWasEmpty_ = csv_->eof();
         return true;
     }
-    if (!job_.globd) return false;
-    rows_ = databaseutils::datasqlselect(*job_.globd, job_.settings.query, job_.settings.values);
+    if (!job_.globd) {
+        platform::tell(job_.globd.status());
+        return false;
+    }
+    rows_ = databaseutils::datasqlselect(*job_.globd, job_.settings.query, job_.settings.values).take();
     sourceWasEmpty_ = !rows_ || rows_->eof();
     return true;
 }

@@ -11,32 +11,48 @@ namespace ambrel::parselabels {
 
 namespace {
 
-struct Resolution {
+struct KnownResolution {
     QStringView text;
-    double scale;
-    int dotsPerMillimetre;  // the picture's own constant, not derived from the scale
+    ThermalResolution figures;
 };
 
-constexpr Resolution kResolutions[] = {{u"300", 4.16, 12}, {u"203", 2.819, 8}};
+// The picture's dots per millimetre are constants of their own, not derived from the scale.
+constexpr KnownResolution kKnown[] = {{u"300", {4.16, 12}}, {u"203", {2.819, 8}}};
+
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kPointsPerInch = 72;
 
 }  // namespace
 
-void thermalprintlabel(int mode) {
-    ThermalPrinter& printer = thermal();
-    const ThermalSettings settings = printer.settings();
-    double scale = 1;
-    int dots = 0;
-    for (const Resolution& row : kResolutions) {
-        if (settings.resolution == row.text) {
-            scale = row.scale;
-            dots = row.dotsPerMillimetre;
-        }
+platform::Result<ThermalResolution> thermalResolution(const QString& text) {
+    for (const KnownResolution& row : kKnown) {
+        if (text.trimmed() == row.text) return row.figures;
     }
-    const int width = platform::wholeNumber(platform::leadingNumber(settings.width1) * dots);
-    const int length = platform::wholeNumber(platform::leadingNumber(settings.FeedLength) * dots);
-    if (width <= 0 || length <= 0) return;
+    const double dotsPerInch = platform::leadingNumber(text);
+    if (!(dotsPerInch > 0) || dotsPerInch > 10000) {
+        return platform::Result<ThermalResolution>::failure(
+            QStringLiteral("The printer resolution \"%1\" is not a number of dots per inch.").arg(text));
+    }
+    return ThermalResolution{.scale = dotsPerInch / kPointsPerInch,
+                             .dotsPerMillimetre = dotsPerInch / kMillimetresPerInch};
+}
+
+platform::Status thermalprintlabel(int mode, const ThermalSettings& settings) {
+    ThermalPrinter* printer = thermal();
+    if (printer == nullptr) return platform::Status::failure(QStringLiteral("No thermal printer driver is installed."));
+    const platform::Result<ThermalResolution> resolution = thermalResolution(settings.resolution);
+    if (!resolution) return resolution.status();
+    const int width = platform::wholeNumber(platform::leadingNumber(settings.width1) * resolution->dotsPerMillimetre);
+    const int length =
+        platform::wholeNumber(platform::leadingNumber(settings.FeedLength) * resolution->dotsPerMillimetre);
+    // A metre of label is more than any thermal printer takes.
+    constexpr int kMostDots = 12 * 1000;
+    if (width <= 0 || length <= 0 || width > kMostDots || length > kMostDots) {
+        return platform::Status::failure(QStringLiteral("The label size %1 by %2 mm gives no picture to print on.")
+                                             .arg(settings.width1, settings.FeedLength));
+    }
     QImage label(width, length, QImage::Format_Mono);
-    if (label.isNull()) return;
+    if (label.isNull()) return platform::Status::failure(QStringLiteral("The label picture could not be made."));
     label.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     label.fill(0);
     QPainter g(&label);
@@ -46,17 +62,19 @@ void thermalprintlabel(int mode) {
     font.setUnderline(false);
     g.setFont(font);
 
-    if (!printer.openport()) return;
+    if (platform::Status opened = printer->openport(settings); !opened) return opened;
     QString query;
     printlabel(&g, query,
                {.mode = OutputMode::Print,
+                .firstPage = platform::wholeNumber(platform::leadingNumber(settings.labelFrom)),
+                .lastPage = platform::wholeNumber(platform::leadingNumber(settings.labelTo)),
                 .thermal = mode == 1 ? ThermalOutput::Commands : ThermalOutput::Bitmap,
-                .scale = scale,
-                .sink = &printer,
+                .scale = resolution->scale,
+                .sink = printer,
                 .thermalSettings = settings,
                 .labelPicture = &label});
-    printer.closeport();
-    printer.sendfileprinter(printer.spoolFile(), settings.gport);
+    if (platform::Status closed = printer->closeport(); !closed) return closed;
+    return printer->sendfileprinter(settings.gport);
 }
 
 }  // namespace ambrel::parselabels

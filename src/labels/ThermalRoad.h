@@ -1,14 +1,30 @@
 #pragma once
 
+#include "labels/ThermalSink.h"
+#include "platform/Result.h"
+
 namespace ambrel::parselabels {
 
-// Prints the current layout on the thermal label printer of the thermal settings window, in one
-// print job on a one-bit picture the size of one label, with the device scale of the printer's
-// resolution ("300" 4.16, "203" 2.819). Mode 1 sends each label as printer commands (its start, its
-// texts and barcodes, its end and copies); any other mode draws each label into the picture and
-// sends that. The spool file is opened first and goes to the print queue afterwards. Another
-// resolution, a label of no size, or a spool file that cannot be opened print nothing. Shows
-// nothing.
-void thermalprintlabel(int mode);
+// A printer resolution as a print uses it: its dots per point (the engine's device scale) and
+// the dots per millimetre of the label picture.
+struct ThermalResolution {
+    double scale = 0;
+    double dotsPerMillimetre = 0;
+};
+
+// "300" and "203" keep the figures their printers have always printed with (4.16 and 12, 2.819
+// and 8); every other resolution takes both from its number of dots per inch. A text that gives
+// no positive number has none.
+platform::Result<ThermalResolution> thermalResolution(const QString& text);
+
+// Prints the current layout on the installed thermal printer with the settings of the thermal
+// printer window, in one print job on a one-bit picture the size of one label, at the device
+// scale of the printer's resolution, for the labels from labelFrom to labelTo. Mode 1 sends each
+// label as printer commands (its start, its texts and barcodes, its end and copies); any other
+// mode draws each label into the picture and sends that. The spool file is opened first and goes
+// to the print queue afterwards. A resolution of no number, a label of no size, no driver, a
+// spool or log that cannot be written and a queue that refuses the file are each a failure with
+// its cause; nothing is sent after one.
+platform::Status thermalprintlabel(int mode, const ThermalSettings& settings);
 
 }  // namespace ambrel::parselabels

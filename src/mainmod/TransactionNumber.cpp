@@ -23,10 +23,7 @@ QString transactionLine() {
 QString advanceTransactionNumber() {
     const QString key = QStringLiteral("dispnumbody");
     init::prefsdictionary.setValue(key, nextTransactionBody(init::prefsdictionary.text(key)));
-    if (const platform::Status saved = init::saveprefs(); !saved) {
-        platform::responder().message(platform::withCause(
-            QStringLiteral("The new transaction number could not be saved in the settings."), saved.reason()));
-    }
+    platform::tell(init::saveprefs(QStringLiteral("The new transaction number could not be saved in the settings.")));
     return transactionLine();
 }
 

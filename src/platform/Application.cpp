@@ -73,12 +73,21 @@ void quit(int code) {
                 // The hook asked for the quit that is under way.
             } catch (...) {
                 // A failing hook must not keep the program from ending, nor the later hooks from running.
-                responder().message(withCause(QStringLiteral("An unexpected error occurred."), currentFailure()));
+                tellCaughtFailure();
             }
         }
         if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(state.code);
     }
     throw QuitRequest{state.code};
+}
+
+void quit(int code, const Status& why) {
+    if (!quitState().requested) tell(why);
+    quit(code);
+}
+
+void tellCaughtFailure() {
+    responder().message(withCause(QStringLiteral("An unexpected error occurred."), currentFailure()));
 }
 
 bool quitRequested() { return quitState().requested; }
@@ -113,7 +122,7 @@ void runHandler(const std::function<void()>& handler) noexcept {
         // The event loop is already asked to end.
     } catch (...) {
         try {
-            responder().message(withCause(QStringLiteral("An unexpected error occurred."), currentFailure()));
+            tellCaughtFailure();
         } catch (const QuitRequest&) {
             // A quit from within the message: the event loop is asked to end.
         } catch (...) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -34,6 +36,9 @@ QString currentFailure();
 
 // Runs the quit hooks once, asks the event loop to end and never returns to its caller.
 [[noreturn]] void quit(int code = 0);
+// The same after the operator has read why the program ends (the window edge shows the messages),
+// for a failure that leaves the program nothing to go on with.
+[[noreturn]] void quit(int code, const Status& why);
 bool quitRequested();
 int quitCode();
 void addQuitHook(std::function<void()> hook);
@@ -42,6 +47,10 @@ void resetQuitForTests();
 
 // Throws QuitRequest again if a quit happened while a nested event loop ran.
 void rethrowPendingQuit();
+
+// For a catch-all at the window edge: the failure in hand reaches the operator with its cause
+// ("An unexpected error occurred."); a quit request passes on.
+void tellCaughtFailure();
 
 // The boundary around every event handler of the program: a quit ends the handler, and any other
 // failure reaches the operator as a message instead of escaping into the event loop.

@@ -31,9 +31,14 @@ bool Responder::question(const QString& text, const QuestionOptions& options) {
     return ask(text, options) == Answer::Yes;
 }
 
-QString withCause(const QString& text, const QString& cause) {
-    const QString trimmed = cause.trimmed();
-    return trimmed.isEmpty() ? text : text + u'\n' + trimmed;
+void tell(const Status& outcome) {
+    if (outcome.shown()) return;
+    for (const QString& message : outcome.messages()) responder().message(message);
+}
+
+bool decide(const Question& question) {
+    tell(question.before);
+    return responder().question(question.text);
 }
 
 Responder& responder() {

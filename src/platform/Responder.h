@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -53,9 +55,11 @@ public:
     bool question(const QString& text, const QuestionOptions& options = {});
 };
 
-// A message of the program's own followed, on a line of its own, by its cause (the driver's, the
-// system's or the peer's words); the message alone when the cause is empty.
-QString withCause(const QString& text, const QString& cause);
+// The window edge's side of an outcome: each of its messages in a message box of its own, in
+// order; nothing for an outcome whose messages were shown already.
+void tell(const Status& outcome);
+// The operator's answer to a question met on the way, after what is to be read before it.
+bool decide(const Question& question);
 
 // The responder in force. Without an installed one, a silent responder that records nothing,
 // answers No and cancels every dialog.

@@ -3,7 +3,6 @@
 #include "core/Init.h"
 #include "platform/AtomicWriter.h"
 #include "platform/PString.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 #include "prefs/PasswordHash.h"
 #include "prefs/PrefsFolder.h"
@@ -35,8 +34,8 @@ const QString kEnableKey = QStringLiteral("enablepass");
 
 // The file is there but not whole: the check stays on, and the operator learns why a password
 // that used to work may not pass.
-void reportDamaged(const QString& path, const QString& cause) {
-    platform::responder().message(platform::withCause(
+platform::Status damaged(const QString& path, const QString& cause) {
+    return platform::Status::success().note(platform::withCause(
         QStringLiteral("The access password file %1 is damaged or empty, so only the user levels whose passwords "
                        "could be read can log on. Restore the file from a copy, or remove it to switch the access "
                        "passwords off and set them again in the preferences.")
@@ -61,21 +60,18 @@ QString levelRecord(const QString& key) {
 
 }  // namespace
 
-void newloadprefs() {
+platform::Status newloadprefs() {
     preffolder();
     const QString path = preffile(kFileName);
     const PrefFileBytes file = readpreffile(path);
     if (file.state == PrefFileBytes::State::Missing) {
         storeNoPasswords();
-        return;
+        return platform::Status::success();
     }
     // From here on anything short of a whole file keeps the check on.
     prefsdictionary.setValue(kEnableKey, true);
     for (const QString& key : levelKeys()) prefsdictionary.setValue(key, QString());
-    if (file.state != PrefFileBytes::State::Read) {
-        reportDamaged(path, file.reason);
-        return;
-    }
+    if (file.state != PrefFileBytes::State::Read) return damaged(path, file.reason);
 
     platform::PStringReader reader(file.bytes);
     const std::optional<QString> enabled = reader.next();
@@ -89,11 +85,9 @@ void newloadprefs() {
         // A record that is not a hash grants nothing: it is kept out of the settings.
         if (PasswordHash::isHash(*record)) prefsdictionary.setValue(key, *record);
     }
-    if (whole) {
-        prefsdictionary.setValue(kEnableKey, platform::sameText(*enabled, kEnabled));
-    } else {
-        reportDamaged(path, QStringLiteral("The file ends before its last record."));
-    }
+    if (!whole) return damaged(path, QStringLiteral("The file ends before its last record."));
+    prefsdictionary.setValue(kEnableKey, platform::sameText(*enabled, kEnabled));
+    return platform::Status::success();
 }
 
 platform::Status newsaveprefs() {

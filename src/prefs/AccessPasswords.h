@@ -14,9 +14,9 @@ namespace ambrel::init {
 
 // Fills "enablepass" and the six level keys from the file. A missing file means no passwords.
 // A file that is there but cannot be read whole (unreadable, empty, cut short) keeps the check on:
-// it fails closed, only the levels whose hashes could be read can be logged on to, and the
-// operator is told which file is damaged and what to do.
-void newloadprefs();
+// it fails closed, only the levels whose hashes could be read can be logged on to, and the outcome
+// tells the operator which file is damaged and what to do.
+platform::Status newloadprefs();
 
 // Writes the file from the settings, atomically. A level password typed in clear is hashed here,
 // and the hash replaces it in the settings.

@@ -5,7 +5,6 @@
 #include "core/Init.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Numbers.h"
-#include "platform/Responder.h"
 #include "prefs/CredentialsFile.h"
 #include "prefs/PrefsFolder.h"
 
@@ -99,23 +98,22 @@ platform::Status savedbaseprefs() {
     return platform::Status::success();
 }
 
-void getdbaseprefs() {
+platform::Status getdbaseprefs() {
     preffolder();
     const PrefFileBytes file = readpreffile(preffile(kFileName));
     switch (file.state) {
         case PrefFileBytes::State::Missing:
             initialsetup = SetupState::NotConfigured;
             loadDefaults();
-            return;
+            return platform::Status::success();
         case PrefFileBytes::State::CannotOpen:
         case PrefFileBytes::State::ReadError:
             // The program goes on with the defaults, which may not be the operator's back end.
-            platform::responder().message(
+            loadDefaults();
+            return platform::Status::success().note(
                 platform::withCause(QStringLiteral("The connection settings could not be read from ") +
                                         preffile(kFileName) + QStringLiteral("; the default settings are used."),
                                     file.reason));
-            loadDefaults();
-            return;
         case PrefFileBytes::State::Read:
             break;
     }
@@ -128,6 +126,7 @@ void getdbaseprefs() {
         store(table[i], lines.value(i));
     }
     readdbasecredentials();
+    return platform::Status::success();
 }
 
 }  // namespace ambrel::init

@@ -13,7 +13,7 @@ platform::Status savedbaseprefs();
 
 // Reads the connection file into the globals, then the credentials file. A missing file gives the
 // defaults and sets init::initialsetup to NotConfigured; one that cannot be read gives the defaults
-// and tells the operator why.
-void getdbaseprefs();
+// and the outcome tells the operator why.
+platform::Status getdbaseprefs();
 
 }  // namespace ambrel::init

@@ -3,7 +3,6 @@
 #include "core/Init.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -14,10 +13,6 @@ namespace ambrel::init {
 
 void preffolder() {
     const QString folder = platform::appPath(u"Preferences");
-    if (folder.isEmpty()) {
-        platform::responder().message(QStringLiteral("Cannot create Preferences folder"));
-        return;
-    }
     if (!QFileInfo(folder).exists()) QDir().mkpath(folder);
     prefolder = folder;
 }
@@ -55,11 +50,8 @@ bool plainFolderName(const QString& name) {
            !QDir::isAbsolutePath(name);
 }
 
-std::optional<QString> getanyfolder(const QString& name) {
-    if (!plainFolderName(name)) {
-        platform::responder().message(QStringLiteral("Cannot create folder"));
-        return std::nullopt;
-    }
+platform::Result<QString> getanyfolder(const QString& name) {
+    if (!plainFolderName(name)) return platform::Result<QString>::failure(QStringLiteral("Cannot create folder"));
     const QString folder = platform::appPath(name);
     if (!QFileInfo(folder).exists()) QDir().mkpath(folder);
     return folder;

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 // The preferences folder and the other named folders beside the application.
 namespace ambrel::init {
 
 // Sets init::prefolder to the folder "Preferences" in the application folder, creating it when
-// it does not exist. Every reader and writer of preference files calls it first.
+// it does not exist (a failed creation tells nothing: the readers and writers of its files report
+// their own failures). Every reader and writer of preference files calls it first.
 void preffolder();
 
 // The preference files live only beside the application; there is nothing to move.
@@ -38,8 +39,8 @@ QStringList preflines(const QByteArray& bytes);
 bool plainFolderName(const QString& name);
 
 // The folder of that name beside the application, created when it does not exist yet (a failed
-// creation shows nothing: the caller's own use of the folder fails). A name that is not a plain
-// folder name shows "Cannot create folder" and gives nothing.
-std::optional<QString> getanyfolder(const QString& name);
+// creation tells nothing: the caller's own use of the folder fails). A name that is not a plain
+// folder name fails with "Cannot create folder".
+platform::Result<QString> getanyfolder(const QString& name);
 
 }  // namespace ambrel::init

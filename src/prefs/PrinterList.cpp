@@ -2,7 +2,6 @@
 
 #include "platform/Application.h"
 #include "platform/Files.h"
-#include "platform/Responder.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
 
@@ -33,31 +32,33 @@ QStringList printerqueues(const QString& listing) {
     return queues;
 }
 
-void getprinterlist(PopupList& list) {
+platform::Status getprinterlist(PopupList& list) {
     const auto run = platform::runCommand(QStringLiteral("lpstat"), {QStringLiteral("-v")}, kCupsTool);
     if (run.ok()) {
         for (const QString& queue : printerqueues(run->output)) list.addRow(queue);
     }
+    if (list.rowCount() > 0) list.setListIndex(0);
     // A print system without queues is no failure, though lpstat ends with an error code then.
     const bool noQueues = run.ok() && run->errors.contains(QStringLiteral("No destinations added"));
-    if (!run.ok() || (run->exitCode != 0 && !noQueues)) {
-        platform::responder().message(
-            platform::withCause(QStringLiteral("The list of printers could not be read."),
-                                run.ok() ? toolFailure(QStringLiteral("lpstat"), *run) : run.reason()));
-    }
-    if (list.rowCount() > 0) list.setListIndex(0);
+    if (run.ok() && (run->exitCode == 0 || noQueues)) return platform::Status::success();
+    return platform::Status::failure(
+        platform::Code::Unavailable,
+        platform::withCause(QStringLiteral("The list of printers could not be read."),
+                            run.ok() ? toolFailure(QStringLiteral("lpstat"), *run) : run.reason()));
 }
 
-void SetDefaultPrinter(const QString& name) {
+platform::Status SetDefaultPrinter(const QString& name) {
     const auto run = platform::runCommand(QStringLiteral("lpoptions"), {QStringLiteral("-d"), name}, kCupsTool);
+    platform::doEvents(10);
     if (!run.ok()) {
-        platform::responder().message(platform::withCause(
+        return platform::Status::failure(platform::withCause(
             QStringLiteral("Error code: ") + QString::number(platform::kCommandNotRun), run.reason()));
-    } else if (run->exitCode != 0) {
-        platform::responder().message(
+    }
+    if (run->exitCode != 0) {
+        return platform::Status::failure(
             platform::withCause(QStringLiteral("Error code: ") + QString::number(run->exitCode), run->errors));
     }
-    platform::doEvents(10);
+    return platform::Status::success();
 }
 
 void SetMenuSelection(PopupList* list, const QString& text) {

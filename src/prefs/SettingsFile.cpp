@@ -6,7 +6,6 @@
 #include "platform/AtomicWriter.h"
 #include "platform/Numbers.h"
 #include "platform/PString.h"
-#include "platform/Responder.h"
 #include "platform/SecretStore.h"
 #include "platform/Text.h"
 #include "prefs/AccessPasswords.h"
@@ -219,9 +218,10 @@ void finishLoad() {
     datastore::startingup = false;
 }
 
-platform::Status runLoad() {
+// The load; `notes` gathers what the operator is to read on the way.
+platform::Status runLoad(platform::Status& notes) {
     checkandmoveprefs();
-    newloadprefs();
+    notes.note(newloadprefs());
     preffolder();
     const QString path = preffile(kFileName);
     const PrefFileBytes file = readpreffile(path);
@@ -234,10 +234,7 @@ platform::Status runLoad() {
         case PrefFileBytes::State::Missing:
         case PrefFileBytes::State::CannotOpen:
             applyDefaults();
-            if (const platform::Status saved = saveprefs(); !saved) {
-                platform::responder().message(
-                    platform::withCause(QStringLiteral("The settings could not be saved."), saved.reason()));
-            }
+            notes.note(saveprefs());
             break;
     }
     finishLoad();
@@ -332,27 +329,30 @@ void forgetKeptProxyPassword() { keptProxyPassword().reset(); }
 
 }  // namespace detail
 
-void loadprefs() {
+platform::Status loadprefs() {
     datastore::startingup = true;
+    platform::Status notes = platform::Status::success();
     platform::Status loaded = platform::Status::success();
     try {
-        loaded = runLoad();
+        loaded = runLoad(notes);
     } catch (...) {
         // A window control or a subsystem that failed while the settings were applied.
         loaded = platform::Status::failure(platform::currentFailure());
     }
-    if (!loaded) {
-        datastore::startingup = false;
-        platform::responder().message(platform::withCause(QStringLiteral("loadprefs error"), loaded.reason()));
-    }
+    if (loaded) return notes;
+    datastore::startingup = false;
+    return platform::Status::failure(platform::withCause(QStringLiteral("loadprefs error"), loaded.reason()))
+        .after(notes);
 }
 
-platform::Status saveprefs() {
+platform::Status saveprefs(const QString& failure) {
     // The access-password file goes first; its failure does not keep the settings from being saved.
     const platform::Status passwords = newsaveprefs();
     preffolder();
     const QString path = preffile(kFileName);
-    if (path.isEmpty()) return platform::Status::failure(QStringLiteral("No preferences folder"));
+    if (path.isEmpty()) {
+        return platform::Status::failure(platform::withCause(failure, QStringLiteral("No preferences folder")));
+    }
     QByteArray bytes;
     QStringList shortened;
     for (const SettingsRecord& row : settingsRecords()) {
@@ -365,13 +365,15 @@ platform::Status saveprefs() {
     }
     const platform::Status written = platform::AtomicWriter::writeFile(path, bytes);
     keepProxyPassword();
+    platform::Status notes = platform::Status::success();
     if (!shortened.isEmpty()) {
-        platform::responder().message(
-            QStringLiteral("These settings were too long for the settings file and were shortened: ") +
-            shortened.join(QStringLiteral(", ")));
+        notes.note(QStringLiteral("These settings were too long for the settings file and were shortened: ") +
+                   shortened.join(QStringLiteral(", ")));
     }
-    if (!written) return platform::Status::failure(path + QStringLiteral(": ") + written.reason());
-    return passwords;
+    const platform::Status saved =
+        written ? passwords : platform::Status::failure(path + QStringLiteral(": ") + written.reason());
+    if (saved) return notes;
+    return platform::Status::failure(platform::withCause(failure, saved.reason())).after(notes);
 }
 
 }  // namespace ambrel::init

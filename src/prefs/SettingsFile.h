@@ -9,15 +9,17 @@ namespace ambrel::init {
 // settings dictionary, the next-ID globals and the main window's settings. Without a file (or with
 // one that cannot be opened) every setting gets its default and the file is written at once. An
 // older, shorter file reads as far as it goes, with fixed fallbacks. Every run ends with the find
-// setting 12 and the "Default Layout" chosen when it exists. A failure while the file is read
-// shows "loadprefs error" with its cause; the settings read before it stay.
-void loadprefs();
+// setting 12 and the "Default Layout" chosen when it exists. A failure while the file is read is
+// "loadprefs error" with its cause; the settings read before it stay. What the operator is to read
+// on the way (a damaged access-password file, a first save that failed) comes with the outcome.
+platform::Status loadprefs();
 
 // Writes the access-password file and then the main settings file from the current state; each
 // file is replaced atomically, so a failed write leaves the previous file whole. The proxy
-// password goes to the keyring, not into the file. Shows nothing; the main file's failure is
-// returned, or else the access-password file's.
-platform::Status saveprefs();
+// password goes to the keyring, not into the file. The main file's failure, or else the
+// access-password file's, is `failure` with the file's cause; settings too long for the file are
+// shortened, and the outcome names them first.
+platform::Status saveprefs(const QString& failure = QStringLiteral("The settings could not be saved."));
 
 }  // namespace ambrel::init
 

@@ -13,6 +13,7 @@
 #include "data/RecordKinds.h"
 #include "data/RecordPictures.h"
 #include "data/RecordStore.h"
+#include "desk/RecordDesk.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
@@ -68,7 +69,7 @@ TEST_F(CameraRoadTest, APhotographTakenOnTheItemPageIsStoredWithTheItem) {
     ui::main& w = mainWindow();
     w.TabPanel1().setValue(ui::main::ItemPage);
     w.Toplabel().setText(u"Item Details"_s);
-    datastore::dbitemgoto(u"X1"_s, u"items", 0);
+    desk::dbitemgoto(u"X1"_s, u"items", 0);
     ASSERT_EQ(w.Itemfield(0)->text(), u"X1");
 
     // "Photograph" in the item page's navigation bar.

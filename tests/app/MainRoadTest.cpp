@@ -8,12 +8,15 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
+#include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/StaticText.h"
 #include "prefs/SettingsFile.h"
 #include "ui/main/BookingScreen.h"
+#include "ui/main/MainHandlers.h"
 #include "ui/main/main.h"
 #include "ui/settings/Showprefs.h"
 #include "ui/settings/settings.h"
@@ -148,6 +151,26 @@ TEST_F(MainRoadTest, ADatabaseSetUpThatFailsLeavesTheRunningConnection) {
     }
     // The running program still books into its own files.
     EXPECT_TRUE(execute(init::itemsbase, u"insert into items (itemfield0) values ('X1')"_s));
+}
+
+TEST_F(MainRoadTest, AFileImportedFromTheImportPageBecomesItems) {
+    startWithoutIntroduction();
+    ui::main& w = mainWindow();
+    writeFile(u"stock.csv"_s, "I1,Ladder\r\nI2,Rope\r\n");
+    // The settings window's import button for items shows the page with its target fields.
+    ui::showprefs(88);
+    EXPECT_EQ(w.TabPanel1().value(), ui::main::ImportPage);
+    EXPECT_EQ(w.control<platform::ListBox>(u"ListBox8")->rowCount(), 25);
+    // "2. Click To Choose File To Import", then Import on the last step.
+    responder_.choosePath(path(u"stock.csv"_s));
+    platform::EventArgs choose{.index = 19};
+    ui::MainHandlers::call("Box4_MouseUp", w, choose);
+    EXPECT_EQ(w.control<platform::ListBox>(u"ListBox5")->cell(1, 0), u"Ladder"_s);
+    w.control<platform::Button>(u"BevelButton1", 17)->push();
+    EXPECT_EQ(rows(init::itemsbase, u"select itemfield0, itemfield1 from items order by itemfield0"_s),
+              (QList<QStringList>{{u"I1"_s, u"Ladder"_s}, {u"I2"_s, u"Rope"_s}}));
+    EXPECT_EQ(init::numitems, 2);
+    EXPECT_EQ(w.TabPanel1().value(), init::mainscreen);
 }
 
 TEST_F(MainRoadTest, AUserAndAnItemScannedIntoTheBookingPageBookTheItemOutAndIn) {

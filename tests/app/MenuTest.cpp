@@ -12,7 +12,9 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "platform/widgets/WindowInstance.h"
 #include "ui/main/main.h"
+#include "ui/thermal/ThermalWin.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -52,7 +54,7 @@ TEST_F(MenuTest, EveryItemStandsInItsMenuWithItsShortcut) {
         std::vector<const char*> items;
     };
     const std::vector<Row> menus = {
-        {"File", {"New Item", "New User", "Print", "Backup Databases Now", "-", "Quit"}},
+        {"File", {"New Item", "New User", "Print", "Print To Thermal Printer", "Backup Databases Now", "-", "Quit"}},
         {"Edit", {"Cut", "Copy", "Paste", "Clear"}},
         {"Navigation",
          {"Go to Main Menu", "Book In-Out", "-", "List Overdue Items", "Item Details", "User Details", "Preferences",
@@ -140,6 +142,7 @@ TEST_F(MenuTest, PageCommandsReachTheMainWindowsSubsystems) {
         {"FilePrint", 2, {"doeditlayouts 32 Print"}, false},
         {"FilePrint", 4, {"printcurrentitem 0"}, false},
         {"FilePrint", 0, {}, false},
+        {"FilePrintToThermalPrinter", 0, {}, false},
         {"SearchSearchforitemoninternet", 4, {"ilookup 9780000000002"}, false},
         {"SearchSearchforitemoninternet", 0, {}, false},
     };
@@ -153,6 +156,20 @@ TEST_F(MenuTest, PageCommandsReachTheMainWindowsSubsystems) {
         for (const char* call : c.expected) expected << QString::fromLatin1(call);
         EXPECT_EQ(calls, expected);
     }
+}
+
+TEST_F(MenuTest, PrintToThermalPrinterShowsTheThermalPrinterWindowFromTheReportsPage) {
+    ui::installThermalPrinting();
+    mainWindow().TabPanel1().setValue(0);
+    EXPECT_FALSE(choose("FilePrintToThermalPrinter"));
+    EXPECT_EQ(platform::existingInstance<ui::ThermalWin>(), nullptr);
+    mainWindow().TabPanel1().setValue(2);
+    EXPECT_FALSE(choose("FilePrintToThermalPrinter"));
+    ui::ThermalWin* window = platform::existingInstance<ui::ThermalWin>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->contentSize(), QSize(ui::ThermalWin::kWidth, ui::ThermalWin::kCompactHeight));
+    window->close();
 }
 
 TEST_F(MenuTest, BookingCommandsFollowTheBookingModeAndTheReaderSetting) {

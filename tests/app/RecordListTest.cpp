@@ -256,6 +256,21 @@ TEST_F(RecordListTest, TheMissingIdListIsSavedAsText) {
     EXPECT_TRUE(mainWindow().Itemfield(35)->text().isEmpty());
 }
 
+TEST_F(RecordListTest, AMissingIdListThatCannotBeWrittenIsReported) {
+    ListWindow& list = window();
+    list.import = 1;
+    list.control(u"PushButton1")->setText(QStringLiteral("Save List"));
+    list.ListBox1().addRow(QStringLiteral("M1"));
+    // The chosen file lies in a folder that is not there.
+    responder_.choosePath(path(QStringLiteral("gone/MissingItems.txt")));
+    list.PushButton1_Action();
+    ASSERT_EQ(responder_.messages().size(), 2);
+    EXPECT_EQ(responder_.messages().last(), QStringLiteral("You haven't chosen an option"));
+    EXPECT_TRUE(responder_.messages().first().startsWith(QStringLiteral("Cannot write MissingItems.txt: ")))
+        << responder_.messages().first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("gone/MissingItems.txt"))));
+}
+
 TEST_F(RecordListTest, RowsAreShadedAndTheChosenRowIsBlueWithWhiteText) {
     struct Case {
         int row;

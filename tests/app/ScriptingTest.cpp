@@ -128,8 +128,8 @@ TEST_F(ScriptingTest, StatementsRunAsSentAndCountOnlyRowsReallyAdded) {
     EXPECT_TRUE(failed.handled);
     EXPECT_TRUE(failed.reply.contains(QStringLiteral("nocolumn"))) << failed.reply.toStdString();
     EXPECT_EQ(init::numitems, 121);
-    EXPECT_EQ(responder_.messages().size(), 1);  // the gateway shows the refusal on screen too
-    responder_.clear();
+    // The caller reads the refusal; nothing of it comes up on the host's screen.
+    EXPECT_EQ(responder_.messages(), QStringList());
     EXPECT_EQ(send(QStringLiteral("sqle"),
                    QStringLiteral("ambrelitems|update items set itemfield1 = 'insert' where itemfield0 = 'A1'"))
                   .reply,

@@ -2,11 +2,12 @@
 
 #include "app/App.h"
 #include "app/BundlePictures.h"
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "app/ShellCalls.h"
 #include "app/splashscreen.h"
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
+#include "net/ServerSocket.h"
 #include "platform/widgets/WindowInstance.h"
 #include "prefs/PasswordHash.h"
 #include "prefs/PrefsState.h"
@@ -21,7 +22,6 @@
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
-#include "ui/main/ServerSocket.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsCalls.h"
@@ -44,7 +44,7 @@ void remove(T* window) {
 void ShellFixture::SetUp() {
     AppTest::SetUp();
     ui::registerCommonControls();
-    const platform::Status plugin = PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+    const platform::Status plugin = loadPlugin(QCoreApplication::applicationDirPath());
     ASSERT_TRUE(plugin.ok()) << plugin.reason().toStdString();
     init::resetPrefsState();
     init::PasswordHash::setIterationsForTests(1000);

@@ -143,7 +143,7 @@ TEST_F(StartupTest, TheOpeningScreenFollowsTheSettingUnlessItemsAreToBeReordered
 TEST_F(StartupTest, ARunAfterANewConnectionEndsOnTheSettingsWindow) {
     writeEmbeddedConnectionFile();
     init::prefsdictionary.setValue(QStringLiteral("startedg"), false);
-    init::getdbaseprefs();
+    platform::tell(init::getdbaseprefs());
     init::initialsetup = init::SetupState::CreateDatabases;
     init::startup(1);
     ASSERT_NE(ui::settings::existingInstance(), nullptr);

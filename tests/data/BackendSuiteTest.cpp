@@ -17,6 +17,7 @@ using ambrel::testing::Backend;
 using ambrel::testing::BackendTest;
 using ambrel::testing::describe;
 using ambrel::testing::Role;
+using ambrel::testing::told;
 
 QStringList columnNames(const QStringList& lines) {
     QStringList names;
@@ -48,7 +49,7 @@ void createOldTable(const QString& database, const QString& table, const QString
 TEST_P(BackendTest, SetUpCreatesTheLayoutOfEveryTableAndASecondRunOnlyProbes) {
     init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
-    EXPECT_TRUE(initialisedatabasesA());
+    EXPECT_TRUE(told(initialisedatabasesA()));
     EXPECT_EQ(responder_.messages(), QStringList());
 
     if (backend() == Backend::Odbc) {
@@ -61,7 +62,7 @@ TEST_P(BackendTest, SetUpCreatesTheLayoutOfEveryTableAndASecondRunOnlyProbes) {
     }
 
     traceStatements();
-    EXPECT_TRUE(initialisedatabasesA());
+    EXPECT_TRUE(told(initialisedatabasesA()));
     EXPECT_FALSE(traced_.isEmpty());
     for (const QString& statement : traced_) {
         EXPECT_TRUE(statement.startsWith(u"select * from ")) << statement.toStdString();
@@ -92,9 +93,9 @@ TEST_P(BackendTest, AConnectionListsItsOwnTablesAndATablesColumnsInOrder) {
 
 TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     if (backend() == Backend::Odbc) {
-        openODBCdb();
+        platform::tell(openODBCdb());
     } else {
-        for (const QString& name : {init::itemsbase, init::userbase, init::logbase}) createnewdb(name);
+        for (const QString& name : {init::itemsbase, init::userbase, init::logbase}) platform::tell(createnewdb(name));
     }
     const QString item = QStringLiteral("itemfield");
     createOldTable(init::itemsbase, QStringLiteral("items"), numbered(item, 0, 25), item + u'0');
@@ -114,10 +115,10 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     }
     ASSERT_EQ(responder_.messages(), QStringList());
 
-    dbcreatetablesB(init::itemsbase, QStringLiteral("items"));
-    dbcreatetablesB(init::userbase, QStringLiteral("users"));
-    dbcreatetablesB(init::logbase, QStringLiteral("log"));
-    dbcreatetablesB(init::logbase, QStringLiteral("curlist"));
+    platform::tell(dbcreatetablesB(init::itemsbase, QStringLiteral("items")));
+    platform::tell(dbcreatetablesB(init::userbase, QStringLiteral("users")));
+    platform::tell(dbcreatetablesB(init::logbase, QStringLiteral("log")));
+    platform::tell(dbcreatetablesB(init::logbase, QStringLiteral("curlist")));
     EXPECT_EQ(responder_.messages(), QStringList());
 
     EXPECT_EQ(columnNames(liveSchema(Role::Items).value(QStringLiteral("items"))), numbered(item, 0, 36));
@@ -206,24 +207,24 @@ TEST_P(BackendTest, StatementsBindTheirValuesAndFieldsAreReadByNameAndPosition) 
     EXPECT_EQ(responder_.messages(), QStringList());
 }
 
-TEST_P(BackendTest, ARefusedQueryIsSilentAndARefusedStatementShowsTheBackEndsOwnText) {
+TEST_P(BackendTest, ARefusedQueryOrStatementCarriesTheBackEndsOwnWordsAndShowsNothing) {
     init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
     ASSERT_TRUE(initialisedatabasesA());
     const Connection db = dbopen(init::itemsbase);
     ASSERT_TRUE(db);
 
-    EXPECT_FALSE(datasqlselect(*db, QStringLiteral("selec * from items")));
-    EXPECT_EQ(responder_.messages(), QStringList());
+    const Rows refused = datasqlselect(*db, QStringLiteral("selec * from items"));
+    EXPECT_FALSE(refused);
     EXPECT_TRUE(db->error());
     EXPECT_FALSE(db->errorMessage().isEmpty());
+    EXPECT_EQ(refused.reason(), db->errorMessage());
 
     const QString insert = QStringLiteral("insert into items (itemfield0) values (?)");
     EXPECT_TRUE(datasqlexecute(*db, insert, {QStringLiteral("A1")}).ok());
     EXPECT_FALSE(db->error());
     const platform::Status duplicate = datasqlexecute(*db, insert, {QStringLiteral("A1")});
     EXPECT_FALSE(duplicate.ok());
-    EXPECT_EQ(responder_.messages(), QStringList{db->errorMessage()});
     EXPECT_EQ(duplicate.reason(), db->errorMessage());
     const int duplicateKey = backend() == Backend::Embedded ? 1555 : 1062;
     EXPECT_EQ(db->errorCode(), duplicateKey);
@@ -233,7 +234,7 @@ TEST_P(BackendTest, ARefusedQueryIsSilentAndARefusedStatementShowsTheBackEndsOwn
     auto rows = datasqlselect(*db, QStringLiteral("select count(*) from items"));
     ASSERT_TRUE(rows && !rows->eof());
     EXPECT_EQ(rows->idxField(1)->integerValue(), 2);
-    EXPECT_EQ(responder_.messages().size(), 1);
+    EXPECT_EQ(responder_.messages(), QStringList());
     dbclose(db);
 }
 

@@ -104,7 +104,7 @@ TEST_P(ConnectionReuseTest, NoTransactionOrRecordSetOfAnEarlierUseIsLeftOnAReuse
 TEST_P(ConnectionReuseTest, AConnectionIsNotKeptAfterAFailureNorReusedUnderOtherSettings) {
     const quint64 made = madeConnectionCount();
     const Connection failing = dbopen(init::itemsbase);
-    EXPECT_FALSE(datasqlrun(*failing, QStringLiteral("insert into nosuchtable values (1)")).ok());
+    EXPECT_FALSE(datasqlexecute(*failing, QStringLiteral("insert into nosuchtable values (1)")).ok());
     dbclose(failing);
     EXPECT_EQ(keptConnectionCount(), 0);
 
@@ -125,7 +125,7 @@ TEST_P(ConnectionReuseTest, AConnectionIsNotKeptAfterAFailureNorReusedUnderOther
 
 TEST_P(ConnectionReuseTest, MakingADatabaseDropsTheKeptConnections) {
     keepOne();
-    createnewdb(init::itemsbase + u"_new"_s);
+    platform::tell(createnewdb(init::itemsbase + u"_new"_s));
     EXPECT_EQ(keptConnectionCount(), 0);
     if (backend() == Backend::MySql) dropAtEnd_.append(init::itemsbase + u"_new"_s);
 }

@@ -69,7 +69,7 @@ TEST_F(DatabaseBackupTest, TheSetIsCopiedUnderDatedNumberedNames) {
     for (const char* other : {"a", "b", "c", "d"})
         writeFile(QStringLiteral("backups/") + QString::fromLatin1(other), "x");
 
-    dbbackupprep();
+    platform::tell(dbbackupprep());
     // The day of 16/12/2026; the running number is the folder's count of entries; the despatch
     // database has no file and is passed over.
     EXPECT_EQ(entries(QStringLiteral("backups")),
@@ -202,7 +202,7 @@ TEST_F(DatabaseBackupTest, ABackupFolderThatCannotBeHadIsReportedForEachNameOfTh
         SCOPED_TRACE(static_cast<int>(row.server));
         responder_.clear();
         datastore::server = row.server;
-        dbbackupprep();
+        platform::tell(dbbackupprep());
         EXPECT_EQ(responder_.messages(), row.messages);
     }
 }
@@ -210,7 +210,7 @@ TEST_F(DatabaseBackupTest, ABackupFolderThatCannotBeHadIsReportedForEachNameOfTh
 TEST_F(DatabaseBackupTest, OnlyTheEmbeddedBackEndIsCopiedAndNothingAtAllAfterAFileFailedToOpen) {
     RecordingBusy busy;
     datastore::server = platform::DatabaseBackend::MySql;
-    dbbackupprep();
+    platform::tell(dbbackupprep());
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("backups"))).isDir());
     EXPECT_EQ(entries(QStringLiteral("backups")), QStringList());
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Preferences/AMPrefs.prf"))));
@@ -220,7 +220,7 @@ TEST_F(DatabaseBackupTest, OnlyTheEmbeddedBackEndIsCopiedAndNothingAtAllAfterAFi
     dontbackup = true;
     QDir(path(QStringLiteral("backups"))).removeRecursively();
     QDir(path(QStringLiteral("Preferences"))).removeRecursively();
-    dbbackupprep();
+    platform::tell(dbbackupprep());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("backups"))));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Preferences/AMPrefs.prf"))));
     EXPECT_EQ(busy.log, QStringList());

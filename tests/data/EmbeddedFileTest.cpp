@@ -88,7 +88,7 @@ TEST_F(EmbeddedFileTest, TheFileIsTheDataLocationTheNameAndTheSuffixRunTogether)
         datastore::datalocation = row.datalocation;
         EXPECT_EQ(embeddedPath(QStringLiteral("ambrelitems")), path(row.file));
         EXPECT_FALSE(dbdatabaseexists(QStringLiteral("ambrelitems")));
-        createnewdb(QStringLiteral("ambrelitems"));
+        platform::tell(createnewdb(QStringLiteral("ambrelitems")));
         EXPECT_TRUE(QFileInfo::exists(path(row.file)));
         EXPECT_TRUE(dbdatabaseexists(QStringLiteral("ambrelitems")));
         const Connection db = dbopen(QStringLiteral("ambrelitems"));
@@ -222,7 +222,7 @@ TEST_F(EmbeddedFileTest, AQuitInsideTheSetUpPassesEveryCatchAll) {
     });
     bool handlerWentOn = false;
     platform::runHandler([&] {
-        initialisedatabasesA();
+        platform::tell(initialisedatabasesA());
         handlerWentOn = true;
     });
     EXPECT_TRUE(platform::quitRequested());
@@ -237,7 +237,7 @@ TEST_F(EmbeddedFileTest, AFailureInsideATableStepIsShownAndTheSetUpGoesOn) {
     setStatementTrace([](const QString& statement) {
         if (statement.startsWith(u"create table users")) throw std::runtime_error("the disk went away");
     });
-    EXPECT_TRUE(initialisedatabasesA());
+    EXPECT_TRUE(ambrel::testing::told(initialisedatabasesA()));
     EXPECT_EQ(responder_.messages(),
               QStringList{QStringLiteral("The table users of ambrelusers could not be set up.\nthe disk went away")});
     const Connection db = dbopen(init::locbase);
@@ -260,7 +260,7 @@ TEST_F(EmbeddedFileTest, ABackEndNumberOutsideTheFourMeansNoDatabase) {
     datastore::server = static_cast<platform::DatabaseBackend>(4);
     EXPECT_FALSE(dbopen(QStringLiteral("ambrelitems")));
     EXPECT_FALSE(dbdatabaseexists(QStringLiteral("ambrelitems")));
-    createnewdb(QStringLiteral("ambrelitems"));
+    platform::tell(createnewdb(QStringLiteral("ambrelitems")));
     EXPECT_TRUE(QDir(path(QString())).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(responder_.messages(), QStringList());
 }

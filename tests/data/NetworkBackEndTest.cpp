@@ -30,7 +30,7 @@ TEST_P(NetworkBackEndTest, CreatingADatabaseQuotesItsNameWhateverItHolds) {
     }
     const QString name = uniqueDatabaseName(QStringLiteral("we`ird 'na\"me; drop"));
     dropAtEnd_.append(name);
-    createnewdb(name);
+    ambrel::platform::tell(createnewdb(name));
     EXPECT_EQ(server_->column(
                   QStringLiteral("select schema_name from information_schema.schemata where schema_name = ?"), {name}),
               QStringList{name});
@@ -42,11 +42,12 @@ TEST_P(NetworkBackEndTest, SetUpReportsOnceThatADatabaseCannotBeReached) {
     init::initialsetup = init::SetupState::Ready;
     if (backend() == Backend::MySql) {
         // Every database but the locations one.
-        for (const QString& name : {init::itemsbase, init::userbase, init::logbase}) createnewdb(name);
+        for (const QString& name : {init::itemsbase, init::userbase, init::logbase})
+            ambrel::platform::tell(createnewdb(name));
     } else {
         datastore::host4 = QStringLiteral("nosuchsource");
     }
-    EXPECT_FALSE(initialisedatabasesA());
+    EXPECT_FALSE(ambrel::testing::told(initialisedatabasesA()));
     QStringList expected;
     if (backend() == Backend::Odbc) {
         expected.append(QStringLiteral("Cannot access ODBC database. nosuchsource  Please check access privileges\n") +
@@ -139,7 +140,7 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
         datastore::dbusername = row.user;
         datastore::dbpassword = row.password;
         datastore::startingup = row.startingup;
-        EXPECT_FALSE(dbopen(row.database));
+        EXPECT_FALSE(ambrel::testing::told(dbopen(row.database)));
         const QStringList shown = responder_.messages();
         ASSERT_EQ(shown.size(), row.messages.size()) << shown.join(u" | ").toStdString();
         for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -163,11 +164,11 @@ TEST_F(LogOnTest, EveryDatabaseNameLeadsToTheOneSharedOdbcConnection) {
     servertype = OdbcDialect::Generic;
     datastore::host4 = dsn;
 
-    EXPECT_FALSE(dbopen(init::itemsbase));  // before any connection
+    EXPECT_FALSE(ambrel::testing::told(dbopen(init::itemsbase)));  // before any connection
     EXPECT_EQ(responder_.messages(), QStringList{kNoAccess});
     responder_.clear();
 
-    openODBCdb();
+    ambrel::platform::tell(openODBCdb());
     const Connection shared = datastore::dbg1;
     ASSERT_TRUE(shared);
     const Connection items = dbopen(init::itemsbase);
@@ -179,7 +180,7 @@ TEST_F(LogOnTest, EveryDatabaseNameLeadsToTheOneSharedOdbcConnection) {
 
     // A source that cannot be reached leaves the shared connection as it was.
     datastore::host4 = QStringLiteral("nosuchsource");
-    openODBCdb();
+    ambrel::platform::tell(openODBCdb());
     EXPECT_EQ(datastore::dbg1, shared);
     EXPECT_EQ(
         responder_.messages(),
@@ -191,7 +192,7 @@ TEST_F(LogOnTest, EveryDatabaseNameLeadsToTheOneSharedOdbcConnection) {
     responder_.clear();
     datastore::host4 = dsn;
     init::initialsetup = init::SetupState::Ready;
-    EXPECT_TRUE(initialisedatabasesA());
+    EXPECT_TRUE(ambrel::testing::told(initialisedatabasesA()));
     EXPECT_TRUE(datastore::dbg1);
     EXPECT_NE(datastore::dbg1, shared);
     EXPECT_EQ(responder_.messages(), QStringList());
@@ -206,7 +207,7 @@ TEST_F(LogOnTest, CreatingADatabaseOverOdbcFailsAtTheProbeWhenTheSourceHasNoItem
     servertype = OdbcDialect::Generic;
     datastore::host = ambrel::testing::odbcSource().dsn + QStringLiteral(";DATABASE=") + source;
 
-    createnewdb(name);
+    ambrel::platform::tell(createnewdb(name));
     const QStringList shown = responder_.messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(

@@ -214,8 +214,9 @@ TEST_P(RecordQueriesTest, AnIdIsFoundInItsOwnTableAndADuplicateIsReportedAsAsked
         SCOPED_TRACE(test.name);
         responder_.clear();
         import = test.before;
-        EXPECT_EQ(recordalreadyexists(test.table, test.id, test.mode), test.exists);
-        EXPECT_EQ(responder_.messages(), test.messages);
+        const databaseutils::Presence found = recordalreadyexists(test.table, test.id, test.mode);
+        EXPECT_EQ(found.exists, test.exists);
+        EXPECT_EQ(found.notes.messages(), test.messages);
         EXPECT_EQ(import, test.after);
     }
 }
@@ -223,10 +224,10 @@ TEST_P(RecordQueriesTest, AnIdIsFoundInItsOwnTableAndADuplicateIsReportedAsAsked
 TEST_P(RecordQueriesTest, RecordsAreCountedPerTable) {
     addItems({{u"A1"_s, {}}, {u"A2"_s, {}}, {u"A3"_s, {}}});
     execute(init::locbase, u"insert into locations (locfield0) values ('L1')"_s);
-    EXPECT_EQ(dbcount(u"items"), 3);
-    EXPECT_EQ(dbcount(u"Users"), 0);
-    EXPECT_EQ(dbcount(u"locations"), 1);
-    EXPECT_EQ(dbcount(u"log"), 0);
+    EXPECT_EQ(dbcount(u"items").valueOr(-1), 3);
+    EXPECT_EQ(dbcount(u"Users").valueOr(-1), 0);
+    EXPECT_EQ(dbcount(u"locations").valueOr(-1), 1);
+    EXPECT_EQ(dbcount(u"log").valueOr(-1), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordQueriesTest, ::testing::Values(Backend::Embedded, Backend::MySql),

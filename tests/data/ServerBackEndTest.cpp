@@ -26,8 +26,9 @@ namespace platform = ambrel::platform;
 // A query for items answers two rows; every other query, nothing.
 class RecordingClient final : public ServerClient {
 public:
-    std::shared_ptr<platform::Database> open(const QString& host, const QString& databaseName, const QString& userName,
-                                             const QString& password) override {
+    platform::Result<std::shared_ptr<platform::Database>> open(const QString& host, const QString& databaseName,
+                                                               const QString& userName,
+                                                               const QString& password) override {
         return std::make_shared<ServerHandle>(host, databaseName, userName, password);
     }
     platform::Result<std::unique_ptr<platform::RecordSet>> query(const ServerHandle& handle,
@@ -115,7 +116,7 @@ TEST_F(ServerBackEndTest, ValuesTravelAsQuotedLiteralsAndFieldsComeFromTheClient
         SCOPED_TRACE(row.name);
         client_.requests.clear();
         responder_.clear();
-        const bool ok = datasqlexecute(*db, row.statement, row.values).ok();
+        const bool ok = ambrel::testing::told(datasqlexecute(*db, row.statement, row.values)).ok();
         EXPECT_EQ(ok, !row.sent.isEmpty());
         EXPECT_EQ(client_.requests, row.sent.isEmpty() ? QStringList() : QStringList{row.sent});
         EXPECT_EQ(responder_.messages().size(), row.sent.isEmpty() ? 1 : 0);
@@ -149,8 +150,10 @@ TEST_F(ServerBackEndTest, WithoutAServerTheOpenAndTheSetUpSayWhy) {
     const QString noAccess = QStringLiteral("Cannot access database(s). Please check database connection settings");
     // Each refusal carries the socket's own words under the system's text.
     const QString refused = unreachable + QStringLiteral("\n127.0.0.1 port %1: Connection refused").arg(closedPort);
-    EXPECT_FALSE(dbopen(init::itemsbase));
-    EXPECT_FALSE(dbdatabaseexists(init::itemsbase));
+    EXPECT_FALSE(ambrel::testing::told(dbopen(init::itemsbase)));
+    const Presence there = dbdatabaseexists(init::itemsbase);
+    platform::tell(there.notes);
+    EXPECT_FALSE(there);
     EXPECT_EQ(responder_.messages(), (QStringList{refused, noAccess, refused, noAccess}));
 
     // Creating does nothing on this back end, so the set-up ends at the first database.
@@ -235,7 +238,7 @@ TEST_F(ServerBackEndTest, RefusedAndUnansweredStatementsFailWithTheirCause) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         responder_.clear();
-        const platform::Status done = datasqlexecute(*db, row.statement);
+        const platform::Status done = ambrel::testing::told(datasqlexecute(*db, row.statement));
         EXPECT_EQ(done.ok(), row.shown.isEmpty());
         EXPECT_EQ(done.reason(), row.shown);
         EXPECT_EQ(responder_.messages(), row.shown.isEmpty() ? QStringList() : QStringList{row.shown});

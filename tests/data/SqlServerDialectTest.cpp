@@ -21,7 +21,7 @@ protected:
         servertype = OdbcDialect::SqlServer;
         auto db = std::make_shared<RecordingDatabase>(std::move(tables));
         datastore::dbg1 = db;
-        dbcreatetablesB(QStringLiteral("ambrelitems"), key);
+        ambrel::platform::tell(dbcreatetablesB(QStringLiteral("ambrelitems"), key));
         return db;
     }
 };

@@ -401,14 +401,14 @@ TEST_F(UpgradeDumpTest, ACommandStartedWhileAnotherRunsDoesNothing) {
         Clicking() { setBusyMessage(this); }
         ~Clicking() override { setBusyMessage(nullptr); }
         void show(const QString&) override {
-            importforimport();
-            exportforimport();
+            platform::tell(importforimport());
+            platform::tell(exportforimport());
         }
         void setText(const QString&) override {}
         void close() override {}
         void showBriefly(const QString&) override {}
     } clicking;
-    exportforimport();
+    platform::tell(exportforimport());
     ASSERT_EQ(responder_.messages().size(), 1);
     EXPECT_TRUE(responder_.messages().first().startsWith(u"Export Databases For Upgrade finished."));
 }
@@ -417,7 +417,7 @@ TEST_F(UpgradeDumpTest, AnExportThatFailsSaysSoAndLeavesTheEarlierFile) {
     writeDump(init::itemsbase, "earlier");
     QFile::remove(ambrel::databaseutils::embeddedPath(init::logbase));
     platform::AtomicWriter::setFailAfterBytesForTests(40);
-    exportforimport();
+    platform::tell(exportforimport());
     platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
     EXPECT_EQ(responder_.messages(),
               QStringList{QStringLiteral("Export Databases For Upgrade stopped early.\n"
@@ -445,8 +445,8 @@ TEST_F(UpgradeDumpTest, ABackupThatFailsStopsTheCommandBeforeItsFirstStep) {
         void (*run)();
     };
     const Row rows[] = {
-        {"Export Databases For Upgrade", [] { exportforimport(); }},
-        {"Import Upgrade Databases", [] { importforimport(); }},
+        {"Export Databases For Upgrade", [] { platform::tell(exportforimport()); }},
+        {"Import Upgrade Databases", [] { platform::tell(importforimport()); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.command);
@@ -462,9 +462,9 @@ TEST_F(UpgradeDumpTest, ABackupThatFailsStopsTheCommandBeforeItsFirstStep) {
 }
 
 TEST_F(UpgradeDumpTest, WithoutAFolderExportsNothingIsOfferedOrImported) {
-    checkforupdate();
+    platform::tell(checkforupdate(platform::decide));
     EXPECT_EQ(responder_.questions(), QStringList());
-    importforimport();
+    platform::tell(importforimport());
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("Exports"))).isDir());
     EXPECT_EQ(responder_.messages(),
               QStringList{QStringLiteral("Import Upgrade Databases finished.\nambrelitems: no upgrade file\n"
@@ -475,8 +475,8 @@ TEST_F(UpgradeDumpTest, WithoutAFolderExportsNothingIsOfferedOrImported) {
     // A file where the folder should be.
     QDir(path(QStringLiteral("Exports"))).removeRecursively();
     writeFile(QStringLiteral("Exports"), "not a folder");
-    exportforimport();
-    importforimport();
+    platform::tell(exportforimport());
+    platform::tell(importforimport());
     EXPECT_EQ(responder_.messages(), (QStringList{QStringLiteral("Cannot create Exports folder"),
                                                   QStringLiteral("Cannot create Exports folder")}));
 }

@@ -160,7 +160,7 @@ TEST_P(UpgradeRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImp
     source.apply();
     ambrel::testing::setUpDatabases();
     fillSet();
-    exportforimport();
+    platform::tell(exportforimport());
     const QString dumped =
         QStringLiteral(
             "Export Databases For Upgrade finished.\n"
@@ -177,7 +177,7 @@ TEST_P(UpgradeRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImp
     target.apply();
     ambrel::testing::setUpDatabases();
     responder_.answerYes();
-    checkforupdate();
+    platform::tell(checkforupdate(platform::decide));
     const SqlDialect& dialect = SqlDialect::current();
     const QString arrived =
         QStringLiteral(
@@ -214,9 +214,9 @@ TEST_P(UpgradeRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImp
 
     // Done once: the dump is neither offered nor taken again, and nothing is doubled.
     responder_.clear();
-    checkforupdate();
+    platform::tell(checkforupdate(platform::decide));
     EXPECT_EQ(responder_.questions(), QStringList());
-    importforimport();
+    platform::tell(importforimport());
     EXPECT_EQ(responder_.messages(),
               QStringList{QStringLiteral("Import Upgrade Databases finished.\n%1: already imported\n%2: already "
                                          "imported\n%3: already imported\n%4: already imported")

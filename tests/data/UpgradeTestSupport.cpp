@@ -9,8 +9,10 @@
 #include "data/UpgradeFiles.h"
 #include "platform/Numbers.h"
 #include "platform/Pictures.h"
+#include "platform/Responder.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -36,7 +38,14 @@ void Installation::apply() const {
     datastore::dbusername = user;
     datastore::dbpassword = password;
     datastore::dbg1.reset();
-    if (server == platform::DatabaseBackend::Odbc) databaseutils::openODBCdb();
+    if (server == platform::DatabaseBackend::Odbc) platform::tell(databaseutils::openODBCdb());
+}
+
+void setUpEmbeddedDatabases(const QString& folder) {
+    datastore::server = platform::DatabaseBackend::Embedded;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    datastore::datalocation = folder + u'/';
+    setUpDatabases();
 }
 
 void setUpDatabases() {

@@ -39,6 +39,8 @@ struct Installation {
 
 // Creates the four databases and their tables on the back end in force.
 void setUpDatabases();
+// The same as embedded files in a folder of their own (made when missing).
+void setUpEmbeddedDatabases(const QString& folder);
 // Runs a statement on a database of the back end in force; values are bound.
 void execute(const QString& database, const QString& statement, const QVariantList& values = {});
 // Every row of a table, each as "column=value" texts in column-name order (pictures as

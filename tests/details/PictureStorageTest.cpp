@@ -41,7 +41,7 @@ protected:
     void store(const QString& database, const QString& id, const QImage& picture, int kind) {
         const databaseutils::Connection db = databaseutils::dbopen(database);
         ASSERT_TRUE(db);
-        storeRecordPicture(*db, id, picture, static_cast<RecordKind>(kind));
+        platform::tell(storeRecordPicture(*db, id, picture, static_cast<RecordKind>(kind)));
         databaseutils::dbclose(db);
     }
     QImage read(const QString& database, const QString& id, int kind) {

@@ -22,7 +22,7 @@ protected:
         QImage image(size, QImage::Format_RGB32);
         image.fill(QColor(90, 90, 20));
         const databaseutils::Connection db = databaseutils::dbopen(database);
-        storeRecordPicture(*db, id, image, static_cast<RecordKind>(kind));
+        platform::tell(storeRecordPicture(*db, id, image, static_cast<RecordKind>(kind)));
         databaseutils::dbclose(db);
     }
     // The picture printed for each row of the query, in order.

@@ -47,15 +47,15 @@ protected:
         DetailsTest::TearDown();
     }
     void makeCopyDatabase() {
-        databaseutils::createnewdb(kReducedCopyDatabase);
-        databaseutils::dbcreatetablesB(kReducedCopyDatabase, QStringLiteral("items"));
+        platform::tell(databaseutils::createnewdb(kReducedCopyDatabase));
+        platform::tell(databaseutils::dbcreatetablesB(kReducedCopyDatabase, QStringLiteral("items")));
     }
     void item(const QString& id, const QString& description, const QImage& picture) {
         exec(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
              {id, description});
         if (picture.isNull()) return;
         const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
-        storeRecordPicture(*db, id, picture, RecordKind::Item);
+        platform::tell(storeRecordPicture(*db, id, picture, RecordKind::Item));
         databaseutils::dbclose(db);
     }
     QImage copied(const QString& id) {
@@ -79,7 +79,7 @@ TEST_P(ReducedPictureCopyTest, CopiesRowsAndReducedPicturesAndRunsAgainQuietly) 
         item(QStringLiteral("I%1").arg(n, 2, 10, QChar(u'0')), QStringLiteral("Item %1").arg(n),
              n < 3 ? filled(n == 0 ? 400 : 120, 90) : QImage());
     }
-    resizepictures(0);
+    platform::tell(resizepictures(0));
     EXPECT_EQ(column(kReducedCopyDatabase, QStringLiteral("select itemfield1 from items where itemfield0 = ?"),
                      {QStringLiteral("I42")}),
               QStringList{QStringLiteral("Item 42")});
@@ -100,7 +100,7 @@ TEST_P(ReducedPictureCopyTest, CopiesRowsAndReducedPicturesAndRunsAgainQuietly) 
     // A second run overwrites rows and pictures, without a message for every row.
     exec(init::itemsbase, QStringLiteral("update items set itemfield1 = ? where itemfield0 = ?"),
          {QStringLiteral("renamed"), QStringLiteral("I42")});
-    resizepictures(0);
+    platform::tell(resizepictures(0));
     EXPECT_EQ(column(kReducedCopyDatabase, QStringLiteral("select itemfield1 from items where itemfield0 = ?"),
                      {QStringLiteral("I42")}),
               QStringList{QStringLiteral("renamed")});
@@ -110,7 +110,7 @@ TEST_P(ReducedPictureCopyTest, CopiesRowsAndReducedPicturesAndRunsAgainQuietly) 
 TEST_P(ReducedPictureCopyTest, StartRecordCopiesOnlyPicturesFromFurtherDown) {
     makeCopyDatabase();
     for (int n = 0; n < 4; ++n) item(QStringLiteral("P%1").arg(n), QString(), filled(200, 50));
-    resizepictures(1);
+    platform::tell(resizepictures(1));
     EXPECT_EQ(column(kReducedCopyDatabase, QStringLiteral("select count(*) from items")),
               QStringList{QStringLiteral("0")});
     // Two rows passed over (the first and one more), the other two reduced.
@@ -123,7 +123,7 @@ TEST_P(ReducedPictureCopyTest, RefusesACopyThatWouldBeTheItemDatabase) {
     item(QStringLiteral("A1"), QStringLiteral("kept whole"), filled(400, 300));
     init::itemsbase = kReducedCopyDatabase;
     item(QStringLiteral("A1"), QStringLiteral("kept whole"), filled(400, 300));
-    resizepictures(0);
+    platform::tell(resizepictures(0));
     ASSERT_EQ(responder_.messages().size(), 1);
     EXPECT_TRUE(responder_.messages().first().contains(QStringLiteral("nothing was copied")));
     EXPECT_EQ(copied(QStringLiteral("A1")).size(), QSize(400, 300));

@@ -3,6 +3,7 @@
 #include "import/CSVRecordSet.h"
 #include "support/AppTest.h"
 
+#include <QFile>
 #include <QList>
 
 namespace ambrel::importstuff {
@@ -44,14 +45,23 @@ TEST_F(CsvReader, RecordsAndFieldsFromBytes) {
         {"quoted comma", "\"x,y\",z\n", {{"x,y", "z"}}},
         {"doubled quote inside quotes", "\"say \"\"hi\"\"\"\n", {{"say \"hi\""}}},
         {"quoted line ends stay in the field", "\"a\nb\r\nc\",d\ne\n", {{"a\nb\r\nc", "d"}, {"e"}}},
-        {"stray quote drops its field", "ab\"cd,ef\n", {{"ef"}}},
-        {"stray quote skip runs over a line end", "ab\"cd\nx,y\n", {{"x", "y"}}},
-        {"the byte after a stray quote is discarded", "ab\",x,y\n", {{"y"}}},
+        // A quote inside an unquoted field is a character of it: stock data is full of them.
+        {"quote inside an unquoted field is kept", "Monitor 24\",Black\n", {{"Monitor 24\"", "Black"}}},
+        {"quote in the middle of an unquoted field", "ab\"cd,ef\n", {{"ab\"cd", "ef"}}},
+        {"quote before a line end ends no record", "ab\"cd\nx,y\n", {{"ab\"cd"}, {"x", "y"}}},
+        {"the byte after an inner quote stays", "ab\",x,y\n", {{"ab\"", "x", "y"}}},
+        {"quotes in every position", "a\"\"b,\"\"\"\",\"\n", {{"a\"\"b", "\"", "\n"}}},
         {"text after a closing quote joins the field", "\"ab\"cd,e\nf\",g\n", {{"abcd,e\nf", "g"}}},
-        {"a blank before a quote makes it a stray quote", " \"a\",b\n", {{"b"}}},
-        {"unterminated quoted field is dropped", "a,\"bc", {{"a"}}},
+        {"a blank before a quote makes the field unquoted", " \"a\",b\n", {{" \"a\"", "b"}}},
+        {"a quoted field the file ends inside keeps what it read", "a,\"bc\nd", {{"a", "bc\nd"}}},
         {"empty quoted field", "\"\",x\n\"\"", {{"", "x"}}},
-        {"bytes above 127 stay unchanged", "\xef\xbb\xbfid,\xe9\n", {{"\xef\xbb\xbfid", "\xe9"}}},
+        {"bytes above 127 stay unchanged", "id,\xe9\xff\n", {{"id", "\xe9\xff"}}},
+        {"a byte-order mark that begins the file is no part of the first field", "\xef\xbb\xbfid,x\n", {{"id", "x"}}},
+        {"the mark before a quoted first field", "\xef\xbb\xbf\"id\",x\n", {{"id", "x"}}},
+        {"a mark elsewhere stays", "a\n\xef\xbb\xbf\"b\"\n", {{"a"}, {"\xef\xbb\xbf\"b\""}}},
+        {"NUL bytes are bytes", QByteArray("a\0b,\0\n", 6), {{QByteArray("a\0b", 3), QByteArray("\0", 1)}}},
+        {"CR only", "a,b\rc\r\rd", {{"a", "b"}, {"c"}, {""}, {"d"}}},
+        {"mixed line ends", "a\r\nb\nc\rd\n\re", {{"a"}, {"b"}, {"c"}, {"d"}, {""}, {"e"}}},
         {"empty file", "", {}},
         {"no line end after the last record", "last", {{"last"}}},
     };
@@ -110,21 +120,62 @@ TEST_F(CsvReader, NoFileGivesAReaderAtItsEnd) {
 TEST_F(CsvReader, FieldTextIsUtf8OrTheOneByteTextOfOlderFiles) {
     EXPECT_EQ(CSVField("caf\xc3\xa9").stringValue(), QStringLiteral("caf\u00e9"));
     EXPECT_EQ(CSVField("caf\xe9").stringValue(), QStringLiteral("caf\u00e9"));
-    // A byte-order mark is left out only where the file begins; a U+FEFF that a cell starts with
-    // anywhere else (an export of such a value, a second mark) is the cell's own.
-    writeFile(QStringLiteral("marks.csv"), "\xef\xbb\xbf\xef\xbb\xbfid,\xef\xbb\xbfx\n\xef\xbb\xbfy\n");
+    // The file's mark never reaches a cell; a U+FEFF that a cell starts with anywhere else (an
+    // export of such a value, a second mark) is the cell's own.
+    writeFile(QStringLiteral("marks.csv"), "\xef\xbb\xbf\xef\xbb\xbfid,x\n");
     CSVRecordSet marks(path(QStringLiteral("marks.csv")));
     EXPECT_EQ(marks.idxField(1)->stringValue(), QStringLiteral("\ufeffid"));
-    EXPECT_EQ(marks.idxField(2)->stringValue(), QStringLiteral("\ufeffx"));
+    // Read again from the start, the mark is left out again.
+    marks.movePrevious();
     marks.moveNext();
-    EXPECT_EQ(marks.idxField(1)->stringValue(), QStringLiteral("\ufeffy"));
-    writeFile(QStringLiteral("mark.csv"), "\xef\xbb\xbfid\n");
-    EXPECT_EQ(CSVRecordSet(path(QStringLiteral("mark.csv"))).idxField(1)->stringValue(), QStringLiteral("id"));
-    writeFile(QStringLiteral("quoted.csv"), "\"\xef\xbb\xbfid\"\n");
-    EXPECT_EQ(CSVRecordSet(path(QStringLiteral("quoted.csv"))).idxField(1)->stringValue(), QStringLiteral("\ufeffid"));
+    EXPECT_EQ(marks.idxField(1)->bytes(), QByteArray("\xef\xbb\xbfid"));
+    marks.moveFirst();
+    EXPECT_EQ(marks.fileloc(), 0);
+    EXPECT_EQ(marks.idxField(1)->bytes(), QByteArray("\xef\xbb\xbfid"));
     CSVField copy("x");
     copy.setStringValue(QStringLiteral("\u00a3"));
     EXPECT_EQ(copy.bytes(), QByteArray("\xc2\xa3"));
+}
+
+TEST_F(CsvReader, ARecordPastTheLimitHasNoFieldsAndTheNextFollows) {
+    writeFile(QStringLiteral("long.csv"), "a,b\n" + QByteArray(100, 'x') + ",\"y\ny\"\nc\n");
+    CSVRecordSet reader(path(QStringLiteral("long.csv")), {.recordBytes = 50});
+    EXPECT_FALSE(reader.tooLong());
+    reader.moveNext();
+    EXPECT_TRUE(reader.tooLong());
+    EXPECT_FALSE(reader.eof());
+    EXPECT_EQ(reader.fieldCount(), 0);
+    reader.moveNext();
+    EXPECT_FALSE(reader.tooLong());
+    EXPECT_EQ(reader.idxField(1)->bytes(), QByteArray("c"));
+}
+
+TEST_F(CsvReader, PositionsPastTwoGigabytes) {
+    // A sparse file: 2 GiB and a bit of NUL bytes, one record, then a short one.
+    const QString name = path(QStringLiteral("sparse.csv"));
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const qint64 size = (qint64(1) << 31) + 10;
+        ASSERT_TRUE(file.resize(size));
+        ASSERT_TRUE(file.seek(size));
+        file.write("\nlast,row\n");
+    }
+    CSVRecordSet reader(name, {.recordBytes = 1024});
+    EXPECT_TRUE(reader.tooLong());
+    reader.moveNext();
+    EXPECT_EQ(reader.fileloc(), (qint64(1) << 31) + 11);
+    EXPECT_EQ(reader.idxField(2)->bytes(), QByteArray("row"));
+    reader.movePrevious();
+    reader.moveNext();
+    EXPECT_EQ(reader.idxField(1)->bytes(), QByteArray("last"));
+    reader.moveNext();
+    EXPECT_TRUE(reader.eof());
+}
+
+TEST_F(CsvReader, AFolderOrAMissingFileGivesAReaderAtItsEnd) {
+    EXPECT_TRUE(CSVRecordSet(path(QString())).eof());
+    EXPECT_TRUE(CSVRecordSet(folder_.path()).eof());
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(Calculations, LineCalculationsAndRunningSums) {
 
     // Without a connection nothing happens; without a record only the slot counter starts again.
     job_.gcalc = 42;
-    parselabels::getlinecalcs(job_, nullptr, line, &record);
+    parselabels::getlinecalcs(job_, databaseutils::Connection(), line, &record);
     EXPECT_EQ(job_.gcalc, 42);
     parselabels::getlinecalcs(job_, database, line, nullptr);
     EXPECT_EQ(job_.gcalc, 1);

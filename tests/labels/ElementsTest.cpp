@@ -281,9 +281,10 @@ TEST_F(Elements, BarcodesInTheirBoxes) {
     print(barcode(u"60"_qs, u"Type=EAN 13|Width=76|Align=Right|Item=|Humans=1|"_qs));
     EXPECT_EQ(thermal_->commands,
               (QStringList{QStringLiteral("barcode:%1|14|20|2|Code 128|Y|501234567890|0|").arg(int((215 - bars) / 2.0)),
-                           u"barcode:0|14|20|2|Code 128||501234567890|0|"_qs,
-                           // Seven fields, closed after the type: no Humans field, so no text.
-                           u"barcode:0|14|20|2|EAN 13||501234567890|0|"_qs,
+                           // An empty Humans field prints the text, as on a page.
+                           u"barcode:0|14|20|2|Code 128|Y|501234567890|0|"_qs,
+                           // Seven fields, closed after the type: no Humans field, the text as above.
+                           u"barcode:0|14|20|2|EAN 13|Y|501234567890|0|"_qs,
                            // No Item but a Humans field: the type loses its last character.
                            u"barcode:215|14|20|2|EAN 1|Y|501234567890|0|"_qs}));
 

@@ -1,12 +1,12 @@
 #include "labels/LabelTest.h"
 
-#include "app/PluginLoader.h"
 #include "core/Init.h"
 #include "data/Gateway.h"
 #include "data/Setup.h"
 #include "labels/LabelServices.h"
 #include "labels/PrintDriver.h"
 #include "labels/Renderer.h"
+#include "plugin/binding/PluginLoader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +22,7 @@
 namespace ambrel::testing {
 
 void LabelTest::SetUpTestSuite() {
-    const auto status = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+    const auto status = labelcodes::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
     ASSERT_TRUE(status.ok()) << status.reason().toStdString();
 }
 

@@ -1,6 +1,9 @@
 // The label engine on the program's main window: fields and prompts read from it, the record list
 // filled with rows and headings, its prompts shown and the list moved below them.
 
+#include "app/PluginControls.h"
+
+#include <QCoreApplication>
 #include "labels/LabelServices.h"
 #include "labels/LabelTest.h"
 #include "labels/LayoutFiles.h"
@@ -22,6 +25,8 @@ class MainWindowLink : public LabelTest {
 protected:
     void SetUp() override {
         LabelTest::SetUp();
+        // The window's buttons are controls of the plug-in.
+        ASSERT_TRUE(app::loadPlugin(QCoreApplication::applicationDirPath()).ok());
         ui::registerCommonControls();
         ui::MainHandlers::clear();
         ui::MainServices::reset();

@@ -12,15 +12,18 @@ namespace ambrel::testing {
 // the printer's command fields.
 class RecordingThermal final : public parselabels::ThermalPrinter {
 public:
-    parselabels::ThermalSettings settings() override { return settings_; }
-    bool openport() override {
+    platform::Status openport(const parselabels::ThermalSettings& settings) override {
         opened = true;
-        return portOpens;
+        given = settings;
+        return portOpens ? platform::Status::success() : platform::Status::failure(QStringLiteral("no spool"));
     }
-    void closeport() override { commands << QStringLiteral("close"); }
-    QString spoolFile() const override { return QStringLiteral("spool"); }
-    void sendfileprinter(const QString& file, const QString& queue) override {
-        commands << QStringLiteral("send:") + file + u'>' + queue;
+    platform::Status closeport() override {
+        commands << QStringLiteral("close");
+        return platform::Status::success();
+    }
+    platform::Status sendfileprinter(const QString& queue) override {
+        commands << QStringLiteral("send:") + queue;
+        return platform::Status::success();
     }
     void labelStart(const parselabels::ThermalLabelStart& start) override {
         commands << u"start:"_qs + start.width + u'|' + start.length + u'|' + QString::number(start.graphicsMode);
@@ -44,7 +47,7 @@ public:
     }
     void labelEnd(const parselabels::ThermalLabelEnd& end) override { commands << QStringLiteral("end:") + end.copies; }
 
-    parselabels::ThermalSettings settings_;
+    parselabels::ThermalSettings given;  // the settings of the last print
     bool portOpens = true;
     bool opened = false;
     QStringList commands;

@@ -31,20 +31,20 @@ TEST_F(BookingScreenRulesTest, TheTransactionBodyAdvancesAsAWholeNumber) {
 }
 
 TEST_F(BookingScreenRulesTest, AnAdvancedNumberIsInTheSettingsFileAtOnce) {
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     init::prefsdictionary.setValue(u"dispnumpre"_s, u"D-"_s);
     init::prefsdictionary.setValue(u"dispnumbody"_s, u"41"_s);
     EXPECT_EQ(advanceTransactionNumber(), u"Transaction ID: D-42");
 
     // What a crash right now would leave: the file as written, read back by the next start.
     init::prefsdictionary.clear();
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"42");
     EXPECT_EQ(transactionLine(), u"Transaction ID: D-42");
 }
 
 TEST_F(BookingScreenRulesTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheNumberStillAdvances) {
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     init::prefsdictionary.setValue(u"dispnumbody"_s, u"7"_s);
     platform::AtomicWriter::setFailAfterBytesForTests(10);
     EXPECT_EQ(advanceTransactionNumber(), u"Transaction ID: 8");

@@ -1,7 +1,7 @@
 // The plug-in's Box as window tables use it: the kind "Box", its settings as properties, and the
 // button's action on MouseUp.
 
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "platform/widgets/Window.h"
 #include "support/AppTest.h"
 
@@ -36,7 +36,7 @@ public:
 class BoxInWindow : public testing::AppTest {
 protected:
     static void SetUpTestSuite() {
-        const auto status = PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+        const auto status = loadPlugin(QCoreApplication::applicationDirPath());
         ASSERT_TRUE(status.ok()) << status.reason().toStdString();
     }
 

@@ -1,11 +1,11 @@
 // The program's side: the plug-in loads from the program's folder, registers its methods by their
 // declaration strings, and every bound method passes bytes through unchanged.
 
-#include "app/PluginLoader.h"
 #include "plugin/BarcodeMethods.h"
 #include "plugin/SymbolLibrary.h"
 #include "plugin/binding/Labelcodes.h"
 #include "plugin/binding/LabelcodesTable.h"
+#include "plugin/binding/PluginLoader.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -63,7 +63,7 @@ const char* const kDeclarations[] = {
 class PluginLoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const auto status = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+        const auto status = labelcodes::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
         ASSERT_TRUE(status.ok()) << status.reason().toStdString();
     }
 };
@@ -223,7 +223,7 @@ TEST_F(PluginLoad, MakesBoxControlsWithTheirPropertiesEventsAndMethods) {
 
 TEST(PluginLoader, ReportsAMissingPlugIn) {
     QTemporaryDir empty;
-    app::PluginLoader loader;
+    labelcodes::PluginLoader loader;
     const auto status = loader.load(empty.path());
     EXPECT_FALSE(status.ok());
     EXPECT_TRUE(status.reason().startsWith(u"The plug-in labelcodes could not be loaded"))

@@ -2,10 +2,10 @@
 // or its barcode library), turned into widths and drawn, must be read back to the same data by two
 // independent readers.
 
-#include "app/PluginLoader.h"
 #include "plugin/ExternalReaders.h"
 #include "plugin/WidthRenderer.h"
 #include "plugin/binding/Labelcodes.h"
+#include "plugin/binding/PluginLoader.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -218,7 +218,7 @@ const Row kRows[] = {
 class ReadBack : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const auto status = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+        const auto status = labelcodes::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
         ASSERT_TRUE(status.ok()) << status.reason().toStdString();
     }
 

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(AccessPasswordsTest, AMissingFileMeansNoPasswords) {
     setPasswords(true, {u"left over"_s});
-    init::newloadprefs();
+    platform::tell(init::newloadprefs());
     EXPECT_FALSE(enabled());
     EXPECT_EQ(init::prefsdictionary.value(u"enablepass"_s).typeId(), QMetaType::Bool);
     for (const QString& key : kLevelKeys) EXPECT_EQ(init::prefsdictionary.text(key), u"") << key.toStdString();
@@ -57,7 +57,7 @@ TEST_F(AccessPasswordsTest, PasswordsAreKeptAsSaltedHashesAndLogOnByLevel) {
         EXPECT_TRUE(init::PasswordHash::isHash(init::prefsdictionary.text(u"fullaccess"_s)));
 
         init::prefsdictionary.clear();
-        init::newloadprefs();
+        platform::tell(init::newloadprefs());
         EXPECT_EQ(enabled(), on);
         EXPECT_EQ(init::prefsdictionary.text(u"editing"_s), u"");
         struct Attempt {
@@ -120,7 +120,7 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(kFile, c.file);
-        init::newloadprefs();
+        platform::tell(init::newloadprefs());
         EXPECT_EQ(enabled(), c.enabled);
         EXPECT_EQ(init::accesslevel(u"boss"_s), c.boss);
         EXPECT_EQ(toldDamaged(), c.damaged);
@@ -128,7 +128,7 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
     // A file that is there but cannot be read at all.
     QFile::remove(path(kFile));
     QDir().mkpath(path(kFile));
-    init::newloadprefs();
+    platform::tell(init::newloadprefs());
     EXPECT_TRUE(enabled());
     EXPECT_EQ(init::accesslevel(u"boss"_s), std::nullopt);
     EXPECT_TRUE(toldDamaged());
@@ -160,7 +160,7 @@ TEST_F(AccessPasswordsTest, OnlyHashesOfTheProgramsOwnStrengthAreAccepted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(kFile, records({u"pbkdf2:true"_s, c.record, u""_s, u""_s, u""_s, u""_s, u""_s}));
-        init::newloadprefs();
+        platform::tell(init::newloadprefs());
         EXPECT_TRUE(enabled());
         EXPECT_EQ(init::accesslevel(u"boss"_s), c.boss);
     }
@@ -178,7 +178,7 @@ TEST_F(AccessPasswordsTest, AFailedWriteLeavesThePreviousFile) {
     EXPECT_FALSE(init::newsaveprefs().ok());
     platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
     EXPECT_EQ(readFile(kFile), before);
-    init::newloadprefs();
+    platform::tell(init::newloadprefs());
     EXPECT_TRUE(enabled());
     EXPECT_EQ(init::accesslevel(u"BOSS"_s), Level::FullAccess);
 }

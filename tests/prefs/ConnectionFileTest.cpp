@@ -47,7 +47,7 @@ protected:
 TEST_F(ConnectionFileTest, AMissingFileGivesTheDefaultsAndMarksAFirstRun) {
     setStale();
     writeFile(kCredentials, "remembered\n");
-    init::getdbaseprefs();
+    platform::tell(init::getdbaseprefs());
     EXPECT_EQ(connectionValues(), (QStringList{u""_s, u"3"_s, u"stale db"_s, u"ambrelitems"_s, u"ambrelusers"_s,
                                                u"ambrellog"_s, u"ambreldisp"_s, u"ambrelusers"_s, u"ambrellog"_s,
                                                u"ambrelitems"_s, u"ambrelloc"_s, u"ambrelloc"_s, u""_s, u"0"_s}));
@@ -62,7 +62,7 @@ TEST_F(ConnectionFileTest, AFileThatCannotBeOpenedGivesTheDefaultsWithoutTheMark
     init::initialsetup = init::SetupState::CreateDatabases;
     QDir().mkpath(path(kConnection));
     writeFile(kCredentials, "remembered\n");
-    init::getdbaseprefs();
+    platform::tell(init::getdbaseprefs());
     EXPECT_EQ(init::itemsbase, u"ambrelitems");
     EXPECT_EQ(datastore::server, platform::DatabaseBackend::Server);
     EXPECT_EQ(init::initialsetup, init::SetupState::CreateDatabases);
@@ -88,7 +88,7 @@ TEST_F(ConnectionFileTest, WrittenValuesReadBack) {
               "/srv/ambrel data/\n1\n");
 
     resetModuleState();
-    init::getdbaseprefs();
+    platform::tell(init::getdbaseprefs());
     EXPECT_EQ(connectionValues(),
               (QStringList{u"db.example.org"_s, u"1"_s, u"ambrel"_s, u"items2"_s, u"ambrelusers"_s, u"ambrellog"_s,
                            u"ambreldisp"_s, u"ambrelusers"_s, u"ambrellog"_s, u"Office DSN"_s, u"ambrelloc"_s,
@@ -128,7 +128,7 @@ TEST_F(ConnectionFileTest, FilesOfEveryLengthAndLineEndRead) {
         datastore::datalocation = u"/kept/"_s;
         databaseutils::servertype = databaseutils::OdbcDialect::Generic;
         writeFile(kConnection, c.file);
-        init::getdbaseprefs();
+        platform::tell(init::getdbaseprefs());
         EXPECT_EQ(connectionValues(), c.expected);
     }
 }
@@ -154,7 +154,7 @@ TEST_F(ConnectionFileTest, RememberedCredentialsKeepThePasswordInTheKeyring) {
     EXPECT_EQ(secrets_.entries().value(u"database/librarian"_s), u"s3cret");
 
     resetModuleState();
-    init::getdbaseprefs();
+    platform::tell(init::getdbaseprefs());
     EXPECT_EQ(datastore::dbusername, u"librarian");
     EXPECT_EQ(datastore::dbpassword, u"s3cret");
 }
@@ -194,7 +194,7 @@ TEST_F(ConnectionFileTest, CredentialsOfEarlierVersionsAndMissingKeyrings) {
         datastore::dbusername.clear();
         datastore::dbpassword = u"typed before"_s;
         writeFile(kCredentials, c.file);
-        init::getdbaseprefs();
+        platform::tell(init::getdbaseprefs());
         EXPECT_EQ(datastore::dbusername, u"librarian");
         EXPECT_EQ(datastore::dbpassword, c.password);
         EXPECT_EQ(readFile(kCredentials), c.fileAfter);
@@ -208,7 +208,7 @@ TEST_F(ConnectionFileTest, AMissingCredentialsFileKeepsWhatWasTyped) {
     ASSERT_TRUE(init::savedbaseprefs().ok());
     datastore::dbusername = u"typed"_s;
     datastore::dbpassword = u"typed password"_s;
-    init::getdbaseprefs();
+    platform::tell(init::getdbaseprefs());
     EXPECT_EQ(datastore::dbusername, u"typed");
     EXPECT_EQ(datastore::dbpassword, u"typed password");
 }

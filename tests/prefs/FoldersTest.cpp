@@ -30,7 +30,7 @@ TEST_F(FoldersTest, NamedFoldersBesideTheApplication) {
     EXPECT_TRUE(QFileInfo(*images).isDir());
 
     writeFile(u"Images/logo.png"_s, "png");
-    EXPECT_EQ(init::getanyfolder(u"Images"_s), images);
+    EXPECT_EQ(init::getanyfolder(u"Images"_s).value(), *images);
     EXPECT_EQ(readFile(u"Images/logo.png"_s), "png");
 
     // A plain file of that name is handed back as it is.
@@ -38,14 +38,13 @@ TEST_F(FoldersTest, NamedFoldersBesideTheApplication) {
     const auto notes = init::getanyfolder(u"Notes"_s);
     ASSERT_TRUE(notes);
     EXPECT_TRUE(QFileInfo(*notes).isFile());
-    EXPECT_TRUE(responder_.messages().isEmpty());
 
     // Names that would leave the application folder are not folder names.
     for (const QString& name : {u""_s, u".."_s, u"../outside"_s, u"/tmp"_s, u"a\\b"_s, u":outside"_s}) {
         SCOPED_TRACE(name.toStdString());
-        responder_.clear();
-        EXPECT_EQ(init::getanyfolder(name), std::nullopt);
-        EXPECT_EQ(responder_.messages(), QStringList{u"Cannot create folder"_s});
+        const platform::Result<QString> refused = init::getanyfolder(name);
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.status().messages(), QStringList{u"Cannot create folder"_s});
     }
     EXPECT_FALSE(QFileInfo::exists(path(u"../outside"_s)));
     EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + u"/:outside"_s));

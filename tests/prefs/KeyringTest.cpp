@@ -32,7 +32,7 @@ TEST_F(KeyringTest, WithoutAKeyringServiceNothingIsRemembered) {
     EXPECT_EQ(readFile(u"Preferences/AMdbasep.prf"_s), "librarian\n\n");
 
     resetModuleState();
-    init::getdbaseprefs();
+    platform::tell(init::getdbaseprefs());
     EXPECT_EQ(datastore::dbusername, u"librarian");
     EXPECT_EQ(datastore::dbpassword, u"") << "an empty password makes the start-up ask";
 }

@@ -65,15 +65,15 @@ protected:
 
 TEST_F(PrinterListTest, TheQueuesFollowTheRowsAlreadyThere) {
     init::RowList list({u"No Default Printer"_s});
-    init::getprinterlist(list);
+    platform::tell(init::getprinterlist(list));
     EXPECT_EQ(list.rows(), (QStringList{u"No Default Printer"_s, u"AmbrelLabels"_s, u"AmbrelOffice"_s}));
     EXPECT_EQ(list.listIndex(), 0);
 
-    init::getprinterlist(list);
+    platform::tell(init::getprinterlist(list));
     EXPECT_EQ(list.rowCount(), 5) << "the list is not emptied first";
 
     init::RowList empty;
-    init::getprinterlist(empty);
+    platform::tell(init::getprinterlist(empty));
     EXPECT_EQ(empty.rows(), (QStringList{u"AmbrelLabels"_s, u"AmbrelOffice"_s}));
 }
 
@@ -103,16 +103,16 @@ TEST_F(PrinterListTest, ListingsAreCutIntoQueueNames) {
 }
 
 TEST_F(PrinterListTest, SettingTheDefaultPrinter) {
-    init::SetDefaultPrinter(u"AmbrelOffice"_s);
+    platform::tell(init::SetDefaultPrinter(u"AmbrelOffice"_s));
     EXPECT_EQ(defaultDestination(), u"system default destination: AmbrelOffice");
-    init::SetDefaultPrinter(u"AmbrelLabels"_s);
+    platform::tell(init::SetDefaultPrinter(u"AmbrelLabels"_s));
     EXPECT_EQ(defaultDestination(), u"system default destination: AmbrelLabels");
     EXPECT_TRUE(responder_.messages().isEmpty());
 
     // A name with blanks and shell characters reaches lpoptions as one word, and is refused as
     // an unknown queue; nothing of it runs.
     const QString marker = path(u"ran"_s);
-    init::SetDefaultPrinter(u"No such; touch "_s + marker);
+    platform::tell(init::SetDefaultPrinter(u"No such; touch "_s + marker));
     EXPECT_EQ(responder_.messages(), QStringList{u"Error code: 1\nlpoptions: Unknown printer or class."_s});
     EXPECT_FALSE(QFileInfo::exists(marker));
     EXPECT_EQ(defaultDestination(), u"system default destination: AmbrelLabels");
@@ -122,9 +122,9 @@ TEST_F(PrinterListTest, WithoutThePrintSystemNothingIsListedAndTheOperatorLearns
     {
         ScopedEnv noTools("PATH", path(u"no tools here"_s).toLocal8Bit());
         init::RowList list({u"No Default Printer"_s});
-        init::getprinterlist(list);
+        platform::tell(init::getprinterlist(list));
         EXPECT_EQ(list.rows(), QStringList{u"No Default Printer"_s});
-        init::SetDefaultPrinter(u"AmbrelOffice"_s);
+        platform::tell(init::SetDefaultPrinter(u"AmbrelOffice"_s));
         EXPECT_EQ(responder_.messages(),
                   (QStringList{u"The list of printers could not be read.\nCannot run lpstat: execve: No such file or "
                                "directory"_s,
@@ -134,7 +134,7 @@ TEST_F(PrinterListTest, WithoutThePrintSystemNothingIsListedAndTheOperatorLearns
     responder_.clear();
     ScopedEnv noScheduler("CUPS_SERVER", path(u"no scheduler here"_s).toLocal8Bit());
     init::RowList list;
-    init::getprinterlist(list);
+    platform::tell(init::getprinterlist(list));
     EXPECT_EQ(list.rowCount(), 0);
     EXPECT_EQ(responder_.messages(),
               QStringList{u"The list of printers could not be read.\nlpstat: Scheduler is not running."_s});

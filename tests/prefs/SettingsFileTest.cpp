@@ -52,7 +52,7 @@ TEST_F(SettingsFileTest, NewInstallationGetsEveryDefaultAndWritesTheFile) {
     init::numitems = 41;
     init::numusers = 7;
     init::numlocations = 0;
-    init::loadprefs();
+    platform::tell(init::loadprefs());
 
     EXPECT_EQ(init::progname, u"Ambrel");
     EXPECT_EQ(window().currentuserserialnum(), u"7");
@@ -105,7 +105,7 @@ TEST_F(SettingsFileTest, NewInstallationGetsEveryDefaultAndWritesTheFile) {
     std::map<QString, std::string> first;
     for (const QString& k : init::prefsdictionary.keys()) first[k] = kindAndText(init::prefsdictionary.text(k));
     restart();
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     for (const auto& [k, value] : first)
         EXPECT_EQ(kindAndText(init::prefsdictionary.text(k)), value) << k.toStdString();
     EXPECT_EQ(key(u"copyloc"_s), "text:false");
@@ -121,7 +121,7 @@ TEST_F(SettingsFileTest, NewInstallationGetsEveryDefaultAndWritesTheFile) {
 TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
     sampleFile();
     restart();
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     for (const init::SettingsRecord& row : init::settingsRecords()) {
         SCOPED_TRACE("record " + std::to_string(row.number));
         const QVariant expected = ambrel::testing::sampleValue(row);
@@ -146,7 +146,7 @@ TEST_F(SettingsFileTest, LongAndMultiLineTextsKeepTheirShape) {
     init::prefsdictionary.setValue(u"companyinfo(1)"_s, tooLong);
     init::prefsdictionary.setValue(u"companyinfo(13)"_s, u"Bank\r\nSort code"_s);
     init::prefsdictionary.setValue(u"companyinfo(14)"_s, u"C:\\new"_s);
-    ASSERT_TRUE(init::saveprefs().ok());
+    ASSERT_TRUE(ambrel::testing::told(init::saveprefs()).ok());
     const QStringList written = recordsOf(readFile(kPrefs));
     ASSERT_EQ(written.size(), 162);
     EXPECT_EQ(written[149], u"Bank\\r\\nSort code");
@@ -155,11 +155,11 @@ TEST_F(SettingsFileTest, LongAndMultiLineTextsKeepTheirShape) {
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(1)"_s), QString(85, QChar(0x20ac)));
     EXPECT_EQ(responder_.messages(),
               QStringList{u"These settings were too long for the settings file and were shortened: companyinfo(1)"_s});
-    ASSERT_TRUE(init::saveprefs().ok());
+    ASSERT_TRUE(ambrel::testing::told(init::saveprefs()).ok());
     EXPECT_EQ(responder_.messages().size(), 1);
 
     restart();
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(0)"_s), exact);
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(1)"_s), QString(85, QChar(0x20ac)));
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(13)"_s), u"Bank\r\nSort code");
@@ -184,11 +184,11 @@ TEST_F(SettingsFileTest, OneByteTextsOfAnEarlierVersionSurviveASave) {
         SCOPED_TRACE(c.name);
         restart();
         writeFile(kPrefs, char(c.record.size()) + c.record);
-        init::loadprefs();
+        platform::tell(init::loadprefs());
         ASSERT_EQ(init::progname, c.expected);
         ASSERT_TRUE(init::saveprefs().ok());
         restart();
-        init::loadprefs();
+        platform::tell(init::loadprefs());
         EXPECT_EQ(init::progname, c.expected);
     }
     EXPECT_EQ(responder_.messages(), QStringList());
@@ -266,7 +266,7 @@ TEST_F(SettingsFileTest, OlderShorterFilesReadWithTheirFallbacks) {
         }
         for (int member : {87, 119, 125}) window().setFieldlabel(member, u"before"_s);
         writeFile(kPrefs, firstRecords(full, c.records));
-        init::loadprefs();
+        platform::tell(init::loadprefs());
 
         for (const auto& [k, value] : c.expected) EXPECT_EQ(key(k), value) << k.toStdString();
         for (const QString& k : c.unchanged) EXPECT_EQ(key(k), "text:before") << k.toStdString();
@@ -289,7 +289,7 @@ TEST_F(SettingsFileTest, EmptyAndCutFilesLoadWithoutFailing) {
     // A file of no bytes: records 1 to 83 read as empty, the rest take fallbacks.
     restart();
     writeFile(kPrefs, QByteArray());
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     EXPECT_EQ(init::progname, u"");
     EXPECT_EQ(window().fieldlabel(0), u"");
     EXPECT_EQ(window().left(), 50);
@@ -305,7 +305,7 @@ TEST_F(SettingsFileTest, EmptyAndCutFilesLoadWithoutFailing) {
     init::prefsdictionary.setValue(u"locprefix"_s, u"before"_s);
     const QByteArray cut = firstRecords(full, 99) + QByteArray("\x20part", 5);
     writeFile(kPrefs, cut);
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     EXPECT_EQ(window().fieldlabel(80), u"Caption 80");
     EXPECT_EQ(window().fieldlabel(81), u"");
     EXPECT_EQ(window().fieldlabel(92), u"");
@@ -315,7 +315,7 @@ TEST_F(SettingsFileTest, EmptyAndCutFilesLoadWithoutFailing) {
     // Records after 162 change nothing.
     restart();
     writeFile(kPrefs, full + records({u"extra"_s, u"true"_s}));
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     EXPECT_EQ(key(u"duedatequantity"_s), "text:r162 caf\u00e9");
     EXPECT_EQ(init::progname, u"Ambrel Test");
 }
@@ -361,7 +361,7 @@ TEST_F(SettingsFileTest, UnexpectedRecordContentsNeverStopALoad) {
         SCOPED_TRACE(c.name);
         restart();
         writeFile(kPrefs, withRecord(full, c.number, c.text));
-        init::loadprefs();
+        platform::tell(init::loadprefs());
         EXPECT_EQ(c.actual(), c.expected);
         EXPECT_EQ(window().findctrl(), 12);
     }
@@ -370,10 +370,10 @@ TEST_F(SettingsFileTest, UnexpectedRecordContentsNeverStopALoad) {
 TEST_F(SettingsFileTest, TwoLoadsOfOneFileGiveTheSameSettings) {
     sampleFile();
     restart();
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     std::map<QString, std::string> first;
     for (const QString& k : init::prefsdictionary.keys()) first[k] = key(k);
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     for (const QString& k : init::prefsdictionary.keys()) EXPECT_EQ(key(k), first[k]) << k.toStdString();
     EXPECT_EQ(first.size(), std::size_t(init::prefsdictionary.count()));
 }
@@ -391,7 +391,7 @@ TEST_F(SettingsFileTest, AWriteThatFailsHalfwayLeavesThePreviousFile) {
     EXPECT_EQ(QDir(path(u"Preferences"_s)).entryList(QDir::Files), (QStringList{u"AMPrefs.prf"_s, u"AMPrpss.prf"_s}));
 
     restart();
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     EXPECT_EQ(key(u"itemserialstart"_s), "text:r36 caf\u00e9");
     EXPECT_EQ(key(u"enablepass"_s), "bool:false");
 }
@@ -426,7 +426,7 @@ TEST_F(SettingsFileTest, TheProxyPasswordLivesInTheKeyring) {
         }
         secrets_.setUnavailable(!c.keyring);
         writeFile(kPrefs, withRecord(file, 125, c.record));
-        init::loadprefs();
+        platform::tell(init::loadprefs());
         EXPECT_EQ(init::prefsdictionary.text(u"webpass"_s), c.loaded);
 
         ASSERT_TRUE(init::saveprefs().ok());
@@ -440,17 +440,17 @@ TEST_F(SettingsFileTest, TheProxyPasswordLivesInTheKeyring) {
 }
 
 TEST_F(SettingsFileTest, LoadingEndsByChoosingTheDefaultLayout) {
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     EXPECT_TRUE(layouts_.isEmpty());
 
     writeFile(u"LabelTemplates/Default Layout"_s, "layout");
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     EXPECT_EQ(layouts_, QStringList{QFileInfo(path(u"LabelTemplates/Default Layout"_s)).absoluteFilePath()});
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeOpenedIsTreatedAsMissing) {
     QDir().mkpath(path(kPrefs));  // a folder where the file should be
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     EXPECT_EQ(key(u"vatrate"_s), "text:17.5");
     EXPECT_EQ(window().findctrl(), 12);
     EXPECT_FALSE(datastore::startingup);
@@ -468,7 +468,7 @@ TEST_F(SettingsFileTest, AFailureWhileApplyingShowsLoadprefsErrorWithItsCause) {
     init::settingsHooks().setdatanames = [](const QString&) {
         throw std::runtime_error("the personality's data names cannot be read");
     };
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     EXPECT_EQ(responder_.messages(), QStringList{u"loadprefs error\nthe personality's data names cannot be read"_s});
     EXPECT_FALSE(datastore::startingup);
     // What was read before the failure stays; nothing after it is done.

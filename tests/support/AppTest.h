@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/MemorySecretStore.h"
+#include "platform/Result.h"
 #include "platform/ScriptedResponder.h"
 #include "support/QtPrinters.h"
 
@@ -34,6 +35,18 @@ protected:
     // Tests that script on purpose fewer answers than prompts turn the end check off.
     bool checkUnexpectedPrompts_ = true;
 };
+
+// The window edge's handling of an outcome: its messages reach the responder, and the outcome comes
+// back for the test to check.
+inline platform::Status told(const platform::Status& outcome) {
+    platform::tell(outcome);
+    return outcome;
+}
+template <class T>
+platform::Result<T> told(platform::Result<T> outcome) {
+    platform::tell(outcome.status());
+    return outcome;
+}
 
 }  // namespace ambrel::testing
 

@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "app/ScriptingService.h"
 #include "labels/LabelEngine.h"
 #include "labels/LabelServices.h"
@@ -13,6 +13,7 @@
 #include "ui/main/MainNavigation.h"
 #include "ui/recordpages/RecordPages.h"
 #include "ui/settings/Showprefs.h"
+#include "ui/thermal/ThermalWin.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     int code = 0;
     try {
         // Loading also makes the plug-in's controls ("Box") kinds that window tables may name.
-        const auto plugin = ambrel::app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+        const auto plugin = ambrel::app::loadPlugin(QCoreApplication::applicationDirPath());
         if (!plugin) responder().message(plugin.reason());
 
         // Printing reads the main window's fields; the upgrade export encodes ISBNs through it.
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
         ambrel::parselabels::LabelServices::current().window = std::make_shared<ambrel::ui::MainLabelLink>();
 
         ambrel::ui::registerCommonControls();
+        // The thermal printer window's controls and the driver that takes thermal prints.
+        ambrel::ui::installThermalPrinting();
 
         ambrel::app::App& app = ambrel::app::App::instance();
         app.installServices();

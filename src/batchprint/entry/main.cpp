@@ -1,9 +1,9 @@
 // ambrel-print LAYOUT [--csv FILE | --database NAME] --pdf OUT: a layout printed into a PDF file,
 // with the program's settings, databases and barcodes and none of its windows.
-#include "app/PluginLoader.h"
 #include "batchprint/BatchPrint.h"
 #include "batchprint/ConsoleResponder.h"
 #include "platform/Application.h"
+#include "plugin/binding/PluginLoader.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
             code = 2;
         } else {
             // Without the plug-in the labels come without barcodes, as in the program.
-            if (const auto plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath()); !plugin)
+            if (const auto plugin = labelcodes::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+                !plugin)
                 console.message(plugin.reason());
             batchprint::startEngine();
             if (const platform::Status printed = batchprint::printToPdf(*options); !printed) {

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace ambrel::datastore {
 
-// Books in every item that the user holds (datastore.dbbookallin; the item ID "++++" on the
-// booking page): each item of the user's current loans goes through the book-in checks on its own,
-// with their questions and messages, and a refusal does not stop the next item. The result is that
-// of the last book-in (false when none was made).
-bool dbbookallin(const QString& userId);
+// The items of the user's current loans, for booking all of them in (datastore.dbbookallin; the
+// item ID "++++" on the booking page), read once: each book-in removes the row it lists.
+platform::Result<QStringList> heldItems(const QString& userId);
 
 }  // namespace ambrel::datastore

@@ -1,113 +1,96 @@
 #include "data/booking/BookIn.h"
 
 #include "core/Init.h"
-#include "data/booking/BookOut.h"
 #include "data/booking/BookingModes.h"
+#include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
-#include "data/booking/MainWindowFields.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/RecordLookup.h"
-#include "data/booking/SaleLines.h"
 #include "platform/Application.h"
-#include "platform/Numbers.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 namespace ambrel::datastore {
 
 namespace {
 
-// The holder's name for the question. A holder whose user record is gone is named by the ID.
-QString holderName(const QString& holder, const QString& userId) {
-    if (userId == u"0000") return {};
+using platform::Code;
+
+// The holder's name for the question, with why it could not be read. A holder whose user record
+// is gone is named by the ID.
+platform::Result<QString> holderName(const QString& holder, const QString& userId) {
+    if (userId == u"0000") return QString();
     const RecordLookup user = RecordLookup::user(
         holder, {QStringLiteral("userfield1"), QStringLiteral("userfield2"), QStringLiteral("userfield3")});
-    if (!user.found()) return holder;
+    if (!user.found()) return {holder, platform::Status::success().note(user.status)};
     return user.value(0) + u' ' + user.value(1) + u' ' + user.value(2);
 }
 
-bool bookIn(int source) {
-    MainWindowFields& page = mainWindowFields();
-    const BookingModeRow mode = currentBookingMode();
-    const bool saleRow = mode.saleRows && source != kHandheldLine;
-    const QStringList row = saleRow ? copySaleRow(source) : QStringList();
+QString alreadyIn(const BookingSourceRow& source) {
+    return (source.deskWords ? QStringLiteral("Item") : platform::titleCase(init::data1title)) +
+           QStringLiteral(" already booked in");
+}
 
-    const QString userId = page.text(Field::userid);
+BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& decisions) {
+    const BookingSourceRow& source = bookingSourceRow(request.source);
+    const BookingModeRow mode = source.followsMode ? currentBookingMode() : BookingModeRow{};
+    Booking booking = requestedBooking(request, source, Direction::In);
+
+    const QString& userId = request.userId;
     const QString trimmed = userId.trimmed();
-    BookingKind kind = mode.timeKeeperKind;
-    if (!trimmed.isEmpty() && !platform::sameText(trimmed, u"**TIME")) {
+    if (source.followsMode) booking.kind = mode.timeKeeperKind;
+    if (!trimmed.isEmpty() && !(source.followsMode && platform::sameText(trimmed, u"**TIME"))) {
         // "0000" books in without a user record.
-        if (userId != u"0000") {
+        if (!source.followsMode || userId != u"0000") {
             const RecordLookup user = RecordLookup::user(userId);
-            if (user.unavailable()) return false;
+            if (user.failed()) return unanswered(user);
             if (!user.found()) {
-                platform::responder().message(QStringLiteral("No such User"));
-                page.setFocus(Field::userid);
-                return false;
+                return refusal(Code::NotFound, noSuchUser(source, userId, Direction::In), BookingInput::User);
             }
         }
-        kind = mode.recordsUserBookings ? BookingKind::Recording : BookingKind::Ordinary;
+        if (source.followsMode)
+            booking.kind = mode.recordsUserBookings ? BookingKind::Recording : BookingKind::Ordinary;
     }
-    const QString itemId = page.text(Field::itemid);
 
-    if (PendingItems::interrupted(itemId, userId, Direction::In)) {
-        page.resetbookingscreen();
-        return true;
-    }
+    if (PendingItems::interrupted(booking.itemId, userId, Direction::In)) return {.result = BookingResult::Written};
 
     const RecordLookup item = RecordLookup::item(
-        itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29"), QStringLiteral("itemfield12")});
-    if (item.unavailable()) return false;
-    if (!item.found()) {
-        platform::responder().message(QStringLiteral("No such item ") + itemId);
-        page.setFocus(Field::itemid);
-        return false;
-    }
+        booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29"), QStringLiteral("itemfield12")});
+    if (item.failed()) return unanswered(item);
+    if (!item.found()) return refusal(Code::NotFound, noSuchItem(source, booking.itemId), BookingInput::Item);
     const QString status = item.value(0);
     const QString holder = item.value(2);
 
     // A quantity row that holds quantities or stages books in whatever the status and the holder.
-    const bool quantityRowInUse = page.quantityRowShown() && mode.quantityBox != QuantityBox::SerialNumber;
+    const bool quantityRowInUse = request.quantityRowShown && mode.quantityBox != QuantityBox::SerialNumber;
     if (!quantityRowInUse && (platform::sameText(status, u"IN") || platform::sameText(status, u"NEW"))) {
-        platform::responder().message(QStringLiteral("Item already booked in"));
-        return false;
+        return refusal(Code::Refused, alreadyIn(source));
     }
     if (!quantityRowInUse && !holder.isEmpty() && !platform::sameText(holder, userId)) {
-        const QString name = holderName(holder, userId);
-        bool yes = true;
-        if (source == kHandheldLine) {
-            init::yes = true;
-        } else {
-            yes = askYesNo(QStringLiteral("Item was booked out to a different user: ") + name + u'\r' +
-                           QStringLiteral("Book in with this user? (Click 'No' to change user)"));
-        }
-        if (!yes) {
-            page.setFocus(init::prefsdictionary.boolean(QStringLiteral("multiitem")) ? Field::itemid : Field::userid);
-            return false;
+        const platform::Result<QString> name = holderName(holder, userId);
+        const QString heldBy = QStringLiteral("Item was booked out to a different user: ") + *name;
+        if (!decisions.takeFromHolder(
+                {.text = heldBy + u'\r' + QStringLiteral("Book in with this user? (Click 'No' to change user)"),
+                 .before = name.status()})) {
+            return refusal(Code::Declined, heldBy, BookingInput::Holder);
         }
     }
 
-    Booking booking{
-        .direction = Direction::In, .itemId = itemId, .userId = userId, .dispnum = transactionNumber(), .kind = kind};
-    if (saleRow) {
-        takeSaleLine(booking, row);
-    } else {
-        // Only a quantity booking moves more than one unit; the due-back date plays no part.
-        const bool quantity = page.quantityRowShown() && mode.quantityBox == QuantityBox::Quantity;
-        takePageLine(booking, quantity ? typedQuantity(page.text(Field::BookQuantity)) : 1);
+    // Only a quantity booking moves more than one unit; the due-back date plays no part.
+    if (!source.saleRow && source.countsUnits && request.quantityRowShown &&
+        mode.quantityBox == QuantityBox::Quantity) {
+        booking.units = typedQuantity(request.quantity);
     }
-    return bookAndReset(booking);
+    return bookinout(booking);
 }
 
 }  // namespace
 
-bool dbbookin(int source) {
+BookingOutcome dbbookin(const BookingRequest& request, const BookingDecisions& decisions) {
     try {
-        return bookIn(source);
+        return bookIn(request, decisions);
     } catch (...) {
         const QString cause = platform::currentFailure();
-        platform::responder().message(platform::withCause(QStringLiteral("dbbookin exception"), cause));
-        return false;
+        return {.status = platform::Status::failure(platform::withCause(QStringLiteral("dbbookin exception"), cause))};
     }
 }
 

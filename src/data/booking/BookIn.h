@@ -1,13 +1,15 @@
 #pragma once
 
-// Booking one item back in from the desktop screens (datastore.dbbookin): the booking page, book
-// all in, a goods-in sale row in booking mode 8 and a handheld batch line. The checks find the user
-// and the item, refuse an item that is already in, ask before booking in an item that another user
-// holds (a batch line does not ask), work the units out and hand the booking to the booking step;
-// then the booking page is reset.
+#include "data/booking/Booking.h"
+#include "data/booking/BookingRequest.h"
+
+// Booking one item back in (datastore.dbbookin): the booking page, book all in, a goods-in sale
+// row in booking mode 8, a handheld batch line and the web booking page, each by the rules of its
+// source (BookingSources.h). The checks find the user and the item, refuse an item that is already
+// in, ask before booking in an item that another user holds, work the units out and hand the
+// booking to the booking step. The caller resets its page afterwards.
 namespace ambrel::datastore {
 
-// `source` as for dbbookout (BookOut.h). True when the booking was written and the page reset.
-bool dbbookin(int source);
+[[nodiscard]] BookingOutcome dbbookin(const BookingRequest& request, const BookingDecisions& decisions);
 
 }  // namespace ambrel::datastore

@@ -3,123 +3,109 @@
 #include "core/Init.h"
 #include "core/MainMod.h"
 #include "data/booking/BookingModes.h"
+#include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/HireUnits.h"
-#include "data/booking/MainWindowFields.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/RecordLookup.h"
-#include "data/booking/SaleLines.h"
 #include "platform/Application.h"
 #include "platform/Numbers.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 namespace ambrel::datastore {
 
 namespace {
 
+using platform::Code;
+
 // The units of a booking-page or batch booking: the quantity typed (its size, at least 1) while the
 // quantity row is in use, else the hire units of the due-back date (1 unless the settings ask).
-int pageUnits(const MainWindowFields& page, const BookingModeRow& mode, const QString& dueBack) {
-    if (page.quantityRowShown() && mode.quantityBox == QuantityBox::Quantity) {
-        return typedQuantity(page.text(Field::BookQuantity));
-    }
-    return calcquantityfromdate(dueBack);
+int pageUnits(const BookingRequest& request, const BookingModeRow& mode) {
+    if (request.quantityRowShown && mode.quantityBox == QuantityBox::Quantity) return typedQuantity(request.quantity);
+    return calcquantityfromdate(request.dueBack);
 }
 
-bool bookOut(int source) {
-    MainWindowFields& page = mainWindowFields();
-    const BookingModeRow mode = currentBookingMode();
-    const bool saleRow = mode.saleRows && source != kHandheldLine;
-    const QStringList row = saleRow ? copySaleRow(source) : QStringList();
+// An item that is out has no stock left for another loan.
+bool noStockLeft(const BookingSourceRow& source, const QString& stock) {
+    // The web compares the text: any other text lets the item out again.
+    return source.stockAsText ? stock == u"0" : platform::leadingNumber(stock) <= 0;
+}
 
-    BookingKind kind = BookingKind::Ordinary;
-    const QString typedUser = page.text(Field::userid);
-    if (platform::sameText(typedUser.trimmed(), u"**TIME")) {
-        kind = mode.timeKeeperKind;
+BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& decisions) {
+    const BookingSourceRow& source = bookingSourceRow(request.source);
+    const BookingModeRow mode = source.followsMode ? currentBookingMode() : BookingModeRow{};
+    Booking booking = requestedBooking(request, source, Direction::Out);
+    // A batch line's user who is not on file books as "0000", whatever comes of the booking.
+    QString bookedUser;
+    const auto outcome = [&bookedUser](BookingOutcome result) {
+        result.bookedUser = bookedUser;
+        return result;
+    };
+
+    const QString& typedUser = request.userId;
+    if (source.followsMode && platform::sameText(typedUser.trimmed(), u"**TIME")) {
+        booking.kind = mode.timeKeeperKind;
     } else {
         // "0" books without a user record; any other ID must have one.
-        if (typedUser != u"0") {
+        if (!source.followsMode || typedUser != u"0") {
             const RecordLookup user = RecordLookup::user(typedUser);
-            if (user.unavailable()) return false;
+            if (user.failed()) return unanswered(user);
             if (!user.found()) {
-                if (source != kHandheldLine) {
-                    platform::responder().message(QStringLiteral("No such User ") + typedUser);
-                    page.setFocus(Field::userid);
-                    return false;
+                if (!source.booksUnknown) {
+                    return refusal(Code::NotFound, noSuchUser(source, typedUser, Direction::Out), BookingInput::User);
                 }
                 mainmod::nouser = typedUser;
-                page.setText(Field::userid, QStringLiteral("0000"));
-                page.setText(Field::copycat0, QStringLiteral("No User"));
-            } else if (source == kHandheldLine) {
-                std::ignore = page.lookupuser(0);
+                bookedUser = QStringLiteral("0000");
+                booking.userId = bookedUser;
+                booking.userName = QStringLiteral("No User");
+            } else if (source.booksUnknown && decisions.userLine) {
+                booking.userName = decisions.userLine(typedUser);
             }
         }
-        if (mode.recordsUserBookings) kind = BookingKind::Recording;
-    }
-    const QString userId = page.text(Field::userid);
-    const QString itemId = page.text(Field::itemid);
-
-    if (PendingItems::interrupted(itemId, userId, Direction::Out)) {
-        page.resetbookingscreen();
-        return true;
+        if (mode.recordsUserBookings) booking.kind = BookingKind::Recording;
     }
 
-    const RecordLookup item = RecordLookup::item(itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29")});
-    if (item.unavailable()) return false;
+    if (PendingItems::interrupted(booking.itemId, booking.userId, Direction::Out)) {
+        return outcome({.result = BookingResult::Written});
+    }
+
+    const RecordLookup item =
+        RecordLookup::item(booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29")});
+    if (item.failed()) return outcome(unanswered(item));
     if (!item.found()) {
-        if (source != kHandheldLine) {
-            platform::responder().message(QStringLiteral("No such item ") + itemId);
-            page.setFocus(Field::itemid);
-            return false;
+        if (!source.booksUnknown) {
+            return outcome(refusal(Code::NotFound, noSuchItem(source, booking.itemId), BookingInput::Item));
         }
-        mainmod::noitem += u'\r' + itemId;
+        mainmod::noitem += u'\r' + booking.itemId;
     }
     const QString status = item.value(0);
     const QString stock = item.value(1);
 
-    const QString dueBack = saleRow ? saleLines().EditField7() : page.text(Field::dueback);
-    if (const QString refusal = dueBackRefusal(dueBack); !refusal.isEmpty()) {
-        platform::responder().message(refusal);
-        if (!saleRow) page.setFocus(Field::dueback);
-        return false;
+    if (const QString refused = dueBackRefusal(request.dueBack); !refused.isEmpty()) {
+        return outcome(refusal(Code::Invalid, refused, source.dueBackBox ? BookingInput::DueBack : BookingInput::None));
     }
 
-    const bool timeKeeping = kind == BookingKind::TimeKeeping || kind == BookingKind::TimeKeepingInOut;
-    if (!timeKeeping && !mode.saleRows && platform::sameText(status, u"OUT") && platform::leadingNumber(stock) <= 0) {
-        if (!askYesNo(QStringLiteral("This ") + init::data1title +
-                      QStringLiteral(" is already booked out, extend the Due Back Date?"))) {
-            page.setFocus(Field::itemid);
-            return false;
+    const bool timeKeeping = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::TimeKeepingInOut;
+    if (!timeKeeping && !mode.saleRows && platform::sameText(status, u"OUT") && noStockLeft(source, stock)) {
+        const QString alreadyOut =
+            QStringLiteral("This ") + init::data1title + QStringLiteral(" is already booked out");
+        if (!decisions.extendLoan({.text = alreadyOut + QStringLiteral(", extend the Due Back Date?")})) {
+            return outcome(refusal(Code::Declined, alreadyOut, BookingInput::Item));
         }
     }
 
-    Booking booking{.direction = Direction::Out,
-                    .itemId = itemId,
-                    .userId = userId,
-                    .dispnum = transactionNumber(),
-                    .dueBack = dueBack,
-                    .kind = kind};
-    if (saleRow) {
-        takeSaleLine(booking, row);
-    } else {
-        takePageLine(booking, pageUnits(page, mode, dueBack));
-        booking.price = init::gprice;
-        booking.discount = init::gdiscount;
-        booking.tax = init::gtax;
-    }
-    return bookAndReset(booking);
+    if (!source.saleRow && source.countsUnits) booking.units = pageUnits(request, mode);
+    return outcome(bookinout(booking));
 }
 
 }  // namespace
 
-bool dbbookout(int source) {
+BookingOutcome dbbookout(const BookingRequest& request, const BookingDecisions& decisions) {
     try {
-        return bookOut(source);
+        return bookOut(request, decisions);
     } catch (...) {
-        // Nothing is shown: the booking stops where it is, and the page is not reset.
-        std::ignore = platform::currentFailure();
-        return false;
+        const QString cause = platform::currentFailure();
+        return {.status = platform::Status::failure(platform::withCause(QStringLiteral("dbbookout exception"), cause))};
     }
 }
 

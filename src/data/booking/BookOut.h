@@ -1,21 +1,18 @@
 #pragma once
 
-// Booking one item out from the desktop screens (datastore.dbbookout): the booking page, a
-// point-of-sale row in booking mode 8 and a handheld batch line. The user ID and the item ID are
-// those of the booking page's fields (copied there from the sale row first). The checks find the
-// user and the item, refuse a due-back text that is no date, ask before extending the loan of an
-// item that is already out, work the units out and hand the booking to the booking step; then the
-// booking page is reset.
+#include "data/booking/Booking.h"
+#include "data/booking/BookingRequest.h"
+
+// Booking one item out (datastore.dbbookout): the booking page, a point-of-sale row in booking
+// mode 8, a handheld batch line and the web booking page, each by the rules of its source
+// (BookingSources.h). The checks find the user and the item, refuse a due-back text that is no
+// date, ask before extending the loan of an item that is out with no stock left, work the units
+// out and hand the booking to the booking step. The caller resets its page afterwards.
 namespace ambrel::datastore {
 
-// Where a booking comes from.
-inline constexpr int kHandheldLine = -1;
-inline constexpr int kBookingPage = 0;  // and, in booking mode 8, the first sale row
-
-// `source`: kHandheldLine, kBookingPage, or in booking mode 8 the 0-based row of the sale list.
-// True when the booking was written and the page reset. In a handheld batch a missing user books
-// as "0000" ("No User") and a missing item still books; both are kept for the reader window's
-// report (mainmod).
-bool dbbookout(int source);
+// Written when the booking step wrote it. A batch line's user who is not on file books as "0000"
+// ("No User"), and a batch line's item that is not on file still books; both IDs are kept for the
+// reader window's report (mainmod).
+[[nodiscard]] BookingOutcome dbbookout(const BookingRequest& request, const BookingDecisions& decisions);
 
 }  // namespace ambrel::datastore

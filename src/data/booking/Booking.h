@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 
 // One booking as its caller hands it to the booking step: the checks of the booking page, the
@@ -36,23 +38,55 @@ struct Booking {
     int units = 1;
     BookingKind kind = BookingKind::Ordinary;
     QString serial;
+    // The stage of booking mode 10, which a book-in records as its status.
+    QString stage;
     // Of the sale line; written to the log on a book-out only.
     QString price = QStringLiteral("0");
     QString discount = QStringLiteral("0");
     QString tax = QStringLiteral("0");
+    // The time stamp of a handheld batch line, as the reader gave it: it replaces the booking's own
+    // moment part by part. Empty for every other booking.
+    QString batchDate;
+    QString batchTime;
 };
 
-// What became of a booking handed to the step.
+// What became of a booking.
 enum class BookingResult {
     Written,  // every record of the booking is written (or a booking that a crash interrupted was completed)
-    Refused,  // the item is reserved by another user: nothing is written
-    Failed,   // a statement or a commit failed; the operator has been told why
+    Refused,  // the checks or the item's reservations did not allow it: nothing is written
+    Failed,   // a database could not be reached, or a statement or a commit failed
+};
+
+// The input a refusal is about, so that the caller can send the operator back to it.
+enum class BookingInput {
+    None,
+    User,
+    Item,
+    DueBack,
+    Holder,  // the answer not to take an item from its holder: the user, or in a despatch batch the item
+    Amount,  // the money box's amount
+};
+
+// What became of one of the booking page's other operations (reservations, location moves, the
+// money box): success when it ran to its end, or the refusal or failure and the input it is about.
+struct CheckOutcome {
+    platform::Status status = platform::Status::success();
+    BookingInput about = BookingInput::None;
+
+    bool ok() const { return status.ok(); }
 };
 
 struct BookingOutcome {
     BookingResult result = BookingResult::Failed;
-    // The text the operator was shown for a refusal or a failure.
-    QString message;
+    // A refusal's or a failure's reason, or what goes with a written booking (the reservation
+    // note); a refusal by the caller's own answer has the code Declined.
+    platform::Status status = platform::Status::success();
+    BookingInput about = BookingInput::None;
+    // The brief confirmation of a written booking, when the settings ask for one.
+    QString confirmation;
+    // The user the booking was written for, when it is not the one asked for: "0000" for a batch
+    // line whose user is not on file.
+    QString bookedUser;
 
     bool written() const { return result == BookingResult::Written; }
 };

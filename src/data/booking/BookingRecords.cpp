@@ -1,8 +1,6 @@
 #include "data/booking/BookingRecords.h"
 
 #include "core/Init.h"
-#include "data/booking/HandheldBatch.h"
-#include "data/booking/MainWindowFields.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -36,13 +34,10 @@ bool hireUnits() {
 }
 
 // The batch line's date and time replace the booking moment's, part by part.
-QDateTime handheldStamp(QDateTime moment) {
-    const HandheldBatch& batch = handheldBatch();
-    const QString date = batch.gbdate();
+QDateTime handheldStamp(QDateTime moment, const QString& date, const QString& time) {
     if (!date.isEmpty()) {
         if (const auto read = platform::parseShortDate(date)) moment = QDateTime(*read, QTime(0, 0));
     }
-    const QString time = batch.gbtime();
     if (!time.isEmpty()) {
         const QStringList fields = time.split(u':');
         auto field = [&](int n) {
@@ -60,11 +55,11 @@ QString directionText(Direction direction) {
     return direction == Direction::Out ? QStringLiteral("OUT") : QStringLiteral("IN");
 }
 
-BookingMoments bookingMoments(const QString& dueBack) {
+BookingMoments bookingMoments(const Booking& booking) {
     const QDateTime now = platform::now();
     BookingMoments moments{.booked = now, .due = now};
-    if (const auto due = platform::parseShortDate(dueBack)) moments.due = QDateTime(*due, QTime(0, 0));
-    if (mainWindowFields().imposcre() == 1) moments.booked = handheldStamp(moments.booked);
+    if (const auto due = platform::parseShortDate(booking.dueBack)) moments.due = QDateTime(*due, QTime(0, 0));
+    moments.booked = handheldStamp(moments.booked, booking.batchDate, booking.batchTime);
     return moments;
 }
 
@@ -134,13 +129,13 @@ QVariantList ItemBookingColumns::updateValues(const QString& itemId) const {
 }
 
 ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Booking& booking,
-                                    const BookingMoments& moments, const BookingModeRow& mode, const QString& stage) {
+                                    const BookingMoments& moments, const BookingModeRow& mode) {
     ItemBookingColumns after = before;
     const bool out = booking.direction == Direction::Out;
     const bool recorded = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::Recording;
     if (recorded) {
-        after[Column::Status] =
-            mode.recordedStatus == RecordedStatus::Direction ? directionText(Direction::In) : bookInStatus(mode, stage);
+        after[Column::Status] = mode.recordedStatus == RecordedStatus::Direction ? directionText(Direction::In)
+                                                                                 : bookInStatus(mode, booking.stage);
     } else {
         after[Column::Status] = directionText(booking.direction);
     }

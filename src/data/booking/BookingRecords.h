@@ -23,8 +23,8 @@ struct BookingMoments {
     QDateTime due;
 };
 
-// The moments of a booking made now, due back as the text says.
-BookingMoments bookingMoments(const QString& dueBack);
+// The moments of a booking made now (or at its batch line's time stamp), due back as its text says.
+BookingMoments bookingMoments(const Booking& booking);
 
 // The status word of a book-in: the process word in booking mode 9, the stage in booking mode 10,
 // otherwise "IN".
@@ -76,7 +76,7 @@ private:
 // The item's booking columns after the booking. `before` holds the stock read right before the
 // write, so that a booking made meanwhile is counted.
 ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Booking& booking,
-                                    const BookingMoments& moments, const BookingModeRow& mode, const QString& stage);
+                                    const BookingMoments& moments, const BookingModeRow& mode);
 
 // The log row: the book-out form (13 columns) or the book-in form (10 columns, with the status word).
 QString logInsertStatement(Direction recorded);

@@ -1,16 +1,13 @@
 #include "data/booking/BookingStep.h"
 
 #include "core/Init.h"
-#include "data/BusyMessage.h"
 #include "data/booking/BookingModes.h"
 #include "data/booking/BookingRecords.h"
-#include "data/booking/MainWindowFields.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/ReservationQueue.h"
 #include "data/booking/Transactions.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 #include <QCursor>
@@ -50,9 +47,9 @@ QString waitingNote(const ReservationQueue& queue) {
            QStringLiteral(" and ") + QString::number(queue.count - 1) + QStringLiteral(" others");
 }
 
-BookingOutcome tell(BookingResult result, const QString& message) {
-    if (!message.isEmpty()) platform::responder().message(message);
-    return {.result = result, .message = message};
+BookingOutcome failed(platform::Code code, const QString& message) {
+    return {.result = code == platform::Code::Refused ? BookingResult::Refused : BookingResult::Failed,
+            .status = platform::Status::failure(code, message)};
 }
 
 // The units of the user's current loan of the item; nothing when there is none.
@@ -132,8 +129,7 @@ QString confirmation(const Booking& booking) {
 
 BookingOutcome write(const Booking& booking) {
     const BookingModeRow mode = currentBookingMode();
-    const QString stage = mainWindowFields().text(Field::BookQuantity);
-    const BookingMoments moments = bookingMoments(booking.dueBack);
+    const BookingMoments moments = bookingMoments(booking);
     const bool recordedIn = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::Recording;
     const Direction recorded = recordedIn ? Direction::In : booking.direction;
 
@@ -141,10 +137,10 @@ BookingOutcome write(const Booking& booking) {
                                QStringLiteral(" could not be written. Nothing has been changed.");
     std::ignore = PendingItems::prepare();
     Transactions work;
-    if (!work.begin({init::logbase, init::itemsbase})) {
-        // An open that fails has said why itself.
-        return tell(BookingResult::Failed,
-                    work.cause().isEmpty() ? QString() : platform::withCause(notWritten, work.cause()));
+    if (const platform::Status begun = work.begin({init::logbase, init::itemsbase}); !begun) {
+        // An open that fails says why in its own words.
+        if (work.cause().isEmpty()) return {.status = begun};
+        return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
     }
     PendingItems::settle(work);
     if (PendingItems::completed(booking.itemId, booking.userId, booking.direction)) {
@@ -152,7 +148,7 @@ BookingOutcome write(const Booking& booking) {
         const Transactions::Committed committed = work.commit();
         PendingItems::finished(committed, booking.itemId);
         if (committed == Transactions::Committed::All) return {.result = BookingResult::Written};
-        return tell(BookingResult::Failed, platform::withCause(notWritten, work.cause()));
+        return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
     }
     // The item as it stands right now, held until the booking is committed.
     std::optional<ItemBookingColumns> before;
@@ -165,14 +161,14 @@ BookingOutcome write(const Booking& booking) {
     if (recorded == Direction::Out) {
         if (!logBookOut(work, booking, moments)) {
             work.rollback();
-            return tell(BookingResult::Refused, reservedByAnother());
+            return failed(platform::Code::Refused, reservedByAnother());
         }
     } else {
-        waiting = logBookIn(work, booking, moments, bookInStatus(mode, stage));
+        waiting = logBookIn(work, booking, moments, bookInStatus(mode, booking.stage));
     }
     // An item that is not on file (a handheld batch line) has no row to bring up to date.
     if (before) {
-        const ItemBookingColumns after = itemAfterBooking(*before, booking, moments, mode, stage);
+        const ItemBookingColumns after = itemAfterBooking(*before, booking, moments, mode);
         PendingItems::record(work, booking, *before, after);
         work.execute(init::itemsbase, ItemBookingColumns::updateStatement(), after.updateValues(booking.itemId));
     }
@@ -180,25 +176,26 @@ BookingOutcome write(const Booking& booking) {
     PendingItems::finished(committed, booking.itemId);
     switch (committed) {
         case Transactions::Committed::None:
-            return tell(BookingResult::Failed, platform::withCause(notWritten, work.cause()));
+            return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
         case Transactions::Committed::Part:
-            return tell(BookingResult::Failed,
-                        platform::withCause(QStringLiteral("The booking of ") + booking.itemId +
-                                                QStringLiteral(" is in the log, but its ") + init::data1title +
-                                                QStringLiteral(" record could not be brought up to date. The next "
-                                                               "booking completes it."),
-                                            work.cause()));
+            return failed(platform::Code::Failed,
+                          platform::withCause(QStringLiteral("The booking of ") + booking.itemId +
+                                                  QStringLiteral(" is in the log, but its ") + init::data1title +
+                                                  QStringLiteral(" record could not be brought up to date. The next "
+                                                                 "booking completes it."),
+                                              work.cause()));
         case Transactions::Committed::All:
             break;
     }
 
+    BookingOutcome written{.result = BookingResult::Written};
     if (recorded == Direction::In && waiting.count > 0 && mode.reservationNote) {
-        platform::responder().message(waitingNote(waiting));
+        written.status.note(waitingNote(waiting));
     }
     if (booking.kind == BookingKind::Ordinary && init::prefsdictionary.boolean(QStringLiteral("confirmbooking"))) {
-        databaseutils::busyMessage().showBriefly(confirmation(booking));
+        written.confirmation = confirmation(booking);
     }
-    return {.result = BookingResult::Written};
+    return written;
 }
 
 }  // namespace
@@ -208,10 +205,13 @@ BookingOutcome bookinout(const Booking& booking) {
     try {
         return write(booking);
     } catch (...) {
-        // Whatever was not committed is rolled back; the caller hears of the failure.
+        // Whatever was not committed is rolled back; the caller hears of the failure and its cause.
         const QString cause = platform::currentFailure();
         PendingItems::finished(Transactions::Committed::None, QString());
-        return {.result = BookingResult::Failed, .message = cause};
+        return failed(platform::Code::Failed,
+                      platform::withCause(QStringLiteral("The booking of ") + booking.itemId +
+                                              QStringLiteral(" stopped before it was complete."),
+                                          cause));
     }
 }
 

@@ -1,47 +1,24 @@
 #include "data/booking/CheckSupport.h"
 
 #include "core/Init.h"
-#include "data/booking/BookingStep.h"
-#include "data/booking/MainWindowFields.h"
-#include "data/booking/SaleLines.h"
+#include "platform/Application.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
-#include "platform/Responder.h"
 
 #include <climits>
 #include <cstdlib>
 
 namespace ambrel::datastore {
 
+namespace {
+
+QString cell(const QStringList& row, int n) { return n < row.size() ? row.at(n) : QString(); }
+
+}  // namespace
+
 QString transactionNumber() {
     return init::prefsdictionary.text(QStringLiteral("dispnumpre")) +
            init::prefsdictionary.text(QStringLiteral("dispnumbody"));
-}
-
-QStringList copySaleRow(int row) {
-    const QStringList cells = saleLines().row(row);
-    mainWindowFields().setText(Field::itemid, cell(cells, 0));
-    mainWindowFields().setText(Field::userid, saleLines().EditField1());
-    return cells;
-}
-
-void takeSaleLine(Booking& booking, const QStringList& row) {
-    booking.units = static_cast<int>(platform::leadingInteger(cell(row, 2)));
-    booking.price = cell(row, 3);
-    booking.discount = cell(row, 4);
-    booking.tax = cell(row, 5);
-}
-
-void takePageLine(Booking& booking, int units) {
-    booking.userName = mainWindowFields().text(Field::copycat0);
-    booking.serial = mainWindowFields().text(Field::BookQuantity);
-    booking.units = units;
-}
-
-bool bookAndReset(const Booking& booking) {
-    if (!bookinout(booking).written()) return false;
-    mainWindowFields().resetbookingscreen();
-    return true;
 }
 
 int typedQuantity(const QString& text) {
@@ -49,15 +26,59 @@ int typedQuantity(const QString& text) {
     return typed == 0 ? 1 : static_cast<int>(std::min<qint64>(typed, INT_MAX));
 }
 
-bool askYesNo(const QString& question) {
-    init::yes = platform::responder().question(question);
-    return init::yes;
-}
-
 QString dueBackRefusal(const QString& dueBack) {
     if (dueBack.trimmed().isEmpty() || platform::parseShortDate(dueBack)) return {};
     return QStringLiteral("The Due Back Date \"%1\" is not a date. Please type it as %2.")
         .arg(dueBack, platform::shortDate(platform::now().date()));
+}
+
+BookingOutcome refusal(platform::Code code, const QString& message, BookingInput about) {
+    return {.result = BookingResult::Refused, .status = platform::Status::failure(code, message), .about = about};
+}
+
+BookingOutcome unanswered(const RecordLookup& lookup) {
+    return {.result = BookingResult::Failed, .status = lookup.status};
+}
+
+CheckOutcome caughtFailure(const QString& operation) {
+    const QString cause = platform::currentFailure();
+    return {.status = platform::Status::failure(platform::withCause(operation + QStringLiteral(" exception"), cause))};
+}
+
+QString noSuchUser(const BookingSourceRow& source, const QString& id, Direction direction) {
+    if (!source.deskWords) return QStringLiteral("No such ") + init::data2title;
+    // The book-in's message has never named the ID.
+    return direction == Direction::Out ? QStringLiteral("No such User ") + id : QStringLiteral("No such User");
+}
+
+QString noSuchItem(const BookingSourceRow& source, const QString& id) {
+    return source.deskWords ? QStringLiteral("No such item ") + id : QStringLiteral("No such ") + init::data1title;
+}
+
+Booking requestedBooking(const BookingRequest& request, const BookingSourceRow& source, Direction direction) {
+    Booking booking{.direction = direction,
+                    .itemId = request.itemId,
+                    .userId = request.userId,
+                    .dispnum = direction == Direction::In || source.numbersBookOuts ? transactionNumber() : QString(),
+                    .dueBack = direction == Direction::Out ? request.dueBack : QString(),
+                    .kind = source.followsMode ? BookingKind::Ordinary : BookingKind::Web,
+                    .stage = request.quantity,
+                    .batchDate = request.batchDate,
+                    .batchTime = request.batchTime};
+    if (source.saleRow) {
+        // A sale line's quantity as it is, even 0 or below.
+        booking.units = static_cast<int>(platform::leadingInteger(cell(request.saleRow, 2)));
+        booking.price = cell(request.saleRow, 3);
+        booking.discount = cell(request.saleRow, 4);
+        booking.tax = cell(request.saleRow, 5);
+    } else {
+        booking.userName = request.userName;
+        booking.serial = request.quantity;
+        booking.price = request.price;
+        booking.discount = request.discount;
+        booking.tax = request.tax;
+    }
+    return booking;
 }
 
 }  // namespace ambrel::datastore

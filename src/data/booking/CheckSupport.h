@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/booking/Booking.h"
+#include "data/booking/BookingRequest.h"
+#include "data/booking/BookingSources.h"
+#include "data/booking/RecordLookup.h"
 
 #include <QString>
-#include <QStringList>
 
 // What the book-out and book-in checks, the web entry points and the reservations share.
 namespace ambrel::datastore {
@@ -12,25 +14,28 @@ namespace ambrel::datastore {
 // never advanced here.
 QString transactionNumber();
 
-// Booking mode 8: the sale row's item ID and the till's user ID go into the booking page's fields
-// first; the row's cells come back.
-QStringList copySaleRow(int row);
-// A sale line's quantity (as it is, even 0 or below), price, discount and tax.
-void takeSaleLine(Booking& booking, const QStringList& row);
-
-// The booking page's user details line as the user's name, its quantity box as the serial number.
-void takePageLine(Booking& booking, int units);
-// Hands the booking to the booking step; the booking page is reset when it was written.
-bool bookAndReset(const Booking& booking);
-
 // The units of a quantity typed into the booking page: its size as a whole number, at least 1.
 int typedQuantity(const QString& text);
-
-// Asks the operator a yes/no question and keeps the answer in init.yes; true for "Yes".
-bool askYesNo(const QString& question);
 
 // A book-out with a due-back text that is no date would be due at once: it is refused with this
 // message. Nothing for an empty text or a date.
 QString dueBackRefusal(const QString& dueBack);
+
+// A refusal of the checks: nothing is written.
+BookingOutcome refusal(platform::Code code, const QString& message, BookingInput about = BookingInput::None);
+// A lookup that could not answer (the database could not be opened, or the query was refused).
+BookingOutcome unanswered(const RecordLookup& lookup);
+
+// A failure caught by an operation of the booking page: its name, " exception" and the cause. Call
+// it from within the catch-all.
+CheckOutcome caughtFailure(const QString& operation);
+
+// "No such ..." for a user or an item that is not on file, in the source's words.
+QString noSuchUser(const BookingSourceRow& source, const QString& id, Direction direction);
+QString noSuchItem(const BookingSourceRow& source, const QString& id);
+
+// The booking the request asks for, with the inputs that come from its source: the name, the
+// serial number and stage, and a sale row's units and prices.
+Booking requestedBooking(const BookingRequest& request, const BookingSourceRow& source, Direction direction);
 
 }  // namespace ambrel::datastore

@@ -1,13 +1,23 @@
 #pragma once
 
+#include "data/booking/Booking.h"
+
+#include <QString>
+
+#include <optional>
+
 namespace ambrel::datastore {
 
-// Moves the item in the booking page's item box to the location in its user box
-// (datastore.dbchangelocation): the item's location (itemfield35) becomes the box's text and, with
-// the setting copyloc, its column 2 the location's description; one history row goes to loclist.
-// A move to the location the item already has writes nothing. A blank location box moves the item
-// to that text without a location check. True when the item was found; the booking page is reset
-// then.
-bool dbchangelocation();
+struct LocationMoveOutcome : CheckOutcome {
+    // What a move wrote to the item's column 2 (the setting copyloc), for the item page to show.
+    std::optional<QString> itemColumn2;
+};
+
+// Moves the item to the location (datastore.dbchangelocation): the item's location (itemfield35)
+// becomes the location's ID and, with the setting copyloc, its column 2 the location's description;
+// one history row goes to loclist. A move to the location the item already has writes nothing. A
+// blank location moves the item to that text without a location check. Success when the item was
+// found.
+LocationMoveOutcome dbchangelocation(const QString& locationId, const QString& itemId);
 
 }  // namespace ambrel::datastore

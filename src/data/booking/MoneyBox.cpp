@@ -1,61 +1,41 @@
 #include "data/booking/MoneyBox.h"
 
 #include "core/Init.h"
-#include "data/booking/MainWindowFields.h"
+#include "data/booking/CheckSupport.h"
 #include "data/booking/Transactions.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 #include <QRegularExpression>
-
-#include <array>
 
 namespace ambrel::datastore {
 
 namespace {
 
+using platform::Code;
 using platform::Money;
-
-struct Entry {
-    int code;
-    Field id;
-    Field amount;
-    bool deposit;
-    bool bookingPage;      // the booking page is reset afterwards; else the two fields are emptied
-    bool showsOnUserPage;  // the user page's balance field shows the new balance
-};
-
-constexpr std::array kEntries = {
-    Entry{0, Field::userid, Field::itemid, false, true, false},
-    Entry{1, Field::userid, Field::itemid, true, true, false},
-    Entry{10, Field::EditField6, Field::EditField5, false, false, false},
-    Entry{11, Field::EditField1, Field::EditField2, true, false, false},
-    Entry{20, Field::EditField6, Field::EditField5, false, false, true},
-    Entry{21, Field::EditField1, Field::EditField2, true, false, true},
-};
 
 QString userTitle() { return platform::titleCase(init::data2title); }
 
-void change(const Entry& entry) {
-    MainWindowFields& page = mainWindowFields();
-    const QString userId = page.text(entry.id);
-    const QString typed = page.text(entry.amount);
+MoneyBoxOutcome change(const QString& userId, const QString& typed, bool deposit) {
+    MoneyBoxOutcome outcome;
+    const auto refused = [&outcome](platform::Status status, BookingInput about = BookingInput::None) {
+        outcome.status = std::move(status);
+        outcome.about = about;
+        return outcome;
+    };
     if (const QString refusal = amountRefusal(typed); !refusal.isEmpty()) {
-        platform::responder().message(refusal);
-        page.setFocus(entry.amount);
-        return;
+        return refused(platform::Status::failure(Code::Invalid, refusal), BookingInput::Amount);
     }
     const Money amount = Money::fromText(typed);
 
     Transactions work;
-    if (!work.begin({init::userbase, init::logbase})) {
-        if (!work.cause().isEmpty()) {
-            platform::responder().message(
-                platform::withCause(QStringLiteral("The balance could not be changed."), work.cause()));
-        }
-        return;
+    if (const platform::Status begun = work.begin({init::userbase, init::logbase}); !begun) {
+        // An open that fails says why in its own words.
+        if (work.cause().isEmpty()) return refused(begun);
+        return refused(platform::Status::failure(
+            platform::withCause(QStringLiteral("The balance could not be changed."), work.cause())));
     }
     // The balance is held from its read to its write, so that no other change gets in between.
     std::optional<Money> old;
@@ -69,61 +49,47 @@ void change(const Entry& entry) {
     }
     if (!work.failed() && !old) {
         work.rollback();
-        platform::responder().message(QStringLiteral("No such User"));
-        page.setFocus(entry.id);
-        return;
+        return refused(platform::Status::failure(Code::NotFound, QStringLiteral("No such User")), BookingInput::User);
     }
-    if (old && !entry.deposit && *old < amount) {
+    if (old && !deposit && *old < amount) {
         work.rollback();
-        platform::responder().message(QStringLiteral("This ") + userTitle() + QStringLiteral(" has only ") +
-                                      balanceText(*old) + QStringLiteral(" on deposit. Withdrawal cancelled."));
-        return;
+        return refused(platform::Status::failure(
+            Code::Refused, QStringLiteral("This ") + userTitle() + QStringLiteral(" has only ") + balanceText(*old) +
+                               QStringLiteral(" on deposit. Withdrawal cancelled.")));
     }
-    const Money balance = old.value_or(Money()) + (entry.deposit ? amount : -amount);
+    const Money balance = old.value_or(Money()) + (deposit ? amount : -amount);
     const QDateTime now = platform::now();
     work.execute(init::userbase, QStringLiteral("update users set userfield24 = ? where userfield0 = ?"),
                  {balanceText(balance), userId});
     work.execute(init::logbase,
                  QStringLiteral("insert into depositlist (date, time, userid, units) values (?, ?, ?, ?)"),
                  {platform::shortDate(now.date()), platform::shortTime(now.time()), userId,
-                  (entry.deposit ? QString() : QStringLiteral("-")) + balanceText(amount)});
+                  (deposit ? QString() : QStringLiteral("-")) + balanceText(amount)});
     const Transactions::Committed committed = work.commit();
     if (committed == Transactions::Committed::None) {
-        platform::responder().message(platform::withCause(
-            QStringLiteral("The balance could not be changed. Nothing has been written."), work.cause()));
-        return;
+        return refused(platform::Status::failure(platform::withCause(
+            QStringLiteral("The balance could not be changed. Nothing has been written."), work.cause())));
     }
-    platform::responder().message(QStringLiteral("This ") + userTitle() + QStringLiteral(" now has ") +
-                                  balanceText(balance) +
-                                  (entry.deposit ? QStringLiteral(" on deposit. Deposit accepted.")
-                                                 : QStringLiteral(" on deposit. Withdrawal accepted.")));
+    outcome.status.note(QStringLiteral("This ") + userTitle() + QStringLiteral(" now has ") + balanceText(balance) +
+                        (deposit ? QStringLiteral(" on deposit. Deposit accepted.")
+                                 : QStringLiteral(" on deposit. Withdrawal accepted.")));
     if (committed == Transactions::Committed::Part) {
-        platform::responder().message(
+        outcome.status.note(
             platform::withCause(QStringLiteral("The journal row of this change could not be written."), work.cause()));
     }
-    // Only the user on screen shows the new balance: another user's would be saved with this one.
-    if (entry.showsOnUserPage && platform::sameText(page.text(Field::Userfield0), userId)) {
-        page.setText(Field::Userfield24, balanceText(balance));
-    }
-    if (entry.bookingPage) {
-        page.resetbookingscreen();
-    } else {
-        page.setText(entry.id, QString());
-        page.setText(entry.amount, QString());
-        page.setFocus(entry.id);
-    }
+    outcome.balance = balanceText(balance);
+    return outcome;
 }
 
 }  // namespace
 
-void dbwithdraw(int code) {
+MoneyBoxOutcome dbwithdraw(const QString& userId, const QString& amount, bool deposit) {
     try {
-        for (const Entry& entry : kEntries) {
-            if (entry.code == code) change(entry);
-        }
+        return change(userId, amount, deposit);
     } catch (...) {
-        const QString cause = platform::currentFailure();
-        platform::responder().message(platform::withCause(QStringLiteral("dbdeposit exception"), cause));
+        MoneyBoxOutcome failed;
+        static_cast<CheckOutcome&>(failed) = caughtFailure(QStringLiteral("dbdeposit"));
+        return failed;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <tuple>
 
 namespace ambrel::datastore {
 
@@ -95,11 +96,13 @@ bool PendingItems::prepare() {
         auto records = databaseutils::datasqlselect(*db, kSelect);
         if (records) records->close();
         databaseutils::dbclose(db);
-        return records != nullptr;
+        return records.ok();
     };
     bool there = probe();
     if (!there) {
-        databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("pendingitems"));
+        // Without the table bookings go on as before it was there; the bookings themselves tell
+        // of a log database that fails.
+        std::ignore = databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("pendingitems"));
         there = probe();
     }
     (there ? s.ready : s.unavailable) = key;
@@ -144,7 +147,7 @@ void PendingItems::settle() {
         if (!pending) return;
     }
     Transactions work;
-    if (!work.begin({init::logbase, init::itemsbase})) return;
+    if (!work.begin({init::logbase, init::itemsbase})) return;  // the booking that follows tells why
     settle(work);
     finished(work.commit(), QString());
 }

@@ -9,12 +9,15 @@ namespace ambrel::datastore {
 RecordLookup RecordLookup::find(const QString& database, const QString& table, const QString& key, const QString& id,
                                 const QStringList& columns) {
     const databaseutils::Connection db = databaseutils::dbopen(database);
-    if (!db) return {.state = State::Unavailable};
+    if (!db) return {.state = State::Unavailable, .status = db.status()};
     const QString selected = columns.isEmpty() ? key : columns.join(QStringLiteral(", "));
     auto records = databaseutils::datasqlselect(
         *db, QStringLiteral("select %1 from %2 where %3 = ?").arg(selected, table, key), {id});
     RecordLookup lookup;
-    if (records && !records->eof()) {
+    if (!records) {
+        lookup.state = State::Refused;
+        lookup.status = refusal(id, table, records.status());
+    } else if (!records->eof()) {
         lookup.state = State::Found;
         for (const QString& column : columns) {
             const auto field = records->field(column);
@@ -24,6 +27,11 @@ RecordLookup RecordLookup::find(const QString& database, const QString& table, c
     if (records) records->close();
     databaseutils::dbclose(db);
     return lookup;
+}
+
+platform::Status RecordLookup::refusal(const QString& id, const QString& table, const platform::Status& refused) {
+    return platform::Status::failure(
+        platform::withCause(QStringLiteral("\"%1\" could not be looked up in %2.").arg(id, table), refused.reason()));
 }
 
 RecordLookup RecordLookup::user(const QString& id, const QStringList& columns) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,15 +13,19 @@ namespace ambrel::datastore {
 struct RecordLookup {
     enum class State {
         Found,
-        Missing,      // no such row, or a query that the back end refused
-        Unavailable,  // the database could not be opened (the open has said why)
+        Missing,      // no such row
+        Refused,      // the back end refused the query: `status` carries its words
+        Unavailable,  // the database could not be opened: `status` says why
     };
     State state = State::Missing;
     // The columns asked for, in order; "" for NULL.
     QStringList values;
+    // Why there is no answer (Refused, Unavailable).
+    platform::Status status = platform::Status::success();
 
     bool found() const { return state == State::Found; }
-    bool unavailable() const { return state == State::Unavailable; }
+    // No answer to go on with: the database could not be opened or the query was refused.
+    bool failed() const { return state == State::Refused || state == State::Unavailable; }
     QString value(int n) const { return n < values.size() ? values.at(n) : QString(); }
 
     // The row of `table` whose `key` equals `id`.
@@ -28,6 +34,9 @@ struct RecordLookup {
     static RecordLookup user(const QString& id, const QStringList& columns = {});
     static RecordLookup item(const QString& id, const QStringList& columns = {});
     static RecordLookup location(const QString& id, const QStringList& columns = {});
+
+    // A lookup of the ID in the table that the back end refused, with its words.
+    static platform::Status refusal(const QString& id, const QString& table, const platform::Status& refused);
 };
 
 }  // namespace ambrel::datastore

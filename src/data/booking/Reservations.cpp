@@ -5,130 +5,123 @@
 #include "data/Gateway.h"
 #include "data/booking/BookingRecords.h"
 #include "data/booking/CheckSupport.h"
-#include "data/booking/MainWindowFields.h"
 #include "data/booking/RecordLookup.h"
 #include "data/booking/ReservationQueue.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
-
-#include <optional>
 
 namespace ambrel::datastore {
 
 namespace {
 
-// The user and the item of the booking page, checked in this order; the user's name for the
-// reservation. Nothing after a refusal (shown, with the focus in the failing box).
-std::optional<QString> checkUserAndItem(const QStringList& nameColumns) {
-    MainWindowFields& page = mainWindowFields();
-    const RecordLookup user = RecordLookup::user(page.text(Field::userid), nameColumns);
-    if (user.unavailable()) return std::nullopt;
+using platform::Code;
+
+// The user and the item, checked in this order, and the user's name for the reservation; or the
+// refusal, about the failing input.
+platform::Result<QString> checkUserAndItem(const QString& userId, const QString& itemId, const QStringList& nameColumns,
+                                           BookingInput& about) {
+    const RecordLookup user = RecordLookup::user(userId, nameColumns);
+    if (user.failed()) return user.status;
     if (!user.found()) {
-        platform::responder().message(QStringLiteral("No such User"));
-        page.setFocus(Field::userid);
-        return std::nullopt;
+        about = BookingInput::User;
+        return platform::Status::failure(Code::NotFound, QStringLiteral("No such User"));
     }
-    const RecordLookup item = RecordLookup::item(page.text(Field::itemid));
-    if (item.unavailable()) return std::nullopt;
+    const RecordLookup item = RecordLookup::item(itemId);
+    if (item.failed()) return item.status;
     if (!item.found()) {
-        platform::responder().message(QStringLiteral("No such item"));
-        page.setFocus(Field::itemid);
-        return std::nullopt;
+        about = BookingInput::Item;
+        return platform::Status::failure(Code::NotFound, QStringLiteral("No such item"));
     }
     // The separators are written also around empty parts.
     return nameColumns.isEmpty() ? QString()
                                  : user.value(0) + u' ' + user.value(1) + QStringLiteral(", ") + user.value(2);
 }
 
-// The item's queue; a queue that cannot be read counts as empty.
-ReservationQueue queueOf(const QString& itemId) {
+// The item's queue; a queue that cannot be read counts as empty, and says why.
+platform::Result<ReservationQueue> queueOf(const QString& itemId) {
     const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
-    if (!db) return {};
-    ReservationQueue queue;
+    if (!db) return {ReservationQueue{}, platform::Status::success().note(db.status())};
+    platform::Result<ReservationQueue> queue = ReservationQueue{};
     if (auto records = databaseutils::datasqlselect(*db, ReservationQueue::selectStatement(), {itemId})) {
         queue = ReservationQueue::read(*records);
         records->close();
+    } else {
+        queue = {ReservationQueue{}, platform::Status::success().note(records.status())};
     }
     databaseutils::dbclose(db);
     return queue;
 }
 
-// One statement on the log database; its failure has been shown.
-bool changeLog(const QString& statement, const QVariantList& values) {
+// One statement on the log database.
+platform::Status changeLog(const QString& statement, const QVariantList& values) {
     const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
-    if (!db) return false;
-    const bool done = databaseutils::datasqlexecute(*db, statement, values).ok();
+    if (!db) return db.status();
+    const platform::Status done = databaseutils::datasqlexecute(*db, statement, values);
     databaseutils::dbclose(db);
     return done;
 }
 
-bool reserve() {
-    const std::optional<QString> name =
-        checkUserAndItem({QStringLiteral("userfield1"), QStringLiteral("userfield2"), QStringLiteral("userfield3")});
-    if (!name) return false;
-    MainWindowFields& page = mainWindowFields();
-    const QString itemId = page.text(Field::itemid);
-    const QString userId = page.text(Field::userid);
+CheckOutcome reserve(const QString& userId, const QString& itemId, const platform::Decide& reserveBehindOthers) {
+    CheckOutcome outcome;
+    const platform::Result<QString> name = checkUserAndItem(
+        userId, itemId, {QStringLiteral("userfield1"), QStringLiteral("userfield2"), QStringLiteral("userfield3")},
+        outcome.about);
+    if (!name) {
+        outcome.status = name.status();
+        return outcome;
+    }
     // The moment of the call, also for a row written after the question.
     const QDateTime moment = platform::now();
-    const ReservationQueue queue = queueOf(itemId);
-    if (queue.count > 0) {
+    const platform::Result<ReservationQueue> queue = queueOf(itemId);
+    platform::Status notes = queue.status();
+    if (queue->count > 0) {
         const double wait =
-            platform::leadingNumber(init::prefsdictionary.text(QStringLiteral("loanperiod"))) * queue.count;
+            platform::leadingNumber(init::prefsdictionary.text(QStringLiteral("loanperiod"))) * queue->count;
         const QString question = QStringLiteral("This ") + platform::titleCase(init::data1title) +
-                                 QStringLiteral(" is reserved by another ") + queue.firstUserName +
-                                 QStringLiteral(" and ") + QString::number(queue.count - 1) +
+                                 QStringLiteral(" is reserved by another ") + queue->firstUserName +
+                                 QStringLiteral(" and ") + QString::number(queue->count - 1) +
                                  QStringLiteral(" others") + u'\r' + QStringLiteral("Waiting is approx ") +
                                  numberText(wait) + QStringLiteral(" days. Do you want to reserve?");
-        if (!askYesNo(question)) {
-            page.resetbookingscreen();
-            return true;
-        }
+        if (!reserveBehindOthers({.text = question, .before = notes})) return outcome;
+        notes = platform::Status::success();
     }
-    if (!changeLog(
-            QStringLiteral("insert into reservelist (date, time, seconds, itemid, userid, username, status, "
-                           "dispnum, units) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {platform::shortDate(moment.date()), platform::shortTime(moment.time()), platform::secondsText(moment),
-             itemId, userId, *name, QStringLiteral("Res"), QStringLiteral("0"), 1})) {
-        return false;
-    }
-    page.resetbookingscreen();
-    return true;
+    outcome.status =
+        changeLog(QStringLiteral("insert into reservelist (date, time, seconds, itemid, userid, username, status, "
+                                 "dispnum, units) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {platform::shortDate(moment.date()), platform::shortTime(moment.time()),
+                   platform::secondsText(moment), itemId, userId, *name, QStringLiteral("Res"), QStringLiteral("0"), 1})
+            .after(notes);
+    return outcome;
 }
 
-bool cancel() {
-    if (!checkUserAndItem({})) return false;
-    MainWindowFields& page = mainWindowFields();
-    if (!changeLog(QStringLiteral("delete from reservelist where itemid = ? and userid = ?"),
-                   {page.text(Field::itemid), page.text(Field::userid)})) {
-        return false;
+CheckOutcome cancel(const QString& userId, const QString& itemId) {
+    CheckOutcome outcome;
+    if (const platform::Result<QString> checked = checkUserAndItem(userId, itemId, {}, outcome.about); !checked) {
+        outcome.status = checked.status();
+        return outcome;
     }
-    page.resetbookingscreen();
-    return true;
+    outcome.status =
+        changeLog(QStringLiteral("delete from reservelist where itemid = ? and userid = ?"), {itemId, userId});
+    return outcome;
 }
 
 }  // namespace
 
-bool dbreserve() {
+CheckOutcome dbreserve(const QString& userId, const QString& itemId, const platform::Decide& reserveBehindOthers) {
     try {
-        return reserve();
+        return reserve(userId, itemId, reserveBehindOthers);
     } catch (...) {
-        const QString cause = platform::currentFailure();
-        platform::responder().message(platform::withCause(QStringLiteral("dbreserve exception"), cause));
-        return false;
+        return caughtFailure(QStringLiteral("dbreserve"));
     }
 }
 
-bool dbcancelreserveitem() {
+CheckOutcome dbcancelreserveitem(const QString& userId, const QString& itemId) {
     try {
-        return cancel();
+        return cancel(userId, itemId);
     } catch (...) {
-        const QString cause = platform::currentFailure();
-        platform::responder().message(platform::withCause(QStringLiteral("dbdereserve exception"), cause));
-        return false;
+        return caughtFailure(QStringLiteral("dbdereserve"));
     }
 }
 

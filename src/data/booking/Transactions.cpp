@@ -24,21 +24,24 @@ Transactions::~Transactions() {
     closeAll();
 }
 
-bool Transactions::begin(const QStringList& databases) {
+platform::Status Transactions::begin(const QStringList& databases) {
     // Every database is opened before any transaction begins: an embedded open that waits for a
     // busy file runs the event pump, which must not happen while rows are held.
     for (const QString& name : databases) {
         // Two roles may be given one database name; they share its connection.
-        databaseutils::Connection db;
+        std::shared_ptr<platform::Database> db;
         for (const Open& other : open_) {
             if (other.name == name) db = other.db;
         }
         const bool sameName = db != nullptr;
-        if (!db) db = databaseutils::dbopen(name);
         if (!db) {
-            failed_ = true;
-            closeAll();
-            return false;
+            const databaseutils::Connection opened = databaseutils::dbopen(name);
+            if (!opened) {
+                failed_ = true;
+                closeAll();
+                return opened.status();
+            }
+            db = opened.value();
         }
         bool shared = false;
         for (const Open& other : open_) shared = shared || other.db == db;
@@ -49,11 +52,11 @@ bool Transactions::begin(const QStringList& databases) {
         if (!open.db->transaction()) {
             open.ownsTransaction = false;
             fail(open.db->errorMessage());
-            return false;
+            return platform::Status::failure(cause_);
         }
     }
     active_ = true;
-    return true;
+    return platform::Status::success();
 }
 
 platform::Database* Transactions::connection(const QString& database) {
@@ -63,19 +66,19 @@ platform::Database* Transactions::connection(const QString& database) {
     return nullptr;
 }
 
-std::unique_ptr<platform::RecordSet> Transactions::select(const QString& database, const QString& statement,
-                                                          const QVariantList& values) {
+databaseutils::Rows Transactions::select(const QString& database, const QString& statement,
+                                         const QVariantList& values) {
     platform::Database* db = connection(database);
-    if (failed_ || db == nullptr) return nullptr;
+    if (failed_ || db == nullptr) return platform::Status::failure(cause_);
     auto records = databaseutils::datasqlselect(*db, statement, values);
-    if (!records) fail(db->errorMessage());
+    if (!records) fail(records.reason());
     return records;
 }
 
-std::unique_ptr<platform::RecordSet> Transactions::selectForUpdate(const QString& database, const QString& statement,
-                                                                   const QVariantList& values) {
+databaseutils::Rows Transactions::selectForUpdate(const QString& database, const QString& statement,
+                                                  const QVariantList& values) {
     platform::Database* db = connection(database);
-    if (db == nullptr) return nullptr;
+    if (db == nullptr) return platform::Status::failure(cause_);
     return select(database,
                   statement + databaseutils::SqlDialect::of(db->backend(), databaseutils::servertype).lockingRead,
                   values);
@@ -90,7 +93,7 @@ bool Transactions::single() const {
 bool Transactions::execute(const QString& database, const QString& statement, const QVariantList& values) {
     platform::Database* db = connection(database);
     if (failed_ || db == nullptr) return false;
-    const platform::Status status = databaseutils::datasqlrun(*db, statement, values);
+    const platform::Status status = databaseutils::datasqlexecute(*db, statement, values);
     if (!status) fail(status.reason());
     return status.ok();
 }

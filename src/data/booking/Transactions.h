@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connections.h"
+#include "data/Gateway.h"
 #include "platform/RecordSet.h"
 
 #include <QString>
@@ -32,17 +33,16 @@ public:
     Transactions& operator=(const Transactions&) = delete;
 
     // Opens each named database, then begins a transaction on each connection; names that lead to
-    // one connection (the ODBC data source) share its transaction. False when a database could not
-    // be opened (the open has said why) or a transaction not begun (cause()).
-    bool begin(const QStringList& databases);
+    // one connection (the ODBC data source) share its transaction. A failure when a database could
+    // not be opened (the open's own words; cause() stays empty) or a transaction not begun (cause()).
+    platform::Status begin(const QStringList& databases);
 
     // Nothing after a failure, and a select that the back end refuses is the failure.
-    std::unique_ptr<platform::RecordSet> select(const QString& database, const QString& statement,
-                                                const QVariantList& values = {});
+    databaseutils::Rows select(const QString& database, const QString& statement, const QVariantList& values = {});
     bool execute(const QString& database, const QString& statement, const QVariantList& values = {});
     // A select of rows that the operation goes on to change: no other writer gets in between.
-    std::unique_ptr<platform::RecordSet> selectForUpdate(const QString& database, const QString& statement,
-                                                         const QVariantList& values = {});
+    databaseutils::Rows selectForUpdate(const QString& database, const QString& statement,
+                                        const QVariantList& values = {});
 
     // One transaction covers every database (they share one connection): nothing can stand
     // between their commits.
@@ -64,7 +64,7 @@ public:
 private:
     struct Open {
         QString name;
-        databaseutils::Connection db;
+        std::shared_ptr<platform::Database> db;
         bool ownsTransaction = false;  // the first name on a shared connection
         bool closes = true;            // opened for this name, not shared with an earlier one
     };

@@ -1,20 +1,30 @@
 #pragma once
 
+#include "data/booking/BookingRequest.h"
+
 #include <QString>
 
 // The web booking page's entry points (datastore.webdbbookout, datastore.webdbbookin): the web
-// server hands them the posted user ID, item ID and due-back text. They check the user and the
-// item, refuse what cannot be booked and hand the booking to the booking step as a web booking
-// (one unit, no questions, the booking page left as it is). A refusal, by the checks or by the
-// booking step (an item reserved by another user, a booking that could not be written), comes
-// back as False with its text in `message`, which is otherwise left as the caller set it.
+// server hands them the posted user ID, item ID and due-back text. They take the same road as the
+// booking page (BookOut.h, BookIn.h) with the web's own rules (BookingSources.h): one unit, no
+// booking mode, the request's own IDs used as sent, the booking page left as it is. Every refusal
+// and failure, by the checks or by the booking step (an item reserved by another user, a database
+// that could not be reached), comes back as False with its text in `message`, which is otherwise
+// left as the caller set it; nothing is shown on the host's screen.
 namespace ambrel::datastore {
 
-// An item that is out is refused while its units in stock read "0"; otherwise it is booked out
-// again to the requesting user. A web book-out carries no transaction number.
-bool webdbbookout(const QString& userid, const QString& itemid, const QString& duedate, QString& message);
-// A blank user ID books in without a user check; an item held by another user is booked in
-// without a question.
-bool webdbbookin(const QString& userid, const QString& itemid, const QString& duedate, QString& message);
+// A web request's answers: no loan is extended, an item is taken from its holder without a
+// question, and nobody is put behind others.
+BookingDecisions webDecisions();
+
+// `decisions` answers the road's questions from the request: by default an item that is out with
+// its stock at "0" is refused ("This item is already booked out") and an item that another user
+// holds is booked in for the sender without a question. `serial` is the request's serial number.
+// A web book-out carries no transaction number.
+bool webdbbookout(const QString& userid, const QString& itemid, const QString& duedate, QString& message,
+                  const BookingDecisions& decisions = webDecisions(), const QString& serial = {});
+// A blank user ID books in without a user check.
+bool webdbbookin(const QString& userid, const QString& itemid, const QString& duedate, QString& message,
+                 const BookingDecisions& decisions = webDecisions(), const QString& serial = {});
 
 }  // namespace ambrel::datastore

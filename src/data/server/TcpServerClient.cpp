@@ -2,7 +2,6 @@
 
 #include "data/server/ServerAnswer.h"
 #include "platform/Files.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 #include <QCoreApplication>
@@ -39,16 +38,17 @@ TcpServerClient& TcpServerClient::shared() {
 TcpServerClient::TcpServerClient() = default;
 TcpServerClient::~TcpServerClient() = default;
 
-bool TcpServerClient::open(const ServerTarget& target) {
-    if (standsFor(target.host)) return true;
+platform::Status TcpServerClient::open(const ServerTarget& target) {
+    if (standsFor(target.host)) return platform::Status::success();
     drop();
     const platform::Status greeted = connectAndGreet(target.host);
-    if (greeted) return true;
-    platform::responder().message(platform::withCause(
-        QStringLiteral(" Cannot access Ambrel Server database ") + target.databaseName +
-            QStringLiteral(". Please check connection settings and whether Ambrel Server is running."),
-        greeted.reason()));
-    return false;
+    if (greeted) return greeted;
+    return platform::Status::failure(
+        platform::Code::Unavailable,
+        platform::withCause(QStringLiteral(" Cannot access Ambrel Server database ") + target.databaseName +
+                                QStringLiteral(". Please check connection settings and whether Ambrel Server is "
+                                               "running."),
+                            greeted.reason()));
 }
 
 platform::Result<ServerRecordSet> TcpServerClient::select(const ServerTarget& target, const QString& statement) {

@@ -38,8 +38,8 @@ public:
     TcpServerClient& operator=(const TcpServerClient&) = delete;
 
     // Connects and waits for the greeting unless the socket already stands for this host. A
-    // refused or missing greeting is shown to the operator, with its cause, and the result is false.
-    bool open(const ServerTarget& target);
+    // refused or missing greeting fails with the message the operator reads, and its cause.
+    platform::Status open(const ServerTarget& target);
 
     // Sends a query. A successful answer comes back as a record set; "tempcount.txt" receives
     // the whole answer of a count, or the rows of any other select, and a select's field names

@@ -79,7 +79,7 @@ void printerprintlabel() {
     preparePrinter(printer);
     const QString queue = init::prefsdictionary.text(QStringLiteral("defaultprinter"));
     if (!queue.isEmpty()) {
-        init::SetDefaultPrinter(queue);
+        platform::tell(init::SetDefaultPrinter(queue));
         // The printer was chosen before the default changed; a kept set-up's own choice stays.
         if (!printsettings.contains(QStringLiteral("printer=") + queue)) printer.setPrinterName(queue);
     }

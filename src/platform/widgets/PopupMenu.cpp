@@ -14,7 +14,11 @@ PopupMenu::PopupMenu(QWidget* parent) : Control(new QComboBox(parent)) {
 
 QComboBox* PopupMenu::combo() const { return static_cast<QComboBox*>(widget()); }
 
-QString PopupMenu::text() const { return combo()->currentIndex() >= 0 ? combo()->currentText() : QString(); }
+QString PopupMenu::text() const {
+    // An editable menu's text is what the operator typed, a row or not.
+    if (combo()->isEditable()) return combo()->currentText();
+    return combo()->currentIndex() >= 0 ? combo()->currentText() : QString();
+}
 
 void PopupMenu::setText(const QString& rows) {
     deleteAllRows();
@@ -56,6 +60,10 @@ void PopupMenu::setListIndex(int index) {
 bool PopupMenu::applySetting(std::string_view key, const SettingValue& value) {
     if (const int* number = asInt(value); number != nullptr && key == "ListIndex") {
         setListIndex(*number);
+        return true;
+    }
+    if (const bool* editable = asBool(value); editable != nullptr && key == "Editable") {
+        combo()->setEditable(*editable);
         return true;
     }
     return false;

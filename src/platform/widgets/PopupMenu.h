@@ -10,7 +10,8 @@ namespace ambrel::platform {
 
 // A pop-up menu of rows; its text is the chosen row's. The table's text gives the first rows
 // (joined by CR). Change follows every change of ListIndex, the program's own included; adding
-// rows chooses none. Setting: "ListIndex" (int).
+// rows chooses none. Settings: "ListIndex" (int), "Editable" (bool: a combo box, whose text the
+// operator may also type).
 class PopupMenu : public Control {
 public:
     explicit PopupMenu(QWidget* parent);

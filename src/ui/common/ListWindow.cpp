@@ -17,6 +17,7 @@
 #include "ui/common/RecordListKinds.h"
 #include "ui/common/RowPainter.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -221,9 +222,11 @@ void ListWindow::fill(QStringView key, const QString& statement, const QVariantL
     if (key == u"ambreluser" && shiftHeld()) {
         list.addRow({QStringLiteral("0000"), QStringLiteral("Nobody"), QStringLiteral("Not Recommended")});
     }
+    if (!db) platform::tell(db.status());
     if (db) {
-        std::unique_ptr<platform::RecordSet> rows =
-            databaseutils::datasqlselect(*db, chosen, statement.isEmpty() ? QVariantList() : values);
+        auto rows = databaseutils::datasqlselect(*db, chosen, statement.isEmpty() ? QVariantList() : values);
+        // A refused query is told with the back end's words: the list is not merely empty.
+        if (!rows) platform::tell(rows.status());
         if (rows && !rows->eof()) {
             const recordlists::Positions positions = recordlists::positionsFor(kind, *rows);
             QList<QStringList> cells;
@@ -253,8 +256,11 @@ void ListWindow::saveMissingList() {
     QString lines;
     const platform::ListBox& list = ListBox1();
     for (int row = 0; row < list.rowCount(); ++row) lines += list.cell(row, 0) + u' ' + list.cell(row, 2) + u'\n';
-    // A file that cannot be written is left as it was, without a word.
-    std::ignore = platform::writeTextFile(path, lines);
+    // The operator chose the file: one that cannot be written is reported, not passed over.
+    if (const platform::Status written = platform::writeTextFile(path, lines); !written) {
+        platform::responder().message(QStringLiteral("Cannot write ") + QFileInfo(path).fileName() +
+                                      QStringLiteral(": ") + written.reason());
+    }
 }
 
 void ListWindow::returnit() {

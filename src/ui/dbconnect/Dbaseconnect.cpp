@@ -338,14 +338,17 @@ void dbaseconnect::PushButton1_Action() {
             }
             datastore::dbusername = entry("EditField3");
             datastore::dbpassword = entry("EditField2");
-            // A trial log-on to the server alone; the log-on routines show why one is refused.
+            // A trial log-on to the server alone; the operator reads why one is refused.
             const databaseutils::Connection trial =
                 row.backend == DatabaseBackend::MySql
                     ? databaseutils::openMYSQLDatabase(datastore::host, QString(), datastore::dbusername,
                                                        datastore::dbpassword)
                     : databaseutils::openAMServDatabase(datastore::host, QString(), datastore::dbusername,
                                                         datastore::dbpassword);
-            if (!trial) return;
+            if (!trial) {
+                platform::tell(trial.status());
+                return;
+            }
             databaseutils::dbclose(trial);
             break;
         }

@@ -1,11 +1,6 @@
 // The keys that end an entry in the booking page's user, item, quantity and due-back fields.
 #include "core/Init.h"
-#include "data/booking/BookAllIn.h"
-#include "data/booking/BookIn.h"
-#include "data/booking/BookOut.h"
-#include "data/booking/LocationMove.h"
-#include "data/booking/MoneyBox.h"
-#include "data/booking/Reservations.h"
+#include "desk/BookingDesk.h"
 #include "mainmod/BookingDecision.h"
 #include "mainmod/BookingPageModes.h"
 #include "mainmod/TransactionNumber.h"
@@ -42,7 +37,7 @@ void clearBookedItem(main& w) {
 }
 
 void bookAllIn(main& w) {
-    if (datastore::dbbookallin(text(w, u"userid"))) clearBookedItem(w);
+    if (desk::dbbookallin(text(w, u"userid"))) clearBookedItem(w);
     if (mainmod::despatchModes()) return multiitemmodeendbatch(w);
     setText(w, u"itemid", QString());
     clearUser(w);
@@ -72,10 +67,10 @@ void decide(main& w, EntryKey key, PageTitle pageTitle) {
         case ScanAction::ToDueBack:
             return focus(w, u"dueback");
         case ScanAction::BookOut:
-            if (datastore::dbbookout(datastore::kBookingPage)) clearBookedItem(w);
+            if (desk::dbbookout(desk::kBookingPage)) clearBookedItem(w);
             return;
         case ScanAction::BookIn:
-            if (datastore::dbbookin(datastore::kBookingPage)) clearBookedItem(w);
+            if (desk::dbbookin(desk::kBookingPage)) clearBookedItem(w);
             return;
     }
 }
@@ -97,17 +92,17 @@ void titleAction(main& w, PageTitle pageTitle) {
     };
     switch (pageTitle) {
         case PageTitle::WithdrawDeposit:
-            return datastore::dbwithdraw(0);
+            return desk::dbwithdraw(0);
         case PageTitle::AddDeposit:
-            return datastore::dbwithdraw(1);
+            return desk::dbwithdraw(1);
         case PageTitle::Reserve:
-            std::ignore = datastore::dbreserve();
+            std::ignore = desk::dbreserve();
             return;
         case PageTitle::CancelReservation:
-            std::ignore = datastore::dbcancelreserveitem();
+            std::ignore = desk::dbcancelreserveitem();
             return;
         case PageTitle::SetLocation:
-            std::ignore = datastore::dbchangelocation();
+            std::ignore = desk::dbchangelocation();
             return;
         case PageTitle::SetComponent:
             return attach(0);
@@ -139,8 +134,8 @@ void complete(main& w, EntryAction action, bool stageMode) {
     }
     // The cursor for the next scan; a refusal or the reset after the booking moves it later.
     focus(w, setting("multiitem") ? u"itemid" : u"userid");
-    const bool booked = action == EntryAction::BookOut ? datastore::dbbookout(datastore::kBookingPage)
-                                                       : datastore::dbbookin(datastore::kBookingPage);
+    const bool booked =
+        action == EntryAction::BookOut ? desk::dbbookout(desk::kBookingPage) : desk::dbbookin(desk::kBookingPage);
     if (booked) {
         setText(w, u"dueback", QString());
         if (stageMode) setText(w, u"ItemStatus", QString());

@@ -6,6 +6,7 @@
 #include "data/Gateway.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
+#include "data/booking/RecordLookup.h"
 #include "mainmod/BookingPageModes.h"
 #include "mainmod/DueBackDate.h"
 #include "mainmod/RecordTexts.h"
@@ -55,9 +56,20 @@ QImage userPicture(platform::Database& db, const QString& id) {
     return QImage::fromData(bytes, "JPG");
 }
 
+// A query that the back end refused is no missing record: the operator reads its words. True when
+// it was refused.
+bool told(const databaseutils::Rows& rows, const QString& id, const QString& table) {
+    if (rows) return false;
+    platform::tell(datastore::RecordLookup::refusal(id, table, rows.status()));
+    return true;
+}
+
 bool hasOverdueItems(const QString& userId) {
     OpenDatabase items(init::itemsbase);
-    if (!items) return false;
+    if (!items) {
+        platform::tell(items.status());
+        return false;
+    }
     const auto rows = databaseutils::datasqlselect(
         *items,
         QStringLiteral(
@@ -85,10 +97,14 @@ bool lookupuser(ui::main& w, int mode) {
     bool found = false;
     {
         OpenDatabase users(init::userbase);
-        if (!users) return true;
+        if (!users) {
+            platform::tell(users.status());
+            return true;
+        }
         const auto rows =
             databaseutils::datasqlselect(*users, QStringLiteral("select * from users where userfield0 = ?"), {id});
-        if (!rows || rows->eof()) {
+        if (told(rows, id, QStringLiteral("users"))) return false;
+        if (rows->eof()) {
             platform::responder().message(QStringLiteral("No such ") + init::data2title);
             return false;
         }
@@ -118,10 +134,15 @@ bool lookupitem(ui::main& w, int /*mode*/) {
     LookupRunning running;
 
     OpenDatabase items(init::itemsbase);
+    if (!items) {
+        platform::tell(items.status());
+        platform::responder().message(QStringLiteral("No such ") + init::data1title);
+        return false;
+    }
     const auto rows =
-        items ? databaseutils::datasqlselect(*items, QStringLiteral("select * from items where itemfield0 = ?"), {id})
-              : nullptr;
-    if (!rows || rows->eof()) {
+        databaseutils::datasqlselect(*items, QStringLiteral("select * from items where itemfield0 = ?"), {id});
+    if (told(rows, id, QStringLiteral("items"))) return false;
+    if (rows->eof()) {
         platform::responder().message(QStringLiteral("No such ") + init::data1title);
         return false;
     }

@@ -1,7 +1,7 @@
 #include "ui/main/Creditdebit.h"
 
 #include "core/Init.h"
-#include "data/booking/MoneyBox.h"
+#include "desk/BookingDesk.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -140,7 +140,7 @@ bool Creditdebit::idKey(const QString& key, const char16_t* amountField) {
         }
         return key == u"=";
     } catch (...) {
-        std::ignore = platform::currentFailure();
+        platform::tellCaughtFailure();
         return false;
     }
 }
@@ -174,11 +174,11 @@ bool Creditdebit::amountKey(const QString& key, const char16_t* idField, const c
             copy(amount, amountField);
             copy(id, idField);
         }
-        datastore::dbwithdraw(code);
+        desk::dbwithdraw(code);
         close();
         return true;
     } catch (...) {
-        std::ignore = platform::currentFailure();
+        platform::tellCaughtFailure();
         return false;
     }
 }

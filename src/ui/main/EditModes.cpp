@@ -114,12 +114,7 @@ bool captionReacts(const main& window, int index) {
            bannerShown(window, u"locationlabels");
 }
 
-void saveSettings() {
-    if (const platform::Status saved = init::saveprefs(); !saved) {
-        platform::responder().message(
-            platform::withCause(QStringLiteral("The settings could not be saved."), saved.reason()));
-    }
-}
+void saveSettings() { platform::tell(init::saveprefs()); }
 
 void leaveEditModes(main& window) {
     for (const QStringView name : kBanners) {

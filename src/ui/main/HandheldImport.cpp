@@ -15,6 +15,9 @@ void mobileimport(ui::main& w, int withDueBack) {
     w.imposcre = 1;
     istartup = 1;
     platform::Window& window = reader();
+    // A window made now cleared the flag at the end of its set-up; one that was there already was
+    // not set up again, and its selectors must not stay quiet.
+    istartup = 0;
     window.show();
     platform::Control* due = window.control(u"due");
     platform::Control* dueback = window.control(u"dueback");

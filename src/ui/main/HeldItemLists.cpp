@@ -1,7 +1,9 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "desk/Asking.h"
 #include "mainmod/RecordTexts.h"
+#include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/ListBox.h"
 #include "ui/main/RecordLists.h"
@@ -19,11 +21,13 @@ const QStringList kBlankRow(6, QStringLiteral(" "));
 template <class Cells>
 void fillHeldItems(platform::ListBox* list, const QString& key, const QString& id, Cells cells) {
     if (list == nullptr) return;
-    const databaseutils::Connection items = databaseutils::dbopen(init::itemsbase);
+    const databaseutils::Connection items = desk::dbopen(init::itemsbase);
     if (!items) return;
     const auto rows =
         databaseutils::datasqlselect(*items, QStringLiteral("select * from items where %1 = ?").arg(key), {id});
     list->deleteAllRows();
+    // A refused query is no empty list: the operator reads the back end's words.
+    if (!rows) platform::tell(rows.status());
     if (!rows || rows->eof()) {
         list->addRow(kBlankRow);
     } else {
@@ -45,7 +49,7 @@ QStringList heldRow(const RecordColumns& item) {
 }  // namespace
 
 void getuseritems(ui::main& w, const QString& userId) {
-    const databaseutils::Connection log = databaseutils::dbopen(init::logbase);
+    const databaseutils::Connection log = desk::dbopen(init::logbase);
     fillHeldItems(w.control<platform::ListBox>(u"ListBox4"), QStringLiteral("itemfield12"), userId,
                   [&](const RecordColumns& item) {
                       QStringList row = heldRow(item);

@@ -2,6 +2,7 @@
 
 #include "details/Depreciation.h"
 #include "platform/Dates.h"
+#include "platform/Responder.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
 #include "ui/main/main.h"
@@ -27,6 +28,8 @@ QString holderId(const main& window) { return text(window, u"Itemfield", 12); }
 }  // namespace
 
 void showDetailList(main& window, const databaseentry::DetailList& list) {
+    // A list that could not be read says why, rather than standing empty.
+    platform::tell(list.status);
     platform::ListBox& box = window.ListBox2();
     for (int column = 0; column < box.columnCount(); ++column) box.setHeading(column, list.headings.value(column));
     box.deleteAllRows();

@@ -1,13 +1,13 @@
 #include "ui/main/ItemDetailRecords.h"
 
-#include "details/ItemLookup.h"
+#include "desk/LookupDesk.h"
 
 #include <tuple>
 
 namespace ambrel::ui {
 
-void ItemDetailRecords::ilookup(main&, const QString& code) { std::ignore = datastore::lookUpItemOnScreen(code); }
+void ItemDetailRecords::ilookup(main&, const QString& code) { std::ignore = desk::lookUpItemOnScreen(code); }
 
-void ItemDetailRecords::ilookupallnew(main&) { datastore::ilookupallnew(); }
+void ItemDetailRecords::ilookupallnew(main&) { desk::ilookupallnew(); }
 
 }  // namespace ambrel::ui

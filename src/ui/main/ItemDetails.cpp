@@ -1,9 +1,9 @@
 #include "ui/main/ItemDetails.h"
 
 #include "details/LookupClient.h"
+#include "net/HTTPSocket.h"
 #include "platform/widgets/Events.h"
 #include "ui/main/Box4Bar.h"
-#include "ui/main/HTTPSocket.h"
 #include "ui/main/ItemDetailRecords.h"
 #include "ui/main/ItemLookupScreen.h"
 #include "ui/main/MainHandlers.h"
@@ -21,7 +21,7 @@ namespace {
 // with yielding on so that the program goes on while a request waits.
 class MainLookupClient final : public datastore::LookupClient {
 public:
-    void setProxy(const QString& setting) override { client().setProxy(setting); }
+    void setProxy(const QString& setting) override { client().setHttpProxyFromSetting(setting); }
     Answer getPage(const QString& url, int timeoutSeconds) override { return client().getPage(url, timeoutSeconds); }
     Answer postPage(const QString& url, int timeoutSeconds) override { return client().postPage(url, timeoutSeconds); }
 

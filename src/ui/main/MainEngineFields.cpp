@@ -10,7 +10,7 @@ namespace ambrel::ui {
 
 namespace {
 
-using datastore::Field;
+using desk::Field;
 
 struct FieldControl {
     Field field;
@@ -37,9 +37,9 @@ constexpr std::array kControls = {
 
 }  // namespace
 
-MainEngineFields::MainEngineFields(main& window) : window_(window) { datastore::setMainWindowFields(this); }
+MainEngineFields::MainEngineFields(main& window) : window_(window) { desk::setMainWindowFields(this); }
 
-MainEngineFields::~MainEngineFields() { datastore::setMainWindowFields(nullptr); }
+MainEngineFields::~MainEngineFields() { desk::setMainWindowFields(nullptr); }
 
 platform::Control* MainEngineFields::control(Field field) const {
     for (const FieldControl& row : kControls) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/booking/MainWindowFields.h"
+#include "desk/MainWindowFields.h"
 
 namespace ambrel::platform {
 class Control;
@@ -10,25 +10,25 @@ namespace ambrel::ui {
 
 class main;
 
-// The booking engine's view of the main window: its fields are the window's controls of the same
+// The desk's view of the main window: its fields are the window's controls of the same
 // names. The window installs it for as long as it lives.
-class MainEngineFields final : public datastore::MainWindowFields {
+class MainEngineFields final : public desk::MainWindowFields {
 public:
     explicit MainEngineFields(main& window);
     ~MainEngineFields() override;
     MainEngineFields(const MainEngineFields&) = delete;
     MainEngineFields& operator=(const MainEngineFields&) = delete;
 
-    QString text(datastore::Field field) const override;
-    void setText(datastore::Field field, const QString& text) override;
-    void setFocus(datastore::Field field) override;
+    QString text(desk::Field field) const override;
+    void setText(desk::Field field, const QString& text) override;
+    void setFocus(desk::Field field) override;
     bool quantityRowShown() const override;
     int imposcre() const override;
     void resetbookingscreen() override;
     bool lookupuser(int which) override;
 
 private:
-    platform::Control* control(datastore::Field field) const;
+    platform::Control* control(desk::Field field) const;
 
     main& window_;
 };

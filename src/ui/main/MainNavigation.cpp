@@ -7,6 +7,7 @@
 #include "navigation/PersonalityFiles.h"
 #include "navigation/RecordWordCaptions.h"
 #include "platform/Pictures.h"
+#include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/PopupMenu.h"
 #include "prefs/PrefsFolder.h"
@@ -57,7 +58,7 @@ void MainNavigation::install() {
 }
 
 void MainNavigation::Event_Open(main& window) {
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     tilepic(window, nullptr, QStringLiteral("bgt"));
     MainServices::current().handhelds->initkeycodes(window);
 }
@@ -69,7 +70,7 @@ void MainNavigation::Event_Close(main& window) {
         datastore::dbg1->close();
         datastore::dbg1.reset();
     }
-    databaseutils::dbbackupprep();
+    platform::tell(databaseutils::dbbackupprep());
 }
 
 void MainNavigation::dobuttons(main& window, int command) { pagecommands::dobuttons(window, command); }

@@ -3,6 +3,7 @@
 #include "ui/main/MoneyBoxEntry.h"
 #include "core/Init.h"
 #include "data/booking/MoneyBox.h"
+#include "desk/BookingDesk.h"
 #include "import/Importstuff.h"
 #include "mainmod/BookingDecision.h"
 #include "platform/Responder.h"
@@ -52,7 +53,7 @@ bool amountKey(main& w, const QString& key, QStringView userField, QStringView a
         control(w, refused).setFocus();
         return true;
     }
-    datastore::dbwithdraw(entry);
+    desk::dbwithdraw(entry);
     return true;
 }
 

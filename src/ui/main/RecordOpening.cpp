@@ -4,6 +4,7 @@
 #include "data/RecordKinds.h"
 #include "data/RecordPosition.h"
 #include "data/RecordStore.h"
+#include "desk/RecordDesk.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/ListBox.h"
@@ -76,8 +77,8 @@ void openRecordPage(main& window, ListedRecord kind, const QString& id) {
     window.TabPanel1().setValue(row.page);
     window.Toplabel().setText(platform::titleCase(*row.title) + QStringLiteral(" Details"));
     const datastore::RecordKindRow* kindRow = datastore::recordKind(row.table);
-    const int position = kindRow != nullptr ? datastore::recordposition(kindRow->kind, id) : -1;
-    datastore::dbitemgoto(id, row.table, std::max(0, position));
+    const int position = kindRow != nullptr ? desk::recordposition(kindRow->kind, id) : -1;
+    desk::dbitemgoto(id, row.table, std::max(0, position));
 }
 
 void ListBox1_DoubleClick(main& window) { openChosenRow(window); }

@@ -1,6 +1,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "desk/Asking.h"
 #include "import/Importstuff.h"
 #include "labels/LayoutFiles.h"
 #include "labels/Parselabels.h"
@@ -41,7 +42,7 @@ void getuserlist(ui::main& w) {
     w.ListBox1().deleteAllRows();
     platform::Control& count = *w.control(u"countfiel");
     count.setText(QString());
-    const databaseutils::Connection users = databaseutils::dbopen(init::userbase);
+    const databaseutils::Connection users = desk::dbopen(init::userbase);
     if (!users) return;
     if (const auto rows = databaseutils::datasqlselect(*users, QStringLiteral("select count(*) from users"));
         rows && !rows->eof()) {

@@ -1,5 +1,10 @@
 #include "ui/main/main.h"
 
+#include "net/HTTPSocket.h"
+#include "net/SMTPSocket.h"
+#include "net/Serial.h"
+#include "net/ServerSocket.h"
+#include "net/TCPSocket.h"
 #include "platform/Responder.h"
 #include "platform/Timer.h"
 #include "platform/widgets/Button.h"
@@ -12,17 +17,12 @@
 #include "platform/widgets/WindowInstance.h"
 #include "prefs/SettingsHooks.h"
 #include "ui/common/CalBlock.h"
-#include "ui/main/HTTPSocket.h"
 #include "ui/main/MainEngineFields.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainTables.h"
 #include "ui/main/MainWindowPreferences.h"
-#include "ui/main/SMTPSocket.h"
-#include "ui/main/Serial.h"
-#include "ui/main/ServerSocket.h"
-#include "ui/main/TCPSocket.h"
 
 #include <algorithm>
 

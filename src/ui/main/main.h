@@ -24,17 +24,26 @@ class StaticText;
 class Timer;
 }  // namespace ambrel::platform
 
-namespace ambrel::ui {
-
-class CalBlock;
+namespace ambrel::net {
 class HTTPSocket;
-class MainEngineFields;
-class MainRecordScreen;
-class MainWindowPreferences;
 class SMTPSocket;
 class Serial;
 class ServerSocket;
 class TCPSocket;
+}  // namespace ambrel::net
+
+namespace ambrel::ui {
+
+class CalBlock;
+class MainEngineFields;
+class MainRecordScreen;
+class MainWindowPreferences;
+// The window's non-visual components come from the network library.
+using net::HTTPSocket;
+using net::Serial;
+using net::ServerSocket;
+using net::SMTPSocket;
+using net::TCPSocket;
 
 // The application's one document window: a page panel with every screen the operator works in
 // (home menu, booking, reports, record list, item, user and location records, import wizard,

@@ -3,6 +3,7 @@
 #include "core/EditRight.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/RecordDesk.h"
 #include "platform/Text.h"
 #include "platform/widgets/EditField.h"
 #include "ui/common/ChoiceWindow.h"
@@ -162,7 +163,7 @@ void itemMenuChoice(main& window, int index, const QString& chosen) {
         platform::sameText(chosen,
                            QStringLiteral("Clone ") + init::data1title + QStringLiteral(" With Next Serial Number")) &&
         init::checkEditRight()) {
-        datastore::cloneitemonscreen();
+        desk::cloneitemonscreen();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/RecordDesk.h"
 #include "import/Importstuff.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -105,7 +106,7 @@ void dofind(main& window) {
                                       QStringLiteral("s on record"));
         return;
     }
-    datastore::dbsearch(row.table);
+    desk::dbsearch(row.table);
 }
 
 void registerFindHandlers() {

@@ -1,7 +1,9 @@
 #include "ui/recordpages/RecordButtons.h"
 
 #include "data/RecordStore.h"
-#include "data/booking/LocationMove.h"
+#include "desk/Asking.h"
+#include "desk/BookingDesk.h"
+#include "desk/RecordDesk.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordList.h"
 #include "ui/recordpages/SaveOnLeave.h"
@@ -18,19 +20,19 @@ void step(main& window, RecordKind kind, int by) {
     const datastore::RecordKindRow& row = datastore::recordKind(kind);
     const int target = (kind == RecordKind::Item ? window.currentitem : window.currentperson) + by;
     if (target < 0 || target >= *row.count) return;
-    datastore::dbgoto(target, row.table, 0);
+    desk::dbgoto(target, row.table, 0);
 }
 
 void newRecord(main& window, RecordKind kind) {
     if (!leaveRecord(window)) return;
     if (kindShown(window) == kind) {
         markNew(window, kind);
-        datastore::addnewrecord();
+        desk::addnewrecord();
         // The record store has added the new item at once; it goes to the run's location.
         if (kind == RecordKind::Item && !window.gloc.isEmpty() && window.gloc != u"mode") {
             setControlText(window, u"userid", platform::kNoIndex, window.gloc);
             setControlText(window, u"itemid", platform::kNoIndex, controlText(window, u"Itemfield", 0));
-            std::ignore = datastore::dbchangelocation();
+            std::ignore = desk::dbchangelocation();
         }
         window.repaint();
     }
@@ -41,11 +43,11 @@ void deleteRecord(main& window, RecordKind kind) {
     if (!leaveRecord(window) || kindShown(window) != kind) return;
     const QString undo = kind == RecordKind::Location ? QStringLiteral("You cannot undo a deleted location")
                                                       : QStringLiteral("You cannot undo a deleted item");
-    if (!datastore::yesnobox(QStringLiteral("Are you sure you wish to delete?\r") + undo)) return;
-    const bool links = datastore::yesnobox(QStringLiteral("Delete Linked Items List and Log List As Well?"));
+    if (!desk::yesnobox(QStringLiteral("Are you sure you wish to delete?\r") + undo)) return;
+    const bool links = desk::yesnobox(QStringLiteral("Delete Linked Items List and Log List As Well?"));
     const int idField = kind == RecordKind::Location ? 75 : 0;
     const QString field = kind == RecordKind::Item ? QStringLiteral("Itemfield") : QStringLiteral("Userfield");
-    datastore::dbdelete(controlText(window, field, idField), datastore::recordKind(kind).table, links ? 1 : 0);
+    desk::dbdelete(controlText(window, field, idField), datastore::recordKind(kind).table, links ? 1 : 0);
 }
 
 }  // namespace

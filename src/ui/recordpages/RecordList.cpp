@@ -5,6 +5,8 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "import/Importstuff.h"
 #include "labels/LayoutFiles.h"
 #include "labels/PrintDriver.h"
@@ -31,7 +33,7 @@ namespace layouts = parselabels::layouts;
 // "Number of Items: 42": the title in title case and a plain "s", whatever the word.
 std::optional<int> countRows(RecordKind kind) {
     const datastore::RecordKindRow& row = datastore::recordKind(kind);
-    const databaseutils::Connection db = databaseutils::dbopen(*row.database);
+    const databaseutils::Connection db = desk::dbopen(*row.database);
     if (!db) return std::nullopt;
     std::optional<int> count = -1;
     {
@@ -141,14 +143,14 @@ void groupdelete(main& window) {
         platform::responder().message(QStringLiteral("Nothing selected please select from the list"));
         return;
     }
-    init::yes = datastore::yesnobox(QStringLiteral("Are you sure you wish to delete these records?\r") +
-                                    QStringLiteral("You cannot undo deleted items"));
+    init::yes = desk::yesnobox(QStringLiteral("Are you sure you wish to delete these records?\r") +
+                               QStringLiteral("You cannot undo deleted items"));
     databaseutils::BusyMessage& busy = databaseutils::busyMessage();
     if (!init::yes) {
         busy.close();
         return;
     }
-    const int links = datastore::yesnobox(QStringLiteral("Delete Linked Items List and Log List As Well?")) ? 1 : 0;
+    const int links = desk::yesnobox(QStringLiteral("Delete Linked Items List and Log List As Well?")) ? 1 : 0;
     busy.show(QStringLiteral("Deleting In Progress..."));
 
     QList<RecordKind> deleted;
@@ -156,7 +158,7 @@ void groupdelete(main& window) {
         // Only rows that name a record of a known kind: never the rows of a report.
         const std::optional<RecordKind> kind = rowKind(list, position);
         if (!kind) continue;
-        datastore::dbdelete(list.cell(position, 0), datastore::recordKind(*kind).table, links);
+        desk::dbdelete(list.cell(position, 0), datastore::recordKind(*kind).table, links);
         if (!deleted.contains(*kind)) deleted.append(*kind);
         busy.setText(QStringLiteral("Deleting In Progress...\rNow deleting ") + wordOf(*kind) + u' ' +
                      QString::number(position));
@@ -164,7 +166,7 @@ void groupdelete(main& window) {
     busy.close();
     for (const RecordKind kind : deleted) {
         const datastore::RecordKindRow& row = datastore::recordKind(kind);
-        *row.count = datastore::dbcount(row.table);
+        *row.count = desk::dbcount(row.table);
     }
     window.TabPanel1().setValue(init::mainscreen);
 }

@@ -2,6 +2,7 @@
 
 #include "core/EditRight.h"
 #include "data/RecordStore.h"
+#include "desk/RecordDesk.h"
 #include "ui/main/main.h"
 
 namespace ambrel::ui::recordpages {
@@ -49,8 +50,8 @@ void updateornot(main& window) {
     const QString& table = datastore::recordKind(*kind).table;
     if (window.newrec == 1) {
         // A new record that was also edited stays changed: the next leave saves it once more.
-        if (datastore::dbaddrecord(table)) window.newrec = 0;
-    } else if (datastore::dbupdate(table)) {
+        if (desk::dbaddrecord(table)) window.newrec = 0;
+    } else if (desk::dbupdate(table)) {
         window.update = 0;
     }
     if (!pending(window)) pendingKind().reset();

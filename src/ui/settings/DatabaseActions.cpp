@@ -29,14 +29,14 @@ QString chosenFolder() {
 void setupDatabase() {
     const auto& setup = settingsCalls().setupdatabases;
     // The upgrade import goes into databases that are there.
-    if (setup && setup() == 1) databaseutils::checkforupdate();
+    if (setup && setup() == 1) platform::tell(databaseutils::checkforupdate(platform::decide));
 }
 
 void exportDatabases(const settings& window) {
-    databaseutils::exportforimport({.convertIsbns = window.checkBox(u"CheckBox20").value()});
+    platform::tell(databaseutils::exportforimport({.convertIsbns = window.checkBox(u"CheckBox20").value()}));
 }
 
-void importDatabases() { databaseutils::importforimport(); }
+void importDatabases() { platform::tell(databaseutils::importforimport()); }
 
 void chooseBackupFolder(settings& window) {
     const QString folder = chosenFolder();

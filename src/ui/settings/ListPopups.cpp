@@ -1,5 +1,6 @@
 #include "ui/settings/ListPopups.h"
 
+#include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/CheckBox.h"
 #include "platform/widgets/PopupMenu.h"
@@ -118,7 +119,7 @@ void fill(settings& window, int member) {
     } else if (member == kPrinter) {
         list.addRow(QStringLiteral("No Default Printer"));
         PopupMenuList queues(list);
-        init::getprinterlist(queues);
+        platform::tell(init::getprinterlist(queues));
     }
 }
 

@@ -65,7 +65,7 @@ void apply(settings& window, const QString& name) {
     setdatalists();
     setpreferences();
     setlabeltemplates();
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     screenloadprefs();
 }
 

@@ -1,12 +1,12 @@
 #include "ui/settings/SharingSwitches.h"
 
+#include "net/ServerSocket.h"
 #include "platform/widgets/CheckBox.h"
-#include "ui/main/ServerSocket.h"
 #include "ui/settings/settings.h"
 
 namespace ambrel::ui {
 
-void switchSharing(settings& window, QStringView checkBox, ServerSocket& server) {
+void switchSharing(settings& window, QStringView checkBox, net::ServerSocket& server) {
     platform::CheckBox& box = window.checkBox(checkBox);
     if (!box.value()) {
         server.stopListening();

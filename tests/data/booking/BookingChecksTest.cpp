@@ -1,12 +1,11 @@
-// The book-out and book-in checks of the desktop screens, and book all in.
+// The book-out and book-in checks at the desk: the page read, the questions asked and the outcomes
+// shown through the responder; and book all in.
 #include "data/booking/BookingTest.h"
 
 #include "core/Init.h"
 #include "core/MainMod.h"
-#include "data/booking/BookAllIn.h"
-#include "data/booking/BookIn.h"
-#include "data/booking/BookOut.h"
 #include "data/booking/WebBooking.h"
+#include "desk/BookingDesk.h"
 
 #include <functional>
 #include <optional>
@@ -17,6 +16,9 @@ namespace {
 
 using namespace ambrel;
 using namespace ambrel::datastore;
+using ambrel::desk::Field;
+using ambrel::desk::kBookingPage;
+using ambrel::desk::kHandheldLine;
 using ambrel::platform::Answer;
 using ambrel::testing::Backend;
 using ambrel::testing::execute;
@@ -65,7 +67,7 @@ protected:
             setting(QStringLiteral("bookingmode"), row.mode);
             setting(QStringLiteral("duedatequantity"), row.hire);
             setting(QStringLiteral("multiitem"), row.multiitem);
-            page_ = FieldValues();
+            page_ = desk::FieldValues();
             typeIds(row.user, row.item);
             page_.quantityRow = row.quantityRow;
             page_.setText(Field::BookQuantity, row.quantity);
@@ -180,7 +182,7 @@ TEST_P(BookingChecksTest, BookOutChecksTheUserTheItemAndTheDueDateAndAsksBeforeE
          .messages = {QStringLiteral("The Due Back Date \"31/02/2026\" is not a date. Please type it as 16/12/2026.")},
          .focus = Field::dueback},
     };
-    run(table, [](int source) { return dbbookout(source); });
+    run(table, [](int source) { return desk::dbbookout(source); });
 }
 
 const QString kOtherHolder = QStringLiteral("Item was booked out to a different user: ");
@@ -279,7 +281,7 @@ TEST_P(BookingChecksTest, BookInChecksTheUserAndTheItemAndAsksBeforeTakingAnItem
          .holder = QStringLiteral("u1"),
          .log = {QStringLiteral("IN 1 U1")}},
     };
-    run(table, [](int source) { return dbbookin(source); });
+    run(table, [](int source) { return desk::dbbookin(source); });
 }
 
 TEST_P(BookingChecksTest, SaleRowsBookWithTheirOwnQuantitiesAndPricesWithoutAQuestion) {
@@ -293,8 +295,8 @@ TEST_P(BookingChecksTest, SaleRowsBookWithTheirOwnQuantitiesAndPricesWithoutAQue
                   {QStringLiteral("S2"), QStringLiteral("Drill"), QStringLiteral("0"), QStringLiteral("5.00"),
                    QStringLiteral("0"), QStringLiteral("0.88"), QStringLiteral("0")}};
     page_.setText(Field::copycat0, QStringLiteral("Mr Tom Reed"));
-    EXPECT_TRUE(dbbookout(0));
-    EXPECT_TRUE(dbbookout(1));
+    EXPECT_TRUE(desk::dbbookout(0));
+    EXPECT_TRUE(desk::dbbookout(1));
     EXPECT_EQ(page_.text(Field::itemid), QStringLiteral("S2"));
     EXPECT_EQ(page_.text(Field::userid), QStringLiteral("U2"));
     EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid, userid, username, units, price, discount, tax, serial "
@@ -307,7 +309,7 @@ TEST_P(BookingChecksTest, SaleRowsBookWithTheirOwnQuantitiesAndPricesWithoutAQue
 
     // Goods in: the row's quantity comes back.
     till_.rows[0][2] = QStringLiteral("2");
-    EXPECT_TRUE(dbbookin(0));
+    EXPECT_TRUE(desk::dbbookin(0));
     EXPECT_EQ(itemColumn(QStringLiteral("S1"), QStringLiteral("itemfield29")), QStringLiteral("10"));
     EXPECT_EQ(responder_.prompts().size(), 0U);
 }
@@ -323,13 +325,13 @@ TEST_P(BookingChecksTest, AHandheldBatchBooksMissingUsersAndItemsAndKeepsTheirId
     addItem(QStringLiteral("H1"));
     addItem(QStringLiteral("H2"), QStringLiteral("OUT"), QStringLiteral("0"));
     typeIds(QStringLiteral("U9"), QStringLiteral("H1"));
-    EXPECT_TRUE(dbbookout(kHandheldLine));
+    EXPECT_TRUE(desk::dbbookout(kHandheldLine));
     EXPECT_EQ(page_.text(Field::userid), QStringLiteral("0000"));
     EXPECT_EQ(page_.text(Field::copycat0), QStringLiteral("No User"));
     typeIds(QStringLiteral("U1"), QStringLiteral("Z1"));
-    EXPECT_TRUE(dbbookout(kHandheldLine));
+    EXPECT_TRUE(desk::dbbookout(kHandheldLine));
     typeIds(QStringLiteral("U1"), QStringLiteral("Z1"));
-    EXPECT_TRUE(dbbookout(kHandheldLine));
+    EXPECT_TRUE(desk::dbbookout(kHandheldLine));
     EXPECT_EQ(lookups, 2);
     EXPECT_EQ(mainmod::nouser, QStringLiteral("U9"));
     EXPECT_EQ(mainmod::noitem, QStringLiteral("\rZ1\rZ1"));
@@ -339,7 +341,7 @@ TEST_P(BookingChecksTest, AHandheldBatchBooksMissingUsersAndItemsAndKeepsTheirId
     // A batch line of an item that is out waits for the question like a scan.
     responder_.answerNo();
     typeIds(QStringLiteral("U1"), QStringLiteral("H2"));
-    EXPECT_FALSE(dbbookout(kHandheldLine));
+    EXPECT_FALSE(desk::dbbookout(kHandheldLine));
     EXPECT_EQ(responder_.questions(), QStringList{kExtend});
 }
 
@@ -378,7 +380,7 @@ TEST_P(BookingChecksTest, ABookingMadeWhileAQuestionIsOpenIsCountedInTheStock) {
     platform::setResponder(&meanwhile);
     responder_.answerYes();
     typeIds(QStringLiteral("U1"), QStringLiteral("M1"));
-    EXPECT_TRUE(dbbookout(kBookingPage));
+    EXPECT_TRUE(desk::dbbookout(kBookingPage));
     platform::setResponder(&responder_);
 
     EXPECT_EQ(responder_.questions(), QStringList{kExtend});
@@ -394,7 +396,7 @@ TEST_P(BookingChecksTest, BookAllInBooksEachHeldItemInOnItsOwnAndReportsTheLast)
     }
     // B2 is back already: its book-in is refused and the others still go.
     execute(init::itemsbase, QStringLiteral("update items set itemfield7 = 'IN' where itemfield0 = 'B2'"));
-    EXPECT_TRUE(dbbookallin(QStringLiteral("U1")));
+    EXPECT_TRUE(desk::dbbookallin(QStringLiteral("U1")));
     EXPECT_EQ(responder_.messages(), QStringList{QStringLiteral("Item already booked in")});
     EXPECT_EQ(page_.resets, 2);
     EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid from curlist")),
@@ -405,11 +407,26 @@ TEST_P(BookingChecksTest, BookAllInBooksEachHeldItemInOnItsOwnAndReportsTheLast)
     execute(init::itemsbase, QStringLiteral("update items set itemfield7 = 'OUT'"));
     ASSERT_TRUE(webdbbookout(QStringLiteral("U1"), QStringLiteral("B3"), {}, message));
     execute(init::itemsbase, QStringLiteral("update items set itemfield7 = 'IN' where itemfield0 = 'B3'"));
-    EXPECT_FALSE(dbbookallin(QStringLiteral("U1")));
+    EXPECT_FALSE(desk::dbbookallin(QStringLiteral("U1")));
 
     responder_.clear();
-    EXPECT_FALSE(dbbookallin(QStringLiteral("U9")));
+    EXPECT_FALSE(desk::dbbookallin(QStringLiteral("U9")));
     EXPECT_EQ(responder_.messages(), QStringList{QStringLiteral("No items allocated to this user")});
+}
+
+// A query that the back end refuses is no missing record: the operator reads the back end's words,
+// not "No such ...".
+TEST_P(BookingChecksTest, ARefusedQueryReachesTheDeskWithTheDriversWords) {
+    execute(init::itemsbase, QStringLiteral("drop table items"));
+    typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
+    EXPECT_FALSE(desk::dbbookout(kBookingPage));
+    const QString refused = QStringLiteral("\"A1\" could not be looked up in items.\n");
+    ASSERT_EQ(responder_.messages().size(), 1);
+    const QString shown = responder_.messages().first();
+    EXPECT_TRUE(shown.startsWith(refused)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"items", Qt::CaseInsensitive) && shown.size() > refused.size()) << shown.toStdString();
+    EXPECT_EQ(page_.focus, std::nullopt);
+    EXPECT_EQ(page_.resets, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BookingChecksTest, ::testing::Values(Backend::Embedded, Backend::MySql),

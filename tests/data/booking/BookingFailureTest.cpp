@@ -3,10 +3,10 @@
 #include "data/booking/BookingTest.h"
 
 #include "core/Init.h"
-#include "data/booking/BookOut.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/Transactions.h"
+#include "desk/BookingDesk.h"
 
 #include <functional>
 #include <stdexcept>
@@ -169,15 +169,14 @@ TEST_P(BookingFailureTest, AStatementThatFailsAtAnyStepLeavesNothingOfTheBooking
         if (row.before) row.before();
         const auto written = records();
         failOn(row.database, row.table, row.event, row.condition);
-        responder_.clear();
 
         const BookingOutcome outcome = bookinout(row.booking);
         EXPECT_EQ(outcome.result, BookingResult::Failed);
-        ASSERT_EQ(responder_.messages().size(), 1);
-        EXPECT_TRUE(responder_.messages().first().startsWith(
-            u"The booking of A1 could not be written. Nothing has been changed.\n"));
-        EXPECT_TRUE(responder_.messages().first().contains(u"injected failure"))
-            << responder_.messages().first().toStdString();
+        const QStringList messages = outcome.status.messages();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(
+            messages.first().startsWith(u"The booking of A1 could not be written. Nothing has been changed.\n"));
+        EXPECT_TRUE(messages.first().contains(u"injected failure")) << messages.first().toStdString();
         EXPECT_EQ(records(), written);
 
         heal();
@@ -204,8 +203,11 @@ TEST_P(BookingFailureTest, ABookingInterruptedBetweenTheDatabasesIsCompletedByIt
     typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
     {
         CrashBetweenCommits crash;
-        EXPECT_FALSE(dbbookout(kBookingPage));
+        EXPECT_FALSE(desk::dbbookout(desk::kBookingPage));
     }
+    // The operator hears why the booking stopped.
+    EXPECT_EQ(responder_.messages(),
+              QStringList{QStringLiteral("The booking of A1 stopped before it was complete.\ncrash")});
     // The log is ahead of the item.
     EXPECT_EQ(logOf(QStringLiteral("A1")), QStringList{QStringLiteral("OUT 1 U1")});
     EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield7")), QStringLiteral("IN"));
@@ -213,7 +215,7 @@ TEST_P(BookingFailureTest, ABookingInterruptedBetweenTheDatabasesIsCompletedByIt
     // The program starts again, and the operator scans the same booking.
     PendingItems::reset();
     typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
-    EXPECT_TRUE(dbbookout(kBookingPage));
+    EXPECT_TRUE(desk::dbbookout(desk::kBookingPage));
     EXPECT_EQ(page_.resets, 1);
     EXPECT_EQ(logOf(QStringLiteral("A1")), QStringList{QStringLiteral("OUT 1 U1")});
     EXPECT_EQ(loansOf(QStringLiteral("A1")), QStringList{QStringLiteral("U1 1")});
@@ -222,7 +224,7 @@ TEST_P(BookingFailureTest, ABookingInterruptedBetweenTheDatabasesIsCompletedByIt
     // Once completed, the same booking asked for again is a booking of its own (here a question).
     responder_.answerNo();
     typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
-    EXPECT_FALSE(dbbookout(kBookingPage));
+    EXPECT_FALSE(desk::dbbookout(desk::kBookingPage));
     EXPECT_EQ(responder_.questions().size(), 1);
 }
 

@@ -42,7 +42,9 @@ TEST_P(BookingTest, ABookOutWritesTheLogRowTheLoanAndTheItemsBookingColumns) {
     booking.price = QStringLiteral("12.50");
     booking.discount = QStringLiteral("1.00");
     booking.tax = QStringLiteral("2.19");
-    EXPECT_TRUE(bookinout(booking).written());
+    const BookingOutcome written = bookinout(booking);
+    EXPECT_TRUE(written.written());
+    EXPECT_TRUE(written.status.messages().isEmpty());
 
     const QString now = secondsOf(2026, 12, 16, 10);
     EXPECT_EQ(
@@ -65,7 +67,6 @@ TEST_P(BookingTest, ABookOutWritesTheLogRowTheLoanAndTheItemsBookingColumns) {
         (QList<QStringList>{{QStringLiteral("OUT"), QStringLiteral("20/12/2026"), kToday, QStringLiteral("10:00"),
                              QStringLiteral("U1"), kToday, QStringLiteral("10:00"), secondsOf(2026, 12, 20), now,
                              QStringLiteral("0")}}));
-    EXPECT_EQ(responder_.messages(), QStringList());
 }
 
 TEST_P(BookingTest, TheItemsStatusHolderAndStockFollowTheDirectionKindAndMode) {
@@ -182,9 +183,9 @@ TEST_P(BookingTest, TheItemsStatusHolderAndStockFollowTheDirectionKindAndMode) {
         if (row.stockBefore.isEmpty()) execute(init::itemsbase, QStringLiteral("update items set itemfield29 = NULL"));
         setting(QStringLiteral("bookingmode"), row.mode);
         setting(QStringLiteral("duedatequantity"), row.duedatequantity);
-        page_.setText(Field::BookQuantity, row.stage);
-
-        EXPECT_TRUE(bookinout(row.booking).written());
+        Booking booking = row.booking;
+        booking.stage = row.stage;
+        EXPECT_TRUE(bookinout(booking).written());
         EXPECT_EQ(
             rows(init::itemsbase, QStringLiteral("select itemfield7, itemfield12, itemfield29, itemfield30 from items"))
                 .value(0),
@@ -238,8 +239,8 @@ TEST_P(BookingTest, TheFirstReservationDecidesABookOutAndEveryBookInTellsWhoIsWa
     const BookingOutcome refused = bookinout(out(item, QStringLiteral("U1")));
     EXPECT_EQ(refused.result, BookingResult::Refused);
     const QString refusal = QStringLiteral("This Item is reserved by another User, Unable to book out");
-    EXPECT_EQ(refused.message, refusal);
-    EXPECT_EQ(responder_.messages(), QStringList{refusal});
+    EXPECT_EQ(refused.status.code(), platform::Code::Refused);
+    EXPECT_EQ(refused.status.messages(), QStringList{refusal});
     EXPECT_EQ(logOf(item), QStringList());
     EXPECT_EQ(loansOf(item), QStringList());
     EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield7")), QStringLiteral("IN"));
@@ -249,18 +250,18 @@ TEST_P(BookingTest, TheFirstReservationDecidesABookOutAndEveryBookInTellsWhoIsWa
     EXPECT_EQ(rows(init::logbase, QStringLiteral("select userid from reservelist order by seconds")),
               (QList<QStringList>{{QStringLiteral("U1")}, {QStringLiteral("U1")}}));
 
-    responder_.clear();
-    EXPECT_TRUE(bookinout(in(item, QStringLiteral("U2"))).written());
-    EXPECT_EQ(responder_.messages(),
+    const BookingOutcome back = bookinout(in(item, QStringLiteral("U2")));
+    EXPECT_TRUE(back.written());
+    EXPECT_EQ(back.status.messages(),
               QStringList{QStringLiteral("This Item is reserved by another Mr Tom, Reed and 1 others")});
 
     // Booking modes 9 and 10 book in without the note.
-    responder_.clear();
     setting(QStringLiteral("bookingmode"), 9);
     Booking recording = in(item, QStringLiteral("U1"));
     recording.kind = BookingKind::Recording;
-    EXPECT_TRUE(bookinout(recording).written());
-    EXPECT_EQ(responder_.messages(), QStringList());
+    const BookingOutcome recorded = bookinout(recording);
+    EXPECT_TRUE(recorded.written());
+    EXPECT_EQ(recorded.status.messages(), QStringList());
 }
 
 TEST_P(BookingTest, TheConfirmationShowsForOrdinaryBookingsOnly) {
@@ -268,24 +269,26 @@ TEST_P(BookingTest, TheConfirmationShowsForOrdinaryBookingsOnly) {
     addItem(QStringLiteral("A1"));
     addItem(QStringLiteral("A2"));
     setting(QStringLiteral("confirmbooking"), true);
-    ASSERT_TRUE(bookinout(out(QStringLiteral("A1"), QStringLiteral("U1"))).written());
     Booking web = out(QStringLiteral("A2"), QStringLiteral("U1"));
     web.kind = BookingKind::Web;
-    ASSERT_TRUE(bookinout(web).written());
     Booking back = in(QStringLiteral("A1"), QStringLiteral("U1"));
     back.userName = QStringLiteral("Mr Tom Reed");
-    ASSERT_TRUE(bookinout(back).written());
-    EXPECT_EQ(busy_.log, (QStringList{QStringLiteral("briefly Booking A1 OUT to Mr Tom Reed"),
-                                      QStringLiteral("briefly Booking A1 IN from Mr Tom Reed")}));
+    QStringList confirmations;
+    for (const Booking& booking : {out(QStringLiteral("A1"), QStringLiteral("U1")), web, back}) {
+        const BookingOutcome written = bookinout(booking);
+        ASSERT_TRUE(written.written());
+        confirmations << written.confirmation;
+    }
+    EXPECT_EQ(confirmations, (QStringList{QStringLiteral("Booking A1 OUT to Mr Tom Reed"), QString(),
+                                          QStringLiteral("Booking A1 IN from Mr Tom Reed")}));
 }
 
 TEST_P(BookingTest, AHandheldLineIsBookedAtItsOwnTimeStampAndALongNameIsCutToItsColumns) {
     addUser(QStringLiteral("U1"));
     addItem(QStringLiteral("A1"));
-    page_.importScreen = 1;
-    batch_.date = QStringLiteral("03/11/2026");
-    batch_.time = QStringLiteral("14:05:09");
     Booking booking = out(QStringLiteral("A1"), QStringLiteral("U1"));
+    booking.batchDate = QStringLiteral("03/11/2026");
+    booking.batchTime = QStringLiteral("14:05:09");
     booking.userName = QString(100, u'n');
     ASSERT_TRUE(bookinout(booking).written());
 

@@ -4,9 +4,9 @@
 #include "core/MainMod.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/booking/MainWindowFields.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/Transactions.h"
+#include "desk/MainWindowFields.h"
 
 namespace ambrel::testing {
 
@@ -15,9 +15,9 @@ void BookingTest::SetUp() {
     if (HasFatalFailure()) return;
     setUpDatabases();
     datastore::PendingItems::reset();
-    datastore::setMainWindowFields(&page_);
-    datastore::setSaleLines(&till_);
-    datastore::setHandheldBatch(&batch_);
+    desk::setMainWindowFields(&page_);
+    desk::setSaleLines(&till_);
+    desk::setHandheldBatch(&batch_);
     // The settings of an installation without a settings file.
     setting(QStringLiteral("bookingmode"), 0);
     setting(QStringLiteral("confirmbooking"), false);
@@ -31,9 +31,9 @@ void BookingTest::SetUp() {
 }
 
 void BookingTest::TearDown() {
-    datastore::setMainWindowFields(nullptr);
-    datastore::setSaleLines(nullptr);
-    datastore::setHandheldBatch(nullptr);
+    desk::setMainWindowFields(nullptr);
+    desk::setSaleLines(nullptr);
+    desk::setHandheldBatch(nullptr);
     datastore::Transactions::setBetweenCommitsHook({});
     datastore::PendingItems::reset();
     BackendTest::TearDown();
@@ -68,8 +68,8 @@ void BookingTest::addReservation(const QString& item, const QString& user, const
 }
 
 void BookingTest::typeIds(const QString& user, const QString& item) {
-    page_.setText(datastore::Field::userid, user);
-    page_.setText(datastore::Field::itemid, item);
+    page_.setText(desk::Field::userid, user);
+    page_.setText(desk::Field::itemid, item);
 }
 
 QList<QStringList> BookingTest::rows(const QString& database, const QString& statement, const QVariantList& values) {

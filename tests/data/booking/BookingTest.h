@@ -2,9 +2,9 @@
 
 #include "data/BackendTest.h"
 #include "data/UpgradeTestSupport.h"
-#include "data/booking/FieldValues.h"
-#include "data/booking/HandheldBatch.h"
-#include "data/booking/SaleLines.h"
+#include "desk/FieldValues.h"
+#include "desk/HandheldBatch.h"
+#include "desk/SaleLines.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +14,7 @@
 namespace ambrel::testing {
 
 // The till of the point of sale: its rows and fields as a test sets them.
-class TestSaleLines final : public datastore::SaleLines {
+class TestSaleLines final : public desk::SaleLines {
 public:
     QStringList row(int index) const override {
         return index >= 0 && index < rows.size() ? rows.at(index) : QStringList();
@@ -28,7 +28,7 @@ public:
 };
 
 // The handheld reader window's time stamp of the batch line in hand.
-class TestHandheldBatch final : public datastore::HandheldBatch {
+class TestHandheldBatch final : public desk::HandheldBatch {
 public:
     QString gbdate() const override { return date; }
     QString gbtime() const override { return time; }
@@ -37,8 +37,8 @@ public:
     QString time;
 };
 
-// The booking engine on fresh databases of a real back end, with the main window's fields, the till
-// and the handheld window held by the test, and the settings of a new installation.
+// The booking engine on fresh databases of a real back end, with the settings of a new installation;
+// at the desk, with the main window's fields, the till and the handheld window held by the test.
 class BookingTest : public BackendTest {
 protected:
     void SetUp() override;
@@ -65,7 +65,7 @@ protected:
     // The item's current loans as "userid units".
     QStringList loansOf(const QString& item);
 
-    datastore::FieldValues page_;
+    desk::FieldValues page_;
     TestSaleLines till_;
     TestHandheldBatch batch_;
     RecordingBusy busy_;

@@ -30,10 +30,7 @@ class CrashTest : public ambrel::testing::DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        datastore::server = platform::DatabaseBackend::Embedded;
-        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("data"))));
-        datastore::datalocation = path(QStringLiteral("data")) + u'/';
-        ambrel::testing::setUpDatabases();
+        ambrel::testing::setUpEmbeddedDatabases(path(QStringLiteral("data")));
         for (const char* user : {"U1", "U2", "U3"}) {
             execute(init::userbase, QStringLiteral("insert into users (userfield0) values (?)"),
                     {QString::fromLatin1(user)});

@@ -2,7 +2,7 @@
 #include "data/booking/BookingTest.h"
 
 #include "core/Init.h"
-#include "data/booking/LocationMove.h"
+#include "desk/BookingDesk.h"
 #include "platform/Dates.h"
 
 #include <optional>
@@ -11,6 +11,7 @@ namespace {
 
 using namespace ambrel;
 using namespace ambrel::datastore;
+using ambrel::desk::Field;
 using ambrel::testing::Backend;
 using ambrel::testing::execute;
 
@@ -82,13 +83,13 @@ TEST_P(LocationMoveTest, AMoveSetsTheLocationKeepsAHistoryRowAndCopiesTheDescrip
         execute(init::itemsbase, QStringLiteral("update items set itemfield35 = 'L1', itemfield2 = 'Hammer', "
                                                 "itemfield12 = 'U1'"));
         setting(QStringLiteral("copyloc"), row.copyloc);
-        page_ = FieldValues();
+        page_ = desk::FieldValues();
         typeIds(row.location, row.item);
         page_.setText(Field::Itemfield0, QStringLiteral("A1"));
         page_.setText(Field::Itemfield2, QStringLiteral("Hammer"));
         responder_.clear();
 
-        EXPECT_EQ(dbchangelocation(), row.result);
+        EXPECT_EQ(desk::dbchangelocation(), row.result);
         EXPECT_EQ(responder_.messages(), row.messages);
         EXPECT_EQ(page_.focus, row.focus);
         EXPECT_EQ(page_.resets, row.result ? 1 : 0);
@@ -110,7 +111,7 @@ TEST_P(LocationMoveTest, TheItemPageShowsTheNewDescriptionOnlyForTheMovedItem) {
     typeIds(QStringLiteral("L2"), QStringLiteral("A1"));
     page_.setText(Field::Itemfield0, QStringLiteral("B7"));
     page_.setText(Field::Itemfield2, QStringLiteral("Chisel"));
-    EXPECT_TRUE(dbchangelocation());
+    EXPECT_TRUE(desk::dbchangelocation());
     EXPECT_EQ(page_.text(Field::Itemfield2), QStringLiteral("Chisel"));
     EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield2")), QStringLiteral("Shed,Garden"));
 }

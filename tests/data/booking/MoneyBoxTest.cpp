@@ -3,6 +3,7 @@
 
 #include "core/Init.h"
 #include "data/booking/MoneyBox.h"
+#include "desk/BookingDesk.h"
 
 #include <optional>
 
@@ -10,6 +11,7 @@ namespace {
 
 using namespace ambrel;
 using namespace ambrel::datastore;
+using ambrel::desk::Field;
 using ambrel::testing::Backend;
 using ambrel::testing::execute;
 
@@ -148,7 +150,7 @@ TEST_P(MoneyBoxTest, DepositsAndWithdrawalsChangeTheBalanceInWholeCentsAndJourna
         SCOPED_TRACE(row.name);
         execute(init::logbase, QStringLiteral("delete from depositlist"));
         execute(init::userbase, QStringLiteral("update users set userfield24 = ?"), {row.balanceBefore});
-        page_ = FieldValues();
+        page_ = desk::FieldValues();
         const bool deposit = row.code % 10 == 1;
         const Field id = deposit ? Field::EditField1 : Field::EditField6;
         const Field amount = deposit ? Field::EditField2 : Field::EditField5;
@@ -156,7 +158,7 @@ TEST_P(MoneyBoxTest, DepositsAndWithdrawalsChangeTheBalanceInWholeCentsAndJourna
         page_.setText(amount, row.amount);
         responder_.clear();
 
-        dbwithdraw(row.code);
+        desk::dbwithdraw(row.code);
         EXPECT_EQ(balance(), row.balanceAfter);
         EXPECT_EQ(responder_.messages(), row.messages);
         EXPECT_EQ(page_.focus, row.focus);
@@ -176,11 +178,11 @@ TEST_P(MoneyBoxTest, DepositsAndWithdrawalsChangeTheBalanceInWholeCentsAndJourna
 TEST_P(MoneyBoxTest, TheBookingPageIsResetAndTheUserPageShowsItsOwnUsersBalanceOnly) {
     addUser(QStringLiteral("U2"));
     typeIds(QStringLiteral("U1"), QStringLiteral("7.25"));
-    dbwithdraw(1);
+    desk::dbwithdraw(1);
     EXPECT_EQ(balance(), QStringLiteral("7.25"));
     EXPECT_EQ(page_.resets, 1);
     typeIds(QStringLiteral("U1"), QStringLiteral("2"));
-    dbwithdraw(0);
+    desk::dbwithdraw(0);
     EXPECT_EQ(balance(), QStringLiteral("5.25"));
     EXPECT_EQ(page_.resets, 2);
 
@@ -188,16 +190,16 @@ TEST_P(MoneyBoxTest, TheBookingPageIsResetAndTheUserPageShowsItsOwnUsersBalanceO
     page_.setText(Field::Userfield24, QStringLiteral("5.25"));
     page_.setText(Field::EditField6, QStringLiteral("U1"));
     page_.setText(Field::EditField5, QStringLiteral("1"));
-    dbwithdraw(20);
+    desk::dbwithdraw(20);
     EXPECT_EQ(page_.text(Field::Userfield24), QStringLiteral("4.25"));
     page_.setText(Field::EditField1, QStringLiteral("U2"));
     page_.setText(Field::EditField2, QStringLiteral("100"));
-    dbwithdraw(21);
+    desk::dbwithdraw(21);
     EXPECT_EQ(page_.text(Field::Userfield24), QStringLiteral("4.25"));
     // The money-box page's own boxes never touch the user page.
     page_.setText(Field::EditField1, QStringLiteral("U1"));
     page_.setText(Field::EditField2, QStringLiteral("1"));
-    dbwithdraw(11);
+    desk::dbwithdraw(11);
     EXPECT_EQ(page_.text(Field::Userfield24), QStringLiteral("4.25"));
     EXPECT_EQ(balance(), QStringLiteral("5.25"));
 }
@@ -222,7 +224,7 @@ TEST_P(MoneyBoxTest, ABalanceThatCannotBeWrittenIsNeitherConfirmedNorJournalled)
         responder_.clear();
         page_.setText(Field::EditField1, QStringLiteral("U1"));
         page_.setText(Field::EditField2, QStringLiteral("5"));
-        dbwithdraw(11);
+        desk::dbwithdraw(11);
         ASSERT_EQ(responder_.messages().size(), 1);
         EXPECT_TRUE(
             responder_.messages().first().startsWith(u"The balance could not be changed. Nothing has been written.\n"));

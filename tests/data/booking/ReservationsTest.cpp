@@ -2,7 +2,7 @@
 #include "data/booking/BookingTest.h"
 
 #include "core/Init.h"
-#include "data/booking/Reservations.h"
+#include "desk/BookingDesk.h"
 #include "platform/Dates.h"
 
 #include <optional>
@@ -11,6 +11,7 @@ namespace {
 
 using namespace ambrel;
 using namespace ambrel::datastore;
+using ambrel::desk::Field;
 using ambrel::platform::Answer;
 using ambrel::testing::Backend;
 using ambrel::testing::execute;
@@ -89,12 +90,12 @@ TEST_P(ReservationsTest, AReservationJoinsTheQueueAskingFirstWhenOthersWait) {
                            name.value(0) + u' ' + name.value(1) + QStringLiteral(", ") + name.value(2), seconds++);
         }
         setting(QStringLiteral("loanperiod"), row.loanperiod);
-        page_ = FieldValues();
+        page_ = desk::FieldValues();
         typeIds(row.user, QStringLiteral("A1"));
         responder_.clear();
         for (Answer answer : row.answers) responder_.answer(answer);
 
-        EXPECT_TRUE(dbreserve());
+        EXPECT_TRUE(desk::dbreserve());
         EXPECT_EQ(responder_.questions(), row.questions);
         EXPECT_EQ(page_.resets, 1);
         EXPECT_EQ(queue().size(), row.waiting.size() + (row.added ? 1 : 0));
@@ -112,7 +113,7 @@ TEST_P(ReservationsTest, AReservationJoinsTheQueueAskingFirstWhenOthersWait) {
 
 TEST_P(ReservationsTest, ANameKeepsItsSeparatorsAroundEmptyParts) {
     typeIds(QStringLiteral("U3"), QStringLiteral("A1"));
-    EXPECT_TRUE(dbreserve());
+    EXPECT_TRUE(desk::dbreserve());
     EXPECT_EQ(queue(), (QList<QStringList>{{QStringLiteral("U3"), QStringLiteral(" Kim, ")}}));
 }
 
@@ -132,10 +133,10 @@ TEST_P(ReservationsTest, UnknownUsersAndItemsAreRefusedUserFirst) {
     for (const Row& row : table) {
         for (bool cancel : {false, true}) {
             SCOPED_TRACE(std::string(row.name) + (cancel ? " (cancel)" : " (reserve)"));
-            page_ = FieldValues();
+            page_ = desk::FieldValues();
             typeIds(row.user, row.item);
             responder_.clear();
-            EXPECT_FALSE(cancel ? dbcancelreserveitem() : dbreserve());
+            EXPECT_FALSE(cancel ? desk::dbcancelreserveitem() : desk::dbreserve());
             EXPECT_EQ(responder_.messages(), QStringList{row.message});
             EXPECT_EQ(page_.focus, std::optional<Field>(row.focus));
             EXPECT_EQ(page_.resets, 0);
@@ -151,9 +152,9 @@ TEST_P(ReservationsTest, CancellingTakesEveryRowOfTheUserForTheItemAndNothingEls
     addReservation(QStringLiteral("A1"), QStringLiteral("U1"), QStringLiteral("c"), 3);
     addReservation(QStringLiteral("A2"), QStringLiteral("U1"), QStringLiteral("d"), 4);
     typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
-    EXPECT_TRUE(dbcancelreserveitem());
+    EXPECT_TRUE(desk::dbcancelreserveitem());
     typeIds(QStringLiteral("U3"), QStringLiteral("A1"));
-    EXPECT_TRUE(dbcancelreserveitem());
+    EXPECT_TRUE(desk::dbcancelreserveitem());
     EXPECT_EQ(page_.resets, 2);
     EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid, userid from reservelist order by seconds")),
               (QList<QStringList>{{QStringLiteral("A1"), QStringLiteral("U2")},

@@ -1,7 +1,8 @@
-// The web booking page's entry points: their refusals come back as text, and so does the booking
-// step's.
+// The web booking page's entry points: the booking page's road with the web's own rules and answers;
+// every refusal comes back as text, and nothing reaches the host's screen.
 #include "data/booking/BookingTest.h"
 
+#include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/booking/WebBooking.h"
 
@@ -27,7 +28,6 @@ TEST_P(WebBookingTest, TheEntryPointsReplyWithTheirRefusalOrBookWithoutAQuestion
         bool result = true;
         QString message = QStringLiteral("as the caller left it");
         QStringList log;
-        QStringList desktop;  // what the host's screen shows
     };
     const QString unchanged = QStringLiteral("as the caller left it");
     const QString out = QStringLiteral("OUT");
@@ -80,8 +80,7 @@ TEST_P(WebBookingTest, TheEntryPointsReplyWithTheirRefusalOrBookWithoutAQuestion
          .user = QStringLiteral("U1"),
          .reservedByAnother = true,
          .result = false,
-         .message = QStringLiteral("This Item is reserved by another User, Unable to book out"),
-         .desktop = {QStringLiteral("This Item is reserved by another User, Unable to book out")}},
+         .message = QStringLiteral("This Item is reserved by another User, Unable to book out")},
         {.name = "a new item is already in",
          .out = false,
          .user = QStringLiteral("U1"),
@@ -126,21 +125,24 @@ TEST_P(WebBookingTest, TheEntryPointsReplyWithTheirRefusalOrBookWithoutAQuestion
         EXPECT_EQ(result, row.result);
         EXPECT_EQ(message, row.message);
         EXPECT_EQ(logOf(QStringLiteral("A1")), row.log);
-        EXPECT_EQ(responder_.messages(), row.desktop);
+        EXPECT_EQ(responder_.prompts().size(), 0U);
         EXPECT_EQ(page_.resets, 0);
     }
 }
 
-TEST_P(WebBookingTest, AWebBookInCarriesTheTransactionNumberAndTheQuantityBoxIsItsSerialNumber) {
+TEST_P(WebBookingTest, AWebBookInCarriesTheTransactionNumberAndTheRequestsSerialNumberNotTheDesks) {
     addUser(QStringLiteral("U1"));
     addItem(QStringLiteral("A1"));
     setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
     setting(QStringLiteral("dispnumbody"), QStringLiteral("17"));
     setting(QStringLiteral("confirmbooking"), true);
-    page_.setText(Field::BookQuantity, QStringLiteral("SN-1"));
+    // What the operator at the desk has typed is no input of a web booking.
+    page_.setText(desk::Field::BookQuantity, QStringLiteral("typed at the desk"));
     QString message;
-    ASSERT_TRUE(webdbbookout(QStringLiteral("U1"), QStringLiteral("A1"), QStringLiteral("20/12/2026"), message));
-    ASSERT_TRUE(webdbbookin(QStringLiteral("U1"), QStringLiteral("A1"), QStringLiteral("20/12/2026"), message));
+    ASSERT_TRUE(webdbbookout(QStringLiteral("U1"), QStringLiteral("A1"), QStringLiteral("20/12/2026"), message,
+                             webDecisions(), QStringLiteral("SN-1")));
+    ASSERT_TRUE(webdbbookin(QStringLiteral("U1"), QStringLiteral("A1"), QStringLiteral("20/12/2026"), message,
+                            webDecisions(), QStringLiteral("SN-1")));
     EXPECT_EQ(
         rows(init::logbase, QStringLiteral("select status, dispnum, serial, username, units from log order by status "
                                            "desc")),
@@ -149,7 +151,96 @@ TEST_P(WebBookingTest, AWebBookInCarriesTheTransactionNumberAndTheQuantityBoxIsI
             {QStringLiteral("IN"), QStringLiteral("D17"), QStringLiteral("SN-1"), QString(), QStringLiteral("1")}}));
     EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("dispnumbody")), QStringLiteral("17"));
     EXPECT_EQ(busy_.log, QStringList());
-    EXPECT_EQ(page_.text(Field::BookQuantity), QStringLiteral("SN-1"));
+    EXPECT_EQ(page_.text(desk::Field::BookQuantity), QStringLiteral("typed at the desk"));
+}
+
+// The web's answers to the road's questions come from the request: a decision object of its own
+// is asked what the desk would ask the operator, and nothing of it reaches the host's screen.
+TEST_P(WebBookingTest, TheRequestsAnswersDecideTheQuestionsOfTheBookingRoad) {
+    addUser(QStringLiteral("U1"));
+    addUser(QStringLiteral("U2"), QStringLiteral("Ms"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+    QStringList asked;
+    const auto answering = [&asked](bool answer) {
+        return [&asked, answer](const platform::Question& question) {
+            asked << question.text;
+            return answer;
+        };
+    };
+    struct Row {
+        const char* name;
+        bool out;
+        bool answer;
+        bool result;
+        QString message;
+        QString question;
+        QStringList log;
+    };
+    const QString unchanged = QStringLiteral("as the caller left it");
+    const Row table[] = {
+        {"a request that extends the loan books the item out again",
+         true,
+         true,
+         true,
+         unchanged,
+         QStringLiteral("This item is already booked out, extend the Due Back Date?"),
+         {QStringLiteral("OUT 1 U1")}},
+        {"a request that does not is refused with the road's words",
+         true,
+         false,
+         false,
+         QStringLiteral("This item is already booked out"),
+         QStringLiteral("This item is already booked out, extend the Due Back Date?"),
+         {}},
+        {"a request that leaves the item with its holder is refused",
+         false,
+         false,
+         false,
+         QStringLiteral("Item was booked out to a different user: Ms Ann Lee"),
+         QStringLiteral("Item was booked out to a different user: Ms Ann Lee\rBook in with this user? (Click 'No' to "
+                        "change user)"),
+         {}},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        execute(init::logbase, QStringLiteral("delete from log"));
+        execute(init::itemsbase, QStringLiteral("delete from items"));
+        addItem(QStringLiteral("A1"), QStringLiteral("OUT"), QStringLiteral("0"));
+        execute(init::itemsbase, QStringLiteral("update items set itemfield12 = 'U2'"));
+        asked.clear();
+        BookingDecisions decisions = webDecisions();
+        (row.out ? decisions.extendLoan : decisions.takeFromHolder) = answering(row.answer);
+        QString message = unchanged;
+        const bool result = row.out ? webdbbookout(QStringLiteral("U1"), QStringLiteral("A1"), {}, message, decisions)
+                                    : webdbbookin(QStringLiteral("U1"), QStringLiteral("A1"), {}, message, decisions);
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(message, row.message);
+        EXPECT_EQ(asked, QStringList{row.question});
+        EXPECT_EQ(logOf(QStringLiteral("A1")), row.log);
+    }
+    EXPECT_EQ(responder_.prompts().size(), 0U);
+}
+
+// A database that cannot answer is no missing record: the web caller reads why, as the operator
+// at the desk does.
+TEST_P(WebBookingTest, ARefusedQueryOrADatabaseThatCannotBeOpenedReachesTheWebWithItsCause) {
+    addItem(QStringLiteral("A1"));
+    execute(init::userbase, QStringLiteral("drop table users"));
+    QString message;
+    EXPECT_FALSE(webdbbookout(QStringLiteral("U1"), QStringLiteral("A1"), {}, message));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("\"U1\" could not be looked up in users.\n")))
+        << message.toStdString();
+    EXPECT_GT(message.size(), QStringLiteral("\"U1\" could not be looked up in users.\n").size());
+
+    EXPECT_EQ(responder_.prompts().size(), 0U);
+    // An embedded file that cannot be opened ends the program; a server that refuses the log-on says so.
+    if (backend() != Backend::MySql) return;
+    datastore::dbpassword = QStringLiteral("wrong");
+    message.clear();
+    EXPECT_FALSE(webdbbookin(QStringLiteral("U1"), QStringLiteral("A1"), {}, message));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot access MySQL database "))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("Cannot access database(s). Please check access privileges")))
+        << message.toStdString();
+    EXPECT_EQ(responder_.prompts().size(), 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WebBookingTest, ::testing::Values(Backend::Embedded, Backend::MySql),

@@ -19,6 +19,7 @@ using namespace ambrel::databaseutils;
 namespace datastore = ambrel::datastore;
 namespace init = ambrel::init;
 using ambrel::testing::ServerPeer;
+using ambrel::testing::told;
 
 class ServerGatewayTest : public ambrel::testing::AppTest {
 protected:
@@ -68,7 +69,7 @@ TEST_F(ServerGatewayTest, SelectGivesRowsThatTheFieldLookupReadsByName) {
     EXPECT_EQ(getfield(count, u"count(*)")->integerValue(), 2);
 
     // The server's refusal of a statement reaches the operator in its own words.
-    EXPECT_FALSE(datasqlexecute(*db, u"update itemz set itemfield7 = ?"_s, {u"IN"_s}).ok());
+    EXPECT_FALSE(told(datasqlexecute(*db, u"update itemz set itemfield7 = ?"_s, {u"IN"_s})).ok());
     dbclose(db);
 
     EXPECT_EQ(peer_.requests(),
@@ -103,7 +104,7 @@ TEST_F(ServerGatewayTest, NoServerListeningIsReportedByTheOpen) {
         SCOPED_TRACE(row.name);
         responder_.clear();
         datastore::startingup = row.startingUp;
-        EXPECT_FALSE(dbopen(init::logbase));
+        EXPECT_FALSE(told(dbopen(init::logbase)));
         EXPECT_EQ(responder_.messages(), row.messages);
     }
 }

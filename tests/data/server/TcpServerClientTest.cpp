@@ -58,7 +58,9 @@ protected:
     static ServerTarget target(const QString& database = u"ambrelitems"_s) {
         return {.host = u"127.0.0.1"_s, .databaseName = database};
     }
-    bool open(const QString& database = u"ambrelitems"_s) { return client().open(target(database)); }
+    bool open(const QString& database = u"ambrelitems"_s) {
+        return ambrel::testing::told(client().open(target(database))).ok();
+    }
     QByteArray tempcount() const { return readFile(u"tempcount.txt"_s); }
     bool tempcountExists() const { return QFile::exists(path(u"tempcount.txt"_s)); }
 

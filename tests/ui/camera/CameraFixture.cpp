@@ -1,6 +1,6 @@
 #include "ui/camera/CameraFixture.h"
 
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "capture/CaptureBackend.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/camera/CameraCommands.h"
@@ -18,7 +18,7 @@ namespace ambrel::ui {
 void CameraFixture::SetUp() {
     AppTest::SetUp();
     registerCommonControls();
-    const platform::Status plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+    const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath());
     ASSERT_TRUE(plugin.ok()) << plugin.reason().toStdString();
     MainHandlers::clear();
     MainServices::reset();

@@ -2,7 +2,7 @@
 #include "ui/common/fieldnames.h"
 #include "ui/common/started.h"
 
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "core/Init.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CheckBox.h"
@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         registerCommonControls();
-        const platform::Status plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+        const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath());
         ASSERT_TRUE(plugin.ok()) << plugin.reason().toStdString();
     }
     void TearDown() override {

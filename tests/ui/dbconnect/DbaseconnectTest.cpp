@@ -37,10 +37,11 @@ using platform::PopupMenu;
 // The database server as the dialog's log-on sees it: it greets or it does not.
 class FakeServerClient final : public databaseutils::ServerClient {
 public:
-    std::shared_ptr<platform::Database> open(const QString& host, const QString& databaseName, const QString& userName,
-                                             const QString& password) override {
+    platform::Result<std::shared_ptr<platform::Database>> open(const QString& host, const QString& databaseName,
+                                                               const QString& userName,
+                                                               const QString& password) override {
         opened.append(host + u'|' + databaseName + u'|' + userName);
-        if (!greets) return nullptr;
+        if (!greets) return platform::Status::failure(platform::Code::Unavailable, QString());
         return std::make_shared<databaseutils::ServerHandle>(host, databaseName, userName, password);
     }
     platform::Result<std::unique_ptr<platform::RecordSet>> query(const databaseutils::ServerHandle&,

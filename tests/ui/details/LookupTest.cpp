@@ -5,11 +5,12 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
+#include "desk/LookupDesk.h"
 #include "details/ItemLookup.h"
 #include "details/PictureStorage.h"
+#include "net/HTTPSocket.h"
 #include "platform/Pictures.h"
 #include "platform/widgets/EditField.h"
-#include "ui/main/HTTPSocket.h"
 #include "ui/main/MainServices.h"
 
 #include <QColor>
@@ -45,7 +46,9 @@ protected:
     datastore::LookupOutcome lookUpOnScreen(const QString& code, int batch = 0) {
         datastore::ifield = code;
         datastore::onscreen = datastore::LookupMode::Screen;
-        return datastore::ilookup(QString(), code, batch);
+        const datastore::LookupResult result = datastore::ilookup(QString(), code, batch);
+        platform::tell(result.status);
+        return result.outcome;
     }
     QString field(int index) { return window().Itemfield(index)->text(); }
     QImage storedPicture(const QString& id) {
@@ -240,8 +243,8 @@ TEST_F(LookupTest, OperatorsLookupsNeedTheEditRight) {
     window().Itemfield(0)->setText(QStringLiteral("A7"));
     init::userlevel = init::UserLevel::ReadOnly;
 
-    EXPECT_EQ(datastore::lookUpItemOnScreen(QStringLiteral("9780000000001")), datastore::LookupOutcome::Refused);
-    datastore::ilookupallnew();
+    EXPECT_EQ(desk::lookUpItemOnScreen(QStringLiteral("9780000000001")), datastore::LookupOutcome::Refused);
+    desk::ilookupallnew();
     EXPECT_EQ(service.requests().size(), 0);
     EXPECT_EQ(responder_.messages().size(), 2);
     EXPECT_TRUE(storedPicture(QStringLiteral("A7")).isNull());
@@ -265,7 +268,7 @@ TEST_F(LookupTest, ProxySettingCarriesTheLookupAndTheConnectionTest) {
     // The test takes the proxy the last lookup set, whatever the setting says now.
     init::prefsdictionary.setValue(QStringLiteral("webproxy"), QString());
     responder_.clear();
-    datastore::checkinternetconnection();
+    desk::checkinternetconnection();
     ASSERT_EQ(proxy.requests().size(), 2);
     EXPECT_EQ(proxy.requests()[1].method, QByteArray("POST"));
     EXPECT_EQ(responder_.messages(), QStringList{QStringLiteral("Your connection is working")});
@@ -304,7 +307,7 @@ TEST_F(LookupTest, ConnectionTestAnswers) {
         busy_.shown.clear();
         // The region setting does not change the test's query.
         init::prefsdictionary.setValue(QStringLiteral("usdollars"), true);
-        datastore::checkinternetconnection();
+        desk::checkinternetconnection();
         EXPECT_EQ(responder_.messages(), QStringList{row.message});
         EXPECT_EQ(busy_.shown, QStringList{QStringLiteral("Checking Internet Connection...")});
         EXPECT_FALSE(busy_.open);
@@ -316,7 +319,7 @@ TEST_F(LookupTest, ConnectionTestAnswers) {
     // Offline: the client's own message, once.
     datastore::lookupservice = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
     responder_.clear();
-    datastore::checkinternetconnection();
+    desk::checkinternetconnection();
     EXPECT_EQ(responder_.messages(), QStringList{kSocketError});
     EXPECT_FALSE(busy_.open);
 }
@@ -347,7 +350,7 @@ TEST_F(LookupTest, AllNewItemsAreLookedUpIntoTheirRows) {
     datastore::CurrentPicture = QImage(7, 7, QImage::Format_RGB32);
     window().Itemfield(1)->setText(QStringLiteral("on screen"));
 
-    datastore::ilookupallnew();
+    desk::ilookupallnew();
 
     EXPECT_EQ(service.requests().size(), 3);
     EXPECT_EQ(progress,
@@ -373,16 +376,16 @@ TEST_F(LookupTest, DeadConnectionIsToldOnceInABatch) {
              {QString::fromLatin1(id)});
     }
     datastore::lookupservice = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
-    datastore::ilookupallnew();
+    desk::ilookupallnew();
     EXPECT_EQ(responder_.messages(), QStringList{kSocketError});
     EXPECT_FALSE(busy_.open);
 
     // A batch of another caller asks once whether to go on without lookups.
     responder_.clear();
     responder_.answerYes();
-    datastore::LookupBatch going(0);
+    datastore::LookupBatch going(0, platform::decide);
     for (const char* id : {"9780000000011", "9780000000012", "9780000000013"}) {
-        EXPECT_TRUE(going.lookup(QString::fromLatin1(id)));
+        EXPECT_TRUE(testing::told(going.lookup(QString::fromLatin1(id))));
     }
     EXPECT_TRUE(going.lookupsGivenUp());
     EXPECT_EQ(responder_.questions().size(), 1);
@@ -390,8 +393,8 @@ TEST_F(LookupTest, DeadConnectionIsToldOnceInABatch) {
 
     responder_.clear();
     responder_.answerNo();
-    datastore::LookupBatch stopping(1);
-    EXPECT_FALSE(stopping.lookup(QStringLiteral("9780000000011")));
+    datastore::LookupBatch stopping(1, platform::decide);
+    EXPECT_FALSE(testing::told(stopping.lookup(QStringLiteral("9780000000011"))));
     EXPECT_EQ(datastore::onscreen, datastore::LookupMode::Screen);
 }
 

@@ -171,7 +171,7 @@ TEST_P(ItemScanTest, DecidesFromTheStatusTheTitleTheRowsAndTheKey) {
         EXPECT_TRUE(text("userid").isEmpty());
         EXPECT_EQ(text("transactionid"), u"Transaction ID: 2");
         init::prefsdictionary.setValue(u"dispnumbody"_s, u"?"_s);
-        init::loadprefs();
+        platform::tell(init::loadprefs());
         EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"2");
     }
 }

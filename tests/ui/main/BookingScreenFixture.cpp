@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 void BookingScreenFixture::SetUp() {
     MainWindowFixture::SetUp();
     if (HasFatalFailure()) return;
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     datastore::server = platform::DatabaseBackend::Embedded;
     init::initialsetup = init::SetupState::CreateDatabases;
     ASSERT_TRUE(databaseutils::initialisedatabasesA());

@@ -173,9 +173,9 @@ TEST_F(BookingSetupTest, TheHandheldImportScreenShowsTheDueBackRowOnlyWhenAsked)
         });
         mainmod::mobileimport(window(), c.withDueBack);
         EXPECT_TRUE(modal);
-        // Picked values now go to the booking page, and the reader window knows it was opened from here.
+        // Picked values now go to the booking page; the set-up flag does not outlast the window's set-up.
         EXPECT_EQ(window().imposcre, 1);
-        EXPECT_EQ(mainmod::istartup, 1);
+        EXPECT_EQ(mainmod::istartup, 0);
     }
     delete platform::existingInstance<ReaderWindow>();
 }

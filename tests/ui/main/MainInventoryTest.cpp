@@ -1,12 +1,12 @@
 #include "ui/main/MainWindowFixture.h"
 
+#include "net/HTTPSocket.h"
+#include "net/SMTPSocket.h"
+#include "net/Serial.h"
+#include "net/ServerSocket.h"
+#include "net/TCPSocket.h"
 #include "platform/widgets/Control.h"
-#include "ui/main/HTTPSocket.h"
 #include "ui/main/MainRows.h"
-#include "ui/main/SMTPSocket.h"
-#include "ui/main/Serial.h"
-#include "ui/main/ServerSocket.h"
-#include "ui/main/TCPSocket.h"
 
 #include "platform/Timer.h"
 #include "platform/widgets/WidgetHelpers.h"

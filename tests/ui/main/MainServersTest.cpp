@@ -1,10 +1,10 @@
 #include "ui/main/MainWindowFixture.h"
 
+#include "net/HTTPSocket.h"
+#include "net/ServerSocket.h"
+#include "net/TCPSocket.h"
 #include "support/WaitFor.h"
-#include "ui/main/HTTPSocket.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/ServerSocket.h"
-#include "ui/main/TCPSocket.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
 #include "ui/main/MainWindowFixture.h"
 
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/common/CommonControls.h"
 #include "ui/main/MainHandlers.h"
@@ -15,7 +15,7 @@ void MainWindowFixture::SetUp() {
     AppTest::SetUp();
     registerCommonControls();
     // The plug-in's buttons, as the program loads them.
-    const platform::Status plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+    const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath());
     ASSERT_TRUE(plugin.ok()) << plugin.reason().toStdString();
     MainHandlers::clear();
     MainServices::reset();

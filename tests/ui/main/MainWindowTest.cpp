@@ -1,6 +1,7 @@
 #include "ui/main/MainWindowFixture.h"
 
 #include "core/Init.h"
+#include "net/Serial.h"
 #include "platform/Timer.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
@@ -12,7 +13,6 @@
 #include "ui/common/RectBox.h"
 #include "ui/common/findbox.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/Serial.h"
 
 namespace ambrel::ui {
 namespace {
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, LoadingThePreferencesSetsTheFindTypeAndTheCaptions) {
     main& w = window();
     for (const int before : {31, 20}) {
         w.findctrl = before;
-        init::loadprefs();
+        platform::tell(init::loadprefs());
         EXPECT_EQ(w.findctrl, 12);
     }
     w.Fieldlabel(0)->setText(QStringLiteral("Barcode"));
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, LoadingThePreferencesSetsTheFindTypeAndTheCaptions) {
     w.Fieldlabel(80)->setText(QStringLiteral("changed"));
     w.control<platform::EditField>(u"Margins", 1)->setText(QStringLiteral("0"));
     w.currentitemserialnum.clear();
-    init::loadprefs();
+    platform::tell(init::loadprefs());
     EXPECT_EQ(w.Fieldlabel(0)->text(), QStringLiteral("Barcode"));
     EXPECT_EQ(w.Fieldlabel(80)->text(), QStringLiteral("Room"));
     EXPECT_EQ(w.control<platform::EditField>(u"Margins", 1)->text(), QStringLiteral("7"));

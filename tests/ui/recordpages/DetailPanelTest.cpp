@@ -4,6 +4,8 @@
 
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/Dates.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
@@ -29,7 +31,7 @@ protected:
         booking(u"U3"_s, QDate(2026, 12, 1));
         booking(u"U2"_s, QDate(2026, 11, 1));
         showPage(ui::main::ItemPage);
-        datastore::dbitemgoto(u"I2"_s, u"items", 1);
+        desk::dbitemgoto(u"I2"_s, u"items", 1);
     }
     void booking(const QString& userId, const QDate& day) {
         execute(init::logbase, u"insert into log (itemid, userid, date, seconds) values (?, ?, ?, ?)"_s,

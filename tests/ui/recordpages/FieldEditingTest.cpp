@@ -5,6 +5,8 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "details/LookupClient.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/WindowInstance.h"
@@ -64,7 +66,7 @@ TEST_P(FieldEditing, ReturnWalksTheFieldsInTheirOrder) {
 
 TEST_P(FieldEditing, EveryKeyMarksTheRecordChangedButTheBalanceTakesNone) {
     showPage(ui::main::UserPage);
-    datastore::dbitemgoto(u"U1"_s, u"users", 0);
+    desk::dbitemgoto(u"U1"_s, u"users", 0);
     window().update = 0;
     user(24).setText(u"5.00"_s);
     EXPECT_EQ(window().update, 0);  // text the program writes is no edit
@@ -215,7 +217,7 @@ TEST_P(FieldEditing, TheIdFieldsMenuClonesTheItem) {
     init::data1title = u"tool"_s;
     datastore::nextitemprefix = u"T"_s;
     showPage(ui::main::ItemPage);
-    datastore::dbitemgoto(u"I1"_s, u"items", 0);
+    desk::dbitemgoto(u"I1"_s, u"items", 0);
     typeKeys(item(1), u" set"_s);
     const auto menuOf = [&](int index) {
         responder_.chooseMenuItem(-1);

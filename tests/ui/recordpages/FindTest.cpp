@@ -3,6 +3,8 @@
 
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "import/Importstuff.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
@@ -54,7 +56,7 @@ TEST_P(FindStrip, TheMenuSetsTheTargetFromTheTitlesInForce) {
 }
 
 TEST_P(FindStrip, ReturnSavesTheRecordOnScreenAndChecksBeforeSearching) {
-    datastore::dbitemgoto(u"A1"_s, u"items", 0);
+    desk::dbitemgoto(u"A1"_s, u"items", 0);
     showPage(ui::main::ItemPage);
     typeKeys(item(2), u"Acme"_s);
     window().currentitem = 1;

@@ -5,6 +5,8 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/Dates.h"
 #include "platform/Pictures.h"
 #include "platform/widgets/ListBox.h"
@@ -56,7 +58,7 @@ protected:
 TEST_P(RecordPictures, AChosenPictureBecomesASquareThumbnailStoredOnLeaving) {
     insert(u"users"_s, u"U1"_s);
     showPage(ui::main::UserPage);
-    datastore::dbitemgoto(u"U1"_s, u"users", 0);
+    desk::dbitemgoto(u"U1"_s, u"users", 0);
     struct Case {
         int width;
         int height;
@@ -144,7 +146,7 @@ TEST_P(RecordPictures, ADoubleClickedLoanOpensTheItemAtItsPlace) {
     recount();
     init::data1title = u"stock item"_s;
     showPage(ui::main::UserPage);
-    datastore::dbitemgoto(u"U1"_s, u"users", 0);
+    desk::dbitemgoto(u"U1"_s, u"users", 0);
     typeKeys(user(2), u"Bo"_s);
     auto& loans = static_cast<platform::ListBox&>(control("ListBox4"));
     loans.deleteAllRows();

@@ -3,6 +3,8 @@
 
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"
@@ -44,7 +46,7 @@ TEST_P(RecordButtons, PreviousAndNextStepThroughTheWholeTable) {
         SCOPED_TRACE(c.name);
         showPage(c.page);
         const bool items = c.page == ui::main::ItemPage;
-        datastore::dbgoto(c.from, items ? u"items" : u"users", 0);
+        desk::dbgoto(c.from, items ? u"items" : u"users", 0);
         if (items) {
             window().buttonitems(c.command);
         } else {
@@ -57,7 +59,7 @@ TEST_P(RecordButtons, PreviousAndNextStepThroughTheWholeTable) {
 
 TEST_P(RecordButtons, NextReachesARecordAddedElsewhere) {
     showPage(ui::main::ItemPage);
-    datastore::dbgoto(2, u"items", 0);
+    desk::dbgoto(2, u"items", 0);
     insert(u"items"_s, u"I4"_s);
     recount();
     window().buttonitems(1);
@@ -66,7 +68,7 @@ TEST_P(RecordButtons, NextReachesARecordAddedElsewhere) {
 
 TEST_P(RecordButtons, AnEditThatCannotBeSavedKeepsTheRecordOnScreen) {
     showPage(ui::main::ItemPage);
-    datastore::dbgoto(0, u"items", 0);
+    desk::dbgoto(0, u"items", 0);
     // The ID emptied: adding the record under it is refused, and next does not replace it.
     item(0).setText(QString());
     typeKeys(item(1), u"!"_s);
@@ -116,7 +118,7 @@ TEST_P(RecordButtons, NewItemInMultiItemEntryIsMovedToTheRunsLocation) {
 TEST_P(RecordButtons, DeleteAsksTwiceAndKeepsLinkedRowsOnNo) {
     execute(init::logbase, u"insert into log (itemid, userid) values (?, ?)"_s, {u"I2"_s, u"U1"_s});
     showPage(ui::main::ItemPage);
-    datastore::dbgoto(1, u"items", 0);
+    desk::dbgoto(1, u"items", 0);
     responder_.answerNo();
     window().buttonitems(5);
     EXPECT_EQ(ids(u"items"_s), (QStringList{u"I1"_s, u"I2"_s, u"I3"_s}));
@@ -135,7 +137,7 @@ TEST_P(RecordButtons, DeletingTheLastLocationShowsTheOpeningScreen) {
     insert(u"locations"_s, u"L1"_s);
     recount();
     showPage(ui::main::LocationPage);
-    datastore::dbitemgoto(u"L1"_s, u"locations", 0);
+    desk::dbitemgoto(u"L1"_s, u"locations", 0);
     responder_.answerYes().answerYes();
     window().buttonlayers(25);
     EXPECT_TRUE(ids(u"locations"_s).isEmpty());

@@ -2,6 +2,8 @@
 
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordPages.h"
@@ -59,9 +61,9 @@ platform::Control& RecordPagesTest::control(const char* name, int index) {
 void RecordPagesTest::showPage(int page) { window().TabPanel1().setValue(page); }
 
 void RecordPagesTest::recount() {
-    init::numitems = datastore::dbcount(u"items");
-    init::numusers = datastore::dbcount(u"users");
-    init::numlocations = datastore::dbcount(u"locations");
+    init::numitems = desk::dbcount(u"items");
+    init::numusers = desk::dbcount(u"users");
+    init::numlocations = desk::dbcount(u"locations");
 }
 
 const platform::Control* RecordPagesTest::focused() {

@@ -4,6 +4,8 @@
 #include "core/EditRight.h"
 #include "core/Init.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"
 
@@ -18,7 +20,7 @@ using SaveOnLeave = RecordPagesTest;
 
 TEST_P(SaveOnLeave, NothingPendingTouchesNoDatabase) {
     insert(u"items"_s, u"I1"_s, {{1, u"Drill"_s}});
-    datastore::dbitemgoto(u"I1"_s, u"items", 0);
+    desk::dbitemgoto(u"I1"_s, u"items", 0);
     showPage(ui::main::ItemPage);
     traceStatements();
     window().updateornot();
@@ -28,7 +30,7 @@ TEST_P(SaveOnLeave, NothingPendingTouchesNoDatabase) {
 TEST_P(SaveOnLeave, TypedEditsAreSavedWhereverTheLeaveComesFrom) {
     insert(u"users"_s, u"U1"_s, {{2, u"Ann"_s}});
     showPage(ui::main::UserPage);
-    datastore::dbitemgoto(u"U1"_s, u"users", 0);
+    desk::dbitemgoto(u"U1"_s, u"users", 0);
     user(2).setText(QString());
     typeKeys(user(2), u"Anna"_s);
     EXPECT_EQ(window().update, 1);
@@ -90,7 +92,7 @@ TEST_P(SaveOnLeave, ARefusedAddKeepsTheRecordPending) {
 TEST_P(SaveOnLeave, ReadOnlyOperatorsWriteNothing) {
     insert(u"items"_s, u"I1"_s, {{1, u"Drill"_s}});
     showPage(ui::main::ItemPage);
-    datastore::dbitemgoto(u"I1"_s, u"items", 0);
+    desk::dbitemgoto(u"I1"_s, u"items", 0);
     for (const init::UserLevel level : {init::UserLevel::Reports, init::UserLevel::ReadOnly}) {
         init::userlevel = level;
         item(1).setText(u"Changed"_s);

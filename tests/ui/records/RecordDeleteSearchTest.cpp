@@ -6,6 +6,8 @@
 #include "core/Init.h"
 #include "data/RecordStore.h"
 #include "data/UpgradeTestSupport.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
@@ -44,7 +46,7 @@ TEST_P(RecordDeleteTest, AnItemGoesWithItsPictureAndOnRequestItsHistory) {
     window().TabPanel1().setValue(ui::main::ItemPage);
     window().currentitem = 1;
 
-    dbdelete(u"I2"_s, u"items", 1);
+    desk::dbdelete(u"I2"_s, u"items", 1);
 
     EXPECT_EQ(ids(u"items"_s), (QStringList{u"I1"_s, u"I3"_s}));
     EXPECT_EQ(init::numitems, 2);
@@ -59,7 +61,7 @@ TEST_P(RecordDeleteTest, AnItemGoesWithItsPictureAndOnRequestItsHistory) {
     EXPECT_EQ(columnValues(init::logbase, u"reservelist"_s, u"itemid"_s), (QStringList{u"I2"_s, u"I3"_s}));
     EXPECT_EQ(columnValues(init::logbase, u"loclist"_s, u"itemid"_s), (QStringList{u"I2"_s, u"I3"_s}));
 
-    dbdelete(u"I3"_s, u"items", 0);
+    desk::dbdelete(u"I3"_s, u"items", 0);
     EXPECT_EQ(columnValues(init::logbase, u"log"_s, u"itemid"_s), QStringList{u"I3"_s});
     EXPECT_EQ(init::numitems, 1);
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
@@ -73,17 +75,17 @@ TEST_P(RecordDeleteTest, CountsAndPositionsFollowTheRowsReallyDeleted) {
     window().currentperson = 0;
 
     // An ID of no record: nothing deleted, nothing counted down, its history left alone.
-    dbdelete(u"U9"_s, u"users", 1);
+    desk::dbdelete(u"U9"_s, u"users", 1);
     EXPECT_EQ(init::numusers, 1);
     EXPECT_EQ(window().TabPanel1().value(), int(ui::main::UserPage));
     EXPECT_EQ(text("Userfield", 0), u"U1");
 
     // The only user: the home page follows.
-    dbdelete(u"U1"_s, u"users", 1);
+    desk::dbdelete(u"U1"_s, u"users", 1);
     EXPECT_EQ(init::numusers, 0);
     EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
     EXPECT_EQ(columnValues(init::logbase, u"log"_s, u"userid"_s), QStringList());
-    dbdelete(u"U1"_s, u"users", 0);
+    desk::dbdelete(u"U1"_s, u"users", 0);
     EXPECT_EQ(init::numusers, 0);
 }
 
@@ -94,7 +96,7 @@ TEST_P(RecordDeleteTest, ALocationTakesOnlyItsOwnMovesAlong) {
     addHistory(u"loclist"_s, u"itemid"_s, u"X1"_s);
     addHistory(u"log"_s, u"itemid"_s, u"X1"_s);
     init::numlocations = 1;
-    dbdelete(u"X1"_s, u"locations", 1);
+    desk::dbdelete(u"X1"_s, u"locations", 1);
     EXPECT_EQ(ids(u"locations"_s), QStringList());
     EXPECT_EQ(ids(u"items"_s), QStringList{u"X1"_s});
     EXPECT_EQ(columnValues(init::logbase, u"loclist"_s, u"itemid"_s), QStringList{u"X1"_s});
@@ -114,14 +116,14 @@ TEST_P(OdbcPictureTest, EachKindOpensAndDeletesOnlyItsOwnPicture) {
     for (RecordKind kind : {RecordKind::Item, RecordKind::User, RecordKind::Location}) {
         storePicture(kind, u"X1"_s, ambrel::testing::jpegBytes());
     }
-    dbitemgoto(u"X1"_s, u"users", 0);
+    desk::dbitemgoto(u"X1"_s, u"users", 0);
     EXPECT_FALSE(currentpicture2.isNull());
-    dbdelete(u"X1"_s, u"users", 0);
-    dbdelete(u"X1"_s, u"locations", 0);
+    desk::dbdelete(u"X1"_s, u"users", 0);
+    desk::dbdelete(u"X1"_s, u"locations", 0);
     EXPECT_EQ(columnValues(init::userbase, u"Picturesu"_s, u"ID"_s), QStringList());
     EXPECT_EQ(columnValues(init::locbase, u"Picturesl"_s, u"ID"_s), QStringList());
     EXPECT_EQ(columnValues(init::itemsbase, u"Pictures"_s, u"ID"_s), QStringList{u"X1"_s});
-    dbitemgoto(u"X1"_s, u"items", 0);
+    desk::dbitemgoto(u"X1"_s, u"items", 0);
     EXPECT_FALSE(CurrentPicture.isNull());
 }
 
@@ -149,7 +151,7 @@ protected:
         responder_.clear();
         window().findctrl = findctrl;
         type("Search", platform::kNoIndex, text);
-        dbsearch(findctrl < 20 ? u"items" : findctrl < 30 ? u"users" : u"locations");
+        desk::dbsearch(findctrl < 20 ? u"items" : findctrl < 30 ? u"users" : u"locations");
     }
 };
 
@@ -263,9 +265,9 @@ TEST_P(RecordPageBlankingTest, EachPageCodeBlanksItsPageAndNothingElse) {
 
 TEST_P(RecordPageBlankingTest, OnlyYesAnswersYes) {
     responder_.answerYes().answerNo().answer(platform::Answer::Cancel);
-    EXPECT_TRUE(yesnobox(u"First line\rsecond line"_s));
-    EXPECT_FALSE(yesnobox(u"Again?"_s));
-    EXPECT_FALSE(yesnobox(u"Once more?"_s));
+    EXPECT_TRUE(desk::yesnobox(u"First line\rsecond line"_s));
+    EXPECT_FALSE(desk::yesnobox(u"Again?"_s));
+    EXPECT_FALSE(desk::yesnobox(u"Once more?"_s));
     EXPECT_EQ(responder_.questions().first(), u"First line\rsecond line");
 }
 

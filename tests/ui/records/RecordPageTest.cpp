@@ -1,6 +1,6 @@
 #include "ui/records/RecordPageTest.h"
 
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
@@ -8,6 +8,8 @@
 #include "data/RecordKinds.h"
 #include "data/RecordStore.h"
 #include "data/UpgradeTestSupport.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/Pictures.h"
 #include "platform/widgets/Control.h"
 #include "platform/widgets/PagePanel.h"
@@ -33,10 +35,10 @@ void RecordingPages::updateornot(ui::main& window) {
                           : page == 5 ? QStringLiteral("users")
                                       : QStringLiteral("locations");
     if (window.newrec == 1) {
-        datastore::dbaddrecord(table);
+        desk::dbaddrecord(table);
         window.newrec = 0;
     } else if (window.update == 1) {
-        datastore::dbupdate(table);
+        desk::dbupdate(table);
         window.update = 0;
     }
 }
@@ -45,7 +47,7 @@ void RecordPageTest::SetUp() {
     BackendTest::SetUp();
     if (HasFatalFailure()) return;
     ui::registerCommonControls();
-    const platform::Status plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+    const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath());
     ASSERT_TRUE(plugin.ok()) << plugin.reason().toStdString();
     ui::MainHandlers::clear();
     ui::MainServices::reset();

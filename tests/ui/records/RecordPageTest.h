@@ -58,9 +58,10 @@ private:
 // The picture store: each picture stored or removed is written down.
 class RecordingPictures final : public datastore::PictureStore {
 public:
-    void AddPictureToDatabase(platform::Database&, const QString& id, const QImage& picture, datastore::RecordKind kind,
-                              const QString&) override {
+    platform::Status AddPictureToDatabase(platform::Database&, const QString& id, const QImage& picture,
+                                          datastore::RecordKind kind, const QString&) override {
         log.append(QStringLiteral("%1 %2 %3").arg(int(kind)).arg(id, picture.isNull() ? u"removed" : u"stored"));
+        return platform::Status::success();
     }
     QStringList log;
 };

@@ -6,6 +6,8 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/RecordStore.h"
+#include "desk/Asking.h"
+#include "desk/RecordDesk.h"
 #include "platform/Dates.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"
@@ -55,7 +57,7 @@ TEST_P(RecordWriteTest, AGeneratedIdIsThePrefixTheCounterFilledToTheWidthAndTheS
         SCOPED_TRACE(test.id.toStdString());
         init::prefsdictionary.setValue(u"serialdigits"_s, test.digits);
         setCounter(test.prefix, test.body, test.suffix);
-        EXPECT_EQ(nextgeneratedid(RecordKind::Item), test.id);
+        EXPECT_EQ(nextgeneratedid(RecordKind::Item).valueOr(QString()), test.id);
         EXPECT_EQ(nextitembody, test.padded);
         EXPECT_EQ(init::prefsdictionary.text(u"itemserialstart"_s), test.padded);
     }
@@ -91,7 +93,7 @@ TEST_P(RecordWriteTest, ANewItemGetsTheNextFreeIdAndTheNewItemDefaults) {
     type("Itemfield", 12, u"U1"_s);
     CurrentPicture.load(QImage(4, 4, QImage::Format_RGB32));
 
-    addnewrecord();
+    desk::addnewrecord();
 
     // IDs that the table holds already are passed over, never offered again.
     EXPECT_EQ(text("Itemfield", 0), u"000009");
@@ -110,7 +112,7 @@ TEST_P(RecordWriteTest, ANewItemGetsTheNextFreeIdAndTheNewItemDefaults) {
 
     // On a page that is no record page nothing happens.
     window().TabPanel1().setValue(ui::main::HomePage);
-    addnewrecord();
+    desk::addnewrecord();
     EXPECT_EQ(nextitembody, u"000009");
 }
 
@@ -127,7 +129,7 @@ TEST_P(RecordWriteTest, MultiItemEntryAddsEachNewItemAtOnceAtItsChosenLocation) 
         SCOPED_TRACE(test.id.toStdString());
         window().gloc = test.gloc;
         window().newrec = 1;
-        addnewrecord();
+        desk::addnewrecord();
         EXPECT_EQ(window().newrec, 0);
         EXPECT_EQ(stored(u"items"_s, test.id, 35), test.location);
         EXPECT_EQ(stored(u"items"_s, test.id, 7), u"NEW");
@@ -153,7 +155,7 @@ TEST_P(RecordWriteTest, AnAddedItemTakesThePageWithItsStatusStampsAndUnits) {
         type("Itemfield", 7, u"IN"_s);
         type("Itemfield", 28, u"not a stamp"_s);
         type("Itemfield", 29, test.units);
-        dbaddrecord(u"items");
+        desk::dbaddrecord(u"items");
         EXPECT_EQ(init::numitems, ++count);
         EXPECT_EQ(currentitemdbindex, test.id);
         EXPECT_EQ(stored(u"items"_s, test.id, 1), u"OBriens saw");
@@ -173,11 +175,11 @@ TEST_P(RecordWriteTest, AnAddedItemTakesThePageWithItsStatusStampsAndUnits) {
 TEST_P(RecordWriteTest, UsersAndLocationsAreAddedWithTheirStampsAndTheGeneratedIdAdvancesItsCounter) {
     nextuserbody = u"000005"_s;
     window().TabPanel1().setValue(ui::main::UserPage);
-    addnewrecord();
+    desk::addnewrecord();
     ASSERT_EQ(text("Userfield", 0), u"000005");
     type("Userfield", 2, u"Ann"_s);
     type("Userfield", 10, u"hidden"_s);
-    dbaddrecord(u"users");
+    desk::dbaddrecord(u"users");
     const QString seconds = platform::secondsText(platform::now());
     EXPECT_EQ(stored(u"users"_s, u"000005"_s, 2), u"Ann");
     EXPECT_EQ(stored(u"users"_s, u"000005"_s, 10), kToday + u'|' + kNow);
@@ -189,7 +191,7 @@ TEST_P(RecordWriteTest, UsersAndLocationsAreAddedWithTheirStampsAndTheGeneratedI
 
     type("Userfield", 75, u"L1"_s);
     type("Userfield", 92, u"Top shelf"_s);
-    dbaddrecord(u"locations");
+    desk::dbaddrecord(u"locations");
     EXPECT_EQ(stored(u"locations"_s, u"L1"_s, 17), u"Top shelf");
     EXPECT_EQ(stored(u"locations"_s, u"L1"_s, 18), kToday + u'|' + kNow);
     EXPECT_EQ(stored(u"locations"_s, u"L1"_s, 23), seconds);
@@ -211,7 +213,7 @@ TEST_P(RecordWriteTest, AnAddOfAnIdThatIsTakenOrBlankIsRefusedAndOverwritesNothi
         window().TabPanel1().setValue(ui::main::ItemPage);
         type("Itemfield", 0, test.id);
         type("Itemfield", 1, u"Replacement"_s);
-        dbaddrecord(u"items");
+        desk::dbaddrecord(u"items");
         EXPECT_EQ(responder_.messages(), test.messages);
         EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
         EXPECT_EQ(init::numitems, 1);
@@ -232,7 +234,7 @@ TEST_P(RecordWriteTest, AnInsertRefusedForATakenKeyOverwritesNothingAndUsesNoGen
         insert(u"items"_s, u"000004"_s, {{1, u"Theirs"_s}});
         inside = false;
     });
-    dbaddrecord(u"items");
+    desk::dbaddrecord(u"items");
     databaseutils::setStatementTrace({});
 
     ASSERT_EQ(responder_.messages().size(), 1);
@@ -249,10 +251,10 @@ TEST_P(RecordWriteTest, ASaveWritesThePageOverItsRowButNeverTheMoneyBoxBalance) 
     insert(u"items"_s, u"A'1"_s,
            {{1, u"Saw"_s}, {8, u"Old notes"_s}, {28, u"01/01/2025|08:00"_s}, {29, u"5"_s}, {30, u"M"_s}});
     insert(u"users"_s, u"U1"_s, {{2, u"Ann"_s}, {10, u"02/02/2025|09:00"_s}, {24, u"12.50"_s}});
-    dbitemgoto(u"A'1"_s, u"items", 0);
+    desk::dbitemgoto(u"A'1"_s, u"items", 0);
     type("Itemfield", 1, u"Ann's saw"_s);
     type("Itemfield", 29, u"1"_s);
-    dbupdate(u"items");
+    desk::dbupdate(u"items");
     EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 1), u"Anns saw");
     EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 8), u"");
     EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 36), u"Old notes");
@@ -261,10 +263,10 @@ TEST_P(RecordWriteTest, ASaveWritesThePageOverItsRowButNeverTheMoneyBoxBalance) 
     EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 29), u"1");
     EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 30), u"M");  // units at or below 1 leave the marker
 
-    dbitemgoto(u"U1"_s, u"users", 0);
+    desk::dbitemgoto(u"U1"_s, u"users", 0);
     type("Userfield", 3, u"Smith"_s);
     type("Userfield", 24, u"0.00"_s);  // a page opened before a deposit elsewhere
-    dbupdate(u"users");
+    desk::dbupdate(u"users");
     EXPECT_EQ(stored(u"users"_s, u"U1"_s, 3), u"Smith");
     EXPECT_EQ(stored(u"users"_s, u"U1"_s, 10), u"02/02/2025|09:00");
     EXPECT_EQ(stored(u"users"_s, u"U1"_s, 24), u"12.50");
@@ -295,11 +297,11 @@ TEST_P(RecordWriteTest, ASaveUnderTheIdOfAnotherRecordOrOfNoneAsksFirst) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         responder_.clear();
-        dbitemgoto(u"A1"_s, u"items", 0);
+        desk::dbitemgoto(u"A1"_s, u"items", 0);
         type("Itemfield", 0, test.id);
         type("Itemfield", 1, u"Edited"_s);
         responder_.answer(test.yes ? platform::Answer::Yes : platform::Answer::No);
-        dbupdate(u"items");
+        desk::dbupdate(u"items");
         EXPECT_EQ(responder_.questions(), QStringList{test.question});
         EXPECT_EQ(ids(u"items"_s), test.ids);
         EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), u"First");
@@ -311,16 +313,16 @@ TEST_P(RecordWriteTest, ASaveUnderTheIdOfAnotherRecordOrOfNoneAsksFirst) {
 TEST_P(RecordWriteTest, ASaveStoresOrRemovesThePictureOnlyWhenThePageChangedIt) {
     insert(u"items"_s, u"P1"_s);
     storePicture(RecordKind::Item, u"P1"_s, QByteArray(200, 'x'));  // stored, but no picture to read
-    dbitemgoto(u"P1"_s, u"items", 0);
+    desk::dbitemgoto(u"P1"_s, u"items", 0);
     ASSERT_TRUE(CurrentPicture.isNull());
-    dbupdate(u"items");
+    desk::dbupdate(u"items");
     EXPECT_TRUE(pictures_.log.isEmpty());
 
     CurrentPicture = QImage(8, 8, QImage::Format_RGB32);
-    dbupdate(u"items");
+    desk::dbupdate(u"items");
     CurrentPicture = QImage();
-    dbupdate(u"items");
-    dbupdate(u"items");
+    desk::dbupdate(u"items");
+    desk::dbupdate(u"items");
     EXPECT_EQ(pictures_.log, (QStringList{u"0 P1 stored"_s, u"0 P1 removed"_s}));
 }
 
@@ -335,12 +337,12 @@ TEST_P(RecordWriteTest, ACloneSavesTheItemFirstAndIsAddedUnderTheNextIdInStockAn
             {29, u"7"_s},
             {35, u"L1"_s}});
     storePicture(RecordKind::Item, u"A1"_s, ambrel::testing::jpegBytes());
-    dbitemgoto(u"A1"_s, u"items", 0);
+    desk::dbitemgoto(u"A1"_s, u"items", 0);
     type("Itemfield", 2, u"Makita"_s);  // an edit not saved yet
     window().update = 1;
     setCounter(u"EQ-"_s, u"41"_s, {});
 
-    cloneitemonscreen();
+    desk::cloneitemonscreen();
 
     EXPECT_EQ(text("Itemfield", 0), u"EQ-000041");
     EXPECT_EQ(stored(u"items"_s, u"A1"_s, 2), u"Makita");

@@ -35,9 +35,9 @@ class ShellStandIn {
 public:
     // The start-up finding no connection file.
     static void startWithoutConnectionFile() {
-        init::loadprefs();
+        platform::tell(init::loadprefs());
         init::initialsetup = init::SetupState::CreateDatabases;
-        init::getdbaseprefs();
+        platform::tell(init::getdbaseprefs());
         main::instance().show();
         datastore::startingup = true;
         openFirstRunWizard();
@@ -62,6 +62,7 @@ public:
             const databaseutils::Connection trial =
                 databaseutils::openMYSQLDatabase(page.host, QString(), page.userName, page.password);
             if (!trial) {
+                platform::tell(trial.status());
                 init::initialsetup = init::SetupState::NotConfigured;
                 return 0;
             }
@@ -120,7 +121,7 @@ protected:
         EXPECT_EQ(mainWindow().TabPanel1().value(), main::HomePage);
         ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("Preferences/AMdbase.prf"))));
         init::initialsetup = init::SetupState::Ready;
-        init::getdbaseprefs();
+        platform::tell(init::getdbaseprefs());
         EXPECT_EQ(init::initialsetup, init::SetupState::Ready);
         // The next opening of the window shows the page column, OK and Cancel again.
         showprefs(DefaultSettingsTopic);

@@ -24,7 +24,7 @@ protected:
         navigation_->titles.insert(QStringLiteral("School"),
                                    {QStringLiteral("book"), QStringLiteral("pupil"), QStringLiteral("room")});
         // The personality's settings file: the program's own, with a few settings of its own.
-        init::loadprefs();
+        platform::tell(init::loadprefs());
         init::prefsdictionary.setValue(QStringLiteral("personality"), QStringLiteral("School"));
         init::prefsdictionary.setValue(QStringLiteral("loanperiod"), QStringLiteral("7"));
         init::prefsdictionary.setValue(QStringLiteral("vatrate"), QStringLiteral("5"));

@@ -5,6 +5,7 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "net/ServerSocket.h"
 #include "platform/PString.h"
 #include "platform/Pictures.h"
 #include "platform/widgets/CheckBox.h"
@@ -17,7 +18,6 @@
 #include "prefs/SettingsHooks.h"
 #include "prefs/SettingsRecords.h"
 #include "support/TestServices.h"
-#include "ui/main/ServerSocket.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/ListPopups.h"
@@ -54,7 +54,7 @@ protected:
     // A settings file whose values the window shows and stores back as they are: every setting of
     // the window set, the lists on rows they have, the counters padded to the width.
     QByteArray writeSettingsFile() {
-        init::loadprefs();  // a new installation's defaults
+        platform::tell(init::loadprefs());  // a new installation's defaults
         const QImage logo(40, 20, QImage::Format_RGB32);
         EXPECT_TRUE(platform::savePicture(logo, path(QStringLiteral("logo.png")), "PNG").ok());
         const QList<std::pair<const char*, QVariant>> values = {
@@ -123,7 +123,7 @@ protected:
         const QByteArray file = readFile(QStringLiteral("Preferences/AMPrefs.prf"));
         // The program starts again from the file.
         init::prefsdictionary.clear();
-        init::loadprefs();
+        platform::tell(init::loadprefs());
         return file;
     }
 
@@ -304,14 +304,14 @@ TEST_F(SettingsBindingsTest, AccessPasswordsAreNeverShownAndNeverSwitchedOnWitho
     init::prefsdictionary.setValue(QStringLiteral("fullaccess"), QStringLiteral("Master1"));
     init::prefsdictionary.setValue(QStringLiteral("enablepass"), true);
     ASSERT_TRUE(init::newsaveprefs().ok());
-    init::newloadprefs();
+    platform::tell(init::newloadprefs());
     settings& w = window();
     for (int member = 3; member <= 8; ++member) EXPECT_EQ(w.mainprefs(member).text(), QString()) << member;
     EXPECT_TRUE(w.PrefsCheckBox(0).value());
     type(w.mainprefs(5), QStringLiteral("Editor7"));
     screensaveprefs();
     ASSERT_TRUE(init::newsaveprefs().ok());
-    init::newloadprefs();
+    platform::tell(init::newloadprefs());
     EXPECT_EQ(init::accesslevel(QStringLiteral("Master1")), init::UserLevel::FullAccess);
     EXPECT_EQ(init::accesslevel(QStringLiteral("Editor7")), init::UserLevel::Editing);
     EXPECT_TRUE(init::prefsdictionary.boolean(QStringLiteral("enablepass")));

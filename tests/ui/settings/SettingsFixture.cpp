@@ -1,8 +1,9 @@
 #include "ui/settings/SettingsFixture.h"
 
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "net/ServerSocket.h"
 #include "platform/Text.h"
 #include "platform/widgets/PopupMenu.h"
 #include "prefs/PasswordHash.h"
@@ -12,7 +13,6 @@
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainNavigation.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/ServerSocket.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsCalls.h"
@@ -47,7 +47,7 @@ void RecordingNavigation::setpopup(main&, platform::PopupMenu& menu, const QStri
 void SettingsFixture::SetUp() {
     AppTest::SetUp();
     registerCommonControls();
-    const platform::Status plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+    const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath());
     ASSERT_TRUE(plugin.ok()) << plugin.reason().toStdString();
     init::resetPrefsState();
     init::PasswordHash::setIterationsForTests(1000);

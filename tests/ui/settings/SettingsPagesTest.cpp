@@ -3,6 +3,7 @@
 #include "ui/settings/SettingsFixture.h"
 
 #include "core/Init.h"
+#include "net/ServerSocket.h"
 #include "platform/Pictures.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/CheckBox.h"
@@ -12,7 +13,6 @@
 #include "platform/widgets/PopupMenu.h"
 #include "prefs/SettingsHooks.h"
 #include "ui/UiTestHelpers.h"
-#include "ui/main/ServerSocket.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsBindings.h"

@@ -42,7 +42,7 @@ TEST_F(SettingsPicturesTest, EveryPageIsGrabbedToAPicture) {
     const QString folder = QStringLiteral(AMBREL_PICTURE_FOLDER);
     ASSERT_TRUE(QDir().mkpath(folder));
     setProgramLogoProvider(logo);
-    init::loadprefs();  // the main window's item captions, for the lookup list
+    platform::tell(init::loadprefs());  // the main window's item captions, for the lookup list
     handheld::setSerialPortNamesForTests(QStringList{QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")});
     init::prefsdictionary.setValue(QStringLiteral("loanperiod"), QStringLiteral("30"));
     init::prefsdictionary.setValue(QStringLiteral("serialdigits"), QStringLiteral("6"));

@@ -1,0 +1,354 @@
+// The CSV reader against Debian's libcsv on a generated 100 MB file; the import of 100,000 item
+// rows (every column of the map, half the IDs there already) into the embedded database against
+// sqlite3's own ".import --csv" of the same file into the same, empty schema and against a loop of
+// prepared statements doing the same work; and the same import on MariaDB (when the test services
+// run) against that loop. Each prints its ratio; none asserts anything. Files live on a memory
+// file system when there is one, so that the ratios show the code's own cost rather than the disk's.
+#include "EmbeddedDatabases.h"
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Setup.h"
+#include "import/CSVRecordSet.h"
+#include "import/RecordImport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <csv.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace ambrel;
+
+constexpr int kRows = 100'000;
+constexpr int kColumns = 25;
+constexpr int kBatch = 500;
+QString gFolder;
+QStringList gResults;
+
+// About 100 MB of records: quoted fields with commas, doubled quotes and line ends, plain ones,
+// CR LF between records.
+QString bigCsv() {
+    const QString file = gFolder + QStringLiteral("/big.csv");
+    if (QFile::exists(file)) return file;
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return {};
+    QByteArray chunk;
+    for (qint64 n = 0; out.size() + chunk.size() < 100LL * 1024 * 1024; ++n) {
+        chunk += "R" + QByteArray::number(n) + ",plain text field,\"quoted, with comma\",12345.67,";
+        chunk += "\"a \"\"quoted\"\" word\",\"two\r\nlines\",x,,last field of the record\r\n";
+        if (chunk.size() > (1 << 20)) {
+            out.write(chunk);
+            chunk.clear();
+        }
+    }
+    out.write(chunk);
+    return file;
+}
+
+struct Counts {
+    qint64 fields = 0;
+    qint64 bytes = 0;
+    qint64 records = 0;
+};
+
+void onField(void*, size_t length, void* data) {
+    auto* counts = static_cast<Counts*>(data);
+    ++counts->fields;
+    counts->bytes += qint64(length);
+}
+void onRecord(int, void* data) { ++static_cast<Counts*>(data)->records; }
+
+void ReaderAgainstLibcsv(benchmark::State& state) {
+    const QString file = bigCsv();
+    double readerSeconds = 0, libcsvSeconds = 0;
+    Counts ours, theirs;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        for (importstuff::CSVRecordSet reader(file); !reader.eof(); reader.moveNext()) {
+            ++ours.records;
+            for (int f = 1; f <= reader.fieldCount(); ++f) {
+                ++ours.fields;
+                ours.bytes += reader.fieldView(f).size();
+            }
+        }
+        readerSeconds += clock.nsecsElapsed() / 1e9;
+
+        clock.restart();
+        csv_parser parser;
+        csv_init(&parser, 0);
+        // Blanks are bytes like any other, as the reader has them.
+        csv_set_space_func(&parser, [](unsigned char) { return 0; });
+        QFile in(file);
+        in.open(QIODevice::ReadOnly);
+        QByteArray buffer(256 * 1024, '\0');
+        for (qint64 got; (got = in.read(buffer.data(), buffer.size())) > 0;)
+            csv_parse(&parser, buffer.constData(), size_t(got), &onField, &onRecord, &theirs);
+        csv_fini(&parser, &onField, &onRecord, &theirs);
+        csv_free(&parser);
+        libcsvSeconds += clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(readerSeconds);
+    }
+    state.counters["libcsv_ms"] = libcsvSeconds * 1000;
+    gResults << QStringLiteral("CSV reader / libcsv on %1 MB (%2 records, %3 fields; libcsv %4 fields): %5")
+                    .arg(QFileInfo(file).size() >> 20)
+                    .arg(ours.records)
+                    .arg(ours.fields)
+                    .arg(theirs.fields)
+                    .arg(readerSeconds / libcsvSeconds, 0, 'f', 2);
+}
+
+// The import file: 100,000 records of 25 columns; record n holds ID "N" and n.
+QString importCsv() {
+    const QString file = gFolder + QStringLiteral("/items.csv");
+    if (QFile::exists(file)) return file;
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return {};
+    QByteArray all;
+    for (int n = 0; n < kRows; ++n) {
+        const QByteArray id = QByteArray::number(n);
+        all += "N" + id;
+        for (int column = 2; column <= kColumns; ++column) {
+            // Status, holder and the dates: words and counts the import reads as such.
+            if (column == 10)
+                all += ",IN";
+            else if (column == 22)
+                all += ",";
+            else if (column == 23 || column == 24)
+                all += ",3311280000";
+            else
+                all += ",v" + QByteArray::number(column) + "-" + id;
+        }
+        all += "\r\n";
+    }
+    out.write(all);
+    return file;
+}
+
+importstuff::ColumnMap identityMap() {
+    importstuff::ColumnMap map;
+    for (int row = 0; row < kColumns; ++row) map.sources << QString::number(row + 1);
+    for (const int number :
+         {0, 1, 2, 3, 4, 5, 6, 16, 36, 9, 19, 20, 21, 22, 23, 24, 25, 29, 31, 32, 35, 43, 40, 41, 42})
+        map.targets << QString::number(number);
+    map.dateConversion = QStringLiteral("Don't convert date format");
+    return map;
+}
+
+// Half the IDs of the file, with other values, in the items table of the open connection.
+bool seedHalf(QSqlDatabase db) {
+    db.transaction();
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("insert into items (itemfield0, itemfield1) values (?, 'old')"));
+    for (int n = 0; n < kRows; n += 2) {
+        insert.bindValue(0, QStringLiteral("N%1").arg(n));
+        if (!insert.exec()) return false;
+    }
+    return db.commit();
+}
+
+// The same work as the import, written by hand: for each record look the ID up, then insert it
+// with its 24 values or update them, prepared statements, one transaction per batch.
+double preparedLoop(QSqlDatabase db, const QString& file) {
+    QElapsedTimer clock;
+    clock.start();
+    QStringList columns;
+    for (const int column : {1, 2, 3, 4, 5, 6, 16, 8, 7, 19, 20, 21, 22, 23, 24, 25, 29, 31, 32, 35, 12, 9, 10, 11})
+        columns << QStringLiteral("itemfield%1").arg(column);
+    QSqlQuery find(db), insert(db), update(db);
+    find.prepare(QStringLiteral("select * from items where itemfield0 = ?"));
+    insert.prepare(QStringLiteral("insert into items (itemfield0, %1) values (?%2)")
+                       .arg(columns.join(u", "), QStringLiteral(", ?").repeated(columns.size())));
+    update.prepare(QStringLiteral("update items set %1 = ? where itemfield0 = ?").arg(columns.join(u" = ?, ")));
+    importstuff::CSVRecordSet reader(file);
+    while (!reader.eof()) {
+        db.transaction();
+        for (int n = 0; n < kBatch && !reader.eof(); ++n, reader.moveNext()) {
+            const QString id = reader.idxField(1)->stringValue();
+            find.bindValue(0, id);
+            find.exec();
+            const bool exists = find.next();
+            find.finish();
+            QSqlQuery& write = exists ? update : insert;
+            int position = 0;
+            if (!exists) write.bindValue(position++, id);
+            for (int f = 2; f <= kColumns; ++f) write.bindValue(position++, reader.idxField(f)->stringValue());
+            if (exists) write.bindValue(position, id);
+            write.exec();
+        }
+        db.commit();
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+double runImport(const QString& file) {
+    QElapsedTimer clock;
+    clock.start();
+    const importstuff::ColumnMap map = identityMap();
+    const auto report = importstuff::dbimport2({.table = QStringLiteral("items"), .path = file, .batchRecords = kBatch},
+                                               {.columnMap = [map] { return map; }});
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (report.inserted != kRows / 2 || report.updated != kRows / 2) {
+        std::fprintf(stderr, "import: %lld new, %lld changed, %lld skipped\n", report.inserted, report.updated,
+                     report.skippedCount);
+    }
+    return seconds;
+}
+
+QSqlDatabase sqliteFile(const QString& name, const QString& file) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    db.open();
+    return db;
+}
+
+void ImportOnTheEmbeddedDatabase(benchmark::State& state) {
+    const QString file = importCsv();
+    const QString made = gFolder + QStringLiteral("/made");
+    if (!bench::makeEmbeddedDatabases(made)) state.SkipWithError("cannot make the databases");
+    const QString empty = databaseutils::embeddedPath(init::itemsbase);
+    databaseutils::resetConnections();
+    double importSeconds = 0, cliSeconds = 0, loopSeconds = 0;
+    for (auto _ : state) {
+        // sqlite3's own import of the same file into the same schema, without any rows.
+        const QString cliFile = gFolder + QStringLiteral("/cli.amb");
+        QFile::remove(cliFile);
+        QFile::copy(empty, cliFile);
+        QProcess cli;
+        cli.setStandardErrorFile(QProcess::nullDevice());
+        cli.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer clock;
+        clock.start();
+        cli.start(QStringLiteral("sqlite3"), {cliFile, QStringLiteral(".import --csv %1 items").arg(file)});
+        cli.waitForFinished(-1);
+        cliSeconds += clock.nsecsElapsed() / 1e9;
+
+        const QString loopFile = gFolder + QStringLiteral("/loop.amb");
+        QFile::remove(loopFile);
+        QFile::copy(empty, loopFile);
+        {
+            QSqlDatabase db = sqliteFile(QStringLiteral("loop"), loopFile);
+            seedHalf(db);
+            loopSeconds += preparedLoop(db, file);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("loop"));
+
+        // The program's import, half the IDs there already.
+        const QString importFolder = gFolder + QStringLiteral("/import");
+        QDir(importFolder).removeRecursively();
+        QDir().mkpath(importFolder);
+        QFile::copy(empty, importFolder + u'/' + QFileInfo(empty).fileName());
+        for (const QString& other : QDir(made).entryList({QStringLiteral("*.amb")})) {
+            if (other != QFileInfo(empty).fileName()) QFile::copy(made + u'/' + other, importFolder + u'/' + other);
+        }
+        {
+            QSqlDatabase db = sqliteFile(QStringLiteral("seed"), importFolder + u'/' + QFileInfo(empty).fileName());
+            seedHalf(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+        datastore::datalocation = importFolder + u'/';
+        databaseutils::resetConnections();
+        importSeconds += runImport(file);
+        state.SetIterationTime(importSeconds);
+    }
+    state.counters["sqlite3_import_ms"] = cliSeconds * 1000;
+    state.counters["prepared_loop_ms"] = loopSeconds * 1000;
+    gResults << QStringLiteral(
+                    "%1 item rows on the embedded database: import / sqlite3 .import --csv: %2, "
+                    "import / prepared statements: %3")
+                    .arg(kRows)
+                    .arg(importSeconds / cliSeconds, 0, 'f', 2)
+                    .arg(importSeconds / loopSeconds, 0, 'f', 2);
+}
+
+void ImportOnMariaDb(benchmark::State& state) {
+    const QByteArray host = qgetenv("AMBREL_TEST_MYSQL_HOST");
+    if (host.isEmpty()) {
+        state.SkipWithError("no MariaDB (start the test services)");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const QString file = importCsv();
+    const int port = qEnvironmentVariableIntValue("AMBREL_TEST_MYSQL_PORT");
+    const QString user = qEnvironmentVariable("AMBREL_TEST_MYSQL_USER");
+    const QString password = qEnvironmentVariable("AMBREL_TEST_MYSQL_PASSWORD");
+    const QString suffix = QString::number(QCoreApplication::applicationPid());
+    double importSeconds = 0, loopSeconds = 0;
+    for (auto _ : state) {
+        datastore::server = platform::DatabaseBackend::MySql;
+        datastore::host = QStringLiteral("%1:%2").arg(QString::fromLatin1(host)).arg(port);
+        datastore::dbusername = user;
+        datastore::dbpassword = password;
+        init::itemsbase = QStringLiteral("benchitems") + suffix;
+        init::userbase = QStringLiteral("benchusers") + suffix;
+        init::locbase = QStringLiteral("benchloc") + suffix;
+        init::logbase = QStringLiteral("benchlog") + suffix;
+        init::dispbase = QStringLiteral("benchdisp") + suffix;
+        init::initialsetup = init::SetupState::CreateDatabases;
+        datastore::startingup = true;
+        const bool made = databaseutils::initialisedatabasesA().ok();
+        datastore::startingup = false;
+        init::initialsetup = init::SetupState::Ready;
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("bench"));
+        db.setHostName(QString::fromLatin1(host));
+        db.setPort(port);
+        db.setUserName(user);
+        db.setPassword(password);
+        db.setDatabaseName(init::itemsbase);
+        if (!made || !db.open()) {
+            state.SkipWithError("cannot make the MariaDB databases");
+            break;
+        }
+        QSqlQuery(db).exec(QStringLiteral("delete from items"));
+        seedHalf(db);
+        loopSeconds += preparedLoop(db, file);
+        QSqlQuery(db).exec(QStringLiteral("delete from items"));
+        seedHalf(db);
+        importSeconds += runImport(file);
+        for (const QString& name : {init::itemsbase, init::userbase, init::locbase, init::logbase, init::dispbase})
+            QSqlQuery(db).exec(QStringLiteral("drop database if exists `%1`").arg(name));
+        db.close();
+        state.SetIterationTime(importSeconds);
+    }
+    databaseutils::resetConnections();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    if (loopSeconds > 0) {
+        gResults << QStringLiteral("%1 item rows on MariaDB: import / prepared statements, a transaction per batch: %2")
+                        .arg(kRows)
+                        .arg(importSeconds / loopSeconds, 0, 'f', 2);
+    }
+}
+
+BENCHMARK(ReaderAgainstLibcsv)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportOnTheEmbeddedDatabase)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportOnMariaDb)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
+    if (!folder->isValid()) return 1;
+    gFolder = folder->path();
+    benchmark::RunSpecifiedBenchmarks();
+    for (const QString& line : gResults) std::printf("%s\n", qPrintable(line));
+    benchmark::Shutdown();
+    return 0;
+}

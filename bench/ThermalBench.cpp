@@ -1,0 +1,150 @@
+// The thermal printer's output against the least the same bytes cost, in the same run; the
+// counters report the ratio (ours over the reference; the goals are 1.5 and 3):
+//  - 1,000 labels of 10 texts and 2 barcodes written by the EZ command writers to the spool file,
+//    against one buffered write of the same bytes to a file;
+//  - a 912 by 624 dot label picture turned into raster rows, against copying its scanlines.
+
+#include "core/Init.h"
+#include "thermal/RasterLabel.h"
+#include "thermal/ThermalDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace ambrel;
+using Clock = std::chrono::steady_clock;
+using namespace Qt::StringLiterals;
+
+struct Label {
+    std::vector<parselabels::ThermalText> texts;
+    std::vector<parselabels::ThermalBarcode> barcodes;
+};
+
+std::vector<Label> labels() {
+    std::vector<Label> out(1000);
+    for (int n = 0; n < 1000; ++n) {
+        Label& label = out[std::size_t(n)];
+        for (int t = 0; t < 10; ++t) {
+            label.texts.push_back({.x = 30 + t,
+                                   .y = 60 + 40 * t,
+                                   .size = 8 + t,
+                                   .text = QStringLiteral("Item %1 line %2: Projector").arg(n).arg(t),
+                                   .scale = 4.16});
+        }
+        label.barcodes.push_back({.x = 40,
+                                  .y = 300,
+                                  .height = u"15"_s,
+                                  .narrow = 3,
+                                  .symbology = u"Code 128"_s,
+                                  .readable = true,
+                                  .data = QStringLiteral("ITEM-%1").arg(n, 6, 10, QChar(u'0'))});
+        label.barcodes.push_back({.x = 40,
+                                  .y = 500,
+                                  .height = u"12"_s,
+                                  .narrow = 2,
+                                  .symbology = u"Code 39"_s,
+                                  .readable = false,
+                                  .data = QStringLiteral("LOC%1").arg(n % 97)});
+    }
+    return out;
+}
+
+void SpoolOfLabels(benchmark::State& state) {
+    // The spool file goes to the preferences folder of a fresh application folder.
+    QTemporaryDir home;
+    qputenv("AMBREL_HOME", home.path().toLocal8Bit());
+    const QDir folder(home.filePath(u"Preferences"_s));
+    QDir().mkpath(folder.path());
+    const std::vector<Label> table = labels();
+    const parselabels::ThermalSettings settings;
+    thermal::ThermalDriver driver;
+    const QString spool = folder.filePath(u"spool"_s);
+    const QString reference = folder.filePath(u"reference"_s);
+    Clock::duration ours{};
+    Clock::duration plain{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!driver.openport(settings).ok()) state.SkipWithError("no spool");
+        for (const Label& label : table) {
+            driver.labelStart({.width = settings.width1, .length = settings.FeedLength});
+            for (const auto& text : label.texts) driver.text(text);
+            for (const auto& barcode : label.barcodes) driver.barcode(barcode);
+            driver.labelEnd({.copies = settings.copies});
+        }
+        if (!driver.closeport().ok()) state.SkipWithError("spool not written");
+        const auto middle = Clock::now();
+        state.PauseTiming();
+        QFile made(spool);
+        made.open(QIODevice::ReadOnly);
+        const QByteArray bytes = made.readAll();
+        state.ResumeTiming();
+        const auto second = Clock::now();
+        QFile file(reference);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+        file.close();
+        plain += Clock::now() - second;
+        ours += middle - start;
+        state.counters["bytes"] = double(bytes.size());
+    }
+    state.counters["spool_ms"] = std::chrono::duration<double, std::milli>(ours).count() / double(state.iterations());
+    state.counters["write_ms"] = std::chrono::duration<double, std::milli>(plain).count() / double(state.iterations());
+    state.counters["spool_over_write"] =
+        std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(plain).count();
+}
+
+void RasterOfAPicture(benchmark::State& state) {
+    QImage picture(912, 624, QImage::Format_Mono);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    QRandomGenerator random(7);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = picture.scanLine(y);
+        for (int i = 0; i < picture.bytesPerLine(); ++i) line[i] = uchar(random.bounded(256));
+    }
+    Clock::duration ours{};
+    Clock::duration plain{};
+    QByteArray copy(picture.height() * (picture.width() / 8), 0);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(thermal::rasterRows(picture).value());
+        const auto middle = Clock::now();
+        char* out = copy.data();
+        for (int y = 0; y < picture.height(); ++y) {
+            std::memcpy(out, picture.constScanLine(y), std::size_t(picture.width() / 8));
+            out += picture.width() / 8;
+        }
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        plain += Clock::now() - middle;
+        ours += middle - start;
+    }
+    state.counters["raster_us"] = std::chrono::duration<double, std::micro>(ours).count() / double(state.iterations());
+    state.counters["copy_us"] = std::chrono::duration<double, std::micro>(plain).count() / double(state.iterations());
+    state.counters["raster_over_copy"] =
+        std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(plain).count();
+}
+
+BENCHMARK(SpoolOfLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(RasterOfAPicture)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

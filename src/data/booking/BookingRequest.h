@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What a caller asks of the book-out and book-in checks (BookOut.h, BookIn.h): every input of the
+// booking, read by the caller from wherever it comes (the booking page, a sale row, a batch line, a
+// web request), and the answers to the questions the checks meet on their way.
+namespace ambrel::datastore {
+
+// Where a booking comes from; each has its own row of rules (BookingSources.h).
+enum class BookingSource {
+    Page,          // the booking page
+    SaleRow,       // a point-of-sale row in booking mode 8
+    HandheldLine,  // a handheld batch line
+    Web,           // the web booking page
+};
+
+struct BookingRequest {
+    BookingSource source = BookingSource::Page;
+    QString userId;
+    QString itemId;
+    QString dueBack;
+    // The user details line that the caller shows (the booking page's); empty from the web.
+    QString userName;
+    // The quantity box: a quantity, a serial number (booking mode 7) or a stage (mode 10). A web
+    // request's serial number.
+    QString quantity;
+    // Whether the booking page shows its quantity row.
+    bool quantityRowShown = false;
+    // A sale row's cells: 0 item ID, 1 description, 2 quantity, 3 price, 4 discount, 5 tax.
+    QStringList saleRow;
+    // The prices that the booking page's item lookup left (init.gprice, gdiscount, gtax).
+    QString price = QStringLiteral("0");
+    QString discount = QStringLiteral("0");
+    QString tax = QStringLiteral("0");
+    // A handheld batch line's date and time, as the reader gave them.
+    QString batchDate;
+    QString batchTime;
+};
+
+// The caller's answers to the checks' questions: the desk asks the operator, a web request answers
+// from the request, a batch by its own rule.
+struct BookingDecisions {
+    // A book-out of an item that is out with no stock left: extend the loan?
+    platform::Decide extendLoan;
+    // A book-in of an item that another user holds: book it in with this user?
+    platform::Decide takeFromHolder;
+    // A reservation behind others: reserve all the same?
+    platform::Decide reserveBehindOthers;
+    // A batch line's user who is on file: the caller shows the user and answers the user's details
+    // line, which the booking records as the user's name.
+    std::function<QString(const QString& userId)> userLine;
+};
+
+}  // namespace ambrel::datastore

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/booking/BookingRequest.h"
+
+namespace ambrel::datastore {
+
+// What each source of a booking changes in the book-out and book-in checks, one row a source.
+struct BookingSourceRow {
+    BookingSource source;
+    // The booking mode decides the booking kind, and the time keeper "**TIME" and the IDs that
+    // need no user record ("0" on a book-out, "0000" on a book-in) are not looked up. Otherwise
+    // every booking is a web booking and only a blank user on a book-in goes unchecked.
+    bool followsMode = true;
+    // Refusals name the record that is not there as the desk always has ("No such User U9",
+    // "No such item Z9", "Item already booked in"); otherwise by the record titles ("No such user").
+    bool deskWords = true;
+    // A user or an item that is not on file still books: the user as "0000" ("No User"), and both
+    // IDs are kept for the reader window's report.
+    bool booksUnknown = false;
+    // The units and prices come from the sale row.
+    bool saleRow = false;
+    // The booking's units: worked out from the quantity box or the due-back date; otherwise 1.
+    bool countsUnits = true;
+    // The stock of an item that is out is compared as the text "0", not as a number.
+    bool stockAsText = false;
+    // A book-out carries the transaction number.
+    bool numbersBookOuts = true;
+    // A refused due-back date sends the operator back to the due-back box.
+    bool dueBackBox = true;
+};
+
+const BookingSourceRow& bookingSourceRow(BookingSource source);
+
+}  // namespace ambrel::datastore

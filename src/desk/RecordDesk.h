@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/Connections.h"
+#include "data/RecordKinds.h"
+#include "data/RecordStore.h"
+
+#include <QString>
+#include <QStringView>
+
+// The record store's operations as the operator meets them at the desk (data/RecordStore.h): what
+// they tell is shown through the responder, in order, and their questions are asked.
+namespace ambrel::desk {
+
+void dbitemgoto(const QString& id, QStringView table, int position);
+void dbgoto(int position, QStringView table, int usesearch);
+void addnewrecord();
+// True once the row is there.
+bool dbaddrecord(QStringView table);
+// False when a write was refused or failed; true once written, or when the operator chose not to
+// write.
+bool dbupdate(QStringView table);
+void dbdelete(const QString& id, QStringView table, int withhistory);
+// 0 when the table cannot be counted.
+int dbcount(QStringView table);
+void dbsearch(QStringView table);
+void cloneitemonscreen();
+bool recordalreadyexists(QStringView table, const QString& id, datastore::ExistenceCheck mode);
+// -1 when the record is not there or its table cannot be read.
+int recordposition(datastore::RecordKind kind, const QString& id);
+
+}  // namespace ambrel::desk

@@ -1,0 +1,258 @@
+#include "handheld/QuenbyReader.h"
+
+#include "handheld/KeyboardWedge.h"
+#include "platform/Dates.h"
+#include "platform/Text.h"
+
+#include <string_view>
+
+namespace ambrel::handheld {
+
+namespace {
+
+constexpr char kSOH = 1, kACK = 6, kLF = 10, kNAK = 21;
+
+// One step of a command sequence.
+struct Step {
+    enum Kind {
+        Wake,     // SOH
+        Pause,    // the reader's wake-up time
+        Command,  // the bytes; "W" asks for the reader's attention
+        Clock,    // the clock command, its digits taken now
+        Replies,  // the two reply lines that answer "W"
+        Ack,      // ACK or NAK, or the limit
+        Flush,
+        Drain,
+    } kind;
+    std::string_view bytes = {};
+};
+
+struct SequenceRow {
+    QuenbyReader::Sequence sequence;
+    TransferState first;
+    std::vector<Step> steps;
+};
+
+const std::vector<SequenceRow>& sequences() {
+    using S = Step;
+    static const std::vector<SequenceRow> rows = {
+        {QuenbyReader::Sequence::TimeStampsOn,
+         TransferState::TimeStampSetup,
+         {{S::Wake},
+          {S::Pause},
+          {S::Command, "W"},
+          {S::Replies},
+          {S::Clock},
+          {S::Ack},
+          {S::Command, "S085B\r"},
+          {S::Ack},
+          {S::Command, "S0901\r"},
+          {S::Ack},
+          {S::Command, "T\r"},
+          {S::Ack},
+          {S::Flush},
+          {S::Drain}}},
+        {QuenbyReader::Sequence::TimeStampsOff,
+         TransferState::TimeStampSetup,
+         {{S::Wake},
+          {S::Pause},
+          {S::Command, "W"},
+          {S::Replies},
+          {S::Command, "S0851\r"},
+          {S::Ack},
+          {S::Command, "S0901\r"},
+          {S::Ack},
+          {S::Command, "T\r"},
+          {S::Ack},
+          {S::Flush},
+          {S::Drain}}},
+        {QuenbyReader::Sequence::SetClock,
+         TransferState::ClockSet,
+         {{S::Wake},
+          {S::Pause},
+          {S::Command, "W"},
+          {S::Replies},
+          {S::Clock},
+          {S::Ack},
+          {S::Command, "T\r"},
+          {S::Ack},
+          {S::Flush},
+          {S::Drain}}},
+        // The clear ends where the others end: the state back to idle.
+        {QuenbyReader::Sequence::Clear,
+         TransferState::Clearing,
+         {{S::Wake}, {S::Pause}, {S::Command, "C\r"}, {S::Ack}, {S::Command, "T\r"}, {S::Ack}, {S::Flush}}},
+    };
+    return rows;
+}
+
+bool isNoPort(const QString& port) {
+    return port.isEmpty() || platform::sameText(port, u"Not Connected") || platform::sameText(port, u"Bluetooth-Modem");
+}
+
+}  // namespace
+
+QByteArray QuenbyReader::clockCommand() {
+    return "I" + platform::now().toString(QStringLiteral("yyMMddHHmmss")).toLatin1() + "\r";
+}
+
+QuenbyReader::Connection QuenbyReader::connect(const QString& port, const QStringList& listed) {
+    if (listed.isEmpty() || isNoPort(port)) return {Connection::Result::NoPort, {}};
+    auto exchange = port_.begin(TransferState::Exchange);
+    if (!exchange) return {Connection::Result::Busy, {}};
+    port_.line().close();
+    port_.clock().pump();
+    for (const QString& name : listed) {
+        if (!platform::sameText(name, port)) continue;
+        const platform::Status opened = port_.line().open(name, kSettings);
+        if (!opened) return {Connection::Result::NotOpened, opened.reason()};
+        port_.clock().pump();
+        port_.line().waitForReadyRead(0);
+        return {Connection::Result::Opened, {}};
+    }
+    return {Connection::Result::NotListed,
+            QStringLiteral("The serial port \"%1\" is not among the computer's serial ports.").arg(port)};
+}
+
+void QuenbyReader::send(const QByteArray& bytes, bool waitUntilSent) {
+    port_.line().write(bytes);
+    if (waitUntilSent) port_.line().waitForBytesWritten(timings_.answer);
+}
+
+void QuenbyReader::awaitReturn() {
+    QByteArray reply;
+    port_.waitUntil(
+        [&] {
+            reply += port_.line().readAll();
+            return reply.contains(kACK) || reply.contains(kNAK);
+        },
+        timings_.answer, 1);
+}
+
+void QuenbyReader::readReply(QByteArray& reply) {
+    port_.waitUntil(
+        [&] {
+            reply += port_.line().readAll();
+            return reply.endsWith(kLF) || reply.endsWith(kNAK);
+        },
+        timings_.answer, 1);
+}
+
+bool QuenbyReader::run(Sequence sequence) {
+    const SequenceRow* row = nullptr;
+    for (const SequenceRow& candidate : sequences())
+        if (candidate.sequence == sequence) row = &candidate;
+    auto exchange = port_.begin(row->first);
+    if (!exchange) return false;
+    SerialLine& line = port_.line();
+    QByteArray replies;
+    for (const Step& step : row->steps) {
+        switch (step.kind) {
+            case Step::Wake:
+                send(QByteArray(1, kSOH));
+                break;
+            case Step::Pause:
+                port_.waitUntil([] { return false; }, sequence == Sequence::Clear ? timings_.clearWake : timings_.wake);
+                break;
+            case Step::Command:
+                send(QByteArray(step.bytes.data(), static_cast<qsizetype>(step.bytes.size())));
+                if (step.bytes == "W") exchange->setState(TransferState::Exchange);
+                break;
+            case Step::Clock:
+                send(clockCommand(), sequence == Sequence::SetClock);
+                break;
+            case Step::Replies:
+                readReply(replies);
+                readReply(replies);
+                break;
+            case Step::Ack:
+                awaitReturn();
+                break;
+            case Step::Flush:
+                line.clear();
+                break;
+            case Step::Drain:
+                port_.drain(timings_.drain, timings_.drainQuiet);
+                break;
+        }
+    }
+    return true;
+}
+
+QByteArray QuenbyReader::readDownload(bool& ended) {
+    SerialLine& line = port_.line();
+    Clock& clock = port_.clock();
+    clock.pump();
+    QByteArray received;
+    qint64 deadline = clock.msecs() + timings_.firstData;
+    ended = false;
+    for (;;) {
+        if (line.bytesAvailable() > 0) {
+            // An end marker may straddle two reads.
+            const qsizetype from = std::max<qsizetype>(0, received.size() - 16);
+            received += line.readAll();
+            deadline = clock.msecs() + timings_.quiet;
+            if (hasEndMarker(received.mid(from))) {
+                ended = true;
+                return received;
+            }
+        }
+        if (clock.msecs() > deadline) return received;
+        line.waitForReadyRead(10);
+        clock.pump();
+    }
+}
+
+QuenbyReader::Download QuenbyReader::download(Destination destination, KeyboardWedge* wedge) {
+    auto exchange = port_.begin(TransferState::Exchange);
+    if (!exchange) return {.result = Download::Result::Busy};
+    SerialLine& line = port_.line();
+    // What is left of an earlier exchange would be taken for the answer to this one.
+    line.clear();
+    port_.clock().pump();
+    send(QByteArray(1, kSOH));
+    // The reader answers the wake at once: ACK when it holds nothing, else its download.
+    port_.waitForBytes(0, timings_.answer);
+    if (line.peek().startsWith(kACK)) {
+        std::ignore = line.read(1);
+        return {.result = Download::Result::NoData};
+    }
+    Download outcome;
+    switch (destination) {
+        case Destination::Nowhere:
+            outcome.result = Download::Result::Nowhere;
+            break;
+        case Destination::Keyboard: {
+            const platform::Status typed = wedge != nullptr
+                                               ? wedge->typeFrom(port_, {.firstData = timings_.firstData,
+                                                                         .quiet = timings_.quiet,
+                                                                         .quietAfterEnd = timings_.typedQuiet})
+                                               : platform::Status::failure(QStringLiteral("No keyboard to type into."));
+            outcome.result = typed ? Download::Result::Typed : Download::Result::NotTyped;
+            outcome.cause = typed.reason();
+            break;
+        }
+        case Destination::DataBox: {
+            bool ended = false;
+            QByteArray received = readDownload(ended);
+            // A record cut off in the middle is no scan.
+            if (!ended && received.contains('\r')) received.truncate(received.lastIndexOf('\r') + 1);
+            platform::Result<QuenbyDownload> parsed = parseQuenbyDownload(received);
+            if (received.isEmpty()) {
+                outcome.result = Download::Result::NoAnswer;
+            } else if (!parsed) {
+                outcome.result = Download::Result::BadData;
+                outcome.cause = parsed.reason();
+            } else {
+                outcome.result = ended ? Download::Result::Received : Download::Result::Incomplete;
+                outcome.download = std::move(parsed.value());
+            }
+            break;
+        }
+    }
+    port_.drain(timings_.drain, timings_.drainQuiet);
+    line.clear();
+    return outcome;
+}
+
+}  // namespace ambrel::handheld

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+
+// The import wizard's lists: the target fields of a record type (and the report wizard's field
+// list, which shows the same captions with database column numbers), the name-order choices, and
+// the preview of one record of a file beside them.
+namespace ambrel::importstuff {
+
+// The numbers a field list carries: those the import reads, or the report wizard's column numbers.
+enum class FieldNumbers { Import, Report };
+
+// One row of a field list: the caption and its number as decimal text.
+struct FieldRow {
+    QString caption;
+    QString number;
+    bool operator==(const FieldRow&) const = default;
+};
+
+// The captions of the main window's field labels, by member number.
+using FieldLabels = std::function<QString(int member)>;
+
+// The rows of "items" (25), "users" (18) or "locations" (18); none for any other table.
+QList<FieldRow> fieldRows(QStringView table, FieldNumbers numbers, const FieldLabels& labels);
+// The name-order choices: "Import As Is", then the captions of item fields 1 to 6.
+QStringList nameOrderRows(const FieldLabels& labels);
+
+// Blank-line rows that follow the fields of a previewed record.
+inline constexpr int kBlankLineRows = 40;
+
+// The preview of record number `line` (from 1) of the file: one row per field, its text (a single
+// space for an empty one) and its position, then the blank-line rows ("-Blank Line-", "B"). A file
+// that cannot be read, or a line past its end, gives the blank-line rows alone; an empty path gives
+// nothing (the list keeps its rows).
+std::optional<QList<FieldRow>> previewRecord(const QString& path, int line);
+
+}  // namespace ambrel::importstuff

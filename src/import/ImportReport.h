@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace ambrel::importstuff {
+
+// A file record that was not imported, and why.
+struct SkippedRecord {
+    qint64 record = 0;  // its number in the file, from 1
+    QString reason;
+    bool operator==(const SkippedRecord&) const = default;
+};
+
+// What an import or a synchronisation did.
+struct ImportReport {
+    // The file was not there (or was not a file): nothing was read.
+    bool noFile = false;
+    // File records handled, a skipped first line not included.
+    qint64 records = 0;
+    qint64 inserted = 0;   // new records
+    qint64 updated = 0;    // records that were there and changed
+    qint64 unchanged = 0;  // records that were there and held the same values already
+    qint64 skippedCount = 0;
+    // The first of them (a file of skipped records need not fill the memory).
+    QList<SkippedRecord> skipped;
+    // The operator stopped the run.
+    bool cancelled = false;
+    // The run ended before the end of the file: at which record and why.
+    std::optional<SkippedRecord> stopped;
+    // Another operation met a duplicated ID while the run let events through.
+    bool duplicates = false;
+
+    static constexpr qsizetype kSkippedKept = 1000;
+
+    qint64 written() const { return inserted + updated + unchanged; }
+    void skip(qint64 record, const QString& reason);
+    // Adds the counts and skipped records of a part of the run (a batch that was committed).
+    void add(const ImportReport& part);
+    // What the operator is to read: where the run stopped and how much it wrote, and which records
+    // it skipped and why; empty when there is nothing to tell.
+    QString summary(const QString& what) const;
+};
+
+// The shared import state is "running" for the life of this object, and "none" again afterwards
+// on every way out; duplicates() tells whether a duplicated ID was met meanwhile.
+class ImportStateScope {
+public:
+    ImportStateScope();
+    ~ImportStateScope();
+    ImportStateScope(const ImportStateScope&) = delete;
+    ImportStateScope& operator=(const ImportStateScope&) = delete;
+    bool duplicates() const;
+};
+
+}  // namespace ambrel::importstuff

@@ -1,0 +1,187 @@
+#include "import/RecordWriter.h"
+
+#include "core/Init.h"
+#include "data/Connections.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
+
+namespace ambrel::importstuff {
+
+namespace {
+
+QVariant bound(const QString& text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
+
+}  // namespace
+
+RecordWriter::RecordWriter(const datastore::RecordKindRow& kind, platform::Database& db)
+    : kind_(kind),
+      db_(db),
+      findStatement_(QStringLiteral("select * from %1 where %2 = ?").arg(kind.table, kind.key())) {}
+
+StoredRecord RecordWriter::storedOf(const platform::RecordSet& row) {
+    if (positions_.isEmpty()) {
+        for (const QString& name : kind_.names) positions_.append(row.position(name));
+    }
+    StoredRecord stored;
+    stored.columns.reserve(positions_.size());
+    for (const int position : positions_)
+        stored.columns.append(position > 0 ? row.value(position).toString() : QString());
+    return stored;
+}
+
+void RecordWriter::prefetch(const QStringList& ids) {
+    known_.clear();
+    QStringList wanted = ids;
+    wanted.removeDuplicates();
+    // In parts, so that no statement has more values than a back end takes.
+    constexpr qsizetype kPart = 250;
+    for (qsizetype first = 0; first < wanted.size(); first += kPart) {
+        const QStringList part = wanted.mid(first, kPart);
+        const QSet<QString> asked(part.cbegin(), part.cend());
+        QVariantList values;
+        for (const QString& id : part) values.append(bound(id));
+        std::unique_ptr<platform::RecordSet> rows =
+            db_.select(QStringLiteral("select * from %1 where %2 in (%3)")
+                           .arg(kind_.table, kind_.key(), QStringList(part.size(), QStringLiteral("?")).join(u", ")),
+                       values);
+        if (!rows) continue;
+        QHash<QString, std::optional<StoredRecord>> found;
+        bool exact = true;
+        for (; !rows->eof(); rows->moveNext()) {
+            StoredRecord stored = storedOf(*rows);
+            const QString id = stored.value(0);
+            exact = exact && asked.contains(id);
+            found.insert(id, std::move(stored));
+        }
+        rows->close();
+        // Where the back end's equality found a record under another spelling (letter case, blanks),
+        // the IDs it did not return exactly are asked one by one.
+        if (exact) {
+            for (const QString& id : part) {
+                if (!found.contains(id)) found.insert(id, std::nullopt);
+            }
+        }
+        known_.insert(found);
+    }
+}
+
+std::optional<StoredRecord> RecordWriter::find(const QString& id) {
+    if (const auto known = known_.constFind(id); known != known_.constEnd()) return *known;
+    std::unique_ptr<platform::RecordSet> rows = db_.select(findStatement_, {bound(id)});
+    if (!rows) return std::nullopt;
+    std::optional<StoredRecord> found;
+    if (!rows->eof()) found = storedOf(*rows);
+    rows->close();
+    return found;
+}
+
+void RecordWriter::remember(const QString& id, const SetList& values, const std::optional<StoredRecord>& stored,
+                            Written written) {
+    if (written == Written::Failed || written == Written::Unchanged) {
+        if (written == Written::Failed) known_.remove(id);
+        return;
+    }
+    StoredRecord now = stored.value_or(StoredRecord{});
+    if (!stored) {
+        now.columns = QStringList(kind_.names.size(), QString());
+        now.columns[0] = id;
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < now.columns.size()) now.columns[it.key()] = it.value();
+    }
+    known_.insert(id, std::move(now));
+}
+
+Written RecordWriter::write(const QString& id, const SetList& values, const std::optional<StoredRecord>& stored,
+                            const QList<int>& stamps) {
+    failure_.clear();
+    QVariantList bind;
+    bind.reserve(values.size() + 1);
+    const QList<int> written = values.keys();
+    if (!stored) {
+        QString& statement = inserts_[written];
+        if (statement.isEmpty()) {
+            QStringList columns{kind_.key()};
+            for (const int column : written) columns.append(kind_.columnName(column));
+            statement = QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(kind_.table, columns.join(u", "),
+                                 QStringList(columns.size(), QStringLiteral("?")).join(u", "));
+        }
+        bind.append(bound(id));
+        for (auto it = values.cbegin(); it != values.cend(); ++it) bind.append(bound(it.value()));
+        if (db_.execute(statement, bind)) return Written::Inserted;
+        failure_ = db_.errorMessage();
+        return Written::Failed;
+    }
+
+    bool changed = false;
+    for (auto it = values.cbegin(); it != values.cend() && !changed; ++it) {
+        changed = !stamps.contains(it.key()) && stored->value(it.key()) != it.value();
+    }
+    if (!changed) return Written::Unchanged;
+    QString& statement = updates_[written];
+    if (statement.isEmpty()) {
+        QStringList columns;
+        for (const int column : written) columns.append(kind_.columnName(column) + QStringLiteral(" = ?"));
+        statement = QStringLiteral("update %1 set %2 where %3 = ?").arg(kind_.table, columns.join(u", "), kind_.key());
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it) bind.append(bound(it.value()));
+    bind.append(bound(id));
+    if (db_.execute(statement, bind)) return Written::Updated;
+    failure_ = db_.errorMessage();
+    return Written::Failed;
+}
+
+bool RecordWriter::writeCounted(const QString& id, const SetList& values, const std::optional<StoredRecord>& stored,
+                                const QList<int>& stamps, qint64 record, ImportReport& report) {
+    const Written written = write(id, values, stored, stamps);
+    remember(id, values, stored, written);
+    switch (written) {
+        case Written::Inserted:
+            ++report.inserted;
+            return true;
+        case Written::Updated:
+            ++report.updated;
+            return true;
+        case Written::Unchanged:
+            ++report.unchanged;
+            return true;
+        case Written::Failed:
+            break;
+    }
+    report.skip(record, failure_);
+    return false;
+}
+
+void RecordWriter::begin() { inTransaction_ = db_.transaction(); }
+
+platform::Status RecordWriter::commit() {
+    known_.clear();
+    if (!inTransaction_) return platform::Status::success();
+    inTransaction_ = false;
+    if (db_.commit()) return platform::Status::success();
+    const QString cause = db_.errorMessage();
+    db_.rollback();
+    return platform::Status::failure(cause);
+}
+
+void RecordWriter::rollback() {
+    known_.clear();
+    if (inTransaction_) db_.rollback();
+    inTransaction_ = false;
+}
+
+QSet<QString> itemsOnLoan() {
+    QSet<QString> held;
+    databaseutils::OpenDatabase db(init::logbase);
+    if (!db) return held;
+    if (std::unique_ptr<platform::RecordSet> rows = db->select(QStringLiteral("select itemid from curlist"))) {
+        for (; !rows->eof(); rows->moveNext()) held.insert(rows->idxField(1)->stringValue());
+        rows->close();
+    }
+    return held;
+}
+
+}  // namespace ambrel::importstuff

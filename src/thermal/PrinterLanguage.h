@@ -1,0 +1,78 @@
+#pragma once
+
+#include "labels/ThermalSink.h"
+#include "platform/Result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <span>
+
+// The thermal printers' command languages, one row each of one table: the makes that speak it,
+// its codes (speeds, rotations, symbologies), how its positions are measured, and the writers of
+// a label's start, texts, barcodes, picture and end, of its test label and of a reset.
+namespace ambrel::thermal {
+
+// Where a writer's commands go: one call a command (each is followed by the settings' pause).
+class CommandWriter {
+public:
+    virtual ~CommandWriter() = default;
+    virtual void write(QByteArrayView command) = 0;
+};
+
+struct PrinterLanguage;
+
+// What the writers of one print read and keep between the labels and fields of a label.
+struct LabelState {
+    LabelState(const parselabels::ThermalSettings& printSettings, const PrinterLanguage& printLanguage);
+
+    const parselabels::ThermalSettings& settings;
+    const PrinterLanguage& language;
+    double dotsPerInch;  // the resolution in force (300 when the setting gives none)
+    int graphicsMode = 0;
+    int field = -1;          // the fields of a label are numbered from 0 (IPL)
+    double lengthUnits = 0;  // the label's length and width in the language's units (DPL rows)
+    double widthUnits = 0;
+    // A label the printer cannot take (a picture too wide): the first one, told at the end.
+    QString refused;
+};
+
+// The symbology columns of the codes table.
+enum class CodeColumn { Ez, DplReadable, DplBare, Epl, Ipl, Zpl };
+
+struct PrinterLanguage {
+    QStringView name;
+    std::span<const QStringView> makes;
+    // The speed code of each listed speed ("1", "1.5" … "8") and of any other text.
+    std::array<QStringView, 15> speeds;
+    QStringView otherSpeed;
+    // The rotation codes of 0 (any other text), 90, 180 and 270 degrees.
+    std::array<QStringView, 4> rotations;
+    CodeColumn readableCodes;
+    CodeColumn bareCodes;
+
+    void (*start)(LabelState&, const parselabels::ThermalLabelStart&, CommandWriter&);
+    void (*text)(LabelState&, const parselabels::ThermalText&, CommandWriter&);
+    void (*barcode)(LabelState&, const parselabels::ThermalBarcode&, CommandWriter&);
+    void (*end)(LabelState&, const parselabels::ThermalLabelEnd&, CommandWriter&);
+    // A whole label as a one-bit picture; nullptr where the language takes commands only.
+    void (*picture)(LabelState&, const parselabels::ThermalPicture&, CommandWriter&);
+    // The connection test label, one command a write.
+    std::span<const QByteArrayView> testLabel;
+    // Sent when the settings are loaded (empty: nothing).
+    QByteArrayView reset;
+};
+
+// The language of a make (the program's one text comparison); nullptr for a make it does not know.
+const PrinterLanguage* languageOf(QStringView make);
+// Every language, in the order of the table.
+std::span<const PrinterLanguage> languages();
+
+// The symbology code of a layout's or printer's type name in the column; empty for a name that
+// the language has no code for.
+QStringView symbologyCode(QStringView typeName, CodeColumn column);
+
+}  // namespace ambrel::thermal

@@ -1,0 +1,88 @@
+#include "thermal/SpoolOutput.h"
+
+#include "platform/Numbers.h"
+#include "platform/Responder.h"
+
+#include <QThread>
+
+#include <cmath>
+
+namespace ambrel::thermal {
+
+namespace {
+
+// A tick is a sixtieth of a second.
+constexpr double kMillisecondsPerTick = 1000.0 / 60.0;
+constexpr qsizetype kBufferBytes = 256 * 1024;
+
+QString placeName(SpoolOutput::Place place) {
+    return place == SpoolOutput::Place::Spool ? QStringLiteral("spool file") : QStringLiteral("print log");
+}
+
+}  // namespace
+
+SpoolOutput::SpoolOutput(Pause pause) : pause_(std::move(pause)) {
+    if (!pause_) pause_ = [](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); };
+}
+
+platform::Status SpoolOutput::open(Place place, const QString& path, double pauseTicks) {
+    if (file_.isOpen()) file_.close();
+    place_ = place;
+    failure_.clear();
+    buffer_.clear();
+    buffer_.reserve(kBufferBytes + 1024);
+    const double ticks = std::floor(pauseTicks);
+    pauseMilliseconds_ = ticks > 0 ? platform::wholeNumber(std::min(ticks, 600.0) * kMillisecondsPerTick) : 0;
+    if (path.isEmpty()) {
+        return platform::Status::failure(
+            platform::withCause(QStringLiteral("The %1 could not be made.").arg(placeName(place)),
+                                QStringLiteral("No folder is known for it.")));
+    }
+    file_.setFileName(path);
+    const QIODevice::OpenMode mode =
+        place == Place::Spool ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
+    if (!file_.open(mode)) {
+        return platform::Status::failure(platform::withCause(
+            QStringLiteral("The %1 %2 could not be made.").arg(placeName(place), path), file_.errorString()));
+    }
+    return platform::Status::success();
+}
+
+void SpoolOutput::write(QByteArrayView command) {
+    if (!failure_.isEmpty()) return;
+    if (!file_.isOpen()) {
+        failure_ = QStringLiteral("Nothing is open to write to.");
+        return;
+    }
+    buffer_.append(command);
+    if (pauseMilliseconds_ > 0) {
+        // The printer is to wait between commands: each reaches the file before the pause.
+        flush();
+        pause_(pauseMilliseconds_);
+    } else if (buffer_.size() >= kBufferBytes) {
+        flush();
+    }
+}
+
+void SpoolOutput::flush() {
+    if (buffer_.isEmpty() || !failure_.isEmpty()) return;
+    if (file_.write(buffer_) != buffer_.size()) failure_ = file_.errorString();
+    buffer_.clear();
+}
+
+platform::Status SpoolOutput::close() {
+    const QString path = file_.fileName();
+    flush();
+    buffer_.clear();
+    if (file_.isOpen()) {
+        if (!file_.flush() && failure_.isEmpty()) failure_ = file_.errorString();
+        file_.close();
+    }
+    if (failure_.isEmpty()) return platform::Status::success();
+    const QString cause = failure_;
+    failure_.clear();
+    return platform::Status::failure(
+        platform::withCause(QStringLiteral("The %1 %2 could not be written.").arg(placeName(place_), path), cause));
+}
+
+}  // namespace ambrel::thermal

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Result.h"
+#include "thermal/PrinterLanguage.h"
+
+#include <QFile>
+#include <QString>
+
+#include <functional>
+
+namespace ambrel::thermal {
+
+// Where the commands of one print go: the spool file, made anew for the print, or the print log,
+// to which they are appended. Every write is followed by the pause the settings ask for. A write
+// that fails is kept and told when the output closes, once.
+class SpoolOutput : public CommandWriter {
+public:
+    enum class Place { Spool, Log };
+
+    // Waits the given milliseconds after a write (the event loop waits too, as the printer asks).
+    using Pause = std::function<void(int milliseconds)>;
+    explicit SpoolOutput(Pause pause = {});
+
+    platform::Status open(Place place, const QString& path, double pauseTicks);
+    void write(QByteArrayView command) override;
+    platform::Status close();
+    bool isOpen() const { return file_.isOpen(); }
+
+private:
+    void flush();
+
+    Pause pause_;
+    QByteArray buffer_;  // commands not yet in the file: it takes them in large writes
+    QFile file_;
+    Place place_ = Place::Spool;
+    int pauseMilliseconds_ = 0;
+    QString failure_;
+};
+
+}  // namespace ambrel::thermal

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "labels/LabelServices.h"
+#include "thermal/PrinterLanguage.h"
+#include "thermal/SpoolOutput.h"
+
+#include <QByteArrayList>
+
+#include <optional>
+
+namespace ambrel::thermal {
+
+// The thermal printer driver: a print's labels become the commands of the printer language of
+// the settings' make, which go to the spool file "spool" of the preferences folder, or to the
+// print log "Printlog" beside the program when the settings send them there; the spool file then
+// goes to the print queue. A make of no known language writes nothing.
+class ThermalDriver : public parselabels::ThermalPrinter {
+public:
+    explicit ThermalDriver(SpoolOutput::Pause pause = {});
+
+    platform::Status openport(const parselabels::ThermalSettings& settings) override;
+    platform::Status closeport() override;
+    platform::Status sendfileprinter(const QString& queue) override;
+
+    void labelStart(const parselabels::ThermalLabelStart& start) override;
+    void text(const parselabels::ThermalText& text) override;
+    void barcode(const parselabels::ThermalBarcode& barcode) override;
+    void picture(const parselabels::ThermalPicture& picture) override;
+    void labelEnd(const parselabels::ThermalLabelEnd& end) override;
+
+    // A print of whole commands (a test or sample label): the output opened, the commands
+    // written one a write, closed and sent, as a print of labels.
+    platform::Status print(const parselabels::ThermalSettings& settings, const QByteArrayList& commands);
+
+    // Whether the settings send the commands to the print log instead of a printer.
+    static bool toLog(const parselabels::ThermalSettings& settings);
+    static QString spoolPath();
+    static QString logPath();
+
+private:
+    SpoolOutput output_;
+    parselabels::ThermalSettings settings_;
+    std::optional<LabelState> state_;  // while a print runs, for a make of a known language
+    bool logging_ = false;
+};
+
+}  // namespace ambrel::thermal

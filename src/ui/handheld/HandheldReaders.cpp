@@ -1,0 +1,34 @@
+#include "ui/handheld/HandheldReaders.h"
+
+#include "prefs/SettingsHooks.h"
+#include "ui/handheld/HandheldPort.h"
+#include "ui/handheld/ReaderBatch.h"
+#include "ui/handheld/mobilewindow.h"
+#include "ui/main/BookingScreenCalls.h"
+#include "ui/main/HandheldCommands.h"
+#include "ui/main/MainServices.h"
+
+#include <memory>
+
+namespace ambrel::ui {
+
+namespace {
+
+class ReaderCommands final : public HandheldCommands {
+public:
+    // With no file, the batch processing asks the operator for one.
+    void updatecounts(main&) override { readerBatch().updatecounts({}); }
+    void removecounts(main&) override { readerBatch().removecounts({}); }
+    void checkcomponents(main&) override { readerBatch().checkcomponents({}); }
+    void initkeycodes(main&) override { handheldport::initkeycodes(); }
+};
+
+}  // namespace
+
+void installHandheldReaders() {
+    bookingScreenCalls().mobilewindow = []() -> platform::Window& { return mobilewindow::instance(); };
+    MainServices::current().handhelds = std::make_shared<ReaderCommands>();
+    init::settingsHooks().downloadquenby = &handheldport::downloadquenby;
+}
+
+}  // namespace ambrel::ui

@@ -1,0 +1,149 @@
+// The reader window's buttons and its "Process Barcodes" menu.
+#include "core/Init.h"
+#include "platform/Application.h"
+#include "platform/AtomicWriter.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+#include "platform/widgets/ContextualMenu.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/PopupMenu.h"
+#include "ui/handheld/ReaderBatch.h"
+#include "ui/handheld/ReaderTypes.h"
+#include "ui/handheld/mobilewindow.h"
+#include "ui/main/main.h"
+
+namespace ambrel::ui {
+
+namespace {
+
+// The menu's rows that name records, built again from the titles in force.
+struct Titles {
+    QString item = platform::titleCase(init::data1title);
+    QString user = platform::titleCase(init::data2title);
+    QString process() const { return QStringLiteral("Process ") + item + u's'; }
+    QString attendance() const { return QStringLiteral("Record Attendance For ") + item + u's'; }
+    QString bookOut() const { return QStringLiteral("Book ") + item + QStringLiteral("s Out to ") + user + u's'; }
+    QString bookIn() const { return QStringLiteral("Book ") + item + QStringLiteral("s In from ") + user + u's'; }
+};
+
+const QString kImportWithLookup = QStringLiteral("Import New Item Data With Internet Lookup");
+const QString kImportWithoutLookup = QStringLiteral("Import New Item Data Without Internet Lookup");
+const QString kMissingComponents = QStringLiteral("Find Missing Components");
+const QString kAddStock = QStringLiteral("Add Items To Stock (Inventory)");
+const QString kRemoveStock = QStringLiteral("Remove Items From Stock (Inventory)");
+const QString kMissingStock = QStringLiteral("Find Missing Stock (Inventory)");
+
+}  // namespace
+
+bool mobilewindow::Box2_MouseDown(int index, int, int) {
+    if (index != 8) return false;
+    navlistchoice = 8;
+    auto* menu = control<platform::ContextualMenu>(u"navmenu");
+    menu->deleteAllRows();
+    const int mode = init::prefsdictionary.integer(QStringLiteral("bookingmode"));
+    const Titles titles;
+    if (mode == 9 || mode == 10) {
+        menu->addRow(titles.process());
+    } else if (mode == 12) {
+        menu->addRow(titles.attendance());
+    } else if (mode != 2 && mode != 6) {
+        menu->addRow(titles.bookOut());
+        menu->addRow(titles.bookIn());
+    }
+    menu->addRow(QStringLiteral("-"));
+    if (mode != 2 && mode != 6 && mode != 9 && mode != 10 && mode != 12) {
+        for (const QString& row :
+             {kImportWithLookup, kImportWithoutLookup, kMissingComponents, kAddStock, kRemoveStock, kMissingStock}) {
+            menu->addRow(row);
+        }
+    }
+    menu->popup();
+    return false;
+}
+
+void mobilewindow::navmenu_Action(const QString& item) {
+    const Titles titles;
+    ReaderBatch& batch = readerBatch();
+    const auto processed = [&](bool ran) {
+        if (ran) platform::responder().message(titles.item + QStringLiteral("s have been processed"));
+    };
+    const auto imported = [&](bool ran) {
+        if (ran) platform::responder().message(titles.item + QStringLiteral("s have been imported"));
+    };
+    if (platform::sameText(item, titles.process())) return processed(batch.timedbatchprocess(*this, 1));
+    if (platform::sameText(item, titles.attendance())) return processed(batch.timedbatchprocess(*this, 0));
+    if (platform::sameText(item, titles.bookIn())) return processed(batch.batchbooking(*this, 0));
+    if (platform::sameText(item, titles.bookOut())) return processed(batch.batchbooking(*this, 1));
+    if (platform::sameText(item, kImportWithLookup)) return imported(batch.itemautoimport(*this, 0));
+    if (platform::sameText(item, kImportWithoutLookup)) return imported(batch.itemautoimport(*this, 1));
+    if (platform::sameText(item, kMissingComponents)) {
+        return handOver(QStringLiteral("autoimport.txt"), &ReaderBatch::checkcomponents, false);
+    }
+    if (platform::sameText(item, kAddStock)) {
+        return handOver(QStringLiteral("autoimport3.txt"), &ReaderBatch::updatecounts, true);
+    }
+    if (platform::sameText(item, kRemoveStock)) {
+        return handOver(QStringLiteral("autoimport2.txt"), &ReaderBatch::removecounts, true);
+    }
+    if (platform::sameText(item, kMissingStock)) {
+        return handOver(QStringLiteral("autoimport.txt"), &ReaderBatch::checkcomponents2, false);
+    }
+}
+
+void mobilewindow::Box2_MouseUp(int index, int, int) {
+    ReaderBatch& batch = readerBatch();
+    switch (index) {
+        case 0:
+            return closeWindow();
+        case 1:
+            std::ignore = batch.itemautoimport(*this, 0);
+            return;
+        case 2:
+            return batch.batchinout(*this);
+        case 4:
+            return handOver(QStringLiteral("autoimport.txt"), &ReaderBatch::checkcomponents, false);
+        case 3:
+            return handOver(QStringLiteral("autoimport3.txt"), &ReaderBatch::updatecounts, true);
+        case 7:
+            return handOver(QStringLiteral("autoimport2.txt"), &ReaderBatch::removecounts, true);
+        case 31:
+            return downloaddata();
+        case 32: {
+            // The Clear of the serial model chosen.
+            const ReaderType* type = readerType();
+            return type != nullptr && type->model == SerialModel::Quenby ? clearscanner() : cleartarrow();
+        }
+        case 33:
+            return settime();
+        case 34:
+            return downloadquenby1();
+        default:
+            return;
+    }
+}
+
+// The data box, trimmed and ended by one CR, in a file of the application folder for a stock
+// routine; the window closes after the routine. A file that cannot be written ends the command, told.
+void mobilewindow::handOver(const QString& file, void (ReaderBatch::*routine)(const QString&), bool home) {
+    if (home) main::instance().TabPanel1().setValue(init::mainscreen);
+    const QString text = EditField1().text().trimmed() + u'\r';
+    if (const platform::Status written = platform::AtomicWriter::writeFile(platform::appPath(file), text.toUtf8());
+        !written) {
+        platform::responder().message(
+            QStringLiteral("The scans could not be written to %1.\n%2").arg(file, written.reason()));
+        return;
+    }
+    platform::doEvents(10);
+    (readerBatch().*routine)(file);
+    close();
+}
+
+void mobilewindow::closeWindow() {
+    init::prefsdictionary.setValue(QStringLiteral("mobilereader"), PopupMenu1().text());
+    if (main* w = main::existingInstance()) w->imposcre = 0;
+    control(u"due")->setVisible(false);
+    close();
+}
+
+}  // namespace ambrel::ui

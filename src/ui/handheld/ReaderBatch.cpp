@@ -1,0 +1,54 @@
+#include "ui/handheld/ReaderBatch.h"
+
+#include "platform/Responder.h"
+
+namespace ambrel::ui {
+
+namespace {
+
+void notThere(const char16_t* what) {
+    platform::responder().message(QString::fromUtf16(what) + QStringLiteral(" is not available in this version."));
+}
+
+ReaderBatch*& installed() {
+    static ReaderBatch* batch = nullptr;
+    return batch;
+}
+
+}  // namespace
+
+ReaderBatch::~ReaderBatch() = default;
+
+bool ReaderBatch::batchbooking(mobilewindow&, int) {
+    notThere(u"Batch booking");
+    return false;
+}
+
+bool ReaderBatch::timedbatchprocess(mobilewindow&, int) {
+    notThere(u"Time-stamped batch processing");
+    return false;
+}
+
+bool ReaderBatch::itemautoimport(mobilewindow&, int) {
+    notThere(u"Batch item import");
+    return false;
+}
+
+void ReaderBatch::batchinout(mobilewindow&) { notThere(u"Batch sales"); }
+
+void ReaderBatch::updatecounts(const QString&) { notThere(u"Adding stock counts"); }
+
+void ReaderBatch::removecounts(const QString&) { notThere(u"Removing stock counts"); }
+
+void ReaderBatch::checkcomponents(const QString&) { notThere(u"The component check"); }
+
+void ReaderBatch::checkcomponents2(const QString&) { notThere(u"The missing stock check"); }
+
+ReaderBatch& readerBatch() {
+    static ReaderBatch notInstalled;
+    return installed() != nullptr ? *installed() : notInstalled;
+}
+
+void setReaderBatch(ReaderBatch* batch) { installed() = batch; }
+
+}  // namespace ambrel::ui

@@ -1,0 +1,118 @@
+// The reader window's exchanges with the handheld readers, and what the operator is told of them.
+#include "core/Init.h"
+#include "handheld/KeyboardWedge.h"
+#include "handheld/QuenbyReader.h"
+#include "handheld/TarrowReader.h"
+#include "platform/Application.h"
+#include "platform/Responder.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/ProgressBar.h"
+#include "ui/handheld/HandheldPort.h"
+#include "ui/handheld/ReaderMessages.h"
+#include "ui/handheld/mobilewindow.h"
+#include "ui/main/main.h"
+
+namespace ambrel::ui {
+
+namespace {
+
+using ambrel::handheld::QuenbyReader;
+using ambrel::handheld::TarrowReader;
+
+void tell(const QString& text) { platform::responder().message(text); }
+
+}  // namespace
+
+bool mobilewindow::tellIfBusy(const QString& refusal) {
+    if (!handheldport::port().busy()) return false;
+    tell(refusal.isEmpty() ? readermessages::busy() : refusal);
+    return true;
+}
+
+void mobilewindow::dotime() {
+    const bool on = init::prefsdictionary.boolean(QStringLiteral("quenbytime"));
+    QuenbyReader quenby(handheldport::port());
+    if (!quenby.run(on ? QuenbyReader::Sequence::TimeStampsOn : QuenbyReader::Sequence::TimeStampsOff)) {
+        tell(readermessages::busy());
+    }
+}
+
+void mobilewindow::settime() {
+    if (tellIfBusy()) return;
+    std::ignore = QuenbyReader(handheldport::port()).run(QuenbyReader::Sequence::SetClock);
+}
+
+void mobilewindow::clearscanner() {
+    if (tellIfBusy()) return;
+    std::ignore = QuenbyReader(handheldport::port()).run(QuenbyReader::Sequence::Clear);
+}
+
+void mobilewindow::downloadquenby1() {
+    if (init::prefsdictionary.text(QStringLiteral("quenby")).isEmpty()) return;
+    if (tellIfBusy()) return;
+    using Destination = QuenbyReader::Destination;
+    const main* w = main::existingInstance();
+    const Destination destination = w != nullptr && w->imposcre == 1 ? Destination::DataBox
+                                    : !init::prefsdictionary.boolean(QStringLiteral("quenbytime"))
+                                        ? Destination::Keyboard
+                                        : Destination::Nowhere;
+    ambrel::handheld::KeyboardWedge* wedge = nullptr;
+    if (destination == Destination::Keyboard) {
+        platform::Result<ambrel::handheld::KeyboardWedge*> keys = handheldport::keyboardWedge();
+        if (!keys) return tell(readermessages::notTyped(keys.reason()));
+        wedge = keys.value();
+    }
+    const QuenbyReader::Download outcome = QuenbyReader(handheldport::port()).download(destination, wedge);
+    using R = QuenbyReader::Download::Result;
+    if (outcome.result == R::Received || outcome.result == R::Incomplete) {
+        EditField1().setText(outcome.download.boxText);
+    }
+    if (const QString message = readermessages::quenbyDownload(outcome); !message.isEmpty()) tell(message);
+}
+
+void mobilewindow::downloaddata() {
+    const QString port = PopupMenu10().text();
+    if (port.isEmpty()) return tell(readermessages::tarrowNotConnected());
+    if (tellIfBusy()) return;
+    auto* bar = control<platform::ProgressBar>(u"ProgressBar1");
+    platform::Control& status = ScreenText(0);
+    const QString stage = QStringLiteral("Downloading (Stage 1)");
+    const TarrowReader::Download outcome =
+        TarrowReader(handheldport::port())
+            .download(port, {.opened =
+                                 [&] {
+                                     EditField1().setText({});
+                                     status.setText(stage);
+                                     bar->setMaximum(0);
+                                 },
+                             .started = [&](int total) { bar->setMaximum(total); },
+                             .barcode =
+                                 [&](const QByteArray& code, int count) {
+                                     EditField1().appendText(QString::fromLatin1(code) + u'\r');
+                                     status.setText(stage + QStringLiteral(" Item %1").arg(count));
+                                 },
+                             .position = [&](int position) { bar->setValue(position); }});
+    if (outcome.result != TarrowReader::Download::Result::Busy &&
+        outcome.result != TarrowReader::Download::Result::NotOpened) {
+        status.setText(QStringLiteral("Downloading (Done)"));
+        status.setText(QStringLiteral("%1 Items").arg(outcome.barcodes.size()));
+    }
+    if (const QString message = readermessages::tarrowDownload(outcome); !message.isEmpty()) tell(message);
+}
+
+void mobilewindow::cleartarrow() {
+    const QString port = PopupMenu10().text();
+    if (port.isEmpty()) return tell(readermessages::tarrowNotConnected());
+    if (tellIfBusy(readermessages::tarrowResetting())) return;
+    EditField1().setText({});
+    auto* bar = control<platform::ProgressBar>(u"ProgressBar1");
+    bar->setMaximum(0);
+    const TarrowReader::Erase erase = TarrowReader(handheldport::port()).erase(port);
+    bar->setMaximum(100);
+    bar->setValue(0);
+    if (erase.result == TarrowReader::Erase::Result::NotOpened) tell(readermessages::cannotOpen(erase.cause));
+    platform::doEvents();
+}
+
+}  // namespace ambrel::ui

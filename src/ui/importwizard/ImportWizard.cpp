@@ -1,0 +1,269 @@
+#include "ui/importwizard/ImportWizard.h"
+
+#include "core/EditRight.h"
+#include "core/Init.h"
+#include "data/BusyMessage.h"
+#include "details/ItemLookup.h"
+#include "import/HandheldSync.h"
+#include "import/ImportFields.h"
+#include "platform/Application.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/CheckBox.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/ScrollBar.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/main.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace ambrel::ui {
+
+namespace {
+
+using importstuff::ImportReport;
+
+CancelProbe& cancelProbe() {
+    static CancelProbe probe;
+    return probe;
+}
+
+bool controlHeld() {
+    if (const CancelProbe& probe = cancelProbe()) return probe();
+    // The keyboard as it is now: the run lets no key event through between its batches.
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+QString controlText(const main& window, QStringView name) {
+    const platform::Control* control = window.control(name);
+    return control != nullptr ? control->text() : QString();
+}
+
+QStringList column(const main& window, QStringView list, int column) {
+    QStringList cells;
+    if (const auto* box = window.control<platform::ListBox>(list)) {
+        for (int row = 0; row < box->rowCount(); ++row) cells.append(box->cell(row, column));
+    }
+    return cells;
+}
+
+importstuff::FieldLabels fieldLabels(const main& window) {
+    return [&window](int member) {
+        const platform::StaticText* label = window.Fieldlabel(member);
+        return label != nullptr ? label->text() : QString();
+    };
+}
+
+// The busy window for the life of an operation, closed on every way out.
+class BusyWindow {
+public:
+    explicit BusyWindow(const QString& text) { databaseutils::busyMessage().show(text); }
+    ~BusyWindow() { databaseutils::busyMessage().close(); }
+    BusyWindow(const BusyWindow&) = delete;
+    BusyWindow& operator=(const BusyWindow&) = delete;
+    void setText(const QString& text) { databaseutils::busyMessage().setText(text); }
+};
+
+void tell(const QString& text) {
+    if (!text.isEmpty()) platform::responder().message(text);
+}
+
+void toHomePage(main& window, bool focus) {
+    window.TabPanel1().setValue(init::mainscreen);
+    if (focus) window.activateWindow();
+}
+
+// The table that the wizard was opened for, by the page title's first word.
+QString wizardTable(const main& window) {
+    const QString title = window.Toplabel().text();
+    const std::pair<const QString*, const char16_t*> tables[] = {
+        {&init::data1title, u"items"}, {&init::data2title, u"users"}, {&init::data3title, u"locations"}};
+    for (const auto& [word, table] : tables) {
+        if (platform::startsWithText(title, platform::titleCase(*word))) return QString::fromUtf16(table);
+    }
+    return {};
+}
+
+void stepPanel(main& window, QStringView panel, int step) {
+    if (auto* pages = window.control<platform::PagePanel>(panel)) {
+        pages->setValue(std::clamp(pages->value() + step, 0, std::max(0, pages->pageCount() - 1)));
+    }
+}
+
+// The step buttons of both wizards: the report wizard's (0 to 10) and the import wizard's (11 to 18).
+void BevelButton1_Action(main& window, int index) {
+    switch (index) {
+        case 0:
+        case 3:
+        case 6:
+        case 9:
+            return window.dobuttons(8);
+        case 1:
+        case 5:
+        case 8:
+            return stepPanel(window, u"PagePanel1", -1);
+        case 4:
+        case 7:
+        case 10:
+            return stepPanel(window, u"PagePanel1", 1);
+        case 2:
+            return tell(QStringLiteral("The quick report builder is not built yet."));
+        case 11:
+        case 12:
+        case 13:
+            return window.MenuButton().push();
+        case 14:
+        case 15:
+            return stepPanel(window, u"PagePanel2", 1);
+        case 16:
+        case 18:
+            return stepPanel(window, u"PagePanel2", -1);
+        case 17:
+            if (const QString table = wizardTable(window); !table.isEmpty()) dbimport2(window, table);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+void setCancelProbeForTests(CancelProbe probe) { cancelProbe() = std::move(probe); }
+
+void ImportWizardCommands::fillimportlist(main& window, platform::ListBox& list, const QString& table) {
+    list.deleteAllRows();
+    const bool report = &list == window.control<platform::ListBox>(u"ListBox6");
+    if (!report && platform::sameText(table, u"items")) {
+        if (auto* order = window.control<platform::PopupMenu>(u"PopupMenu10")) {
+            order->deleteAllRows();
+            for (const QString& row : importstuff::nameOrderRows(fieldLabels(window))) order->addRow(row);
+            order->setListIndex(0);
+        }
+    }
+    const auto numbers = report ? importstuff::FieldNumbers::Report : importstuff::FieldNumbers::Import;
+    for (const importstuff::FieldRow& row : importstuff::fieldRows(table, numbers, fieldLabels(window)))
+        list.addRow(QStringList{row.caption, row.number});
+}
+
+void ImportWizardCommands::loadfirstlineimport(main& window, platform::ListBox& list, const QString& path, int line) {
+    // The tab-separated choice previews the file that a conversion left beside the program.
+    const bool tabs = platform::sameText(controlText(window, u"PopupMenu1"), u"Tab Seperated");
+    if (const auto rows = importstuff::previewRecord(tabs ? platform::appPath(u"tempcsv.csv") : path, line)) {
+        list.deleteAllRows();
+        for (const importstuff::FieldRow& row : *rows) list.addRow(QStringList{row.caption, row.number});
+    }
+    if (auto* bar = window.control<platform::ScrollBar>(u"ScrollBar1")) bar->setValue(0);
+    for (const QStringView name : {u"ListBox5", u"ListBox8"}) {
+        if (auto* box = window.control<platform::ListBox>(name)) box->setScrollPosition(0);
+    }
+}
+
+importstuff::ColumnMap readColumnMap(const main& window) {
+    const auto* order = window.control<platform::PopupMenu>(u"PopupMenu10");
+    return {.sources = column(window, u"ListBox5", 1),
+            .targets = column(window, u"ListBox8", 1),
+            .nameOrder = order != nullptr ? order->listIndex() : 0,
+            .dateConversion = controlText(window, u"PopupMenu2")};
+}
+
+void dbimport2(main& window, const QString& table) {
+    // Like every command that writes records.
+    if (!init::checkEditRight()) return;
+    const QString path = controlText(window, u"impofilename");
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        tell(QStringLiteral("Import cancelled no file chosen"));
+        return toHomePage(window, false);
+    }
+    const auto* ignoreFirst = window.control<platform::CheckBox>(u"CheckBox5");
+    const auto* lookUp = window.control<platform::CheckBox>(u"CheckBox8");
+    const importstuff::ImportRequest request{
+        .table = table,
+        .path = path,
+        .idWidth = importstuff::idWidthOf(controlText(window, u"PopupMenu3")),
+        .skipFirstLine = ignoreFirst != nullptr && ignoreFirst->value(),
+        .lookupMode = platform::sameText(table, u"items") && lookUp != nullptr && lookUp->value()};
+
+    ImportReport report;
+    {
+        BusyWindow busy(QStringLiteral("Importing In Progress..."));
+        // The CSV import's lookups: the operator is asked once, when the connection is down,
+        // whether to go on without them.
+        datastore::LookupBatch lookups(0, platform::decide);
+        const importstuff::ImportHooks hooks{.columnMap = [&window] { return readColumnMap(window); },
+                                             .progress = [&busy](const QString& text) { busy.setText(text); },
+                                             .pumpEvents = [] { platform::doEvents(-1); },
+                                             .cancelRequested = &controlHeld,
+                                             .lookup =
+                                                 [&lookups](const QString& code) {
+                                                     const platform::Status looked = lookups.lookup(code);
+                                                     platform::tell(looked);
+                                                     return looked.ok();
+                                                 }};
+        report = importstuff::dbimport2(request, hooks);
+    }
+    if (report.cancelled) tell(QStringLiteral("Import cancelled"));
+    tell(report.summary(QStringLiteral("import")));
+    if (report.duplicates) tell(QStringLiteral("Duplicated id numbers were found. Could not update some records."));
+    toHomePage(window, true);
+}
+
+void ImportWizardCommands::syncronisemobile(main& window, int mode) {
+    const QString folder = importstuff::syncFolder(init::prefsdictionary.text(QStringLiteral("sptdata")));
+    if (const platform::Status made = importstuff::makeSyncFolder(folder); !made) return tell(made.reason());
+
+    if (mode == 1) {
+        QStringList captions;
+        for (const int member : {0, 1, 2, 3, 4, 5, 6, 8, 7}) captions.append(fieldLabels(window)(member));
+        bool shown = false;
+        // The busy window comes with the first item and closes by itself once events run again.
+        const auto progress = [&shown](const QString& text) {
+            if (shown) {
+                databaseutils::busyMessage().setText(text);
+            } else {
+                databaseutils::busyMessage().showBriefly(text);
+                shown = true;
+            }
+        };
+        const platform::Status written = importstuff::exportForHandheld(
+            {.folder = folder, .captions = captions, .dataList = platform::appPath(u"DataList"), .progress = progress});
+        if (!written) tell(QStringLiteral("Mobile Syncronisation could not write its files:\n") + written.reason());
+        return;
+    }
+
+    if (!init::checkEditRight()) return;
+    if (!QFileInfo(QDir(folder).filePath(QString::fromUtf16(importstuff::kReturnFile))).isFile()) {
+        tell(QStringLiteral("Mobile Syncronisation cancelled no file chosen"));
+        return toHomePage(window, false);
+    }
+    ImportReport report;
+    {
+        BusyWindow busy(QStringLiteral("Mobile Syncronisation In Progress..."));
+        report = importstuff::importFromHandheld(
+            {.folder = folder, .progress = [&busy](const QString& text) { busy.setText(text); }});
+    }
+    if (report.records == 0) tell(QStringLiteral("Mobile Syncronisation cancelled"));
+    tell(report.summary(QStringLiteral("synchronisation")));
+    if (report.duplicates) {
+        tell(
+            QStringLiteral("Duplicated id numbers were found. Could not update some records. Please check serial "
+                           "number settings."));
+    }
+    toHomePage(window, true);
+}
+
+void installImportWizard() {
+    MainServices::current().imports = std::make_shared<ImportWizardCommands>();
+    MainHandlers::set("BevelButton1_Action", [](main& window, platform::EventArgs& args) {
+        BevelButton1_Action(window, args.index);
+        return false;
+    });
+}
+
+}  // namespace ambrel::ui

@@ -1,0 +1,144 @@
+#include "net/HTTPSocket.h"
+#include "net/ServerSocket.h"
+#include "support/AppTest.h"
+#include "support/WaitFor.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace ambrel::net {
+namespace {
+
+class NetworkComponentsTest : public testing::AppTest {};
+
+using ambrel::testing::waitFor;
+
+bool connects(quint16 port) {
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    return client.waitForConnected(5000);
+}
+
+TEST_F(NetworkComponentsTest, ServerHandsEachClientToANewConnectionAndStops) {
+    ServerSocket server;
+    int added = 0;
+    server.onAddSocket([&] {
+        ++added;
+        return new QTcpSocket;
+    });
+    EXPECT_FALSE(server.isListening());
+    ASSERT_TRUE(server.listen().ok());
+    const quint16 port = server.listeningPort();
+    ASSERT_NE(port, 0);
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    EXPECT_TRUE(waitFor([&] { return added == 1; }));
+    EXPECT_TRUE(waitFor([&] { return server.connectedCount() == 1; }));
+    client.disconnectFromHost();
+    EXPECT_TRUE(waitFor([&] { return server.connectedCount() == 0; }));
+
+    server.stopListening();
+    EXPECT_FALSE(server.isListening());
+    EXPECT_FALSE(connects(port));
+    ASSERT_TRUE(server.listen().ok());  // and again
+    EXPECT_TRUE(server.isListening());
+}
+
+TEST_F(NetworkComponentsTest, ServerWithoutAConnectionTurnsTheClientAway) {
+    ServerSocket server;
+    ASSERT_TRUE(server.listen().ok());
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.listeningPort());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    EXPECT_TRUE(waitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(NetworkComponentsTest, PortInUseRaisesErrorWithTheReason) {
+    QTcpServer occupant;
+    ASSERT_TRUE(occupant.listen(QHostAddress::Any, 0));
+    ServerSocket server;
+    server.port = occupant.serverPort();
+    QString raised;
+    QObject::connect(&server, &ServerSocket::Error, [&](const QString& reason) { raised = reason; });
+    const platform::Status status = server.listen();
+    EXPECT_FALSE(status.ok());
+    EXPECT_FALSE(status.reason().isEmpty());
+    EXPECT_EQ(raised, status.reason());
+    EXPECT_FALSE(server.isListening());
+}
+
+// A stand-in peer that records the request line of the first request and answers with a page.
+class OnePagePeer {
+public:
+    OnePagePeer() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] {
+                request_ += socket->readAll();
+                if (!request_.contains("\r\n\r\n")) return;
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5\r\n"
+                    "Connection: close\r\n\r\nhello");
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    quint16 port() const { return server_.serverPort(); }
+    QByteArray requestLine() const { return request_.left(request_.indexOf("\r\n")); }
+
+private:
+    QTcpServer server_;
+    QByteArray request_;
+};
+
+TEST_F(NetworkComponentsTest, LookupGoesThroughTheProxySetting) {
+    HTTPSocket client;
+    EXPECT_EQ(client.port, 80);
+    EXPECT_FALSE(client.yield);
+
+    client.setHttpProxyFromSetting(QStringLiteral("proxy.example.org:8080"));
+    EXPECT_EQ(client.httpProxyAddress(), QStringLiteral("proxy.example.org"));
+    EXPECT_EQ(client.httpProxyPort(), 8080);
+    EXPECT_EQ(client.proxy().type(), QNetworkProxy::HttpProxy);
+    EXPECT_EQ(client.proxy().hostName(), QStringLiteral("proxy.example.org"));
+    EXPECT_EQ(client.proxy().port(), 8080);
+
+    // Through a real proxy on loopback: it sees the full address of the page.
+    OnePagePeer proxy;
+    client.setHttpProxyFromSetting(QStringLiteral("127.0.0.1:") + QString::number(proxy.port()));
+    EXPECT_EQ(client.get(QStringLiteral("http://lookup.example.org/isbn?code=1"), 10), QStringLiteral("hello"));
+    EXPECT_EQ(proxy.requestLine(), QByteArray("GET http://lookup.example.org/isbn?code=1 HTTP/1.1"));
+
+    // An empty setting goes direct, with proxy port 0.
+    client.setHttpProxyFromSetting(QString());
+    EXPECT_EQ(client.httpProxyAddress(), QString());
+    EXPECT_EQ(client.httpProxyPort(), 0);
+    EXPECT_EQ(client.proxy().type(), QNetworkProxy::NoProxy);
+    OnePagePeer server;
+    int pages = 0;
+    QObject::connect(&client, &HTTPSocket::PageReceived, [&] { ++pages; });
+    const QString url = QStringLiteral("http://127.0.0.1:%1/page").arg(server.port());
+    EXPECT_EQ(client.post(url, {{QStringLiteral("q"), QStringLiteral("a b")}}, 10), QStringLiteral("hello"));
+    EXPECT_EQ(server.requestLine(), QByteArray("POST /page HTTP/1.1"));
+    EXPECT_EQ(pages, 1);
+}
+
+TEST_F(NetworkComponentsTest, RefusedConnectionRaisesErrorAndGivesNoPage) {
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    HTTPSocket client;
+    int errors = 0;
+    QObject::connect(&client, &HTTPSocket::Error, [&] { ++errors; });
+    EXPECT_EQ(client.get(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), 10), QString());
+    EXPECT_EQ(errors, 1);
+}
+
+}  // namespace
+}  // namespace ambrel::net

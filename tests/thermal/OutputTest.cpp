@@ -1,0 +1,186 @@
+// Where a print's commands go (the spool file, anew for each print, or the print log), the pause
+// after each write, the failures told, the settings file and the queue listing.
+
+#include "core/Init.h"
+#include "platform/AtomicWriter.h"
+#include "prefs/PrefsFolder.h"
+#include "support/AppTest.h"
+#include "thermal/PrintQueue.h"
+#include "thermal/ThermalDriver.h"
+#include "thermal/ThermalPrefs.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace ambrel::testing {
+namespace {
+
+class Output : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        init::preffolder();
+    }
+    QByteArray spool() const { return readFile(u"Preferences/spool"_qs); }
+
+    QList<int> pauses_;
+    thermal::ThermalDriver driver_{[this](int milliseconds) { pauses_ << milliseconds; }};
+    parselabels::ThermalSettings settings_;
+};
+
+TEST_F(Output, EachPrintMakesTheSpoolAnewWithItsBytesAsTheyAre) {
+    QByteArray everyByte;
+    for (int c = 1; c < 256; ++c) everyByte.append(char(c));
+    const QByteArray controls("\x02\x03\x0a\x0d\x0f\x86\x89\x8d\x92\xba");
+    // No queue is named: the spool is written, and nothing is sent.
+    const platform::Status first = driver_.print(settings_, {"AB", everyByte});
+    EXPECT_EQ(first.reason(), u"No print queue is chosen for the labels."_qs);
+    EXPECT_EQ(spool(), "AB" + everyByte);
+    std::ignore = driver_.print(settings_, {controls});
+    EXPECT_EQ(spool(), controls);  // the second print's bytes only, each a single byte
+    EXPECT_TRUE(pauses_.isEmpty());
+}
+
+TEST_F(Output, TheLogTakesEveryCommandAndNothingGoesToAQueue) {
+    settings_.logit = u"Log ('Printlog')"_qs;
+    settings_.gport = u"Labels"_qs;
+    ASSERT_TRUE(driver_.print(settings_, {"^L\r"}).ok());
+    ASSERT_TRUE(driver_.print(settings_, {"E\r", "~P2\r"}).ok());
+    EXPECT_EQ(readFile(u"Printlog"_qs), "^L\rE\r~P2\r");
+    EXPECT_FALSE(QFile::exists(path(u"Preferences/spool"_qs)));
+}
+
+TEST_F(Output, ThePauseFollowsEveryWrite) {
+    struct Case {
+        const char* name;
+        QString ticks;
+        QList<int> pauses;
+    } cases[] = {
+        {"none", u"0"_qs, {}},
+        {"half a second", u"30"_qs, {500, 500}},
+        {"a fraction of a tick is dropped", u"2.7"_qs, {33, 33}},
+        {"below 0", u"-3"_qs, {}},
+        {"not a number", u"long"_qs, {}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        pauses_.clear();
+        settings_.Pauselength = row.ticks;
+        std::ignore = driver_.print(settings_, {"A", "B"});
+        EXPECT_EQ(pauses_, row.pauses);
+    }
+}
+
+TEST_F(Output, FailuresAreToldWithTheirCause) {
+    // A folder where the spool file or the print log should be.
+    ASSERT_TRUE(QDir().mkpath(path(u"Preferences/spool"_qs)));
+    const platform::Status spool = driver_.print(settings_, {"A"});
+    EXPECT_TRUE(spool.reason().startsWith(u"The spool file "_qs)) << spool.reason().toStdString();
+    EXPECT_TRUE(spool.reason().contains(u"could not be made.\n"_qs));
+    ASSERT_TRUE(QDir().mkpath(path(u"Printlog"_qs)));
+    settings_.logit = u"Log ('Printlog')"_qs;
+    const platform::Status log = driver_.print(settings_, {"A"});
+    EXPECT_TRUE(log.reason().startsWith(u"The print log "_qs)) << log.reason().toStdString();
+}
+
+TEST_F(Output, APictureTooWideIsRefusedAndNothingSent) {
+    settings_.gport = u"Labels"_qs;
+    ASSERT_TRUE(driver_.openport(settings_).ok());
+    QImage picture(2100, 10, QImage::Format_Mono);
+    picture.fill(0);
+    driver_.picture({.label = picture});
+    const platform::Status closed = driver_.closeport();
+    EXPECT_EQ(closed.reason(),
+              u"The label picture is 2100 dots wide; the printer takes pictures of at most 2040 dots."_qs);
+    EXPECT_TRUE(spool().isEmpty());
+}
+
+TEST_F(Output, AMakeOfNoLanguageWritesNothing) {
+    settings_.make = u"Nonesuch"_qs;
+    ASSERT_TRUE(driver_.openport(settings_).ok());
+    driver_.labelStart({.width = u"76"_qs, .length = u"52"_qs});
+    driver_.text({.x = 1, .y = 1, .size = 10, .text = u"A"_qs});
+    driver_.labelEnd({.copies = u"1"_qs});
+    ASSERT_TRUE(driver_.closeport().ok());
+    EXPECT_TRUE(spool().isEmpty());
+}
+
+TEST_F(Output, TheSettingsFileReadsWhatEveryWriterWrote) {
+    const auto lines = [](int count) {
+        QByteArray bytes;
+        for (int line = 1; line <= count; ++line) bytes += QByteArray::number(line) + '\n';
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int count;          // values read
+        QString first;      // line 1
+        QString thirtieth;  // line 30, when read
+    } cases[] = {
+        {"ten lines: the rest keep their values", lines(10), 10, u"1"_qs, QString()},
+        {"forty lines: the first thirty", lines(40), 30, u"1"_qs, u"30"_qs},
+        {"CR LF", QByteArray(lines(30)).replace("\n", "\r\n"), 30, u"1"_qs, u"30"_qs},
+        {"CR", QByteArray(lines(30)).replace('\n', '\r'), 30, u"1"_qs, u"30"_qs},
+        {"an empty first line", "\nAmbrelLabels\n", 2, QString(), QString()},
+        {"UTF-8 queue name", "\xc3\x89tiquettes \"1\"\n", 1, u"\u00c9tiquettes \"1\""_qs, QString()},
+        {"Latin-1 queue name", "\xc9tiquettes\n", 1, u"\u00c9tiquettes"_qs, QString()},
+        {"no last line end", "a\nb", 2, u"a"_qs, QString()},
+        {"empty", "", 0, QString(), QString()},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QStringList values = thermal::readPrefs(row.bytes);
+        ASSERT_EQ(values.size(), row.count);
+        if (row.count > 0) {
+            EXPECT_EQ(values.first(), row.first);
+        }
+        if (row.count == 30) {
+            EXPECT_EQ(values.last(), row.thirtieth);
+        }
+        // Written back: 30 lines ended by LF, read again alike.
+        const QByteArray written = thermal::writePrefs(values);
+        EXPECT_EQ(written.count('\n'), 30);
+        EXPECT_EQ(thermal::readPrefs(written).mid(0, values.size()), values);
+    }
+}
+
+TEST_F(Output, TheSettingsFileIsMissingOrReplacedWhole) {
+    const QString file = thermal::prefsPath();
+    EXPECT_FALSE(thermal::loadPrefs(file)->has_value());
+    QStringList values;
+    for (int line = 1; line <= 30; ++line) values << QString::number(line);
+    ASSERT_TRUE(thermal::savePrefs(file, values).ok());
+    EXPECT_EQ(thermal::loadPrefs(file)->value(), values);
+    // A save that breaks off leaves the old file whole and says why.
+    platform::AtomicWriter::setFailAfterBytesForTests(10);
+    QStringList other = values;
+    other[0] = u"AmbrelLabels"_qs;
+    const platform::Status broken = thermal::savePrefs(file, other);
+    platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
+    EXPECT_TRUE(broken.reason().startsWith(u"The thermal printer settings could not be saved"_qs));
+    EXPECT_EQ(thermal::loadPrefs(file)->value(), values);
+}
+
+TEST_F(Output, TheQueuesOfAListing) {
+    struct Case {
+        const char* name;
+        QString listing;
+        QStringList queues;
+    } cases[] = {
+        {"LF", u"device for Labels: socket://10.0.0.5\ndevice for Office: ipp://x/\n"_qs, {u"Labels"_qs, u"Office"_qs}},
+        {"CR LF", u"device for Labels: usb://a\r\ndevice for B: file:///tmp/b\r\n"_qs, {u"Labels"_qs, u"B"_qs}},
+        {"CR", u"device for Labels: usb://a\rdevice for B: lpd://b\r"_qs, {u"Labels"_qs, u"B"_qs}},
+        {"no last line end", u"device for Labels: usb://a\ndevice for B: lpd://b"_qs, {u"Labels"_qs, u"B"_qs}},
+        {"no printers", QString(), {}},
+        {"other lines", u"lpstat: something\n\ndevice for : x\n"_qs, {}},
+        {"non-ASCII", u"device for \u00c9tiquettes: usb://a\n"_qs, {u"\u00c9tiquettes"_qs}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(thermal::queuesOfListing(row.listing), row.queues);
+    }
+}
+
+}  // namespace
+}  // namespace ambrel::testing

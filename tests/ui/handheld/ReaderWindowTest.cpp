@@ -1,0 +1,285 @@
+// The handheld reader window driven as the operator drives it, on simulated readers: the reader
+// type and port, the downloads of both serial models, the clear, the busy state, the commands that
+// hand the scans on, and pictures of its pages.
+#include "app/PluginControls.h"
+#include "core/Init.h"
+#include "core/MainMod.h"
+#include "handheld/support/SimulatedReader.h"
+#include "net/Serial.h"
+#include "platform/widgets/CheckBox.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/Grab.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/WindowInstance.h"
+#include "support/AppTest.h"
+#include "ui/common/CommonControls.h"
+#include "ui/handheld/HandheldPort.h"
+#include "ui/handheld/HandheldReaders.h"
+#include "ui/handheld/mobilewindow.h"
+#include "ui/main/BookingScreenCalls.h"
+#include "ui/main/HandheldImport.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/MainNavigation.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/main.h"
+#include "ui/settings/HandheldPorts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Model = ambrel::testing::SimulatedReader::Model;
+
+namespace ambrel::ui {
+namespace {
+
+class ReaderWindowTest : public testing::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        registerCommonControls();
+        const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath());
+        ASSERT_TRUE(plugin.ok()) << plugin.reason().toStdString();
+        MainHandlers::clear();
+        MainServices::reset();
+        installHandheldReaders();
+        main::instance();
+        // For its setpopup, which the window's set-up and type rows use.
+        MainNavigation::install();
+        init::prefsdictionary.setValue(u"bookingmode"_s, 0);
+        init::prefsdictionary.setValue(u"loanperiod"_s, u"30"_s);
+    }
+    void TearDown() override {
+        if (mobilewindow* w = mobilewindow::existingInstance()) w->close();
+        delete main::existingInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        reader_.reset();
+        ui::handheld::setSerialPortNamesForTests(std::nullopt);
+        resetBookingScreenCalls();
+        MainServices::reset();
+        AppTest::TearDown();
+    }
+
+    testing::SimulatedReader& simulate(Model model, testing::SimulatedReader::Behaviour behaviour = {}) {
+        reader_ = std::make_unique<testing::SimulatedReader>(model, behaviour);
+        ui::handheld::setSerialPortNamesForTests(QStringList{u"ttyS0"_s, reader_->port()});
+        return *reader_;
+    }
+    // The window as the booking screen's import opens it, kept open while the test drives it.
+    mobilewindow& openImportScreen() {
+        main::instance().imposcre = 1;
+        mainmod::istartup = 1;
+        mobilewindow& w = mobilewindow::instance();
+        EXPECT_TRUE(w.buildStatus().ok()) << w.buildStatus().reason().toStdString();
+        w.show();
+        return w;
+    }
+    static void chooseType(mobilewindow& w, const QString& type) {
+        w.PopupMenu1().setListIndex(w.PopupMenu1().rowCount() - 1);
+        for (int row = 0; row < w.PopupMenu1().rowCount(); ++row) {
+            if (w.PopupMenu1().row(row) == type) w.PopupMenu1().setListIndex(row);
+        }
+    }
+    static void choosePort(mobilewindow& w, const QString& port) {
+        for (int row = 0; row < w.PopupMenu10().rowCount(); ++row) {
+            if (w.PopupMenu10().row(row) == port) w.PopupMenu10().setListIndex(row);
+        }
+    }
+    static void click(mobilewindow& w, int member) {
+        if (w.Box2_MouseDown(member, 0, 0)) return;
+        w.Box2_MouseUp(member, 0, 0);
+    }
+    static void picture(mobilewindow& w, const QString& name) {
+        QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER));
+        EXPECT_TRUE(platform::grabToPng(w, QStringLiteral(AMBREL_PICTURE_FOLDER "/") + name + u".png"_s).ok());
+    }
+    static int page(mobilewindow& w) { return w.control<platform::PagePanel>(u"PagePanel1")->value(); }
+
+    std::unique_ptr<testing::SimulatedReader> reader_;
+};
+
+TEST_F(ReaderWindowTest, EachReaderTypeShowsItsPage) {
+    simulate(Model::Quenby);
+    mobilewindow& w = openImportScreen();
+    struct Case {
+        QString type;
+        int page;
+        std::vector<int> buttons;  // the serial page's buttons shown
+        bool timeStamps;
+    };
+    const Case cases[] = {
+        {u"Choose A Reader"_s, 2, {}, false},      {u"Other Barcode Reader"_s, 1, {}, false},
+        {u"Quenby III/Tarrow II"_s, 2, {}, false}, {u"Quenby I"_s, 0, {32, 33, 34}, true},
+        {u"Tarrow"_s, 0, {31, 32}, false},
+    };
+    EXPECT_EQ(w.PopupMenu1().rowCount(), 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        chooseType(w, c.type);
+        EXPECT_EQ(page(w), c.page);
+        if (c.page == 0) {
+            for (const int member : {31, 32, 33, 34}) {
+                EXPECT_EQ(w.Box2(member).visible(),
+                          std::find(c.buttons.begin(), c.buttons.end(), member) != c.buttons.end())
+                    << member;
+            }
+            EXPECT_EQ(w.control(u"CheckBox1")->visible(), c.timeStamps);
+        }
+        QString name = c.type.toLower();
+        name.replace(u' ', u'-').replace(u'/', u'-');
+        picture(w, u"mobilewindow-"_s + name);
+    }
+}
+
+TEST_F(ReaderWindowTest, OpensOnTheStoredReaderAndPortWithoutTalkingToIt) {
+    testing::SimulatedReader& reader = simulate(Model::Quenby);
+    init::prefsdictionary.setValue(u"mobilereader"_s, u"Quenby I"_s);
+    init::prefsdictionary.setValue(u"quenby"_s, reader.port());
+    init::prefsdictionary.setValue(u"quenbytime"_s, true);
+    mobilewindow& w = openImportScreen();
+    EXPECT_EQ(w.PopupMenu1().text(), u"Quenby I");
+    EXPECT_EQ(page(w), 0);
+    EXPECT_EQ(w.PopupMenu10().text(), reader.port());
+    EXPECT_TRUE(w.control<platform::CheckBox>(u"CheckBox1")->value());
+    EXPECT_EQ(mainmod::istartup, 0);
+    EXPECT_FALSE(w.control(u"due")->visible());
+    EXPECT_FALSE(w.control<platform::EditField>(u"dueback")->text().isEmpty());
+    EXPECT_EQ(w.control<platform::PopupMenu>(u"discount")->rowCount(), 11);
+    EXPECT_TRUE(reader.received().isEmpty());
+    picture(w, u"mobilewindow-opened"_s);
+}
+
+TEST_F(ReaderWindowTest, TheQuenbyDownloadFillsTheBoxAndItsClockAndClearReachTheReader) {
+    testing::SimulatedReader& reader = simulate(Model::Quenby);
+    mobilewindow& w = openImportScreen();
+    chooseType(w, u"Quenby I"_s);
+    choosePort(w, reader.port());
+    EXPECT_EQ(init::prefsdictionary.text(u"quenby"_s), reader.port());
+    ASSERT_TRUE(main::instance().Serial1().isOpen());
+
+    // An empty reader, twice: its answer is taken each time.
+    click(w, 34);
+    click(w, 34);
+    EXPECT_EQ(responder_.messages(), (QStringList{u"No Data To Download"_s, u"No Data To Download"_s}));
+
+    const QDateTime first(QDate(2026, 12, 15), QTime(9, 30, 0));
+    reader.hold({{first, u"9780141036144"_s}, {first.addSecs(12), u"A100"_s}, {first.addSecs(13), u"A1"_s}});
+    click(w, 34);
+    EXPECT_EQ(w.scannedLines(), (QStringList{u"15/12/2026,09:30:00,9780141036144"_s, u"15/12/2026,09:30:12,A100"_s,
+                                             u"15/12/2026,09:30:13,A1"_s}));
+    picture(w, u"mobilewindow-downloaded"_s);
+
+    click(w, 33);
+    EXPECT_EQ(reader.clock(), now_.toString(u"yyMMddHHmmss"_s).toLatin1());
+    w.control<platform::CheckBox>(u"CheckBox1")->setValue(true);
+    EXPECT_TRUE(reader.timeStamps());
+    EXPECT_TRUE(init::prefsdictionary.boolean(u"quenbytime"_s));
+    click(w, 32);
+    EXPECT_TRUE(reader.held().isEmpty());
+    EXPECT_EQ(responder_.messages().size(), 2);
+    EXPECT_EQ(main::instance().dataav, 0);
+}
+
+TEST_F(ReaderWindowTest, TheTarrowDownloadAndClearGoThroughTheChosenPort) {
+    testing::SimulatedReader& reader = simulate(Model::Tarrow);
+    reader.hold({{std::nullopt, u"5012345678900"_s}, {std::nullopt, u"B-22"_s}});
+    mobilewindow& w = openImportScreen();
+    chooseType(w, u"Tarrow"_s);
+    choosePort(w, reader.port());
+    EXPECT_EQ(init::prefsdictionary.text(u"tarrow"_s), reader.port());
+    click(w, 31);
+    EXPECT_EQ(w.scannedLines(), (QStringList{u"5012345678900"_s, u"B-22"_s}));
+    EXPECT_EQ(w.ScreenText(0).text(), u"2 Items");
+    click(w, 32);
+    EXPECT_TRUE(reader.held().isEmpty());
+    EXPECT_TRUE(w.EditField1().text().isEmpty());
+    click(w, 31);
+    EXPECT_EQ(responder_.messages(),
+              QStringList{u"There are no barcodes in the device. Scan some barcodes and try downloading again."_s});
+    EXPECT_FALSE(main::instance().Serial1().isOpen());
+}
+
+TEST_F(ReaderWindowTest, WhileAnExchangeRunsEveryOtherIsRefused) {
+    testing::SimulatedReader& reader = simulate(Model::Quenby);
+    init::prefsdictionary.setValue(u"quenby"_s, reader.port());
+    mobilewindow& w = openImportScreen();
+    chooseType(w, u"Quenby I"_s);
+    std::optional<ambrel::handheld::ReaderPort::Exchange> running =
+        handheldport::port().begin(ambrel::handheld::TransferState::Exchange);
+    ASSERT_TRUE(running);
+    EXPECT_EQ(main::instance().dataav, 1);
+    for (const int member : {31, 32, 33, 34}) EXPECT_FALSE(w.Box2(member).enabled()) << member;
+    EXPECT_FALSE(w.control(u"CheckBox1")->enabled());
+    EXPECT_FALSE(w.PopupMenu10().enabled());
+    picture(w, u"mobilewindow-busy"_s);
+    // Code can still press them.
+    click(w, 34);
+    click(w, 33);
+    chooseType(w, u"Tarrow"_s);
+    w.PopupMenu10().setListIndex(0);
+    click(w, 32);
+    const QString busy = u"The reader is busy. Please wait until it has finished and try again."_s;
+    EXPECT_EQ(responder_.messages(),
+              (QStringList{busy, busy, busy, u"The Tarrow is resetting please wait 3 seconds and try again"_s}));
+    EXPECT_TRUE(reader.received().isEmpty());
+    running.reset();
+    EXPECT_TRUE(w.Box2(31).enabled());
+    EXPECT_EQ(main::instance().dataav, 0);
+}
+
+TEST_F(ReaderWindowTest, TheCommandMenuFollowsTheBookingModeAndHandsTheScansOn) {
+    mobilewindow& w = openImportScreen();
+    struct Case {
+        int mode;
+        int rows;
+    };
+    for (const Case& c : {Case{0, 9}, Case{2, 1}, Case{6, 1}, Case{9, 2}, Case{12, 2}}) {
+        SCOPED_TRACE(c.mode);
+        init::prefsdictionary.setValue(u"bookingmode"_s, c.mode);
+        responder_.dismissUnchosenMenus();
+        click(w, 8);
+        EXPECT_EQ(responder_.prompts().back().text.split(u'\n').size(), c.rows);
+    }
+    responder_.clear();
+    init::prefsdictionary.setValue(u"bookingmode"_s, 0);
+    init::data1title = u"student"_s;
+    init::data2title = u"teacher"_s;
+    responder_.chooseMenuItem(0);
+    click(w, 8);
+    EXPECT_EQ(responder_.prompts().front().text.split(u'\n').first(), u"Book Students Out to Teachers");
+    // The batch processing is not there yet: it says so, and no completion message follows.
+    EXPECT_EQ(responder_.messages(), QStringList{u"Batch booking is not available in this version."_s});
+
+    responder_.clear();
+    w.EditField1().setText(u"  A1\rB2  "_s);
+    main::instance().TabPanel1().setValue(main::ItemPage);
+    responder_.chooseMenuItem(6);  // "Add Items To Stock (Inventory)"
+    click(w, 8);
+    EXPECT_EQ(readFile(u"autoimport3.txt"_s), QByteArray("A1\rB2\r"));
+    EXPECT_EQ(main::instance().TabPanel1().value(), main::HomePage);
+    EXPECT_EQ(responder_.messages(), QStringList{u"Adding stock counts is not available in this version."_s});
+    EXPECT_TRUE(w.isClosed());
+}
+
+TEST_F(ReaderWindowTest, TheImportScreenOpensModallyAndCloseKeepsTheReaderType) {
+    simulate(Model::Quenby);
+    installHandheldReaders();
+    responder_.onModal([](QObject* opened) {
+        auto* w = dynamic_cast<mobilewindow*>(opened);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->control(u"due")->visible());
+        w->PopupMenu1().setListIndex(2);
+        w->Box2_MouseUp(0, 0, 0);
+    });
+    mainmod::mobileimport(main::instance(), 1);
+    EXPECT_EQ(init::prefsdictionary.text(u"mobilereader"_s), u"Quenby III/Tarrow II");
+    EXPECT_EQ(main::instance().imposcre, 0);
+    EXPECT_EQ(mainmod::istartup, 0);
+    EXPECT_EQ(mobilewindow::existingInstance(), nullptr);
+}
+
+}  // namespace
+}  // namespace ambrel::ui

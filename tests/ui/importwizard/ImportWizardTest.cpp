@@ -1,0 +1,187 @@
+// The import wizard page as the operator uses it: the file chosen, the map lined up, the options
+// set and Import pressed, with the busy window, the messages and the home page after it; and the
+// handheld synchronisation commands.
+#include "ui/main/MainWindowFixture.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/UpgradeTestSupport.h"
+#include "platform/Pictures.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/CheckBox.h"
+#include "platform/widgets/Grab.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/PopupMenu.h"
+#include "ui/importwizard/ImportWizard.h"
+#include "ui/main/ItemDetails.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/MainNavigation.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/MenuButtons.h"
+#include "ui/recordpages/RecordPages.h"
+
+#include <QDir>
+
+namespace ambrel::ui {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ImportWizard : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        testing::setUpEmbeddedDatabases(path(u"data"_s));
+        // In the order of the program's entry.
+        installItemDetails();
+        installImportWizard();
+        MainNavigation::install();
+        installRecordPages();
+        window();
+    }
+    void TearDown() override {
+        setCancelProbeForTests({});
+        MainWindowFixture::TearDown();
+    }
+
+    void press(int member) {
+        platform::EventArgs args{.index = member};
+        MainHandlers::call("BevelButton1_Action", window(), args);
+    }
+    void clickBox4(int member) {
+        platform::EventArgs args{.index = member};
+        MainHandlers::call("Box4_MouseUp", window(), args);
+    }
+    platform::ListBox& list(QStringView name) { return *window().control<platform::ListBox>(name); }
+    int step() { return window().control<platform::PagePanel>(u"PagePanel2")->value(); }
+    QStringList column(QStringView name, int column) {
+        QStringList cells;
+        for (int row = 0; row < list(name).rowCount(); ++row) cells << list(name).cell(row, column);
+        return cells;
+    }
+    QStringList ids() { return testing::columnValues(init::itemsbase, u"items"_s, u"itemfield0"_s); }
+
+    testing::RecordingBusy busy_;
+};
+
+TEST_F(ImportWizard, AFileImportedThroughTheThreeSteps) {
+    writeFile(u"stock.csv"_s, "Code,Name,Maker\r\n7,Drill,Acme\r\n8,Saw,\"Big, Co\"\r\n,Nothing,x\r\n");
+    menubuttons::importWizard(window(), u"items"_s, menubuttons::NameOrder::Show);
+    EXPECT_EQ(window().TabPanel1().value(), main::ImportPage);
+    EXPECT_EQ(list(u"ListBox8").rowCount(), 25);
+    EXPECT_EQ(window().control<platform::PopupMenu>(u"PopupMenu10")->rowCount(), 7);
+
+    // Step 1: the file; its first record fills the list beside the fields.
+    responder_.choosePath(path(u"stock.csv"_s));
+    clickBox4(19);
+    EXPECT_EQ(column(u"ListBox5", 0).mid(0, 4), (QStringList{u"Code"_s, u"Name"_s, u"Maker"_s, u"-Blank Line-"_s}));
+    EXPECT_EQ(list(u"ListBox5").rowCount(), 43);
+    press(14);
+    EXPECT_EQ(step(), 1);
+
+    // Step 2: the maker lined up beside Make, a blank line beside Description's old place kept.
+    clickBox4(21);  // the next record of the file on view
+    EXPECT_EQ(list(u"ListBox5").cell(0, 0), u"7"_s);
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER)));
+    ASSERT_TRUE(platform::savePicture(platform::grabImage(window()),
+                                      QStringLiteral(AMBREL_PICTURE_FOLDER "/import-wizard-step-2.png"), "PNG")
+                    .ok());
+    press(15);
+    EXPECT_EQ(step(), 2);
+
+    // Step 3: the first line holds names; IDs filled to four digits; Import.
+    window().control<platform::CheckBox>(u"CheckBox5")->setValue(true);
+    window().control<platform::PopupMenu>(u"PopupMenu3")->setListIndex(3);  // "To 4 Digits"
+    responder_.clear();
+    press(17);
+    EXPECT_EQ(ids(), (QStringList{u"0007"_s, u"0008"_s}));
+    EXPECT_EQ(testing::tableRows(init::itemsbase, u"items"_s).filter(u"itemfield2=Big, Co"_s).size(), 1);
+    EXPECT_EQ(init::numitems, 2);
+    EXPECT_EQ(busy_.log.first(), u"show Importing In Progress..."_s);
+    EXPECT_EQ(busy_.log.last(), u"close"_s);
+    EXPECT_TRUE(busy_.log.contains(u"text Importing In Progress...\rNow importing item 4"_s));
+    // The record without an ID is reported, with the counts.
+    EXPECT_EQ(responder_.messages(),
+              (QStringList{
+                  u"2 records were written (2 new, 0 changed).\n1 records were not imported:\nRecord 4: empty ID"_s}));
+    EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
+    EXPECT_EQ(datastore::import, datastore::ImportState::None);
+}
+
+TEST_F(ImportWizard, CancelledByTheOperatorAndAFileThatWentAway) {
+    QByteArray lines;
+    for (int n = 1; n <= 1200; ++n) lines += "I" + QByteArray::number(n) + ",x\n";
+    writeFile(u"many.csv"_s, lines);
+    menubuttons::importWizard(window(), u"items"_s, menubuttons::NameOrder::Show);
+    responder_.choosePath(path(u"many.csv"_s));
+    clickBox4(19);
+    // The Control key is held once the first batch is written.
+    setCancelProbeForTests([] { return true; });
+    responder_.clear();
+    press(17);
+    EXPECT_EQ(responder_.messages(), QStringList{u"Import cancelled"_s});
+    EXPECT_EQ(ids().size(), 500);
+    EXPECT_EQ(busy_.log.last(), u"close"_s);
+
+    QFile::remove(path(u"many.csv"_s));
+    menubuttons::importWizard(window(), u"items"_s, menubuttons::NameOrder::Show);
+    responder_.clear();
+    busy_.log.clear();
+    press(17);
+    EXPECT_EQ(responder_.messages(), QStringList{u"Import cancelled no file chosen"_s});
+    EXPECT_TRUE(busy_.log.isEmpty());
+    EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
+}
+
+TEST_F(ImportWizard, AnOperatorWhoMayNotChangeRecordsImportsNothing) {
+    writeFile(u"one.csv"_s, "R1,x\n");
+    init::prefsdictionary.setValue(u"readonly"_s, true);
+    menubuttons::importWizard(window(), u"items"_s, menubuttons::NameOrder::Show);
+    window().control(u"impofilename")->setText(path(u"one.csv"_s));
+    press(17);
+    init::prefsdictionary.setValue(u"sptdata"_s, path(u"hotsync"_s));
+    writeFile(u"hotsync/AmbrelPTM.txt"_s, ",R2,x,,,,,\r");
+    MainServices::current().imports->syncronisemobile(window(), 0);
+    EXPECT_EQ(responder_.messages(), QStringList(2, u"Your access level does not allow changes to the records"_s));
+    EXPECT_TRUE(ids().isEmpty());
+}
+
+TEST_F(ImportWizard, TheStepButtonsOfBothWizards) {
+    menubuttons::importWizard(window(), u"users"_s, menubuttons::NameOrder::Hide);
+    press(14);
+    press(15);
+    EXPECT_EQ(step(), 2);
+    press(18);
+    EXPECT_EQ(step(), 1);
+    press(12);  // Cancel: the home page
+    EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
+    press(2);
+    EXPECT_EQ(responder_.messages(), QStringList{u"The quick report builder is not built yet."_s});
+}
+
+TEST_F(ImportWizard, HandheldSynchronisationFromTheNavigationMenu) {
+    init::prefsdictionary.setValue(u"sptdata"_s, path(u"hotsync"_s));
+    testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values ('H1', 'Hammer')"_s);
+    MainServices::current().imports->syncronisemobile(window(), 1);
+    EXPECT_EQ(readFile(u"hotsync/AmbrelMTP.txt"_s), ",H1,Hammer,,,,,,,,,\r");
+    EXPECT_EQ(busy_.log, QStringList{u"briefly Mobile Syncronisation In Progress...\rNow syncronising item 1"_s});
+    EXPECT_TRUE(responder_.messages().isEmpty());
+
+    // No return file yet.
+    MainServices::current().imports->syncronisemobile(window(), 0);
+    EXPECT_EQ(responder_.messages(), QStringList{u"Mobile Syncronisation cancelled no file chosen"_s});
+    responder_.clear();
+    writeFile(u"hotsync/AmbrelPTM.txt"_s, ",H1,Hammer 2,,,,,,,,Out\r,H2\r");
+    MainServices::current().imports->syncronisemobile(window(), 0);
+    EXPECT_EQ(
+        responder_.messages(),
+        (QStringList{
+            u"1 records were written (0 new, 1 changed).\n1 records were not imported:\nRecord 2: 2 fields, 8 needed"_s}));
+    EXPECT_EQ(testing::tableRows(init::itemsbase, u"items"_s).filter(u"itemfield7=OUT"_s).size(), 1);
+    EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
+}
+
+}  // namespace
+}  // namespace ambrel::ui
