@@ -4,7 +4,7 @@
 // read. The preview stops fetching once its first page is laid out. Prints the ratio.
 #include "EmbeddedDatabases.h"
 
-#include "app/PluginLoader.h"
+#include "app/PluginControls.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "labels/DetachedWindow.h"
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (const platform::Status plugin = app::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+    if (const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath());
         !plugin) {
         std::fprintf(stderr, "%s\n", qPrintable(plugin.reason()));
         return 1;

@@ -4,7 +4,6 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "desk/Asking.h"
 #include "platform/Application.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -30,10 +29,10 @@ int rowIndex(const QString& field) {
     return static_cast<int>(record - 1);
 }
 
-// The configured database that the sender names, or nothing for any other name.
+// The configured database that the sender names, or nothing for any other name. Only the databases
+// that the set-up makes are served (not the despatch database, which nothing creates).
 std::optional<QString> ownDatabase(const QString& name) {
-    for (const QString* configured :
-         {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase, &init::dispbase}) {
+    for (const QString* configured : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase}) {
         if (platform::sameText(name, *configured)) return *configured;
     }
     return std::nullopt;
@@ -49,8 +48,9 @@ struct Request {
 ScriptReply query(const Request& request) {
     const std::optional<QString> database = ownDatabase(request.database);
     if (!database) return {};
-    const databaseutils::Connection db = desk::dbopen(*database);
-    if (!db) return {};
+    // A database that cannot be opened is the sender's answer; nothing is shown at the host.
+    const databaseutils::Connection db = databaseutils::dbopen(*database);
+    if (!db) return {.handled = true, .reply = db.status().reason()};
     QString reply;
     auto rows = databaseutils::datasqlselect(*db, request.statement);
     if (rows && rows->fieldCount() > 0 && !rows->eof()) {
@@ -65,6 +65,8 @@ ScriptReply query(const Request& request) {
             reply += u'\r';
         }
         rows->close();
+    } else if (!rows) {
+        reply = rows.reason();
     } else if (db->error()) {
         reply = db->errorMessage();
     }
@@ -73,12 +75,19 @@ ScriptReply query(const Request& request) {
     return {.handled = true, .reply = reply};
 }
 
-// The record table that an insert writes to, when it is one whose count the program keeps.
-int* countOf(const QString& table) {
-    if (table == u"items") return &init::numitems;
-    if (table == u"users") return &init::numusers;
-    if (table == u"locations") return &init::numlocations;
-    return nullptr;
+struct CountedTable {
+    QStringView name;
+    int* count;
+};
+
+// The record table that an insert writes to, when it is one whose count the program keeps; the
+// sender may spell it in any letter case.
+std::optional<CountedTable> countedTable(const QString& table) {
+    for (const CountedTable& row : {CountedTable{u"items", &init::numitems}, CountedTable{u"users", &init::numusers},
+                                    CountedTable{u"locations", &init::numlocations}}) {
+        if (platform::sameText(table, row.name)) return row;
+    }
+    return std::nullopt;
 }
 
 ScriptReply statement(const Request& request) {
@@ -89,17 +98,16 @@ ScriptReply statement(const Request& request) {
     if (platform::containsText(request.statement, u"insert")) {
         // "insert into items values ('A1', ...": the third word names the table, the first quoted
         // value is the record's ID.
-        const QString table = request.statement.split(u' ').value(2);
-        count = countOf(table);
-        if (count != nullptr) {
+        if (const std::optional<CountedTable> table = countedTable(request.statement.split(u' ').value(2))) {
+            count = table->count;
             const QString id = request.statement.section(u'\'', 1, 1);
             const auto& exists = shellCalls().recordalreadyexists;
-            if (exists && exists(table, id, 2))
+            if (exists && exists(table->name.toString(), id, 2))
                 return {.handled = true, .reply = QStringLiteral("Record already exists")};
         }
     }
-    const databaseutils::Connection db = desk::dbopen(*database);
-    if (!db) return {};
+    const databaseutils::Connection db = databaseutils::dbopen(*database);
+    if (!db) return {.handled = true, .reply = db.status().reason()};
     // The back end's refusal is the reply: the caller is told, not the operator at the host.
     const platform::Status done = databaseutils::datasqlexecute(*db, request.statement);
     const bool failed = !done;

@@ -5,6 +5,7 @@
 #include "labels/Parselabels.h"
 #include "navigation/PageCommands.h"
 #include "platform/Responder.h"
+#include "prefs/PrefsFolder.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
@@ -14,6 +15,8 @@
 #include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
+
+#include <QFileInfo>
 
 namespace ambrel::ui::pagecommands {
 
@@ -174,6 +177,12 @@ void bookingAction(main& window, int command) {
 }  // namespace
 
 void dobuttons(main& window, int command) {
+    // Before the first set-up has made the databases every page command would meet missing files:
+    // it waits, and says so.
+    if (init::firsttime && !QFileInfo::exists(init::preffile(QStringLiteral("AMdbase.prf")))) {
+        platform::responder().message(kNotSetUpYet.toString());
+        return;
+    }
     // A record page in a caption mode is left unsaved: the mode is still on when it is offered.
     window.updateornot();
     editmodes::leaveEditModes(window);
