@@ -74,7 +74,8 @@ void bookingsetup(main& w) {
     userid.setVisible(mode.userField);
     if (!mode.userField) setText(w, u"ScreenText", 0, QString());
     if (!mode.presetUser.isEmpty()) userid.setText(mode.presetUser);
-    if (!mode.presetDueBack.isEmpty()) setText(w, u"dueback", mode.presetDueBack);
+    // The mode's preset or nothing: never the date of the booking before.
+    setText(w, u"dueback", mode.presetDueBack);
     control(w, mode.focus == mainmod::EntryField::userid ? u"userid" : u"itemid").setFocus();
     control(w, u"Canvas3").setVisible(mode.userListButton);
     control(w, u"Canvas14").setVisible(mode.itemListButton);

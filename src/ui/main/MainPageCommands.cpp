@@ -16,6 +16,8 @@
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
 
+#include <QWidget>
+
 #include <QFileInfo>
 
 namespace ambrel::ui::pagecommands {
@@ -78,10 +80,17 @@ void firstRecord(main& window, const Kind& kind) {
     addnewrecord();
 }
 
+// The grey hint beside the booking fields reads the due-back row when it is drawn: drawn again
+// whenever a command has shown or hidden that row.
+void redrawHint(main& window) {
+    if (platform::Control* hint = window.control(u"Canvas10", 1)) hint->widget()->update();
+}
+
 void bookingPage(main& window, int command) {
     setTitle(window, titleOf(command));
     window.bookingsetup();
     if (command == 60) setShown(window.control(u"due"), false);
+    redrawHint(window);
 }
 
 void registerList(main& window, int command) {
@@ -171,6 +180,7 @@ void bookingAction(main& window, int command) {
     if (action->due) window.ScreenText(3)->setText(*action->due);
     setShown(window.control(u"transactionid"), false);
     setShown(window.control(u"due"), false);
+    redrawHint(window);
     window.userid().setFocus();
 }
 

@@ -9,7 +9,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "prefs/SettingsFile.h"
 #include "ui/UiTestHelpers.h"
-#include "ui/main/ServerSocket.h"
+#include "net/ServerSocket.h"
 #include "ui/reports/labelsetup.h"
 #include "ui/reports/properties.h"
 

@@ -1,0 +1,220 @@
+// No silent commands: every row of the menu bar, every button on every page of the main window and
+// every row of the menus those buttons open, in the program as its entry assembles it, does
+// something the operator can see (a page, a title, a field, a window, a box, a file) or says that
+// it is not available in this version. A command that changes nothing reached no provider.
+#include "program/ProgramFixture.h"
+
+#include "app/App.h"
+#include "app/Menu.h"
+#include "app/ShellDatabase.h"
+#include "core/Init.h"
+#include "platform/Application.h"
+#include "platform/widgets/Control.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/UiTestHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDirIterator>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace ambrel::program::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class CommandWalkTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // Questions are answered No and file dialogs cancelled: the walk looks at what shows.
+        checkUnexpectedPrompts_ = false;
+        startInstalled();
+        for (const auto& [id, name] : {std::pair{u"A100"_s, u"Cordless drill"_s}, {u"A200"_s, u"Hand saw"_s}}) {
+            app::test::execute(init::itemsbase,
+                               u"insert into items (itemfield0, itemfield1, itemfield7) values (?, ?, 'IN')"_s,
+                               {id, name});
+        }
+        app::test::execute(init::userbase, u"insert into users (userfield0, userfield3) values ('U1', 'Khan')"_s);
+        app::test::execute(init::locbase, u"insert into locations (locfield0, locfield1) values ('L1', 'Store')"_s);
+        init::numitems = 2;
+        init::numusers = init::numlocations = 1;
+    }
+
+    // What the operator can see: the main window's controls, the windows on screen, the boxes
+    // asked for so far, the application folder's files and the clipboard.
+    QString seen() {
+        QString state = QString::number(window().TabPanel1().value());
+        for (const platform::Control* control : window().controls()) {
+            state += u'\n' + control->name() + QString::number(control->index()) + u':' +
+                     (control->widget() != nullptr && control->widget()->isVisible() ? u"v"_s : u"h"_s) +
+                     (control->enabled() ? u"e"_s : u"d"_s) + u':' + control->text() +
+                     (control->hasFocus() ? u"*"_s : QString());
+        }
+        // Menus are counted apart: a row must do more than the menu it stands in.
+        const auto boxes = std::count_if(responder_.prompts().begin(), responder_.prompts().end(), [](const auto& p) {
+            return p.kind != platform::ScriptedResponder::Prompt::Kind::PopupMenu;
+        });
+        state += u'\n' + shownWindows().join(u',') + u'\n' + QString::number(boxes);
+        QDirIterator files(path(QString()), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) state += u'\n' + files.next();
+        return state + u'\n' + QApplication::clipboard()->text();
+    }
+
+    // Back to a known screen: every other window closed, no quit pending, the context's page.
+    void enter(const std::function<void()>& context) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != &window() && widget->isVisible() && widget->isWindow()) widget->close();
+        }
+        platform::resetQuitForTests();
+        platform::runHandler([&] {
+            window().MenuButton().push();
+            if (context) context();
+        });
+    }
+
+    // Runs the action and reports whether anything the operator sees changed (a quit counts).
+    bool changes(const std::function<void()>& action) {
+        const QString before = seen();
+        platform::runHandler(action);
+        return platform::quitRequested() || seen() != before;
+    }
+
+    std::vector<std::string> silent_;
+};
+
+struct Page {
+    const char* name;
+    std::function<void(ui::main&)> open;
+};
+
+const std::vector<Page>& pages() {
+    static const std::vector<Page> list = {
+        {"home", nullptr},
+        {"booking", [](ui::main& w) { w.dobuttons(0); }},
+        {"overdue list", [](ui::main& w) { w.dobuttons(1); }},
+        {"item register", [](ui::main& w) { w.dobuttons(3); }},
+        {"user register", [](ui::main& w) { w.dobuttons(5); }},
+        {"location register", [](ui::main& w) { w.dobuttons(12); }},
+        {"new item", [](ui::main& w) { w.dobuttons(4); }},
+        {"new user", [](ui::main& w) { w.dobuttons(6); }},
+        {"reports", [](ui::main& w) { w.dobuttons(8); }},
+        {"import", [](ui::main& w) { w.dobuttons(9); }},
+        {"set location", [](ui::main& w) { w.dobuttons(14); }},
+    };
+    return list;
+}
+
+// Rows and buttons that change nothing on purpose where the walk meets them, with the reason.
+bool allowedSilent(const QString& where) {
+    static const QStringList reasons = {
+        // Going home from the home page stays home.
+        u"home: Box2 4"_s,
+    };
+    return reasons.contains(where);
+}
+
+TEST_F(CommandWalkTest, EveryMenuRowDoesSomethingTheOperatorSees) {
+    // The page each command needs to act on; the home page for the others.
+    const std::map<QString, std::function<void()>> contexts = {
+        {u"SearchShowNextSetOfRecords"_s, [this] { window().dobuttons(4);
+             window().buttonitems(0); }},
+        {u"SearchShowPreviousSetOfRecords"_s, [this] { window().dobuttons(4); }},
+        {u"SearchSearchforitemoninternet"_s, [this] { window().dobuttons(4); }},
+        {u"FilePrint"_s, [this] { window().dobuttons(4);
+             window().buttonitems(0); }},
+        {u"FilePrintToThermalPrinter"_s, [this] { window().dobuttons(8); }},
+    };
+    std::set<QString> walked;
+    for (QAction* item : app::Menu::bar().findChildren<QAction*>()) {
+        const QString name = item->objectName();
+        if (item->isSeparator() || item->menu() != nullptr || name.isEmpty() || name == u"fileQuit") continue;
+        SCOPED_TRACE(name.toStdString());
+        walked.insert(name);
+        const auto context = contexts.find(name);
+        enter(context != contexts.end() ? context->second : std::function<void()>());
+        if (name.startsWith(u"Edit")) {
+            // The text commands act on the field that has the focus, with text selected.
+            QApplication::clipboard()->setText(u"pasted"_s);
+            platform::EditField* field = window().Search();
+            field->setText(u"some text"_s);
+            field->setFocus();
+            window().activateWindow();
+            field->selectAll();
+        }
+        if (!changes([&] { item->trigger(); })) silent_.push_back("menu " + name.toStdString());
+    }
+    EXPECT_GE(walked.size(), 25u);
+    // Quit, last: the program ends.
+    enter({});
+    EXPECT_TRUE(changes([] { app::Menu::item(u"fileQuit")->trigger(); }));
+    platform::resetQuitForTests();
+    EXPECT_EQ(silent_, std::vector<std::string>());
+}
+
+TEST_F(CommandWalkTest, EveryButtonAndEveryRowOfItsMenuDoesSomethingTheOperatorSees) {
+    static const std::set<QString> buttonKinds = {u"Box"_s, u"PushButton"_s, u"BevelButton"_s, u"findbox"_s};
+    int buttons = 0;
+    for (const Page& page : pages()) {
+        const auto open = [&] {
+            if (page.open) page.open(window());
+        };
+        enter(open);
+        std::vector<std::pair<QString, int>> shown;
+        for (const platform::Control* control : window().controls()) {
+            if (buttonKinds.count(control->kind()) != 0 && control->widget() != nullptr &&
+                control->widget()->isVisible() && control->enabled()) {
+                shown.emplace_back(control->name(), control->index());
+            }
+        }
+        for (const auto& [name, index] : shown) {
+            const QString where = QString::fromLatin1(page.name) + u": "_s + name + u' ' + QString::number(index);
+            SCOPED_TRACE(where.toStdString());
+            ++buttons;
+            enter(open);
+            platform::Control* button = window().control(name, index);
+            ASSERT_NE(button, nullptr);
+            // A click whose menu is dismissed: the menu itself is what the operator sees.
+            const std::size_t asked = responder_.prompts().size();
+            const bool changed = changes([&] { ui::test::click(*button->widget(), 3, 3); });
+            std::optional<QStringList> menu;
+            for (std::size_t p = asked; p < responder_.prompts().size(); ++p) {
+                if (responder_.prompts()[p].kind == platform::ScriptedResponder::Prompt::Kind::PopupMenu) {
+                    menu = responder_.prompts()[p].text.split(u'\n');
+                    break;
+                }
+            }
+            if (!changed && !menu && !allowedSilent(where)) silent_.push_back(where.toStdString());
+            if (!menu) continue;
+            for (int row = 0; row < menu->size(); ++row) {
+                const QString text = menu->at(row);
+                if (text.isEmpty() || text == u"-"_s || text.startsWith(u'(')) continue;
+                const QString rowWhere = where + u" > "_s + text;
+                SCOPED_TRACE(rowWhere.toStdString());
+                enter(open);
+                platform::Control* again = window().control(name, index);
+                responder_.chooseMenuItem(row);
+                if (!changes([&] { ui::test::click(*again->widget(), 3, 3); }) && !allowedSilent(rowWhere)) {
+                    silent_.push_back(rowWhere.toStdString());
+                }
+            }
+        }
+    }
+    EXPECT_GT(buttons, 50);
+    platform::resetQuitForTests();
+    EXPECT_EQ(silent_, std::vector<std::string>());
+}
+
+}  // namespace
+}  // namespace ambrel::program::test
