@@ -31,9 +31,8 @@ platform::Status installShippedFiles(const QString& programFolder, const QString
         }
     }
     if (failed.isEmpty()) return platform::Status::success();
-    return platform::Status::failure(
-        platform::withCause(QStringLiteral("The files that come with Ambrel could not all be put in place."),
-                            failed.join(u'\n')));
+    return platform::Status::failure(platform::withCause(
+        QStringLiteral("The files that come with Ambrel could not all be put in place."), failed.join(u'\n')));
 }
 
 }  // namespace ambrel::app

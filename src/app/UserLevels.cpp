@@ -28,12 +28,12 @@ struct Group {
 const std::array<Group, 5> kGroups = {{
     {{{{u"Box2", 5}, {u"Box3", 5}, {u"ScreenText", 33}}},
      {true, false, false, false, false, false},
-     u"NavigationPreferences"},                                                                     // preferences
+     u"NavigationPreferences"},                                                                      // preferences
     {{{{u"Box2", 6}, {u"Box3", 6}, {u"ScreenText", 35}}}, {true, true, false, false, true, false}},  // import
     {{{{u"Box2", 3}, {u"Box3", 3}, {u"ScreenText", 34}}},
      {true, true, false, true, true, false},
-     u"NavigationReports"},                                                                    // reports
-    {{{{u"Box4", 0}, {nullptr, 0}, {nullptr, 0}}}, {true, true, false, false, false, false}},  // layout menu
+     u"NavigationReports"},                                                                     // reports
+    {{{{u"Box4", 0}, {nullptr, 0}, {nullptr, 0}}}, {true, true, false, false, false, false}},   // layout menu
     {{{{u"Box2", 11}, {u"Box2", 13}, {u"Box2", 14}}}, {true, true, true, false, true, false}},  // pictures
 }};
 

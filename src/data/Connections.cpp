@@ -180,14 +180,14 @@ Connection openrealdb(const QString& name) {
     }
     // The quit-time backup leaves such files alone. The program goes on: the caller is refused.
     dontbackup = true;
-    return Status::failure(platform::Code::Unavailable,
-                           platform::withCause(
-                               QStringLiteral("The database ") + name +
-                                   (inUse ? QStringLiteral(" couldn't be opened. It is probably in use by "
-                                                           "something else, restart and try again.")
-                                          : QStringLiteral(" couldn't be opened. It is probably damaged. "
-                                                           "Restore from backup.")),
-                               db->errorMessage()));
+    return Status::failure(
+        platform::Code::Unavailable,
+        platform::withCause(QStringLiteral("The database ") + name +
+                                (inUse ? QStringLiteral(" couldn't be opened. It is probably in use by "
+                                                        "something else, restart and try again.")
+                                       : QStringLiteral(" couldn't be opened. It is probably damaged. "
+                                                        "Restore from backup.")),
+                            db->errorMessage()));
 }
 
 Connection newrealdb(const QString& name) {

@@ -41,9 +41,9 @@ platform::Status setUpDatabases() {
                     notes.note(made.notes);
                     // The caller is refused and the program goes on: the databases can be set up
                     // again from the settings window.
-                    return platform::Status::failure(platform::Code::Unavailable,
-                                                     QStringLiteral("Could not create ") + role.word +
-                                                         QStringLiteral(" database table"))
+                    return platform::Status::failure(
+                               platform::Code::Unavailable,
+                               QStringLiteral("Could not create ") + role.word + QStringLiteral(" database table"))
                         .after(notes);
                 }
             }

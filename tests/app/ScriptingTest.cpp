@@ -161,7 +161,8 @@ TEST_F(ScriptingTest, ADatabaseThatCannotBeOpenedIsTheSendersAnswer) {
         SCOPED_TRACE(id.toStdString());
         const ScriptReply reply = send(id, u"ambrelusers|select * from users"_s);
         EXPECT_TRUE(reply.handled);
-        EXPECT_TRUE(reply.reply.startsWith(u"The database ambrelusers couldn't be opened."_s)) << reply.reply.toStdString();
+        EXPECT_TRUE(reply.reply.startsWith(u"The database ambrelusers couldn't be opened."_s))
+            << reply.reply.toStdString();
     }
     EXPECT_FALSE(platform::quitRequested());
     EXPECT_EQ(responder_.messages(), QStringList());

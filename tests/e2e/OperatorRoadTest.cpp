@@ -32,6 +32,7 @@ constexpr QPoint kNext{754, 429};           // settings window: Box2 24 "Next >"
 constexpr QPoint kFinish{754, 466};         // settings window, finish page: Box2 1 "OK"
 constexpr QPoint kStartedClose{825, 572};   // Getting Started: BevelButton1 "Close"
 constexpr QPoint kSearchMenu{182, 10};      // main window: the menu bar's "Search"
+constexpr QPoint kFirstRow{250, 184};       // main window, record list: ListBox1's first row
 
 class OperatorRoadTest : public ::testing::Test {
 protected:
@@ -263,11 +264,15 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     keys({u"Return"_s, u"Return"_s});
     EXPECT_EQ(query(u"ambrellog"_s, u"select itemid, userid from curlist"_s), QStringList{u"A200|U100"_s});
 
-    // The item register, then the item pages stepped through from the Search menu.
+    // The item register; its first row opened, then the item pages stepped through from the
+    // Search menu.
     keys({u"ctrl+i"_s});
     screenshot(u"item-register"_s);
-    keys({u"ctrl+n"_s});
-    for (const char* step : {"previous", "next"}) {
+    xdotool({u"mousemove"_s, u"--window"_s, *main, QString::number(kFirstRow.x()), QString::number(kFirstRow.y()),
+             u"click"_s, u"--repeat"_s, u"2"_s, u"1"_s});
+    settle();
+    screenshot(u"item-page"_s);
+    for (const char* step : {"next", "previous"}) {
         click(*main, kSearchMenu);
         // Find in Users, Find in Items, Show Next Set Of Records, Show Previous Set Of Records.
         keys({u"Down"_s, u"Down"_s, u"Down"_s});
@@ -276,6 +281,7 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
         keys({u"Return"_s});
         screenshot(u"item-page-"_s + QString::fromLatin1(step));
     }
+    keys({u"ctrl+m"_s});
     keys({u"ctrl+u"_s});
     screenshot(u"user-register"_s);
     EXPECT_EQ(windowNames(), QStringList{u"Orvandel Ambrel"_s});

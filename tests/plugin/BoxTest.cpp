@@ -1,11 +1,11 @@
 #include "plugin/box/Box.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QImage>
 #include <QMouseEvent>
-#include <QCursor>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -182,9 +182,8 @@ TEST_F(BoxTest, TheHighlightFollowsThePointerAfterAMenuOfThePress) {
         QCursor::setPos(inside);
         enter();
         ASSERT_TRUE(box_->highlighted());
-        const auto menu = QObject::connect(box_, &Box::MouseDown, [&] {
-            QCursor::setPos(pointerBack ? inside : inside + QPoint(400, 300));
-        });
+        const auto menu = QObject::connect(box_, &Box::MouseDown,
+                                           [&] { QCursor::setPos(pointerBack ? inside : inside + QPoint(400, 300)); });
         mouse(QEvent::MouseButtonPress, {12, 7});
         QObject::disconnect(menu);
         EXPECT_EQ(box_->highlighted(), pointerBack);

@@ -2,9 +2,11 @@
 
 #include "app/Assembly.h"
 #include "app/BundlePictures.h"
+#include "app/ShippedFiles.h"
 #include "core/Init.h"
 #include "labels/LabelServices.h"
 #include "labels/Parselabels.h"
+#include "net/ServerSocket.h"
 #include "platform/widgets/Window.h"
 #include "prefs/SettingsFile.h"
 #include "ui/UiTestHelpers.h"
@@ -41,6 +43,8 @@ void ProgramFixture::startFirstRun() {
 }
 
 void ProgramFixture::startInstalled() {
+    // An installation that a first start made: the shipped files are in its folder.
+    ASSERT_TRUE(app::installShippedFiles(QCoreApplication::applicationDirPath(), path(QString())).ok());
     writeEmbeddedConnectionFile();
     init::prefsdictionary.setValue(QStringLiteral("startedg"), false);
     ASSERT_TRUE(init::saveprefs().ok());

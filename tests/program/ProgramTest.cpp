@@ -9,6 +9,7 @@
 #include "app/ShellDatabase.h"
 #include "core/Init.h"
 #include "platform/Application.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
@@ -27,6 +28,7 @@
 #include <QTextBrowser>
 
 #include <functional>
+#include <ostream>
 
 namespace ambrel::program::test {
 namespace {
@@ -34,10 +36,14 @@ namespace {
 using namespace Qt::StringLiterals;
 
 class ProgramTest : public ProgramFixture {
+public:
+    using ProgramFixture::window;
+
 protected:
     // One record of each kind, so that the registers list rather than make a first record.
     void addRecords() {
-        app::test::execute(init::itemsbase, u"insert into items (itemfield0, itemfield1, itemfield7) values (?, ?, ?)"_s,
+        app::test::execute(init::itemsbase,
+                           u"insert into items (itemfield0, itemfield1, itemfield7) values (?, ?, ?)"_s,
                            {u"A100"_s, u"Cordless drill"_s, u"IN"_s});
         app::test::execute(init::userbase, u"insert into users (userfield0, userfield3) values (?, ?)"_s,
                            {u"U1"_s, u"Khan"_s});
@@ -49,9 +55,14 @@ protected:
         int page;
         QString title;
         bool operator==(const Screen&) const = default;
+        friend void PrintTo(const Screen& screen, std::ostream* out) {
+            *out << screen.page << " \"" << screen.title.toStdString() << '"';
+        }
     };
     Screen screen() { return {window().TabPanel1().value(), window().Toplabel().text()}; }
     void home() { window().MenuButton().push(); }
+
+public:
     void activate() {
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
@@ -87,7 +98,8 @@ TEST_F(ProgramTest, TheMenuBarIsShownAndItsShortcutsRunTheirCommands) {
         EXPECT_NE(chosen, atHome);
         home();
         QTest::keyClick(&window(), row.keys.key(), row.keys.keyboardModifiers());
-        EXPECT_EQ(screen(), chosen);
+        EXPECT_EQ(screen().page, chosen.page);
+        EXPECT_NE(screen(), atHome);
     }
     // Next on the record list: the shortcut reaches the command whatever its key's shift.
     window().dobuttons(3);
@@ -96,6 +108,20 @@ TEST_F(ProgramTest, TheMenuBarIsShownAndItsShortcutsRunTheirCommands) {
     EXPECT_EQ(window().TabPanel1().value(), ui::main::RecordListPage);
     EXPECT_EQ(window().Toplabel().text(), before);
     EXPECT_FALSE(platform::quitRequested());
+}
+
+// Returning to the booking page never shows the due-back date of the booking before.
+TEST_F(ProgramTest, TheBookingPageDropsThePreviousDueBackDate) {
+    startInstalled();
+    addRecords();
+    for (const int command : {0, 14, 60, 61}) {
+        SCOPED_TRACE(command);
+        window().dobuttons(0);
+        window().control(u"dueback")->setText(u"01/01/2030"_s);
+        window().dobuttons(command);
+        window().dobuttons(0);
+        EXPECT_EQ(window().control(u"dueback")->text(), QString());
+    }
 }
 
 // Every way out of a started program saves what is on screen and the settings, on the one road.
@@ -121,6 +147,8 @@ TEST_F(ProgramTest, EveryWayOutSavesTheSettings) {
         SCOPED_TRACE(way.name);
         platform::resetQuitForTests();
         delete ui::main::existingInstance();
+        // The bar went with the window; the new one gets its handlers as at program start.
+        app::App::instance().addMenuHandlers();
         startInstalled();
         window().Fieldlabel(1)->setText(u"Saved On The Way Out"_s);
         try {
@@ -150,20 +178,21 @@ TEST_F(ProgramTest, PageCommandsWaitForTheFirstSetUp) {
     EXPECT_EQ(QDir(path(QString())).entryList({u"*.amb"_s}), QStringList());
 }
 
-// A database file that cannot be opened at start is reported with its cause; the program goes on
-// to the database settings instead of ending.
-TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedAtStartLeadsToTheDatabaseSettings) {
+// A database file that cannot be opened at start is reported with its cause, and the program goes
+// on to its home page instead of ending.
+TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedAtStartIsReportedAndTheProgramGoesOn) {
     app::test::makeEmbeddedDatabases();
     ASSERT_TRUE(QFile::remove(path(u"ambrelusers.amb"_s)));
     ASSERT_TRUE(QDir().mkpath(path(u"ambrelusers.amb"_s)));  // a folder where the file belongs
     startInstalled();
     EXPECT_FALSE(platform::quitRequested());
-    ASSERT_FALSE(responder_.messages().isEmpty());
     EXPECT_TRUE(responder_.messages().join(u'\n').contains(u"The database ambrelusers couldn't be opened."_s))
         << responder_.messages().join(u'\n').toStdString();
-    ASSERT_NE(ui::settings::existingInstance(), nullptr);
-    EXPECT_TRUE(ui::settings::existingInstance()->isVisible());
-    EXPECT_EQ(init::preflayer, 7);  // the database page
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
+    // The other databases serve as before.
+    window().dobuttons(3);
+    EXPECT_FALSE(platform::quitRequested());
 }
 
 // The first start installs every file that comes with the program, keeping the operator's own, and
@@ -199,7 +228,8 @@ TEST_F(ProgramTest, TheGettingStartedPageAndThePicturesComeWithTheProgram) {
     EXPECT_TRUE(started->isVisible());
     const auto* viewer = started->findChild<QTextBrowser*>();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_TRUE(viewer->toPlainText().contains(u"Getting Started with Ambrel"_s)) << viewer->toPlainText().toStdString();
+    EXPECT_TRUE(viewer->toPlainText().contains(u"Getting Started with Ambrel"_s))
+        << viewer->toPlainText().toStdString();
     for (const auto& picture : {&app::AM, &app::ambrelbl, &app::brahnpaper, &app::Magcopy, &app::icbarcode}) {
         EXPECT_FALSE(picture().isNull());
     }

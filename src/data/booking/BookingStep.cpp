@@ -54,9 +54,9 @@ BookingOutcome failed(platform::Code code, const QString& message) {
 
 // The units of the user's current loan of the item; nothing when there is none.
 std::optional<qint64> heldUnits(Transactions& work, const Booking& booking, const QString& userId) {
-    auto records = work.select(init::logbase,
-                               QStringLiteral("select units from curlist where itemid = ? and userid = ?"),
-                               {booking.itemId, userId});
+    auto records =
+        work.select(init::logbase, QStringLiteral("select units from curlist where itemid = ? and userid = ?"),
+                    {booking.itemId, userId});
     if (!records) return std::nullopt;
     std::optional<qint64> held;
     if (!records->eof()) {

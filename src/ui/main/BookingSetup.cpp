@@ -1,5 +1,6 @@
 #include "core/Init.h"
 #include "mainmod/BookingPageModes.h"
+#include "platform/NotAvailable.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/PagePanel.h"
@@ -55,7 +56,11 @@ void bookingsetup(main& w) {
     const mainmod::BookingPageMode& mode = mainmod::currentBookingPageMode();
     if (mode.pointOfSale) {
         apply(control(w, u"bookquancan"), mode.quantityRow);
-        if (const auto& pos = bookingScreenCalls().POS) pos().showModal();
+        if (const auto& pos = bookingScreenCalls().POS) {
+            pos().showModal();
+        } else {
+            platform::notAvailable(QStringLiteral("The point of sale"));
+        }
         return;
     }
 

@@ -11,8 +11,8 @@
 #include "ui/settings/PopupMenuList.h"
 #include "ui/settings/settings.h"
 
-#include <tuple>
 #include <array>
+#include <tuple>
 
 namespace ambrel::ui::listpopups {
 

@@ -5,11 +5,11 @@
 #include "core/Init.h"
 #include "labels/LabelServices.h"
 #include "labels/Parselabels.h"
+#include "net/ServerSocket.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/PagePanel.h"
 #include "prefs/SettingsFile.h"
 #include "ui/UiTestHelpers.h"
-#include "net/ServerSocket.h"
 #include "ui/reports/labelsetup.h"
 #include "ui/reports/properties.h"
 
