@@ -4,13 +4,13 @@
 // read. The preview stops fetching once its first page is laid out. Prints the ratio.
 #include "EmbeddedDatabases.h"
 
-#include "app/PluginControls.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "labels/DetachedWindow.h"
 #include "labels/LabelServices.h"
 #include "labels/Parselabels.h"
 #include "labels/PrintDriver.h"
+#include "plugin/binding/PluginLoader.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (const platform::Status plugin = app::loadPlugin(QCoreApplication::applicationDirPath()); !plugin) {
+    if (const platform::Status plugin =
+            labelcodes::PluginLoader::instance().load(QCoreApplication::applicationDirPath());
+        !plugin) {
         std::fprintf(stderr, "%s\n", qPrintable(plugin.reason()));
         return 1;
     }

@@ -25,9 +25,6 @@ public:
     // One record (line, counted from 1) of the file at path into the list: a row per field, its
     // value and its position, then the blank-line rows.
     virtual void loadfirstlineimport(main&, platform::ListBox& /*list*/, const QString& /*path*/, int /*line*/) {}
-    // datastore.dbimport2: imports the file chosen on the import wizard page into "items", "users"
-    // or "locations" with the page's field map and options.
-    virtual void dbimport2(main&, const QString& /*table*/) {}
 };
 
 }  // namespace ambrel::ui

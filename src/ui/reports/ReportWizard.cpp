@@ -6,10 +6,8 @@
 #include "platform/Files.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
-#include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
-#include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
@@ -20,8 +18,9 @@
 
 #include <algorithm>
 
-// The report wizard (page 12): its choice lists, its step buttons (which also step the import
-// wizard on page 6), and Create, which makes a quick report layout from the form.
+// The report wizard (page 12): its choice lists and Create, which makes a quick report layout from
+// the form. The step buttons of both wizards are the import wizard's (ui/importwizard), whose
+// Create button reaches createquickreport through LayoutCommands.
 namespace ambrel::ui::reports {
 
 namespace {
@@ -82,47 +81,6 @@ void PopupMenu4_Change(main& window) {
             menu->setRowTag(row, fields->cell(row, 1));
         }
         menu->setListIndex(-1);
-    }
-}
-
-void step(main& window, QStringView panel, int by) {
-    if (auto* steps = window.control<platform::PagePanel>(panel))
-        steps->setValue(std::clamp(steps->value() + by, 0, std::max(0, steps->pageCount() - 1)));
-}
-
-void BevelButton1_Action(main& window, int index) {
-    switch (index) {
-        case 0:
-        case 3:
-        case 6:
-        case 9:
-            return window.dobuttons(8);
-        case 1:
-        case 5:
-        case 8:
-            return step(window, u"PagePanel1", -1);
-        case 4:
-        case 7:
-        case 10:
-            return step(window, u"PagePanel1", 1);
-        case 2:
-            return createquickreport(window);
-        case 11:
-        case 12:
-        case 13:
-            return window.MenuButton().push();
-        case 14:
-        case 15:
-            return step(window, u"PagePanel2", 1);
-        case 16:
-        case 18:
-            return step(window, u"PagePanel2", -1);
-        case 17:
-            // The table the import wizard was opened for, whatever its title now begins with.
-            if (!window.importtable.isEmpty()) MainServices::current().imports->dbimport2(window, window.importtable);
-            return;
-        default:
-            return;
     }
 }
 
@@ -206,10 +164,6 @@ void registerWizardHandlers() {
     });
     MainHandlers::set("PopupMenu8_Open", [](main& window, EventArgs&) {
         setRows(window, u"PopupMenu8", kValueRows, 0);
-        return false;
-    });
-    MainHandlers::set("BevelButton1_Action", [](main& window, EventArgs& args) {
-        BevelButton1_Action(window, args.index);
         return false;
     });
 }

@@ -30,6 +30,7 @@ public:
         reports::printcurrentlayout(window, fileName);
     }
     void showpopular(main& window, const QString& fileName) override { reports::showpopular(window, fileName); }
+    void createquickreport(main& window) override { reports::createquickreport(window); }
 };
 
 std::function<QImage(int)>& icons() {

@@ -1,7 +1,7 @@
 // The report wizard driven through its steps as the operator goes: the record table and its fields,
 // the report's fields, the page and arrangement, the title and selection, and Create, whose layout
-// then lists and prints through the reports page. Its step buttons also step the import wizard,
-// which imports into the table it was opened for.
+// then lists and prints through the reports page. The step buttons are shared with the import
+// wizard, which keeps the table it was opened for (its imports: tests/ui/importwizard).
 
 #include "core/Init.h"
 #include "labels/Parselabels.h"
@@ -22,7 +22,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The import's field lists as the wizard shows them (caption, number), and the imports started.
+// The import's field lists as the wizard shows them (caption, number).
 class FieldLists final : public ImportCommands {
 public:
     void fillimportlist(main&, platform::ListBox& list, const QString& table) override {
@@ -32,8 +32,6 @@ public:
         const QList<QStringList> users = {{u"User ID"_s, u"0"_s}, {u"Surname"_s, u"3"_s}};
         for (const QStringList& row : table == u"items" ? items : users) list.addRow(row);
     }
-    void dbimport2(main&, const QString& table) override { imports << table; }
-    QStringList imports;
 };
 
 class ReportWizardTest : public ReportsFixture {
@@ -171,15 +169,15 @@ TEST_F(ReportWizardTest, EachWizardKeepsTheTableItWasOpenedFor) {
     EXPECT_TRUE(layout(u"Holders"_s).contains("|select * from users|"));
     EXPECT_TRUE(layout(u"Holders"_s).contains("|Data=userfield3|"));
 
-    // The import wizard opened for the holders imports into the users.
+    // The import wizard opened for the holders keeps the users as its table.
     window().dobuttons(0);
     menus_.choose(u"Import Item Holders"_s);
     press(u"Box3", 6);
     ASSERT_EQ(window().TabPanel1().value(), main::ImportPage);
     EXPECT_TRUE(window().Toplabel().text().startsWith(u"Item Holder"_s));
+    EXPECT_EQ(window().importtable, u"users"_s);
     for (const int next : {14, 15}) button(next);
-    button(17);
-    EXPECT_EQ(lists_->imports, QStringList{u"users"_s});
+    EXPECT_EQ(window().control<platform::PagePanel>(u"PagePanel2")->value(), 2);
 }
 
 }  // namespace
