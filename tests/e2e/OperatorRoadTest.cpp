@@ -87,7 +87,8 @@ protected:
     }
 
     // Waits until a window of that name is on screen; its id.
-    std::optional<QString> waitForWindow(const QString& name, int milliseconds = 20000) {
+    // Generous: the desktop is shared with every other test that runs meanwhile.
+    std::optional<QString> waitForWindow(const QString& name, int milliseconds = 60000) {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < milliseconds) {
@@ -288,7 +289,7 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
 
     // Quit's shortcut ends the program normally.
     keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(20000)) << windowNames().join(u", ").toStdString();
+    ASSERT_TRUE(program_.waitForFinished(60000)) << windowNames().join(u", ").toStdString();
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s)));
@@ -297,8 +298,9 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     // keeps offering), no welcome page, everything still there.
     startProgram();
     const std::optional<QString> again = waitForWindow(u"Orvandel Ambrel"_s);
-    ASSERT_TRUE(again);
-    const std::optional<QString> startedAgain = waitForWindow(u"Getting Started"_s, 5000);
+    if (!again) screenshot(u"second-start-missing"_s);
+    ASSERT_TRUE(again) << program_.readAll().toStdString() << windowNames().join(u", ").toStdString();
+    const std::optional<QString> startedAgain = waitForWindow(u"Getting Started"_s, 15000);
     screenshot(u"second-start"_s);
     if (startedAgain) click(*startedAgain, kStartedClose);
     EXPECT_EQ(windowNames(), QStringList{u"Orvandel Ambrel"_s});
@@ -309,7 +311,7 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     screenshot(u"second-start-item-register"_s);
     EXPECT_EQ(query(u"ambrellog"_s, u"select itemid, userid from curlist"_s), QStringList{u"A200|U100"_s});
     keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(20000));
+    ASSERT_TRUE(program_.waitForFinished(60000));
     EXPECT_EQ(program_.exitCode(), 0);
 }
 

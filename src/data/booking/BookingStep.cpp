@@ -108,9 +108,14 @@ ReservationQueue logBookIn(Transactions& work, const Booking& booking, const Boo
         queue = ReservationQueue::read(*records);
         records->close();
     }
-    // The loan that ends is the holder's, also when another user takes the item back.
-    const QString& holder = booking.loanHolder.isEmpty() ? booking.userId : booking.loanHolder;
-    const std::optional<qint64> held = heldUnits(work, booking, holder);
+    // The loan that ends is the booking user's own; a user without one who takes the item back
+    // ends the holder's.
+    QString holder = booking.userId;
+    std::optional<qint64> held = heldUnits(work, booking, holder);
+    if (!held && !booking.loanHolder.isEmpty()) {
+        holder = booking.loanHolder;
+        held = heldUnits(work, booking, holder);
+    }
     if (!held) return queue;
     const qint64 remainder = *held - booking.units;
     if (remainder > 0) {
