@@ -10,9 +10,9 @@
 namespace ambrel::app {
 
 // The folders of files that come with the program and that the operator may change: the layouts,
-// the value lists, the personalities and the getting-started pages.
-inline constexpr std::array<QStringView, 4> kShippedFolders = {u"LabelTemplates", u"DataList", u"Personalities",
-                                                               u"help"};
+// the value lists, the personalities, the getting-started pages and the web booking pages.
+inline constexpr std::array<QStringView, 5> kShippedFolders = {u"LabelTemplates", u"DataList", u"Personalities",
+                                                               u"help", u"webshare"};
 
 // Copies every shipped file of the program's folder that the application folder lacks, folder by
 // folder; a file already there (perhaps the operator's own) is never replaced. Nothing is done
