@@ -120,7 +120,7 @@ TEST_F(BatchPrint, CommandLine) {
         QString error;  // what the program says
         QString text;   // of the PDF's first page
     } cases[] = {
-        {"the layout's own records", {u"Items"_qs, u"--pdf"_qs, u"out.pdf"_qs}, 0, QString(), u"A1\nA2"_qs},
+        {"the layout's own records", {u"Items"_qs, u"--pdf"_qs, u"out.pdf"_qs}, 0, QString(), u"A1\nA2\nT9"_qs},
         {"a CSV file instead",
          {u"Items"_qs, u"--csv"_qs, path(u"stock.csv"_qs), u"--pdf"_qs, u"out.pdf"_qs},
          0,
@@ -130,7 +130,7 @@ TEST_F(BatchPrint, CommandLine) {
          {u"Items"_qs, u"--database"_qs, u"ambrelitems"_qs, u"--pdf"_qs, u"out.pdf"_qs},
          0,
          QString(),
-         u"A1\nA2"_qs},
+         u"A1\nA2\nT9"_qs},
         {"a database the program does not have",
          {u"Items"_qs, u"--database"_qs, u"nosuch"_qs, u"--pdf"_qs, u"out.pdf"_qs},
          1,

@@ -54,6 +54,8 @@ protected:
         environment.insert(u"DISPLAY"_s, display_);
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         environment.insert(u"AMBREL_HOME"_s, home_.path());
+        // Off the tests' session bus: the scripting tests that run meanwhile own its service name.
+        environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
         program_.setProcessEnvironment(environment);
         program_.setProcessChannelMode(QProcess::MergedChannels);
         program_.start(QStringLiteral(AMBREL_PROGRAM), {});
