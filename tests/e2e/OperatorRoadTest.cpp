@@ -54,8 +54,9 @@ protected:
         environment.insert(u"DISPLAY"_s, display_);
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         environment.insert(u"AMBREL_HOME"_s, home_.path());
-        // Off the tests' session bus: the scripting tests that run meanwhile own its service name.
-        environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+        // Off the tests' session bus (a bus that is not there): the scripting tests that run
+        // meanwhile own its service name, and the program goes on without it.
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + home_.filePath(u"no-bus"_s));
         program_.setProcessEnvironment(environment);
         program_.setProcessChannelMode(QProcess::MergedChannels);
         program_.start(QStringLiteral(AMBREL_PROGRAM), {});
