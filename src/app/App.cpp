@@ -25,6 +25,7 @@
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/handheld/HandheldReaders.h"
+#include "ui/handheld/StockRoutines.h"
 #include "ui/importwizard/ImportWizard.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
@@ -113,6 +114,8 @@ void App::installServices() {
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
     // The reader window, the readers' port and the keyboard wedge.
     ui::installHandheldReaders();
+    // The reorder warning of the start-up.
+    shellCalls().checkreorders = &ui::checkreorders;
     // The import wizard, the handheld synchronisation and the settings window's import pages.
     ui::installImportWizard();
     ui::settingsCalls().fillimportlist = [](platform::ListBox& list, const QString& table) {
