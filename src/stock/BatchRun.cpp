@@ -12,6 +12,9 @@
 #include "platform/Text.h"
 #include "stock/BatchJournal.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace ambrel::stock {
 
 namespace {
@@ -32,28 +35,88 @@ void appendOnce(QStringList& list, const QString& id) {
     list.append(id);
 }
 
-// The prices and due date that the item lookup gives a batch book-out; nothing for an item that is
-// not on file.
+// The prices and due date that the item lookup gives a batch book-out.
 struct ItemTerms {
     QString price, discount, tax, dueBack;
 };
 
-std::optional<ItemTerms> itemTerms(platform::Database& items, const QString& id,
-                                   const std::optional<QString>& discount) {
-    const auto rows = databaseutils::datasqlselect(
-        items,
-        QStringLiteral("select itemfield7, itemfield9, itemfield31, itemfield32 from items where itemfield0 = ?"), {id});
-    if (!rows || rows.value()->eof()) return std::nullopt;
-    const auto& row = *rows.value();
-    const QString status = row.value(1).toString();
-    const mainmod::SaleLine sale =
-        mainmod::saleLine(row.value(3).toString(), row.value(4).toString(),
-                          init::prefsdictionary.text(QStringLiteral("vatrate")) + u'%', discount);
+// The item rows of the lines ahead, read a few hundred at a time rather than one statement a line.
+// Each row serves one line: an item scanned again is read again, as its first booking changed it.
+class ItemRows {
+public:
+    ItemRows(platform::Database& items, const QStringList& lines) : items_(items), lines_(lines) {}
+
+    // The item's row, or nothing when it is not on file; a failure when it cannot be read.
+    platform::Result<std::optional<QStringList>> row(qsizetype index) {
+        const QString& id = lines_.at(index);
+        if (index >= fetchedTo_) {
+            if (platform::Status read = fetch(index); !read) return read;
+        }
+        if (const auto found = rows_.find(id); found != rows_.end()) {
+            QStringList row = found.value();
+            rows_.erase(found);
+            return std::optional<QStringList>(row);
+        }
+        if (!fetchedIds_.contains(id)) return std::optional<QStringList>();
+        // Met again: read as it stands now.
+        const auto rows = databaseutils::datasqlselect(items_, QStringLiteral("select ") + kColumns +
+                                                                   QStringLiteral(" from items where itemfield0 = ?"),
+                                                       {id});
+        if (!rows) return rows.status();
+        if (rows.value()->eof()) return std::optional<QStringList>();
+        QStringList row = values(*rows.value());
+        rows.value()->close();
+        return std::optional<QStringList>(row);
+    }
+
+private:
+    static constexpr QLatin1StringView kColumns{"itemfield0, itemfield7, itemfield9, itemfield31, itemfield32"};
+    static constexpr qsizetype kAhead = 400;
+
+    static QStringList values(const platform::RecordSet& rows) {
+        return {rows.value(2).toString(), rows.value(3).toString(), rows.value(4).toString(),
+                rows.value(5).toString()};
+    }
+
+    platform::Status fetch(qsizetype from) {
+        QVariantList ids;
+        QSet<QString> asked;
+        for (fetchedTo_ = from; fetchedTo_ < lines_.size() && ids.size() < kAhead; ++fetchedTo_) {
+            const QString& id = lines_.at(fetchedTo_);
+            if (id.trimmed().isEmpty() || asked.contains(id)) continue;
+            asked.insert(id);
+            ids.append(id);
+        }
+        if (ids.isEmpty()) return platform::Status::success();
+        QString marks(ids.size() * 2 - 1, u',');
+        for (qsizetype i = 0; i < marks.size(); i += 2) marks[i] = u'?';
+        const auto rows = databaseutils::datasqlselect(
+            items_, QStringLiteral("select ") + kColumns + QStringLiteral(" from items where itemfield0 in (") + marks + u')',
+            ids);
+        if (!rows) return rows.status();
+        for (; !rows.value()->eof(); rows.value()->moveNext()) {
+            rows_.insert(rows.value()->value(1).toString(), values(*rows.value()));
+        }
+        rows.value()->close();
+        fetchedIds_.unite(asked);
+        return platform::Status::success();
+    }
+
+    platform::Database& items_;
+    const QStringList& lines_;
+    qsizetype fetchedTo_ = 0;
+    QHash<QString, QStringList> rows_;
+    QSet<QString> fetchedIds_;
+};
+
+ItemTerms itemTerms(const QStringList& row, const std::optional<QString>& discount) {
+    const QString& status = row.at(0);
+    const mainmod::SaleLine sale = mainmod::saleLine(
+        row.at(2), row.at(3), init::prefsdictionary.text(QStringLiteral("vatrate")) + u'%', discount);
     ItemTerms terms{.price = sale.price, .discount = sale.discount, .tax = sale.tax};
     terms.dueBack = status.isEmpty() || platform::sameText(status, u"IN") || platform::sameText(status, u"NEW")
                         ? mainmod::defaultDueBackText()
-                        : row.value(2).toString();
-    rows.value()->close();
+                        : row.at(1);
     return terms;
 }
 
@@ -140,6 +203,7 @@ BatchReport runBatchBooking(const QStringList& lines, const BatchOptions& option
         run.report.failure = items.status();
         return run.finish();
     }
+    ItemRows itemRows(*items, lines);
     QString user = options.firstUser;
     QString number = numberBody();
     bool userChanged = false;
@@ -167,21 +231,27 @@ BatchReport runBatchBooking(const QStringList& lines, const BatchOptions& option
             if (!run.book(i, request, datastore::Direction::In)) return run.finish();
             continue;
         }
-        const std::optional<ItemTerms> terms = itemTerms(*items, line, options.discount);
-        if (!terms) {
+        const platform::Result<std::optional<QStringList>> row = itemRows.row(i);
+        if (!row) {
+            run.report.failedLine = i + 1;
+            run.report.failure = row.status();
+            return run.finish();
+        }
+        if (!row.value()) {
             // Not booked: told with the other IDs that are not on file when the batch ends.
             appendOnce(run.report.unknownItems, line);
             continue;
         }
-        request.price = terms->price;
-        request.discount = terms->discount;
-        request.tax = terms->tax;
+        const ItemTerms terms = itemTerms(**row, options.discount);
+        request.price = terms.price;
+        request.discount = terms.discount;
+        request.tax = terms.tax;
         if (isMarker(next, u"ret")) {
             if (!run.book(i, request, datastore::Direction::In)) return run.finish();
             ++i;
             continue;
         }
-        request.dueBack = options.dueBack.isEmpty() ? terms->dueBack : options.dueBack;
+        request.dueBack = options.dueBack.isEmpty() ? terms.dueBack : options.dueBack;
         if (!run.book(i, request, datastore::Direction::Out)) return run.finish();
     }
     if (options.bookOut && !userChanged) {

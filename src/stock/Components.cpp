@@ -253,7 +253,8 @@ platform::Result<bool> itemsAtReorderLevel() {
     OpenDatabase items(init::itemsbase);
     if (!items) return items.status();
     const auto rows = databaseutils::datasqlselect(
-        *items, QStringLiteral("select itemfield0 from items where ") + QString::fromLatin1(kReorderCondition));
+        *items, QStringLiteral("select itemfield0 from items where ") + QString::fromLatin1(kReorderCondition),
+        {QStringLiteral(""), QStringLiteral("")});
     if (!rows) return rows.status();
     const bool any = !rows.value()->eof();
     rows.value()->close();

@@ -38,9 +38,10 @@ platform::Result<CheckReport> checkComponents(const QString& path, CheckKind kin
 // units in stock (itemfield29) compared as numbers by the database.
 platform::Result<bool> itemsAtReorderLevel();
 
-// The condition that picks those items, as the "Reorder Levels" layout uses it too.
+// The condition that picks those items, as the "Reorder Levels" layout uses it too; both "?" are
+// the empty text (not NULL).
 inline constexpr const char* kReorderCondition =
-    "trim(itemfield15) <> '' and cast(itemfield15 as decimal(20,4)) >= cast(coalesce(itemfield29, '') as "
+    "trim(itemfield15) <> ? and cast(itemfield15 as decimal(20,4)) >= cast(coalesce(itemfield29, ?) as "
     "decimal(20,4))";
 
 }  // namespace ambrel::stock
