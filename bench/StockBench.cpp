@@ -52,8 +52,9 @@ bool fill(const QString& folder, int items, const QString& columns, const std::f
 }
 
 bool makeBatchDatabases(const QString& folder) {
-    return fill(folder, kLines, QStringLiteral("itemfield0, itemfield7, itemfield29"),
-                [](int n) { return QVariantList{itemId(n), QStringLiteral("IN"), QStringLiteral("1")}; });
+    return fill(folder, kLines, QStringLiteral("itemfield0, itemfield7, itemfield29"), [](int n) {
+        return QVariantList{itemId(n), QStringLiteral("IN"), QStringLiteral("1")};
+    });
 }
 
 // Turns of a few hundred lines each, so that whatever else the machine does weighs on both alike.
@@ -64,9 +65,10 @@ void BatchRoadAgainstBookingStep(benchmark::State& state) {
         state.SkipWithError("cannot make the databases");
     }
     constexpr int kTurn = 250;
-    const stock::BatchSteps steps{.decisions = {.extendLoan = [](const platform::Question&) { return false; },
-                                                .takeFromHolder = [](const platform::Question&) { return true; },
-                                                .reserveBehindOthers = [](const platform::Question&) { return false; }}};
+    const stock::BatchSteps steps{
+        .decisions = {.extendLoan = [](const platform::Question&) { return false; },
+                      .takeFromHolder = [](const platform::Question&) { return true; },
+                      .reserveBehindOthers = [](const platform::Question&) { return false; }}};
     double batchSeconds = 0;
     double stepSeconds = 0;
     int booked = 0;
@@ -133,9 +135,10 @@ void ReorderCheckAgainstOneStatement(benchmark::State& state) {
             clock.restart();
             QSqlQuery query(plain);
             query.setForwardOnly(true);
-            query.prepare(QStringLiteral("select itemfield0 from items where trim(itemfield15) <> ? and "
-                                         "cast(itemfield15 as decimal(20,4)) >= cast(coalesce(itemfield29, ?) as "
-                                         "decimal(20,4))"));
+            query.prepare(
+                QStringLiteral("select itemfield0 from items where trim(itemfield15) <> ? and "
+                               "cast(itemfield15 as decimal(20,4)) >= cast(coalesce(itemfield29, ?) as "
+                               "decimal(20,4))"));
             query.addBindValue(QStringLiteral(""));
             query.addBindValue(QStringLiteral(""));
             ok = ok && query.exec() && !query.next();

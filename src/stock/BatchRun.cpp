@@ -59,9 +59,8 @@ public:
         }
         if (!fetchedIds_.contains(id)) return std::optional<QStringList>();
         // Met again: read as it stands now.
-        const auto rows = databaseutils::datasqlselect(items_, QStringLiteral("select ") + kColumns +
-                                                                   QStringLiteral(" from items where itemfield0 = ?"),
-                                                       {id});
+        const auto rows = databaseutils::datasqlselect(
+            items_, QStringLiteral("select ") + kColumns + QStringLiteral(" from items where itemfield0 = ?"), {id});
         if (!rows) return rows.status();
         if (rows.value()->eof()) return std::optional<QStringList>();
         QStringList row = values(*rows.value());
@@ -74,8 +73,7 @@ private:
     static constexpr qsizetype kAhead = 400;
 
     static QStringList values(const platform::RecordSet& rows) {
-        return {rows.value(2).toString(), rows.value(3).toString(), rows.value(4).toString(),
-                rows.value(5).toString()};
+        return {rows.value(2).toString(), rows.value(3).toString(), rows.value(4).toString(), rows.value(5).toString()};
     }
 
     platform::Status fetch(qsizetype from) {
@@ -91,7 +89,8 @@ private:
         QString marks(ids.size() * 2 - 1, u',');
         for (qsizetype i = 0; i < marks.size(); i += 2) marks[i] = u'?';
         const auto rows = databaseutils::datasqlselect(
-            items_, QStringLiteral("select ") + kColumns + QStringLiteral(" from items where itemfield0 in (") + marks + u')',
+            items_,
+            QStringLiteral("select ") + kColumns + QStringLiteral(" from items where itemfield0 in (") + marks + u')',
             ids);
         if (!rows) return rows.status();
         for (; !rows.value()->eof(); rows.value()->moveNext()) {
@@ -111,8 +110,8 @@ private:
 
 ItemTerms itemTerms(const QStringList& row, const std::optional<QString>& discount) {
     const QString& status = row.at(0);
-    const mainmod::SaleLine sale = mainmod::saleLine(
-        row.at(2), row.at(3), init::prefsdictionary.text(QStringLiteral("vatrate")) + u'%', discount);
+    const mainmod::SaleLine sale =
+        mainmod::saleLine(row.at(2), row.at(3), init::prefsdictionary.text(QStringLiteral("vatrate")) + u'%', discount);
     ItemTerms terms{.price = sale.price, .discount = sale.discount, .tax = sale.tax};
     terms.dueBack = status.isEmpty() || platform::sameText(status, u"IN") || platform::sameText(status, u"NEW")
                         ? mainmod::defaultDueBackText()
@@ -270,8 +269,7 @@ QString userOf(const QString& line) { return line.split(u',').size() > 1 ? line.
 
 // A scan date typed one character a line, from line `index` on. Returns the line that ended the
 // collection (the scan line) and sets the stamp when the collected text is a date.
-qsizetype collectDate(const QStringList& lines, qsizetype index, const QDateTime& start, QString& date,
-                      QString& time) {
+qsizetype collectDate(const QStringList& lines, qsizetype index, const QDateTime& start, QString& date, QString& time) {
     const qsizetype last = lines.size() - 1;
     QString collected = lines.at(index);
     while (index < last) {

@@ -58,8 +58,9 @@ platform::Status changeUnits(platform::Database& db, const QString& id, double d
     if (rows && !rows.value()->eof()) {
         const double current = platform::leadingNumber(rows.value()->value(1).toString());
         rows.value()->close();
-        done = databaseutils::datasqlexecute(db, QStringLiteral("update items set itemfield29 = ? where itemfield0 = ?"),
-                                             {unitsText(current + delta), id});
+        done =
+            databaseutils::datasqlexecute(db, QStringLiteral("update items set itemfield29 = ? where itemfield0 = ?"),
+                                          {unitsText(current + delta), id});
     }
     if (!done || !db.commit()) {
         const QString cause = done ? db.errorMessage() : done.reason();

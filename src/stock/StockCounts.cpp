@@ -77,8 +77,8 @@ QString applyEntry(platform::Database& db, const CountEntry& entry, CountDirecti
     const QString time = platform::shortTime(moment.time());
     const bool adding = direction == CountDirection::Add;
     if (!db.transaction()) return db.errorMessage();
-    const auto rows =
-        databaseutils::datasqlselect(db, QStringLiteral("select itemfield29 from items where itemfield0 = ?"), {entry.id});
+    const auto rows = databaseutils::datasqlselect(
+        db, QStringLiteral("select itemfield29 from items where itemfield0 = ?"), {entry.id});
     platform::Status written = platform::Status::success();
     if (rows && !rows->eof()) {
         const double current = platform::leadingNumber(rows->value(1).toString());

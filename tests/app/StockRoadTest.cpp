@@ -75,8 +75,9 @@ protected:
 };
 
 TEST_F(StockRoadTest, TheReorderWarningListsItemsAtOrBelowTheirLevel) {
-    run(init::itemsbase, u"insert into items (itemfield0, itemfield1, itemfield15, itemfield29) values "
-                         "('R1', 'Screws', '10', '5'), ('R2', 'Nails', '5', '10'), ('R3', 'Glue', '', '0')"_s);
+    run(init::itemsbase,
+        u"insert into items (itemfield0, itemfield1, itemfield15, itemfield29) values "
+        "('R1', 'Screws', '10', '5'), ('R2', 'Nails', '5', '10'), ('R3', 'Glue', '', '0')"_s);
     init::prefsdictionary.setValue(u"reorderwarning"_s, true);
     init::prefsdictionary.setValue(u"openingscreen"_s, 0);
     ASSERT_TRUE(init::saveprefs().ok());
@@ -95,8 +96,9 @@ TEST_F(StockRoadTest, TheReorderWarningListsItemsAtOrBelowTheirLevel) {
 
 TEST_F(StockRoadTest, TheReaderWindowBooksABatchAndTellsWhatItCouldNotBook) {
     run(init::userbase, u"insert into users (userfield0, userfield2) values ('U1', 'Tom')"_s);
-    run(init::itemsbase, u"insert into items (itemfield0, itemfield7, itemfield29) values ('A1', 'IN', '1'), "
-                         "('A2', 'IN', '1')"_s);
+    run(init::itemsbase,
+        u"insert into items (itemfield0, itemfield7, itemfield29) values ('A1', 'IN', '1'), "
+        "('A2', 'IN', '1')"_s);
     // Alt (the Option key) takes the user from the first line.
     ui::setModifiersForTests(Qt::AltModifier);
     ui::mobilewindow& w = readerWindow(u"U1\rA1\rNOPE\rA2\rdel\r****\rU9\rA2"_s);
@@ -110,8 +112,9 @@ TEST_F(StockRoadTest, TheReaderWindowBooksABatchAndTellsWhatItCouldNotBook) {
 }
 
 TEST_F(StockRoadTest, CountsAndComponentsFromTheMenusAndTheBookingPage) {
-    run(init::itemsbase, u"insert into items (itemfield0, itemfield1, itemfield2, itemfield29) values "
-                         "('K1', 'Kit', 'Acme', '1'), ('P1', 'Part', 'Acme', '4')"_s);
+    run(init::itemsbase,
+        u"insert into items (itemfield0, itemfield1, itemfield2, itemfield29) values "
+        "('K1', 'Kit', 'Acme', '1'), ('P1', 'Part', 'Acme', '4')"_s);
     // The navigation menu's "Add Item Counts": the operator picks the count file.
     QFile file(path(u"counts.txt"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -120,7 +123,8 @@ TEST_F(StockRoadTest, CountsAndComponentsFromTheMenusAndTheBookingPage) {
     responder_.choosePath(path(u"counts.txt"_s));
     ui::MainServices::current().handhelds->updatecounts(mainWindow());
     EXPECT_EQ(column(init::itemsbase, u"select itemfield29 from items where itemfield0 = 'P1'"_s), QStringList{u"7"_s});
-    EXPECT_EQ(column(init::itemsbase, u"select itemfield7 from items where itemfield0 = 'P9'"_s), QStringList{u"NEW"_s});
+    EXPECT_EQ(column(init::itemsbase, u"select itemfield7 from items where itemfield0 = 'P9'"_s),
+              QStringList{u"NEW"_s});
 
     // The booking page's "Set Item Component" links the part to the master.
     mainWindow().userid().setText(u"K1"_s);

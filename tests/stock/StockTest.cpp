@@ -110,8 +110,7 @@ TEST_P(StockTest, CountsStopWhenTheOperatorHoldsControl) {
     hooks_.cancelRequested = [&] { return ++asked == 60; };
     QStringList shown;
     hooks_.progress = [&](const QString& text) { shown << text; };
-    const auto report =
-        stock::applyCounts(writeScanFile(u"c.txt"_s, lines), stock::CountDirection::Add, hooks_);
+    const auto report = stock::applyCounts(writeScanFile(u"c.txt"_s, lines), stock::CountDirection::Add, hooks_);
     ASSERT_TRUE(report);
     EXPECT_TRUE(report->cancelled);
     EXPECT_EQ(report->handled, 60);
@@ -122,15 +121,17 @@ TEST_P(StockTest, CountsStopWhenTheOperatorHoldsControl) {
 }
 
 TEST_P(StockTest, ComponentsAreLinkedCheckedAndCounted) {
-    execute(init::itemsbase, u"insert into items (itemfield0, itemfield1, itemfield2, itemfield29) values "
-                             "('M', 'Kit', 'Acme', '1'), ('A', 'Saw, big', 'Acme', '5'), ('B', 'Bit', 'Acme', ''), "
-                             "('12', 'Pin', 'X \"Y\"', '2')"_s);
+    execute(init::itemsbase,
+            u"insert into items (itemfield0, itemfield1, itemfield2, itemfield29) values "
+            "('M', 'Kit', 'Acme', '1'), ('A', 'Saw, big', 'Acme', '5'), ('B', 'Bit', 'Acme', ''), "
+            "('12', 'Pin', 'X \"Y\"', '2')"_s);
     EXPECT_EQ(stock::attachComponent(u"X"_s, u"A"_s, false).about, datastore::BookingInput::User);
     EXPECT_EQ(stock::attachComponent(u"M"_s, u"Z"_s, false).about, datastore::BookingInput::Item);
     const auto itself = stock::attachComponent(u"M"_s, u"M"_s, false);
     EXPECT_EQ(itself.status.reason(), u"You cannot insert an item into itself"_s);
     EXPECT_EQ(itself.about, datastore::BookingInput::None);
-    for (const QString& part : {u"A"_s, u"B"_s, u"B"_s, u"12"_s}) EXPECT_TRUE(stock::attachComponent(u"M"_s, part, false).ok());
+    for (const QString& part : {u"A"_s, u"B"_s, u"B"_s, u"12"_s})
+        EXPECT_TRUE(stock::attachComponent(u"M"_s, part, false).ok());
     EXPECT_EQ(rows(init::logbase, u"select itename from complist where itemid = 'A'"_s),
               QList<QStringList>{{u"Saw, big,Acme"_s}});
 
@@ -154,7 +155,8 @@ TEST_P(StockTest, ComponentsAreLinkedCheckedAndCounted) {
     EXPECT_TRUE(stock::attachComponent(u"M"_s, u"B"_s, true).ok());
     EXPECT_EQ(rows(init::logbase, u"select count(*) from complist where itemid = 'B'"_s).first().first(), u"0"_s);
     QFile::remove(platform::appPath(stock::kComponentResults));
-    const auto blank = stock::checkComponents(writeScanFile(u"autoimport.txt"_s, "\r\r\r"), stock::CheckKind::Plain, hooks_);
+    const auto blank =
+        stock::checkComponents(writeScanFile(u"autoimport.txt"_s, "\r\r\r"), stock::CheckKind::Plain, hooks_);
     ASSERT_TRUE(blank);
     EXPECT_TRUE(blank->lines.isEmpty());
     EXPECT_FALSE(QFile::exists(platform::appPath(stock::kComponentResults)));
@@ -221,10 +223,9 @@ TEST_P(BatchTest, BookOutGroupsOneDespatchBatchPerUser) {
     addUser(u"U2"_s);
     for (const QString& id : {u"A1"_s, u"A2"_s, u"A3"_s, u"A4"_s, u"A5"_s}) addItem(id);
     setting(u"dispnumbody"_s, u"7"_s);
-    const QStringList lines{u"A1"_s, u"A2"_s, u"del"_s, u"A3"_s, u"ret"_s, u"   "_s, u"NOPE"_s,
-                            u"****"_s, u"U2"_s, u"A4"_s, u"****"_s, u"U9"_s, u"A5"_s};
-    const stock::BatchReport report =
-        stock::runBatchBooking(lines, {.bookOut = true, .firstUser = u"U1"_s}, steps_);
+    const QStringList lines{u"A1"_s,   u"A2"_s, u"del"_s, u"A3"_s,   u"ret"_s, u"   "_s, u"NOPE"_s,
+                            u"****"_s, u"U2"_s, u"A4"_s,  u"****"_s, u"U9"_s,  u"A5"_s};
+    const stock::BatchReport report = stock::runBatchBooking(lines, {.bookOut = true, .firstUser = u"U1"_s}, steps_);
     EXPECT_FALSE(report.stopped());
     EXPECT_EQ(logOf(u"A1"_s), QStringList{u"OUT 1 U1"_s});
     EXPECT_EQ(logOf(u"A2"_s), QStringList());
@@ -272,9 +273,12 @@ TEST_P(BatchTest, ARunAfterAFailureBooksOnlyWhatIsLeft) {
 TEST_P(BatchTest, TimedRunsCompareWholeIds) {
     addUser(u"U7"_s);
     for (const QString& id : {u"A100"_s, u"MODEL7"_s, u"delta-3"_s, u"A102"_s, u"A200"_s}) addItem(id);
-    const QStringList lines{u"U7"_s,         u"15/03/2024,10:42:07,A100"_s, u"MODEL7"_s, u"delta-3"_s,
-                            u"A101"_s,       u"del"_s,                      u"A102"_s,   u"A100X"_s,
-                            u"A1"_s,         u"A1"_s,                       u"****"_s,   u"01/01/2024,09:00,U8"_s,
+    const QStringList lines{u"U7"_s,     u"15/03/2024,10:42:07,A100"_s,
+                            u"MODEL7"_s, u"delta-3"_s,
+                            u"A101"_s,   u"del"_s,
+                            u"A102"_s,   u"A100X"_s,
+                            u"A1"_s,     u"A1"_s,
+                            u"****"_s,   u"01/01/2024,09:00,U8"_s,
                             u"A200"_s};
     const stock::BatchReport report = stock::runTimedBatch(lines, 1, true, steps_);
     EXPECT_FALSE(report.stopped());
@@ -289,8 +293,8 @@ TEST_P(BatchTest, TimedRunsCompareWholeIds) {
 
 TEST_P(BatchTest, NewItemsFromScansKeepItemsOnFile) {
     addItem(u"OLD"_s, u"OUT"_s, u"3"_s);
-    const auto imported = stock::importNewItems(
-        {u"OLD"_s, u" N1 "_s, QString(), u"01/02/07,09:30:00,N2"_s, u"A,B,C"_s, u"N1"_s}, {});
+    const auto imported =
+        stock::importNewItems({u"OLD"_s, u" N1 "_s, QString(), u"01/02/07,09:30:00,N2"_s, u"A,B,C"_s, u"N1"_s}, {});
     ASSERT_TRUE(imported);
     EXPECT_EQ(imported->added, 3);
     EXPECT_EQ(units(u"OLD"_s), u"3"_s);
@@ -298,10 +302,8 @@ TEST_P(BatchTest, NewItemsFromScansKeepItemsOnFile) {
     EXPECT_EQ(itemColumn(u"A,B,C"_s, u"itemfield15"_s), u"1"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StockTest, ::testing::Values(Backend::Embedded, Backend::MySql),
-                         backendParamName);
-INSTANTIATE_TEST_SUITE_P(Backends, BatchTest, ::testing::Values(Backend::Embedded, Backend::MySql),
-                         backendParamName);
+INSTANTIATE_TEST_SUITE_P(Backends, StockTest, ::testing::Values(Backend::Embedded, Backend::MySql), backendParamName);
+INSTANTIATE_TEST_SUITE_P(Backends, BatchTest, ::testing::Values(Backend::Embedded, Backend::MySql), backendParamName);
 
 }  // namespace
 }  // namespace ambrel::testing

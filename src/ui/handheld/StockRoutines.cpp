@@ -147,7 +147,8 @@ void showMissingList(const QStringList& ids) {
 // The end of a batch: the IDs not on file, and the refusals that each line met.
 void tellBatchReport(const stock::BatchReport& report) {
     if (!report.unknownUsers.isEmpty()) {
-        platform::responder().message(QStringLiteral("No Such User - ") + report.unknownUsers.join(QStringLiteral(", ")) +
+        platform::responder().message(QStringLiteral("No Such User - ") +
+                                      report.unknownUsers.join(QStringLiteral(", ")) +
                                       QStringLiteral(" -Imported anyway"));
     }
     if (!report.refusals.isEmpty()) {
@@ -309,8 +310,7 @@ public:
 // the user box.
 void dbattachcomponent(int unlink) {
     main& w = main::instance();
-    const datastore::CheckOutcome outcome =
-        stock::attachComponent(w.userid().text(), w.itemid().text(), unlink != 0);
+    const datastore::CheckOutcome outcome = stock::attachComponent(w.userid().text(), w.itemid().text(), unlink != 0);
     platform::tell(outcome.status);
     if (outcome.about == datastore::BookingInput::User) return w.userid().setFocus();
     if (outcome.about == datastore::BookingInput::Item) return w.itemid().setFocus();
