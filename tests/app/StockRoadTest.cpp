@@ -8,6 +8,7 @@
 #include "data/Gateway.h"
 #include "platform/Application.h"
 #include "platform/widgets/EditField.h"
+#include "platform/widgets/Grab.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "prefs/SettingsFile.h"
@@ -86,6 +87,8 @@ TEST_F(StockRoadTest, TheReorderWarningListsItemsAtOrBelowTheirLevel) {
     const platform::ListBox& list = mainWindow().ListBox1();
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.cell(0, 0), u"R1"_s);
+    QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER));
+    EXPECT_TRUE(platform::grabToPng(mainWindow(), QStringLiteral(AMBREL_PICTURE_FOLDER "/reorder-levels.png")).ok());
 
     // Once no item is at its level, the opening screen comes up.
     run(init::itemsbase, u"update items set itemfield29 = '50'"_s);

@@ -97,35 +97,53 @@ void createreport(const QString& layout, int mode) {
     if (mode == 0) w.ListBox1().setFocus();
 }
 
-void runCounts(const QString& file, stock::CountDirection direction) {
+// A long run on a scan file under the busy window; its report, after "Import cancelled" when the
+// operator stopped it and the notes of the run. Nothing when there was no file or the run failed
+// (told).
+template <class Report>
+std::optional<Report> runOnFile(
+    const QString& file, const QString& busyText,
+    const std::function<platform::Result<Report>(const QString& path, const stock::RunHooks& hooks)>& routine) {
     const QString path = chosenFile(file);
-    if (path.isEmpty() || !QFileInfo::exists(path)) return noFileChosen();
-    platform::Result<stock::CountReport> report = [&] {
-        const BusyRun busy(QStringLiteral("Quantity Importing In Progress..."));
-        return stock::applyCounts(path, direction, busy.hooks());
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        noFileChosen();
+        return std::nullopt;
+    }
+    platform::Result<Report> report = [&] {
+        const BusyRun busy(busyText);
+        return routine(path, busy.hooks());
     }();
     if (!report) {
-        if (report.code() == platform::Code::NotFound) return noFileChosen();
-        return platform::tell(report.status());
+        if (report.code() == platform::Code::NotFound) {
+            noFileChosen();
+        } else {
+            platform::tell(report.status());
+        }
+        return std::nullopt;
     }
-    main::instance().currentitem += report->newItems;
     if (report->cancelled) platform::responder().message(QStringLiteral("Import cancelled"));
+    platform::tell(report.status());
+    return std::move(report).value();
+}
+
+void runCounts(const QString& file, stock::CountDirection direction) {
+    const std::optional<stock::CountReport> report =
+        runOnFile<stock::CountReport>(file, QStringLiteral("Quantity Importing In Progress..."),
+                                      [direction](const QString& path, const stock::RunHooks& hooks) {
+                                          return stock::applyCounts(path, direction, hooks);
+                                      });
+    if (!report) return;
+    main::instance().currentitem += report->newItems;
     tellFailures(QStringLiteral("These counts could not be written:"), report->failures);
 }
 
 void runCheck(const QString& file, stock::CheckKind kind) {
-    const QString path = chosenFile(file);
-    if (path.isEmpty() || !QFileInfo::exists(path)) return noFileChosen();
-    platform::Result<stock::CheckReport> report = [&] {
-        const BusyRun busy(QStringLiteral("Component Checking In Progress..."));
-        return stock::checkComponents(path, kind, busy.hooks());
-    }();
-    if (!report) {
-        if (report.code() == platform::Code::NotFound) return noFileChosen();
-        return platform::tell(report.status());
-    }
-    if (report->cancelled) platform::responder().message(QStringLiteral("Import cancelled"));
-    platform::tell(report.status());
+    const std::optional<stock::CheckReport> report =
+        runOnFile<stock::CheckReport>(file, QStringLiteral("Component Checking In Progress..."),
+                                      [kind](const QString& path, const stock::RunHooks& hooks) {
+                                          return stock::checkComponents(path, kind, hooks);
+                                      });
+    if (!report) return;
     tellFailures(QStringLiteral("The stock of these items could not be changed:"), report->failures);
     if (report->lines.isEmpty()) return;
     platform::doEvents(10);
