@@ -30,6 +30,7 @@
 #include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
+#include "ui/pos/POS.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsCalls.h"
 
@@ -116,6 +117,9 @@ void App::installServices() {
     ui::installHandheldReaders();
     // The reorder warning of the start-up.
     shellCalls().checkreorders = &ui::checkreorders;
+    ui::installPointOfSale();
+    // The reader window's "Book In/Out Items", which the point of sale's "Batch Import" shows.
+    ui::setBatchSales([](const QStringList& lines) { ui::POS::instance().batchinout(lines); });
     // The import wizard, the handheld synchronisation and the settings window's import pages.
     ui::installImportWizard();
     ui::settingsCalls().fillimportlist = [](platform::ListBox& list, const QString& table) {

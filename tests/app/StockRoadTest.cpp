@@ -18,6 +18,7 @@
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/main.h"
+#include "ui/pos/POS.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,21 @@ TEST_F(StockRoadTest, TheReaderWindowBooksABatchAndTellsWhatItCouldNotBook) {
     EXPECT_TRUE(messages.contains(u"No Such User - U9 -Imported anyway"_s)) << messages.join(u'|').toStdString();
     EXPECT_TRUE(messages.contains(u"Some items Are Missing From The Database - Now providing a list"_s));
     EXPECT_EQ(messages.last(), u"Items have been processed"_s);
+}
+
+TEST_F(StockRoadTest, TheReaderWindowFillsTheSaleOfThePointOfSale) {
+    run(init::itemsbase, u"insert into items (itemfield0, itemfield1, itemfield31) values ('P1', 'Pen', '2.50')"_s);
+    ui::POS& till = ui::POS::instance();
+    till.show();
+    ui::mobilewindow& w = readerWindow(u"P1\r\rP1\rNOPE"_s);
+    w.Box2_MouseUp(2, 0, 0);
+    const platform::ListBox& sale = *till.control<platform::ListBox>(u"ListBox1");
+    ASSERT_EQ(sale.rowCount(), 1);
+    EXPECT_EQ(sale.cell(0, 0), u"P1"_s);
+    EXPECT_EQ(sale.cell(0, 2), u"2"_s);
+    EXPECT_EQ(responder_.messages(), QStringList{u"No such item"_s});
+    EXPECT_TRUE(w.isClosed());
+    delete &till;
 }
 
 TEST_F(StockRoadTest, CountsAndComponentsFromTheMenusAndTheBookingPage) {

@@ -33,6 +33,11 @@ namespace ambrel::ui {
 
 namespace {
 
+std::function<void(const QStringList&)>& batchSales() {
+    static std::function<void(const QStringList&)> sales;
+    return sales;
+}
+
 std::optional<Qt::KeyboardModifiers>& modifierOverride() {
     static std::optional<Qt::KeyboardModifiers> modifiers;
     return modifiers;
@@ -305,6 +310,12 @@ public:
         return ran;
     }
 
+    void batchinout(mobilewindow& window) override {
+        if (!batchSales()) return ReaderBatch::batchinout(window);
+        batchSales()(window.scannedLines());
+        window.close();
+    }
+
     void updatecounts(const QString& file) override { runCounts(file, stock::CountDirection::Add); }
     void removecounts(const QString& file) override { runCounts(file, stock::CountDirection::Remove); }
     void checkcomponents(const QString& file) override { runCheck(file, stock::CheckKind::Plain); }
@@ -352,6 +363,8 @@ bool checkreorders() {
     main::instance().TabPanel1().setValue(3);
     return true;
 }
+
+void setBatchSales(std::function<void(const QStringList& lines)> sales) { batchSales() = std::move(sales); }
 
 void setModifiersForTests(std::optional<Qt::KeyboardModifiers> modifiers) { modifierOverride() = modifiers; }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QStringList>
 #include <Qt>
+
+#include <functional>
 
 #include <optional>
 
@@ -14,6 +17,10 @@ void installStockRoutines();
 // datastore.checkreorders: the "Reorder Levels" list on the record-list page when an item stands at
 // or under its reorder level; false, with nothing changed, otherwise.
 bool checkreorders();
+
+// The point of sale's side of the reader window's "Book In/Out Items": the scans into its sale.
+// Until it is installed the command says that it is not there.
+void setBatchSales(std::function<void(const QStringList& lines)> sales);
 
 // The keys held while a run reads them (Control stops a long run; Alt, the Option key, takes a
 // batch's first user from its first line). nullopt reads the keyboard.
