@@ -12,6 +12,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
 #include "prefs/SettingsHooks.h"
+#include "ui/CaptionFit.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
@@ -42,6 +43,12 @@ QString savePicture(const QString& file, QSize size, QColor colour) {
     picture.fill(colour);
     EXPECT_TRUE(platform::savePicture(picture, file, "PNG").ok());
     return file;
+}
+
+// Every caption and every row of the lists can be read whole in its box.
+TEST_F(SettingsPagesTest, CaptionsAndListRowsFitTheirBoxes) {
+    showprefs(DefaultSettingsTopic);
+    EXPECT_EQ(textsThatDoNotFit(window().controls()), QStringList());
 }
 
 // The logo box: chosen by a click below read-only access, stretched over the box, taken off by
