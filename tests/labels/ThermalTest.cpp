@@ -128,7 +128,8 @@ TEST_F(Thermal, TheLabelRangeChoosesTheLabels) {
         settings_.labelTo = row.to;
         ASSERT_TRUE(print(1).ok());
         EXPECT_EQ(driver_->commands.filter(QRegularExpression(u"^end:"_qs)), row.ends);
-        EXPECT_EQ(driver_->commands.filter(QRegularExpression(u"^text:"_qs)).size(), row.ends.size() * 3);
+        // Two texts a label: the record's and the footer's.
+        EXPECT_EQ(driver_->commands.filter(QRegularExpression(u"^text:"_qs)).size(), row.ends.size() * 2);
     }
     // The second label alone carries the second record.
     driver_->commands.clear();

@@ -246,7 +246,10 @@ TEST_F(LookupTest, AReplyAfterTheOperatorMovedOnGoesToItsOwnItem) {
     exec(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield1) values ('ITEM-A', 'old')"));
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored ? "stored" : "never stored");
-        if (!stored) exec(init::itemsbase, QStringLiteral("delete from items where itemfield0 = 'ITEM-A'"));
+        if (!stored) {
+            exec(init::itemsbase, QStringLiteral("delete from items where itemfield0 = 'ITEM-A'"));
+            exec(init::itemsbase, QStringLiteral("delete from Pictures where ID = 'ITEM-A'"));
+        }
         window().Itemfield(0)->setText(QStringLiteral("ITEM-A"));
         window().Itemfield(1)->setText(QString());
         datastore::CurrentPicture.load(QImage());

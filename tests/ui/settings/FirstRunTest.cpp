@@ -170,10 +170,11 @@ TEST_F(FirstRunTest, SetupAmbrelLeadsThroughTheDatabasePageToAnEmbeddedInstallat
     EXPECT_EQ(init::initialsetup, init::SetupState::NotConfigured);
     EXPECT_FALSE(datastore::startingup);
     walkToTheEnd();
+    // The road asks nothing.
+    EXPECT_TRUE(responder_.prompts().empty());
     expectNormalUse();
     EXPECT_EQ(QString::fromUtf8(readFile(QStringLiteral("Preferences/AMdbase.prf"))).section(u'\n', 1, 1),
               QStringLiteral("0"));
-    EXPECT_TRUE(responder_.prompts().empty());
 }
 
 TEST_F(FirstRunTest, TheRoadSetsUpAMySqlInstallationOnTheServer) {
