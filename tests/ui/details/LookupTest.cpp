@@ -263,7 +263,7 @@ TEST_F(LookupTest, AReplyAfterTheOperatorMovedOnGoesToItsOwnItem) {
         EXPECT_TRUE(storedPicture(QStringLiteral("ITEM-B")).isNull());
         EXPECT_EQ(column(init::itemsbase, QStringLiteral("select itemfield1 from items where itemfield0 = 'ITEM-A'")),
                   stored ? QStringList{QStringLiteral("Night Watch")} : QStringList());
-        EXPECT_EQ(storedPicture(QStringLiteral("ITEM-A")).size(), stored ? QSize(60, 90) : QSize());
+        EXPECT_EQ(storedPicture(QStringLiteral("ITEM-A")).size(), stored ? QSize(60, 90) : QSize(0, 0));
         EXPECT_EQ(responder_.messages(), QStringList());
     }
 }
