@@ -23,6 +23,10 @@ platform::Status saveprefs(const QString& failure = QStringLiteral("The settings
 // The main settings file alone, as saveprefs() writes it; the access-password file is left as it is.
 platform::Status savesettingsfile(const QString& failure = QStringLiteral("The settings could not be saved."));
 
+// Whether the file keeps the text whole in the record of the setting `key` (a setting that has
+// no record of its own is kept whole).
+bool fitsSettingsRecord(const QString& key, const QString& text);
+
 }  // namespace ambrel::init
 
 namespace ambrel::init::detail {
