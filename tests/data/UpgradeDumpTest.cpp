@@ -202,7 +202,8 @@ TEST_F(UpgradeDumpTest, EmptyValuesAreKeptByBothFormsAndSurviveTheRoundTrip) {
         execute(init::itemsbase, QStringLiteral("delete from items"));
         QFile::remove(path(QStringLiteral("Exports/ambrelitems.TXT.imported")));
         EXPECT_EQ(summaryLine(importdatabase(init::itemsbase)),
-                  QStringLiteral("ambrelitems: items 2 rows imported; Pictures 0 rows imported"));
+                  QStringLiteral(
+                      "ambrelitems: items 2 rows imported; Pictures 0 rows imported; bookeditems 0 rows imported"));
         EXPECT_EQ(itemValues(), stored);
     }
 }

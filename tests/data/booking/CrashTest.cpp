@@ -289,9 +289,19 @@ public:
             QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + folder_ + QStringLiteral("/data"),
             QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")};
         if (::geteuid() == 0) arguments.insert(1, QStringLiteral("--user=root"));
-        QProcess setup;
-        setup.start(QStringLiteral("mariadb-install-db"), arguments);
-        return setup.waitForFinished(120000) && setup.exitCode() == 0;
+        // Tried a few times: on a loaded machine a first set-up can give up.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QDir(folder_ + QStringLiteral("/data")).removeRecursively();
+            QDir().mkpath(folder_ + QStringLiteral("/data"));
+            QProcess setup;
+            setup.setProcessChannelMode(QProcess::MergedChannels);
+            setup.start(QStringLiteral("mariadb-install-db"), arguments);
+            if (setup.waitForFinished(180000) && setup.exitStatus() == QProcess::NormalExit && setup.exitCode() == 0) {
+                return true;
+            }
+            std::cerr << setup.readAll().toStdString() << std::endl;
+        }
+        return false;
     }
     // Started, and answering; false when it does not answer within a minute.
     bool start() {
