@@ -14,6 +14,10 @@ void enableparts(main& window);
 // main.popupdatafillitems: the menu popupdata filled with list popuplistchoice.
 void popupdatafillitems(main& window);
 
+// The value-list editor on the list of arrow arrowIndex (0-based: list arrowIndex + 1), beside
+// the arrow; nothing when that arrow is hidden.
+void openValueListEditor(main& window, int arrowIndex);
+
 void registerPickListHandlers();
 
 }  // namespace ambrel::ui::recordpages
