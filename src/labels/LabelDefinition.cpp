@@ -10,8 +10,6 @@
 
 namespace ambrel::parselabels {
 
-namespace {
-
 void showPrompts(const LabelDefinition& definition) {
     WindowLink& link = window();
     for (int k = 1; k <= 3; ++k) {
@@ -37,8 +35,6 @@ void showPrompts(const LabelDefinition& definition) {
     if (link.labstartShown(7)) place = {217, 306};
     link.placeRecordList(place.top, place.height);
 }
-
-}  // namespace
 
 LabelDefinition LabelDefinition::read(const QString& line) {
     if (line.isEmpty()) return {};

@@ -32,5 +32,8 @@ struct LabelDefinition {
 // prompts as they stand now), the data source (a database key becomes its configured name), and
 // shows its prompts on the page in view. A definition line that is empty changes nothing.
 void parselabellayout(PrintJob& job, const LabelDefinition& definition);
+// Shows the definition's prompts on the page in view (caption, emptied answer field and, on the
+// reports page, the search button of a prompt that names a list), as a job does when it starts.
+void showPrompts(const LabelDefinition& definition);
 
 }  // namespace ambrel::parselabels

@@ -156,8 +156,51 @@ QByteArray Layout::bytes() const {
 bool Layout::isBlank() const { return text_.trimmed().isEmpty(); }
 
 void Layout::replaceLine(int index, const QString& text) {
+    if (replaceElementLine(index, text)) return;
     lines_.at(std::size_t(index)).text = text;
     interpret();
+}
+
+// An element line that becomes another line of the same kind changes that element alone: the
+// blocks' cuts, the directives and every other element stay as they were read, so the layout is
+// not read afresh (a designer's edit of a large layout).
+bool Layout::replaceElementLine(int index, const QString& text) {
+    if (index < 1 || index >= lineCount()) return false;
+    const QString& old = lines_[std::size_t(index)].text;
+    auto kindOf = [](const QString& line) -> const ElementPrefix* {
+        if (line.contains(u"</Header>") || line.contains(u"<Footer")) return nullptr;
+        for (const DirectivePrefix& row : kDirectivePrefixes) {
+            if (platform::startsWithText(line, row.prefix)) return nullptr;
+        }
+        for (const ElementPrefix& row : kElementPrefixes) {
+            if (platform::startsWithText(line, row.prefix)) return &row;
+        }
+        return nullptr;
+    };
+    const ElementPrefix* kind = kindOf(old);
+    if (kind == nullptr || kind != kindOf(text) || text.contains(u'\r') || text.contains(u'\n')) return false;
+    for (Block* block : {&header_, &body_, &footer_}) {
+        for (Element& element : block->elements_) {
+            if (element.line != index) continue;
+            // The block's cut began inside the line: read afresh.
+            if (element.text != old) return false;
+            qsizetype start = 0;
+            for (int i = 0; i < index; ++i) start += lines_[std::size_t(i)].text.size() + 1;
+            block->text_.replace(start - block->offset_, old.size(), text);
+            text_.replace(start, old.size(), text);
+            // The blocks after the line start as much further on as the line grew.
+            for (Block* later : {&header_, &body_, &footer_}) {
+                if (later != block && later->offset_ > start) later->offset_ += text.size() - old.size();
+            }
+            element.text = text;
+            element.fields = LayoutLine(text);
+            lines_[std::size_t(index)].text = text;
+            // A bare "<Footer>" line takes its height from the line after it.
+            if (!footer_.isEmpty()) footerHeight_ = platform::leadingNumber(footer_.text_.section(u'=', 1, 1));
+            return true;
+        }
+    }
+    return false;
 }
 
 void Layout::insertLine(int index, const QString& text) {
@@ -180,6 +223,17 @@ void Layout::replaceField(int index, int field, const QString& text) {
     while (fields.size() < field) fields.append(QString());
     fields[field - 1] = text;
     replaceLine(index, fields.join(u'|'));
+}
+
+void Layout::removeLine(int index) {
+    if (index < 0 || index >= lineCount()) return;
+    if (lineCount() == 1) {
+        lines_.front() = Line();
+    } else {
+        if (index == lineCount() - 1) lines_.at(std::size_t(index) - 1).end = lines_.back().end;
+        lines_.erase(lines_.begin() + index);
+    }
+    interpret();
 }
 
 void Layout::interpret() {
@@ -210,6 +264,7 @@ void Layout::interpret() {
     qsizetype bodyStart = 0;
     if (end >= 0) {
         header_ = Block::read(text_.mid(9, end + 1), lineAt(text_, 9));
+        header_.offset_ = 9;
         bodyStart = end + marker.size() + 1;
     } else {
         header_ = Block();
@@ -219,6 +274,7 @@ void Layout::interpret() {
     if (footer >= 0) {
         const QString footerText = body.mid(footer + 1);
         footer_ = Block::read(footerText, lineAt(text_, bodyStart + footer + 1));
+        footer_.offset_ = bodyStart + footer + 1;
         footerHeight_ = platform::leadingNumber(footerText.section(u'=', 1, 1));
         body.truncate(footer + 1);
     } else {
@@ -226,6 +282,7 @@ void Layout::interpret() {
         footerHeight_ = 0;
     }
     body_ = Block::read(body, lineAt(text_, bodyStart));
+    body_.offset_ = std::min(bodyStart, text_.size());
 }
 
 }  // namespace ambrel::parselabels

@@ -41,7 +41,9 @@ public:
     const std::vector<Element>& elements() const { return elements_; }
 
 private:
+    friend class Layout;
     QString text_;
+    qsizetype offset_ = 0;  // where the block's text starts in the layout's text
     std::vector<Element> elements_;
 };
 
@@ -99,6 +101,9 @@ public:
     // Field n (from 1, the kind word first) of the line, key and value, in place of the one there;
     // fields the line lacks are added empty.
     void replaceField(int index, int field, const QString& text);
+    // The line goes with its end; the last line's end passes to the line before it, so that the
+    // file keeps its trailing state. A layout keeps at least one line.
+    void removeLine(int index);
 
 private:
     enum class Encoding { Utf8, Latin1 };
@@ -109,6 +114,7 @@ private:
 
     static Layout split(const QString& text);
     void interpret();
+    bool replaceElementLine(int index, const QString& text);
 
     Encoding encoding_ = Encoding::Utf8;
     bool byteOrderMark_ = false;

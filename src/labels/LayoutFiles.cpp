@@ -21,6 +21,12 @@ QString layoutPath(const QString& name, const QString& subfolder) {
     return folder.filePath(name);
 }
 
+QString groupFolder(const QString& group) {
+    const QString top = layoutsFolder();
+    if (group.isEmpty() || platform::sameText(group, layouts::kReportsCategory)) return top;
+    return QDir(top).filePath(group);
+}
+
 QString layoutTitle(const QString& path) {
     QFile file(path);
     const QString name = QFileInfo(path).fileName();

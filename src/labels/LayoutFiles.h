@@ -39,6 +39,8 @@ struct LayoutEntry {
 QString layoutsFolder();
 // A layout's full path by its name in "LabelTemplates" or one of its subfolders.
 QString layoutPath(const QString& name, const QString& subfolder = {});
+// The folder of a layout group: "LabelTemplates" itself for none or "Reports", else its subfolder.
+QString groupFolder(const QString& group);
 
 // The title of a layout file: its second line when that begins "<Title", from its 8th character
 // up to its last but one, read from the first 500 bytes; else the file's name.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "labels/Layout.h"
+
 #include <QString>
 
 // The label and report engine's module state: only what lasts from one print job to the next. A
@@ -37,7 +39,7 @@ inline constexpr int kRelationshipSlots = 28;
 // The module's values, each with the default of a fresh start written here once.
 struct Globals {
     QString labellayoutname;        // path of the layout file
-    QString savetemplate;           // the layout being edited; drawn instead of the file in edit mode
+    Layout savetemplate;            // the layout being edited; drawn instead of the file in edit mode
     bool editmode = false;          // the reports page's canvas edits savetemplate
     LabelList* templist = nullptr;  // the list that list jobs fill
     bool indraw = false;            // a job is running: no second one starts
@@ -52,7 +54,7 @@ inline Globals globals;
 
 // The module's names for its values, as the rest of the program uses them.
 inline QString& labellayoutname = globals.labellayoutname;
-inline QString& savetemplate = globals.savetemplate;
+inline Layout& savetemplate = globals.savetemplate;
 inline bool& editmode = globals.editmode;
 inline LabelList*& templist = globals.templist;
 inline bool& indraw = globals.indraw;

@@ -80,7 +80,8 @@ void printlabel(QPainter* painter, QString& query, JobSettings settings) {
         settings.stream = stream.get();
     }
     // A folder, or a file that cannot be read, is a layout with nothing to print.
-    const Layout layout = editmode ? Layout::fromText(savetemplate) : Layout::load(labellayoutname).valueOr(Layout());
+    const Layout loaded = editmode ? Layout() : Layout::load(labellayoutname).valueOr(Layout());
+    const Layout& layout = editmode ? savetemplate : loaded;
     PrintJob job(std::move(settings));
     if (painter != nullptr) {
         render(layout, job, *painter);

@@ -55,7 +55,7 @@ private:
     void renderBand(QPainter* g, const Block& block, int x, int y, Band band);
     void closeSource();
 
-    const platform::RecordSet* record() const { return rows_.get(); }
+    const platform::RecordSet* record() const { return blankLabel_ ? nullptr : rows_.get(); }
 
     const Layout& layout_;
     PrintJob& job_;
@@ -74,6 +74,7 @@ private:
     qint64 serial_ = 0;
     qint64 lastSerial_ = 0;
     int serialDigits_ = 0;
+    bool blankLabel_ = false;  // the designer's one label, drawn without a record
 };
 
 void JobRun::run() {
@@ -94,7 +95,8 @@ void JobRun::run() {
     topMargin_ = wholeOf(link.margin(0));
     scroll_ = job_.settings.onscreen ? link.previewScroll() : 0;
     topMargin_ -= scroll_;
-    if (mode == OutputMode::Print || mode == OutputMode::Screen) {
+    // The designer's canvas shows its one label in the first cell, whatever cell printing starts at.
+    if ((mode == OutputMode::Print || mode == OutputMode::Screen) && !job_.settings.editMode) {
         job_.nacross = std::max(0, wholeOf(link.labstart(0)) - 1);
         job_.ndown = std::max(0, wholeOf(link.labstart(1)) - 1);
     }
@@ -118,10 +120,15 @@ void JobRun::run() {
     readDirectives();
     if (mode == OutputMode::Screen) drawPreviewBackground();
 
-    if (job_.currentdbstr.isEmpty() && job_.serialnumbermode == SerialMode::Records) return;
-    if (!openSource()) return;
+    // The designer's canvas shows the layout's label also when there is no record to fill it (an
+    // empty table, a data source that cannot be opened), so that its elements can be edited.
+    const bool design = job_.settings.editMode && mode == OutputMode::Screen;
+    const bool noSource = job_.currentdbstr.isEmpty() && job_.serialnumbermode == SerialMode::Records;
+    if (noSource && !design) return;
+    if ((noSource || !openSource()) && !design) return;
     if (mode == OutputMode::List) skipToListPage();
-    if (hasRecords()) {
+    blankLabel_ = design && !hasRecords();
+    if (hasRecords() || blankLabel_) {
         if (collects(mode) && !layout_.header().isEmpty()) setheadings(job_, layout_.header().text());
         // The first record's count; every later record takes its own when it starts.
         repeatCount_ = repeatFromLabel();
@@ -234,7 +241,7 @@ void JobRun::skipToListPage() {
 int JobRun::repeatFromLabel() const { return std::max(1, wholeOf(window().repeatlabel())); }
 
 void JobRun::repeatFromField(int& count) const {
-    if (repeatField_.isEmpty() || !rows_) return;
+    if (repeatField_.isEmpty() || !rows_ || blankLabel_) return;
     if (const auto field = databaseutils::getfield(rows_.get(), repeatField_))
         count = std::max(1, platform::wholeNumber(field->doubleValue()));
 }
@@ -246,6 +253,7 @@ void JobRun::renderBand(QPainter* g, const Block& block, int x, int y, Band band
 }
 
 bool JobRun::finishRecord() {
+    if (blankLabel_) return true;
     if (job_.serialnumbermode == SerialMode::Serials) {
         // The counter runs on the whole number, so that a last number wider than the digits
         // setting still ends the run.

@@ -194,7 +194,7 @@ TEST_F(PrintDriver, EditModeDrawsTheTemplateInOneFramedCell) {
 
     // The module's edit mode draws the text being edited instead of the layout's file.
     parselabels::editmode = true;
-    parselabels::savetemplate = edited;
+    parselabels::savetemplate = parselabels::Layout::fromText(edited);
     outlines_->cells.clear();
     QImage picture(600, 900, QImage::Format_RGB32);
     QPainter painter(&picture);

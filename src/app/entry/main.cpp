@@ -1,19 +1,11 @@
 #include "app/App.h"
+#include "app/Assembly.h"
 #include "app/PluginControls.h"
 #include "app/ScriptingService.h"
-#include "labels/LabelEngine.h"
-#include "labels/LabelServices.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/widgets/DialogResponder.h"
 #include "platform/widgets/WindowInstance.h"
-#include "ui/common/CommonControls.h"
-#include "ui/main/BookingScreen.h"
-#include "ui/main/MainLabelLink.h"
-#include "ui/main/MainNavigation.h"
-#include "ui/recordpages/RecordPages.h"
-#include "ui/settings/Showprefs.h"
-#include "ui/thermal/ThermalWin.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -36,22 +28,8 @@ int main(int argc, char** argv) {
         const auto plugin = ambrel::app::loadPlugin(QCoreApplication::applicationDirPath());
         if (!plugin) responder().message(plugin.reason());
 
-        // Printing reads the main window's fields; the upgrade export encodes ISBNs through it.
-        ambrel::parselabels::installLabelEngine();
-        ambrel::parselabels::LabelServices::current().window = std::make_shared<ambrel::ui::MainLabelLink>();
-
-        ambrel::ui::registerCommonControls();
-        // The thermal printer window's controls and the driver that takes thermal prints.
-        ambrel::ui::installThermalPrinting();
-
+        ambrel::app::assembleProgram();
         ambrel::app::App& app = ambrel::app::App::instance();
-        app.installServices();
-        // The main window's navigation and booking screen, and its way to the settings window.
-        ambrel::ui::MainNavigation::install();
-        ambrel::ui::installBookingScreen();
-        ambrel::ui::installShowprefs();
-        // The record pages' behaviour, with its calls of the booking engine and the lookup.
-        ambrel::ui::installRecordPages();
         // Another copy of the program already serves the scripting interface; this one goes on
         // without it.
         ambrel::app::ScriptingService scripting;

@@ -80,16 +80,9 @@ void toHomePage(main& window, bool focus) {
     if (focus) window.activateWindow();
 }
 
-// The table that the wizard was opened for, by the page title's first word.
-QString wizardTable(const main& window) {
-    const QString title = window.Toplabel().text();
-    const std::pair<const QString*, const char16_t*> tables[] = {
-        {&init::data1title, u"items"}, {&init::data2title, u"users"}, {&init::data3title, u"locations"}};
-    for (const auto& [word, table] : tables) {
-        if (platform::startsWithText(title, platform::titleCase(*word))) return QString::fromUtf16(table);
-    }
-    return {};
-}
+// The table that the wizard was opened for (menubuttons::importWizard keeps it), whatever the
+// record titles begin with.
+QString wizardTable(const main& window) { return window.importtable; }
 
 void stepPanel(main& window, QStringView panel, int step) {
     if (auto* pages = window.control<platform::PagePanel>(panel)) {
@@ -114,7 +107,7 @@ void BevelButton1_Action(main& window, int index) {
         case 10:
             return stepPanel(window, u"PagePanel1", 1);
         case 2:
-            return tell(QStringLiteral("The quick report builder is not built yet."));
+            return MainServices::current().layouts->createquickreport(window);
         case 11:
         case 12:
         case 13:

@@ -60,18 +60,17 @@ void appendGroups(platform::ContextualMenu& menu) {
 }
 
 // The layouts of the group in force ("LabelTemplates" itself for none or "Reports"), by title.
-void appendLayouts(platform::ContextualMenu& menu) {
-    const bool top = labelfolder.isEmpty() || platform::sameText(labelfolder, layouts::kReportsCategory);
-    const QString folder =
-        top ? parselabels::layoutsFolder() : QDir(parselabels::layoutsFolder()).filePath(labelfolder);
+void appendLayouts(main& window) {
+    const QString folder = parselabels::groupFolder(labelfolder);
     // The folder listed: the chosen entry's file is looked for there.
     parselabels::lpath2 = folder;
-    for (const parselabels::LayoutEntry& entry : parselabels::listLayouts(folder)) menu.addRow(entry.title);
+    addLayoutRows(window, folder);
 }
 
 void fillMenu(main& window, int code) {
     platform::ContextualMenu& menu = window.NavMenu();
     menu.deleteAllRows();
+    window.navlayouts.clear();
     switch (code) {
         case 30: {
             const auto* margins = window.control<platform::PagePanel>(u"marginc");
@@ -79,6 +78,10 @@ void fillMenu(main& window, int code) {
                                                                     : QStringLiteral("Hide Margins"));
             menu.addRow(QStringLiteral("Set As Default Layout"));
             menu.addRow(QStringLiteral("Create or Edit QuickReport/Label"));
+            // The designer and the page set-up of the layout chosen.
+            menu.addRow(QStringLiteral("-"));
+            menu.addRow(parselabels::editmode ? QStringLiteral("Save Layout") : QStringLiteral("Edit Layout"));
+            menu.addRow(QStringLiteral("Edit Size"));
             break;
         }
         case 31:
@@ -88,6 +91,7 @@ void fillMenu(main& window, int code) {
         case 32:
             menu.addRow(QStringLiteral("Print"));
             menu.addRow(QStringLiteral("Page SetUp"));
+            menu.addRow(QStringLiteral("Print To Thermal Printer"));
             break;
         case 33:
         case 35:
@@ -95,7 +99,7 @@ void fillMenu(main& window, int code) {
             break;
         case 34:
         case 36:
-            appendLayouts(menu);
+            appendLayouts(window);
             break;
         case 52:
             menu.addRow(QStringLiteral("Export as csv delimited file"));
@@ -107,9 +111,10 @@ void fillMenu(main& window, int code) {
             break;
         case 63:
             menu.addRow(QStringLiteral("Print A Label For This Item"));
+            window.navlayouts.append(parselabels::LayoutEntry{});
             // Stays the group of every layout menu, also when this one is dismissed.
             labelfolder = layouts::kCurrentItemFolder.toString();
-            appendLayouts(menu);
+            appendLayouts(window);
             break;
         default:
             break;
@@ -157,6 +162,13 @@ void chooseImportFile(main& window) {
 }
 
 }  // namespace
+
+void addLayoutRows(main& window, const QString& folder) {
+    for (const parselabels::LayoutEntry& entry : parselabels::listLayouts(folder)) {
+        window.NavMenu().addRow(entry.title);
+        window.navlayouts.append(entry);
+    }
+}
 
 void stepImportLine(main& window, int step) {
     if (controlText(window, u"impofilename").isEmpty()) return;

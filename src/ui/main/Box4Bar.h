@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace ambrel::ui {
 
 class main;
@@ -11,6 +13,10 @@ class main;
 // first ask the one edit-right check.
 bool Box4_MouseDown(main& window, int index);
 void Box4_MouseUp(main& window, int index);
+// Adds a row to NavMenu for each layout of the folder, shown by its title, and notes the layout of
+// each row (main.navlayouts), so that a chosen row opens its own file whatever its title.
+void addLayoutRows(main& window, const QString& folder);
+
 // The import wizard's preview one record back (step -1) or on (step 1), from the record shown;
 // nothing while no import file is chosen.
 void stepImportLine(main& window, int step);

@@ -16,6 +16,8 @@ public:
     virtual void printcurrentitem(main&, int /*which*/) {}
     virtual void printcurrentlayout(main&, const QString& /*layoutName*/) {}
     virtual void showpopular(main&, const QString& /*menuText*/) {}
+    // The report wizard's Create: a quick report layout from the wizard page's form.
+    virtual void createquickreport(main&) {}
 };
 
 }  // namespace ambrel::ui

@@ -13,6 +13,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/Box4Bar.h"
 #include "ui/main/EditModes.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
@@ -31,10 +32,9 @@ using platform::EventArgs;
 
 // The layouts of a category as the rows of NavMenu, by their titles.
 void listLayouts(main& window, const QString& category) {
-    platform::ContextualMenu& menu = window.NavMenu();
-    menu.deleteAllRows();
-    window.navlayouts = parselabels::listLayouts(QDir(parselabels::layoutsFolder()).filePath(category));
-    for (const parselabels::LayoutEntry& layout : window.navlayouts) menu.addRow(layout.title);
+    window.NavMenu().deleteAllRows();
+    window.navlayouts.clear();
+    addLayoutRows(window, parselabels::groupFolder(category));
 }
 
 // Sets navlistchoice before the rows, then pops the menu up; the chosen row reaches NavMenu_Action.
@@ -42,6 +42,7 @@ void openMenu(main& window, int list, Opener opener) {
     window.navlistchoice = list;
     platform::ContextualMenu& menu = window.NavMenu();
     menu.deleteAllRows();
+    window.navlayouts.clear();
     const navigation::MenuState state{.bookingmode = init::prefsdictionary.integer(QStringLiteral("bookingmode")),
                                       .addingMultiple = !window.gloc.isEmpty()};
     for (const QString& row : navigation::menuRows(list, opener, state, navigation::RecordWords::inForce())) {
@@ -222,6 +223,8 @@ void importWizard(main& window, const QString& table, NameOrder option) {
     const navigation::RecordWords w = navigation::RecordWords::inForce();
     const QString& title = table == u"users" ? w.U : table == u"locations" ? w.L : w.I;
     window.TabPanel1().setValue(main::ImportPage);
+    // Kept, so that the import goes into this table whatever the titles begin with.
+    window.importtable = table;
     window.Toplabel().setText(title + QStringLiteral(" Data Import Instructions"));
     MainServices::current().imports->fillimportlist(window, *window.control<platform::ListBox>(u"ListBox8"), table);
     if (option == NameOrder::Keep) return;

@@ -17,6 +17,10 @@ namespace {
 using Kind = navigation::MenuAction::Kind;
 using Reverse = navigation::MenuAction::ReverseNames;
 
+// The layout menus of the reports page and the record list page.
+constexpr int kReportsLayouts = 34;
+constexpr int kListLayouts = 36;
+
 // The file of the layout listed in the row chosen, so that two layouts of one title each open
 // their own; by the title when the row is not known, the text itself when no listed layout has it.
 QString layoutFile(const main& window, int row, const QString& title) {
@@ -69,6 +73,9 @@ void carryOut(main& window, const navigation::MenuAction& action, int row) {
             window.MenuButton().push();
             return services.booking->mobileimport(window, 0);
         case Kind::LayoutCommand:
+            // A layout row names its own file, whatever title it shows.
+            if (action.number == kReportsLayouts || action.number == kListLayouts)
+                return window.doeditlayouts(action.number, layoutFile(window, row, action.text));
             return window.doeditlayouts(action.number, action.text);
         case Kind::ItemDetailList:
             return window.doitemslayer(action.number);
@@ -81,7 +88,7 @@ void carryOut(main& window, const navigation::MenuAction& action, int row) {
         case Kind::PrintItemLabel:
             return window.printcurrentitem(0);
         case Kind::PrintLayout:
-            return window.printcurrentlayout(action.text);
+            return window.printcurrentlayout(layoutFile(window, row, action.text));
         case Kind::ShowPopular:
             return window.showpopular(layoutFile(window, row, action.text));
     }

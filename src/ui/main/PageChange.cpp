@@ -8,6 +8,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/common/CalBlock.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/main.h"
 
@@ -131,6 +132,12 @@ void TabPanel1_Change(main& window) {
     dropRenaming(window);
     // Asks whether to save the layout; the page changes whatever the answer.
     if (parselabels::editmode) window.doeditlayouts(30, QStringLiteral("Save Layout"));
+    // A prompt's calendar left open without a pick: its field is no longer the target.
+    if (window.imposcre == 2) {
+        window.imposcre = 0;
+        window.impofield = nullptr;
+        setShown(window.CalBlock1(1), false);
+    }
 
     window.previouslayer = window.thislayer;
     window.thislayer = window.TabPanel1().value();

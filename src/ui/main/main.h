@@ -102,6 +102,7 @@ public:
     int imposcre = 0;                          // where a picked value goes: 1 booking page, 2 impofield, 0 nowhere
     QString setlistlayout;                     // the list layout that "Set ... List" replaces; empty outside that mode
     QString gloc;                              // location of the new records while not empty
+    QString importtable;                       // the table the import wizard was opened for
     platform::EditField* impofield = nullptr;  // the report filter field a pick fills
     // The layouts whose titles NavMenu lists, by row, so that a chosen title opens its own file
     // even where a layout's title is not its file's name.

@@ -51,6 +51,7 @@ const ImportTopic* importTopic(int topic) {
 void showImportPage(const ImportTopic& kind) {
     main& records = main::instance();
     records.TabPanel1().setValue(main::ImportPage);
+    records.importtable = QString::fromUtf16(kind.table);
     records.Toplabel().setText(platform::titleCase(*kind.title) + QStringLiteral(" Data Import Instructions"));
     if (auto* fields = records.control<platform::ListBox>(u"ListBox8"); fields != nullptr) {
         if (const auto& fill = settingsCalls().fillimportlist) fill(*fields, QString::fromUtf16(kind.table));

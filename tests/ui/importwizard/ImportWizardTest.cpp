@@ -13,8 +13,10 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/StaticText.h"
 #include "ui/importwizard/ImportWizard.h"
 #include "ui/main/ItemDetails.h"
+#include "ui/main/LayoutCommands.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainNavigation.h"
 #include "ui/main/MainServices.h"
@@ -157,8 +159,29 @@ TEST_F(ImportWizard, TheStepButtonsOfBothWizards) {
     EXPECT_EQ(step(), 1);
     press(12);  // Cancel: the home page
     EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
+    // Create on the report wizard's last step reaches the quick report builder.
+    struct Created final : LayoutCommands {
+        int calls = 0;
+        void createquickreport(main&) override { ++calls; }
+    };
+    auto created = std::make_shared<Created>();
+    MainServices::current().layouts = created;
     press(2);
-    EXPECT_EQ(responder_.messages(), QStringList{u"The quick report builder is not built yet."_s});
+    EXPECT_EQ(created->calls, 1);
+    EXPECT_TRUE(responder_.messages().isEmpty());
+}
+
+TEST_F(ImportWizard, AUserImportGoesIntoTheUsersWhenTheItemTitleBeginsTheUserTitle) {
+    init::data1title = u"book"_s;
+    init::data2title = u"booker"_s;
+    writeFile(u"people.csv"_s, "P1,Ann\nP2,Bob\n");
+    menubuttons::importWizard(window(), u"users"_s, menubuttons::NameOrder::Hide);
+    EXPECT_TRUE(window().Toplabel().text().startsWith(u"Book"_s));
+    window().control(u"impofilename")->setText(path(u"people.csv"_s));
+    press(17);
+    // Both records went into the users (their IDs made by the users' numbering), none into the items.
+    EXPECT_EQ(testing::columnValues(init::userbase, u"users"_s, u"userfield0"_s).size(), 2);
+    EXPECT_TRUE(ids().isEmpty());
 }
 
 TEST_F(ImportWizard, HandheldSynchronisationFromTheNavigationMenu) {

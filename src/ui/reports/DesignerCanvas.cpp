@@ -1,0 +1,158 @@
+#include "designer/DesignFrames.h"
+#include "designer/LayoutDesign.h"
+#include "labels/Parselabels.h"
+#include "labels/PrintDriver.h"
+#include "platform/widgets/Canvas.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/main.h"
+#include "ui/reports/ReportsPage.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <optional>
+
+// The reports page's canvas Canvas6: the preview of the chosen layout, and in edit mode the
+// designer's surface. A paint draws the layout through the label engine into a picture of the
+// canvas, as a print draws it, and shows that picture with the selection's frame over it; in edit
+// mode the design notes where each element was drawn, and a press selects what is under it there.
+// While an element is dragged only its outline moves, over the picture already drawn: no drag
+// event runs the layout again.
+namespace ambrel::ui::reports {
+
+namespace {
+
+using designer::LayoutDesign;
+
+struct Canvas {
+    QImage drawn;                            // the layout as last drawn
+    bool fresh = false;                      // drawn for the press just before the paint
+    std::optional<designer::Frame> outline;  // the dragged element's outline
+    QPoint last;                             // the pointer at the last drag event
+};
+
+Canvas& canvas() {
+    static Canvas state;
+    return state;
+}
+
+LayoutDesign& design() { return designer::currentDesign(); }
+
+// Runs the layout through the label engine into a picture of the canvas's size.
+void drawLayout(main& window) {
+    const platform::Canvas& control = window.Canvas6();
+    QImage picture(std::max(1, control.width()), std::max(1, control.height()), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter g(&picture);
+    auto draw = [&g] {
+        QString query;
+        parselabels::printlabel({.painter = &g, .onscreen = true}, query, parselabels::OutputMode::Screen);
+    };
+    if (parselabels::editmode) {
+        designFrames().drawing(design(), draw);
+    } else {
+        draw();
+    }
+    g.end();
+    canvas().drawn = std::move(picture);
+}
+
+void drawOutline(QPainter& g, const designer::Frame& frame) {
+    // A grey one-pixel line, as the drag outlines of the designer have always been.
+    g.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(QRect(frame.x, frame.y, frame.width, frame.height).normalized());
+}
+
+void Canvas6_Paint(main& window, QPainter& g) {
+    Canvas& state = canvas();
+    const bool dragging = parselabels::editmode && window.indrag != 0 && !state.drawn.isNull();
+    if (!dragging && !state.fresh) drawLayout(window);
+    state.fresh = false;
+    g.fillRect(0, 0, 1000, 1000, Qt::white);
+    g.drawImage(0, 0, state.drawn);
+    if (!parselabels::editmode) return;
+    if (dragging) {
+        if (state.outline) drawOutline(g, *state.outline);
+    } else {
+        designer::drawSelection(g, design());
+    }
+}
+
+bool Canvas6_MouseDown(main& window, int x, int y) {
+    if (!parselabels::editmode) return false;
+    window.indrag = 0;
+    Canvas& state = canvas();
+    state.outline.reset();
+    // The frames of the layout as it is drawn now (margins, scroll bar and edits included).
+    drawLayout(window);
+    state.fresh = true;
+    state.last = QPoint(x, y);
+    design().press(QPoint(x, y));
+    loadproperties(window);
+    window.Canvas6().refresh();
+    // Control-click: the selected element's menu, and no drag.
+    const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
+    if (design().hasSelection() && (keys & (Qt::ControlModifier | Qt::MetaModifier))) {
+        openElementMenu(window);
+        return false;
+    }
+    return true;
+}
+
+void Canvas6_MouseDrag(main& window, int x, int y) {
+    if (!parselabels::editmode || !design().hasSelection()) return;
+    Canvas& state = canvas();
+    if (QPoint(x, y) == state.last) return;
+    state.last = QPoint(x, y);
+    window.indrag = 1;
+    state.outline = design().outline(QPoint(x, y));
+    window.Canvas6().refresh();
+}
+
+void Canvas6_MouseUp(main& window, int x, int y) {
+    if (!parselabels::editmode) return;
+    canvas().outline.reset();
+    if (window.indrag != 0) {
+        window.indrag = 0;
+        // A line that cannot take the change stays as it was.
+        if (!design().finish(QPoint(x, y)).ok()) QApplication::beep();
+    }
+    repaintPage(window);
+}
+
+}  // namespace
+
+void repaintCanvas(main& window) {
+    canvas().fresh = false;
+    window.Canvas6().refresh();
+}
+
+void repaintPage(main& window) {
+    canvas().fresh = false;
+    // main::update is a property of its own.
+    static_cast<QWidget&>(window).update();
+    if (platform::Control* banner = window.control(u"Canvas5")) banner->refresh();
+    window.Canvas6().refresh();
+}
+
+void registerCanvasHandlers() {
+    using platform::EventArgs;
+    MainHandlers::set("Canvas6_Paint", [](main& window, EventArgs& args) {
+        Canvas6_Paint(window, *args.painter);
+        return false;
+    });
+    MainHandlers::set("Canvas6_MouseDown",
+                      [](main& window, EventArgs& args) { return Canvas6_MouseDown(window, args.x, args.y); });
+    MainHandlers::set("Canvas6_MouseDrag", [](main& window, EventArgs& args) {
+        Canvas6_MouseDrag(window, args.x, args.y);
+        return false;
+    });
+    MainHandlers::set("Canvas6_MouseUp", [](main& window, EventArgs& args) {
+        Canvas6_MouseUp(window, args.x, args.y);
+        return false;
+    });
+}
+
+}  // namespace ambrel::ui::reports

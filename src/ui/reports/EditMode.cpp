@@ -1,0 +1,63 @@
+#include "designer/LayoutDesign.h"
+#include "labels/Parselabels.h"
+#include "platform/Responder.h"
+#include "platform/widgets/Control.h"
+#include "ui/main/main.h"
+#include "ui/reports/ReportsPage.h"
+
+// The designer's edit mode of the reports page: the chosen layout loaded into the design, the
+// palette up, and the design saved, when it changed and the operator says so, on the way out.
+namespace ambrel::ui::reports {
+
+namespace {
+
+void showLayoutName(main& window, const QString& text) {
+    if (platform::Control* caption = window.control(u"StaticText22")) caption->setText(text);
+}
+
+}  // namespace
+
+bool enterEditMode(main& window) {
+    if (parselabels::labellayoutname.isEmpty()) {
+        platform::responder().message(QStringLiteral("You have not chosen a layout"));
+        return false;
+    }
+    if (const platform::Status loaded = designer::loadDesign(parselabels::labellayoutname); !loaded) {
+        platform::responder().message(
+            platform::withCause(QStringLiteral("The layout could not be opened for editing"), loaded.reason()));
+        return false;
+    }
+    parselabels::editmode = true;
+    const platform::Control* caption = window.control(u"StaticText22");
+    window.templab = caption != nullptr ? caption->text() : QString();
+    showLayoutName(window, QStringLiteral("Edit Mode - ") + window.templab);
+    window.indrag = 0;
+    loadproperties(window);
+    repaintPage(window);
+    return true;
+}
+
+bool settleChanges() {
+    designer::LayoutDesign& design = designer::currentDesign();
+    if (!design.changed() || !platform::responder().question(QStringLiteral("Save any changes?"))) return true;
+    if (const platform::Status saved = design.save(parselabels::labellayoutname); !saved) {
+        platform::responder().message(
+            platform::withCause(QStringLiteral("The layout could not be saved"), saved.reason()));
+        return false;
+    }
+    return true;
+}
+
+void leaveEditMode(main& window) {
+    if (!parselabels::editmode) return;
+    parselabels::editmode = false;
+    showLayoutName(window, window.templab);
+    std::ignore = settleChanges();
+    // What was not saved goes: the preview draws the file again.
+    designer::currentDesign().restart();
+    window.indrag = 0;
+    closePalette();
+    repaintPage(window);
+}
+
+}  // namespace ambrel::ui::reports

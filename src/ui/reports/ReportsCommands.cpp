@@ -1,0 +1,213 @@
+#include "designer/LayoutDesign.h"
+#include "import/Importstuff.h"
+#include "labels/LabelDefinition.h"
+#include "labels/Layout.h"
+#include "labels/LayoutFiles.h"
+#include "labels/Parselabels.h"
+#include "labels/PrintDriver.h"
+#include "labels/printer/PagePrinter.h"
+#include "navigation/RecordWords.h"
+#include "platform/Responder.h"
+#include "platform/Text.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/main/MainLabelLink.h"
+#include "ui/main/main.h"
+#include "ui/reports/ReportsPage.h"
+#include "ui/thermal/ThermalWin.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+// The reports page's commands (main.doeditlayouts): the layout groups and layouts chosen from the
+// page's menus, the edit menu's commands, and the view, export and print commands.
+namespace ambrel::ui::reports {
+
+namespace {
+
+using namespace parselabels;
+
+// Menus of NavMenu, by the numbers their buttons give navlistchoice.
+enum List : int {
+    EditMenu = 30,
+    ReportsTypes = 33,
+    ReportsLayouts = 34,
+    ListTypes = 35,
+    ListLayouts = 36,
+};
+
+void setText(main& window, QStringView name, int index, const QString& text) {
+    if (platform::Control* control = window.control(name, index)) control->setText(text);
+}
+
+void setText(main& window, QStringView name, const QString& text) {
+    if (platform::Control* control = window.control(name)) control->setText(text);
+}
+
+void setShown(main& window, QStringView name, int index, bool shown) {
+    if (platform::Control* control = window.control(name, index)) control->setVisible(shown);
+}
+
+void chooseGroup(main& window, const QString& group) {
+    labelfolder = group;
+    setText(window, u"StaticText22", group + u'>');
+    // The group's folder, where a layout chosen next is looked for.
+    if (const QString folder = groupFolder(group); QFileInfo(folder).isDir()) lpath2 = folder;
+}
+
+// A layout chosen from the reports page (preview) or the record list page (list). The entry names
+// the layout's file in the group's folder; its title is what the page shows.
+void chooseLayout(main& window, int list, const QString& fileName) {
+    // Edits not yet saved are asked about before another layout takes their place.
+    leaveEditMode(window);
+    SetLabelLayoutName(QDir(lpath2).filePath(fileName));
+    const QString title = layoutTitle(labellayoutname);
+    if (list == ListLayouts) {
+        window.Toplabel().setText(title);
+        setText(window, u"countfiel", QString());
+        setText(window, u"layoutname", title);
+        for (const int member : {10, 11, 12}) setShown(window, u"startlabel", member, false);
+        for (const int member : {5, 6, 7}) {
+            setText(window, u"labstart", member, QString());
+            setShown(window, u"labstart", member, false);
+        }
+        window.ListBox1().setTop(135);
+        window.ListBox1().setHeight(389);
+        SetLabelListBox(&RecordList::instance());
+        importstuff::currentstartrecord = 0;
+        window.ListBox1().deleteAllRows();
+        window.repaint();
+        QString query = labellayoutname;
+        printlabel({}, query, OutputMode::List);
+        return;
+    }
+    for (const int member : {0, 1, 2}) setShown(window, u"reportfind", member, false);
+    for (const int member : {2, 3, 4}) {
+        setShown(window, u"startlabel", member, false);
+        setText(window, u"labstart", member, QString());
+        setShown(window, u"labstart", member, false);
+    }
+    setText(window, u"StaticText22", labelfolder + u'>' + title);
+    // The layout's prompts show at once; the canvas draws the layout when it next paints.
+    showPrompts(Layout::load(labellayoutname).valueOr(Layout()).definition());
+    repaintCanvas(window);
+}
+
+void toggleMargins(main& window) {
+    if (auto* margins = window.control<platform::PagePanel>(u"marginc"))
+        margins->setValue(margins->value() == 1 ? 0 : 1);
+}
+
+// The report wizard on its first step, its record tables those in force, each row knowing its
+// table whatever the titles are.
+void openReportWizard(main& window) {
+    window.TabPanel1().setValue(main::ReportWizardPage);
+    window.Toplabel().setText(QStringLiteral("QuickReport Editor"));
+    auto* tables = window.control<platform::PopupMenu>(u"PopupMenu4");
+    if (tables == nullptr) return;
+    const navigation::RecordWords words = navigation::RecordWords::inForce();
+    tables->deleteAllRows();
+    const std::pair<const QString*, const char16_t*> rows[] = {
+        {&words.I, u"items"}, {&words.U, u"users"}, {&words.L, u"locations"}};
+    for (const auto& [title, table] : rows) {
+        tables->addRow(*title + u's');
+        tables->setRowTag(tables->rowCount() - 1, QString::fromUtf16(table));
+    }
+    tables->setListIndex(0);
+}
+
+void setDefaultLayout(main& window) {
+    if (labellayoutname.isEmpty()) {
+        platform::responder().message(QStringLiteral("You have not chosen a layout"));
+        return;
+    }
+    const QString target = layoutPath(layouts::kDefaultLayout.toString());
+    if (const platform::Status copied = designer::copyLayout(labellayoutname, target); !copied) {
+        platform::responder().message(
+            platform::withCause(QStringLiteral("The layout could not be made the default layout"), copied.reason()));
+    }
+    repaintCanvas(window);
+    if (platform::Control* banner = window.control(u"Canvas5")) banner->refresh();
+}
+
+// The start cell and the repeat count of a list or a file are the first cell and one label.
+void startAtTheFirstCell(main& window) {
+    setText(window, u"repeatlabel", QStringLiteral("1"));
+    setText(window, u"labstart", 0, QStringLiteral("1"));
+    setText(window, u"labstart", 1, QStringLiteral("1"));
+}
+
+void viewAsList(main& window) {
+    setText(window, u"countfiel", QString());
+    startAtTheFirstCell(window);
+    SetLabelListBox(&RecordList::instance());
+    importstuff::currentstartrecord = 0;
+    window.ListBox1().deleteAllRows();
+    QString query;
+    printlabel({}, query, OutputMode::List);
+    window.TabPanel1().setValue(main::RecordListPage);
+}
+
+void exportAsCsv(main& window) {
+    startAtTheFirstCell(window);
+    SetLabelListBox(&RecordList::instance());
+    window.ListBox1().deleteAllRows();
+    QString query;
+    printlabel({}, query, OutputMode::CsvFile);
+}
+
+void editCommand(main& window, const QString& text) {
+    if (platform::sameText(text, u"Adjust Margins") || platform::sameText(text, u"Hide Margins")) {
+        toggleMargins(window);
+    } else if (platform::sameText(text, u"Create or Edit QuickReport/Label")) {
+        openReportWizard(window);
+    } else if (platform::sameText(text, u"Edit Size")) {
+        editSize(window);
+    } else if (platform::sameText(text, u"Edit Layout") || platform::sameText(text, u"Save Layout")) {
+        // One toggle: the mode decides, not the word.
+        if (editmode) {
+            leaveEditMode(window);
+        } else {
+            enterEditMode(window);
+        }
+    } else if (platform::sameText(text, u"Set As Default Layout")) {
+        setDefaultLayout(window);
+    }
+}
+
+void viewCommand(main& window, const QString& text) {
+    if (platform::sameText(text, u"View As List")) {
+        viewAsList(window);
+    } else if (platform::sameText(text, u"Export As CSV File")) {
+        exportAsCsv(window);
+    } else if (platform::sameText(text, u"Print")) {
+        printerprintlabel();
+    } else if (platform::sameText(text, u"Print To Thermal Printer")) {
+        showThermalWin();
+    } else if (platform::sameText(text, u"Page SetUp")) {
+        doprintersetup();
+    }
+}
+
+}  // namespace
+
+void doeditlayouts(main& window, int list, const QString& text) {
+    switch (list) {
+        case ReportsTypes:
+        case ListTypes:
+            return chooseGroup(window, text);
+        case ReportsLayouts:
+        case ListLayouts:
+            return chooseLayout(window, list, text);
+        case EditMenu:
+            return editCommand(window, text);
+        default:
+            return viewCommand(window, text);
+    }
+}
+
+}  // namespace ambrel::ui::reports

@@ -1,0 +1,245 @@
+// The layout designer on the reports page, driven with the mouse: a click selects the element
+// under it, a drag moves it or, from its corner, resizes it; the element menus, the palette and
+// its icon buttons change and add elements; the saved layout is compared with the file that the
+// gestures must leave.
+
+#include "designer/LayoutDesign.h"
+#include "labels/Parselabels.h"
+#include "platform/AtomicWriter.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "ui/UiTestHelpers.h"
+#include "ui/reports/ReportsFixture.h"
+#include "ui/reports/labelsetup.h"
+#include "ui/reports/properties.h"
+
+#include <QTest>
+
+#include <functional>
+
+namespace ambrel::ui::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Where the shelf layout's elements stand on the canvas: the label 5 mm in, each element 5 mm
+// further in, at 72 pixels an inch.
+constexpr QPoint kName{60, 30};         // inside the name (28, 25, 170 x 17)
+constexpr QPoint kNameCorner{198, 42};  // its bottom-right corner
+constexpr QPoint kBarcode{60, 70};      // inside the barcode (28, 53, 170 x 34)
+constexpr QPoint kStock{60, 110};       // inside the stock line (28, 104, 170 x 14)
+
+class DesignerTest : public ReportsFixture {
+protected:
+    void SetUp() override {
+        ReportsFixture::SetUp();
+        if (HasFatalFailure()) return;
+        writeLayout(u"Shelf"_s, shelfLayout());
+        chooseLayout(u"Reports"_s, u"Shelf Labels"_s);
+        fromMenu(0, u"Edit Layout"_s);
+        ASSERT_TRUE(parselabels::editmode);
+    }
+
+    designer::LayoutDesign& design() { return designer::currentDesign(); }
+    properties& palette() { return properties::instance(); }
+    QString caption(int row) { return palette().control(u"rollovers", row)->text(); }
+
+    // A row of the palette's menus chosen.
+    void choose(int row, const QString& item) {
+        menus_.choose(item);
+        ui::test::click(*palette().control(u"rollovers", row)->widget(), 3, 3);
+    }
+    // The element's data typed into the palette's data box, and Return.
+    void typeData(const QString& text) {
+        auto* box = palette().control<platform::EditField>(u"EditField1");
+        box->setText(text);
+        QTest::keyClick(box->widget(), Qt::Key_Return);
+    }
+
+    // Leaves edit mode through the edit menu, saving.
+    void save() {
+        responder_.answerYes();
+        fromMenu(0, u"Save Layout"_s);
+        EXPECT_FALSE(parselabels::editmode);
+    }
+};
+
+TEST_F(DesignerTest, GesturesLeaveTheLayoutsThatTheyShould) {
+    struct Case {
+        const char* name;
+        std::function<void()> gestures;
+        const char* expected;  // the file under tests/ui/reports/expected
+    };
+    const Case cases[] = {
+        {"move", [this] { drag(kName, kName + QPoint(30, 12)); }, "moved"},
+        {"resize with the handle", [this] { drag(kNameCorner, kNameCorner + QPoint(-40, 9)); }, "resized"},
+        {"drag past the corner", [this] { drag(kNameCorner, QPoint(10, 12)); }, "negative"},
+        {"click without a drag", [this] { click(kBarcode); }, "unchanged"},
+        {"barcode palette",
+         [this] {
+             click(kBarcode);
+             choose(1, u"EAN 13"_s);
+             choose(2, u"150%"_s);
+             choose(6, u"Hide Text"_s);
+             choose(0, u"Right"_s);
+             typeData(u"itemfield1"_s);
+         },
+         "barcode-palette"},
+        {"text palette",
+         [this] {
+             click(kStock);
+             choose(4, u"24"_s);
+             choose(5, u"Italic"_s);
+             choose(0, u"Centre"_s);
+             click(kName);
+             choose(5, u"Plain"_s);
+         },
+         "text-palette"},
+        {"element menus",
+         [this] {
+             menus_.choose(u"Align Centre"_s);
+             click(kStock, Qt::ControlModifier);
+             menus_.choose(u"Set Text Size"_s);
+             menus_.choose(u"18"_s);
+             click(kStock, Qt::ControlModifier);
+             menus_.choose(u"Set Barcode Scale"_s);
+             menus_.choose(u"80%"_s);
+             click(kBarcode, Qt::ControlModifier);
+             menus_.choose(u"Set Barcode Type"_s);
+             menus_.choose(u"Code 39"_s);
+             click(kBarcode, Qt::ControlModifier);
+             menus_.choose(u"Reset Box Height"_s);
+             click(kName, Qt::ControlModifier);
+             menus_.choose(u"Set Text Style"_s);
+             menus_.choose(u"Plain"_s);
+             click(kName, Qt::ControlModifier);
+         },
+         "element-menus"},
+        {"new elements",
+         [this] {
+             for (const int icon : {0, 1, 2}) ui::test::click(*palette().control(u"Canvas2", icon)->widget(), 8, 8);
+         },
+         "inserted"},
+        {"delete",
+         [this] {
+             menus_.choose(u"Delete"_s);
+             click(kBarcode, Qt::ControlModifier);
+         },
+         "deleted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLayout(u"Shelf"_s, shelfLayout());
+        if (!parselabels::editmode) fromMenu(0, u"Edit Layout"_s);
+        c.gestures();
+        if (design().changed()) {
+            save();
+        } else {
+            fromMenu(0, u"Save Layout"_s);  // nothing changed: nothing asked
+        }
+        EXPECT_EQ(layout(u"Shelf"_s), expected(QString::fromLatin1(c.expected)));
+    }
+}
+
+TEST_F(DesignerTest, TheTitleAndTheTotalsAreNeverSelected) {
+    // They would stand at the page's corner as elements of no size.
+    for (const QPoint at : {QPoint(0, 0), QPoint(3, 3), QPoint(6, 6)}) {
+        SCOPED_TRACE(at.x());
+        click(at);
+        EXPECT_FALSE(design().hasSelection());
+        drag(at, at + QPoint(40, 40));
+    }
+    EXPECT_FALSE(palette().control(u"Canvas1")->visible());
+    fromMenu(0, u"Save Layout"_s);
+    EXPECT_EQ(layout(u"Shelf"_s), expected(u"unchanged"_s));
+    EXPECT_TRUE(responder_.questions().isEmpty());
+}
+
+TEST_F(DesignerTest, ThePaletteShowsTheSelection) {
+    click(kName);
+    auto* pages = palette().control<platform::PagePanel>(u"PagePanel1");
+    EXPECT_TRUE(palette().isVisible());
+    EXPECT_TRUE(palette().control(u"Canvas1")->visible());
+    EXPECT_EQ(pages->value(), 0);
+    EXPECT_EQ(QStringList({caption(3), caption(4), caption(5)}), QStringList({u"Arial"_s, u"12"_s, u"Bold"_s}));
+    EXPECT_EQ(palette().control(u"EditField1")->text(), u"itemfield1"_s);
+    savePicture(window(), u"designer-text-selected.png"_s);
+    savePicture(palette(), u"designer-palette-text.png"_s);
+
+    click(kBarcode);
+    EXPECT_EQ(pages->value(), 1);
+    EXPECT_EQ(QStringList({caption(1), caption(2), caption(6)}),
+              QStringList({u"Code 128"_s, u"100"_s, u"Show Text"_s}));
+    savePicture(palette(), u"designer-palette-barcode.png"_s);
+
+    click(QPoint(600, 200));
+    EXPECT_FALSE(palette().control(u"Canvas1")->visible());
+    EXPECT_TRUE(palette().isVisible());
+    savePicture(palette(), u"designer-palette-no-selection.png"_s);
+
+    // A dismissed menu changes nothing.
+    click(kName);
+    choose(4, QString());
+    EXPECT_EQ(caption(4), u"12"_s);
+    EXPECT_FALSE(design().changed());
+}
+
+TEST_F(DesignerTest, EditsAreNeverDroppedWithoutTheQuestion) {
+    struct Case {
+        const char* name;
+        bool edit;
+        std::function<void()> leave;
+        bool saved;
+    };
+    QStringList other = shelfLayout();
+    other[1] = u"<Title=Other Labels>"_s;
+    writeLayout(u"Other"_s, other);
+    const Case cases[] = {
+        {"leaving without a change asks nothing", false, [this] { fromMenu(0, u"Save Layout"_s); }, false},
+        {"another layout chosen", true,
+         [this] {
+             responder_.answerNo();
+             chooseLayout(u"Reports"_s, u"Other Labels"_s);
+         },
+         false},
+        {"another page", true,
+         [this] {
+             responder_.answerYes();
+             window().dobuttons(0);
+         },
+         true},
+        {"the page set-up", true,
+         [this] {
+             responder_.answerYes();
+             fromMenu(0, u"Edit Size"_s);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLayout(u"Shelf"_s, shelfLayout());
+        chooseLayout(u"Reports"_s, u"Shelf Labels"_s);
+        fromMenu(0, u"Edit Layout"_s);
+        responder_.clear();
+        if (c.edit) drag(kName, kName + QPoint(30, 12));
+        c.leave();
+        EXPECT_EQ(responder_.questions(), c.edit ? QStringList{u"Save any changes?"_s} : QStringList());
+        EXPECT_EQ(layout(u"Shelf"_s), expected(c.saved ? u"moved"_s : u"unchanged"_s));
+        delete labelsetup::existingInstance();
+        if (parselabels::editmode) fromMenu(0, u"Save Layout"_s);
+    }
+}
+
+TEST_F(DesignerTest, ASaveThatFailsLeavesTheFileWhole) {
+    drag(kName, kName + QPoint(30, 12));
+    platform::AtomicWriter::setFailAfterBytesForTests(40);
+    save();
+    platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
+    ASSERT_EQ(responder_.messages().size(), 1);
+    EXPECT_TRUE(responder_.messages().first().startsWith(u"The layout could not be saved\n"_s));
+    EXPECT_EQ(layout(u"Shelf"_s), expected(u"unchanged"_s));
+}
+
+}  // namespace
+}  // namespace ambrel::ui::test

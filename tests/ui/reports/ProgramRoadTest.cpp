@@ -1,0 +1,130 @@
+// The reports as the operator reaches them in the assembled program, each output read back: a
+// layout printed to a PDF file, viewed as a list, exported as a CSV file; a popular report; the
+// item on screen printed with the item label and with a layout of "CurrentItem". Layouts are
+// chosen by the titles the menus show, which are not their files' names.
+
+#include "core/Init.h"
+#include "labels/Parselabels.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/WindowInstance.h"
+#include "ui/reports/ReportsFixture.h"
+#include "ui/thermal/ThermalWin.h"
+
+#include <QPrinter>
+#include <QProcess>
+
+namespace ambrel::ui::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// One text a record, in a layout of one column: a list, a CSV file and a PDF show its records.
+QStringList listLayout(const QString& title, const QString& where, const QString& prompts = u"||"_s) {
+    return {
+        u"<Label|T=10|L=10|A=1|D=20|W=150|H=8|select * from items "_s + where +
+            u" order by itemfield0|ambrelitems|PW=210|PH=297|"_s + prompts + u"|>"_s,
+        u"<Title="_s + title + u'>',
+        u"</Header>"_s,
+        u"<Text|X=0|Y=0|W=40|H=6|Data=itemfield0|Font=Arial|Size=10|Style=|Align=|Item=1>"_s,
+        u"<Text|X=45|Y=0|W=100|H=6|Data=itemfield1|Font=Arial|Size=10|Style=|Align=|Item=2>"_s,
+    };
+}
+
+class ProgramRoadTest : public ReportsFixture {
+protected:
+    // The next print dialog prints to the PDF file.
+    QString printTo(const QString& name) {
+        const QString file = path(name);
+        responder_.onPrinterDialog([file](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        });
+        return file;
+    }
+    static QString pdfText(const QString& file) {
+        QProcess tool;
+        tool.start(u"pdftotext"_s, {file, u"-"_s});
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    }
+    QList<QStringList> listed() {
+        QList<QStringList> rows;
+        const platform::ListBox& list = window().ListBox1();
+        for (int row = 0; row < list.rowCount(); ++row) rows << QStringList{list.cell(row, 0), list.cell(row, 1)};
+        return rows;
+    }
+};
+
+TEST_F(ProgramRoadTest, ALayoutPrintsListsAndExports) {
+    writeLayout(u"stock.lay"_s, listLayout(u"Stock In Hand"_s, u"where itemfield7 = 'IN'"_s));
+    chooseLayout(u"Reports"_s, u"Stock In Hand"_s);
+
+    const QString pdf = printTo(u"stock.pdf"_s);
+    fromMenu(2, u"Print"_s);
+    const QString printed = pdfText(pdf);
+    EXPECT_TRUE(printed.contains(u"Cordless drill"_s)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(u"B300"_s));
+    EXPECT_FALSE(printed.contains(u"Hand saw"_s));
+
+    fromMenu(1, u"View As List"_s);
+    EXPECT_EQ(window().TabPanel1().value(), main::RecordListPage);
+    EXPECT_EQ(listed(), (QList<QStringList>{{u"A100"_s, u"Cordless drill"_s}, {u"B300"_s, u"Spirit level"_s}}));
+
+    window().dobuttons(8);
+    chooseLayout(u"Reports"_s, u"Stock In Hand"_s);
+    const QString csv = path(u"stock.csv"_s);
+    responder_.choosePath(csv);
+    fromMenu(1, u"Export As CSV File"_s);
+    // A layout with a header has a headings line first, empty without "<Headings=".
+    EXPECT_EQ(QString::fromUtf8(readFile(u"stock.csv"_s)),
+              u"\r\n\"A100\",\"Cordless drill\"\r\n\"B300\",\"Spirit level\"\r\n"_s);
+    EXPECT_EQ(window().TabPanel1().value(), main::ReportsPage);
+}
+
+TEST_F(ProgramRoadTest, APopularReportListsTheLayoutOfItsTitle) {
+    writeLayout(u"Popular Reports/out.lay"_s, listLayout(u"Items Lent Out"_s, u"where itemfield7 = 'OUT'"_s));
+    writeLayout(u"Popular Reports/all.lay"_s, listLayout(u"Every Item"_s, QString()));
+    window().dobuttons(0);
+    menus_.choose(u"Items Lent Out"_s);
+    press(u"Box3", 22);
+    EXPECT_EQ(window().TabPanel1().value(), main::RecordListPage);
+    EXPECT_EQ(listed(), (QList<QStringList>{{u"A200"_s, u"Hand saw"_s}}));
+}
+
+TEST_F(ProgramRoadTest, TheItemOnScreenPrintsWithItsLayouts) {
+    writeLayout(u"ItemLabel"_s, listLayout(u"Item Label"_s, u"where itemfield0 = '%<f2>'"_s));
+    QStringList card = listLayout(u"Item Card"_s, u"where itemfield0 = '%<f2>'"_s);
+    card << u"<Text|X=0|Y=7|W=40|H=6|Data=\"CARD\"|Font=Arial|Size=10|Style=|Align=|Item=3>"_s;
+    writeLayout(u"CurrentItem/card.lay"_s, card);
+    window().TabPanel1().setValue(main::ItemPage);
+    window().Itemfield(0)->setText(u" A200 "_s);
+
+    const QString label = printTo(u"label.pdf"_s);
+    fromMenu(30, u"Print A Label For This Item"_s);
+    EXPECT_EQ(window().control(u"labstart", 2)->text(), u"A200"_s);
+    QString printed = pdfText(label);
+    EXPECT_TRUE(printed.contains(u"Hand saw"_s)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u"Cordless drill"_s));
+
+    const QString cardFile = printTo(u"card.pdf"_s);
+    fromMenu(30, u"Item Card"_s);
+    printed = pdfText(cardFile);
+    EXPECT_TRUE(printed.contains(u"Hand saw"_s)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(u"CARD"_s));
+}
+
+TEST_F(ProgramRoadTest, ThePrintMenuOpensTheThermalPrinterWindow) {
+    writeLayout(u"stock.lay"_s, listLayout(u"Stock In Hand"_s, u"where itemfield7 = 'IN'"_s));
+    chooseLayout(u"Reports"_s, u"Stock In Hand"_s);
+    fromMenu(2, u"Print To Thermal Printer"_s);
+    const ThermalWin* thermal = platform::existingInstance<ThermalWin>();
+    ASSERT_NE(thermal, nullptr);
+    EXPECT_TRUE(thermal->isVisible());
+    delete thermal;
+}
+
+}  // namespace
+}  // namespace ambrel::ui::test
