@@ -40,11 +40,11 @@ struct SettingBinding {
 // them (the despatch check boxes before the booking mode, the logo path before the logo).
 const std::vector<SettingBinding>& settingBindings();
 
-// init.screenloadprefs: every bound control of the settings window from the settings. Setting a
+// Every bound control of the settings window from the settings. Setting a
 // control raises its change or action handler. The only setting it changes is a handheld port of
 // "Bluetooth-Modem", which becomes empty.
 void screenloadprefs();
-// init.screensaveprefs: every bound control back into the settings, and the counters and the
+// Every bound control back into the settings, and the counters and the
 // embedded database folder into their globals.
 void screensaveprefs();
 
