@@ -24,7 +24,7 @@ using platform::ControlSpec;
 using platform::Event;
 using platform::ParentRef;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kLabelSetupSpec = {
     .name = "labelsetup",
     .title = "Paper Setup",
     .width = 509,
@@ -67,7 +67,7 @@ ControlSpec field(std::string_view name, int left, int top, int width, int heigh
 
 // In the window's tab order: the data-source fields, the template name, OK, Cancel, then the
 // geometry row by row.
-std::vector<ControlSpec> controlRows() {
+std::vector<ControlSpec> labelSetupControls() {
     std::vector<ControlSpec> rows = {
         caption("StaticText10", 47, 33, 100, "Template Name:"),
         field("EditField1", 159, 32, 292, 21, 7),
@@ -142,7 +142,7 @@ bool writeLayout(const QString& target, const parselabels::Layout& layout) {
 
 }  // namespace
 
-labelsetup::labelsetup() : Window(kAttributes) { addControls(controlRows()); }
+labelsetup::labelsetup() : Window(kLabelSetupSpec) { addControls(labelSetupControls()); }
 
 labelsetup& labelsetup::instance() { return platform::instance<labelsetup>(); }
 
