@@ -15,7 +15,7 @@ namespace ambrel::init {
 
 namespace {
 
-const QString kFileName = QStringLiteral("AMdbase.prf");
+const QString kConnectionFileName = QStringLiteral("AMdbase.prf");
 
 // A global that holds one of the file's coded numbers (an enum), written as decimal digits.
 struct CodeRef {
@@ -85,7 +85,7 @@ void loadDefaults() {
 
 platform::Status savedbaseprefs() {
     preffolder();
-    const QString path = preffile(kFileName);
+    const QString path = preffile(kConnectionFileName);
     if (path.isEmpty()) return platform::Status::failure(QStringLiteral("No preferences folder"));
     QString text;
     for (const ConnectionLine& line : connectionLines()) {
@@ -100,7 +100,7 @@ platform::Status savedbaseprefs() {
 
 platform::Status getdbaseprefs() {
     preffolder();
-    const PrefFileBytes file = readpreffile(preffile(kFileName));
+    const PrefFileBytes file = readpreffile(preffile(kConnectionFileName));
     switch (file.state) {
         case PrefFileBytes::State::Missing:
             initialsetup = SetupState::NotConfigured;
@@ -112,7 +112,7 @@ platform::Status getdbaseprefs() {
             loadDefaults();
             return platform::Status::success().note(
                 platform::withCause(QStringLiteral("The connection settings could not be read from ") +
-                                        preffile(kFileName) + QStringLiteral("; the default settings are used."),
+                                        preffile(kConnectionFileName) + QStringLiteral("; the default settings are used."),
                                     file.reason));
         case PrefFileBytes::State::Read:
             break;
