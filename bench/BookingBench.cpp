@@ -4,6 +4,7 @@
 // the step has them; prints the ratio. The files live on a memory file system when there is one,
 // so that the ratio shows the step's own cost rather than the disk's.
 #include "EmbeddedDatabases.h"
+#include "PlainBookings.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
@@ -65,78 +66,6 @@ Booking booking(int n, Direction direction) {
 QString gFolder;
 double gRatio = 0;
 
-// The rows of the booking step, written by plain statements on connections opened once.
-class PlainBookings {
-public:
-    explicit PlainBookings(const QString& folder) {
-        log_ = open(QStringLiteral("plainlog"), folder + u'/' + init::logbase + QStringLiteral(".amb"));
-        items_ = open(QStringLiteral("plainitems"), folder + u'/' + init::itemsbase + QStringLiteral(".amb"));
-    }
-    ~PlainBookings() {
-        log_.close();
-        items_.close();
-        log_ = QSqlDatabase();
-        items_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("plainlog"));
-        QSqlDatabase::removeDatabase(QStringLiteral("plainitems"));
-    }
-
-    bool book(const Booking& booking) {
-        const datastore::BookingMoments moments = datastore::bookingMoments(booking);
-        const bool out = booking.direction == Direction::Out;
-        bool ok = log_.transaction();
-        ok = ok && run(log_, datastore::logInsertStatement(booking.direction),
-                       datastore::logInsertValues(booking, moments, booking.direction,
-                                                  datastore::directionText(booking.direction)));
-        if (out) {
-            ok = ok && run(log_, datastore::curlistInsertStatement(), datastore::curlistInsertValues(booking, moments));
-        } else {
-            ok = ok && run(log_, QStringLiteral("delete from curlist where itemid = ? and userid = ? and units = ?"),
-                           {booking.itemId, booking.userId, booking.units});
-        }
-        // The pending row of this booking replaces the one of the booking before.
-        ok = ok && run(log_, QStringLiteral("delete from pendingitems where booking = ?"), {previous_});
-        previous_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        ok = ok && run(log_,
-                       QStringLiteral("insert into pendingitems (booking, itemid, userid, direction, itembefore, "
-                                      "itemafter) values (?, ?, ?, ?, ?, ?)"),
-                       {previous_, booking.itemId, booking.userId, datastore::directionText(booking.direction),
-                        QStringLiteral("[]"), QStringLiteral("[]")});
-        ok = ok && log_.commit();
-        ok = ok && items_.transaction();
-        ok = ok &&
-             run(items_,
-                 QStringLiteral("update items set itemfield7 = ?, itemfield9 = ?, itemfield10 = ?, itemfield11 = ?, "
-                                "itemfield12 = ?, itemfield13 = ?, itemfield14 = ?, itemfield17 = ?, itemfield18 = ?, "
-                                "itemfield29 = ? where itemfield0 = ?"),
-                 {datastore::directionText(booking.direction), booking.dueBack,
-                  platform::shortDate(moments.booked.date()), platform::shortTime(moments.booked.time()),
-                  out ? booking.userId : QString(), platform::shortDate(moments.booked.date()),
-                  platform::shortTime(moments.booked.time()), platform::secondsText(moments.due),
-                  platform::secondsText(moments.booked), out ? QStringLiteral("0") : QStringLiteral("1"),
-                  booking.itemId});
-        return ok && items_.commit();
-    }
-
-private:
-    static QSqlDatabase open(const QString& name, const QString& file) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.open();
-        return db;
-    }
-    static bool run(QSqlDatabase& db, const QString& statement, const QVariantList& values) {
-        QSqlQuery query(db);
-        query.prepare(statement);
-        for (const QVariant& value : values) query.addBindValue(value);
-        return query.exec();
-    }
-
-    QSqlDatabase log_;
-    QSqlDatabase items_;
-    QString previous_;
-};
-
 // Both write the same bookings, in turns of a few hundred items each, so that whatever else the
 // machine does at the time weighs on both alike. The time reported is the booking step's.
 void BookingStepAgainstPlainStatements(benchmark::State& state) {
@@ -148,7 +77,7 @@ void BookingStepAgainstPlainStatements(benchmark::State& state) {
     double plainSeconds = 0;
     bool ok = true;
     for (auto _ : state) {
-        PlainBookings plain(plainFolder);
+        bench::PlainBookings plain(plainFolder);
         for (int first = 0; first < kItems; first += kTurn) {
             QElapsedTimer clock;
             clock.start();

@@ -84,7 +84,7 @@ endfunction()
 # The engine's operations return outcomes and take the answers to their questions from their callers;
 # only the window edge shows messages and asks. Targets of these folders under src/ find a header
 # ahead of the platform's that stops the build at any include of the responder.
-set(AMBREL_HEADLESS_FOLDERS data details prefs)
+set(AMBREL_HEADLESS_FOLDERS data details prefs pos)
 function(ambrel_forbid_responder target)
   target_include_directories(${target} BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/no-responder)
 endfunction()

@@ -39,8 +39,10 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
     const QString trimmed = userId.trimmed();
     if (source.followsMode) booking.kind = mode.timeKeeperKind;
     if (!trimmed.isEmpty() && !(source.followsMode && platform::sameText(trimmed, u"**TIME"))) {
-        // "0000" books in without a user record.
-        if (!source.followsMode || userId != u"0000") {
+        // "0000" books in without a user record, and so does a sale row's "0", the sale without a
+        // customer, as on a book-out.
+        const bool noUser = userId == u"0000" || (source.saleRow && userId == u"0");
+        if (!source.followsMode || !noUser) {
             const RecordLookup user = RecordLookup::user(userId);
             if (user.failed()) return unanswered(user);
             if (!user.found()) {

@@ -98,8 +98,9 @@ bool lookupuser(ui::main& w, int mode) {
     {
         OpenDatabase users(init::userbase);
         if (!users) {
+            // A customer that cannot be looked up is not found.
             platform::tell(users.status());
-            return true;
+            return false;
         }
         const auto rows =
             databaseutils::datasqlselect(*users, QStringLiteral("select * from users where userfield0 = ?"), {id});

@@ -29,6 +29,9 @@ void bookingsetup(main& w);
 void resetbookingscreen(main& w);
 // main.multiitemmodeendbatch: the documents of the batch, then the next user and number.
 void multiitemmodeendbatch(main& w);
+// The despatch documents that the settings ask for ("receipt", "PrintInvoice", "PrintAddressNote"),
+// each for the user and the number of the transaction line given.
+void printDespatchDocuments(main& w, const QString& userId, const QString& transactionLine);
 // main.shippinglabel: prints document 0 (shipping receipt), 1 (invoice) or 2 (address label) for
 // the user in userid and the number of the transaction line.
 void shippinglabel(main& w, int document);

@@ -43,17 +43,19 @@ void printDocument(main& w, int document, const QString& userId, const QString& 
 
 void shippinglabel(main& w, int document) { printDocument(w, document, text(w, u"userid"), text(w, u"transactionid")); }
 
-void multiitemmodeendbatch(main& w) {
-    // Events run between the documents (a handheld or web booking may change the page meanwhile):
-    // every document is the batch's, as the page stood when the batch ended.
-    const QString userId = text(w, u"userid");
-    const QString transactionLine = text(w, u"transactionid");
+void printDespatchDocuments(main& w, const QString& userId, const QString& transactionLine) {
     for (int document = 0; document < int(kDocuments.size()); ++document) {
         platform::doEvents(10);
         if (init::prefsdictionary.boolean(QString::fromUtf16(kDocuments[static_cast<std::size_t>(document)].setting))) {
             printDocument(w, document, userId, transactionLine);
         }
     }
+}
+
+void multiitemmodeendbatch(main& w) {
+    // Events run between the documents (a handheld or web booking may change the page meanwhile):
+    // every document is the batch's, as the page stood when the batch ended.
+    printDespatchDocuments(w, text(w, u"userid"), text(w, u"transactionid"));
     setText(w, u"itemid", QString());
     clearUser(w);
     control(w, u"userid").setFocus();

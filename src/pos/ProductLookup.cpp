@@ -1,0 +1,41 @@
+#include "pos/ProductLookup.h"
+
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/RecordPictures.h"
+#include "data/booking/RecordLookup.h"
+
+namespace ambrel::pos {
+
+platform::Result<Product> lookupProduct(const QString& code) {
+    databaseutils::OpenDatabase items(init::itemsbase);
+    if (!items) return items.status();
+    auto rows = databaseutils::datasqlselect(
+        *items,
+        QStringLiteral("select itemfield1, itemfield29, itemfield30, itemfield31, itemfield32 from items "
+                       "where itemfield0 = ?"),
+        {code});
+    if (!rows) return datastore::RecordLookup::refusal(code, QStringLiteral("items"), rows.status());
+    if (rows->eof()) {
+        return platform::Result<Product>::failure(platform::Code::NotFound,
+                                                  QStringLiteral("No such ") + init::data1title);
+    }
+    const auto column = [&rows](int n) {
+        const auto field = rows->idxField(n);
+        return field ? field->stringValue() : QString();
+    };
+    Product product{
+        .code = code,
+        .description = column(1),
+        .prices = productPrices(column(4), column(5), init::prefsdictionary.text(QStringLiteral("vatrate")))};
+    if (!column(3).isEmpty() && init::prefsdictionary.boolean(QStringLiteral("batchmode"))) {
+        const QString units = column(2);
+        product.stock = (units.isEmpty() ? QStringLiteral("1") : units) + QStringLiteral(" available");
+    }
+    rows->close();
+    product.picture = datastore::readPicture(*items, datastore::RecordKind::Item, code);
+    return product;
+}
+
+}  // namespace ambrel::pos

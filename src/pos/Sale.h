@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/Result.h"
+#include "pos/SaleFigures.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The lines of the sale in hand. A scan adds more units to the line of the same item only when the
+// price, the discount and the rate are those of the line, and every line's figures are worked out
+// from its own quantity, so that the unit figures of a line explain its total and a booking records
+// what was charged. A line that is booked already keeps what was booked.
+namespace ambrel::pos {
+
+// An item as the product pane shows it, about to become a line.
+struct SaleEntry {
+    QString code;
+    QString description;
+    QString price;  // as the item gives it
+    Money discount;
+    QString rate;  // percentage text
+    int quantity = 1;
+};
+
+struct SaleLine {
+    SaleEntry entry;
+    LineFigures figures;
+    bool booked = false;
+
+    // The cells of the sale list: 0 item number, 1 description, 2 quantity, 3 price, 4 discount,
+    // 5 tax per unit, 6 line total.
+    QStringList cells() const;
+};
+
+class Sale {
+public:
+    const std::vector<SaleLine>& lines() const { return lines_; }
+    int size() const { return static_cast<int>(lines_.size()); }
+    bool isEmpty() const { return lines_.empty(); }
+    bool allBooked() const;
+
+    // The entry as a line of its own, or more units on the first line not yet booked of the same
+    // item, price, discount and rate. The row it went to.
+    platform::Result<int> add(const SaleEntry& entry);
+    // Always a line of its own.
+    int append(const SaleEntry& entry);
+    // The line at `row` becomes the entry (its item number stays).
+    platform::Status update(int row, const SaleEntry& entry);
+    platform::Status remove(int row);
+    void markBooked(int row);
+    void clear();
+
+    // Kept as the lines change, so that a long sale costs no more a scan than a short one.
+    const SaleTotals& totals() const { return totals_; }
+
+private:
+    platform::Status changeable(int row) const;
+    void count(const SaleLine& line, int sign);
+    void reindex();
+
+    std::vector<SaleLine> lines_;
+    SaleTotals totals_;
+    // The rows of each item number (folded), in order.
+    QHash<QString, QList<int>> rowsByCode_;
+};
+
+}  // namespace ambrel::pos

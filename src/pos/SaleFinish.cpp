@@ -1,0 +1,107 @@
+#include "pos/SaleFinish.h"
+
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/booking/BookIn.h"
+#include "data/booking/BookOut.h"
+#include "data/booking/CheckSupport.h"
+#include "data/booking/RecordLookup.h"
+
+namespace ambrel::pos {
+
+namespace {
+
+using datastore::BookingInput;
+using platform::Code;
+using platform::Status;
+
+FinishOutcome refused(Status status, BookingInput about = BookingInput::None) {
+    return {.status = std::move(status), .about = about};
+}
+
+// The customer before any line: a sale to someone not on file books nothing.
+FinishOutcome checkParty(const SaleParty& party) {
+    if (party.customer != u"0") {
+        const datastore::RecordLookup user = datastore::RecordLookup::user(party.customer);
+        if (user.failed()) return refused(user.status);
+        if (!user.found()) {
+            return refused(Status::failure(Code::NotFound, QStringLiteral("No such User ") + party.customer),
+                           BookingInput::User);
+        }
+    }
+    if (!party.goodsIn) {
+        if (const QString wrong = datastore::dueBackRefusal(party.dueBack); !wrong.isEmpty()) {
+            return refused(Status::failure(Code::Invalid, wrong), BookingInput::DueBack);
+        }
+    }
+    return {};
+}
+
+QString joined(const QStringList& codes) { return codes.isEmpty() ? QStringLiteral("none") : codes.join(u", "); }
+
+}  // namespace
+
+datastore::BookingRequest saleRequest(const SaleLine& line, const SaleParty& party) {
+    return {.source = datastore::BookingSource::SaleRow,
+            .userId = party.customer,
+            .itemId = line.entry.code,
+            .dueBack = party.goodsIn ? QString() : party.dueBack,
+            .saleRow = line.cells()};
+}
+
+FinishOutcome finishSale(Sale& sale, const SaleParty& party, const datastore::BookingDecisions& decisions) {
+    if (sale.isEmpty()) return refused(Status::failure(Code::Refused, QStringLiteral("There are no lines to finish.")));
+    if (FinishOutcome checked = checkParty(party); !checked.finished()) return checked;
+
+    const QString number = datastore::transactionNumber();
+    QStringList booked;
+    QStringList notBooked;
+    bool stopped = false;
+    for (int row = 0; row < sale.size(); ++row) {
+        const SaleLine& line = sale.lines()[static_cast<std::size_t>(row)];
+        if (line.booked) {
+            booked << line.entry.code;
+            continue;
+        }
+        if (stopped) {
+            notBooked << line.entry.code;
+            continue;
+        }
+        const datastore::BookingRequest request = saleRequest(line, party);
+        const datastore::BookingOutcome outcome =
+            party.goodsIn ? datastore::dbbookin(request, decisions) : datastore::dbbookout(request, decisions);
+        if (outcome.written()) {
+            sale.markBooked(row);
+            booked << line.entry.code;
+            continue;
+        }
+        notBooked << line.entry.code + QStringLiteral(": ") + outcome.status.reason();
+        // A database that went away fails every line after it too: the operator finishes again.
+        stopped = outcome.result == datastore::BookingResult::Failed;
+    }
+    if (!notBooked.isEmpty()) {
+        return refused(Status::failure(Code::Refused, QStringLiteral("The transaction is not finished.\nBooked: %1\n"
+                                                                     "Not booked: %2")
+                                                          .arg(joined(booked), notBooked.join(QStringLiteral("; ")))));
+    }
+    if (Status written = addtransactiondetails(number, party.details); !written) return refused(written);
+    return {.number = number};
+}
+
+Status addtransactiondetails(const QString& number, const QStringList& details) {
+    databaseutils::OpenDatabase log(init::logbase);
+    if (!log) return log.status();
+    QVariantList values{number};
+    for (int n = 0; n < 4; ++n) values << (n < details.size() ? details.at(n) : QString());
+    const Status status = databaseutils::datasqlexecute(
+        *log, QStringLiteral("insert into transdata (dispnum, data1, data2, data3, data4) values (?, ?, ?, ?, ?)"),
+        values);
+    if (!status) {
+        return Status::failure(platform::withCause(
+            QStringLiteral("The transaction record of %1 could not be written.").arg(number), status.reason()));
+    }
+    return status;
+}
+
+}  // namespace ambrel::pos

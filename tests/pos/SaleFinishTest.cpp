@@ -1,0 +1,168 @@
+// Finishing a sale or a goods-in on every back end: every line booked through the booking step
+// under the sale's one number and customer, the transaction record, refusals that keep the sale,
+// and a database that goes away half way through.
+#include "core/Init.h"
+#include "data/Gateway.h"
+#include "data/booking/BookingTest.h"
+#include "pos/ProductLookup.h"
+#include "pos/SaleFinish.h"
+
+namespace ambrel::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class SaleFinishTest : public BookingTest {
+protected:
+    void SetUp() override {
+        BookingTest::SetUp();
+        if (HasFatalFailure()) return;
+        setting(u"bookingmode"_s, 8);
+        setting(u"dispnumpre"_s, u"S-"_s);
+        setting(u"dispnumbody"_s, u"7"_s);
+        setting(u"vatrate"_s, u"17.5"_s);
+        addUser(u"C1"_s);
+        for (const QString& item : {u"A1"_s, u"A2"_s, u"A3"_s}) addItem(item, u"IN"_s, u"10"_s);
+    }
+
+    void scan(const QString& code, int quantity = 1) {
+        const platform::Result<pos::Product> product = pos::lookupProduct(code);
+        ASSERT_TRUE(product) << product.reason().toStdString();
+        std::ignore = sale_.add({.code = code,
+                                 .description = product->description,
+                                 .price = product->prices.price,
+                                 .discount = product->prices.discount,
+                                 .rate = product->prices.rate,
+                                 .quantity = quantity});
+    }
+
+    pos::FinishOutcome finish(const QString& customer, bool goodsIn = false) {
+        return pos::finishSale(sale_,
+                               {.goodsIn = goodsIn,
+                                .customer = customer,
+                                .dueBack = {},
+                                .details = {u"Ann O'Neil"_s, u"0123"_s, u"J-1"_s, u"77"_s}},
+                               {.extendLoan = [](const platform::Question&) { return true; },
+                                .takeFromHolder = [](const platform::Question&) { return true; },
+                                .reserveBehindOthers = [](const platform::Question&) { return true; }});
+    }
+
+    QList<QStringList> transactions() {
+        return rows(init::logbase, u"select dispnum, data1, data2, data3, data4 from transdata"_s);
+    }
+    QStringList logLine(const QString& item) {
+        QStringList lines;
+        for (const QStringList& row :
+             rows(init::logbase,
+                  u"select status, units, userid, dispnum, price, discount, tax from log where itemid = ?"_s, {item})) {
+            lines << row.join(u' ');
+        }
+        return lines;
+    }
+
+    pos::Sale sale_;
+};
+
+TEST_P(SaleFinishTest, ASaleBooksEveryLineUnderOneNumberAndCustomerAndRecordsTheTransaction) {
+    execute(init::itemsbase,
+            u"update items set itemfield1 = 'Spanner', itemfield31 = '20.00-10%' where itemfield0 = 'A1'"_s);
+    scan(u"A1"_s, 2);
+    scan(u"A2"_s);
+    scan(u"A1"_s);  // merged: three of A1
+
+    const pos::FinishOutcome outcome = finish(u"C1"_s);
+    ASSERT_TRUE(outcome.finished()) << outcome.status.reason().toStdString();
+    EXPECT_EQ(outcome.number, u"S-7");
+    EXPECT_EQ(logLine(u"A1"_s), QStringList{u"OUT 3 C1 S-7 20.00 2.00 3.15"_s});
+    EXPECT_EQ(logLine(u"A2"_s), QStringList{u"OUT 1 C1 S-7  0.00 0.00"_s});
+    EXPECT_EQ(loansOf(u"A1"_s), QStringList{u"C1 3"_s});
+    EXPECT_EQ(itemColumn(u"A1"_s, u"itemfield29"_s), u"7");
+    EXPECT_EQ(transactions(), (QList<QStringList>{{u"S-7"_s, u"Ann O'Neil"_s, u"0123"_s, u"J-1"_s, u"77"_s}}));
+    // The number is the caller's to advance, once.
+    EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"7");
+    EXPECT_TRUE(sale_.allBooked());
+}
+
+TEST_P(SaleFinishTest, GoodsInBooksEveryLineInAndZeroIsNoCustomer) {
+    scan(u"A1"_s, 2);
+    ASSERT_TRUE(finish(u"C1"_s).finished());
+    sale_.clear();
+    scan(u"A1"_s, 2);
+    ASSERT_TRUE(finish(u"C1"_s, true).finished());
+    EXPECT_EQ(logOf(u"A1"_s), (QStringList{u"OUT 2 C1"_s, u"IN 2 C1"_s}));
+    EXPECT_TRUE(loansOf(u"A1"_s).isEmpty());
+    EXPECT_EQ(itemColumn(u"A1"_s, u"itemfield7"_s), u"IN");
+    EXPECT_EQ(itemColumn(u"A1"_s, u"itemfield29"_s), u"10");
+
+    // Goods coming in from no one.
+    execute(init::itemsbase, u"update items set itemfield7 = 'OUT' where itemfield0 = 'A3'"_s);
+    sale_.clear();
+    scan(u"A3"_s);
+    const pos::FinishOutcome outcome = finish(u"0"_s, true);
+    ASSERT_TRUE(outcome.finished()) << outcome.status.reason().toStdString();
+    EXPECT_EQ(logOf(u"A3"_s), QStringList{u"IN 1 0"_s});
+    EXPECT_EQ(itemColumn(u"A3"_s, u"itemfield7"_s), u"IN");
+}
+
+TEST_P(SaleFinishTest, TheCustomerIsCheckedBeforeAnyLineAndAnEmptySaleFinishesNothing) {
+    EXPECT_EQ(finish(u"C1"_s).status.reason(), u"There are no lines to finish.");
+    scan(u"A1"_s);
+    const pos::FinishOutcome outcome = finish(u"C9"_s);
+    EXPECT_FALSE(outcome.finished());
+    EXPECT_EQ(outcome.status.reason(), u"No such User C9");
+    EXPECT_EQ(outcome.about, datastore::BookingInput::User);
+    EXPECT_TRUE(logOf(u"A1"_s).isEmpty());
+    EXPECT_TRUE(transactions().isEmpty());
+}
+
+TEST_P(SaleFinishTest, ARefusedLineKeepsTheSaleAndFinishingAgainBooksOnlyWhatIsLeft) {
+    scan(u"A1"_s);
+    scan(u"A2"_s);
+    execute(init::itemsbase, u"delete from items where itemfield0 = 'A2'"_s);
+    pos::FinishOutcome outcome = finish(u"C1"_s);
+    EXPECT_FALSE(outcome.finished());
+    EXPECT_EQ(outcome.status.reason(),
+              u"The transaction is not finished.\nBooked: A1\nNot booked: A2: No such item A2");
+    EXPECT_TRUE(transactions().isEmpty());
+    EXPECT_TRUE(sale_.lines()[0].booked);
+
+    ASSERT_TRUE(sale_.remove(1).ok());
+    outcome = finish(u"C1"_s);
+    ASSERT_TRUE(outcome.finished()) << outcome.status.reason().toStdString();
+    EXPECT_EQ(logOf(u"A1"_s), QStringList{u"OUT 1 C1"_s});
+    EXPECT_EQ(transactions().size(), 1);
+}
+
+TEST_P(SaleFinishTest, ADatabaseThatGoesAwayHalfWayBooksNothingTwice) {
+    scan(u"A1"_s);
+    scan(u"A2"_s);
+    scan(u"A3"_s);
+    // The items go away when the second line looks its customer up.
+    int customerLookups = 0;
+    databaseutils::setStatementTrace([&](const QString& statement) {
+        if (statement.startsWith(u"select userfield0 from users") && ++customerLookups == 3) {
+            databaseutils::setStatementTrace({});
+            execute(init::itemsbase, u"alter table items rename to itemsgone"_s);
+        }
+    });
+    pos::FinishOutcome outcome = finish(u"C1"_s);
+    databaseutils::setStatementTrace({});
+    execute(init::itemsbase, u"alter table itemsgone rename to items"_s);
+    EXPECT_FALSE(outcome.finished());
+    const QString told = outcome.status.reason();
+    EXPECT_TRUE(told.startsWith(u"The transaction is not finished.\nBooked: A1\nNot booked: A2: "))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(u"; A3")) << told.toStdString();
+    EXPECT_TRUE(transactions().isEmpty());
+
+    outcome = finish(u"C1"_s);
+    ASSERT_TRUE(outcome.finished()) << outcome.status.reason().toStdString();
+    for (const QString& item : {u"A1"_s, u"A2"_s, u"A3"_s}) EXPECT_EQ(logOf(item), QStringList{u"OUT 1 C1"_s});
+    EXPECT_EQ(transactions().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SaleFinishTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),
+                         ambrel::testing::backendParamName);
+
+}  // namespace
+}  // namespace ambrel::testing

@@ -1,0 +1,274 @@
+// The point-of-sale window driven from the booking screen's sales mode, keys and clicks as the
+// operator gives them, on an embedded database: scanning, editing and removing lines, finishing a
+// sale and a goods-in with their records and documents, and a refused line that keeps the sale.
+#include "ui/main/BookingScreenFixture.h"
+
+#include "core/Init.h"
+#include "labels/Parselabels.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/Grab.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "ui/main/BookingScreenCalls.h"
+#include "ui/pos/POS.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace ambrel::ui {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class POSTest : public BookingScreenFixture {
+protected:
+    void SetUp() override {
+        BookingScreenFixture::SetUp();
+        if (HasFatalFailure()) return;
+        installPointOfSale();
+        setting(u"bookingmode"_s, 8);
+        setting(u"dispnumpre"_s, u"S-"_s);
+        setting(u"dispnumbody"_s, u"41"_s);
+        setting(u"vatrate"_s, u"17.5"_s);
+        setting(u"loanperiod"_s, u"7"_s);
+        addUser(u"C1"_s, {{2, u"Ann"_s}, {3, u"Lee"_s}, {8, u"Mill House"_s}, {11, u"Leeds"_s}});
+        addItem(u"A1"_s, {{1, u"Spanner"_s}, {7, u"IN"_s}, {29, u"10"_s}, {31, u"20.00-10%"_s}});
+        addItem(u"A2"_s, {{1, u"Washer"_s}, {7, u"IN"_s}, {29, u"10"_s}, {31, u"0.99"_s}});
+        addItem(u"A3"_s, {{1, u"Bolt"_s}, {7, u"IN"_s}, {29, u"10"_s}, {31, u"1.00"_s}, {32, u"0.50-5"_s}});
+    }
+
+    // Opens the window from the booking page with the title given, and runs the operator's steps
+    // while it is up.
+    void sell(const QString& pageTitle, const std::function<void(POS&)>& steps) {
+        bool ran = false;
+        responder_.onModal([&](QObject* opened) {
+            auto* till = dynamic_cast<POS*>(opened);
+            ASSERT_NE(till, nullptr);
+            till->show();
+            QApplication::setActiveWindow(till);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(till));
+            steps(*till);
+            ran = true;
+            if (!till->isClosed()) till->close();
+        });
+        openBookingPage(pageTitle);
+        EXPECT_TRUE(ran);
+    }
+
+    QString pos(POS& till, const char16_t* name, int index = platform::kNoIndex) {
+        const platform::Control* found =
+            index == platform::kNoIndex ? till.control(QStringView(name)) : till.control(QStringView(name), index);
+        return found != nullptr ? found->text() : u"<no control>"_s;
+    }
+    void click(POS& till, const char16_t* name) {
+        QTest::mouseClick(till.control(QStringView(name))->widget(), Qt::LeftButton);
+    }
+    void clickRow(POS& till, int row) {
+        QTreeWidget* view = till.control<platform::ListBox>(u"ListBox1")->view();
+        const QRect cell = view->visualRect(view->model()->index(row, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    // As Tab brings the operator there: the whole text selected.
+    void focus(POS& till, const char16_t* name) {
+        till.control(QStringView(name))->setFocus();
+        if (auto* edit = dynamic_cast<platform::EditField*>(till.control(QStringView(name)))) edit->selectAll();
+        QApplication::processEvents();
+    }
+    QStringList rowOf(POS& till, int row) {
+        QStringList cells;
+        for (int column = 0; column < 7; ++column) {
+            cells << till.control<platform::ListBox>(u"ListBox1")->cell(row, column);
+        }
+        return cells;
+    }
+    int rowCount(POS& till) { return till.control<platform::ListBox>(u"ListBox1")->rowCount(); }
+    QStringList totals(POS& till) {
+        return {pos(till, u"statictext1", 4), pos(till, u"statictext1", 28), pos(till, u"statictext1", 20)};
+    }
+    void picture(POS& till, const QString& name) {
+        QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER));
+        EXPECT_TRUE(platform::grabToPng(till, QStringLiteral(AMBREL_PICTURE_FOLDER) + u'/' + name).ok());
+    }
+    QStringList logLines() {
+        QStringList lines;
+        for (const QStringList& row :
+             rows(init::logbase,
+                  u"select itemid, status, units, userid, dispnum, price, discount, tax from log "
+                  u"order by itemid, seconds"_s)) {
+            lines << row.join(u' ');
+        }
+        return lines;
+    }
+};
+
+TEST_F(POSTest, ASaleIsScannedEditedAndFinishedIntoBookingsARecordAndItsReceipt) {
+    setting(u"receipt"_s, true);
+    QString receiptFile;
+    responder_.onPrinterDialog([&](QPrinter& printer) {
+        receiptFile = path(u"receipt.pdf"_s);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(receiptFile);
+        return true;
+    });
+    sell(u"Book Out"_s, [&](POS& till) {
+        EXPECT_EQ(till.windowTitle(), u"Orvandel Selvane - Sales");
+        EXPECT_EQ(focused(), u"EditField1");
+        // Opening starts a transaction under the next number.
+        EXPECT_EQ(pos(till, u"statictext1", 13), u"Transaction ID: S-42");
+        EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"42");
+        EXPECT_EQ(pos(till, u"EditField7"), u"23/12/2026");
+
+        scan(u"C1"_s);
+        EXPECT_EQ(focused(), u"EditField2");
+        EXPECT_TRUE(pos(till, u"statictext1", 33).contains(u"Mill House"));
+
+        focus(till, u"EditField4");
+        scan(u"2"_s);  // the quantity of the next item found
+        EXPECT_EQ(focused(), u"EditField2");
+        scan(u"A1"_s);
+        EXPECT_EQ(rowOf(till, 0),
+                  (QStringList{u"A1"_s, u"Spanner"_s, u"2"_s, u"20.00"_s, u"2.00"_s, u"3.15"_s, u"42.30"_s}));
+        EXPECT_EQ(pos(till, u"EditField4"), u"1");
+        EXPECT_EQ(pos(till, u"EditField2"), u"");
+        scan(u"A2"_s);
+        scan(u"A2"_s);
+        EXPECT_EQ(rowCount(till), 2);
+        EXPECT_EQ(rowOf(till, 1)[2], u"2");
+        scan(u"ZZ"_s);
+        EXPECT_EQ(responder_.messages().value(0), u"No such item");
+        EXPECT_EQ(pos(till, u"EditField2"), u"ZZ");
+        EXPECT_EQ(rowCount(till), 2);
+        // A quantity that is no whole number adds nothing.
+        focus(till, u"EditField4");
+        scan(u"1.5"_s);
+        type(u"A3"_s);
+        till.control<platform::EditField>(u"EditField2")->selectAll();
+        scan(u"A3"_s);
+        EXPECT_EQ(responder_.messages().value(1), u"The quantity \"1.5\" is not a whole number from 1 to 2147483647.");
+        EXPECT_EQ(rowCount(till), 2);
+        focus(till, u"EditField4");
+        till.control<platform::EditField>(u"EditField4")->selectAll();
+        scan(u"1"_s);
+        till.control<platform::EditField>(u"EditField2")->selectAll();
+        scan(u"A3"_s);
+        EXPECT_EQ(rowOf(till, 2),
+                  (QStringList{u"A3"_s, u"Bolt"_s, u"1"_s, u"1.00"_s, u"0.00"_s, u"0.05"_s, u"1.05"_s}));
+
+        // The washers' line taken back into the pane, made three.
+        clickRow(till, 1);
+        EXPECT_EQ(pos(till, u"statictext1", 51), u"A2");
+        EXPECT_EQ(pos(till, u"EditField5"), u"2");
+        focus(till, u"EditField5");
+        till.control<platform::EditField>(u"EditField5")->selectAll();
+        scan(u"3"_s);
+        EXPECT_EQ(rowOf(till, 1),
+                  (QStringList{u"A2"_s, u"Washer"_s, u"3"_s, u"0.99"_s, u"0.00"_s, u"0.17"_s, u"3.49"_s}));
+        EXPECT_EQ(focused(), u"EditField6");
+        // The bolts go.
+        clickRow(till, 2);
+        click(till, u"RoundRectangle10");
+        EXPECT_EQ(rowCount(till), 2);
+        EXPECT_EQ(pos(till, u"statictext1", 51), u"");
+        EXPECT_EQ(totals(till), (QStringList{u"38.97"_s, u"6.81"_s, u"45.79"_s}));
+        picture(till, u"pos-sale.png"_s);
+
+        focus(till, u"EditField8");
+        type(u"Ann"_s);
+        press(Qt::Key_Return);
+        EXPECT_EQ(focused(), u"EditField9");
+        click(till, u"RoundRectangle8");  // Finish Transaction
+
+        EXPECT_EQ(logLines(),
+                  (QStringList{u"A1 OUT 2 C1 S-42 20.00 2.00 3.15"_s, u"A2 OUT 3 C1 S-42 0.99 0.00 0.17"_s}));
+        EXPECT_EQ(rows(init::logbase, u"select dispnum, data1 from transdata"_s),
+                  (QList<QStringList>{{u"S-42"_s, u"Ann"_s}}));
+        EXPECT_EQ(itemColumn(u"A2"_s, 29), u"7");
+        // The next transaction, on a clean screen.
+        EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"43");
+        EXPECT_EQ(pos(till, u"statictext1", 13), u"Transaction ID: S-43");
+        EXPECT_EQ(rowCount(till), 0);
+        EXPECT_EQ(totals(till), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+        EXPECT_EQ(pos(till, u"EditField1"), u"0");
+        EXPECT_EQ(focused(), u"EditField1");
+        picture(till, u"pos-after-finish.png"_s);
+
+        click(till, u"RoundRectangle9");  // Main Menu
+        EXPECT_TRUE(till.isClosed());
+    });
+    EXPECT_EQ(window().TabPanel1().value(), main::HomePage);
+    // The receipt is the sale's: its number and its customer.
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {receiptFile, u"-"_s});
+    pdftotext.waitForFinished();
+    const QString receipt = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(receipt.contains(u"Transaction ID: S-42")) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(u"User ID: C1")) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(u"A1") && receipt.contains(u"A2")) << receipt.toStdString();
+    QProcess::execute(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"60"_s, u"-singlefile"_s, receiptFile,
+                                      QStringLiteral(AMBREL_PICTURE_FOLDER) + u"/pos-receipt"_s});
+}
+
+TEST_F(POSTest, GoodsInBooksEveryLineInAndFourStarsFinish) {
+    execute(init::itemsbase, u"update items set itemfield7 = 'OUT', itemfield12 = 'C1' where itemfield0 = 'A1'"_s);
+    execute(init::logbase,
+            u"insert into curlist (itemid, userid, units, date, time, seconds) values ('A1', 'C1', 1, '', '', '1')"_s);
+    sell(u"Book In"_s, [&](POS& till) {
+        EXPECT_EQ(till.windowTitle(), u"Orvandel Selvane - Goods In");
+        EXPECT_EQ(focused(), u"EditField2");
+        focus(till, u"EditField1");
+        till.control<platform::EditField>(u"EditField1")->selectAll();
+        scan(u"C1"_s);
+        scan(u"A1"_s);
+        scan(u"****"_s);
+        EXPECT_EQ(logLines(), QStringList{u"A1 IN 1 C1 S-42   "_s});
+        EXPECT_EQ(itemColumn(u"A1"_s, 7), u"IN");
+        EXPECT_EQ(focused(), u"EditField2");
+        EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"43");
+    });
+}
+
+TEST_F(POSTest, ARefusedLineKeepsTheSaleOnScreenAndCancelKeepsTheNumber) {
+    sell(u"Book Out"_s, [&](POS& till) {
+        scan(u"C1"_s);
+        scan(u"A1"_s);
+        scan(u"A2"_s);
+        execute(init::itemsbase, u"delete from items where itemfield0 = 'A2'"_s);
+        click(till, u"RoundRectangle5");  // Total
+        EXPECT_EQ(responder_.messages().value(0),
+                  u"The transaction is not finished.\nBooked: A1\nNot booked: A2: No such item A2");
+        EXPECT_EQ(rowCount(till), 2);
+        EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"42");
+        EXPECT_TRUE(rows(init::logbase, u"select dispnum from transdata"_s).isEmpty());
+        // The booked line stays as it was booked.
+        clickRow(till, 0);
+        click(till, u"RoundRectangle10");
+        EXPECT_EQ(responder_.messages().value(1), u"The line of A1 is booked already.");
+        // The pane tells that the item is gone, and shows the line all the same.
+        clickRow(till, 1);
+        EXPECT_EQ(responder_.messages().value(2), u"No such item");
+        EXPECT_EQ(pos(till, u"statictext1", 51), u"A2");
+        click(till, u"RoundRectangle10");
+        EXPECT_EQ(rowCount(till), 1);
+        click(till, u"RoundRectangle8");
+        EXPECT_EQ(logLines(), QStringList{u"A1 OUT 1 C1 S-42 20.00 2.00 3.15"_s});
+        EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"43");
+
+        // Cancel empties the screen and keeps the number.
+        scan(u"C9"_s);
+        EXPECT_EQ(responder_.messages().value(3), u"No such user");
+        EXPECT_EQ(focused(), u"EditField1");
+        focus(till, u"EditField2");
+        scan(u"A3"_s);
+        click(till, u"RoundRectangle12");
+        EXPECT_EQ(rowCount(till), 0);
+        EXPECT_EQ(pos(till, u"EditField1"), u"0");
+        EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"43");
+    });
+}
+
+}  // namespace
+}  // namespace ambrel::ui
