@@ -96,4 +96,28 @@ bool databaseFile(const QString& relative) {
     return false;
 }
 
+WatchedDatabases& watchedDatabases() {
+    static WatchedDatabases watched;
+    static const bool made = [] {
+        const bool databases = makeDatabases({
+            {init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield1) values ('A1', 'Drill')")},
+            {init::userbase, QStringLiteral("insert into users (userfield0, userfield1) values ('U1', 'Ann')")},
+            {init::locbase, QStringLiteral("insert into locations (locfield0) values ('L1')")},
+        });
+        watched.appEntries = entries(appFolder());
+        watched.ready = databases && watched.current.isValid();
+        return true;
+    }();
+    (void)made;
+    return watched;
+}
+
+void checkNoOtherFiles(const WatchedDatabases& watched) {
+    QSet<QString> made = entries(appFolder()) - watched.appEntries;
+    for (auto entry = made.begin(); entry != made.end();) entry = databaseFile(*entry) ? made.erase(entry) : ++entry;
+    check(made.isEmpty(), "no file but the program's databases is made", listed(made));
+    const QSet<QString> elsewhere = entries(watched.current.path());
+    check(elsewhere.isEmpty(), "no file is made in the current folder", listed(elsewhere));
+}
+
 }  // namespace ambrel::fuzzing

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <utility>
 
@@ -18,5 +20,18 @@ void restoreDatabases();
 // Whether a path inside the application folder is one of the program's database files, or a
 // file that the database engine keeps beside one.
 bool databaseFile(const QString& relative);
+
+// The databases of the targets whose requests run SQL (a record in the item, user and location
+// tables), the application folder's entries once they are made, and a current folder of their own,
+// where a relative file name that a statement led to would land. Made once per process.
+struct WatchedDatabases {
+    bool ready = false;
+    QSet<QString> appEntries;
+    QTemporaryDir current;
+};
+WatchedDatabases& watchedDatabases();
+// Fails the input when it left a file in the application folder other than the program's
+// databases, or any file in the current folder.
+void checkNoOtherFiles(const WatchedDatabases& watched);
 
 }  // namespace ambrel::fuzzing

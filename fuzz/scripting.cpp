@@ -19,38 +19,15 @@ namespace {
 
 constexpr qsizetype kRequests = 8;
 
-struct Setting {
-    bool ready = false;
-    QSet<QString> appEntries;  // the application folder with its databases made
-    QTemporaryDir current;     // the current folder, where a relative file name would land
-};
-
-// Made once, before the engine times the inputs: a record in each record table.
-Setting& setting() {
-    static Setting state;
-    static const bool made = [] {
-        const bool databases = fuzzing::makeDatabases({
-            {init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield1) values ('A1', 'Drill')")},
-            {init::userbase, QStringLiteral("insert into users (userfield0, userfield1) values ('U1', 'Ann')")},
-            {init::locbase, QStringLiteral("insert into locations (locfield0) values ('L1')")},
-        });
-        state.appEntries = fuzzing::entries(fuzzing::appFolder());
-        state.ready = databases && state.current.isValid();
-        return true;
-    }();
-    (void)made;
-    return state;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    (void)setting();
+    (void)fuzzing::watchedDatabases();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const Setting& s = setting();
+    const fuzzing::WatchedDatabases& s = fuzzing::watchedDatabases();
     fuzzing::check(s.ready, "the databases are made");
     fuzzing::restoreDatabases();
     fuzzing::clearMessages();
@@ -70,12 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzing::check(!platform::quitRequested(), "a request never ends the program", parameter);
         fuzzing::check(reply.handled || reply.reply.isEmpty(), "a request not handled gets no reply", reply.reply);
 
-        QSet<QString> made = fuzzing::entries(fuzzing::appFolder()) - s.appEntries;
-        for (auto entry = made.begin(); entry != made.end();)
-            entry = fuzzing::databaseFile(*entry) ? made.erase(entry) : ++entry;
-        fuzzing::check(made.isEmpty(), "no file but the program's databases is made", fuzzing::listed(made));
-        const QSet<QString> elsewhere = fuzzing::entries(s.current.path());
-        fuzzing::check(elsewhere.isEmpty(), "no file is made in the current folder", fuzzing::listed(elsewhere));
+        fuzzing::checkNoOtherFiles(s);
     }
     return 0;
 }

@@ -25,6 +25,8 @@ AMBREL_TEST_PACKAGES=(
   clang-16 libclang-rt-16-dev
   xvfb
   nodejs
+  curl chromium
+  wrk nginx-light
 )
 
 # The npm packages the tests use, installed into build/npm: an independent ZPL renderer that draws

@@ -8,6 +8,7 @@
 #include "ui/main/BookingScreen.h"
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/MainNavigation.h"
+#include "ui/main/SharingServers.h"
 #include "ui/recordpages/RecordPages.h"
 #include "ui/reports/Reports.h"
 #include "ui/settings/Showprefs.h"
@@ -35,6 +36,8 @@ void assembleProgram() {
     ui::installRecordPages();
     // The reports page, the layout designer and the report wizard.
     ui::installReports();
+    // The web booking server and the IP share, which the settings window switches on.
+    ui::installSharingServers();
     ui::setPaletteIcons([](int kind) { return kind == 0 ? icbarcode() : kind == 1 ? icletter() : icline(); });
 }
 

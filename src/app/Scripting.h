@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sharing/SqlShare.h"
+
 #include <QString>
 
 // The requests that other programs send through the scripting interface: "sqls" runs a query and
@@ -18,6 +20,6 @@ struct ScriptReply {
 ScriptReply handleAppleEvent(const QString& eventClass, const QString& eventId, const QString& parameter);
 
 // The syntax message that a request of the wrong shape gets.
-inline constexpr const char16_t* kScriptSyntaxMessage = u"|nvalid Syntax   database|startrec|endrec|sql";
+inline constexpr const char16_t* kScriptSyntaxMessage = sharing::kSqlSyntaxReply;
 
 }  // namespace ambrel::app

@@ -4,6 +4,8 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace ambrel::net {
 
 // The accepting end; it passes each new client's descriptor to the server socket.
@@ -29,6 +31,9 @@ platform::Status ServerSocket::listen() {
         emit Error(reason);
         return platform::Status::failure(reason);
     }
+    // Clients that arrive together wait in the system's queue instead of being dropped and retried
+    // seconds later.
+    listener_->setListenBacklogSize(std::max(50, maximumSocketsConnected));
     if (!listener_->listen(QHostAddress::Any, static_cast<quint16>(port))) {
         const QString reason = listener_->errorString();
         emit Error(reason);

@@ -1,0 +1,435 @@
+// The sharing servers under load, each against a reference doing the same work in the same run:
+// - static files (a 100 KB page, a 1 MB picture) to wrk with 100 connections, against nginx
+//   serving the same folder with one worker (goal: at least 0.25 of its throughput);
+// - a web booking's request-to-reply time against calling the web entry point in the process
+//   (goal: at most 2 times);
+// - a 100-row window of the IP share at rows 1 and 99,901 of 100,000 items against the sqlite3
+//   shell with LIMIT/OFFSET on the same file (goal: at most 2 times);
+// - 100 clients booking different items for 30 seconds: every request answered, every booking
+//   logged exactly once, every item's status as its last booking left it.
+#include "EmbeddedDatabases.h"
+
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/booking/WebBooking.h"
+#include "net/ServerSocket.h"
+#include "platform/Application.h"
+#include "sharing/ShareConnection.h"
+#include "sharing/WebConnection.h"
+#include "sharing/WebFolder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace ambrel;
+
+QString gFolder;
+QStringList gSummary;
+
+// Runs the event loop until the condition holds or the time is up.
+bool pumpUntil(const std::function<bool()>& condition, int milliseconds = 60000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return condition();
+}
+
+struct Servers {
+    net::ServerSocket web;
+    net::ServerSocket share;
+    Servers() {
+        web.port = 0;
+        share.port = 0;
+        web.onAddSocket([] { return new sharing::WebConnection({.folder = sharing::webFolder()}); });
+        share.onAddSocket([] { return new sharing::ShareConnection({}); });
+        std::ignore = web.listen();
+        std::ignore = share.listen();
+    }
+};
+
+Servers& servers() {
+    static Servers running;
+    return running;
+}
+
+bool execute(const QString& database, const QString& statement, const QVariantList& values = {}) {
+    const databaseutils::Connection db = databaseutils::dbopen(database);
+    if (!db) return false;
+    const bool done = databaseutils::datasqlexecute(*db, statement, values).ok();
+    databaseutils::dbclose(db);
+    return done;
+}
+
+// One exchange with a server of this process: the reply, read until the server closes.
+QByteArray exchange(quint16 port, const QByteArray& request) {
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    client.write(request);
+    QByteArray reply;
+    pumpUntil([&] {
+        reply += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    });
+    return reply + client.readAll();
+}
+
+// A program's standard output, the event loop running meanwhile so that our server answers.
+QByteArray runPumping(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 120000);
+    return process.readAllStandardOutput() + process.readAllStandardError();
+}
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+double wrkRequestsPerSecond(const QString& url) {
+    const QByteArray out = runPumping(QStringLiteral("wrk"),
+                                      {QStringLiteral("-t2"), QStringLiteral("-c100"), QStringLiteral("-d5s"), url});
+    const QRegularExpressionMatch found =
+        QRegularExpression(QStringLiteral("Requests/sec:\\s*([0-9.]+)")).match(QString::fromUtf8(out));
+    const QRegularExpressionMatch errors =
+        QRegularExpression(QStringLiteral("Non-2xx or 3xx responses: (\\d+)")).match(QString::fromUtf8(out));
+    if (errors.hasMatch()) return -1;
+    return found.hasMatch() ? found.captured(1).toDouble() : -1;
+}
+
+// nginx with one worker on the same folder; `keepAlive` false closes each connection after its
+// answer, as the web booking server does.
+class Nginx {
+public:
+    Nginx(bool keepAlive) : port_(freePort()) {
+        const QString root = sharing::webFolder();
+        const QString config = gFolder + QStringLiteral("/nginx-%1.conf").arg(keepAlive);
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly)) return;
+        file.write(
+            QStringLiteral("daemon off; worker_processes 1; pid %1/nginx.pid; error_log %1/nginx-error.log;\n"
+                           "events { worker_connections 1024; }\n"
+                           "http { access_log off; keepalive_timeout %2; types { image/jpeg jpg; text/html html; }\n"
+                           "  client_body_temp_path %1; proxy_temp_path %1; fastcgi_temp_path %1;\n"
+                           "  uwsgi_temp_path %1; scgi_temp_path %1;\n"
+                           "  server { listen 127.0.0.1:%3; root %4; } }\n")
+                .arg(gFolder, keepAlive ? QStringLiteral("65") : QStringLiteral("0"))
+                .arg(port_)
+                .arg(root)
+                .toUtf8());
+        file.close();
+        process_.start(QStringLiteral("/usr/sbin/nginx"), {QStringLiteral("-c"), config, QStringLiteral("-e"),
+                                                           gFolder + QStringLiteral("/nginx-error.log")});
+        pumpUntil(
+            [&] {
+                QTcpSocket probe;
+                probe.connectToHost(QHostAddress::LocalHost, port_);
+                return probe.waitForConnected(100);
+            },
+            5000);
+    }
+    ~Nginx() {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+    QString url(const QString& file) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(file); }
+
+private:
+    quint16 port_;
+    QProcess process_;
+};
+
+void StaticFile(benchmark::State& state, const QString& file) {
+    for (auto _ : state) {
+        const double ours =
+            wrkRequestsPerSecond(QStringLiteral("http://127.0.0.1:%1/%2").arg(servers().web.listeningPort()).arg(file));
+        double closing = 0;
+        double keeping = 0;
+        {
+            const Nginx nginx(false);
+            closing = wrkRequestsPerSecond(nginx.url(file));
+        }
+        {
+            const Nginx nginx(true);
+            keeping = wrkRequestsPerSecond(nginx.url(file));
+        }
+        if (ours <= 0 || closing <= 0 || keeping <= 0) {
+            state.SkipWithError("wrk or nginx did not run");
+            return;
+        }
+        state.SetIterationTime(1);
+        state.counters["ours_rps"] = ours;
+        state.counters["nginx_close_rps"] = closing;
+        state.counters["nginx_keepalive_rps"] = keeping;
+        state.counters["ratio"] = ours / closing;
+        gSummary << QStringLiteral(
+                        "%1: %2 requests/s; nginx closing each connection %3 (ratio %4), nginx keeping "
+                        "connections %5 (ratio %6)")
+                        .arg(file)
+                        .arg(ours, 0, 'f', 0)
+                        .arg(closing, 0, 'f', 0)
+                        .arg(ours / closing, 0, 'f', 2)
+                        .arg(keeping, 0, 'f', 0)
+                        .arg(ours / keeping, 0, 'f', 2);
+    }
+}
+BENCHMARK_CAPTURE(StaticFile, page100k, QStringLiteral("page100k.html"))->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(StaticFile, picture1m, QStringLiteral("picture1m.jpg"))->Iterations(1)->UseManualTime();
+
+QByteArray bookingPost(const QString& action, const QString& item) {
+    const QByteArray body = "action=" + action.toUtf8() + "&userid=U1&itemid=" + item.toUtf8() + "&page=answer.html";
+    return "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+void WebBookingRoundTrip(benchmark::State& state) {
+    constexpr int kBookings = 200;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        bool answered = true;
+        for (int i = 0; i < kBookings; ++i) {
+            const QByteArray reply = exchange(
+                servers().web.listeningPort(),
+                bookingPost(i % 2 == 0 ? QStringLiteral("bookout") : QStringLiteral("bookin"), QStringLiteral("B1")));
+            answered = answered && reply.contains("Last item Booked");
+        }
+        const double server = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        timer.restart();
+        for (int i = 0; i < kBookings; ++i) {
+            QString message;
+            answered = answered &&
+                       (i % 2 == 0 ? datastore::webdbbookout(QStringLiteral("U1"), QStringLiteral("B1"), {}, message)
+                                   : datastore::webdbbookin(QStringLiteral("U1"), QStringLiteral("B1"), {}, message));
+        }
+        const double direct = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (!answered) state.SkipWithError("a booking was refused");
+        state.SetIterationTime(server);
+        state.counters["post_ms"] = server * 1000 / kBookings;
+        state.counters["direct_ms"] = direct * 1000 / kBookings;
+        state.counters["ratio"] = server / direct;
+        gSummary << QStringLiteral("web booking: %1 ms a POST, %2 ms a direct call (ratio %3)")
+                        .arg(server * 1000 / kBookings, 0, 'f', 2)
+                        .arg(direct * 1000 / kBookings, 0, 'f', 2)
+                        .arg(server / direct, 0, 'f', 2);
+    }
+}
+BENCHMARK(WebBookingRoundTrip)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void ShareWindow(benchmark::State& state) {
+    const int first = static_cast<int>(state.range(0));
+    const QString statement = QStringLiteral("select itemfield0, itemfield1 from items");
+    const QByteArray request = init::itemsbase.toUtf8() + '|' + QByteArray::number(first) + '|' +
+                               QByteArray::number(first + 99) + '|' + statement.toUtf8() + "\r\n";
+    const QString file = datastore::datalocation + init::itemsbase + QStringLiteral(".amb");
+    const QString shell = statement + QStringLiteral(" limit 100 offset %1;").arg(first - 1);
+    for (auto _ : state) {
+        constexpr int kRuns = 10;
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray reply;
+        for (int i = 0; i < kRuns; ++i) reply = exchange(servers().share.listeningPort(), request);
+        const double ours = static_cast<double>(timer.nsecsElapsed()) / 1e9 / kRuns;
+        timer.restart();
+        QByteArray rows;
+        for (int i = 0; i < kRuns; ++i) rows = runPumping(QStringLiteral("sqlite3"), {file, shell});
+        const double sqlite = static_cast<double>(timer.nsecsElapsed()) / 1e9 / kRuns;
+        if (reply.count('\r') != 100 || rows.count('\n') != 100) state.SkipWithError("not 100 rows");
+        state.SetIterationTime(ours);
+        state.counters["share_ms"] = ours * 1000;
+        state.counters["sqlite3_ms"] = sqlite * 1000;
+        state.counters["ratio"] = ours / sqlite;
+        gSummary << QStringLiteral("share window at row %1: %2 ms, sqlite3 shell %3 ms (ratio %4)")
+                        .arg(first)
+                        .arg(ours * 1000, 0, 'f', 1)
+                        .arg(sqlite * 1000, 0, 'f', 1)
+                        .arg(ours / sqlite, 0, 'f', 2);
+    }
+}
+BENCHMARK(ShareWindow)->Arg(1)->Arg(99901)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A client that books its own item out and in, one request at a time, for as long as it runs.
+class BookingClient {
+public:
+    BookingClient(int index, quint16 port) : item_(QStringLiteral("L%1").arg(index)), port_(port) {}
+    void start() { send(); }
+    void stop() { stopping_ = true; }
+    bool idle() const { return socket_ == nullptr; }
+    int sent = 0;
+    int answered = 0;
+    int booked = 0;    // answers that said the booking was made
+    QString lastDone;  // "OUT" or "IN"
+    const QString& item() const { return item_; }
+
+private:
+    void send() {
+        if (stopping_) return;
+        socket_ = std::make_unique<QTcpSocket>();
+        reply_.clear();
+        QTcpSocket* s = socket_.get();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { reply_ += s->readAll(); });
+        QObject::connect(s, &QTcpSocket::disconnected, s, [this] { finished(); });
+        s->connectToHost(QHostAddress::LocalHost, port_);
+        const bool out = sent % 2 == 0;
+        s->write(bookingPost(out ? QStringLiteral("bookout") : QStringLiteral("bookin"), item_));
+        ++sent;
+    }
+    void finished() {
+        reply_ += socket_->readAll();
+        if (!reply_.isEmpty()) ++answered;
+        if (reply_.contains("Last item Booked Out")) {
+            ++booked;
+            lastDone = QStringLiteral("OUT");
+        } else if (reply_.contains("Last item Booked In")) {
+            ++booked;
+            lastDone = QStringLiteral("IN");
+        }
+        socket_.release()->deleteLater();
+        QTimer::singleShot(0, [this] { send(); });
+    }
+
+    QString item_;
+    quint16 port_;
+    bool stopping_ = false;
+    std::unique_ptr<QTcpSocket> socket_;
+    QByteArray reply_;
+};
+
+void BookingLoad(benchmark::State& state) {
+    constexpr int kClients = 100;
+    for (int i = 0; i < kClients; ++i)
+        execute(init::itemsbase,
+                QStringLiteral("insert into items (itemfield0, itemfield7, itemfield29) values (?, 'IN', '1')"),
+                {QStringLiteral("L%1").arg(i)});
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<BookingClient>> clients;
+        for (int i = 0; i < kClients; ++i)
+            clients.push_back(std::make_unique<BookingClient>(i, servers().web.listeningPort()));
+        QElapsedTimer timer;
+        timer.start();
+        for (auto& client : clients) client->start();
+        pumpUntil([] { return false; }, static_cast<int>(state.range(0)) * 1000);
+        for (auto& client : clients) client->stop();
+        pumpUntil([&] {
+            for (auto& client : clients)
+                if (!client->idle() && client->answered < client->sent) return false;
+            return true;
+        });
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        int sent = 0;
+        int answered = 0;
+        int booked = 0;
+        int wrong = 0;
+        const databaseutils::Connection log = databaseutils::dbopen(init::logbase);
+        const databaseutils::Connection items = databaseutils::dbopen(init::itemsbase);
+        for (const auto& client : clients) {
+            sent += client->sent;
+            answered += client->answered;
+            booked += client->booked;
+            auto logged = databaseutils::datasqlselect(
+                *log, QStringLiteral("select count(*) from log where itemid = ?"), {client->item()});
+            auto status = databaseutils::datasqlselect(
+                *items, QStringLiteral("select itemfield7 from items where itemfield0 = ?"), {client->item()});
+            const int rows = logged ? logged->idxField(1)->stringValue().toInt() : -1;
+            const QString now = status ? status->idxField(1)->stringValue() : QString();
+            if (logged) logged->close();
+            if (status) status->close();
+            if (rows != client->booked || now != (client->lastDone.isEmpty() ? QStringLiteral("IN") : client->lastDone))
+                ++wrong;
+        }
+        databaseutils::dbclose(log);
+        databaseutils::dbclose(items);
+        if (answered != sent) state.SkipWithError("a request was not answered");
+        if (wrong != 0) state.SkipWithError("an item's log or status does not match its bookings");
+        state.SetIterationTime(seconds);
+        state.counters["requests"] = sent;
+        state.counters["per_second"] = sent / seconds;
+        state.counters["unmatched_items"] = wrong;
+        gSummary << QStringLiteral(
+                        "load: %1 clients, %2 requests in %3 s (%4/s), %5 answered, %6 bookings, %7 items "
+                        "whose log or status does not match")
+                        .arg(kClients)
+                        .arg(sent)
+                        .arg(seconds, 0, 'f', 1)
+                        .arg(sent / seconds, 0, 'f', 0)
+                        .arg(answered)
+                        .arg(booked)
+                        .arg(wrong);
+    }
+}
+BENCHMARK(BookingLoad)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+bool prepare() {
+    platform::setAppFolderForTests(gFolder);
+    if (!bench::makeEmbeddedDatabases(gFolder + QStringLiteral("/data"))) return false;
+    init::prefsdictionary.setValue(QStringLiteral("duedatequantity"), QStringLiteral("Do not evaluate"));
+    init::prefsdictionary.setValue(QStringLiteral("loanperiod"), QStringLiteral("30"));
+    QDir().mkpath(sharing::webFolder());
+    QByteArray page = "<html><body>%data1title %message ";
+    page += QByteArray(100 * 1024 - page.size() - 15, 'x') + "</body></html>\n";
+    QByteArray picture(1024 * 1024, '\0');
+    for (qsizetype i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 31);
+    const QList<std::pair<QString, QByteArray>> files = {{QStringLiteral("page100k.html"), page},
+                                                         {QStringLiteral("picture1m.jpg"), picture},
+                                                         {QStringLiteral("answer.html"), "%message"}};
+    for (const auto& [name, bytes] : files) {
+        QFile file(sharing::webFolder() + u'/' + name);
+        if (!file.open(QIODevice::WriteOnly)) return false;
+        file.write(bytes);
+    }
+    execute(init::userbase, QStringLiteral("insert into users (userfield0) values ('U1')"));
+    execute(init::itemsbase,
+            QStringLiteral("insert into items (itemfield0, itemfield7, itemfield29) values ('B1', 'IN', '1')"));
+    // 100,000 items for the share's windows, in one transaction.
+    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    if (!db) return false;
+    std::ignore = databaseutils::datasqlexecute(*db, QStringLiteral("begin"));
+    for (int i = 0; i < 100000; ++i) {
+        std::ignore = databaseutils::datasqlexecute(
+            *db, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
+            {QStringLiteral("S%1").arg(i, 6, 10, QChar(u'0')), QStringLiteral("Item %1").arg(i)});
+    }
+    std::ignore = databaseutils::datasqlexecute(*db, QStringLiteral("commit"));
+    databaseutils::dbclose(db);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The booking step shows its wait cursor, which needs a display; none is used.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
+    if (!folder->isValid()) return 1;
+    gFolder = folder->path();
+    if (!prepare()) {
+        std::fprintf(stderr, "the databases or the web folder could not be made in %s\n", qPrintable(gFolder));
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    for (const QString& line : gSummary) std::printf("%s\n", qPrintable(line));
+    benchmark::Shutdown();
+    return 0;
+}

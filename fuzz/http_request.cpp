@@ -1,0 +1,69 @@
+// The web booking server's reading of a request: framing, the path of the request line, the
+// booking form and the Referer. Whatever the bytes, a framed request lies inside them, and a file
+// or page that a path leads to lies inside the web folder.
+#include "FuzzSupport.h"
+
+#include "sharing/HttpRequest.h"
+#include "sharing/WebFolder.h"
+#include "sharing/WebPages.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace ambrel;
+
+namespace {
+
+// A web folder with a subfolder and pages, and a file beside it that no path may reach.
+const QString& folder() {
+    static const QString made = [] {
+        fuzzing::startApplication();
+        fuzzing::writeAppFile(QStringLiteral("webshare/default.html"), "%include %itemid");
+        fuzzing::writeAppFile(QStringLiteral("webshare/menu.html"), "%data1title");
+        fuzzing::writeAppFile(QStringLiteral("webshare/sub/default.html"), "sub");
+        fuzzing::writeAppFile(QStringLiteral("webshare/sub/a b.html"), "a b");
+        fuzzing::writeAppFile(QStringLiteral("secret.html"), "secret");
+        QFile::link(fuzzing::appFolder() + QStringLiteral("/secret.html"),
+                    fuzzing::appFolder() + QStringLiteral("/webshare/link.html"));
+        return QFileInfo(sharing::webFolder()).canonicalFilePath();
+    }();
+    return made;
+}
+
+void checkInside(const std::optional<QFileInfo>& file, const QString& detail) {
+    if (!file) return;
+    const QString real = file->canonicalFilePath();
+    fuzzing::check(real.startsWith(folder() + u'/'), "a path never leads out of the web folder", detail + u' ' + real);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)folder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray input = fuzzing::bytes(data, size);
+    for (const sharing::HttpLimits limits :
+         {sharing::HttpLimits{}, sharing::HttpLimits{.headerBytes = 64, .bodyBytes = 8}}) {
+        const sharing::Framed framed = sharing::frameRequest(input, limits);
+        fuzzing::check(framed.consumed >= 0 && framed.consumed <= input.size(), "a request lies inside the bytes");
+        if (framed.state != sharing::Framing::Complete) continue;
+        fuzzing::check(framed.request.body.size() <= limits.bodyBytes, "a body keeps to its cap");
+        const sharing::HttpRequest& request = framed.request;
+        if (const std::optional<QByteArray> path = sharing::requestPath(request.requestLine)) {
+            const sharing::FileForPath found = sharing::fileForPath(sharing::webFolder(), *path);
+            checkInside(found.file, QString::fromUtf8(*path));
+        }
+        const sharing::BookingForm form = sharing::parseBookingForm(request.body);
+        const QString page = form.page.isEmpty() ? sharing::refererPage(request) : form.page;
+        checkInside(sharing::pageFile(sharing::webFolder(), page), page);
+        const QByteArray filled = sharing::fillPlaceholders(
+            input, sharing::webFolder(), {.itemid = form.itemid, .userid = form.userid, .dueback = form.dueback});
+        // Values go into a page escaped: no "<" of a value survives.
+        if (!input.contains('<') && !input.contains("%include"))
+            fuzzing::check(!filled.contains('<') || filled.contains("<BR><BR>"), "values are escaped in pages");
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+// The IP share's request lines: any bytes get a reply without a fault, the program never quits for
+// a sender, and no request reaches a file other than the program's own databases.
+#include "DatabaseSupport.h"
+#include "FuzzSupport.h"
+
+#include "core/Init.h"
+#include "platform/Application.h"
+#include "sharing/SqlShare.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+
+using namespace ambrel;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)fuzzing::watchedDatabases();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fuzzing::WatchedDatabases& s = fuzzing::watchedDatabases();
+    fuzzing::check(s.ready, "the databases are made");
+    fuzzing::restoreDatabases();
+    fuzzing::clearMessages();
+
+    const QString line = QString::fromUtf8(fuzzing::bytes(data, size));
+    QString reply;
+    bool quit = false;
+    try {
+        const fuzzing::CurrentFolder inside(s.current.path());
+        reply = sharing::shareReply(line);
+    } catch (const platform::QuitRequest&) {
+        quit = true;
+    }
+    fuzzing::check(!quit && !platform::quitRequested(), "a request never ends the program", line);
+    fuzzing::check(fuzzing::messages().isEmpty(), "nothing is shown on the host's screen", line);
+    const std::optional<sharing::SqlRequest> request = sharing::parseSqlRequest(line);
+    if (!request || !sharing::ownDatabase(request->database))
+        fuzzing::check(!reply.isEmpty() && !reply.contains(u"OK"), "other names are no command", reply);
+
+    fuzzing::checkNoOtherFiles(s);
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "sharing/HttpRequest.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ambrel::sharing {
+
+// Books a posted form through the booking engine's web entry points: "bookout" and "bookin"
+// (without regard to case). The message for the answering page: "Last item Booked Out" (or
+// "... Booked In") with the item title as stored, or the engine's refusal. Nothing for any other
+// action: nothing is booked.
+std::optional<QString> bookFromForm(const BookingForm& form);
+
+}  // namespace ambrel::sharing

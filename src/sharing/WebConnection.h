@@ -1,0 +1,52 @@
+#pragma once
+
+#include "sharing/HttpRequest.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace ambrel::sharing {
+
+// One client of the web booking server: it reads one request, answers it with a file of the web
+// folder or, for a posted booking form, with the booking page, and closes once the answer has gone
+// out. Files go out in chunks of 65,535 bytes, the next one read only when little is left to send,
+// so that a large picture never lies in memory whole. A client that sends nothing for a while, or
+// more than the caps allow, is answered with the error page (when there is one) and closed.
+class WebConnection : public QTcpSocket {
+    Q_OBJECT
+
+public:
+    struct Options {
+        QString folder;  // the web folder
+        HttpLimits limits = {};
+        int idleMilliseconds = 15000;
+    };
+    static constexpr qint64 kChunk = 65535;
+
+    explicit WebConnection(Options options, QObject* parent = nullptr);
+    ~WebConnection() override;
+
+private:
+    void dataAvailable();
+    void answer(const HttpRequest& request);
+    void answerPost(const HttpRequest& request);
+    void answerFile(const HttpRequest& request);
+    void sendProgress();
+    // Writes the answer (nothing when there is none) and closes once it has gone out.
+    void finish(const std::optional<QByteArray>& reply);
+    void idle();
+
+    Options options_;
+    QByteArray buffer_;
+    bool answered_ = false;
+    std::unique_ptr<QFile> stream_;
+    QString filetype_;
+    QTimer idleTimer_;
+};
+
+}  // namespace ambrel::sharing

@@ -1,0 +1,78 @@
+#include "sharing/WebPages.h"
+
+#include "core/Init.h"
+#include "platform/Text.h"
+#include "sharing/WebFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace ambrel::sharing {
+
+namespace {
+
+std::optional<QByteArray> readWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+QByteArray escaped(const QString& value) { return value.toHtmlEscaped().toUtf8(); }
+
+QByteArray answer(const QByteArray& statusLine, const QByteArray& type, const QByteArray& body) {
+    return statusLine + "\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\n\r\n" + body;
+}
+
+}  // namespace
+
+QByteArray contentType(const QString& name) {
+    if (platform::endsWithText(name, u"jpg")) return "image/jpeg";
+    if (platform::endsWithText(name, u"gif")) return "image/gif";
+    return "text/html";
+}
+
+QByteArray responseHeader(int code, const QString& text, const QString& name) {
+    return "HTTP/1.1 " + QByteArray::number(code).rightJustified(3, '0') + ' ' + text.toUtf8() +
+           "\r\nContent-Type: " + contentType(name) + "\r\n\r\n";
+}
+
+QByteArray fillPlaceholders(QByteArray page, const QString& folder, const PageValues& values) {
+    if (page.contains("%include")) {
+        const std::optional<QFileInfo> menu = webEntry(folder, {QStringLiteral("menu.html")});
+        page.replace("%include", menu ? readWhole(menu->filePath()).value_or(QByteArray()) : QByteArray());
+    }
+    QString due = values.dueback;
+    due.replace(QStringLiteral("%2F"), QStringLiteral("/"));
+    page.replace("%data1title", platform::titleCase(init::data1title).toHtmlEscaped().toUtf8());
+    page.replace("%data2title", platform::titleCase(init::data2title).toHtmlEscaped().toUtf8());
+    page.replace("%itemid", escaped(values.itemid));
+    page.replace("%userid", escaped(values.userid));
+    page.replace("%message", escaped(values.message) + "<BR><BR>");
+    page.replace("%dueback", escaped(due));
+    return page;
+}
+
+std::optional<QByteArray> errorAnswer(const QString& folder) {
+    const std::optional<QFileInfo> file = webEntry(folder, {QStringLiteral("htmlfile2.html")});
+    if (!file || !file->isFile()) return std::nullopt;
+    const std::optional<QByteArray> body = readWhole(file->filePath());
+    if (!body) return std::nullopt;
+    return answer("HTTP/1.1 404 Not Found", "text/html", *body);
+}
+
+std::optional<QByteArray> bookingPageAnswer(const QString& folder, const QString& pageName, const PageValues& values) {
+    const std::optional<QFileInfo> file = pageFile(folder, pageName);
+    std::optional<QByteArray> body = file ? readWhole(file->filePath()) : std::nullopt;
+    if (!body) return errorAnswer(folder);
+    const QString name = pageName.size() < 2 ? QStringLiteral("default.html") : pageName;
+    if (platform::endsWithText(name, u"html")) *body = fillPlaceholders(*body, folder, values);
+    return answer("HTTP/1.1 200 OK", contentType(name), *body);
+}
+
+QByteArray fileNotFoundAnswer() {
+    return responseHeader(404, QStringLiteral("File not found."), QString()) +
+           "<p>The requested file could not be found.</p>";
+}
+
+}  // namespace ambrel::sharing

@@ -1,0 +1,40 @@
+#include "ui/main/SharingServers.h"
+
+#include "net/ServerSocket.h"
+#include "net/TCPSocket.h"
+#include "sharing/BookingPages.h"
+#include "sharing/ShareConnection.h"
+#include "sharing/WebConnection.h"
+#include "sharing/WebFolder.h"
+#include "ui/main/MainHandlers.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/main.h"
+
+namespace ambrel::ui {
+
+QTcpSocket* SharingServers::mserversocket_AddSocket(main&) {
+    return new sharing::WebConnection({.folder = sharing::webFolder(), .idleMilliseconds = idleMilliseconds});
+}
+
+QTcpSocket* SharingServers::mServerSocket2_AddSocket(main&) {
+    return new sharing::ShareConnection({.idleMilliseconds = idleMilliseconds});
+}
+
+void installSharingServers() {
+    MainServices::current().sharing = std::make_shared<SharingServers>();
+    MainHandlers::set(MainHandlers::kServersockDataAvailable, [](main& window, platform::EventArgs& args) {
+        if (net::TCPSocket* socket = window.serversock(args.index)) {
+            sharing::TcpPageSocket page(*socket);
+            sharing::webshare(page);
+        }
+        return false;
+    });
+    MainHandlers::set(MainHandlers::kServersockConnected, [](main&, platform::EventArgs&) { return false; });
+    // A port that cannot be opened is told by the server socket's own report.
+    MainHandlers::set("PushButton1_Action", [](main& window, platform::EventArgs&) {
+        std::ignore = window.mserversocket().listen();
+        return false;
+    });
+}
+
+}  // namespace ambrel::ui

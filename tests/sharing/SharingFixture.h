@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/BackendTest.h"
+#include "net/ServerSocket.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace ambrel::sharing::test {
+
+// A booking page's answer: status 200 and the page's length.
+QByteArray bookingAnswer(const QByteArray& body);
+// The error answer with the fixture's error page "missing".
+inline const QByteArray kErrorPage =
+    "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 7\r\n\r\nmissing";
+
+// The web booking server and the IP share on loopback ports of the system's choice, serving a
+// fixture web folder and fresh databases of one back end with the settings of a new installation.
+class SharingFixture : public ambrel::testing::BackendTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void addUser(const QString& id);
+    void addItem(const QString& id, const QString& status = QStringLiteral("IN"),
+                 const QString& stock = QStringLiteral("1"));
+    // The rows of a query, each row's values as texts.
+    QList<QStringList> rows(const QString& database, const QString& statement, const QVariantList& values = {});
+    QString itemColumn(const QString& item, const QString& column);
+
+    // Sends each piece in turn (the server's events running between them) and reads until the server
+    // closes; "<still open>" follows what came when it does not close in time.
+    QByteArray exchange(quint16 port, const QList<QByteArray>& pieces);
+    QByteArray web(const QList<QByteArray>& pieces) { return exchange(web_->listeningPort(), pieces); }
+    QByteArray share(const QByteArray& line) { return exchange(share_->listeningPort(), {line}); }
+
+    int idleMilliseconds_ = 3000;
+    std::unique_ptr<net::ServerSocket> web_;
+    std::unique_ptr<net::ServerSocket> share_;
+};
+
+}  // namespace ambrel::sharing::test

@@ -1,0 +1,245 @@
+// The web booking server on loopback, driven by raw sockets and curl: files of the fixture web
+// folder with their headers and placeholders, paths that must not leave the folder, requests in
+// pieces and out of bounds, and booking forms that reach the database.
+#include "sharing/SharingFixture.h"
+
+#include "core/Init.h"
+#include "support/WaitFor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpSocket>
+
+#include <memory>
+#include <vector>
+
+namespace ambrel::sharing::test {
+namespace {
+
+using ambrel::testing::Backend;
+using namespace Qt::StringLiterals;
+
+const QByteArray kFileHeader = "HTTP/1.1 200 \r\nContent-Type: text/html\r\n\r\n";
+const QByteArray kNotFound =
+    "HTTP/1.1 404 File not found.\r\nContent-Type: text/html\r\n\r\n"
+    "<p>The requested file could not be found.</p>";
+
+QByteArray get(const QByteArray& path) { return "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n"; }
+
+QByteArray post(const QByteArray& body, const QByteArray& headers = {}) {
+    return "POST /Bookout.html HTTP/1.1\r\nHost: x\r\n" + headers +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+class WebServerTest : public SharingFixture {
+protected:
+    void SetUp() override {
+        SharingFixture::SetUp();
+        if (HasFatalFailure()) return;
+        writeFile(u"webshare/default.html"_s, "home %data1title %include|%itemid|%userid|%message|%dueback");
+        writeFile(u"webshare/menu.html"_s, "[menu of %data2title]");
+        writeFile(u"webshare/htmlfile2.html"_s, "missing");
+        writeFile(u"webshare/sub/default.html"_s, "sub %data1title");
+        writeFile(u"webshare/sub/page one.html"_s, "one");
+        writeFile(u"webshare/a b.html"_s, "blank");
+        writeFile(u"webshare/a+b.html"_s, "plus");
+        writeFile(u"webshare/logo.jpg"_s, "JPEG %data1title");
+        writeFile(u"webshare/logo.jpeg"_s, "jpeg");
+        writeFile(u"webshare/Bookout.html"_s, "out|%userid|%itemid|%dueback|%message");
+        writeFile(u"webshare/Bookin.html"_s, "in|%userid|%itemid|%message");
+        writeFile(u"secret.txt"_s, "secret");
+        QFile::link(path(u"secret.txt"_s), path(u"webshare/link.html"_s));
+        QFile::link(folder_.path(), path(u"webshare/up"_s));
+        addUser(u"U1"_s);
+        addUser(u"A B"_s);
+        addItem(u"I1"_s);
+        addItem(u"I2"_s);
+    }
+};
+
+TEST_P(WebServerTest, FilesAreServedFromTheWebFolderAndNowhereElse) {
+    struct Row {
+        const char* name;
+        QByteArray request;
+        QByteArray answer;
+    };
+    const Row table[] = {
+        {"the folder's default page, placeholders filled", get("/"),
+         kFileHeader + "home Item [menu of User]|||<BR><BR>|"},
+        {"a path without a slash gets the folder's page", "GET page.html HTTP/1.1\r\n\r\n",
+         kFileHeader + "home Item [menu of User]|||<BR><BR>|"},
+        {"a subfolder's default page", get("/sub/"), kFileHeader + "sub Item"},
+        {"a subfolder without its slash: no placeholders", get("/sub"), kFileHeader + "sub %data1title"},
+        {"an escaped blank", get("/a%20b.html"), kFileHeader + "blank"},
+        {"a plus sign is a plus sign", get("/a+b.html"), kFileHeader + "plus"},
+        {"an escaped blank in a subfolder", get("/sub/page%20one.html"), kFileHeader + "one"},
+        {"a query is part of the name", get("/a+b.html?x=1"), kNotFound},
+        {"a picture passes untouched", get("/logo.jpg"),
+         "HTTP/1.1 200 \r\nContent-Type: image/jpeg\r\n\r\nJPEG %data1title"},
+        {"names compare without regard to case", get("/LOGO.JPG"),
+         "HTTP/1.1 200 \r\nContent-Type: image/jpeg\r\n\r\nJPEG %data1title"},
+        {"only jpg is a JPEG", get("/logo.jpeg"), kFileHeader + "jpeg"},
+        {"a missing file", get("/nothing.html"), kNotFound},
+        {"a path that goes on after a file", get("/default.html/x"), kNotFound},
+        {"a step up", get("/../secret.txt"), kNotFound},
+        {"an escaped step up", get("/%2e%2e/secret.txt"), kNotFound},
+        {"a step up inside", get("/sub/../default.html"), kNotFound},
+        {"an empty segment is the default page", get("/sub//x"), kNotFound},
+        {"a link out of the folder", get("/link.html"), kNotFound},
+        {"a folder link out of the folder", get("/up/secret.txt"), kNotFound},
+        {"a NUL", get("/default.html%00.jpg"), kNotFound},
+        {"a broken escape", get("/%4"), kNotFound},
+        {"no hexadecimal digits", get("/%zz"), kNotFound},
+        {"a request line of two fields", "GET /default.html\r\n\r\n", kNotFound},
+        {"HEAD is answered as GET", "HEAD /sub/ HTTP/1.1\r\n\r\n", kFileHeader + "sub Item"},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(web({row.request}), row.answer);
+    }
+}
+
+TEST_P(WebServerTest, AnHtmlPageGoesOutInChunksEachFilledByItself) {
+    // A placeholder at the start of each chunk, and one across the boundary that stays unfilled.
+    QByteArray page(100000, 'x');
+    page.replace(0, 11, "%data1title");
+    page.replace(65535 - 5, 11, "%data1title");
+    page.replace(70000, 11, "%data1title");
+    writeFile(u"webshare/big.html"_s, page);
+    const QByteArray answer = web({get("/big.html")});
+    ASSERT_TRUE(answer.startsWith(kFileHeader));
+    const QByteArray body = answer.mid(kFileHeader.size());
+    EXPECT_EQ(body.size(), 100000 - 2 * 7);
+    EXPECT_TRUE(body.startsWith("Item"));
+    EXPECT_EQ(body.count("%data1title"), 1);
+    EXPECT_EQ(body.count("Item"), 2);
+
+    // A picture of 1 MB arrives whole.
+    QByteArray picture(1024 * 1024, '\0');
+    for (qsizetype i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7);
+    writeFile(u"webshare/big.jpg"_s, picture);
+    EXPECT_EQ(web({get("/big.jpg")}).mid(kFileHeader.size() + 1), picture);
+}
+
+TEST_P(WebServerTest, RequestsInPiecesOutOfBoundsOrAbandonedAreAnsweredOnceAndClosed) {
+    struct Row {
+        const char* name;
+        QList<QByteArray> pieces;
+        QByteArray answer;
+    };
+    const Row table[] = {
+        {"split before any CR LF", {"GET /sub", "/ HTTP/1.1\r\n\r\n"}, kFileHeader + "sub Item"},
+        {"header and body in separate writes",
+         {"POST / HTTP/1.1\r\nContent-Length: 24\r\n\r\n", "action=bookin&itemid=I9&"},
+         // No page named: the folder's default page answers.
+         bookingAnswer("home Item [menu of User]|I9||No such item<BR><BR>|")},
+        {"two requests in one write: the first is answered",
+         {get("/sub/") + get("/a+b.html")},
+         kFileHeader + "sub Item"},
+        {"1 MB without CR LF", {QByteArray(1024 * 1024, 'a')}, kErrorPage},
+        {"a post without its blank line, then silence", {"POST / HTTP/1.1\r\nHost: x\r\n"}, kErrorPage},
+        {"a body in chunks", {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"}, kErrorPage},
+        {"silence", {}, {}},
+    };
+    idleMilliseconds_ = 500;
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(web(row.pieces), row.answer);
+    }
+
+    // A client that leaves in the middle of a large file takes nothing down with it.
+    writeFile(u"webshare/huge.jpg"_s, QByteArray(8 * 1024 * 1024, 'p'));
+    {
+        QTcpSocket leaving;
+        leaving.connectToHost(QHostAddress::LocalHost, web_->listeningPort());
+        ASSERT_TRUE(ambrel::testing::waitFor([&] { return leaving.state() == QAbstractSocket::ConnectedState; }));
+        leaving.write(get("/huge.jpg"));
+        ASSERT_TRUE(ambrel::testing::waitFor([&] { return leaving.bytesAvailable() > 0; }));
+        leaving.abort();
+    }
+    EXPECT_EQ(web({get("/sub/")}), kFileHeader + "sub Item");
+    EXPECT_TRUE(ambrel::testing::waitFor([&] { return web_->connectedCount() == 0; }));
+}
+
+TEST_P(WebServerTest, AThousandIdleConnectionsAreLetGoAndTheServerGoesOn) {
+    idleMilliseconds_ = 6000;
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 1000; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, web_->listeningPort());
+    }
+    ASSERT_TRUE(ambrel::testing::waitFor([&] { return web_->connectedCount() == 1000; }))
+        << web_->connectedCount() << " connected";
+    // Full: a further client is turned away at once rather than left waiting.
+    EXPECT_EQ(web({get("/sub/")}), QByteArray());
+    ASSERT_TRUE(ambrel::testing::waitFor([&] { return web_->connectedCount() == 0; }));
+    EXPECT_EQ(web({get("/sub/")}), kFileHeader + "sub Item");
+}
+
+TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) {
+    struct Row {
+        const char* name;
+        QByteArray request;
+        QByteArray answer;
+        QString status;  // of I1 afterwards
+    };
+    const Row table[] = {
+        {"a book-out, the page by its form field",
+         post("action=bookout&userid=U1&itemid=I1&dueback=01%2F02%2F2027&page=Bookout.html&submit=Book"),
+         bookingAnswer("out|U1|I1|01/02/2027|Last item Booked Out<BR><BR>"), u"OUT"_s},
+        {"a second book-out is refused and says so",
+         post("action=bookout&userid=U1&itemid=I1&dueback=&page=Bookout.html"),
+         bookingAnswer("out|U1|I1||This item is already booked out<BR><BR>"), u"OUT"_s},
+        {"a book-in, the page by the Referer",
+         post("action=bookin&userid=&itemid=I1", "Referer: http://127.0.0.1:2080/Bookin.html\r\n"),
+         bookingAnswer("in||I1|Last item Booked In<BR><BR>"), u"IN"_s},
+        {"markup in an ID is shown as text", post("action=bookout&userid=%3Cscript%3E&itemid=I1&page=Bookout.html"),
+         bookingAnswer("out|&lt;script&gt;|I1||No such user<BR><BR>"), u"IN"_s},
+        {"an ID with a blank sent as plus", post("action=bookout&userid=A+B&itemid=I2&page=Bookout.html"),
+         bookingAnswer("out|A B|I2||Last item Booked Out<BR><BR>"), u"IN"_s},
+        {"an unknown action books nothing and gets the error page",
+         post("action=delete&userid=U1&itemid=I1&page=Bookout.html"), kErrorPage, u"IN"_s},
+        {"a page outside the folder gets the error page", post("action=bookin&itemid=I9&page=..%2Fsecret.txt"),
+         kErrorPage, u"IN"_s},
+        {"a body of one pair asks with empty values", post("action=bookin"),
+         bookingAnswer("home Item [menu of User]|||No such item<BR><BR>|"), u"IN"_s},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(web({row.request}), row.answer);
+        EXPECT_EQ(itemColumn(u"I1"_s, u"itemfield7"_s), row.status);
+    }
+    // Each booking logged once; the book-in without a user names none.
+    EXPECT_EQ(rows(init::logbase, u"select itemid, status, userid from log order by itemid, status desc"_s),
+              (QList<QStringList>{
+                  {u"I1"_s, u"OUT"_s, u"U1"_s}, {u"I1"_s, u"IN"_s, QString()}, {u"I2"_s, u"OUT"_s, u"A B"_s}}));
+
+    // Without an error page a refusal still ends the connection.
+    QFile::remove(path(u"webshare/htmlfile2.html"_s));
+    EXPECT_EQ(web({post("action=nothing")}), QByteArray());
+}
+
+TEST_P(WebServerTest, CurlReadsPagesAndPostsForms) {
+    const QString base = u"http://127.0.0.1:%1"_s.arg(web_->listeningPort());
+    auto curl = [&](const QStringList& arguments) {
+        QProcess process;
+        process.start(u"curl"_s, QStringList{u"-s"_s, u"-i"_s, u"--max-time"_s, u"10"_s} + arguments);
+        EXPECT_TRUE(ambrel::testing::waitFor([&] { return process.state() == QProcess::NotRunning; }));
+        return process.readAllStandardOutput();
+    };
+    EXPECT_EQ(curl({base + u"/sub/"_s}), kFileHeader + "sub Item");
+    EXPECT_EQ(curl({base + u"/sub/page%20one.html"_s}), kFileHeader + "one");
+    EXPECT_EQ(curl({u"--path-as-is"_s, base + u"/../secret.txt"_s}), kNotFound);
+    const QByteArray booked = curl({u"--data"_s, u"action=bookout&userid=U1&itemid=I2&dueback=01%2F02%2F2027"_s,
+                                    u"-e"_s, base + u"/Bookout.html"_s, base + u"/"_s});
+    EXPECT_TRUE(booked.startsWith("HTTP/1.1 200 OK\r\n")) << booked.toStdString();
+    EXPECT_TRUE(booked.endsWith("out|U1|I2|01/02/2027|Last item Booked Out<BR><BR>")) << booked.toStdString();
+    EXPECT_EQ(itemColumn(u"I2"_s, u"itemfield7"_s), u"OUT"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Embedded, WebServerTest, ::testing::Values(Backend::Embedded),
+                         ambrel::testing::backendParamName);
+
+}  // namespace
+}  // namespace ambrel::sharing::test
