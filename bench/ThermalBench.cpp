@@ -19,12 +19,25 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 using namespace ambrel;
 using Clock = std::chrono::steady_clock;
+
+// The processor time of this thread (kernel time in its calls included): on a shared, loaded
+// machine it leaves out the time the thread waits for a processor, which the wall clock counts.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock>;
+    static time_point now() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+    }
+};
 using namespace Qt::StringLiterals;
 
 struct Label {
@@ -74,7 +87,10 @@ void SpoolOfLabels(benchmark::State& state) {
     const QString reference = folder.filePath(u"reference"_s);
     Clock::duration ours{};
     Clock::duration plain{};
+    ThreadClock::duration oursCpu{};
+    ThreadClock::duration plainCpu{};
     for (auto _ : state) {
+        const auto startCpu = ThreadClock::now();
         const auto start = Clock::now();
         if (!driver.openport(settings).ok()) state.SkipWithError("no spool");
         for (const Label& label : table) {
@@ -85,24 +101,34 @@ void SpoolOfLabels(benchmark::State& state) {
         }
         if (!driver.closeport().ok()) state.SkipWithError("spool not written");
         const auto middle = Clock::now();
+        const auto middleCpu = ThreadClock::now();
         state.PauseTiming();
         QFile made(spool);
         made.open(QIODevice::ReadOnly);
         const QByteArray bytes = made.readAll();
         state.ResumeTiming();
+        const auto secondCpu = ThreadClock::now();
         const auto second = Clock::now();
         QFile file(reference);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(bytes);
         file.close();
         plain += Clock::now() - second;
+        plainCpu += ThreadClock::now() - secondCpu;
         ours += middle - start;
+        oursCpu += middleCpu - startCpu;
         state.counters["bytes"] = double(bytes.size());
     }
     state.counters["spool_ms"] = std::chrono::duration<double, std::milli>(ours).count() / double(state.iterations());
     state.counters["write_ms"] = std::chrono::duration<double, std::milli>(plain).count() / double(state.iterations());
     state.counters["spool_over_write"] =
         std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(plain).count();
+    state.counters["spool_cpu_ms"] =
+        std::chrono::duration<double, std::milli>(oursCpu).count() / double(state.iterations());
+    state.counters["write_cpu_ms"] =
+        std::chrono::duration<double, std::milli>(plainCpu).count() / double(state.iterations());
+    state.counters["cpu_spool_over_write"] =
+        std::chrono::duration<double>(oursCpu).count() / std::chrono::duration<double>(plainCpu).count();
 }
 
 void RasterOfAPicture(benchmark::State& state) {

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringView>
 
-#include <utility>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 // Printer commands are bytes: texts go in as one byte a character (Latin-1; a character beyond
 // it becomes "?"), numbers as decimal text.
@@ -19,40 +21,94 @@ inline constexpr char kSi = 15;
 inline constexpr char kEsc = 27;
 
 // A number as the program writes numbers into commands: a whole number without a decimal point,
-// any other with its fraction (at most four places, no trailing zeros).
-QByteArray numberText(double value);
-
-class Command {
+// any other with its fraction (at most four places, no trailing zeros). Held in place, so that
+// a command takes it without an allocation.
+class NumberText {
 public:
-    Command() { bytes_.reserve(48); }
-
-    Command& operator<<(char c) {
-        bytes_.append(c);
-        return *this;
+    explicit NumberText(double value);
+    operator QByteArrayView() const {
+        return exact_.isEmpty() ? QByteArrayView(digits_, size_) : QByteArrayView(exact_);
     }
-    Command& operator<<(const char* text) {
-        bytes_.append(text);
-        return *this;
-    }
-    Command& operator<<(QByteArrayView bytes) {
-        bytes_.append(bytes);
-        return *this;
-    }
-    Command& operator<<(QStringView text);
-    Command& operator<<(const QString& text) { return *this << QStringView(text); }
-    Command& operator<<(int value);
-    Command& operator<<(double value) { return *this << QByteArrayView(numberText(value)); }
-
-    const QByteArray& bytes() const { return bytes_; }
-    QByteArray take() { return std::move(bytes_); }
 
 private:
-    QByteArray bytes_;
+    char digits_[24];
+    qsizetype size_ = 0;
+    QByteArray exact_;  // a number that only its exact decimal form rounds right: long, or next to a half
 };
 
 // Data from a record as a printer field carries it: one byte a character, without the control
 // characters (below 32) that would end the command early and let the data write commands of
 // its own.
+struct FieldData {
+    QStringView text;
+};
 QByteArray fieldData(QStringView text);
+
+// How a text of `size` characters is made `width` long: the zeros put in front of a shorter one,
+// and where the part kept of a longer one starts (its last `width` characters).
+struct Fit {
+    qsizetype zeros;
+    qsizetype from;
+};
+constexpr Fit fitTo(qsizetype size, int width) { return size < width ? Fit{width - size, 0} : Fit{0, size - width}; }
+// A text made `width` characters long by that rule.
+struct Fitted {
+    QByteArrayView text;
+    int width;
+};
+
+// One command as it is put together. Its bytes stay on the stack unless it grows long, so that
+// building one allocates nothing; it is handed over whole, as one write.
+class Command {
+public:
+    Command() = default;
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    Command& operator<<(char c) {
+        if (end_ == limit_) grow(1);
+        *end_++ = c;
+        return *this;
+    }
+    Command& operator<<(const char* text) { return *this << QByteArrayView(text, qsizetype(std::strlen(text))); }
+    Command& operator<<(QByteArrayView bytes) {
+        if (!bytes.isEmpty()) {
+            std::memcpy(room(bytes.size()), bytes.data(), std::size_t(bytes.size()));
+            end_ += bytes.size();
+        }
+        return *this;
+    }
+    Command& operator<<(const QByteArray& bytes) { return *this << QByteArrayView(bytes); }
+    Command& operator<<(QStringView text);
+    Command& operator<<(const QString& text) { return *this << QStringView(text); }
+    Command& operator<<(int value);
+    Command& operator<<(double value);
+    Command& operator<<(FieldData data);
+    Command& operator<<(Fitted fitted);
+
+    QByteArrayView bytes() const { return {begin_, end_ - begin_}; }
+    QByteArray take() const { return QByteArray(begin_, end_ - begin_); }
+    qsizetype size() const { return end_ - begin_; }
+    // Drops the bytes from `size` on.
+    void truncate(qsizetype size) { end_ = begin_ + std::min(size, this->size()); }
+
+private:
+    // Room for `count` more bytes after the last; the caller moves the end past those it fills.
+    char* room(qsizetype count) {
+        if (limit_ - end_ < count) grow(count);
+        return end_;
+    }
+    void grow(qsizetype count);
+
+    static constexpr qsizetype kOnStack = 256;
+    char stack_[kOnStack];
+    char* begin_ = stack_;
+    char* end_ = stack_;
+    char* limit_ = stack_ + kOnStack;
+    std::unique_ptr<char[]> heap_;
+};
+
+// A text as commands carry it (as `Command` takes a text).
+QByteArray commandBytes(QStringView text);
 
 }  // namespace ambrel::thermal

@@ -1,6 +1,7 @@
 #include "thermal/Conversions.h"
 
 #include "platform/Numbers.h"
+#include "thermal/Command.h"
 #include "thermal/PrinterLanguage.h"
 
 #include <algorithm>
@@ -58,23 +59,34 @@ double convertFromMeas(double value, int unit, double dotsPerInch) {
 QString convertspeed(const PrinterLanguage* language, QStringView speed) {
     if (language == nullptr) return {};
     for (std::size_t i = 0; i < std::size(kSpeeds); ++i) {
-        if (speed == kSpeeds[i]) return language->speeds[i].toString();
+        if (speed == kSpeeds[i]) return QString::fromLatin1(language->speeds[i]);
     }
-    return language->otherSpeed.toString();
+    return QString::fromLatin1(language->otherSpeed);
 }
 
 QString convertlength(const QString& text, int n) {
-    if (text.size() < n) return QString(n - text.size(), u'0') + text;
-    if (text.size() > n) return text.right(n);
-    return text;
+    const Fit fit = fitTo(text.size(), n);
+    QString out(fit.zeros, u'0');
+    return out.append(QStringView(text).sliced(fit.from));
+}
+
+QByteArrayView rotationCode(const PrinterLanguage& language, int degrees) {
+    switch (degrees) {
+        case 90:
+            return language.rotations[1];
+        case 180:
+            return language.rotations[2];
+        case 270:
+            return language.rotations[3];
+        default:
+            return language.rotations[0];
+    }
 }
 
 QString convertrot(const PrinterLanguage* language, QStringView rotation) {
     if (language == nullptr) return {};
-    if (rotation == u"90") return language->rotations[1].toString();
-    if (rotation == u"180") return language->rotations[2].toString();
-    if (rotation == u"270") return language->rotations[3].toString();
-    return language->rotations[0].toString();
+    const int degrees = rotation == u"90" ? 90 : rotation == u"180" ? 180 : rotation == u"270" ? 270 : 0;
+    return QString::fromLatin1(rotationCode(*language, degrees));
 }
 
 double convertdmfont(QStringView font, QStringView resolution) {
@@ -97,11 +109,13 @@ double convertdmfont(QStringView font, QStringView resolution) {
     return convertFromMeas(height, Unit::FontDotsToAdvance, number < 1 ? 203 : number);
 }
 
-QString convertchfont(double size) {
+char ezFontLetter(double size) {
     static constexpr double kBounds[] = {6, 8, 10, 12, 14, 18, 24};
-    static constexpr char16_t kLetters[] = {u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H'};
-    return QString(QChar(byBound(size, kBounds, kLetters)));
+    static constexpr char kLetters[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'};
+    return byBound(size, kBounds, kLetters);
 }
+
+QString convertchfont(double size) { return QString(QLatin1Char(ezFontLetter(size))); }
 
 double chlineheight(double size) {
     static constexpr double kBounds[] = {6, 8, 10, 12, 14, 18, 24};
@@ -109,31 +123,34 @@ double chlineheight(double size) {
     return byBound(size, kBounds, kHeights);
 }
 
-QString convertzebfont(QStringView height) {
-    const int width = std::max(10, platform::wholeNumber(std::ceil(0.8 * platform::leadingNumber(height))));
-    return QString::number(width);
-}
+int zebraFontWidth(double height) { return std::max(10, platform::wholeNumber(std::ceil(0.8 * height))); }
 
-QString convertelfont(double size) {
+QString convertzebfont(QStringView height) { return QString::number(zebraFontWidth(platform::leadingNumber(height))); }
+
+QByteArrayView eplFontFields(double size) {
     static constexpr double kBounds[] = {6, 7, 10, 12, 14, 18, 20, 24, 30, 36};
-    static constexpr const char16_t* kFields[] = {u",1,1,1,", u",2,1,1,", u",3,1,1,", u",4,1,1,",
-                                                  u",2,2,2,", u",1,3,3,", u",3,2,2,", u",4,2,2,",
-                                                  u",3,3,3,", u",4,3,3,", u",4,4,4,"};
-    return QString::fromUtf16(byBound(size, kBounds, kFields));
+    static constexpr QByteArrayView kFields[] = {",1,1,1,", ",2,1,1,", ",3,1,1,", ",4,1,1,", ",2,2,2,", ",1,3,3,",
+                                                 ",3,2,2,", ",4,2,2,", ",3,3,3,", ",4,3,3,", ",4,4,4,"};
+    return byBound(size, kBounds, kFields);
 }
 
-QString datafontsmooth(int size) {
+QString convertelfont(double size) { return QString::fromLatin1(eplFontFields(size)); }
+
+QByteArrayView smoothFontCode(int size) {
     static constexpr double kBounds[] = {4, 5, 6, 8, 10, 12, 14, 18, 24, 30, 36, 48, 72};
-    static constexpr const char16_t* kCodes[] = {u"A04", u"A05", u"A06", u"A08", u"A10", u"A12", u"A14",
-                                                 u"A18", u"A24", u"A30", u"A36", u"A48", u"A72", u""};
-    return QString::fromUtf16(byBound(double(size), kBounds, kCodes));
+    static constexpr QByteArrayView kCodes[] = {"A04", "A05", "A06", "A08", "A10", "A12", "A14",
+                                                "A18", "A24", "A30", "A36", "A48", "A72", ""};
+    return byBound(double(size), kBounds, kCodes);
 }
 
-QString convertbarwidth(int width) {
+QString datafontsmooth(int size) { return QString::fromLatin1(smoothFontCode(size)); }
+
+char barWidthCode(int width) {
     // The printer reads one character here; "21" would shift every field after it.
     const int clamped = std::clamp(width, 0, 20);
-    if (clamped >= 10) return QString(QChar(u'A' + (clamped - 10)));
-    return QString::number(clamped);
+    return clamped >= 10 ? char('A' + (clamped - 10)) : char('0' + clamped);
 }
+
+QString convertbarwidth(int width) { return QString(QLatin1Char(barWidthCode(width))); }
 
 }  // namespace ambrel::thermal

@@ -2,7 +2,6 @@
 // positions in hundredths of an inch, rows counted from the bottom of the label.
 
 #include "platform/Numbers.h"
-#include "platform/Text.h"
 #include "thermal/Conversions.h"
 #include "thermal/LanguageWriters.h"
 
@@ -15,9 +14,9 @@ using namespace writers;
 
 namespace {
 
-void line(CommandWriter& out, Command command) { writeEnded(out, std::move(command), kCr); }
+void line(CommandWriter& out, Command& command) { writeEnded(out, command, kCr); }
 
-QString padded(double value, int width) { return convertlength(QString::fromLatin1(numberText(value)), width); }
+Fitted padded(const NumberText& value, int width) { return {value, width}; }
 
 double hundredths(double dots, const LabelState& state) {
     return convertFromMeas(dots, Unit::DotsToHundredths, state.dotsPerInch);
@@ -26,34 +25,32 @@ double hundredths(double dots, const LabelState& state) {
 }  // namespace
 
 void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out) {
-    const parselabels::ThermalSettings& s = state.settings;
+    const PrintSetup& setup = state.setup;
     // Rows count from the label's bottom: every label start gives its length.
     state.lengthUnits = convertFromMeas(numberOf(label.length), Unit::MillimetresToHundredths, state.dotsPerInch);
     state.widthUnits = convertFromMeas(numberOf(label.width), Unit::MillimetresToHundredths, state.dotsPerInch);
-    if (platform::sameText(s.DMsens, u"Continuous paper")) {
-        out.write((Command() << kStx << 'c' << padded(state.lengthUnits, 4)).bytes());
+    if (setup.continuous) {
+        out.write((Command() << kStx << 'c' << padded(NumberText(state.lengthUnits), 4)).bytes());
     } else {
-        out.write((Command() << kStx << (platform::sameText(s.sensing, u"Mark") ? 'r' : 'e')).bytes());
+        out.write((Command() << kStx << (setup.stock == PrintSetup::Stock::Mark ? 'r' : 'e')).bytes());
     }
     line(out, Command() << kStx << 'L');
     line(out, Command() << "D11");
-    line(out, Command() << 'H' << convertlength(s.density, 2));
-    if (const QString speed = convertspeed(&state.language, s.prspeed); !speed.isEmpty()) {
-        line(out, Command() << 'P' << speed);
-    }
+    line(out, Command() << 'H' << setup.density);
+    if (!setup.speed.isEmpty()) line(out, Command() << 'P' << setup.speed);
 }
 
 void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
-    const QString rotation = convertrot(&state.language, rotationText(field.rotation));
+    const QByteArrayView rotation = rotationCode(state.language, field.rotation);
     // The smooth font at the text's size; sizes past its largest take the largest.
-    const QString size = field.size > 72 ? QStringLiteral("A72") : datafontsmooth(field.size);
+    const QByteArrayView size = field.size > 72 ? QByteArrayView("A72") : smoothFontCode(field.size);
     const double fontDots = convertFromMeas(field.size, Unit::PointsToDots, state.dotsPerInch);
     const double step = convertFromMeas(fontDots, Unit::FontDotsToAdvance, state.dotsPerInch) +
                         convertFromMeas(field.lineGap, Unit::DotsToHundredths, state.dotsPerInch);
     forEachLine(field, hundredths(field.x, state), hundredths(field.y, state), step,
                 [&](QStringView part, double column, double foot) {
-                    line(out, Command() << rotation << "911" << size << padded(state.lengthUnits - foot, 4)
-                                        << padded(column, 4) << QByteArrayView(fieldData(part)));
+                    line(out, Command() << rotation << "911" << size << padded(NumberText(state.lengthUnits - foot), 4)
+                                        << padded(NumberText(column), 4) << FieldData{part});
                 });
 }
 
@@ -64,14 +61,14 @@ void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out)
         std::max(1.0, convertFromMeas(numberOf(field.height), Unit::MillimetresToHundredths, state.dotsPerInch));
     const double x = hundredths(field.x, state);
     const double y = hundredths(field.y, state);
-    line(out, Command() << convertrot(&state.language, rotationText(field.rotation)) << codeOf(state, field)
-                        << convertbarwidth(wide) << convertbarwidth(narrow) << padded(height, 3)
-                        << padded(state.lengthUnits - (y + height), 4) << padded(x, 4)
-                        << QByteArrayView(fieldData(field.data)));
+    line(out, Command() << rotationCode(state.language, field.rotation) << codeOf(state, field) << barWidthCode(wide)
+                        << barWidthCode(narrow) << padded(NumberText(height), 3)
+                        << padded(NumberText(state.lengthUnits - (y + height)), 4) << padded(NumberText(x), 4)
+                        << FieldData{field.data});
 }
 
 void end(LabelState&, const ThermalLabelEnd& label, CommandWriter& out) {
-    line(out, Command() << 'Q' << convertlength(QString::number(copiesOf(label.copies)), 4));
+    line(out, Command() << 'Q' << padded(NumberText(copiesOf(label.copies)), 4));
     line(out, Command() << 'E');
 }
 

@@ -7,8 +7,6 @@
 #include "thermal/LanguageWriters.h"
 #include "thermal/RasterLabel.h"
 
-#include "platform/Text.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,56 +16,55 @@ using namespace writers;
 
 namespace {
 
-void line(CommandWriter& out, Command command) { writeEnded(out, std::move(command), kCr); }
+void line(CommandWriter& out, Command& command) { writeEnded(out, command, kCr); }
 
 // The media command: continuous stock, or the gap or mark with the offset that follows it.
-void media(const parselabels::ThermalSettings& s, const QString& length, CommandWriter& out) {
-    if (platform::sameText(s.sensing, u"Plain Paper")) {
-        line(out, Command() << "^Q" << length << ",0," << s.FeedLength);
-    } else if (platform::sameText(s.sensing, u"Mark") || platform::sameText(s.sensing, u"Gap")) {
-        const double offset = numberOf(s.adjust);
-        line(out, Command() << "^Q" << length << ',' << s.Gap << ',' << std::fabs(offset) << (offset < 0 ? '-' : '+'));
+void media(const LabelState& state, const QString& length, CommandWriter& out) {
+    const PrintSetup& setup = state.setup;
+    if (setup.stock == PrintSetup::Stock::PlainPaper) {
+        line(out, Command() << "^Q" << length << ",0," << setup.feedLength);
+    } else if (setup.stock == PrintSetup::Stock::Mark || setup.stock == PrintSetup::Stock::Gap) {
+        line(out, Command() << "^Q" << length << ',' << setup.gap << ',' << std::fabs(setup.adjust)
+                            << (setup.adjust < 0 ? '-' : '+'));
     }
 }
 
 void heatAndSpeed(const LabelState& state, CommandWriter& out) {
-    line(out, Command() << "^H" << convertlength(state.settings.density, 2));
-    line(out, Command() << "^S" << convertspeed(&state.language, state.settings.prspeed));
+    line(out, Command() << "^H" << state.setup.density);
+    line(out, Command() << "^S" << state.setup.speed);
 }
 
-void method(const parselabels::ThermalSettings& s, CommandWriter& out) {
-    line(out, Command() << (platform::sameText(s.type, u"Direct Thermal") ? "^AD" : "^AT"));
+void method(const LabelState& state, CommandWriter& out) {
+    line(out, Command() << (state.setup.directThermal ? "^AD" : "^AT"));
 }
 
-void peelerAndCutter(const parselabels::ThermalSettings& s, CommandWriter& out) {
-    const bool peeling = numberOf(s.peeler) > 0;
-    line(out, Command() << (peeling ? "^O1" : "^O0"));
-    if (peeling) line(out, Command() << "^E" << s.peeler.trimmed());
-    if (numberOf(s.cutter) > 0) line(out, Command() << "^D" << s.cutter.trimmed());
+void peelerAndCutter(const LabelState& state, CommandWriter& out) {
+    const PrintSetup& setup = state.setup;
+    line(out, Command() << (setup.peeling ? "^O1" : "^O0"));
+    if (setup.peeling) line(out, Command() << "^E" << setup.peeler);
+    if (setup.cutting) line(out, Command() << "^D" << setup.cutter);
 }
 
 }  // namespace
 
 void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out) {
-    const parselabels::ThermalSettings& s = state.settings;
     state.graphicsMode = label.graphicsMode;
     heatAndSpeed(state, out);
     // The default "Gap" stock is told its length and gap like a marked one.
-    media(s, label.length, out);
+    media(state, label.length, out);
     line(out, Command() << "^W" << std::floor(numberOf(label.width)));
-    method(s, out);
-    peelerAndCutter(s, out);
+    method(state, out);
+    peelerAndCutter(state, out);
     line(out, Command() << "^P1");
     line(out, Command() << (state.graphicsMode == 0 ? "^L" : "~G"));
 }
 
 void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
-    const QString font = convertchfont(std::floor(field.size * 1.1));
-    const QString rotation = convertrot(&state.language, rotationText(field.rotation));
+    const char font = ezFontLetter(std::floor(field.size * 1.1));
+    const QByteArrayView rotation = rotationCode(state.language, field.rotation);
     const double step = chlineheight(field.size) + field.lineGap;
     forEachLine(field, field.x, textTop(field), step, [&](QStringView part, double x, double y) {
-        line(out, Command() << 'A' << font << ',' << x << ',' << y << ",1,1,1," << rotation << ','
-                            << QByteArrayView(fieldData(part)));
+        line(out, Command() << 'A' << font << ',' << x << ',' << y << ",1,1,1," << rotation << ',' << FieldData{part});
     });
 }
 
@@ -104,13 +101,17 @@ void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out)
     // The bars stand 3 mm lower than the element, for the text under them; never below one dot.
     const double height =
         std::max(1.0, convertFromMeas(numberOf(field.height) - 3, Unit::MillimetresToDots, state.dotsPerInch));
-    const QStringView code = codeOf(state, field);
-    const QByteArray data = fieldData(field.data);
-    line(out, Command() << 'B' << code << ',' << field.x << ',' << field.y << ',' << field.narrow << ','
-                        << wideBar(field.narrow) << ',' << height << ','
-                        << convertrot(&state.language, rotationText(field.rotation)) << ','
-                        << (field.readable ? '1' : '0') << ','
-                        << QByteArrayView(code == u"Q2" ? preparedData(data) : data));
+    const QByteArrayView code = codeOf(state, field);
+    Command command;
+    command << 'B' << code << ',' << field.x << ',' << field.y << ',' << field.narrow << ',' << wideBar(field.narrow)
+            << ',' << height << ',' << rotationCode(state.language, field.rotation) << ','
+            << (field.readable ? '1' : '0') << ',';
+    if (code == "Q2") {
+        command << QByteArrayView(preparedData(fieldData(field.data)));
+    } else {
+        command << FieldData{field.data};
+    }
+    line(out, command);
 }
 
 void end(LabelState&, const ThermalLabelEnd& label, CommandWriter& out) {
@@ -120,7 +121,7 @@ void end(LabelState&, const ThermalLabelEnd& label, CommandWriter& out) {
 }
 
 void picture(LabelState& state, const ThermalPicture& label, CommandWriter& out) {
-    const parselabels::ThermalSettings& s = state.settings;
+    const PrintSetup& setup = state.setup;
     const platform::Result<QByteArray> rows = rasterRows(label.label);
     if (!rows) {
         if (state.refused.isEmpty()) state.refused = rows.reason();
@@ -130,23 +131,22 @@ void picture(LabelState& state, const ThermalPicture& label, CommandWriter& out)
     struct Collect : CommandWriter {
         QByteArray bytes;
         void write(QByteArrayView command) override { bytes.append(command); }
-    } setup;
-    if (platform::sameText(s.sensing, u"Plain Paper")) {
-        line(setup, Command() << "^Q" << s.FeedLength << ",0," << s.FeedLength);
-    } else if (platform::sameText(s.sensing, u"Mark") || platform::sameText(s.sensing, u"Gap")) {
-        const double offset = numberOf(s.adjust);
-        line(setup, Command() << "^Q" << s.FeedLength << ',' << s.Gap << ',' << platform::wholeNumber(std::fabs(offset))
-                              << (offset < 0 ? '-' : '+'));
+    } commands;
+    if (setup.stock == PrintSetup::Stock::PlainPaper) {
+        line(commands, Command() << "^Q" << setup.feedLength << ",0," << setup.feedLength);
+    } else if (setup.stock == PrintSetup::Stock::Mark || setup.stock == PrintSetup::Stock::Gap) {
+        line(commands, Command() << "^Q" << setup.feedLength << ',' << setup.gap << ','
+                                 << platform::wholeNumber(std::fabs(setup.adjust)) << (setup.adjust < 0 ? '-' : '+'));
     }
-    heatAndSpeed(state, setup);
-    line(setup, Command() << "^W" << s.width1);
-    peelerAndCutter(s, setup);
-    line(setup, Command() << "^R20");
-    method(s, setup);
-    line(setup, Command() << "^P" << s.copies.trimmed());
-    line(setup, Command() << "^L");
-    line(setup, Command() << "~G");
-    out.write(setup.bytes);
+    heatAndSpeed(state, commands);
+    line(commands, Command() << "^W" << setup.width);
+    peelerAndCutter(state, commands);
+    line(commands, Command() << "^R20");
+    method(state, commands);
+    line(commands, Command() << "^P" << setup.copies);
+    line(commands, Command() << "^L");
+    line(commands, Command() << "~G");
+    out.write(commands.bytes);
     out.write(rows.value());
 }
 

@@ -14,7 +14,7 @@ using namespace writers;
 
 namespace {
 
-void block(CommandWriter& out, Command command) { writeEnded(out, std::move(command), kEtx); }
+void block(CommandWriter& out, Command& command) { writeEnded(out, command, kEtx); }
 
 constexpr char kCan = 24;
 constexpr char kEtb = 23;
@@ -30,13 +30,13 @@ void start(LabelState& state, const ThermalLabelStart&, CommandWriter& out) {
 }
 
 void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
-    const QString rotation = convertrot(&state.language, rotationText(field.rotation));
+    const QByteArrayView rotation = rotationCode(state.language, field.rotation);
     const int magnify = std::max(1, platform::wholeNumber(std::ceil(field.size / 10.0)));
     const double step = std::ceil(field.size * field.scale) + field.lineGap;
     forEachLine(field, field.x, std::floor(textTop(field)), step, [&](QStringView part, double x, double y) {
         ++state.field;
         block(out, Command() << kStx << 'H' << state.field << ";o" << x << ',' << y << ';' << rotation << "c2;h"
-                             << magnify << ";w" << magnify << ";d3," << QByteArrayView(fieldData(part)) << ';');
+                             << magnify << ";w" << magnify << ";d3," << FieldData{part} << ';');
     });
 }
 
@@ -44,9 +44,8 @@ void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out)
     const double height = convertFromMeas(numberOf(field.height), Unit::MillimetresToDots, state.dotsPerInch);
     ++state.field;
     block(out, Command() << kStx << 'B' << state.field << ";o" << field.x << ',' << field.y << ';'
-                         << codeOf(state, field) << convertrot(&state.language, rotationText(field.rotation)) << "d3,"
-                         << QByteArrayView(fieldData(field.data)) << ';' << (field.readable ? "i1;" : "i0;") << 'h'
-                         << height << ';');
+                         << codeOf(state, field) << rotationCode(state.language, field.rotation) << "d3,"
+                         << FieldData{field.data} << ';' << (field.readable ? "i1;" : "i0;") << 'h' << height << ';');
 }
 
 void end(LabelState&, const ThermalLabelEnd& label, CommandWriter& out) {

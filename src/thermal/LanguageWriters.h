@@ -18,18 +18,24 @@ using parselabels::ThermalText;
 namespace writers {
 
 // The command with the language's terminator after it, handed over as one write.
-inline void writeEnded(CommandWriter& out, Command command, char terminator) {
+inline void writeEnded(CommandWriter& out, Command& command, char terminator) {
     command << terminator;
     out.write(command.bytes());
 }
 
 double numberOf(QStringView text);
+// Where the text's first line ends: the index of its first CR, -1 where it has none.
+qsizetype lineEnd(QStringView text);
 // Each line of the text with its position: the first at (x, y), every next one a step further in
 // the direction of the text's rotation (down the label when it is not turned).
 template <class F>
 void forEachLine(const ThermalText& text, double x, double y, double step, F&& line) {
-    for (const QStringView part : QStringView(text.text).split(u'\r')) {
-        line(part, x, y);
+    QStringView rest(text.text);
+    for (;;) {
+        const qsizetype end = lineEnd(rest);
+        line(end < 0 ? rest : rest.first(end), x, y);
+        if (end < 0) return;
+        rest = rest.sliced(end + 1);
         switch (text.rotation) {
             case 90:
                 x += step;
@@ -46,14 +52,12 @@ void forEachLine(const ThermalText& text, double x, double y, double step, F&& l
         }
     }
 }
-// A rotation in degrees as the settings and field texts give it.
-QString rotationText(int degrees);
 // The copies of a label that the printer is asked for: at least one (none or a text that is no
 // number still prints the label once, as it always has), at most 9999.
 int copiesOf(const QString& copies);
 // The symbology code of the barcode's type for the language (by its readable flag where the
 // language has one code with text and one without).
-QStringView codeOf(const LabelState& state, const ThermalBarcode& barcode);
+QByteArrayView codeOf(const LabelState& state, const ThermalBarcode& barcode);
 // The wide bar of a narrow one: twice as wide, except that 3 gives 5.
 int wideBar(int narrow);
 // The top of a text's first line: its foot less its size in dots, never above the label. EZ

@@ -6,7 +6,13 @@
 #include "thermal/LanguageWriters.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ambrel::thermal {
 
@@ -38,9 +44,9 @@ constexpr QByteArrayView kZplTest[] = {"^XA^CFD\n", "^FO10,50^FDCONNECTION WITH^
 const PrinterLanguage kLanguages[] = {
     {.name = u"EZ",
      .makes = kEzMakes,
-     .speeds = {u"1", u"1", u"2", u"2", u"3", u"3", u"3", u"3", u"3", u"3", u"3", u"3", u"3", u"3", u"3"},
-     .otherSpeed = u"3",
-     .rotations = {u"0", u"3", u"2", u"1"},
+     .speeds = {"1", "1", "2", "2", "3", "3", "3", "3", "3", "3", "3", "3", "3", "3", "3"},
+     .otherSpeed = "3",
+     .rotations = {"0", "3", "2", "1"},
      .readableCodes = CodeColumn::Ez,
      .bareCodes = CodeColumn::Ez,
      .start = &ez::start,
@@ -51,8 +57,8 @@ const PrinterLanguage kLanguages[] = {
      .testLabel = kEzTest},
     {.name = u"DPL",
      .makes = kDplMakes,
-     .speeds = {u"C", u"C", u"C", u"D", u"E", u"F", u"G", u"H", u"I", u"J", u"K", u"L", u"M", u"N", u"O"},
-     .rotations = {u"1", u"4", u"3", u"2"},
+     .speeds = {"C", "C", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O"},
+     .rotations = {"1", "4", "3", "2"},
      .readableCodes = CodeColumn::DplReadable,
      .bareCodes = CodeColumn::DplBare,
      .start = &dpl::start,
@@ -64,8 +70,8 @@ const PrinterLanguage kLanguages[] = {
      .reset = "\x01#\r"},
     {.name = u"EPL",
      .makes = kEplMakes,
-     .speeds = {u"0", u"1", u"2", u"2", u"3", u"3", u"4", u"4", u"5", u"5", u"6", u"6", u"6", u"6", u"6"},
-     .rotations = {u"0", u"3", u"2", u"1"},
+     .speeds = {"0", "1", "2", "2", "3", "3", "4", "4", "5", "5", "6", "6", "6", "6", "6"},
+     .rotations = {"0", "3", "2", "1"},
      .readableCodes = CodeColumn::Epl,
      .bareCodes = CodeColumn::Epl,
      .start = &epl::start,
@@ -77,7 +83,7 @@ const PrinterLanguage kLanguages[] = {
     {.name = u"IPL",
      .makes = kIplMakes,
      .speeds = {},
-     .rotations = {u"", u"f3;", u"f2;", u"f1;"},
+     .rotations = {"", "f3;", "f2;", "f1;"},
      .readableCodes = CodeColumn::Ipl,
      .bareCodes = CodeColumn::Ipl,
      .start = &ipl::start,
@@ -88,8 +94,8 @@ const PrinterLanguage kLanguages[] = {
      .testLabel = {}},
     {.name = u"ZPL",
      .makes = kZplMakes,
-     .speeds = {u"2", u"2", u"2", u"3", u"3", u"4", u"4", u"5", u"5", u"6", u"6", u"6", u"8", u"8", u"8"},
-     .rotations = {u"N", u"R", u"I", u"B"},
+     .speeds = {"2", "2", "2", "3", "3", "4", "4", "5", "5", "6", "6", "6", "8", "8", "8"},
+     .rotations = {"N", "R", "I", "B"},
      .readableCodes = CodeColumn::Zpl,
      .bareCodes = CodeColumn::Zpl,
      .start = &zpl::start,
@@ -105,23 +111,50 @@ const PrinterLanguage kLanguages[] = {
 // printer's Code 128 command takes GS1 data prepared for it.
 struct CodeRow {
     std::array<QStringView, 3> names;
-    std::array<QStringView, 6> codes;
+    std::array<QByteArrayView, 6> codes;
 };
 constexpr CodeRow kCodes[] = {
-    {{u"CODE39", u"Code 39"}, {u"A", u"A", u"a", u"3", u"c0;", u"^B3"}},
-    {{u"CODE93"}, {u"P", u"O", u"o", u"9", u"c1;", u"^BA"}},
-    {{u"COD128", u"Code 128"}, {u"Q", u"E", u"e", u"1", u"c6;", u"^BC"}},
-    {{u"EAN 128"}, {u"Q2"}},
-    {{u"EAN_13", u"Ean 13"}, {u"E", u"F", u"f", u"E30", u"c7,0,2;", u"^BE"}},
-    {{u"EAN__8", u"EAN 8"}, {u"B", u"G", u"g", u"E80", u"c7,0,1;", u"^B8"}},
-    {{u"ITF_14"}, {u"N", u"D", u"d", u"2", u"c2;", u"^B2"}},
-    {{u"UPC_12", u"UPCa"}, {u"H", u"B", u"b", u"UA0", u"c7,0,3;", u"^BU"}},
+    {{u"CODE39", u"Code 39"}, {"A", "A", "a", "3", "c0;", "^B3"}},
+    {{u"CODE93"}, {"P", "O", "o", "9", "c1;", "^BA"}},
+    {{u"COD128", u"Code 128"}, {"Q", "E", "e", "1", "c6;", "^BC"}},
+    {{u"EAN 128"}, {"Q2"}},
+    {{u"EAN_13", u"Ean 13"}, {"E", "F", "f", "E30", "c7,0,2;", "^BE"}},
+    {{u"EAN__8", u"EAN 8"}, {"B", "G", "g", "E80", "c7,0,1;", "^B8"}},
+    {{u"ITF_14"}, {"N", "D", "d", "2", "c2;", "^B2"}},
+    {{u"UPC_12", u"UPCa"}, {"H", "B", "b", "UA0", "c7,0,3;", "^BU"}},
 };
 
 }  // namespace
 
+PrintSetup::PrintSetup(const parselabels::ThermalSettings& s, const PrinterLanguage& language)
+    : stock(platform::sameText(s.sensing, u"Plain Paper") ? Stock::PlainPaper
+            : platform::sameText(s.sensing, u"Gap")       ? Stock::Gap
+            : platform::sameText(s.sensing, u"Mark")      ? Stock::Mark
+                                                          : Stock::Other),
+      continuous(platform::sameText(s.DMsens, u"Continuous paper")),
+      directThermal(platform::sameText(s.type, u"Direct Thermal")),
+      thermalTransfer(platform::sameText(s.type, u"Thermal Transfer")),
+      rotated(platform::sameText(s.orientation, u"Rotated")),
+      peeling(writers::numberOf(s.peeler) > 0),
+      cutting(writers::numberOf(s.cutter) > 0),
+      adjust(writers::numberOf(s.adjust)),
+      gapLength(writers::numberOf(s.Gap)),
+      density(commandBytes(convertlength(s.density, 2))),
+      speed(commandBytes(convertspeed(&language, s.prspeed))),
+      gap(commandBytes(s.Gap)),
+      feedLength(commandBytes(s.FeedLength)),
+      width(commandBytes(s.width1)),
+      peeler(commandBytes(s.peeler.trimmed())),
+      cutter(commandBytes(s.cutter.trimmed())),
+      densityText(commandBytes(s.density.trimmed())),
+      copies(commandBytes(s.copies.trimmed())),
+      mediaDarkness(commandBytes(s.medadj.trimmed())),
+      font(s.defaultfont.trimmed().isEmpty() ? QByteArray("0") : commandBytes(s.defaultfont.trimmed().left(1))) {}
+
 LabelState::LabelState(const parselabels::ThermalSettings& printSettings, const PrinterLanguage& printLanguage)
-    : settings(printSettings), language(printLanguage), dotsPerInch(thermal::dotsPerInch(printSettings.resolution)) {}
+    : language(printLanguage),
+      setup(printSettings, printLanguage),
+      dotsPerInch(thermal::dotsPerInch(printSettings.resolution)) {}
 
 const PrinterLanguage* languageOf(QStringView make) {
     for (const PrinterLanguage& language : kLanguages) {
@@ -134,10 +167,13 @@ const PrinterLanguage* languageOf(QStringView make) {
 
 std::span<const PrinterLanguage> languages() { return kLanguages; }
 
-QStringView symbologyCode(QStringView typeName, CodeColumn column) {
+QByteArrayView symbologyCode(QStringView typeName, CodeColumn column) {
     for (const CodeRow& row : kCodes) {
         for (const QStringView name : row.names) {
-            if (!name.isEmpty() && platform::sameText(name, typeName)) return row.codes[std::size_t(column)];
+            // Texts the same but for letter case are as long (letters fold one for one).
+            if (!name.isEmpty() && name.size() == typeName.size() && platform::sameText(name, typeName)) {
+                return row.codes[std::size_t(column)];
+            }
         }
     }
     return {};
@@ -145,16 +181,65 @@ QStringView symbologyCode(QStringView typeName, CodeColumn column) {
 
 namespace writers {
 
-double numberOf(QStringView text) { return platform::leadingNumber(text); }
+double numberOf(QStringView text) {
+    // The usual setting, whole digits with perhaps a fraction, read here: its digits as a whole
+    // number below 2^53 divided by a power of ten up to 10^15, both exact doubles, round once, to
+    // the double nearest the decimal, as the full reading does. Anything else takes that reading.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char16_t* at = text.utf16();
+    const char16_t* const end = at + text.size();
+    while (at != end && (*at == u' ' || *at == u'\t')) ++at;
+    const bool negative = at != end && *at == u'-';
+    if (negative) ++at;
+    const auto digit = [&end](const char16_t* p) { return p != end && *p >= u'0' && *p <= u'9'; };
+    if (!digit(at)) return at == end || (*at != u'.' && *at != u'+') ? 0.0 : platform::leadingNumber(text);
+    std::uint64_t digits = 0;
+    int count = 0;
+    int places = 0;
+    for (; digit(at); ++at, ++count) digits = digits * 10 + (*at - u'0');
+    if (at != end && *at == u'.') {
+        ++at;
+        if (!digit(at)) return platform::leadingNumber(text);
+        for (; digit(at); ++at, ++count, ++places) digits = digits * 10 + (*at - u'0');
+    }
+    if (count > 15 || (at != end && (*at == u'e' || *at == u'E'))) return platform::leadingNumber(text);
+    const double value = static_cast<double>(digits) / kPowersOfTen[places];
+    return negative ? -value : value;
+}
 
-QString rotationText(int degrees) { return QString::number(degrees); }
+qsizetype lineEnd(QStringView text) {
+    const char16_t* const begin = text.utf16();
+    const char16_t* at = begin;
+    const char16_t* const end = at + text.size();
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    // The CRs among eight characters, one bit pair each.
+    const auto found = [&cr](const char16_t* from) {
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), cr)));
+    };
+    if (end - at >= 8) {
+        for (; end - at >= 8; at += 8) {
+            if (const unsigned bits = found(at)) return at - begin + std::countr_zero(bits) / 2;
+        }
+        // The last few as the last eight, of which those before them have no CR.
+        const unsigned bits = found(end - 8);
+        return bits ? end - 8 - begin + std::countr_zero(bits) / 2 : -1;
+    }
+#endif
+    for (; at != end; ++at) {
+        if (*at == u'\r') return at - begin;
+    }
+    return -1;
+}
 
 int copiesOf(const QString& copies) {
     const double count = std::floor(numberOf(copies));
     return platform::wholeNumber(std::clamp(count, 1.0, 9999.0));
 }
 
-QStringView codeOf(const LabelState& state, const ThermalBarcode& barcode) {
+QByteArrayView codeOf(const LabelState& state, const ThermalBarcode& barcode) {
     return symbologyCode(barcode.symbology, barcode.readable ? state.language.readableCodes : state.language.bareCodes);
 }
 

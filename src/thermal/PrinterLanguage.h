@@ -25,12 +25,40 @@ public:
 
 struct PrinterLanguage;
 
+// What the writers read of the settings, worked out once a print rather than at every label:
+// the choices made, the numbers read, the texts as the bytes they go into commands as.
+struct PrintSetup {
+    PrintSetup(const parselabels::ThermalSettings& settings, const PrinterLanguage& language);
+
+    enum class Stock { Other, PlainPaper, Gap, Mark };
+    Stock stock;
+    bool continuous;       // continuous paper rather than edge sensing (DPL, ZPL)
+    bool directThermal;    // "Direct Thermal"
+    bool thermalTransfer;  // "Thermal Transfer"; "Ignore" is neither
+    bool rotated;          // printed turned round
+    bool peeling;          // a peeler number above 0
+    bool cutting;          // a cutter number above 0
+    double adjust;         // the mark offset, mm, signed
+    double gapLength;      // the gap or mark length, mm
+    QByteArray density;    // two characters
+    QByteArray speed;      // the language's code
+    QByteArray gap;        // as typed
+    QByteArray feedLength;
+    QByteArray width;
+    QByteArray peeler;  // without blanks around them
+    QByteArray cutter;
+    QByteArray densityText;
+    QByteArray copies;
+    QByteArray mediaDarkness;
+    QByteArray font;  // the ZPL font: the default font's first character, else "0"
+};
+
 // What the writers of one print read and keep between the labels and fields of a label.
 struct LabelState {
     LabelState(const parselabels::ThermalSettings& printSettings, const PrinterLanguage& printLanguage);
 
-    const parselabels::ThermalSettings& settings;
     const PrinterLanguage& language;
+    const PrintSetup setup;
     double dotsPerInch;  // the resolution in force (300 when the setting gives none)
     int graphicsMode = 0;
     int field = -1;          // the fields of a label are numbered from 0 (IPL)
@@ -47,10 +75,10 @@ struct PrinterLanguage {
     QStringView name;
     std::span<const QStringView> makes;
     // The speed code of each listed speed ("1", "1.5" … "8") and of any other text.
-    std::array<QStringView, 15> speeds;
-    QStringView otherSpeed;
+    std::array<QByteArrayView, 15> speeds;
+    QByteArrayView otherSpeed;
     // The rotation codes of 0 (any other text), 90, 180 and 270 degrees.
-    std::array<QStringView, 4> rotations;
+    std::array<QByteArrayView, 4> rotations;
     CodeColumn readableCodes;
     CodeColumn bareCodes;
 
@@ -73,6 +101,6 @@ std::span<const PrinterLanguage> languages();
 
 // The symbology code of a layout's or printer's type name in the column; empty for a name that
 // the language has no code for.
-QStringView symbologyCode(QStringView typeName, CodeColumn column);
+QByteArrayView symbologyCode(QStringView typeName, CodeColumn column);
 
 }  // namespace ambrel::thermal

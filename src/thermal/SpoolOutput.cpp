@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstring>
 
 namespace ambrel::thermal {
 
@@ -29,8 +30,9 @@ platform::Status SpoolOutput::open(Place place, const QString& path, double paus
     if (file_.isOpen()) file_.close();
     place_ = place;
     failure_.clear();
-    buffer_.clear();
-    buffer_.reserve(kBufferBytes + 1024);
+    writing_ = false;
+    buffered_ = 0;
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(std::size_t(kBufferBytes));
     const double ticks = std::floor(pauseTicks);
     pauseMilliseconds_ = ticks > 0 ? platform::wholeNumber(std::min(ticks, 600.0) * kMillisecondsPerTick) : 0;
     if (path.isEmpty()) {
@@ -45,35 +47,50 @@ platform::Status SpoolOutput::open(Place place, const QString& path, double paus
         return platform::Status::failure(platform::withCause(
             QStringLiteral("The %1 %2 could not be made.").arg(placeName(place), path), file_.errorString()));
     }
+    writing_ = true;
     return platform::Status::success();
 }
 
 void SpoolOutput::write(QByteArrayView command) {
-    if (!failure_.isEmpty()) return;
-    if (!file_.isOpen()) {
-        failure_ = QStringLiteral("Nothing is open to write to.");
+    if (!writing_) {
+        if (failure_.isEmpty()) failure_ = QStringLiteral("Nothing is open to write to.");
         return;
     }
-    buffer_.append(command);
     if (pauseMilliseconds_ > 0) {
         // The printer is to wait between commands: each reaches the file before the pause.
-        flush();
+        writeOut(command);
         pause_(pauseMilliseconds_);
-    } else if (buffer_.size() >= kBufferBytes) {
+    } else if (buffered_ + command.size() <= kBufferBytes) {
+        if (!command.isEmpty()) std::memcpy(buffer_.get() + buffered_, command.data(), std::size_t(command.size()));
+        buffered_ += command.size();
+    } else {
         flush();
+        if (command.size() < kBufferBytes) {
+            std::memcpy(buffer_.get(), command.data(), std::size_t(command.size()));
+            buffered_ = command.size();
+        } else {
+            writeOut(command);
+        }
     }
 }
 
 void SpoolOutput::flush() {
-    if (buffer_.isEmpty() || !failure_.isEmpty()) return;
-    if (file_.write(buffer_) != buffer_.size()) failure_ = file_.errorString();
-    buffer_.clear();
+    writeOut({buffer_.get(), buffered_});
+    buffered_ = 0;
+}
+
+void SpoolOutput::writeOut(QByteArrayView bytes) {
+    if (bytes.isEmpty() || !writing_) return;
+    if (file_.write(bytes.data(), bytes.size()) != bytes.size()) {
+        failure_ = file_.errorString();
+        writing_ = false;
+    }
 }
 
 platform::Status SpoolOutput::close() {
     const QString path = file_.fileName();
     flush();
-    buffer_.clear();
+    writing_ = false;
     if (file_.isOpen()) {
         if (!file_.flush() && failure_.isEmpty()) failure_ = file_.errorString();
         file_.close();

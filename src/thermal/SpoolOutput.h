@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace ambrel::thermal {
 
@@ -28,10 +29,14 @@ public:
 
 private:
     void flush();
+    void writeOut(QByteArrayView bytes);
 
     Pause pause_;
-    QByteArray buffer_;  // commands not yet in the file: it takes them in large writes
+    // Commands not yet in the file: it takes them in large writes.
+    std::unique_ptr<char[]> buffer_;
+    qsizetype buffered_ = 0;
     QFile file_;
+    bool writing_ = false;  // open, and no write has failed
     Place place_ = Place::Spool;
     int pauseMilliseconds_ = 0;
     QString failure_;

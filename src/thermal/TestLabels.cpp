@@ -8,7 +8,7 @@ namespace ambrel::thermal {
 
 namespace {
 
-QByteArray line(Command command) {
+QByteArray line(Command& command) {
     command << kCr;
     return command.take();
 }
@@ -47,8 +47,8 @@ QByteArrayList barcodeLabel(const parselabels::ThermalSettings& s, const QString
             line(Command() << "^D0"),
             line(Command() << "^R0"),
             line(Command() << "^L"),
-            line(Command() << "BQ,36,24,2,4,60,0,1," << QByteArrayView(fieldData(barcode1))),
-            line(Command() << "BQ,180,132,2,4,60,0,1," << QByteArrayView(fieldData(barcode2))),
+            line(Command() << "BQ,36,24,2,4,60,0,1," << FieldData{barcode1}),
+            line(Command() << "BQ,180,132,2,4,60,0,1," << FieldData{barcode2}),
             line(Command() << 'E')};
 }
 

@@ -1,6 +1,5 @@
 // The ZPL language: a label between "^XA" and "^XZ"; positions and sizes in dots.
 
-#include "platform/Text.h"
 #include "thermal/Conversions.h"
 #include "thermal/LanguageWriters.h"
 
@@ -13,83 +12,89 @@ using namespace writers;
 
 namespace {
 
-void line(CommandWriter& out, Command command) { writeEnded(out, std::move(command), kLf); }
+void line(CommandWriter& out, Command& command) { writeEnded(out, command, kLf); }
 
 // A field's data. A "^" or "~" of its own would start a command: such data goes hexadecimal
 // ("^FH", "_" and two digits for each of the three characters).
-QByteArray fieldBytes(QStringView text) {
-    const QByteArray data = fieldData(text);
-    if (!data.contains('^') && !data.contains('~')) return "^FD" + data + "^FS";
-    QByteArray out("^FH^FD");
-    for (const char c : data) {
-        if (c == '^' || c == '~' || c == '_') {
-            out.append('_').append(QByteArray::number(static_cast<unsigned char>(c), 16).toUpper());
-        } else {
-            out.append(c);
+struct FieldBytes {
+    QStringView text;
+};
+
+Command& operator<<(Command& command, FieldBytes data) {
+    const qsizetype from = command.size();
+    command << "^FD" << FieldData{data.text};
+    const QByteArrayView written = command.bytes().sliced(from + 3);
+    if (written.contains('^') || written.contains('~')) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        const QByteArray plain = written.toByteArray();
+        command.truncate(from);
+        command << "^FH^FD";
+        for (const char c : plain) {
+            if (c == '^' || c == '~' || c == '_') {
+                const auto code = static_cast<unsigned char>(c);
+                command << '_' << kDigits[code >> 4] << kDigits[code & 15];
+            } else {
+                command << c;
+            }
         }
     }
-    return out + "^FS";
+    return command << "^FS";
 }
 
 }  // namespace
 
 void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out) {
-    const parselabels::ThermalSettings& s = state.settings;
+    const PrintSetup& setup = state.setup;
     const double r = state.dotsPerInch;
     line(out, Command() << "^XA");
     line(out, Command() << "^PW" << convertFromMeas(numberOf(label.width), Unit::MillimetresToDots, r));
     line(out, Command() << "^LL" << convertFromMeas(numberOf(label.length), Unit::MillimetresToDots, r));
-    if (const QString speed = convertspeed(&state.language, s.prspeed); !speed.isEmpty()) {
-        line(out, Command() << "^PR" << speed);
-    }
-    const char media = platform::sameText(s.DMsens, u"Continuous paper") ? 'N'
-                       : platform::sameText(s.sensing, u"Mark")          ? 'M'
-                                                                         : 'Y';
+    if (!setup.speed.isEmpty()) line(out, Command() << "^PR" << setup.speed);
+    const char media = setup.continuous ? 'N' : setup.stock == PrintSetup::Stock::Mark ? 'M' : 'Y';
     line(out, Command() << "^MN" << media);
-    if (platform::sameText(s.type, u"Direct Thermal")) line(out, Command() << "^MTD");
-    if (platform::sameText(s.type, u"Thermal Transfer")) line(out, Command() << "^MTT");
-    if (numberOf(s.peeler) > 0) {
+    if (setup.directThermal) line(out, Command() << "^MTD");
+    if (setup.thermalTransfer) line(out, Command() << "^MTT");
+    if (setup.peeling) {
         line(out, Command() << "^MMP");
-    } else if (numberOf(s.cutter) > 0) {
+    } else if (setup.cutting) {
         line(out, Command() << "^MMC");
     }
-    line(out, Command() << "~SD" << convertlength(s.density, 2));
-    if (!s.medadj.trimmed().isEmpty()) line(out, Command() << "^MD" << s.medadj.trimmed());
-    line(out, Command() << "^PO" << (platform::sameText(s.orientation, u"Rotated") ? 'I' : 'N'));
+    line(out, Command() << "~SD" << setup.density);
+    if (!setup.mediaDarkness.isEmpty()) line(out, Command() << "^MD" << setup.mediaDarkness);
+    line(out, Command() << "^PO" << (setup.rotated ? 'I' : 'N'));
 }
 
 void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
-    const QString font = state.settings.defaultfont.trimmed().isEmpty() ? QStringLiteral("0")
-                                                                        : state.settings.defaultfont.trimmed().left(1);
-    const QString rotation = convertrot(&state.language, rotationText(field.rotation));
-    // The font's height in dots: the text's size at the printer's resolution.
+    const QByteArrayView rotation = rotationCode(state.language, field.rotation);
+    // The font's height in dots: the text's size at the printer's resolution; one that is no
+    // finite number is written as 0, and its width follows that.
     const double height = std::max(10.0, std::ceil(field.size * field.scale));
-    const QString width = convertzebfont(QString::fromLatin1(numberText(height)));
+    const int width = zebraFontWidth(std::isfinite(height) ? height : 0);
     const double step = height + field.lineGap;
     forEachLine(field, field.x, std::floor(textTop(field)), step, [&](QStringView part, double x, double y) {
-        line(out, Command() << "^FO" << x << ',' << y << "^A" << font << rotation << ',' << height << ',' << width
-                            << QByteArrayView(fieldBytes(part)));
+        line(out, Command() << "^FO" << x << ',' << y << "^A" << state.setup.font << rotation << ',' << height << ','
+                            << width << FieldBytes{part});
     });
 }
 
 void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out) {
     out.write((Command() << "^BY" << field.narrow << ",2").bytes());
     const double height = convertFromMeas(numberOf(field.height), Unit::MillimetresToDots, state.dotsPerInch);
-    const QStringView code = codeOf(state, field);
-    const QString rotation = convertrot(&state.language, rotationText(field.rotation));
+    const QByteArrayView code = codeOf(state, field);
+    const QByteArrayView rotation = rotationCode(state.language, field.rotation);
     const char readable = field.readable ? 'Y' : 'N';
     Command command;
     command << "^FO" << field.x << ',' << field.y;
-    if (code == u"^BA" || code == u"^B2" || code == u"^BU") {
+    if (code == "^BA" || code == "^B2" || code == "^BU") {
         command << code << rotation << ',' << height << ',' << readable << ",N,N";
-    } else if (code == u"^B3") {
+    } else if (code == "^B3") {
         command << code << rotation << ",N," << height << ',' << readable << ",N";
-    } else if (code == u"^B8" || code == u"^BE") {
+    } else if (code == "^B8" || code == "^BE") {
         command << code << rotation << ',' << height << ',' << readable << ",N";
-    } else if (code == u"^BC") {
+    } else if (code == "^BC") {
         command << code << rotation << ',' << height << ',' << readable << ",N,N,N";
     }
-    command << QByteArrayView(fieldBytes(field.data));
+    command << FieldBytes{field.data};
     out.write(command.bytes());
 }
 
