@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace ambrel::sharing {
 
 namespace {
@@ -38,19 +42,41 @@ QByteArray responseHeader(int code, const QString& text, const QString& name) {
 }
 
 QByteArray fillPlaceholders(QByteArray page, const QString& folder, const PageValues& values) {
+    if (!page.contains('%')) return page;
     if (page.contains("%include")) {
         const std::optional<QFileInfo> menu = webEntry(folder, {QStringLiteral("menu.html")});
         page.replace("%include", menu ? readWhole(menu->filePath()).value_or(QByteArray()) : QByteArray());
     }
     QString due = values.dueback;
     due.replace(QStringLiteral("%2F"), QStringLiteral("/"));
-    page.replace("%data1title", platform::titleCase(init::data1title).toHtmlEscaped().toUtf8());
-    page.replace("%data2title", platform::titleCase(init::data2title).toHtmlEscaped().toUtf8());
-    page.replace("%itemid", escaped(values.itemid));
-    page.replace("%userid", escaped(values.userid));
-    page.replace("%message", escaped(values.message) + "<BR><BR>");
-    page.replace("%dueback", escaped(due));
-    return page;
+    const std::pair<QByteArrayView, QByteArray> fills[] = {
+        {"%data1title", platform::titleCase(init::data1title).toHtmlEscaped().toUtf8()},
+        {"%data2title", platform::titleCase(init::data2title).toHtmlEscaped().toUtf8()},
+        {"%itemid", escaped(values.itemid)},
+        {"%userid", escaped(values.userid)},
+        {"%message", escaped(values.message) + "<BR><BR>"},
+        {"%dueback", escaped(due)},
+    };
+    // One pass over the page: a value put in is never read again for placeholders, so that a
+    // posted ID cannot bring in another field's value.
+    QByteArray filled;
+    filled.reserve(page.size());
+    qsizetype from = 0;
+    for (qsizetype at = page.indexOf('%'); at >= 0; at = page.indexOf('%', from)) {
+        filled.append(page.constData() + from, at - from);
+        const QByteArrayView rest = QByteArrayView(page).sliced(at);
+        const auto fill = std::find_if(std::begin(fills), std::end(fills),
+                                       [&](const auto& entry) { return rest.startsWith(entry.first); });
+        if (fill == std::end(fills)) {
+            filled.append('%');
+            from = at + 1;
+        } else {
+            filled.append(fill->second);
+            from = at + fill->first.size();
+        }
+    }
+    filled.append(page.constData() + from, page.size() - from);
+    return filled;
 }
 
 std::optional<QByteArray> errorAnswer(const QString& folder) {
