@@ -186,7 +186,9 @@ void LabelsToPdf(benchmark::State& state) {
     state.counters["ratio"] = reference > 0 ? ours / reference : 0;
     platform::setAppFolderForTests({});
 }
-BENCHMARK(LabelsToPdf)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Two seconds of the engine's time a run, about a dozen turns of each: on a loaded machine the
+// ratio of a few turns wanders.
+BENCHMARK(LabelsToPdf)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -68,9 +68,12 @@ void parselabel(PrintJob& job, const Block& block, const BandCall& call) {
             continue;
         }
         const LayoutLine& fields = line.fields;
+        ElementSetup& setup = job.setups.of(fields, line.text, geometry.scale);
+        if (!setup.data) setup.data = templateParts(fields.value(6));
         ElementCall element{.job = &job,
                             .g = call.g,
                             .line = &fields,
+                            .setup = &setup,
                             .x = geometry.x(fields.number(2)),
                             .y = geometry.y(fields.number(3)),
                             .lineNumber = line.number,
@@ -80,7 +83,7 @@ void parselabel(PrintJob& job, const Block& block, const BandCall& call) {
                             .record = call.record,
                             .database = call.database.get(),
                             .csv = call.csv};
-        element.data = builddata(job, call.record, fields.value(6), call.csv);
+        element.data = builddata(job, call.record, *setup.data, call.csv);
         rendererOf(line.kind)(element);
     }
 

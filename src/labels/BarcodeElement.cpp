@@ -13,35 +13,53 @@
 
 namespace ambrel::parselabels {
 
-void renderBarcode(const ElementCall& element) {
-    PrintJob& job = *element.job;
-    const LayoutLine& line = *element.line;
-    const DeviceGeometry& geometry = *element.geometry;
+namespace {
+
+// The barcode element's fields, as every label of the job draws them.
+BarcodeSetup barcodeSetup(const LayoutLine& line, const DeviceGeometry& geometry) {
     const double width = line.number(4);
     const int scaledSize = platform::wholeNumber(width * geometry.scale);
-    const int textSize = platform::wholeNumber(scaledSize / 10.0);
-    const int plainSize = platform::wholeNumber(width);
-    const int barHeight = platform::wholeNumber(line.number(5) * geometry.scale);
-    const int boxWidth = geometry.length(line.number(8));
     QString symbology = line.value(7);
-    const QString align = line.value(9);
-    QString item = line.value(10);
-    const QString humans = line.value(11);
+    const QString& align = line.value(9);
+    // The line's last field ends with its ">"; the item field, when there is one, is not read here.
+    if (line.value(10).isEmpty()) symbology.chop(1);
+    Alignment alignment = Alignment::Left;
+    if (platform::sameText(align, u"Centre")) alignment = Alignment::Centre;
+    if (platform::sameText(align, u"Right")) alignment = Alignment::Right;
+    return {.scaledSize = scaledSize,
+            .textSize = platform::wholeNumber(scaledSize / 10.0),
+            .plainSize = platform::wholeNumber(width),
+            .barHeight = platform::wholeNumber(line.number(5) * geometry.scale),
+            .boxWidth = geometry.length(line.number(8)),
+            .symbology = symbology,
+            .alignment = alignment,
+            .humans = line.value(11)};
+}
+
+}  // namespace
+
+void renderBarcode(const ElementCall& element) {
+    PrintJob& job = *element.job;
+    std::optional<BarcodeSetup>& made = element.setup->barcode;
+    if (!made) made = barcodeSetup(*element.line, *element.geometry);
+    const BarcodeSetup& setup = *made;
+    const QString& symbology = setup.symbology;
+    const int barHeight = setup.barHeight;
+    const int boxWidth = setup.boxWidth;
 
     if (element.g != nullptr) {
-        QFont font = element.g->font();
-        font.setBold(false);
-        font.setItalic(false);
-        font.setUnderline(false);
-        element.g->setFont(font);
+        // Of normal weight, upright and not underlined, as the painter's font mostly is already.
+        if (const QFont& font = element.g->font();
+            font.weight() != QFont::Normal || font.italic() || font.underline()) {
+            QFont plain = font;
+            plain.setBold(false);
+            plain.setItalic(false);
+            plain.setUnderline(false);
+            element.g->setFont(plain);
+        }
         LabelServices::current().designer->hiliteselection(*element.g, element.x, element.y, boxWidth,
                                                            platform::wholeNumber(barHeight / 25.4 * 72),
                                                            element.lineNumber, int(element.band));
-    }
-    if (!item.isEmpty()) {
-        item.chop(1);
-    } else {
-        symbology.chop(1);
     }
 
     QString data = element.data;
@@ -54,29 +72,29 @@ void renderBarcode(const ElementCall& element) {
     }
 
     const QByteArray widths =
-        labelcodes::CreateWidthString(barcodes::makecode(symbology, data, scaledSize, barHeight, 0, 1, 0));
+        labelcodes::CreateWidthString(barcodes::makecode(symbology, data, setup.scaledSize, barHeight, 0, 1, 0));
     barcodes::Symbol symbol{.widths = widths,
                             .x = element.x,
                             .y = element.y,
-                            .textSize = textSize,
+                            .textSize = setup.textSize,
                             .height = barHeight,
-                            .readable = humans == u"1" || humans.isEmpty(),
+                            .readable = setup.humans == u"1" || setup.humans.isEmpty(),
                             .align = 1,
                             .symbology = symbology,
-                            .size = plainSize,
+                            .size = setup.plainSize,
                             .device = job.thermalout};
     const int bars = barcodes::measurecode(symbol);
-    if (platform::sameText(align, u"Centre"))
+    if (setup.alignment == Alignment::Centre)
         symbol.x = platform::wholeNumber(element.x + (double(boxWidth) - bars) / 2.0);
-    if (platform::sameText(align, u"Right")) symbol.x = heldCoordinate(qint64(element.x) + boxWidth - bars);
+    if (setup.alignment == Alignment::Right) symbol.x = heldCoordinate(qint64(element.x) + boxWidth - bars);
 
     if (job.commands()) {
         ThermalSink* sink = job.settings.sink;
         if (sink == nullptr || !job.pageInRange()) return;
         sink->barcode({.x = symbol.x,
                        .y = symbol.y,
-                       .height = line.value(5),
-                       .narrow = std::max(2, platform::wholeNumber(plainSize / 100.0 * 4)),
+                       .height = element.line->value(5),
+                       .narrow = std::max(2, platform::wholeNumber(setup.plainSize / 100.0 * 4)),
                        .symbology = symbology,
                        .readable = symbol.readable,
                        .data = data,

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QRect>
 
+#include <map>
 #include <optional>
 
 namespace ambrel::barcodes {
@@ -49,7 +50,8 @@ constexpr SymbologyRow kSymbologies[] = {
 
 const SymbologyRow* rowOf(const QString& symbology) {
     for (const SymbologyRow& row : kSymbologies) {
-        if (platform::sameText(row.name, symbology)) return &row;
+        // Names of another length never match: the comparison goes character by character.
+        if (row.name.size() == symbology.size() && platform::sameText(row.name, symbology)) return &row;
     }
     return nullptr;
 }
@@ -63,12 +65,29 @@ Readable readableOf(const QString& symbology) {
 // Fills the rectangles in the pen's colour, exactly their size, with one change of drawing state.
 void fillAll(QPainter& g, const QList<QRect>& rectangles) {
     if (rectangles.isEmpty()) return;
-    const QColor ink = g.pen().color();
-    g.save();
+    const QPen pen = g.pen();
+    const QBrush brush = g.brush();
     g.setPen(Qt::NoPen);
-    g.setBrush(ink);
+    g.setBrush(pen.color());
     g.drawRects(rectangles.constData(), int(rectangles.size()));
-    g.restore();
+    g.setBrush(brush);
+    g.setPen(pen);
+}
+
+// The font of the readable text in pixels, and its measures: made once for each size, as every
+// symbol of a job asks for the same.
+struct ReadableFont {
+    QFont font;
+    QFontMetrics metrics;
+};
+
+const ReadableFont& readableFont(int pixels) {
+    static std::map<int, ReadableFont> made;
+    if (const auto found = made.find(pixels); found != made.end()) return found->second;
+    QFont arial(QStringLiteral("Arial"));
+    if (pixels > 0) arial.setPixelSize(pixels);
+    if (made.size() > 64) made.clear();
+    return made.emplace(pixels, ReadableFont{.font = arial, .metrics = QFontMetrics(arial)}).first->second;
 }
 
 QByteArray firstLine(const QByteArray& widths) {
@@ -137,6 +156,7 @@ int drawcode(QPainter& g, const Symbol& symbol) {
 
     const qint64 barHeight = bottom - t - symbol.y;
     QList<QRect> bars;
+    bars.reserve(lines.first().size());
     qint64 cursor = symbol.x;
     for (char c : lines.first()) {
         if (const int bar = BarFontText::barModules(c); bar > 0) {
@@ -148,8 +168,6 @@ int drawcode(QPainter& g, const Symbol& symbol) {
         }
     }
     const qint64 barWidth = cursor - symbol.x;
-    // All bars in one fill: a printer or PDF page gets one drawing state for the whole symbol.
-    fillAll(g, bars);
 
     if (symbol.readable && n >= 2) {
         const Readable readable = readableOf(symbol.symbology);
@@ -161,11 +179,10 @@ int drawcode(QPainter& g, const Symbol& symbol) {
             digits.emplace(lines.at(n - 1), module, t);
             textWidth = digits->advance();
         } else {
-            QFont arial(QStringLiteral("Arial"));
-            if (t > 0) arial.setPixelSize(t);
-            g.setFont(arial);
+            const ReadableFont& arial = readableFont(t);
+            g.setFont(arial.font);
             text = plainReadableText(symbol.symbology, lines.at(n - 1));
-            textWidth = QFontMetrics(arial).horizontalAdvance(text);
+            textWidth = arial.metrics.horizontalAdvance(text);
         }
         qint64 textX = symbol.x;
         if (symbol.align == 1) textX = qint64(symbol.x) + platform::wholeNumber(barWidth / 2.0 - textWidth / 2.0);
@@ -176,6 +193,10 @@ int drawcode(QPainter& g, const Symbol& symbol) {
             parselabels::drawText(g, QPointF(heldCoordinate(textX), heldCoordinate(bottom)), text);
         }
     }
+    // All bars in one fill, after the text: a printer or PDF page gets one drawing state for the
+    // whole symbol, and changes from text to fills once less. Text and bars are of one colour, so
+    // which comes first changes no pixel where they meet.
+    fillAll(g, bars);
     labelcodes::SetFract_Enable(0);
     return heldCoordinate(barWidth);
 }

@@ -23,37 +23,76 @@ QString literal(QString part) {
 
 }  // namespace
 
-QString builddata(PrintJob& job, const platform::RecordSet* record, const QString& dataTemplate,
-                  importstuff::CSVRecordSet* csv) {
-    QString result;
+TemplateParts templateParts(const QString& dataTemplate) {
+    using Source = TemplatePart::Source;
+    TemplateParts parts;
     for (const QString& part : dataTemplate.split(u'^')) {
         if (part.isEmpty()) continue;
         if (part.contains(u'"')) {
-            result += literal(part);
+            parts.push_back({.source = Source::Literal, .text = literal(part)});
             continue;
         }
         const QChar first = part.at(0);
         if (first == u'{') continue;
         if (first == u'%') {
-            result += currentfieldformat(job, part.mid(1), record);
+            parts.push_back({.source = Source::Placeholder, .text = part.mid(1)});
         } else if (first == u'<') {
-            result += relatedfieldformat(job, part.mid(1), record);
+            parts.push_back({.source = Source::Related, .text = part.mid(1)});
         } else if (first == u'~') {
             // Counted in 64 bits: a column number past the last int names no column.
-            const qint64 column = qint64(platform::wholeNumber(platform::leadingNumber(QStringView(part).mid(1)))) + 1;
-            if (csv == nullptr || column > std::numeric_limits<int>::max()) continue;
-            if (const auto field = csv->idxField(int(column)))
-                result = platform::withoutCode194(result + field->stringValue());
-        } else if (record != nullptr) {
-            if (first == u'z' || first == u'Z') {
-                const int position = part.back().isDigit() ? part.back().digitValue() : 0;
-                if (const auto field = record->idxField(position))
+            parts.push_back(
+                {.source = Source::CsvColumn,
+                 .column = qint64(platform::wholeNumber(platform::leadingNumber(QStringView(part).mid(1)))) + 1});
+        } else if (first == u'z' || first == u'Z') {
+            parts.push_back(
+                {.source = Source::Position, .column = part.back().isDigit() ? part.back().digitValue() : 0});
+        } else {
+            parts.push_back(
+                {.source = platform::sameText(part, u"seconds") ? Source::Seconds : Source::Column, .text = part});
+        }
+    }
+    return parts;
+}
+
+QString builddata(PrintJob& job, const platform::RecordSet* record, const QString& dataTemplate,
+                  importstuff::CSVRecordSet* csv) {
+    return builddata(job, record, templateParts(dataTemplate), csv);
+}
+
+QString builddata(PrintJob& job, const platform::RecordSet* record, const TemplateParts& parts,
+                  importstuff::CSVRecordSet* csv) {
+    using Source = TemplatePart::Source;
+    QString result;
+    for (const TemplatePart& part : parts) {
+        switch (part.source) {
+            case Source::Literal:
+                result += part.text;
+                break;
+            case Source::Placeholder:
+                result += currentfieldformat(job, part.text, record);
+                break;
+            case Source::Related:
+                result += relatedfieldformat(job, part.text, record);
+                break;
+            case Source::CsvColumn:
+                if (csv == nullptr || part.column > std::numeric_limits<int>::max()) break;
+                if (const auto field = csv->idxField(int(part.column)))
                     result = platform::withoutCode194(result + field->stringValue());
-            } else if (platform::sameText(part, u"seconds")) {
-                if (const auto field = databaseutils::getfield(record, part)) result += secondsAsDate(*field);
-            } else if (const auto field = databaseutils::getfield(record, part)) {
-                result = platform::withoutCode194(result + field->stringValue());
-            }
+                break;
+            case Source::Position:
+                if (record == nullptr) break;
+                if (const auto field = record->idxField(int(part.column)))
+                    result = platform::withoutCode194(result + field->stringValue());
+                break;
+            case Source::Seconds:
+                if (record == nullptr) break;
+                if (const auto field = databaseutils::getfield(record, part.text)) result += secondsAsDate(*field);
+                break;
+            case Source::Column:
+                if (record == nullptr) break;
+                if (const auto field = databaseutils::getfield(record, part.text))
+                    result = platform::withoutCode194(result + field->stringValue());
+                break;
         }
     }
     return result;

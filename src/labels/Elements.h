@@ -53,8 +53,9 @@ struct ElementCall {
     PrintJob* job = nullptr;
     QPainter* g = nullptr;  // nullptr: nothing is drawn
     const LayoutLine* line = nullptr;
-    QString data;  // field 6 merged with the record
-    int x = 0;     // device pixels
+    ElementSetup* setup = nullptr;  // the line's, in the job
+    QString data;                   // field 6 merged with the record
+    int x = 0;                      // device pixels
     int y = 0;
     int lineNumber = 0;  // in the band's text, from 1
     Band band = Band::Body;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connections.h"
+#include "labels/ElementSetup.h"
 #include "labels/Parselabels.h"
 #include "labels/ThermalSink.h"
 
@@ -99,6 +100,9 @@ public:
 
     // The labels laid out, one a cell of the grid: what a job gave its caller.
     int labels = 0;
+
+    // What each element line gives every label alike: its fields read and its fonts made once.
+    ElementSetups setups;
 
     // Thermal commands and printed pages go out only for the pages (labels) of the print range.
     bool pageInRange() const { return ipage >= spage && ipage <= epage; }

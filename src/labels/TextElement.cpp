@@ -7,7 +7,6 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStringList>
@@ -29,19 +28,13 @@ enum class Fit {
 
 const QString kMultiLine = QStringLiteral("\\M");
 
-// The fonts of a layout, made once: every label of a job asks for the same few.
+// A text element's font: its size in pixels, bold or not, never italic or underlined.
 QFont fontOf(const QString& family, int pixelSize, bool bold) {
-    static QHash<QString, QFont> made;
-    const QString key =
-        family + u'|' + QString::number(pixelSize) + (bold ? QStringLiteral("|b") : QStringLiteral("|"));
-    if (const auto found = made.constFind(key); found != made.constEnd()) return *found;
     QFont font = family.isEmpty() ? QFont() : QFont(family);
     if (pixelSize > 0) font.setPixelSize(pixelSize);
     font.setBold(bold);
     font.setItalic(false);
     font.setUnderline(false);
-    if (made.size() > 64) made.clear();
-    made.insert(key, font);
     return font;
 }
 
@@ -57,14 +50,22 @@ int widest(const QFontMetrics& metrics, const QStringList& lines) {
     return width;
 }
 
+// The advance of a character below U+0250, measured once a job.
+int advanceOf(TextSetup& setup, QChar c) {
+    if (setup.advances.empty()) setup.advances.assign(0x250, -1);
+    int& advance = setup.advances[c.unicode()];
+    if (advance < 0) advance = setup.metrics.horizontalAdvance(c);
+    return advance;
+}
+
 // Whether the line surely fits the width without laying it out to measure it (most labels' texts
 // do): its characters' own advances leave a quarter of them to spare. Kerning and ligatures of the
 // Latin scripts never widen a line that much; a line of another script, or with a tab, is measured.
-bool surelyFits(const QFontMetrics& metrics, const QString& line, int width) {
+bool surelyFits(TextSetup& setup, const QString& line, int width) {
     qint64 sum = 0;
     for (const QChar c : line) {
         if (c.unicode() < 0x20 || c.unicode() >= 0x250) return false;
-        sum += metrics.horizontalAdvance(c);
+        sum += advanceOf(setup, c);
     }
     return sum + sum / 4 + 2 <= width;
 }
@@ -77,10 +78,11 @@ bool lineBelow(int& baseline, int spacing) {
 }
 
 // Draws the text's lines, the first with its baseline at y, each following one line spacing below.
-void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QString& text, Fit fit) {
+void drawLines(QPainter& g, TextSetup& setup, int x, int y, int width, const QString& text, Fit fit) {
+    const QFont& font = setup.font;
+    const QFontMetrics& metrics = setup.metrics;
     g.setFont(font);
-    const QFontMetrics metrics(font);
-    const int spacing = metrics.lineSpacing();
+    const int spacing = setup.lineSpacing;
     int baseline = y;
     for (const QString& line : linesOf(text)) {
         if (fit == Fit::Wrap && width > 0) {
@@ -100,7 +102,7 @@ void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QS
             continue;
         }
         // A box of no width (a line without its W field) leaves the text as long as it is.
-        const bool measured = fit == Fit::Condense && width > 0 && !surelyFits(metrics, line, width);
+        const bool measured = fit == Fit::Condense && width > 0 && !surelyFits(setup, line, width);
         const int advance = measured ? metrics.horizontalAdvance(line) : 0;
         if (advance > width) {
             g.save();
@@ -115,9 +117,43 @@ void drawLines(QPainter& g, const QFont& font, int x, int y, int width, const QS
     }
 }
 
+// The text element's fields and font, as every label of the job draws them.
+TextSetup textSetup(const LayoutLine& line, const DeviceGeometry& geometry) {
+    const QString& family = line.value(7);
+    const QString& sizeText = line.value(8);
+    QString style = line.value(9);
+    QString align = line.value(10);
+    // The line's last field ends with its ">"; the item field, when there is one, is not read here.
+    if (line.value(11).isEmpty()) {
+        if (!align.isEmpty()) {
+            align.chop(1);
+        } else if (!style.isEmpty()) {
+            style.chop(1);
+        }
+    }
+    const double points = platform::leadingNumber(sizeText);
+    const int textSize = geometry.points(points);
+    const QFont font = fontOf(family, textSize, platform::sameText(style, u"Bold"));
+    const QFontMetrics metrics(font);
+    Alignment alignment = Alignment::Left;
+    if (platform::sameText(align, u"Centre")) alignment = Alignment::Centre;
+    if (platform::sameText(align, u"Right")) alignment = Alignment::Right;
+    return {.width = geometry.length(line.number(4)),
+            .height = geometry.length(line.number(5)),
+            .points = points,
+            .textSize = textSize,
+            .alignment = alignment,
+            .font = font,
+            .metrics = metrics,
+            .lineSpacing = metrics.lineSpacing(),
+            .advances = {}};
+}
+
 }  // namespace
 
 QString replaceTextCodes(const PrintJob& job, QString text, BandResources& resources) {
+    // Every code holds one of these.
+    if (!text.contains(u'/') && !text.contains(u'#')) return text;
     // The codes tell capitals apart: "/r" is one line break and "/R" two.
     text.replace(QStringLiteral("/r/r"), QStringLiteral("/r"));
     text.replace(QStringLiteral("/r"), QStringLiteral("\r"));
@@ -142,34 +178,17 @@ void collect(PrintJob& job, const QString& text) {
 
 void renderText(const ElementCall& element) {
     PrintJob& job = *element.job;
-    const LayoutLine& line = *element.line;
-    const DeviceGeometry& geometry = *element.geometry;
-    const int w = geometry.length(line.number(4));
-    const int h = geometry.length(line.number(5));
+    std::optional<TextSetup>& made = element.setup->text;
+    if (!made) made = textSetup(*element.line, *element.geometry);
+    TextSetup& setup = *made;
+    const int w = setup.width;
     if (element.g != nullptr) {
-        LabelServices::current().designer->hiliteselection(*element.g, element.x, element.y, w, h, element.lineNumber,
-                                                           int(element.band));
+        LabelServices::current().designer->hiliteselection(*element.g, element.x, element.y, w, setup.height,
+                                                           element.lineNumber, int(element.band));
     }
-
-    const QString family = line.value(7);
-    const QString sizeText = line.value(8);
-    QString style = line.value(9);
-    QString align = line.value(10);
-    QString item = line.value(11);
-    if (!item.isEmpty()) {
-        item.chop(1);
-    } else if (!align.isEmpty()) {
-        align.chop(1);
-    } else if (!style.isEmpty()) {
-        style.chop(1);
-    }
-
-    const double points = platform::leadingNumber(sizeText);
-    const int textSize = geometry.points(points);
-    const QFont font = fontOf(family, textSize, platform::sameText(style, u"Bold"));
 
     int x = element.x;
-    const int baseline = platform::wholeNumber(double(element.y) + textSize);
+    const int baseline = platform::wholeNumber(double(element.y) + setup.textSize);
     const QString text = replaceTextCodes(job, element.data, *element.resources);
     if (collects(job.mode())) {
         collect(job, text);
@@ -177,12 +196,11 @@ void renderText(const ElementCall& element) {
     }
 
     const bool commands = job.commands();
-    const bool centre = platform::sameText(align, u"Centre");
-    const bool right = platform::sameText(align, u"Right");
     Fit fit = Fit::Condense;
     QString shown = text;
-    if (centre || right) {
-        const int s = widest(QFontMetrics(font), linesOf(text));
+    if (setup.alignment != Alignment::Left) {
+        const bool centre = setup.alignment == Alignment::Centre;
+        const int s = widest(setup.metrics, linesOf(text));
         if (s <= w) x = platform::wholeNumber(x + (centre ? (w - s) / 2.0 : double(w - s)));
         fit = w < s ? Fit::Condense : Fit::Free;
     } else if (!commands && text.contains(kMultiLine)) {
@@ -194,14 +212,14 @@ void renderText(const ElementCall& element) {
         if (ThermalSink* sink = job.settings.sink; sink != nullptr && job.pageInRange()) {
             sink->text({.x = x,
                         .y = baseline,
-                        .size = platform::wholeNumber(points),
+                        .size = platform::wholeNumber(setup.points),
                         .text = text,
                         .rotation = 0,
                         .scale = job.scaler});
         }
         return;
     }
-    if (element.g != nullptr) drawLines(*element.g, font, x, baseline, w, shown, fit);
+    if (element.g != nullptr) drawLines(*element.g, setup, x, baseline, w, shown, fit);
 }
 
 }  // namespace ambrel::parselabels

@@ -103,6 +103,37 @@ TEST_F(Elements, PositionsInDevicePixels) {
     EXPECT_EQ(designer_->boxes[4].mid(0, 2), (QList<int>{123, 23}));          // 123.8 dots at 300 dots per inch
 }
 
+TEST_F(Elements, AJobFollowsTheLinesAndTheScaleItIsGiven) {
+    // A job works out once what an element line gives every label; bands read afresh by one job
+    // put other lines where earlier ones were, and the device's scale may change in between.
+    const auto text = [](const QString& width, const QString& data) {
+        return QStringLiteral("<Text|X=0|Y=0|W=") + width + QStringLiteral("|H=5|Data=\"") + data +
+               QStringLiteral("\"|Font=Arial|Size=10|Style=|Align=|Item=1>");
+    };
+    struct Case {
+        const char* name;
+        QString line;
+        double scale;
+        int width;  // of the designer's outline
+        QString data;
+    } cases[] = {
+        {"a text 10 mm wide", text(u"10"_qs, u"a"_qs), 1, 28, u"a"_qs},
+        {"another in its place", text(u"20"_qs, u"b"_qs), 1, 56, u"b"_qs},
+        {"the same at twice the scale", text(u"20"_qs, u"b"_qs), 2, 113, u"b"_qs},
+        {"a barcode", u"<Barcode|X=0|Y=0|W=100|H=10|Data=\"C1\"|Type=Code 39|Width=30|Align=|Item=2|Humans=1|"_qs, 1,
+         85, u"C1"_qs},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        job_.scaler = row.scale;
+        designer_->boxes.clear();
+        draw(row.line);
+        ASSERT_EQ(designer_->boxes.size(), 1);
+        EXPECT_EQ(designer_->boxes[0][2], row.width);
+        EXPECT_EQ(collected(row.line), QStringList{row.data});
+    }
+}
+
 TEST_F(Elements, TextCodesAndAlignment) {
     job_.thermalout = ThermalOutput::Commands;
     job_.ipage = 3;
