@@ -37,11 +37,6 @@ QString customerAddress(const RecordColumns& record) {
         .join(kLineEnd);
 }
 
-QString itemDescription(const RecordColumns& record) {
-    return recordItem(record, 4) + u' ' + recordItem(record, 1) + kLineEnd + recordItem(record, 2) + u' ' +
-           recordItem(record, 3) + kLineEnd + u' ' + recordItem(record, 5);
-}
-
 QString heldItemDescription(const RecordColumns& record) {
     QString text;
     for (const int n : {4, 1, 2, 3}) text += recordItem(record, n) + u' ';
