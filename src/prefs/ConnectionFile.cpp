@@ -115,10 +115,10 @@ platform::Status getdbaseprefs() {
         case PrefFileBytes::State::ReadError:
             // The program goes on with the defaults, which may not be the operator's back end.
             loadDefaults();
-            return platform::Status::success().note(
-                platform::withCause(QStringLiteral("The connection settings could not be read from ") +
-                                        preffile(kConnectionFileName) + QStringLiteral("; the default settings are used."),
-                                    file.reason));
+            return platform::Status::success().note(platform::withCause(
+                QStringLiteral("The connection settings could not be read from ") + preffile(kConnectionFileName) +
+                    QStringLiteral("; the default settings are used."),
+                file.reason));
         case PrefFileBytes::State::Read:
             break;
     }

@@ -53,7 +53,8 @@ ControlSpec caption(std::string_view name, int left, int top, int width, std::st
             .align = platform::Align::Right};
 }
 
-ControlSpec setupField(std::string_view name, int left, int top, int width, int height, int tab, ParentRef parent = {}) {
+ControlSpec setupField(std::string_view name, int left, int top, int width, int height, int tab,
+                       ParentRef parent = {}) {
     return {.kind = platform::kinds::EditField,
             .name = name,
             .parent = parent,
