@@ -36,7 +36,7 @@ Rows defaultSettingsPageRows() {
         caption("screentext", 10, kBooking, {202, 115, 73, 19}, "Loan Options", kLabel),
         popup("prefpop", 1, kBooking, {276, 114, 150, 20}),
         caption("screentext", 11, kBooking, {202, 142, 73, 19}, "Booking Mode", kLabel),
-        popup("prefpop", 4, kBooking, {276, 141, 223, 20}),
+        popup("prefpop", 4, kBooking, {276, 141, 350, 20}),
         caption("screentext", 37, kBooking, {202, 168, 121, 19}, "Booking Process Name", kLabel),
         field("mainprefs", 29, kBooking, {328, 168, 171, 18}, {.limit = 25}),
         check("CheckBox13", kNoIndex, kBooking, {202, 194, 298, 20}, "Mobile Reader Screen Is Default Booking Screen"),
@@ -58,7 +58,8 @@ Rows defaultSettingsPageRows() {
               {.helpTag = "Allow booking in / out of more than one of a single item at once. Do notn enable if all "
                           "your items are unique."}),
 
-        // Booking, right column.
+        // Booking, right column: it starts again below the booking modes, whose longest rows run
+        // across into it; the default layer's list sits under its caption for the same reason.
         caption("screentext", 12, kBooking, {544, 90, 80, 19}, "Opening Screen", kLabel),
         popup("prefpop", 0, kBooking, {635, 90, 132, 20}),
         {.kind = platform::kinds::CheckBox,
@@ -73,20 +74,20 @@ Rows defaultSettingsPageRows() {
          .font = {.family = "Arial", .size = 10, .bold = true},
          .helpTag = "Select the ID box when creating a new record to allow entry of a new serial number",
          .events = {platform::on<platform::Event::Action>(&settings::CheckBox3_Action)}},
-        check("CheckBox8", kNoIndex, kBooking, {544, 135, 193, 20}, "Reorder Level Warning at Startup"),
-        caption("screentext", 39, kBooking, {546, 169, 101, 19}, "Items Default Layer", kLabel),
-        popup("prefpop", 7, kBooking, {659, 168, 116, 20}),
-        check("CheckBox17", kNoIndex, kBooking, {546, 195, 213, 19}, "Auto Capitalise Fields",
+        check("CheckBox8", kNoIndex, kBooking, {544, 166, 193, 20}, "Reorder Level Warning at Startup"),
+        caption("screentext", 39, kBooking, {546, 188, 101, 19}, "Items Default Layer", kLabel),
+        popup("prefpop", 7, kBooking, {560, 208, 190, 20}),
+        check("CheckBox17", kNoIndex, kBooking, {546, 231, 213, 19}, "Auto Capitalise Fields",
               {.helpTag = "Capitalise fields automatically"}),
-        check("CheckBox18", kNoIndex, kBooking, {546, 215, 213, 19}, "Copy Location Name To Field 2",
+        check("CheckBox18", kNoIndex, kBooking, {546, 252, 213, 19}, "Copy Location Name To Field 2",
               {.helpTag = "Copy location field to field 2"}),
-        check("CheckBox7", kNoIndex, kBooking, {546, 238, 193, 20}, "Make Entry Screens Read Only",
+        check("CheckBox7", kNoIndex, kBooking, {546, 273, 193, 20}, "Make Entry Screens Read Only",
               {.helpTag = "Make the entry screens read only"}),
-        caption("screentext", 42, kBooking, {544, 263, 116, 19}, "Use Due Date Quantities", kLabel),
-        popup("prefpop", 9, kBooking, {663, 262, 123, 20}),
-        check("CheckBox20", kNoIndex, kBooking, {548, 305, 193, 20}, "Convert Old ISBNs To New"),
-        button(6, kBooking, {544, 332, 229, 16}, "Export Databases For Upgrade"),
-        button(7, kBooking, {544, 361, 229, 16}, "Import Upgrade Databases"),
+        caption("screentext", 42, kBooking, {544, 297, 116, 19}, "Use Due Date Quantities", kLabel),
+        popup("prefpop", 9, kBooking, {663, 296, 123, 20}),
+        check("CheckBox20", kNoIndex, kBooking, {548, 320, 193, 20}, "Convert Old ISBNs To New"),
+        button(6, kBooking, {544, 343, 229, 16}, "Export Databases For Upgrade"),
+        button(7, kBooking, {544, 365, 229, 16}, "Import Upgrade Databases"),
 
         // Extras.
         caption("screentext", 21, kExtras, {198, 91, 100, 19}, "Customise Header", kLabel),
