@@ -47,7 +47,7 @@ Rows defaultSettingsPageRows() {
         check("CheckBox1", kNoIndex, kBooking, {202, 259, 213, 19}, "Print Despatch Label When Booking",
               {.helpTag = "Print a despatch label when booking out."}),
         caption("screentext", 40, kBooking, {204, 281, 80, 19}, "Default Printer", kLabel),
-        popup("prefpop", 8, kBooking, {281, 281, 223, 20}),
+        popup("prefpop", 8, kBooking, {288, 281, 223, 20}),
         check("CheckBox19", kNoIndex, kBooking, {202, 306, 213, 19}, "Hide Print Dialog"),
         check("CheckBox9", kNoIndex, kBooking, {202, 328, 213, 19}, "Confirm When Booking",
               {.helpTag = "Show a confirmation screen when booking."}),

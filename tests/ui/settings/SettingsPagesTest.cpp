@@ -59,7 +59,11 @@ TEST_F(SettingsPagesTest, CaptionsAndListRowsFitTheirBoxes) {
     for (qsizetype a = 0; a < shown.size(); ++a) {
         for (qsizetype b = a + 1; b < shown.size(); ++b) {
             if (shown[a]->bounds().intersects(shown[b]->bounds()))
-                covered << shown[a]->name() + u'/' + shown[b]->name() + u' ' + shown[b]->text();
+                covered << QStringLiteral("%1(%2) %3(%4)")
+                               .arg(shown[a]->name())
+                               .arg(shown[a]->index())
+                               .arg(shown[b]->name())
+                               .arg(shown[b]->index());
         }
     }
     EXPECT_EQ(covered, QStringList());
