@@ -396,10 +396,9 @@ TEST_P(LookupImportTest, FoundCodesAreFilledAndUnknownOnesLeftForTheBox) {
     });
     datastore::lookupservice = service.address();
 
-    const stock::LookedUpItems looked =
-        run({u"COVER1"_s, QString(), u"UNKNOWN1"_s, u"01/02/07,09:30:00,PLAIN2"_s, u" COVER1 "_s, u"UNKNOWN1"_s,
-             u"KEPT"_s, u"SCANNED"_s, u"A,B,C"_s},
-            true);
+    const stock::LookedUpItems looked = run({u"COVER1"_s, QString(), u"UNKNOWN1"_s, u"01/02/07,09:30:00,PLAIN2"_s,
+                                             u" COVER1 "_s, u"UNKNOWN1"_s, u"KEPT"_s, u"SCANNED"_s, u"A,B,C"_s},
+                                            true);
 
     EXPECT_FALSE(looked.stopped);
     // Every scan is looked up, repeated ones too; the box gets each unknown scan back.
@@ -411,8 +410,9 @@ TEST_P(LookupImportTest, FoundCodesAreFilledAndUnknownOnesLeftForTheBox) {
     EXPECT_EQ(told_, QStringList());
 
     // A code the service knows gets one row with its details and the new item's stock.
-    EXPECT_EQ(rows(init::itemsbase, u"select itemfield1, itemfield2, itemfield15, itemfield29 from items "
-                                     "where itemfield0 = 'COVER1'"_s),
+    EXPECT_EQ(rows(init::itemsbase,
+                   u"select itemfield1, itemfield2, itemfield15, itemfield29 from items "
+                   "where itemfield0 = 'COVER1'"_s),
               (QList<QStringList>{{u"Title of COVER1"_s, u"Pratchett, Terry "_s, u"1"_s, u"1"_s}}));
     EXPECT_EQ(itemColumn(u"PLAIN2"_s, u"itemfield1"_s), u"Title of PLAIN2"_s);
     EXPECT_EQ(itemColumn(u"A,B,C"_s, u"itemfield1"_s), u"Title of A,B,C"_s);
@@ -421,11 +421,13 @@ TEST_P(LookupImportTest, FoundCodesAreFilledAndUnknownOnesLeftForTheBox) {
     EXPECT_TRUE(coverOf(u"PLAIN2"_s).isEmpty());
 
     // Items on file get the details and keep their status and their stock.
-    EXPECT_EQ(rows(init::itemsbase, u"select itemfield1, itemfield7, itemfield29 from items "
-                                     "where itemfield0 = 'KEPT'"_s),
+    EXPECT_EQ(rows(init::itemsbase,
+                   u"select itemfield1, itemfield7, itemfield29 from items "
+                   "where itemfield0 = 'KEPT'"_s),
               (QList<QStringList>{{u"Title of KEPT"_s, u"IN"_s, u"7"_s}}));
-    EXPECT_EQ(rows(init::itemsbase, u"select itemfield1, itemfield7, itemfield29 from items "
-                                     "where itemfield0 = 'SCANNED'"_s),
+    EXPECT_EQ(rows(init::itemsbase,
+                   u"select itemfield1, itemfield7, itemfield29 from items "
+                   "where itemfield0 = 'SCANNED'"_s),
               (QList<QStringList>{{u"Title of SCANNED"_s, u"NEW"_s, u"1"_s}}));
 }
 
@@ -440,13 +442,28 @@ TEST_P(LookupImportTest, AServiceThatAnswersBadlyOrNotAtAll) {
         bool asked;
     };
     const Case cases[] = {
-        {"an error page", {.status = 500, .body = "<html>Internal Server Error</html>"}, false, true,
-         u"B2\r"_s, {u"B1"_s, u"B3"_s}, false},
-        {"a reply that names no item", {.body = "Author: Nobody<BR>"}, false, true, u"B2\r"_s,
-         {u"B1"_s, u"B3"_s}, false},
+        {"an error page",
+         {.status = 500, .body = "<html>Internal Server Error</html>"},
+         false,
+         true,
+         u"B2\r"_s,
+         {u"B1"_s, u"B3"_s},
+         false},
+        {"a reply that names no item",
+         {.body = "Author: Nobody<BR>"},
+         false,
+         true,
+         u"B2\r"_s,
+         {u"B1"_s, u"B3"_s},
+         false},
         {"an empty answer, going on without lookups", {.body = ""}, false, true, u"B2\rB3\r"_s, {u"B1"_s}, true},
-        {"no answer in time, stopping", {.body = "Title: Late<BR>", .delayMs = 2500}, false, false, u"B2\rB3\r"_s,
-         {u"B1"_s}, true},
+        {"no answer in time, stopping",
+         {.body = "Title: Late<BR>", .delayMs = 2500},
+         false,
+         false,
+         u"B2\rB3\r"_s,
+         {u"B1"_s},
+         true},
         {"nothing listens", {}, true, true, u"B1\rB2\rB3\r"_s, {}, true},
     };
     for (const Case& row : cases) {
@@ -457,8 +474,7 @@ TEST_P(LookupImportTest, AServiceThatAnswersBadlyOrNotAtAll) {
             const QByteArray code = codeOf(request);
             return code == "B2" ? row.second : knownCode(code);
         });
-        datastore::lookupservice =
-            row.nothingListens ? u"http://127.0.0.1:%1"_s.arg(closedPort()) : service.address();
+        datastore::lookupservice = row.nothingListens ? u"http://127.0.0.1:%1"_s.arg(closedPort()) : service.address();
 
         const stock::LookedUpItems looked = run({u"B1"_s, u"B2"_s, u"B3"_s}, row.goOn);
 
@@ -467,8 +483,9 @@ TEST_P(LookupImportTest, AServiceThatAnswersBadlyOrNotAtAll) {
         EXPECT_EQ(looked.leftOver, row.leftOver);
         EXPECT_EQ(questions_.size(), row.asked ? 1 : 0);
         QStringList found;
-        for (const QStringList& item : rows(init::itemsbase, u"select itemfield0 from items where itemfield1 "
-                                                              "like 'Title of %' order by itemfield0"_s)) {
+        for (const QStringList& item : rows(init::itemsbase,
+                                            u"select itemfield0 from items where itemfield1 "
+                                            "like 'Title of %' order by itemfield0"_s)) {
             found << item.first();
         }
         EXPECT_EQ(found, row.found);
@@ -477,10 +494,12 @@ TEST_P(LookupImportTest, AServiceThatAnswersBadlyOrNotAtAll) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StockTest, ::testing::Values(Backend::Embedded, Backend::MySql), backendParamName);
-INSTANTIATE_TEST_SUITE_P(Backends, BatchTest, ::testing::Values(Backend::Embedded, Backend::MySql), backendParamName);
-INSTANTIATE_TEST_SUITE_P(Backends, LookupImportTest, ::testing::Values(Backend::Embedded, Backend::MySql),
+INSTANTIATE_TEST_SUITE_P(Backends, StockTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),
                          backendParamName);
+INSTANTIATE_TEST_SUITE_P(Backends, BatchTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),
+                         backendParamName);
+INSTANTIATE_TEST_SUITE_P(Backends, LookupImportTest,
+                         ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc), backendParamName);
 
 }  // namespace
 }  // namespace ambrel::testing

@@ -287,10 +287,8 @@ public:
             }
         } else {
             datastore::LookupBatch lookups(1, platform::decide);
-            const stock::LookedUpItems looked =
-                stock::lookUpScannedItems(lines, lookups, shown, [](const platform::Status& status) {
-                    platform::tell(status);
-                });
+            const stock::LookedUpItems looked = stock::lookUpScannedItems(
+                lines, lookups, shown, [](const platform::Status& status) { platform::tell(status); });
             ran = !looked.stopped;
             if (!looked.leftOver.isEmpty()) {
                 window.EditField1().setText(looked.leftOver);
