@@ -2,14 +2,14 @@
 
 #include "platform/Result.h"
 
-namespace ambrel::datastore {
-class LookupBatch;
-}
-
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+namespace ambrel::datastore {
+class LookupBatch;
+}
 
 // New items from the reader window's scans (mobilewindow.itemautoimport).
 namespace ambrel::stock {
