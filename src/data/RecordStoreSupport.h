@@ -39,6 +39,7 @@ QString title(const RecordKindRow& kind);
 // Fills the kind's page from the current row; false when a column is missing, which ends the
 // operation where it stands.
 bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::RecordSet& row);
+
 // Makes the record on the page the current one of its kind: its ID global, and the item detail view
 // or the list of items that the user holds or that are at the location.
 void makeCurrent(RecordScreen& screen, const RecordKindRow& kind, const QString& id);
