@@ -129,6 +129,8 @@ platform::Status dbaddrecord(QStringView table) {
     if (added) {
         // Counted only once it is there; its generated ID is used up.
         ++*kind->count;
+        // The page's copy of the creation stamp, which a later save of the page writes back.
+        detail::setFieldText(*screen, *kind, kind->createdColumn, stamps.created());
         detail::rememberBookingTexts(*screen, *kind);
         if (generated) serialinc(kind->counterWord);
         // A new record's row always gets the page's picture, or loses one left under its ID.
