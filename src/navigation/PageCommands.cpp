@@ -4,7 +4,7 @@ namespace ambrel::navigation {
 
 namespace {
 
-const QString& titleOf(RecordKind kind, const RecordWords& w) {
+const QString& titleOf(RecordKind kind, const init::RecordWords& w) {
     return kind == RecordKind::Users ? w.U : kind == RecordKind::Locations ? w.L : w.I;
 }
 
@@ -12,7 +12,7 @@ const QString& titleOf(RecordKind kind, const RecordWords& w) {
 
 bool processTitleMode(int bookingmode) { return bookingmode == 9 || bookingmode == 10; }
 
-QString pageCommandTitle(int command, const RecordWords& w, int bookingmode) {
+QString pageCommandTitle(int command, const init::RecordWords& w, int bookingmode) {
     switch (command) {
         case 0:
             return processTitleMode(bookingmode) ? QStringLiteral("Process") : QStringLiteral("Book In/Out");
@@ -54,9 +54,11 @@ QString pageCommandTitle(int command, const RecordWords& w, int bookingmode) {
     }
 }
 
-QString detailsTitle(RecordKind kind, const RecordWords& w) { return titleOf(kind, w) + QStringLiteral(" Details"); }
+QString detailsTitle(RecordKind kind, const init::RecordWords& w) {
+    return titleOf(kind, w) + QStringLiteral(" Details");
+}
 
-QString firstRecordMessage(RecordKind kind, const RecordWords& w) {
+QString firstRecordMessage(RecordKind kind, const init::RecordWords& w) {
     // "an" for items and "a" for the others, whatever the titles.
     const QString article = kind == RecordKind::Items ? QStringLiteral("an ") : QStringLiteral("a ");
     const QString& stored = kind == RecordKind::Users ? w.u : kind == RecordKind::Locations ? w.l : w.i;
@@ -64,7 +66,7 @@ QString firstRecordMessage(RecordKind kind, const RecordWords& w) {
            article + stored;
 }
 
-std::optional<BookingAction> bookingAction(int command, const RecordWords& w) {
+std::optional<BookingAction> bookingAction(int command, const init::RecordWords& w) {
     const QString userId = w.U + QStringLiteral(" ID");
     const QString itemId = w.I + QStringLiteral(" ID");
     const QString master = QStringLiteral("Master ") + itemId;

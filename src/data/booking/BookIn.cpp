@@ -1,6 +1,7 @@
 #include "data/booking/BookIn.h"
 
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "data/booking/BookingModes.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
@@ -15,8 +16,7 @@ namespace {
 using platform::Code;
 
 QString alreadyIn(const BookingSourceRow& source) {
-    return (source.deskWords ? QStringLiteral("Item") : platform::titleCase(init::data1title)) +
-           QStringLiteral(" already booked in");
+    return (source.deskWords ? QStringLiteral("Item") : init::itemWord()) + QStringLiteral(" already booked in");
 }
 
 BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& decisions) {
