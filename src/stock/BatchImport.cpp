@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/RecordByKey.h"
 #include "details/ItemLookup.h"
 #include "platform/Dates.h"
 
@@ -26,10 +27,8 @@ platform::Result<ImportedItems> importNewItems(const QStringList& lines,
         if (lines.at(i).trimmed().isEmpty()) continue;
         const QString code = importedCode(lines.at(i));
         if (progress) progress(i + 1, lines.size());
-        const auto rows = databaseutils::datasqlselect(
-            *items, QStringLiteral("select itemfield0 from items where itemfield0 = ?"), {code});
-        const bool known = rows && !rows.value()->eof();
-        if (rows) rows.value()->close();
+        const bool known =
+            datastore::recordStored(*items, datastore::recordKind(datastore::RecordKind::Item), code).valueOr(false);
         if (known) continue;
         const platform::Status added = databaseutils::datasqlexecute(
             *items,

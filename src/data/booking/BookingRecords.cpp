@@ -1,6 +1,7 @@
 #include "data/booking/BookingRecords.h"
 
 #include "core/Init.h"
+#include "data/RecordByKey.h"
 #include "data/booking/DueBack.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -82,7 +83,7 @@ const QStringList& ItemBookingColumns::names() {
 }
 
 QString ItemBookingColumns::selectStatement() {
-    return QStringLiteral("select %1 from items where itemfield0 = ?").arg(names().join(QStringLiteral(", ")));
+    return keyStatement(recordKind(RecordKind::Item), {.columns = names()});
 }
 
 QString ItemBookingColumns::updateStatement() {
