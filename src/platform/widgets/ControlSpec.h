@@ -120,7 +120,7 @@ enum class Placement {
 
 // A window's attributes. Sizes are those of the content area, in pixels. The defaults are those of
 // most of the program's windows (a fixed size, no title-bar buttons, shown on opening), so that a
-// window's spec states only what differs.
+// window's attributes state only what differs.
 struct WindowSpec {
     std::string_view name;  // the window's class name, for messages ("main", "ListWindow")
     std::string_view title;

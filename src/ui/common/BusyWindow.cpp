@@ -10,22 +10,22 @@ namespace {
 
 const BusyWindowRow kBusyWindows[] = {
     {.kind = BusyKind::Progress,
-     .spec = {.name = "Waiting",
-              .width = 408,
-              .height = 88,
-              .frame = platform::FrameKind::GlobalFloating,
-              .placement = platform::Placement::MainScreen,
-              .background = platform::Rgb{255, 255, 255}},
+     .window = {.name = "Waiting",
+                .width = 408,
+                .height = 88,
+                .frame = platform::FrameKind::GlobalFloating,
+                .placement = platform::Placement::MainScreen,
+                .background = platform::Rgb{255, 255, 255}},
      .text = "Processing ... Please wait",
      .textWidth = 374,
      .barWidth = 367},
     {.kind = BusyKind::Booking,
-     .spec = {.name = "booking",
-              .width = 408,
-              .height = 88,
-              .frame = platform::FrameKind::ModalDialog,
-              .placement = platform::Placement::ParentWindow,
-              .background = platform::Rgb{255, 255, 255}},
+     .window = {.name = "booking",
+                .width = 408,
+                .height = 88,
+                .frame = platform::FrameKind::ModalDialog,
+                .placement = platform::Placement::ParentWindow,
+                .background = platform::Rgb{255, 255, 255}},
      .text = "Initialising",
      .textWidth = 248,
      .barWidth = 240,
@@ -67,7 +67,7 @@ std::vector<platform::ControlSpec> busyWindowControls(const BusyWindowRow& row) 
 
 BusyWindow::BusyWindow(BusyKind kind) : BusyWindow(busyWindowRow(kind)) {}
 
-BusyWindow::BusyWindow(const BusyWindowRow& row) : Window(row.spec) {
+BusyWindow::BusyWindow(const BusyWindowRow& row) : Window(row.window) {
     if (row.closesAfterMs > 0) {
         timer_ = new platform::Timer(this);
         timer_->setPeriod(row.closesAfterMs);
@@ -76,7 +76,7 @@ BusyWindow::BusyWindow(const BusyWindowRow& row) : Window(row.spec) {
     }
     if (!addControls(busyWindowControls(row)).ok()) return;
     // The logo lies under the controls, to the right of the notice.
-    setBackdrop(logoBackdrop(QSize(row.spec.width, row.spec.height), QPoint(260, 10)));
+    setBackdrop(logoBackdrop(QSize(row.window.width, row.window.height), QPoint(260, 10)));
 }
 
 platform::StaticText& BusyWindow::Canvas1() const { return *control<platform::StaticText>(u"Canvas1"); }

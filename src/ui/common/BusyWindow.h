@@ -21,7 +21,7 @@ enum class BusyKind {
 // What tells the busy windows apart.
 struct BusyWindowRow {
     BusyKind kind;
-    platform::WindowSpec spec;
+    platform::WindowSpec window;
     std::string_view text;  // the notice it opens with
     int textWidth = 0;
     int barWidth = 0;
