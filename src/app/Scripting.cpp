@@ -22,7 +22,7 @@ namespace {
 
 // The desk's open: a database that does not open is told to the operator at the host, as every
 // other road of the program does.
-databaseutils::Connection openAtDesk(const QString& database) { return desk::dbopen(database); }
+databaseutils::OpenDatabase openAtDesk(const QString& database) { return desk::dbopen(database); }
 
 ScriptReply replied(const std::optional<QString>& reply) {
     if (!reply) return {};

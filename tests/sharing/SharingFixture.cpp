@@ -60,7 +60,7 @@ void SharingFixture::addItem(const QString& id, const QString& status, const QSt
 
 QList<QStringList> SharingFixture::rows(const QString& database, const QString& statement, const QVariantList& values) {
     QList<QStringList> result;
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     EXPECT_TRUE(db) << db.reason().toStdString();
     if (!db) return result;
     auto records = databaseutils::datasqlselect(*db, statement, values);
@@ -74,7 +74,7 @@ QList<QStringList> SharingFixture::rows(const QString& database, const QString& 
         }
         records->close();
     }
-    databaseutils::dbclose(db);
+    db.close();
     return result;
 }
 

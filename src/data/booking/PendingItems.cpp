@@ -91,11 +91,11 @@ bool PendingItems::prepare() {
     if (s.ready == key) return true;
     if (s.unavailable == key) return false;
     auto probe = [] {
-        const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
+        databaseutils::OpenDatabase db(init::logbase);
         if (!db) return false;
         auto records = databaseutils::datasqlselect(*db, kSelect);
         if (records) records->close();
-        databaseutils::dbclose(db);
+        db.close();
         return records.ok();
     };
     bool there = probe();
@@ -139,11 +139,11 @@ void PendingItems::settle() {
     if (!prepare()) return;
     // A look first, outside any transaction: normally nothing is pending.
     {
-        const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
+        databaseutils::OpenDatabase db(init::logbase);
         if (!db) return;
         auto records = databaseutils::datasqlselect(*db, kSelect);
         const bool pending = records && !unsettled(*records).isEmpty();
-        databaseutils::dbclose(db);
+        db.close();
         if (!pending) return;
     }
     Transactions work;

@@ -155,10 +155,10 @@ TEST_F(DatabasePageTest, TheUpgradeButtonsDumpAndReloadTheDatabases) {
     ASSERT_TRUE(databaseutils::initialisedatabasesA());
     init::initialsetup = init::SetupState::Ready;
     const auto execute = [](const QString& database, const QString& statement, const QVariantList& values) {
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         ASSERT_TRUE(db);
         EXPECT_TRUE(db->execute(statement, values)) << db->errorMessage().toStdString();
-        databaseutils::dbclose(db);
+        db.close();
     };
     execute(init::itemsbase, QStringLiteral("insert into items (itemfield0) values (?)"),
             {QStringLiteral("0306406152")});
@@ -190,13 +190,13 @@ TEST_F(DatabasePageTest, TheUpgradeButtonsDumpAndReloadTheDatabases) {
     // A new installation's empty databases take the dump.
     execute(init::itemsbase, QStringLiteral("delete from items"), {});
     press(7);
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     auto rows = db->select(QStringLiteral("select itemfield0 from items"));
     ASSERT_TRUE(rows);
     ASSERT_FALSE(rows->eof());
     EXPECT_EQ(rows->value(1).toString(), QStringLiteral("9780306406157"));
     rows->close();
-    databaseutils::dbclose(db);
+    db.close();
     EXPECT_EQ(responder_.messages().size(), 2);
 }
 

@@ -66,7 +66,7 @@ public:
                 init::initialsetup = init::SetupState::NotConfigured;
                 return 0;
             }
-            databaseutils::dbclose(trial);
+            trial.close();
         }
         init::initialsetup = init::SetupState::CreateDatabases;
         if (!init::savedbaseprefs().ok()) return 0;
@@ -134,10 +134,10 @@ protected:
         for (const QString& name : {init::itemsbase, init::userbase, init::locbase, init::logbase}) {
             EXPECT_TRUE(QFileInfo::exists(path(name + QStringLiteral(".amb")))) << name.toStdString();
         }
-        const databaseutils::Connection items = databaseutils::dbopen(init::itemsbase);
+        databaseutils::OpenDatabase items(init::itemsbase);
         ASSERT_TRUE(items);
         EXPECT_TRUE(items->execute(QStringLiteral("insert into items (itemfield0) values ('A1')")));
-        databaseutils::dbclose(items);
+        items.close();
     }
 };
 
