@@ -82,7 +82,8 @@ void App::installServices() {
     ui::settingsCalls().closesplash = &splashscreen::closeIt;
     shellCalls().dbcount = [](const QString& table) { return desk::dbcount(table); };
     shellCalls().recordalreadyexists = [](const QString& table, const QString& id, int mode) {
-        return desk::recordalreadyexists(table, id, static_cast<datastore::ExistenceCheck>(mode));
+        // Its only caller is the scripting interface, whose sender is answered: nothing is shown.
+        return datastore::recordalreadyexists(table, id, static_cast<datastore::ExistenceCheck>(mode)).exists;
     };
     ui::NavigationLinks& links = ui::navigationLinks();
     links.dbgoto = [](int position, const QString& table, int usesearch) { desk::dbgoto(position, table, usesearch); };
@@ -132,13 +133,8 @@ void App::addMenuHandlers() {
         if (item == nullptr || item->property("bound").toBool()) continue;
         item->setProperty("bound", true);
         if (row.role == Menu::Role::Quit) {
-            // The normal end: closing the main window saves, backs up and quits.
-            QObject::connect(item, &QAction::triggered, item, [] {
-                platform::runHandler([] {
-                    if (ui::main* window = ui::main::existingInstance()) window->close();
-                    platform::quit(0);
-                });
-            });
+            // The quit saves, backs up and ends the program.
+            QObject::connect(item, &QAction::triggered, item, [] { platform::runHandler([] { platform::quit(0); }); });
         } else if (name.startsWith(u"Edit")) {
             QObject::connect(item, &QAction::triggered, item, [name] { editFocused(name); });
         } else if (menucommands::handlerFor(name) != nullptr) {

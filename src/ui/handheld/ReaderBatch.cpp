@@ -1,15 +1,14 @@
 #include "ui/handheld/ReaderBatch.h"
 
 #include "platform/Installed.h"
+#include "platform/NotAvailable.h"
 #include "platform/Responder.h"
 
 namespace ambrel::ui {
 
 namespace {
 
-void notThere(const char16_t* what) {
-    platform::responder().message(QString::fromUtf16(what) + QStringLiteral(" is not available in this version."));
-}
+void notThere(const char16_t* what) { platform::notAvailable(QString::fromUtf16(what)); }
 
 // The base itself is the stand-in: each of its commands says it is not there.
 using InstalledReaderBatch = platform::Installed<ReaderBatch, ReaderBatch>;
