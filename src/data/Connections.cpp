@@ -139,8 +139,8 @@ Status createnewdb(const QString& name) {
     const OpenDatabase db(dialect->serverLogOn());
     if (!db) return db.status();
     // The caller finds the database missing after a refusal.
-    return datasqlexecute(*db,
-                          QStringLiteral("create database ") + db->quoteIdentifier(name) + dialect->createDatabaseOptions);
+    return datasqlexecute(
+        *db, QStringLiteral("create database ") + db->quoteIdentifier(name) + dialect->createDatabaseOptions);
 }
 
 Connection openrealdb(const QString& name) {

@@ -30,9 +30,7 @@ const databaseutils::SqlDialect& dialectOf(const platform::Database& db) {
 
 PictureStore::~PictureStore() = default;
 
-PictureStore& pictureStore() {
-    return InstalledPictureStore::get();
-}
+PictureStore& pictureStore() { return InstalledPictureStore::get(); }
 
 void setPictureStore(PictureStore* store) { InstalledPictureStore::set(store); }
 

@@ -247,9 +247,14 @@ void JobRun::repeatFromField(int& count) const {
 }
 
 void JobRun::renderBand(QPainter* g, const Block& block, int x, int y, Band band) {
-    parselabel(
-        job_, block,
-        {.g = g, .record = record(), .bandX = x, .bandY = y, .band = band, .database = job_.globd.get(), .csv = csv_.get()});
+    parselabel(job_, block,
+               {.g = g,
+                .record = record(),
+                .bandX = x,
+                .bandY = y,
+                .band = band,
+                .database = job_.globd.get(),
+                .csv = csv_.get()});
 }
 
 bool JobRun::finishRecord() {

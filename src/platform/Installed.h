@@ -14,9 +14,7 @@ template <class Interface, class StandIn = void>
 class Installed {
 public:
     // The installed provider, or the stand-in (made on first need: some stand-ins reach the system).
-    static Interface& get()
-    requires(!std::is_void_v<StandIn>)
-    {
+    static Interface& get() requires(!std::is_void_v<StandIn>) {
         if (Interface* provider = installed()) return *provider;
         static StandIn standIn;
         return standIn;
@@ -30,7 +28,9 @@ public:
     static Interface* installed() { return current().get(); }
     static const std::shared_ptr<Interface>& shared() { return current(); }
 
-    static void set(Interface* provider) { current() = std::shared_ptr<Interface>(std::shared_ptr<Interface>(), provider); }
+    static void set(Interface* provider) {
+        current() = std::shared_ptr<Interface>(std::shared_ptr<Interface>(), provider);
+    }
     static void set(std::shared_ptr<Interface> provider) { current() = std::move(provider); }
     static void set(std::nullptr_t) { current().reset(); }
 

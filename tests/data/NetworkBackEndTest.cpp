@@ -172,7 +172,7 @@ TEST_F(LogOnTest, EveryDatabaseNameLeadsToTheOneSharedOdbcConnection) {
     const Connection shared = datastore::dbg1;
     ASSERT_TRUE(shared);
     OpenDatabase items(init::itemsbase);
-    EXPECT_EQ(items, shared);
+    EXPECT_EQ(items, shared.value());
     EXPECT_EQ(dbopen(init::logbase), shared);
     items.close();
     EXPECT_TRUE(shared->isOpen());

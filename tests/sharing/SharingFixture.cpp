@@ -61,7 +61,7 @@ void SharingFixture::addItem(const QString& id, const QString& status, const QSt
 QList<QStringList> SharingFixture::rows(const QString& database, const QString& statement, const QVariantList& values) {
     QList<QStringList> result;
     databaseutils::OpenDatabase db(database);
-    EXPECT_TRUE(db) << db.reason().toStdString();
+    EXPECT_TRUE(db) << db.status().reason().toStdString();
     if (!db) return result;
     auto records = databaseutils::datasqlselect(*db, statement, values);
     EXPECT_TRUE(records) << records.reason().toStdString();

@@ -65,7 +65,7 @@ private:
     struct Open {
         QString name;
         std::shared_ptr<platform::Database> db;
-        bool ownsTransaction = false;  // the first name on a shared connection
+        bool ownsTransaction = false;      // the first name on a shared connection
         databaseutils::OpenDatabase held;  // opened for this name; empty where an earlier name's serves
     };
     platform::Database* connection(const QString& database);

@@ -59,14 +59,13 @@ public:
         if (choice->backend == platform::DatabaseBackend::MySql) {
             datastore::dbusername = page.userName;
             datastore::dbpassword = page.password;
-            const databaseutils::Connection trial =
-                databaseutils::openMYSQLDatabase(page.host, QString(), page.userName, page.password);
+            const databaseutils::OpenDatabase trial(
+                databaseutils::openMYSQLDatabase(page.host, QString(), page.userName, page.password));
             if (!trial) {
                 platform::tell(trial.status());
                 init::initialsetup = init::SetupState::NotConfigured;
                 return 0;
             }
-            trial.close();
         }
         init::initialsetup = init::SetupState::CreateDatabases;
         if (!init::savedbaseprefs().ok()) return 0;
