@@ -25,6 +25,7 @@
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/handheld/HandheldReaders.h"
+#include "ui/handheld/StockRoutines.h"
 #include "ui/importwizard/ImportWizard.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
@@ -115,7 +116,11 @@ void App::installServices() {
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
     // The reader window, the readers' port and the keyboard wedge.
     ui::installHandheldReaders();
+    // The reorder warning of the start-up.
+    shellCalls().checkreorders = &ui::checkreorders;
     ui::installPointOfSale();
+    // The reader window's "Book In/Out Items", which the point of sale's "Batch Import" shows.
+    ui::setBatchSales([](const QStringList& lines) { ui::POS::instance().batchinout(lines); });
     // The import wizard, the handheld synchronisation and the settings window's import pages.
     ui::installImportWizard();
     ui::settingsCalls().fillimportlist = [](platform::ListBox& list, const QString& table) {

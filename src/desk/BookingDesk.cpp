@@ -185,6 +185,8 @@ void changeBalance(const MoneyEntry& entry) {
 
 }  // namespace
 
+BookingDecisions batchDecisions() { return operatorDecisions(kHandheldLine); }
+
 bool dbbookout(int source) { return booked(datastore::dbbookout(pageRequest(source), operatorDecisions(source))); }
 
 bool dbbookin(int source) { return booked(datastore::dbbookin(pageRequest(source), operatorDecisions(source))); }

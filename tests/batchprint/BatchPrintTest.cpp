@@ -32,6 +32,9 @@ protected:
                 u"insert into log (date, seconds, itemid, userid, status, dispnum, units, price, discount, tax) "
                 u"values ('01/12/2026', '3786825600', 'A1', 'U1', 'OUT', 'T9', 2, '5.00', '0', '20')"_qs);
         writeFile(QStringLiteral("stock.csv"), "Saw,S-77,OUT\nDrill,D-12,IN\n");
+        // What the component checks and the reorder list show.
+        writeFile(QStringLiteral("importcomponents.txt"), "K1,P1,1,\"Saw, big\",Missing\rK2,,0,Complete\r");
+        execute(init::itemsbase, u"update items set itemfield15 = '5' where itemfield0 = 'A2'"_qs);
         // The prompts of the despatch documents: the transaction and the user.
         window().fields[2] = QStringLiteral("T9");
         window().fields[3] = QStringLiteral("U1");
