@@ -125,7 +125,7 @@ namespace {
 
 // Whether the item has a row already.
 bool itemStored(const QString& itemId) {
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     if (!db) return false;
     bool found = false;
     if (auto rows = databaseutils::datasqlselect(
@@ -133,7 +133,7 @@ bool itemStored(const QString& itemId) {
         found = !rows->eof();
         rows->close();
     }
-    databaseutils::dbclose(db);
+    db.close();
     return found;
 }
 
