@@ -94,8 +94,9 @@ TEST_F(EmbeddedFileTest, TheFileIsTheDataLocationTheNameAndTheSuffixRunTogether)
         OpenDatabase db(QStringLiteral("ambrelitems"));
         ASSERT_TRUE(db);
         EXPECT_TRUE(db->isOpen());
+        const auto handle = db.shared();  // what the caller held, looked at once given back
         db.close();
-        EXPECT_FALSE(db->isOpen());
+        EXPECT_FALSE(handle->isOpen());
     }
     EXPECT_EQ(responder_.messages(), QStringList());
 }

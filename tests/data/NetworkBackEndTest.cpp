@@ -153,8 +153,9 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
     datastore::dbpassword = server.password();
     OpenDatabase db(existing);
     ASSERT_TRUE(db);
+    const auto handle = db.shared();  // what the caller held, looked at once given back
     db.close();
-    EXPECT_FALSE(db->isOpen());
+    EXPECT_FALSE(handle->isOpen());
     server.exec(QStringLiteral("drop database `%1`").arg(existing));
 }
 

@@ -130,8 +130,9 @@ TEST_F(ServerBackEndTest, ValuesTravelAsQuotedLiteralsAndFieldsComeFromTheClient
     EXPECT_EQ(getfield(rows2, u"itemfield1")->stringValue(), QStringLiteral("Drill"));
     EXPECT_FALSE(getfield(rows2, u"itemfield2"));
     EXPECT_FALSE(datasqlselect(*db, QStringLiteral("select * from users")));
+    const auto handle = db.shared();  // what the caller held, looked at once given back
     db.close();
-    EXPECT_TRUE(db->isOpen());
+    EXPECT_TRUE(handle->isOpen());
 }
 
 TEST_F(ServerBackEndTest, WithoutAServerTheOpenAndTheSetUpSayWhy) {
