@@ -9,7 +9,10 @@
 #include "platform/Text.h"
 #include "prefs/SettingsFile.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <array>
 
 namespace ambrel::datastore::detail {
 
@@ -29,7 +32,31 @@ std::optional<QString> columnText(const RecordKindRow& kind, const platform::Rec
     return field->stringValue();
 }
 
+struct BookingTexts {
+    QString id;
+    QHash<int, QString> texts;
+};
+
+BookingTexts& bookingTexts(RecordKind kind) {
+    static std::array<BookingTexts, 3> kept;
+    return kept.at(static_cast<std::size_t>(kind));
+}
+
 }  // namespace
+
+void rememberBookingTexts(const RecordScreen& screen, const RecordKindRow& kind) {
+    BookingTexts& kept = bookingTexts(kind.kind);
+    kept.id = fieldText(screen, kind, 0);
+    kept.texts.clear();
+    for (int column : kind.bookingColumns) kept.texts.insert(column, fieldText(screen, kind, column));
+}
+
+bool bookingTextChanged(const RecordScreen& screen, const RecordKindRow& kind, int column) {
+    const BookingTexts& kept = bookingTexts(kind.kind);
+    // A page filled some other way than from its row is written as it stands.
+    if (!kept.texts.contains(column) || kept.id != fieldText(screen, kind, 0)) return true;
+    return kept.texts.value(column) != fieldText(screen, kind, column);
+}
 
 QVariant bound(const QString& text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
 
@@ -85,6 +112,7 @@ bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::R
                 break;
         }
     }
+    rememberBookingTexts(screen, kind);
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/HireUnits.h"
-#include "data/booking/PendingItems.h"
 #include "data/booking/RecordLookup.h"
 #include "platform/Application.h"
 #include "platform/Numbers.h"
@@ -65,12 +64,8 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
         if (mode.recordsUserBookings) booking.kind = BookingKind::Recording;
     }
 
-    if (PendingItems::interrupted(booking.itemId, booking.userId, Direction::Out)) {
-        return outcome({.result = BookingResult::Written});
-    }
-
-    const RecordLookup item =
-        RecordLookup::item(booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29")});
+    const RecordLookup item = RecordLookup::item(
+        booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29"), QStringLiteral("itemfield12")});
     if (item.failed()) return outcome(unanswered(item));
     if (!item.found()) {
         if (!source.booksUnknown) {
@@ -89,6 +84,15 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
     if (!timeKeeping && !mode.saleRows && platform::sameText(status, u"OUT") && noStockLeft(source, stock)) {
         const QString alreadyOut =
             QStringLiteral("This ") + init::data1title + QStringLiteral(" is already booked out");
+        // Only the holder's own loan can be extended: a Yes for anyone else would lend the one unit twice.
+        const QString holder = item.value(2);
+        if (!holder.isEmpty() && !platform::sameText(holder, booking.userId)) {
+            const platform::Result<QString> name = holderName(holder, booking.userId);
+            BookingOutcome refused =
+                refusal(Code::Refused, alreadyOut + QStringLiteral(" to ") + *name, BookingInput::Item);
+            refused.status.note(name.status());
+            return outcome(refused);
+        }
         if (!decisions.extendLoan({.text = alreadyOut + QStringLiteral(", extend the Due Back Date?")})) {
             return outcome(refusal(Code::Declined, alreadyOut, BookingInput::Item));
         }

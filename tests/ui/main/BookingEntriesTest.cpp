@@ -4,6 +4,7 @@
 #include "ui/main/BookingScreenFixture.h"
 
 #include "core/Init.h"
+#include "mainmod/TransactionNumber.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "prefs/SettingsFile.h"
@@ -21,6 +22,7 @@ protected:
         addUser(u"U1"_s, {{2, u"Ann"_s}, {3, u"Lee"_s}, {20, u"Pays late"_s}});
         addUser(u"U2"_s, {{2, u"Bob"_s}, {3, u"Kay"_s}});
         addItem(u"X0"_s);
+        addLocation(u"L1"_s, {{1, u"Store room"_s}, {2, u"Shelf 2"_s}});
     }
 
     // An item that a user holds, as the booking engine leaves one.
@@ -63,10 +65,14 @@ TEST_F(BookingEntriesTest, AUserIdIsLookedUpUnderTheBookingTitlesAndTheCursorMov
         {u"Process", u"U2", Qt::Key_Tab, "itemid", u" Bob Kay\r   ", u""},
         {u"Book In/Out", u"U2", Qt::Key_Enter, "itemid", u" Bob Kay\r   ", u""},
         {u"Reserve Item", u"U1", Qt::Key_Return, "itemid", u" Ann Lee\r   ", u""},
-        // Under the other titles the field holds a location, a master item or a money-box user.
+        // Under the other titles the field holds a location, a master item or a money-box user: the
+        // location's or user's name is shown, an unknown ID is left to the page's action.
         {u"Set An Items Location", u"L9", Qt::Key_Return, "itemid", u"", u""},
+        {u"Set An Items Location", u"L1", Qt::Key_Return, "itemid", u"Store room\rShelf 2", u""},
         {u"Cancel Reservation Item", u"U9", Qt::Key_Return, "itemid", u"", u""},
         {u"Add Deposit", u"U9", Qt::Key_Tab, "itemid", u"", u""},
+        {u"Add Deposit", u"U1", Qt::Key_Tab, "itemid", u" Ann Lee\r   ", u""},
+        {u"Withdraw Deposit", u"U2", Qt::Key_Return, "itemid", u" Bob Kay\r   ", u""},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -77,10 +83,6 @@ TEST_F(BookingEntriesTest, AUserIdIsLookedUpUnderTheBookingTitlesAndTheCursorMov
         scan(QString::fromUtf16(c.typed), c.key);
         EXPECT_EQ(focused(), QString::fromLatin1(c.focus));
         EXPECT_EQ(text("userid"), QString::fromUtf16(c.typed));
-        if (!QStringView(c.title).startsWith(u"Book") && !QStringView(c.title).startsWith(u"Pro") &&
-            !QStringView(c.title).startsWith(u"Res")) {
-            continue;
-        }
         EXPECT_EQ(text("copycat", 0), QString::fromUtf16(c.label));
         EXPECT_EQ(responder_.messages(),
                   c.message[0] == 0 ? QStringList() : QStringList{QString::fromUtf16(c.message)});
@@ -114,9 +116,10 @@ struct ScanCase {
     bool skipDueBack;
     bool dueRowHidden;  // as the page command for "Book In" leaves it
     Qt::Key key;
-    const char* focus;      // afterwards
-    QStringList log;        // the item's log rows afterwards: status, user, transaction number
-    QStringList questions;  // answered Yes
+    const char* focus;               // afterwards
+    QStringList log;                 // the item's log rows afterwards: status, user, transaction number
+    QStringList questions;           // answered Yes
+    const char16_t* holder = u"U2";  // of an "OUT" item
 };
 
 class ItemScanTest : public BookingEntriesTest, public ::testing::WithParamInterface<ScanCase> {};
@@ -131,8 +134,8 @@ const ScanCase kItemScans[] = {
     {"TabGoesToTheDueBackDate", u"Book In/Out", 0, u"OUT", true, false, Qt::Key_Tab, "dueback", {}, {}},
     {"TabWithoutTheDateRowBooks", u"Book In", 0, u"NEW", false, true, Qt::Key_Tab, "userid", {u"OUT U1 1"_s}, {}},
     {"BookInBooksANewItemOut", u"Book In", 0, u"NEW", false, true, Qt::Key_Return, "userid", {u"OUT U1 1"_s}, {}},
-    {"BookOutExtendsALoan", u"Book Out", 0, u"OUT", true, false, Qt::Key_Return, "userid", {u"OUT U1 1"_s},
-     {u"This item is already booked out, extend the Due Back Date?"_s}},
+    {"BookOutExtendsTheHoldersLoan", u"Book Out", 0, u"OUT", true, false, Qt::Key_Return, "userid", {u"OUT U1 1"_s},
+     {u"This item is already booked out, extend the Due Back Date?"_s}, u"U1"},
     {"ProcessBooksOut", u"Process", 9, u"IN", false, false, Qt::Key_Return, "userid", {u"Done U1 1"_s}, {}},
     {"TheQuantityRowComesFirst", u"Book Out", 7, u"IN", true, false, Qt::Key_Return, "BookQuantity", {}, {}},
     {"TheQuantityRowTakesTabToo", u"Book In", 7, u"OUT", false, false, Qt::Key_Tab, "BookQuantity", {}, {}},
@@ -145,7 +148,7 @@ TEST_P(ItemScanTest, DecidesFromTheStatusTheTitleTheRowsAndTheKey) {
     setting(u"skipdueback"_s, c.skipDueBack);
     setting(u"processname"_s, u"Done"_s);
     if (QStringView(c.status) == u"OUT") {
-        addLoan(u"A1"_s, u"U2"_s);
+        addLoan(u"A1"_s, QString::fromUtf16(c.holder));
     } else {
         addItem(u"A1"_s, {{1, u"Drill"_s}, {7, QString::fromUtf16(c.status)}, {29, u"1"_s}});
     }
@@ -166,13 +169,15 @@ TEST_P(ItemScanTest, DecidesFromTheStatusTheTitleTheRowsAndTheKey) {
         EXPECT_EQ(text("ItemStatus"), u"This item is "_s + QString::fromUtf16(c.status));
         EXPECT_EQ(text("transactionid"), u"Transaction ID: 1");
     } else {
-        // Booked and reset: the next transaction number, in the settings file at once.
+        // Booked and reset: the next transaction number, which a start after a crash takes from
+        // the log whatever the settings file holds.
         EXPECT_TRUE(text("itemid").isEmpty());
         EXPECT_TRUE(text("ItemStatus").isEmpty());
         EXPECT_TRUE(text("userid").isEmpty());
         EXPECT_EQ(text("transactionid"), u"Transaction ID: 2");
         init::prefsdictionary.setValue(u"dispnumbody"_s, u"?"_s);
         platform::tell(init::loadprefs());
+        mainmod::catchUpTransactionNumber();
         EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"2");
     }
 }
