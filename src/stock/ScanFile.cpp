@@ -1,6 +1,7 @@
 #include "stock/ScanFile.h"
 
 #include "data/Gateway.h"
+#include "data/RecordByKey.h"
 #include "import/CSVRecordSet.h"
 #include "platform/Numbers.h"
 
@@ -52,8 +53,8 @@ QString unitsText(double units) {
 
 platform::Status changeUnits(platform::Database& db, const QString& id, double delta) {
     if (!db.transaction()) return platform::Status::failure(db.errorMessage());
-    const auto rows =
-        databaseutils::datasqlselect(db, QStringLiteral("select itemfield29 from items where itemfield0 = ?"), {id});
+    const auto rows = datastore::selectByKey(db, datastore::recordKind(datastore::RecordKind::Item), id,
+                                             {.columns = {QStringLiteral("itemfield29")}});
     platform::Status done = rows.status();
     if (rows && !rows.value()->eof()) {
         const double current = platform::leadingNumber(rows.value()->value(1).toString());

@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/RecordByKey.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -77,8 +78,8 @@ QString applyEntry(platform::Database& db, const CountEntry& entry, CountDirecti
     const QString time = platform::shortTime(moment.time());
     const bool adding = direction == CountDirection::Add;
     if (!db.transaction()) return db.errorMessage();
-    const auto rows = databaseutils::datasqlselect(
-        db, QStringLiteral("select itemfield29 from items where itemfield0 = ?"), {entry.id});
+    const auto rows = datastore::selectByKey(db, datastore::recordKind(datastore::RecordKind::Item), entry.id,
+                                             {.columns = {QStringLiteral("itemfield29")}});
     platform::Status written = platform::Status::success();
     if (rows && !rows->eof()) {
         const double current = platform::leadingNumber(rows->value(1).toString());

@@ -6,7 +6,7 @@
 namespace ambrel::datastore {
 
 RecordLookup RecordLookup::find(const RecordKindRow& kind, const QString& id, const QStringList& columns) {
-    const databaseutils::Connection db = databaseutils::dbopen(*kind.database);
+    databaseutils::OpenDatabase db(*kind.database);
     if (!db) return {.state = State::Unavailable, .status = db.status()};
     auto records = selectByKey(*db, kind, id, {.columns = columns.isEmpty() ? QStringList{kind.key()} : columns});
     RecordLookup lookup;
@@ -21,7 +21,7 @@ RecordLookup RecordLookup::find(const RecordKindRow& kind, const QString& id, co
         }
     }
     if (records) records->close();
-    databaseutils::dbclose(db);
+    db.close();
     return lookup;
 }
 
