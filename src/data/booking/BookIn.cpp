@@ -1,7 +1,7 @@
 #include "data/booking/BookIn.h"
 
+#include "core/BookingMode.h"
 #include "core/Init.h"
-#include "data/booking/BookingModes.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/PendingItems.h"
@@ -32,12 +32,12 @@ QString alreadyIn(const BookingSourceRow& source) {
 
 BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& decisions) {
     const BookingSourceRow& source = bookingSourceRow(request.source);
-    const BookingModeRow mode = source.followsMode ? currentBookingMode() : BookingModeRow{};
+    const BookingModeRow& mode = source.followsMode ? currentBookingModeRow() : bookingModeRow(BookingMode::BookInOut);
     Booking booking = requestedBooking(request, source, Direction::In);
 
     const QString& userId = request.userId;
     const QString trimmed = userId.trimmed();
-    if (source.followsMode) booking.kind = mode.timeKeeperKind;
+    if (source.followsMode) booking.kind = timeKeeperKind(mode.timeKeeping);
     if (!trimmed.isEmpty() && !(source.followsMode && platform::sameText(trimmed, u"**TIME"))) {
         // "0000" books in without a user record, and so does a sale row's "0", the sale without a
         // customer, as on a book-out.

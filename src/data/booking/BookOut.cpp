@@ -1,8 +1,8 @@
 #include "data/booking/BookOut.h"
 
+#include "core/BookingMode.h"
 #include "core/Init.h"
 #include "core/MainMod.h"
-#include "data/booking/BookingModes.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/HireUnits.h"
@@ -33,7 +33,7 @@ bool noStockLeft(const BookingSourceRow& source, const QString& stock) {
 
 BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& decisions) {
     const BookingSourceRow& source = bookingSourceRow(request.source);
-    const BookingModeRow mode = source.followsMode ? currentBookingMode() : BookingModeRow{};
+    const BookingModeRow& mode = source.followsMode ? currentBookingModeRow() : bookingModeRow(BookingMode::BookInOut);
     Booking booking = requestedBooking(request, source, Direction::Out);
     // A batch line's user who is not on file books as "0000", whatever comes of the booking.
     QString bookedUser;
@@ -44,7 +44,7 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
 
     const QString& typedUser = request.userId;
     if (source.followsMode && platform::sameText(typedUser.trimmed(), u"**TIME")) {
-        booking.kind = mode.timeKeeperKind;
+        booking.kind = timeKeeperKind(mode.timeKeeping);
     } else {
         // "0" books without a user record; any other ID must have one.
         if (!source.followsMode || typedUser != u"0") {

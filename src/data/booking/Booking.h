@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BookingMode.h"
 #include "platform/Result.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ enum class BookingKind : int {
     TimeKeepingInOut = 3,  // booking mode 3 without a real user
     Recording = 6,         // booking modes 6, 9, 10 and 12 with a user: recorded, stock untouched
 };
+
+// The kind a booking mode gives the time keeper "**TIME".
+BookingKind timeKeeperKind(TimeKeeping timeKeeping);
 
 struct Booking {
     Direction direction = Direction::Out;

@@ -51,6 +51,18 @@ QDateTime handheldStamp(QDateTime moment, const QString& date, const QString& ti
 
 }  // namespace
 
+BookingKind timeKeeperKind(TimeKeeping timeKeeping) {
+    switch (timeKeeping) {
+        case TimeKeeping::NoBookIn:
+            return BookingKind::TimeKeeping;
+        case TimeKeeping::BookInOut:
+            return BookingKind::TimeKeepingInOut;
+        case TimeKeeping::None:
+            break;
+    }
+    return BookingKind::Ordinary;
+}
+
 QString directionText(Direction direction) {
     return direction == Direction::Out ? QStringLiteral("OUT") : QStringLiteral("IN");
 }

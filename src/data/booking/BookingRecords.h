@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/BookingMode.h"
 #include "data/booking/Booking.h"
-#include "data/booking/BookingModes.h"
 #include "platform/RecordSet.h"
 
 #include <QDateTime>

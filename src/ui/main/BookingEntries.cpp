@@ -122,7 +122,7 @@ mainmod::EntryState entryState(const main& w) {
             .quantityRowShown = shown(w, u"bookquancan"),
             .dueRowShown = shown(w, u"due"),
             .skipDueBack = setting("skipdueback"),
-            .stageMode = mainmod::currentBookingMode() == mainmod::kStageMode};
+            .stageMode = currentBookingModeRow().quantityBox == QuantityBox::Stage};
 }
 
 // The quantity and due-back entries after their decision.

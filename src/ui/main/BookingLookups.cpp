@@ -188,7 +188,7 @@ bool lookupitem(ui::main& w, int /*mode*/) {
     }
     rows->close();
 
-    const Visibility row = quantityRowAfterLookup(currentBookingPageMode(), !availability.isEmpty());
+    const Visibility row = quantityRowAfterLookup(currentBookingModeRow(), !availability.isEmpty());
     if (row != Visibility::Unchanged) control(w, u"bookquancan").setVisible(row == Visibility::Shown);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "labels/LayoutFiles.h"
 #include "labels/Parselabels.h"
+#include "navigation/CommandCodes.h"
 #include "navigation/NavigationMenus.h"
 #include "platform/Application.h"
 #include "platform/Text.h"
@@ -43,8 +44,7 @@ void openMenu(main& window, int list, Opener opener) {
     platform::ContextualMenu& menu = window.NavMenu();
     menu.deleteAllRows();
     window.navlayouts.clear();
-    const navigation::MenuState state{.bookingmode = init::prefsdictionary.integer(QStringLiteral("bookingmode")),
-                                      .addingMultiple = !window.gloc.isEmpty()};
+    const navigation::MenuState state{.bookingmode = currentBookingMode(), .addingMultiple = !window.gloc.isEmpty()};
     for (const QString& row : navigation::menuRows(list, opener, state, navigation::RecordWords::inForce())) {
         menu.addRow(row);
     }
@@ -109,14 +109,14 @@ void quitProgram(main& window) {
 void Box3_MouseUp(main& window, int member) {
     switch (member) {
         case 3:
-            return window.dobuttons(8);
+            return window.dobuttons(commands::ReportsPage);
         case 37:
-            return window.dobuttons(4);
+            return window.dobuttons(commands::NewItem);
         case 13:
         case 38:
-            return window.dobuttons(6);
+            return window.dobuttons(commands::NewUser);
         case 39:
-            return window.dobuttons(13);
+            return window.dobuttons(commands::NewLocation);
         case 8:
             init::initialsetup = init::SetupState::CreateDatabases;
             return window.dopreferences(QStringLiteral("General Preferences"));
@@ -171,7 +171,7 @@ void Box2_MouseUp(main& window, int member) {
     for (const int field : {2, 3, 4}) window.control(u"labstart", field)->setText({});
     switch (member) {
         case 3:
-            return window.dobuttons(8);
+            return window.dobuttons(commands::ReportsPage);
         case 4:
             editmodes::leaveEditModes(window);
             return window.MenuButton().push();

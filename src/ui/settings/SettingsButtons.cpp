@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsButtons.h"
 
 #include "core/Init.h"
+#include "navigation/CommandCodes.h"
 #include "platform/widgets/ContextualMenu.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"
@@ -181,7 +182,7 @@ void released(settings& window, int index) {
         case OK:
             return ok(window);
         case OtherOptions:
-            return main::instance().dobuttons(8);
+            return main::instance().dobuttons(commands::ReportsPage);
         case Next:
             if (const int topic = nextTopic(init::preflayer); topic >= 0) return showprefs(topic);
             return finish(window);
