@@ -3,6 +3,7 @@
 
 #include "core/Init.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "data/RecordPictures.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/Dates.h"
@@ -27,7 +28,7 @@ struct Assignments {
 Assignments compose(const RecordScreen& screen, const RecordKindRow& kind, const QList<WrittenColumn>& written,
                     const detail::Stamps& stamps) {
     Assignments out;
-    const QString units = detail::fieldText(screen, kind, 29);
+    const QString units = detail::fieldText(screen, kind, databaseutils::kItemStock.position);
     for (const WrittenColumn& column : written) {
         QString value;
         switch (column.from) {

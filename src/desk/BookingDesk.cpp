@@ -70,7 +70,7 @@ BookingDecisions operatorDecisions(int source) {
     return decisions;
 }
 
-// What the page holds for a booking. In booking mode 8 the sale row's item ID and the till's user
+// What the page holds for a booking. In the despatch sales mode the sale row's item ID and the till's user
 // ID go into the page's fields first.
 BookingRequest pageRequest(int source) {
     MainWindowFields& page = mainWindowFields();

@@ -5,6 +5,7 @@
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "details/LookupClient.h"
 #include "details/LookupReply.h"
 #include "details/PictureStorage.h"
@@ -263,7 +264,8 @@ platform::Status ilookupallnew() {
     if (const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase)) {
         // No outside value in it: run as it stands.
         auto rows = databaseutils::datasqlselect(
-            *db, QStringLiteral("select * from items where itemfield7 <> 'IN' and itemfield7<> 'OUT'"));
+            *db,
+            QStringLiteral("select * from items where %1 <> 'IN' and %1<> 'OUT'").arg(databaseutils::kItemStatus.name));
         if (!rows) outcome = rows.status();
         if (rows) {
             while (!rows->eof()) {

@@ -2,6 +2,7 @@
 
 #include "core/BookingMode.h"
 #include "core/Init.h"
+#include "data/ItemColumns.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/PendingItems.h"
@@ -56,7 +57,8 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
     if (PendingItems::interrupted(booking.itemId, userId, Direction::In)) return {.result = BookingResult::Written};
 
     const RecordLookup item = RecordLookup::item(
-        booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29"), QStringLiteral("itemfield12")});
+        booking.itemId,
+        {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text(), databaseutils::kItemHolder.text()});
     if (item.failed()) return unanswered(item);
     if (!item.found()) return refusal(Code::NotFound, noSuchItem(source, booking.itemId), BookingInput::Item);
     const QString status = item.value(0);

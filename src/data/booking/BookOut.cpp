@@ -3,6 +3,7 @@
 #include "core/BookingMode.h"
 #include "core/Init.h"
 #include "core/MainMod.h"
+#include "data/ItemColumns.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/HireUnits.h"
@@ -70,7 +71,7 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
     }
 
     const RecordLookup item =
-        RecordLookup::item(booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29")});
+        RecordLookup::item(booking.itemId, {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text()});
     if (item.failed()) return outcome(unanswered(item));
     if (!item.found()) {
         if (!source.booksUnknown) {

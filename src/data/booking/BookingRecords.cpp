@@ -1,6 +1,7 @@
 #include "data/booking/BookingRecords.h"
 
 #include "core/Init.h"
+#include "data/ItemColumns.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -89,10 +90,10 @@ QString bookInStatus(const BookingModeRow& mode, const QString& stage) {
 
 const QStringList& ItemBookingColumns::names() {
     static const QStringList columns = {
-        QStringLiteral("itemfield7"),  QStringLiteral("itemfield9"),  QStringLiteral("itemfield10"),
-        QStringLiteral("itemfield11"), QStringLiteral("itemfield12"), QStringLiteral("itemfield13"),
-        QStringLiteral("itemfield14"), QStringLiteral("itemfield17"), QStringLiteral("itemfield18"),
-        QStringLiteral("itemfield29"), QStringLiteral("itemfield30")};
+        databaseutils::kItemStatus.text(), QStringLiteral("itemfield9"),      QStringLiteral("itemfield10"),
+        QStringLiteral("itemfield11"),     databaseutils::kItemHolder.text(), QStringLiteral("itemfield13"),
+        QStringLiteral("itemfield14"),     QStringLiteral("itemfield17"),     QStringLiteral("itemfield18"),
+        databaseutils::kItemStock.text(),  QStringLiteral("itemfield30")};
     return columns;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/common/RecordListKinds.h"
 
 #include "core/Init.h"
+#include "data/ItemColumns.h"
 #include "data/LikePattern.h"
 #include "platform/DatabaseField.h"
 #include "platform/RecordSet.h"
@@ -70,8 +71,8 @@ const std::vector<Kind>& kinds() {
          .cells = {{Cell::Trimmed, {u"itemfield0"}},
                    {Cell::Joined, {u"itemfield1", u"itemfield2", u"itemfield3"}},
                    {Cell::Trimmed, {u"itemfield5"}},
-                   {Cell::Trimmed, {u"itemfield7"}},
-                   {Cell::Trimmed, {u"itemfield29"}},
+                   {Cell::Trimmed, {databaseutils::kItemStatus.name}},
+                   {Cell::Trimmed, {databaseutils::kItemStock.name}},
                    {Cell::Trimmed, {u"itemfield9"}}},
          .headings =
              [](const platform::Window* main) {

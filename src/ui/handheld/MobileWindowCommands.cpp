@@ -35,11 +35,14 @@ const QString kAddStock = QStringLiteral("Add Items To Stock (Inventory)");
 const QString kRemoveStock = QStringLiteral("Remove Items From Stock (Inventory)");
 const QString kMissingStock = QStringLiteral("Find Missing Stock (Inventory)");
 
+// The Box2 member "Process Barcodes", whose menu is the only one NavMenu holds.
+constexpr int kProcessBarcodes = 8;
+
 }  // namespace
 
 bool mobilewindow::Box2_MouseDown(int index, int, int) {
-    if (index != 8) return false;
-    navlistchoice = 8;
+    if (index != kProcessBarcodes) return false;
+    navlistchoice = kProcessBarcodes;
     auto* menu = control<platform::ContextualMenu>(u"navmenu");
     menu->deleteAllRows();
     const BookingModeRow& mode = currentBookingModeRow();

@@ -1,5 +1,6 @@
 #include "ui/main/ItemDetailLists.h"
 
+#include "data/ItemColumns.h"
 #include "details/Depreciation.h"
 #include "platform/Dates.h"
 #include "platform/Responder.h"
@@ -23,7 +24,7 @@ databaseentry::DateRange dateRange(const main& window) {
     return {.start = text(window, u"datesearchstart"), .end = text(window, u"datesearchend")};
 }
 
-QString holderId(const main& window) { return text(window, u"Itemfield", 12); }
+QString holderId(const main& window) { return text(window, u"Itemfield", databaseutils::kItemHolder.position); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/main/MenuButtons.h"
 
 #include "core/Init.h"
+#include "data/ItemColumns.h"
 #include "labels/LayoutFiles.h"
 #include "labels/Parselabels.h"
 #include "navigation/CommandCodes.h"
@@ -158,7 +159,7 @@ void removePicture(main& window, const QString& table, QStringView canvas) {
 
 // "View": the location of the item on screen.
 void viewLocation(main& window) {
-    const QString id = window.Itemfield(35)->text();
+    const QString id = window.Itemfield(databaseutils::kItemLocation.position)->text();
     if (id.isEmpty()) return;
     window.updateornot();
     if (const auto& open = navigationLinks().dbitemgoto) open(id, QStringLiteral("locations"), 0);

@@ -124,7 +124,7 @@ void useDefaultSettings(settings& window) {
 }
 
 void openOtherOptions(settings& window) {
-    window.navlistchoice = OtherOptions;
+    window.navlistchoice = OtherOptionsMenu;
     platform::ContextualMenu& menu = window.NavMenu();
     menu.deleteAllRows();
     for (const QString& row : personalities::otherOptionsRows()) menu.addRow(row);
@@ -157,7 +157,7 @@ bool pressed(settings& window, int index) {
         return false;
     }
     if (index == Personality) {
-        window.navlistchoice = Personality;
+        window.navlistchoice = PersonalityMenu;
         window.readpersonalities();
         window.NavMenu().popup();
         return false;
