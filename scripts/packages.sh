@@ -23,7 +23,7 @@ AMBREL_TEST_PACKAGES=(
   sqlite3 dbus libcsv-dev
   ffmpeg
   clang-16 libclang-rt-16-dev
-  xvfb
+  xvfb xdotool openbox x11-utils
   nodejs
   curl chromium
   wrk nginx-light

@@ -4,6 +4,8 @@
 #   ODBC      ODBCSYSINI, ODBCINI, AMBREL_TEST_ODBC_DSN, AMBREL_TEST_ODBC_DATABASE
 #   CUPS      CUPS_SERVER (queues AmbrelOffice, the default, and AmbrelLabels on file devices)
 #   X server  AMBREL_TEST_DISPLAY (Xvfb with the test extension, for the keyboard wedge's tests)
+#   Desktop   AMBREL_TEST_DESKTOP (a second Xvfb with the window manager openbox, where the test of
+#             the whole program starts ambrelapp and drives it with xdotool)
 
 AMBREL_SERVICES_DIR=""
 AMBREL_SERVICE_PIDS=()
@@ -118,21 +120,35 @@ CONF
   echo "CUPS listens on $CUPS_SERVER"
 }
 
+# Xvfb on the first free display from $2 on; the display's name goes into the variable named $1.
 ambrel_start_xvfb() {
-  local display
-  for display in $(seq 90 140); do
+  local variable=${1:-AMBREL_TEST_DISPLAY} first=${2:-90} display
+  for display in $(seq "$first" $((first + 50))); do
     [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$AMBREL_SERVICES_DIR/xvfb.log" 2>&1 &
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$AMBREL_SERVICES_DIR/xvfb$display.log" 2>&1 &
     AMBREL_SERVICE_PIDS+=($!)
     for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
     if [ -e "/tmp/.X11-unix/X$display" ]; then
-      export AMBREL_TEST_DISPLAY=":$display"
-      echo "Xvfb serves $AMBREL_TEST_DISPLAY"
+      export "$variable=:$display"
+      echo "Xvfb serves $variable=:$display"
       return 0
     fi
   done
   echo "No X server could be started" >&2
   return 1
+}
+
+# The operator's desktop: its own X server, so that the window manager never meets the keyboard
+# wedge's tests, with openbox managing the windows as on a real desktop.
+ambrel_start_desktop() {
+  ambrel_start_xvfb AMBREL_TEST_DESKTOP 141 || return 1
+  DISPLAY=$AMBREL_TEST_DESKTOP openbox --sm-disable >"$AMBREL_SERVICES_DIR/openbox.log" 2>&1 &
+  AMBREL_SERVICE_PIDS+=($!)
+  for _ in $(seq 1 50); do
+    DISPLAY=$AMBREL_TEST_DESKTOP xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+    sleep 0.1
+  done
+  echo "openbox manages $AMBREL_TEST_DESKTOP"
 }
 
 ambrel_stop_services() {
@@ -150,4 +166,5 @@ ambrel_start_services() {
   ambrel_write_odbc
   ambrel_start_cups
   ambrel_start_xvfb
+  ambrel_start_desktop
 }

@@ -25,6 +25,7 @@
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/handheld/HandheldReaders.h"
+#include "ui/handheld/StockRoutines.h"
 #include "ui/importwizard/ImportWizard.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
@@ -82,7 +83,8 @@ void App::installServices() {
     ui::settingsCalls().closesplash = &splashscreen::closeIt;
     shellCalls().dbcount = [](const QString& table) { return desk::dbcount(table); };
     shellCalls().recordalreadyexists = [](const QString& table, const QString& id, int mode) {
-        return desk::recordalreadyexists(table, id, static_cast<datastore::ExistenceCheck>(mode));
+        // Its only caller is the scripting interface, whose sender is answered: nothing is shown.
+        return datastore::recordalreadyexists(table, id, static_cast<datastore::ExistenceCheck>(mode)).exists;
     };
     ui::NavigationLinks& links = ui::navigationLinks();
     links.dbgoto = [](int position, const QString& table, int usesearch) { desk::dbgoto(position, table, usesearch); };
@@ -114,7 +116,11 @@ void App::installServices() {
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
     // The reader window, the readers' port and the keyboard wedge.
     ui::installHandheldReaders();
+    // The reorder warning of the start-up.
+    shellCalls().checkreorders = &ui::checkreorders;
     ui::installPointOfSale();
+    // The reader window's "Book In/Out Items", which the point of sale's "Batch Import" shows.
+    ui::setBatchSales([](const QStringList& lines) { ui::POS::instance().batchinout(lines); });
     // The import wizard, the handheld synchronisation and the settings window's import pages.
     ui::installImportWizard();
     ui::settingsCalls().fillimportlist = [](platform::ListBox& list, const QString& table) {
@@ -132,13 +138,8 @@ void App::addMenuHandlers() {
         if (item == nullptr || item->property("bound").toBool()) continue;
         item->setProperty("bound", true);
         if (row.role == Menu::Role::Quit) {
-            // The normal end: closing the main window saves, backs up and quits.
-            QObject::connect(item, &QAction::triggered, item, [] {
-                platform::runHandler([] {
-                    if (ui::main* window = ui::main::existingInstance()) window->close();
-                    platform::quit(0);
-                });
-            });
+            // The quit saves, backs up and ends the program.
+            QObject::connect(item, &QAction::triggered, item, [] { platform::runHandler([] { platform::quit(0); }); });
         } else if (name.startsWith(u"Edit")) {
             QObject::connect(item, &QAction::triggered, item, [name] { editFocused(name); });
         } else if (menucommands::handlerFor(name) != nullptr) {

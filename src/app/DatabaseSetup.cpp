@@ -91,8 +91,9 @@ std::optional<NewConnection> connect(const ui::DatabasePageEntries& page) {
         default:
             break;
     }
-    platform::responder().message(QStringLiteral("Connection to ") + choice->connection +
-                                  QStringLiteral(" established now creating tables"));
+    // Progress, not a question: the busy window says it, and the set-up goes on at once.
+    databaseutils::showBusyMessage(QStringLiteral("Connection to ") + choice->connection +
+                                   QStringLiteral(" established now creating tables"));
     return wanted;
 }
 

@@ -4,7 +4,6 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "desk/Asking.h"
 #include "platform/Application.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -20,9 +19,9 @@ namespace ambrel::app {
 
 namespace {
 
-// The desk's open: a database that does not open is told to the operator at the host, as every
-// other road of the program does.
-databaseutils::Connection openAtDesk(const QString& database) { return desk::dbopen(database); }
+// The engine's open: a database that does not open is the sender's answer, and nothing comes up on
+// the screen of the host, whose operator did not ask.
+databaseutils::Connection openForSender(const QString& database) { return databaseutils::dbopen(database); }
 
 ScriptReply replied(const std::optional<QString>& reply) {
     if (!reply) return {};
@@ -36,8 +35,8 @@ ScriptReply dispatch(const QString& eventClass, const QString& eventId, const QS
     const std::optional<sharing::SqlRequest> request = sharing::parseSqlRequest(parameter);
     if (!request) return {.handled = true, .reply = QString::fromUtf16(kScriptSyntaxMessage)};
     if (platform::sameText(eventId, u"sqls"))
-        return request->database.isEmpty() ? ScriptReply{} : replied(sharing::runSqlQuery(*request, openAtDesk));
-    if (platform::sameText(eventId, u"sqle")) return replied(sharing::runSqlStatement(*request, openAtDesk));
+        return request->database.isEmpty() ? ScriptReply{} : replied(sharing::runSqlQuery(*request, openForSender));
+    if (platform::sameText(eventId, u"sqle")) return replied(sharing::runSqlStatement(*request, openForSender));
     if (platform::sameText(eventId, u"book")) return {.handled = !request->database.isEmpty()};
     return {};
 }

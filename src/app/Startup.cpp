@@ -4,6 +4,7 @@
 #include "app/Captions.h"
 #include "app/Menu.h"
 #include "app/ShellCalls.h"
+#include "app/ShippedFiles.h"
 #include "app/splashscreen.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
@@ -25,6 +26,7 @@
 #include "ui/settings/FirstRun.h"
 #include "ui/settings/Showprefs.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -99,11 +101,6 @@ void startup(int fromconnect) {
     const platform::Status setUp = databaseutils::initialisedatabasesA();
     platform::tell(setUp);
     const bool ready = setUp.ok();
-    if (datastore::server == DatabaseBackend::Embedded && !ready) {
-        platform::responder().message(
-            QStringLiteral("Ambrel failed to intialise correctly, and is now quitting, please try again."));
-        platform::quit(0);
-    }
     datastore::startingup = false;
 
     numusers = count(QStringLiteral("users"));
@@ -125,7 +122,8 @@ void startup(int fromconnect) {
 
     gettingStarted();
 
-    if (datastore::server != DatabaseBackend::Embedded && !ready) {
+    // Databases that cannot be reached or made end nothing: the operator mends the settings.
+    if (!ready) {
         ui::showprefs(ui::DatabaseTopic);
     } else if (fromconnect == 0) {
         openingScreen(window);
@@ -172,6 +170,9 @@ void dbstartup() {
     }
 
     firsttime = true;
+    // A fresh application folder gets the layouts, personalities and pages that come with the
+    // program; an operator's own files of the same names stay.
+    platform::tell(app::installShippedFiles(QCoreApplication::applicationDirPath(), platform::appFolder()));
     platform::tell(getdbaseprefs());
     window.show();
     datastore::startingup = true;

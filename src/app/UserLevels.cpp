@@ -1,7 +1,10 @@
 #include "app/UserLevels.h"
 
+#include "app/Menu.h"
 #include "core/Init.h"
 #include "ui/main/main.h"
+
+#include <QAction>
 
 #include <array>
 
@@ -14,18 +17,24 @@ struct Member {
     int index;
 };
 
-// What each group of controls is, and the levels that keep it shown.
+// What each group of controls is, the menu item that leads where its buttons do, and the levels
+// that keep it shown.
 struct Group {
     std::array<Member, 3> members;
     std::array<bool, 6> shownAt;  // levels 0 to 5
+    const char16_t* menuItem = nullptr;
 };
 
 const std::array<Group, 5> kGroups = {{
-    {{{{u"Box2", 5}, {u"Box3", 5}, {u"ScreenText", 33}}}, {true, false, false, false, false, false}},  // preferences
-    {{{{u"Box2", 6}, {u"Box3", 6}, {u"ScreenText", 35}}}, {true, true, false, false, true, false}},    // import
-    {{{{u"Box2", 3}, {u"Box3", 3}, {u"ScreenText", 34}}}, {true, true, false, true, true, false}},     // reports
-    {{{{u"Box4", 0}, {nullptr, 0}, {nullptr, 0}}}, {true, true, false, false, false, false}},          // layout menu
-    {{{{u"Box2", 11}, {u"Box2", 13}, {u"Box2", 14}}}, {true, true, true, false, true, false}},         // pictures
+    {{{{u"Box2", 5}, {u"Box3", 5}, {u"ScreenText", 33}}},
+     {true, false, false, false, false, false},
+     u"NavigationPreferences"},                                                                      // preferences
+    {{{{u"Box2", 6}, {u"Box3", 6}, {u"ScreenText", 35}}}, {true, true, false, false, true, false}},  // import
+    {{{{u"Box2", 3}, {u"Box3", 3}, {u"ScreenText", 34}}},
+     {true, true, false, true, true, false},
+     u"NavigationReports"},                                                                     // reports
+    {{{{u"Box4", 0}, {nullptr, 0}, {nullptr, 0}}}, {true, true, false, false, false, false}},   // layout menu
+    {{{{u"Box2", 11}, {u"Box2", 13}, {u"Box2", 14}}}, {true, true, true, false, true, false}},  // pictures
 }};
 
 }  // namespace
@@ -43,6 +52,10 @@ void setuserlevel(ui::main& window) {
             if (platform::Control* control = window.control(QStringView(member.array), member.index)) {
                 control->setVisible(shown);
             }
+        }
+        // A hidden item's shortcut does nothing either, so the menu reaches no more than the buttons.
+        if (group.menuItem != nullptr) {
+            if (QAction* item = app::Menu::item(QStringView(group.menuItem))) item->setVisible(shown);
         }
     }
 }

@@ -152,6 +152,14 @@ Status createnewdb(const QString& name) {
 
 Connection openrealdb(const QString& name) {
     const QString path = embeddedPath(name);
+    // A missing file is never made here (only the set-up makes databases), and waiting for it is
+    // pointless.
+    if (!QFileInfo::exists(path)) {
+        return Status::failure(platform::Code::NotFound,
+                               platform::withCause(QStringLiteral("The database ") + name +
+                                                       QStringLiteral(" couldn't be opened. Its file is missing."),
+                                                   QFileInfo(path).absoluteFilePath()));
+    }
     platform::SqlDatabaseOptions options = SqlDialect::of(DatabaseBackend::Embedded).connectionOptions();
     options.file = path;
     options.busyTimeoutMilliseconds = kEmbeddedBusyMilliseconds;
@@ -164,22 +172,22 @@ Connection openrealdb(const QString& name) {
     }
     // A file that another connection holds is readable all the same, so the back end's own answer
     // (busy or locked) tells "in use" apart from "damaged"; a file that cannot even be read is in
-    // use too (or gone).
+    // use too.
     bool inUse = db->errorIsBusy();
     if (!inUse) {
         QFile file(path);
         inUse = !file.open(QIODevice::ReadOnly);
     }
-    // Set before anything else runs, so that the quit-time backup leaves the files alone.
+    // The quit-time backup leaves such files alone. The program goes on: the caller is refused.
     dontbackup = true;
-    platform::quit(0, Status::failure(platform::Code::Unavailable,
-                                      platform::withCause(
-                                          QStringLiteral("The database ") + name +
-                                              (inUse ? QStringLiteral(" couldn't be opened. It is probably in use by "
-                                                                      "something else, restart and try again.")
-                                                     : QStringLiteral(" couldn't be opened. It is probably damaged. "
-                                                                      "Restore from backup.")),
-                                          db->errorMessage())));
+    return Status::failure(
+        platform::Code::Unavailable,
+        platform::withCause(QStringLiteral("The database ") + name +
+                                (inUse ? QStringLiteral(" couldn't be opened. It is probably in use by "
+                                                        "something else, restart and try again.")
+                                       : QStringLiteral(" couldn't be opened. It is probably damaged. "
+                                                        "Restore from backup.")),
+                            db->errorMessage()));
 }
 
 Connection newrealdb(const QString& name) {

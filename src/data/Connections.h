@@ -54,7 +54,7 @@ Presence dbdatabaseexists(const QString& name);
 // with dbdatabaseexists afterwards; what failed on the way is returned.
 platform::Status createnewdb(const QString& name);
 
-// The embedded open, with its attempts. Never returns after the last failed attempt.
+// The embedded open, with its attempts; a missing, held or damaged file is a refusal with its cause.
 Connection openrealdb(const QString& name);
 // A new embedded database file, open; the failure is "Database <name> not created".
 Connection newrealdb(const QString& name);

@@ -39,9 +39,12 @@ platform::Status setUpDatabases() {
                 notes.note(there.notes).note(createnewdb(name));
                 if (const Presence made = dbdatabaseexists(name); !made) {
                     notes.note(made.notes);
-                    platform::quit(0, platform::Status::failure(QStringLiteral("Could not create ") + role.word +
-                                                                QStringLiteral(" database table"))
-                                          .after(notes));
+                    // The caller is refused and the program goes on: the databases can be set up
+                    // again from the settings window.
+                    return platform::Status::failure(
+                               platform::Code::Unavailable,
+                               QStringLiteral("Could not create ") + role.word + QStringLiteral(" database table"))
+                        .after(notes);
                 }
             }
             for (const QString& key : role.tableKeys) notes.note(dbcreatetablesB(name, key));

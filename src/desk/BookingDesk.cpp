@@ -17,6 +17,8 @@
 #include "platform/Responder.h"
 #include "platform/Text.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <optional>
 #include <tuple>
@@ -51,6 +53,13 @@ std::optional<Field> fieldOf(BookingInput about) {
     return std::nullopt;
 }
 
+// The name that a booking stores: the first line of the page's user line (the lines below it hold
+// the position and the company), without its trailing blanks.
+QString bookedName(const QString& userLine) {
+    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+    return userLine.section(lineEnd, 0, 0).trimmed();
+}
+
 // A handheld batch line takes an item from its holder without a question; its user, when on file,
 // is shown on the booking page, whose user line names the booking.
 BookingDecisions operatorDecisions(int source) {
@@ -64,7 +73,7 @@ BookingDecisions operatorDecisions(int source) {
         decisions.userLine = [](const QString&) {
             MainWindowFields& page = mainWindowFields();
             std::ignore = page.lookupuser(0);
-            return page.text(Field::copycat0);
+            return bookedName(page.text(Field::copycat0));
         };
     }
     return decisions;
@@ -88,7 +97,7 @@ BookingRequest pageRequest(int source) {
     }
     request.userId = page.text(Field::userid);
     request.itemId = page.text(Field::itemid);
-    request.userName = page.text(Field::copycat0);
+    request.userName = bookedName(page.text(Field::copycat0));
     request.quantity = page.text(Field::BookQuantity);
     request.quantityRowShown = page.quantityRowShown();
     if (page.imposcre() == 1) {
@@ -175,6 +184,8 @@ void changeBalance(const MoneyEntry& entry) {
 }
 
 }  // namespace
+
+BookingDecisions batchDecisions() { return operatorDecisions(kHandheldLine); }
 
 bool dbbookout(int source) { return booked(datastore::dbbookout(pageRequest(source), operatorDecisions(source))); }
 

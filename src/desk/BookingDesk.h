@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/booking/BookingRequest.h"
+
 #include <QString>
 
 // The booking page's operations as the operator meets them at the desk: the inputs are read from
@@ -12,6 +14,11 @@ namespace ambrel::desk {
 // Where a booking comes from.
 inline constexpr int kHandheldLine = -1;
 inline constexpr int kBookingPage = 0;  // and, in the despatch sales mode, the first sale row
+
+// The desk's answers to the questions of a handheld batch line: an item is taken from its holder
+// without a question (told), the extension of a loan and a reservation behind others are asked, and
+// a user on file is shown on the booking page, whose user line names the booking.
+datastore::BookingDecisions batchDecisions();
 
 // Books the item in the booking page's item box out to the user in its user box (datastore.dbbookout).
 // `source`: kHandheldLine, kBookingPage, or in the despatch sales mode the 0-based row of the sale list, whose

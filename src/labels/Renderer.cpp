@@ -13,9 +13,11 @@
 #include "labels/PrintJob.h"
 #include "labels/QueryPlaceholders.h"
 #include "labels/WindowLink.h"
+#include "platform/Application.h"
 #include "platform/Numbers.h"
 #include "platform/Responder.h"
 
+#include <QDir>
 #include <QPainter>
 
 #include <memory>
@@ -197,7 +199,10 @@ bool JobRun::openSource() {
     job_.ipage = 1;
     if (!records) return true;
     if (job_.iscsv) {
-        csv_ = std::make_unique<importstuff::CSVRecordSet>(job_.currentdbstr);
+        // A file named without a folder is one of the program's own, beside it.
+        const QString path =
+            QDir::isRelativePath(job_.currentdbstr) ? platform::appPath(job_.currentdbstr) : job_.currentdbstr;
+        csv_ = std::make_unique<importstuff::CSVRecordSet>(path);
         sourceWasEmpty_ = csv_->eof();
         return true;
     }

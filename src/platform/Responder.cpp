@@ -1,5 +1,7 @@
 #include "platform/Responder.h"
 
+#include "platform/NotAvailable.h"
+
 namespace ambrel::platform {
 
 namespace {
@@ -34,6 +36,10 @@ bool Responder::question(const QString& text, const QuestionOptions& options) {
 void tell(const Status& outcome) {
     if (outcome.shown()) return;
     for (const QString& message : outcome.messages()) responder().message(message);
+}
+
+void notAvailable(const QString& what) {
+    responder().message(what + QStringLiteral(" is not available in this version."));
 }
 
 bool decide(const Question& question) {

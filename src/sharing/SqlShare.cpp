@@ -52,8 +52,8 @@ std::optional<SqlRequest> parseSqlRequest(const QString& text) {
 }
 
 std::optional<QString> ownDatabase(const QString& name) {
-    for (const QString* configured :
-         {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase, &init::dispbase}) {
+    // The despatch database is not served: the set-up never makes it.
+    for (const QString* configured : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase}) {
         if (platform::sameText(name, *configured)) return *configured;
     }
     return std::nullopt;
@@ -65,7 +65,8 @@ std::optional<QString> runSqlQuery(const SqlRequest& request, const SqlOpener& o
     const std::optional<QString> database = ownDatabase(request.database);
     if (!database) return std::nullopt;
     const databaseutils::Connection db = open(*database);
-    if (!db) return std::nullopt;
+    // A database that cannot be opened: its cause is the reply.
+    if (!db) return db.status().reason();
     QString reply;
     int row = 0;
     databaseutils::Rows rows;
@@ -111,7 +112,8 @@ std::optional<QString> runSqlStatement(const SqlRequest& request, const SqlOpene
             return QStringLiteral("Record already exists");
     }
     const databaseutils::Connection db = open(*database);
-    if (!db) return std::nullopt;
+    // A database that cannot be opened: its cause is the reply.
+    if (!db) return db.status().reason();
     // The back end's refusal is the reply: the sender is told, not the operator at the host.
     const platform::Status done = databaseutils::datasqlexecute(*db, request.statement);
     databaseutils::dbclose(db);

@@ -319,6 +319,9 @@ TEST_F(MenuTest, EachUserLevelShowsAndHidesItsControls) {
         }
         EXPECT_EQ(init::prefsdictionary.boolean(QStringLiteral("readonly")),
                   levels[static_cast<std::size_t>(level)].readonly);
+        // The menu leads nowhere that the buttons do not.
+        EXPECT_EQ(Menu::item(u"NavigationPreferences")->isVisible(), levels[static_cast<std::size_t>(level)].shown[0]);
+        EXPECT_EQ(Menu::item(u"NavigationReports")->isVisible(), levels[static_cast<std::size_t>(level)].shown[2]);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "support/WaitFor.h"
 
 #include <QDBusConnection>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -102,6 +103,9 @@ TEST_F(ScriptingTest, RequestsOfTheWrongShapeOrDatabaseAreNotServed) {
         {u"AMBR", u"sqls", u"other|select 1", false, u""},
         {u"AMBR", u"sqls", u"../ambrelitems|select 1", false, u""},
         {u"AMBR", u"sqle", u"/tmp/x|create table t (a)", false, u""},
+        // The set-up never makes the despatch database: it is not served.
+        {u"AMBR", u"sqls", u"ambreldisp|select 1", false, u""},
+        {u"AMBR", u"sqle", u"AMBRELDISP|create table t (a)", false, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameter.toString().toStdString());
@@ -122,12 +126,20 @@ TEST_F(ScriptingTest, StatementsRunAsSentAndCountOnlyRowsReallyAdded) {
         send(QStringLiteral("sqle"), QStringLiteral("ambrelitems|insert into items (itemfield0) values ('B1')")).reply,
         QStringLiteral("OK"));
     EXPECT_EQ(init::numitems, 121);
+    // The table word in any letter case.
+    EXPECT_EQ(
+        send(QStringLiteral("sqle"), QStringLiteral("ambrelitems|insert into ITEMS (itemfield0) values ('A8')")).reply,
+        QStringLiteral("Record already exists"));
+    EXPECT_EQ(
+        send(QStringLiteral("sqle"), QStringLiteral("ambrelitems|insert into Items (itemfield0) values ('B3')")).reply,
+        QStringLiteral("OK"));
+    EXPECT_EQ(init::numitems, 122);
     // A failed insert is answered with the database's words and counts nothing.
     const ScriptReply failed =
         send(QStringLiteral("sqle"), QStringLiteral("ambrelitems|insert into items (nocolumn) values ('B2')"));
     EXPECT_TRUE(failed.handled);
     EXPECT_TRUE(failed.reply.contains(QStringLiteral("nocolumn"))) << failed.reply.toStdString();
-    EXPECT_EQ(init::numitems, 121);
+    EXPECT_EQ(init::numitems, 122);
     // The caller reads the refusal; nothing of it comes up on the host's screen.
     EXPECT_EQ(responder_.messages(), QStringList());
     EXPECT_EQ(send(QStringLiteral("sqle"),
@@ -138,7 +150,23 @@ TEST_F(ScriptingTest, StatementsRunAsSentAndCountOnlyRowsReallyAdded) {
         send(QStringLiteral("sqls"), QStringLiteral("ambrelitems|select itemfield1 from items where itemfield0 = 'A1'"))
             .reply,
         QStringLiteral("insert|\r"));
-    EXPECT_EQ(init::numitems, 121);
+    EXPECT_EQ(init::numitems, 122);
+}
+
+// A database whose file is gone is the sender's answer: the program goes on and the host's screen
+// stays clear (a first start has no files at all).
+TEST_F(ScriptingTest, ADatabaseThatCannotBeOpenedIsTheSendersAnswer) {
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("ambrelusers.amb"))));
+    for (const QString& id : {u"sqls"_s, u"sqle"_s}) {
+        SCOPED_TRACE(id.toStdString());
+        const ScriptReply reply = send(id, u"ambrelusers|select * from users"_s);
+        EXPECT_TRUE(reply.handled);
+        EXPECT_TRUE(reply.reply.startsWith(u"The database ambrelusers couldn't be opened."_s))
+            << reply.reply.toStdString();
+    }
+    EXPECT_FALSE(platform::quitRequested());
+    EXPECT_EQ(responder_.messages(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("ambrelusers.amb"))));
 }
 
 // A sender's statement reaches no file but the named database: attaching another file and copying

@@ -23,11 +23,18 @@ protected:
         addItem(QStringList{u"A1"_qs, u"Drill"_qs} + QStringList(5) + QStringList{u"OUT"_qs} + QStringList(4) +
                 QStringList{u"U1"_qs} + QStringList(4) + QStringList{u"3786825600"_qs});
         addItem({u"A2"_qs, u"Saw"_qs});
+        // The item label's prompt reads the field that the despatch documents read as the
+        // transaction; the location register lists the locations.
+        addItem({u"T9"_qs, u"Tape measure"_qs});
+        execute(init::locbase, u"insert into locations (locfield0, locfield1) values ('L1', 'Store room')"_qs);
         addUser({u"U1"_qs, u"Mr"_qs, u"Ann"_qs, u"Lee"_qs, QString(), u"1 High St"_qs});
         execute(init::logbase,
                 u"insert into log (date, seconds, itemid, userid, status, dispnum, units, price, discount, tax) "
                 u"values ('01/12/2026', '3786825600', 'A1', 'U1', 'OUT', 'T9', 2, '5.00', '0', '20')"_qs);
         writeFile(QStringLiteral("stock.csv"), "Saw,S-77,OUT\nDrill,D-12,IN\n");
+        // What the component checks and the reorder list show.
+        writeFile(QStringLiteral("importcomponents.txt"), "K1,P1,1,\"Saw, big\",Missing\rK2,,0,Complete\r");
+        execute(init::itemsbase, u"update items set itemfield15 = '5' where itemfield0 = 'A2'"_qs);
         // The prompts of the despatch documents: the transaction and the user.
         window().fields[2] = QStringLiteral("T9");
         window().fields[3] = QStringLiteral("U1");
@@ -116,7 +123,7 @@ TEST_F(BatchPrint, CommandLine) {
         QString error;  // what the program says
         QString text;   // of the PDF's first page
     } cases[] = {
-        {"the layout's own records", {u"Items"_qs, u"--pdf"_qs, u"out.pdf"_qs}, 0, QString(), u"A1\nA2"_qs},
+        {"the layout's own records", {u"Items"_qs, u"--pdf"_qs, u"out.pdf"_qs}, 0, QString(), u"A1\nA2\nT9"_qs},
         {"a CSV file instead",
          {u"Items"_qs, u"--csv"_qs, path(u"stock.csv"_qs), u"--pdf"_qs, u"out.pdf"_qs},
          0,
@@ -126,7 +133,7 @@ TEST_F(BatchPrint, CommandLine) {
          {u"Items"_qs, u"--database"_qs, u"ambrelitems"_qs, u"--pdf"_qs, u"out.pdf"_qs},
          0,
          QString(),
-         u"A1\nA2"_qs},
+         u"A1\nA2\nT9"_qs},
         {"a database the program does not have",
          {u"Items"_qs, u"--database"_qs, u"nosuch"_qs, u"--pdf"_qs, u"out.pdf"_qs},
          1,

@@ -100,17 +100,20 @@ TEST_F(EmbeddedFileTest, TheFileIsTheDataLocationTheNameAndTheSuffixRunTogether)
     EXPECT_EQ(responder_.messages(), QStringList());
 }
 
+// A missing file is a refusal with the file's place, at once: the program goes on.
 TEST_F(EmbeddedFileTest, OpeningNeverCreatesAMissingFile) {
     ambrel::testing::PumpCounter pumps;
-    EXPECT_QUITS(dbopen(QStringLiteral("ambrelitems")));
-    EXPECT_EQ(responder_.messages(), QStringList{inUse(QStringLiteral("ambrelitems"), kCannotOpen)});
+    const Connection db = dbopen(QStringLiteral("ambrelitems"));
+    ASSERT_FALSE(db);
+    EXPECT_EQ(db.reason(), QStringLiteral("The database ambrelitems couldn't be opened. Its file is missing.\n") +
+                               QFileInfo(embeddedPath(QStringLiteral("ambrelitems"))).absoluteFilePath());
+    EXPECT_FALSE(platform::quitRequested());
     EXPECT_FALSE(QFileInfo::exists(embeddedPath(QStringLiteral("ambrelitems"))));
-    EXPECT_TRUE(dontbackup);
-    // Eleven attempts with ten pauses of eleven runs of the event pump between them.
-    EXPECT_EQ(pumps.count(), (kEmbeddedOpenAttempts - 1) * kPumpsBetweenAttempts);
+    EXPECT_FALSE(dontbackup);
+    EXPECT_EQ(pumps.count(), 0);
 }
 
-TEST_F(EmbeddedFileTest, AFileInUseOrDamagedEndsTheProgramWithItsMessage) {
+TEST_F(EmbeddedFileTest, AFileInUseOrDamagedIsARefusalWithItsMessage) {
     struct Row {
         const char* name;
         std::function<void(const QString& file)> prepare;
@@ -147,7 +150,13 @@ TEST_F(EmbeddedFileTest, AFileInUseOrDamagedEndsTheProgramWithItsMessage) {
         if (row.locked) lock = std::make_unique<LockingProcess>(file);
         const QByteArray before = readFile(QFileInfo(file).fileName());
 
-        EXPECT_QUITS(dbopen(name));
+        {
+            ambrel::testing::PumpCounter pumps;
+            EXPECT_FALSE(ambrel::testing::told(dbopen(name)));
+            // Eleven attempts with ten pauses of eleven runs of the event pump between them.
+            EXPECT_EQ(pumps.count(), (kEmbeddedOpenAttempts - 1) * kPumpsBetweenAttempts);
+        }
+        EXPECT_FALSE(platform::quitRequested());
         EXPECT_EQ(responder_.messages(), QStringList{row.message(name, row.cause)});
         EXPECT_TRUE(dontbackup);
         EXPECT_EQ(readFile(QFileInfo(file).fileName()), before);  // nothing written to it
@@ -246,11 +255,12 @@ TEST_F(EmbeddedFileTest, AFailureInsideATableStepIsShownAndTheSetUpGoesOn) {
     dbclose(db);
 }
 
-TEST_F(EmbeddedFileTest, SetUpStopsAtTheFirstDatabaseItCannotCreate) {
+TEST_F(EmbeddedFileTest, SetUpStopsAtTheFirstDatabaseItCannotCreateAndTheProgramGoesOn) {
     datastore::datalocation = path(QStringLiteral("missing")) + u'/';
     init::initialsetup = init::SetupState::CreateDatabases;
-    EXPECT_QUITS(initialisedatabasesA());
-    // The program ends here: the users, locations and log databases are not tried.
+    EXPECT_FALSE(ambrel::testing::told(initialisedatabasesA()));
+    EXPECT_FALSE(platform::quitRequested());
+    // The set-up stops here: the users, locations and log databases are not tried.
     EXPECT_EQ(responder_.messages(), (QStringList{QStringLiteral("Database ambrelitems not created\n") + kCannotOpen,
                                                   QStringLiteral("Could not create items database table")}));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));

@@ -160,7 +160,8 @@ TEST_F(ServerBackEndTest, WithoutAServerTheOpenAndTheSetUpSayWhy) {
     responder_.clear();
     datastore::startingup = true;
     init::initialsetup = init::SetupState::CreateDatabases;
-    EXPECT_QUITS(initialisedatabasesA());
+    EXPECT_FALSE(ambrel::testing::told(initialisedatabasesA()));
+    EXPECT_FALSE(platform::quitRequested());
     EXPECT_EQ(responder_.messages(),
               (QStringList{refused, refused, QStringLiteral("Could not create items database table")}));
 }

@@ -1,6 +1,7 @@
 #include "plugin/box/Box.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QImage>
@@ -169,6 +170,25 @@ TEST_F(BoxTest, HighlightsWhileThePointerIsOverIt) {
     enter();
     EXPECT_FALSE(box_->highlighted());
     EXPECT_EQ(grab(), plain);
+}
+
+// A press whose handler opened a menu: the pointer left for the menu without a leave event, so the
+// highlight goes once the handler returns, unless the pointer is back over the control.
+TEST_F(BoxTest, TheHighlightFollowsThePointerAfterAMenuOfThePress) {
+    box_->setRollover(1);
+    const QPoint inside = box_->mapToGlobal(QPoint(5, 5));
+    for (const bool pointerBack : {false, true}) {
+        SCOPED_TRACE(pointerBack);
+        QCursor::setPos(inside);
+        enter();
+        ASSERT_TRUE(box_->highlighted());
+        const auto menu = QObject::connect(box_, &Box::MouseDown,
+                                           [&] { QCursor::setPos(pointerBack ? inside : inside + QPoint(400, 300)); });
+        mouse(QEvent::MouseButtonPress, {12, 7});
+        QObject::disconnect(menu);
+        EXPECT_EQ(box_->highlighted(), pointerBack);
+        leave();
+    }
 }
 
 TEST_F(BoxTest, RaisesMouseEventsOnlyWhenEnabled) {

@@ -77,6 +77,7 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
                  .before = name.status()})) {
             return refusal(Code::Declined, heldBy, BookingInput::Holder);
         }
+        booking.loanHolder = holder;
     }
 
     // Only a quantity booking moves more than one unit; the due-back date plays no part.

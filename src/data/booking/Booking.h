@@ -52,6 +52,9 @@ struct Booking {
     // moment part by part. Empty for every other booking.
     QString batchDate;
     QString batchTime;
+    // On a book-in whose item another user holds (the operator chose to take it back): that user,
+    // whose current loan ends. Empty when the loan is the booking user's own.
+    QString loanHolder;
 };
 
 // What became of a booking.

@@ -53,10 +53,10 @@ BookingOutcome failed(platform::Code code, const QString& message) {
 }
 
 // The units of the user's current loan of the item; nothing when there is none.
-std::optional<qint64> heldUnits(Transactions& work, const Booking& booking) {
+std::optional<qint64> heldUnits(Transactions& work, const Booking& booking, const QString& userId) {
     auto records =
         work.select(init::logbase, QStringLiteral("select units from curlist where itemid = ? and userid = ?"),
-                    {booking.itemId, booking.userId});
+                    {booking.itemId, userId});
     if (!records) return std::nullopt;
     std::optional<qint64> held;
     if (!records->eof()) {
@@ -83,7 +83,7 @@ bool logBookOut(Transactions& work, const Booking& booking, const BookingMoments
     }
     work.execute(log, logInsertStatement(Direction::Out),
                  logInsertValues(booking, moments, Direction::Out, directionText(Direction::Out)));
-    const std::optional<qint64> held = heldUnits(work, booking);
+    const std::optional<qint64> held = heldUnits(work, booking, booking.userId);
     if (held) {
         // A further book-out to the same user: the loan grows and is renewed.
         work.execute(log,
@@ -108,16 +108,23 @@ ReservationQueue logBookIn(Transactions& work, const Booking& booking, const Boo
         queue = ReservationQueue::read(*records);
         records->close();
     }
-    const std::optional<qint64> held = heldUnits(work, booking);
+    // The loan that ends is the booking user's own; a user without one who takes the item back
+    // ends the holder's.
+    QString holder = booking.userId;
+    std::optional<qint64> held = heldUnits(work, booking, holder);
+    if (!held && !booking.loanHolder.isEmpty()) {
+        holder = booking.loanHolder;
+        held = heldUnits(work, booking, holder);
+    }
     if (!held) return queue;
     const qint64 remainder = *held - booking.units;
     if (remainder > 0) {
         work.execute(log, QStringLiteral("update curlist set units = ? where itemid = ? and userid = ?"),
-                     {remainder, booking.itemId, booking.userId});
+                     {remainder, booking.itemId, holder});
     } else {
         // Only a loan of exactly these units goes: more units than it holds leave it as it is.
         work.execute(log, QStringLiteral("delete from curlist where itemid = ? and userid = ? and units = ?"),
-                     {booking.itemId, booking.userId, booking.units});
+                     {booking.itemId, holder, booking.units});
     }
     return queue;
 }

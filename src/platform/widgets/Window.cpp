@@ -132,6 +132,8 @@ void Window::setMenuBar(QWidget* bar) {
     if (bar != nullptr) {
         bar->setParent(this);
         bar->setGeometry(0, 0, size.width(), bar->sizeHint().height());
+        // A new parent hides a widget; the bar and its shortcuts work only while it is shown.
+        bar->show();
     }
     setContentSize(size);
 }

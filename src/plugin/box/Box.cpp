@@ -1,11 +1,13 @@
 #include "plugin/box/Box.h"
 
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace ambrel::barcodes {
 
@@ -153,7 +155,14 @@ void Box::mousePressEvent(QMouseEvent* event) {
     event->accept();
     pressed_ = true;
     const QPoint at = event->position().toPoint();
+    const QPointer<Box> self(this);
     emit MouseDown(at.x(), at.y());
+    // A menu that the press opened took the pointer's leave for itself: once it is closed the
+    // highlight follows the pointer, wherever the choice left it.
+    if (self && highlighted_ && !rect().contains(mapFromGlobal(QCursor::pos()))) {
+        highlighted_ = false;
+        update();
+    }
 }
 
 void Box::mouseReleaseEvent(QMouseEvent* event) {

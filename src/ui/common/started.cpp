@@ -10,6 +10,7 @@
 #include "ui/common/BoxKind.h"
 #include "ui/common/HTMLViewer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -113,8 +114,10 @@ void started::loadhelp() {
         platform::responder().message(QStringLiteral("not found"));
         return;
     }
-    // A folder that is not there gives no way to the page inside it.
-    const QString help = QDir(application).filePath(QStringLiteral("help"));
+    // A folder that is not there gives no way to the page inside it. The application folder's own
+    // copy first (the first start installs it there); else the program's, which comes with it.
+    QString help = QDir(application).filePath(QStringLiteral("help"));
+    if (!QFileInfo(help).isDir()) help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
     if (!QFileInfo(help).isDir()) {
         platform::responder().message(QStringLiteral("file not found"));
         return;

@@ -1,14 +1,13 @@
 #include "ui/handheld/ReaderBatch.h"
 
+#include "platform/NotAvailable.h"
 #include "platform/Responder.h"
 
 namespace ambrel::ui {
 
 namespace {
 
-void notThere(const char16_t* what) {
-    platform::responder().message(QString::fromUtf16(what) + QStringLiteral(" is not available in this version."));
-}
+void notThere(const char16_t* what) { platform::notAvailable(QString::fromUtf16(what)); }
 
 ReaderBatch*& installed() {
     static ReaderBatch* batch = nullptr;

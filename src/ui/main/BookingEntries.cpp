@@ -4,6 +4,7 @@
 #include "mainmod/BookingDecision.h"
 #include "mainmod/BookingPageModes.h"
 #include "mainmod/TransactionNumber.h"
+#include "platform/NotAvailable.h"
 #include "platform/Responder.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
@@ -88,7 +89,11 @@ void titleAction(main& w, PageTitle pageTitle) {
         return focus(w, u"itemid");
     }
     const auto attach = [](int unlink) {
-        if (const auto& link = bookingScreenCalls().dbattachcomponent) link(unlink);
+        if (const auto& link = bookingScreenCalls().dbattachcomponent) {
+            link(unlink);
+        } else {
+            platform::notAvailable(QStringLiteral("Component lists"));
+        }
     };
     switch (pageTitle) {
         case PageTitle::WithdrawDeposit:

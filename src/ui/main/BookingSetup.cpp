@@ -1,5 +1,6 @@
 #include "core/Init.h"
 #include "mainmod/BookingPageModes.h"
+#include "platform/NotAvailable.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/PagePanel.h"
@@ -53,7 +54,11 @@ void bookingsetup(main& w) {
     const BookingModeRow& mode = currentBookingModeRow();
     if (mode.pointOfSale) {
         apply(control(w, u"bookquancan"), mode.quantityRow);
-        if (const auto& pos = bookingScreenCalls().POS) pos().showModal();
+        if (const auto& pos = bookingScreenCalls().POS) {
+            pos().showModal();
+        } else {
+            platform::notAvailable(QStringLiteral("The point of sale"));
+        }
         return;
     }
 
@@ -72,7 +77,8 @@ void bookingsetup(main& w) {
     userid.setVisible(mode.userField);
     if (!mode.userField) setText(w, u"ScreenText", 0, QString());
     if (!mode.presetUser.isEmpty()) userid.setText(mode.presetUser);
-    if (!mode.presetDueBack.isEmpty()) setText(w, u"dueback", mode.presetDueBack);
+    // The mode's preset or nothing: never the date of the booking before.
+    setText(w, u"dueback", mode.presetDueBack);
     control(w, mode.focus == EntryField::userid ? u"userid" : u"itemid").setFocus();
     control(w, u"Canvas3").setVisible(mode.userListButton);
     control(w, u"Canvas14").setVisible(mode.itemListButton);

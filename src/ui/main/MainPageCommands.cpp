@@ -11,10 +11,15 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "prefs/PrefsFolder.h"
 #include "ui/main/EditModes.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
+
+#include <QWidget>
+
+#include <QFileInfo>
 
 namespace ambrel::ui::pagecommands {
 
@@ -76,10 +81,17 @@ void firstRecord(main& window, const Kind& kind) {
     addnewrecord();
 }
 
+// The grey hint beside the booking fields reads the due-back row when it is drawn: drawn again
+// whenever a command has shown or hidden that row.
+void redrawHint(main& window) {
+    if (platform::Control* hint = window.control(u"Canvas10", 1)) hint->widget()->update();
+}
+
 void bookingPage(main& window, int command) {
     setTitle(window, titleOf(command));
     window.bookingsetup();
     if (command == commands::BookInPage) setShown(window.control(u"due"), false);
+    redrawHint(window);
 }
 
 void registerList(main& window, int command) {
@@ -169,12 +181,19 @@ void bookingAction(main& window, int command) {
     if (action->due) window.ScreenText(3)->setText(*action->due);
     setShown(window.control(u"transactionid"), false);
     setShown(window.control(u"due"), false);
+    redrawHint(window);
     window.userid().setFocus();
 }
 
 }  // namespace
 
 void dobuttons(main& window, int command) {
+    // Before the first set-up has made the databases every page command would meet missing files:
+    // it waits, and says so.
+    if (init::firsttime && !QFileInfo::exists(init::preffile(QStringLiteral("AMdbase.prf")))) {
+        platform::responder().message(kNotSetUpYet.toString());
+        return;
+    }
     // A record page in a caption mode is left unsaved: the mode is still on when it is offered.
     window.updateornot();
     editmodes::leaveEditModes(window);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringView>
+
 namespace ambrel::ui {
 
 class main;
@@ -8,6 +10,10 @@ class main;
 // screen, leaves the edit modes, and then shows its page under its title (the title also tells
 // the booking page and the record list what they do); and the way back to the page before.
 namespace pagecommands {
+
+// What a page command says while the first set-up has not made the databases yet.
+inline constexpr QStringView kNotSetUpYet =
+    u"The databases are not set up yet. Finish the set-up in the settings window first.";
 
 void dobuttons(main& window, int command);
 void goback(main& window);

@@ -2,6 +2,7 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "data/BusyMessage.h"
 #include "labels/LayoutFiles.h"
 #include "navigation/PersonalityFiles.h"
 #include "navigation/PreferenceCommands.h"
@@ -69,9 +70,13 @@ std::optional<QString> personalityFiles() {
 // atomically: a copy that fails leaves the operator's layout as it was, and says why.
 void resetDefaultList(const QString& file) {
     const std::optional<QString> files = personalityFiles();
-    if (!files) return;
-    const QString source = QDir(*files).filePath(QStringLiteral("DefaultLists/") + file);
-    if (!QFileInfo(source).isFile()) return;
+    const QString source = files ? QDir(*files).filePath(QStringLiteral("DefaultLists/") + file) : QString();
+    // Said in the busy window, not a box: applying a personality runs these commands too.
+    if (!QFileInfo(source).isFile()) {
+        databaseutils::busyMessage().showBriefly(
+            QStringLiteral("The personality in use has no default layout \"%1\": the layout was kept.").arg(file));
+        return;
+    }
     const platform::Result<QByteArray> layout = platform::readBinaryFile(source);
     platform::Status replaced =
         layout ? platform::writeBinaryFile(QDir(parselabels::layoutsFolder()).filePath(file), *layout)
@@ -81,7 +86,9 @@ void resetDefaultList(const QString& file) {
             QStringLiteral("The layout \"%1\" was kept: the personality's copy could not be put in its place.")
                 .arg(file),
             replaced.reason()));
+        return;
     }
+    databaseutils::busyMessage().showBriefly(QStringLiteral("The default layout \"%1\" is in place.").arg(file));
 }
 
 void resetFieldNames(main& window, RecordKind kind) {
@@ -89,7 +96,11 @@ void resetFieldNames(main& window, RecordKind kind) {
     if (!files) return;
     const std::optional<QString> text =
         navigation::readPersonalityFile(QDir(*files).filePath(QStringLiteral("fieldnames.fil")));
-    if (!text) return;
+    if (!text) {
+        databaseutils::busyMessage().showBriefly(
+            QStringLiteral("The personality in use has no field names of its own: the field names were kept."));
+        return;
+    }
     const auto page = kind == RecordKind::Users       ? navigation::CaptionPage::Users
                       : kind == RecordKind::Locations ? navigation::CaptionPage::Locations
                                                       : navigation::CaptionPage::Items;

@@ -101,9 +101,8 @@ void reportsOf(main& window, const QString& category) {
     window.Canvas6().refresh();
 }
 
-void quitProgram(main& window) {
-    // Closing the main window saves the record on screen and the settings, and ends the program.
-    window.close();
+void quitProgram(main&) {
+    // The quit saves the record on screen and the settings, and ends the program.
     platform::quit(0);
 }
 

@@ -5,6 +5,7 @@
 #include "net/Serial.h"
 #include "net/ServerSocket.h"
 #include "net/TCPSocket.h"
+#include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/Timer.h"
 #include "platform/widgets/Button.h"
@@ -23,6 +24,8 @@
 #include "ui/main/MainServices.h"
 #include "ui/main/MainTables.h"
 #include "ui/main/MainWindowPreferences.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -73,6 +76,11 @@ main::main() : Window(kAttributes) {
     engineFields_ = std::make_unique<MainEngineFields>(*this);
     // Loading a personality's settings applies its record words to this window.
     init::settingsHooks().setdatanames = [this](const QString& personality) { setdatanames(personality); };
+    // Every way out (this window's Close, the Quit item, a refused log-on, a failure) saves the
+    // record on screen and the settings, once, on the one quit road.
+    platform::addQuitHook([window = QPointer<main>(this)] {
+        if (window) services().navigation->Event_Close(*window);
+    });
 }
 
 main::~main() { init::settingsHooks().setdatanames = nullptr; }
@@ -167,8 +175,7 @@ void main::reportServerFailure(const QString& server, const ServerSocket& socket
 void main::onOpen() { services().navigation->Event_Open(*this); }
 
 void main::onClose() {
-    services().navigation->Event_Close(*this);
-    // Closing the main window ends the program, whoever handles its Close.
+    // Closing the main window ends the program; the quit saves what is on screen.
     platform::quit(0);
 }
 

@@ -324,6 +324,15 @@ void POS::newtransaction(int mode) {
     focusSelected(goodsIn() ? u"EditField2" : u"EditField1");
 }
 
+void POS::batchinout(const QStringList& lines) {
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty()) continue;
+        setField(u"EditField2", line);
+        if (poslookupitem(0, field(u"EditField2")) && booktolist()) setField(u"EditField4", QStringLiteral("1"));
+    }
+    setField(u"EditField2", QString());
+}
+
 // --- Handlers -----------------------------------------------------------------------------
 
 void POS::TabPanel1_Change() {

@@ -13,6 +13,7 @@
 #include "ui/settings/settings.h"
 
 #include <array>
+#include <tuple>
 
 namespace ambrel::ui::listpopups {
 
@@ -111,7 +112,8 @@ void fill(settings& window, int member) {
     } else if (member == kPrinter) {
         list.addRow(QStringLiteral("No Default Printer"));
         PopupMenuList queues(list);
-        platform::tell(init::getprinterlist(queues));
+        // A machine without a print scheduler simply has no queues to offer: nothing is said.
+        std::ignore = init::getprinterlist(queues);
     }
 }
 

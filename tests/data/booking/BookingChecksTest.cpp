@@ -414,6 +414,27 @@ TEST_P(BookingChecksTest, BookAllInBooksEachHeldItemInOnItsOwnAndReportsTheLast)
     EXPECT_EQ(responder_.messages(), QStringList{QStringLiteral("No items allocated to this user")});
 }
 
+// Taking an item back from another holder ends that holder's loan, whoever books it in (a user of
+// the page or none); the booked name is the user line's first line without its blanks.
+TEST_P(BookingChecksTest, TakingAnItemBackFromAnotherHolderEndsThatHoldersLoan) {
+    addItem(QStringLiteral("A1"));
+    for (const QString& taker : {QStringLiteral("U1"), QString()}) {
+        SCOPED_TRACE(taker.toStdString());
+        typeIds(QStringLiteral("U2"), QStringLiteral("A1"));
+        page_.setText(Field::copycat0, QStringLiteral("Ms Ann Lee\rVolunteer   Acme"));
+        ASSERT_TRUE(desk::dbbookout(kBookingPage));
+        EXPECT_EQ(loansOf(QStringLiteral("A1")), QStringList{QStringLiteral("U2 1")});
+        EXPECT_EQ(rows(init::logbase, QStringLiteral("select username from curlist")),
+                  (QList<QStringList>{{QStringLiteral("Ms Ann Lee")}}));
+        typeIds(taker, QStringLiteral("A1"));
+        responder_.clear();
+        responder_.answerYes();
+        EXPECT_TRUE(desk::dbbookin(kBookingPage));
+        EXPECT_EQ(loansOf(QStringLiteral("A1")), QStringList());
+        EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield7")), QStringLiteral("IN"));
+    }
+}
+
 // A query that the back end refuses is no missing record: the operator reads the back end's words,
 // not "No such ...".
 TEST_P(BookingChecksTest, ARefusedQueryReachesTheDeskWithTheDriversWords) {

@@ -121,12 +121,12 @@ TEST_F(SmallWindowsTest, StartedWritesTheSettingOnlyThroughClose) {
     }
 }
 
-TEST_F(SmallWindowsTest, StartedOpensWithAnEmptyViewerWhenThePageIsMissing) {
-    // No help folder: no way to the page.
+TEST_F(SmallWindowsTest, StartedShowsTheProgramsPageOrAnEmptyViewerWhenThePageIsMissing) {
+    // No help folder in the application folder: the page that comes with the program.
     started& first = started::instance();
-    EXPECT_EQ(responder_.messages(), QStringList{QStringLiteral("file not found")});
-    EXPECT_EQ(viewer(first).loads(), 0);
-    EXPECT_TRUE(viewer(first).plainText().isEmpty());
+    EXPECT_TRUE(responder_.prompts().empty());
+    EXPECT_EQ(viewer(first).loads(), 1);
+    EXPECT_TRUE(viewer(first).plainText().contains(QStringLiteral("Getting Started with Ambrel")));
     first.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -16,6 +16,7 @@
 #include "ui/common/CommonControls.h"
 #include "ui/handheld/HandheldPort.h"
 #include "ui/handheld/HandheldReaders.h"
+#include "ui/handheld/ReaderBatch.h"
 #include "ui/handheld/mobilewindow.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/HandheldImport.h"
@@ -230,7 +231,20 @@ TEST_F(ReaderWindowTest, WhileAnExchangeRunsEveryOtherIsRefused) {
     EXPECT_EQ(main::instance().dataav, 0);
 }
 
+// The batch processing as the commands reach it (tests/app/StockRoadTest runs the real one).
+class RecordingBatch final : public ReaderBatch {
+public:
+    bool batchbooking(mobilewindow&, int direction) override {
+        calls << u"batchbooking %1"_s.arg(direction);
+        return true;
+    }
+    void updatecounts(const QString& file) override { calls << u"updatecounts "_s + file; }
+    QStringList calls;
+};
+
 TEST_F(ReaderWindowTest, TheCommandMenuFollowsTheBookingModeAndHandsTheScansOn) {
+    RecordingBatch batch;
+    setReaderBatch(&batch);
     mobilewindow& w = openImportScreen();
     struct Case {
         int mode;
@@ -250,8 +264,7 @@ TEST_F(ReaderWindowTest, TheCommandMenuFollowsTheBookingModeAndHandsTheScansOn) 
     responder_.chooseMenuItem(0);
     click(w, 8);
     EXPECT_EQ(responder_.prompts().front().text.split(u'\n').first(), u"Book Students Out to Teachers");
-    // The batch processing is not there yet: it says so, and no completion message follows.
-    EXPECT_EQ(responder_.messages(), QStringList{u"Batch booking is not available in this version."_s});
+    EXPECT_EQ(responder_.messages(), QStringList{u"Students have been processed"_s});
 
     responder_.clear();
     w.EditField1().setText(u"  A1\rB2  "_s);
@@ -260,8 +273,9 @@ TEST_F(ReaderWindowTest, TheCommandMenuFollowsTheBookingModeAndHandsTheScansOn) 
     click(w, 8);
     EXPECT_EQ(readFile(u"autoimport3.txt"_s), QByteArray("A1\rB2\r"));
     EXPECT_EQ(main::instance().TabPanel1().value(), main::HomePage);
-    EXPECT_EQ(responder_.messages(), QStringList{u"Adding stock counts is not available in this version."_s});
+    EXPECT_EQ(batch.calls, (QStringList{u"batchbooking 1"_s, u"updatecounts autoimport3.txt"_s}));
     EXPECT_TRUE(w.isClosed());
+    setReaderBatch(nullptr);
 }
 
 TEST_F(ReaderWindowTest, TheImportScreenOpensModallyAndCloseKeepsTheReaderType) {

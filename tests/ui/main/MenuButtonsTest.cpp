@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <tuple>
+
 namespace ambrel::ui {
 namespace {
 
@@ -149,15 +151,17 @@ TEST_F(MenuButtonsTest, PopularReportsOpenTheLayoutThatATitleNames) {
     EXPECT_EQ(parselabels::labelfolder, u"Popular Reports"_s);
 }
 
-TEST_F(MenuButtonsTest, QuitClosesTheWindowThroughItsCloseEvent) {
+TEST_F(MenuButtonsTest, QuitSavesOnTheQuitRoad) {
     for (const int member : {21, 11}) {
+        // A window made after the last quit: its save is among the quit's hooks.
+        delete main::existingInstance();
         window();
+        std::ignore = calls();
         release("Box3", member);
         EXPECT_TRUE(platform::quitRequested());
         EXPECT_EQ(platform::quitCode(), 0);
-        // The window's Close saved the record on screen and the settings.
+        // The quit saved the record on screen and the settings.
         EXPECT_TRUE(calls().contains(u"updateornot"_s));
-        EXPECT_EQ(main::existingInstance(), nullptr);
         platform::resetQuitForTests();
     }
 }

@@ -1,0 +1,264 @@
+#include "stock/Components.h"
+
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "platform/Application.h"
+#include "platform/AtomicWriter.h"
+#include "platform/Dates.h"
+#include "platform/Text.h"
+
+#include <QFileInfo>
+
+namespace ambrel::stock {
+
+namespace {
+
+using databaseutils::OpenDatabase;
+using platform::Code;
+using platform::Status;
+
+datastore::CheckOutcome refusal(Code code, const QString& text, datastore::BookingInput about) {
+    return {.status = Status::failure(code, text), .about = about};
+}
+
+// The item's row, or nothing; a lookup that fails reads as no row.
+std::optional<QStringList> itemRow(platform::Database& db, const QString& id) {
+    const auto rows = databaseutils::datasqlselect(
+        db, QStringLiteral("select itemfield1, itemfield2 from items where itemfield0 = ?"), {id});
+    if (!rows || rows->eof()) return std::nullopt;
+    QStringList row{rows->value(1).toString(), rows->value(2).toString()};
+    rows->close();
+    return row;
+}
+
+}  // namespace
+
+datastore::CheckOutcome attachComponent(const QString& master, const QString& part, bool unlink) {
+    using datastore::BookingInput;
+    QString description;
+    {
+        OpenDatabase items(init::itemsbase);
+        if (!items) return {.status = items.status()};
+        if (!master.trimmed().isEmpty() && !itemRow(*items, master)) {
+            return refusal(Code::NotFound, QStringLiteral("No such Item"), BookingInput::User);
+        }
+        const std::optional<QStringList> row = itemRow(*items, part);
+        if (!row) return refusal(Code::NotFound, QStringLiteral("No such item"), BookingInput::Item);
+        description = row->join(u',');
+    }
+    if (platform::sameText(part, master)) {
+        return refusal(Code::Refused, QStringLiteral("You cannot insert an item into itself"), BookingInput::None);
+    }
+    OpenDatabase log(init::logbase);
+    if (!log) return {.status = log.status()};
+    Status done = Status::success();
+    if (unlink) {
+        done = databaseutils::datasqlexecute(
+            *log, QStringLiteral("delete from complist where masteritemid = ? and itemid = ?"), {master, part});
+    } else {
+        const QDateTime moment = platform::now();
+        done = databaseutils::datasqlexecute(
+            *log,
+            QStringLiteral("insert into complist (date, time, seconds, masteritemid, itemid, itename, username) "
+                           "values (?, ?, ?, ?, ?, ?, '')"),
+            {platform::shortDate(moment.date()), platform::shortTime(moment.time()), platform::secondsText(moment),
+             master, part, description});
+    }
+    return {.status = done};
+}
+
+namespace {
+
+struct Link {
+    QString id;
+    QString name;
+};
+
+class KitCheck {
+public:
+    KitCheck(CheckKind kind, const RunHooks& hooks, platform::Database& items)
+        : kind_(kind), hooks_(hooks), items_(items) {}
+
+    // Walks the records group by group; false when the operator stopped the check.
+    bool run(const QList<ScanRecord>& records) {
+        const qsizetype n = records.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const QString master = records.at(i).first;
+            if (!master.isEmpty()) {
+                // The group: every record up to the closing one (the master again) or the end.
+                QStringList scanned;
+                qsizetype j = i + 1;
+                for (; j < n && !platform::sameText(records.at(j).first, master); ++j) {
+                    scanned.append(records.at(j).first);
+                }
+                group(master, scanned);
+                i = j;
+            }
+            ++shown_;
+            ++batch_;
+            if (hooks_.cancelRequested && hooks_.cancelRequested()) return false;
+            if (batch_ >= 50) {
+                batch_ = 0;
+                if (hooks_.pumpEvents) hooks_.pumpEvents();
+                if (hooks_.progress) {
+                    hooks_.progress(QStringLiteral("Component Checking In Progress...\rNow importing ") +
+                                    init::data1title + u' ' + QString::number(shown_));
+                }
+            }
+            ++i;  // past the closing line
+        }
+        return true;
+    }
+
+    QString lines;
+    QStringList failures;
+
+private:
+    void line(const QStringList& fields) {
+        QStringList quoted;
+        for (const QString& field : fields) quoted.append(resultField(field));
+        lines += quoted.join(u',') + u'\r';
+    }
+
+    void group(const QString& master, const QStringList& scanned) {
+        const bool counted = kind_ == CheckKind::Counted;
+        if (!itemRow(items_, master)) {
+            line(counted ? QStringList{master, {}, QStringLiteral("0"), QStringLiteral("Master Missing")}
+                         : QStringList{master, {}, QStringLiteral("Master Missing")});
+            for (const QString& id : scanned) {
+                line(counted ? QStringList{master, id, QStringLiteral("-1"), QStringLiteral("Extra")}
+                             : QStringList{master, id, QStringLiteral("Extra")});
+            }
+            return;
+        }
+        const QList<Link> links = linksOf(master);
+        if (counted) {
+            shown_ += int(scanned.size());
+            batch_ += int(scanned.size());
+            countedGroup(master, links, scanned);
+        } else {
+            QStringList nonBlank;
+            for (const QString& id : scanned) {
+                ++shown_;
+                ++batch_;
+                if (!id.isEmpty()) nonBlank.append(id);
+            }
+            plainGroup(master, links, nonBlank);
+        }
+    }
+
+    void plainGroup(const QString& master, const QList<Link>& links, const QStringList& scanned) {
+        const auto contains = [](const auto& list, const QString& id, auto idOf) {
+            for (const auto& entry : list) {
+                if (platform::sameText(idOf(entry), id)) return true;
+            }
+            return false;
+        };
+        const auto self = [](const QString& id) { return id; };
+        const auto linkId = [](const Link& link) { return link.id; };
+        bool found = false;
+        for (const Link& link : links) {
+            if (!contains(scanned, link.id, self)) {
+                line({master, link.id, QStringLiteral("Missing")});
+                found = true;
+            }
+        }
+        for (const QString& id : scanned) {
+            if (!contains(links, id, linkId)) {
+                line({master, id, QStringLiteral("Extra")});
+                found = true;
+            }
+        }
+        if (!found) line({master, {}, QStringLiteral("Complete")});
+    }
+
+    void countedGroup(const QString& master, const QList<Link>& links, const QStringList& scanned) {
+        QList<bool> used(scanned.size(), false);
+        bool missing = false;
+        for (const Link& link : links) {
+            qsizetype match = -1;
+            for (qsizetype k = 0; k < scanned.size() && match < 0; ++k) {
+                if (!used.at(k) && platform::sameText(scanned.at(k), link.id)) match = k;
+            }
+            if (match >= 0) {
+                used[match] = true;
+                continue;
+            }
+            missing = true;
+            line({master, link.id, QStringLiteral("1"), link.name, QStringLiteral("Missing")});
+            takeOneFromStock(link.id);
+        }
+        if (!missing) line({master, {}, QStringLiteral("0"), QStringLiteral("Complete")});
+    }
+
+    QList<Link> linksOf(const QString& master) {
+        QList<Link> links;
+        OpenDatabase log(init::logbase);
+        if (!log) return links;
+        const auto rows = databaseutils::datasqlselect(
+            *log, QStringLiteral("select itemid, itename from complist where masteritemid = ?"), {master});
+        for (; rows && !rows->eof(); rows->moveNext()) {
+            links.append({rows->value(1).toString(), rows->value(2).toString()});
+        }
+        if (rows) rows->close();
+        return links;
+    }
+
+    // An empty or unreadable stock counts as 0, as in the stock counts.
+    void takeOneFromStock(const QString& id) {
+        if (const Status done = changeUnits(items_, id, -1); !done) {
+            failures.append(platform::withCause(id, done.reason()));
+        }
+    }
+
+    CheckKind kind_;
+    const RunHooks& hooks_;
+    platform::Database& items_;
+    int shown_ = 0;
+    int batch_ = 0;
+};
+
+}  // namespace
+
+platform::Result<CheckReport> checkComponents(const QString& path, CheckKind kind, const RunHooks& hooks) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return Status::failure(Code::NotFound, QStringLiteral("Update cancelled no file chosen"));
+    }
+    endWithCarriageReturn(path);
+    platform::Result<QList<ScanRecord>> records = readScanFile(path);
+    if (!records) return records.status();
+    OpenDatabase items(init::itemsbase);
+    if (!items) return items.status();
+    KitCheck check(kind, hooks, *items);
+    CheckReport report;
+    report.cancelled = !check.run(*records);
+    items.close();
+    report.lines = check.lines;
+    report.failures = check.failures;
+    if (!report.lines.isEmpty()) {
+        const QString file = platform::appPath(kComponentResults);
+        if (const Status written = platform::AtomicWriter::writeFile(file, report.lines.toUtf8()); !written) {
+            return platform::Result<CheckReport>(
+                std::move(report),
+                Status::success().note(platform::withCause(
+                    QStringLiteral("The findings could not be written to ") + file, written.reason())));
+        }
+    }
+    return report;
+}
+
+platform::Result<bool> itemsAtReorderLevel() {
+    OpenDatabase items(init::itemsbase);
+    if (!items) return items.status();
+    const auto rows = databaseutils::datasqlselect(
+        *items, QStringLiteral("select itemfield0 from items where ") + QString::fromLatin1(kReorderCondition),
+        {QStringLiteral(""), QStringLiteral("")});
+    if (!rows) return rows.status();
+    const bool any = !rows.value()->eof();
+    rows.value()->close();
+    return any;
+}
+
+}  // namespace ambrel::stock

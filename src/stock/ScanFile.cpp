@@ -1,0 +1,73 @@
+#include "stock/ScanFile.h"
+
+#include "data/Gateway.h"
+#include "import/CSVRecordSet.h"
+#include "platform/Numbers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace ambrel::stock {
+
+void endWithCarriageReturn(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return;
+    const qint64 size = file.size();
+    QByteArray last;
+    if (size >= 2 && file.seek(size - 2)) last = file.read(2);
+    if (last != QByteArrayLiteral("\r\r") && file.seek(size)) std::ignore = file.write("\r");
+}
+
+platform::Result<QList<ScanRecord>> readScanFile(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        return platform::Status::failure(platform::Code::NotFound, QStringLiteral("Update cancelled no file chosen"));
+    }
+    QList<ScanRecord> records;
+    importstuff::CSVRecordSet reader(path);
+    for (; !reader.eof(); reader.moveNext()) {
+        ScanRecord record{.fields = std::max(1, reader.fieldCount())};
+        if (const auto first = reader.idxField(1)) record.first = first->stringValue();
+        if (const auto second = reader.idxField(2)) record.second = second->stringValue();
+        records.append(std::move(record));
+    }
+    return records;
+}
+
+QString resultField(const QString& value) {
+    static const QString special = QStringLiteral(",\"\r\n");
+    for (const QChar c : value) {
+        if (special.contains(c)) return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    }
+    return value;
+}
+
+QString unitsText(double units) {
+    if (std::floor(units) == units && std::abs(units) < 1e15) return platform::integerText(qint64(units));
+    QString text = QString::number(units, 'f', 6);
+    while (text.endsWith(u'0')) text.chop(1);
+    return text;
+}
+
+platform::Status changeUnits(platform::Database& db, const QString& id, double delta) {
+    if (!db.transaction()) return platform::Status::failure(db.errorMessage());
+    const auto rows =
+        databaseutils::datasqlselect(db, QStringLiteral("select itemfield29 from items where itemfield0 = ?"), {id});
+    platform::Status done = rows.status();
+    if (rows && !rows.value()->eof()) {
+        const double current = platform::leadingNumber(rows.value()->value(1).toString());
+        rows.value()->close();
+        done =
+            databaseutils::datasqlexecute(db, QStringLiteral("update items set itemfield29 = ? where itemfield0 = ?"),
+                                          {unitsText(current + delta), id});
+    }
+    if (!done || !db.commit()) {
+        const QString cause = done ? db.errorMessage() : done.reason();
+        std::ignore = db.rollback();
+        return platform::Status::failure(cause);
+    }
+    return done;
+}
+
+}  // namespace ambrel::stock

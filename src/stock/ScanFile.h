@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Database.h"
+#include "platform/Result.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The scan files that the stock counts and the component checks read: text files of comma-separated
+// records, one scan a record, written by the reader window or chosen by the operator.
+namespace ambrel::stock {
+
+// One record: its first field, its second and how many fields it has (an empty line has one).
+struct ScanRecord {
+    QString first;
+    QString second;
+    int fields = 1;
+};
+
+// Ends the file with a CR unless its last two bytes are CR CR, so that a last line without its end
+// is still read. A file that cannot be written is read as it is.
+void endWithCarriageReturn(const QString& path);
+
+// Every record of the file, in order. Not found when the name is empty or there is no such file.
+platform::Result<QList<ScanRecord>> readScanFile(const QString& path);
+
+// What a long run asks of its caller while it goes on.
+struct RunHooks {
+    // The busy text, refreshed every 50 records.
+    std::function<void(const QString& text)> progress;
+    // Lets pending events run, at each refresh.
+    std::function<void()> pumpEvents;
+    // Whether the operator stops the run (the Control key held), asked after every record or group.
+    std::function<bool()> cancelRequested;
+};
+
+// A field of a result file: quoted, with quotes doubled, when it holds a comma, a quote or a line
+// end, so that a comma-separated reader finds it in its own column.
+QString resultField(const QString& value);
+
+// Units in stock as the items table keeps them: plain digits for a whole number.
+QString unitsText(double units);
+
+// Adds `delta` to the units in stock of the item (itemfield29 read as a number), in one
+// transaction; nothing changes when there is no such item.
+platform::Status changeUnits(platform::Database& db, const QString& id, double delta);
+
+}  // namespace ambrel::stock

@@ -1,0 +1,162 @@
+#include "stock/StockCounts.h"
+
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "platform/Dates.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace ambrel::stock {
+
+namespace {
+
+qint64 countOf(const QString& text) { return platform::leadingInteger(text); }
+
+bool isDel(const QString& text) { return platform::sameText(text, u"del"); }
+
+}  // namespace
+
+QList<CountEntry> countEntries(const QList<ScanRecord>& records, int* skippedPairs) {
+    QList<CountEntry> entries;
+    int pairs = 0;
+    const qsizetype n = records.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const ScanRecord& record = records.at(i);
+        CountEntry entry{.id = record.first};
+        if (record.fields == 2) {
+            entry.count = countOf(record.second);
+            if (entry.count == 0) entry.count = 1;
+            entries.append(entry);
+            ++i;
+            continue;
+        }
+        ++i;
+        if (i >= n) {
+            entries.append(entry);
+            break;
+        }
+        const QString& candidate = records.at(i).first;
+        const bool quantityLine = !candidate.isEmpty() && candidate.size() < 4 && countOf(candidate) < 100;
+        if (quantityLine) {
+            entry.count = countOf(candidate);
+            // Continuation lines up to the next record of four or more characters, which is the
+            // next item record.
+            for (++i; i < n; ++i) {
+                const QString& text = records.at(i).first;
+                if (text.size() >= 4) break;
+                if (isDel(text)) {
+                    entry.count = 0;
+                } else if (!text.isEmpty()) {
+                    entry.count = entry.count * 10 + countOf(text);
+                }
+            }
+            entries.append(entry);
+        } else if (!isDel(entry.id)) {
+            entries.append(entry);
+        } else {
+            ++pairs;
+            ++i;
+        }
+    }
+    if (skippedPairs != nullptr) *skippedPairs = pairs;
+    return entries;
+}
+
+namespace {
+
+// One entry's statements, in one transaction. Empty on success, else the back end's words.
+QString applyEntry(platform::Database& db, const CountEntry& entry, CountDirection direction, bool* created) {
+    const QDateTime moment = platform::now();
+    const QString date = platform::shortDate(moment.date());
+    const QString time = platform::shortTime(moment.time());
+    const bool adding = direction == CountDirection::Add;
+    if (!db.transaction()) return db.errorMessage();
+    const auto rows = databaseutils::datasqlselect(
+        db, QStringLiteral("select itemfield29 from items where itemfield0 = ?"), {entry.id});
+    platform::Status written = platform::Status::success();
+    if (rows && !rows->eof()) {
+        const double current = platform::leadingNumber(rows->value(1).toString());
+        rows->close();
+        const double units = adding ? current + double(entry.count) : current - double(entry.count);
+        written = databaseutils::datasqlexecute(
+            db,
+            QStringLiteral("update items set itemfield13 = ?, itemfield14 = ?, itemfield29 = ?, itemfield30 = 'M' "
+                           "where itemfield0 = ?"),
+            {date, time, unitsText(units), entry.id});
+    } else {
+        if (rows) rows->close();
+        // One statement makes the whole row, so that no bare ID is left behind.
+        const QString units = adding ? platform::integerText(entry.count) : QStringLiteral("0");
+        const QVariant counted = adding && entry.count > 1 ? QVariant(QStringLiteral("M")) : QVariant(QString());
+        written = databaseutils::datasqlexecute(
+            db,
+            QStringLiteral("insert into items (itemfield0, itemfield7, itemfield13, itemfield14, itemfield29, "
+                           "itemfield30) values (?, 'NEW', ?, ?, ?, ?)"),
+            {entry.id, date, time, units, counted});
+        *created = written.ok();
+    }
+    if (!written) {
+        std::ignore = db.rollback();
+        return written.reason();
+    }
+    if (!db.commit()) {
+        const QString cause = db.errorMessage();
+        std::ignore = db.rollback();
+        *created = false;
+        return cause;
+    }
+    return {};
+}
+
+}  // namespace
+
+platform::Result<CountReport> applyCounts(const QString& path, CountDirection direction, const RunHooks& hooks) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return platform::Status::failure(platform::Code::NotFound, QStringLiteral("Update cancelled no file chosen"));
+    }
+    endWithCarriageReturn(path);
+    platform::Result<QList<ScanRecord>> records = readScanFile(path);
+    if (!records) return records.status();
+    int pairs = 0;
+    const QList<CountEntry> entries = countEntries(*records, &pairs);
+
+    databaseutils::OpenDatabase db(init::itemsbase);
+    if (!db) return db.status();
+    CountReport report;
+    int refresh = pairs;  // a "del" pair counts towards the refresh, not towards the count shown
+    for (const CountEntry& entry : entries) {
+        if (!entry.id.isEmpty()) {
+            bool created = false;
+            if (const QString failed = applyEntry(*db, entry, direction, &created); !failed.isEmpty()) {
+                report.failures.append(platform::withCause(entry.id, failed));
+            }
+            if (created) {
+                ++report.newItems;
+                ++init::numitems;
+            }
+        }
+        ++report.handled;
+        ++refresh;
+        if (hooks.cancelRequested && hooks.cancelRequested()) {
+            report.cancelled = true;
+            break;
+        }
+        if (refresh >= 50) {
+            refresh = 0;
+            if (hooks.pumpEvents) hooks.pumpEvents();
+            if (hooks.progress) {
+                hooks.progress(QStringLiteral("Quantity Updating In Progress...\rNow importing ") + init::data1title +
+                               u' ' + QString::number(report.handled));
+            }
+        }
+    }
+    return report;
+}
+
+}  // namespace ambrel::stock

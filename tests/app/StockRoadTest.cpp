@@ -1,0 +1,167 @@
+// The stock functions and the handheld batches as the operator reaches them in the program: the
+// reorder warning at start-up, the reader window's book-out and stock commands, the navigation
+// menu's count file and the booking page's component link, on the embedded databases.
+#include "app/ShellFixture.h"
+
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "platform/Application.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/Grab.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
+#include "prefs/SettingsFile.h"
+#include "ui/handheld/StockRoutines.h"
+#include "ui/handheld/mobilewindow.h"
+#include "ui/main/BookingScreen.h"
+#include "ui/main/BookingScreenCalls.h"
+#include "ui/main/MainServices.h"
+#include "ui/main/main.h"
+#include "ui/pos/POS.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace ambrel::app::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class StockRoadTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ui::installBookingScreen();
+        QDir().mkpath(path(u"LabelTemplates"_s));
+        for (const QFileInfo& layout : QDir(QStringLiteral(AMBREL_DELIVERED_LAYOUTS)).entryInfoList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(layout.filePath(), path(u"LabelTemplates/"_s + layout.fileName())));
+        }
+        writeEmbeddedConnectionFile();
+        init::prefsdictionary.setValue(u"startedg"_s, false);
+        ASSERT_TRUE(init::saveprefs().ok());
+        start();
+    }
+    void TearDown() override {
+        ui::setModifiersForTests(std::nullopt);
+        if (ui::mobilewindow* w = ui::mobilewindow::existingInstance()) delete w;
+        ShellFixture::TearDown();
+    }
+
+    static void run(const QString& database, const QString& statement, const QVariantList& values = {}) {
+        const databaseutils::Connection db = databaseutils::dbopen(database);
+        ASSERT_TRUE(db);
+        const platform::Status done = databaseutils::datasqlexecute(*db, statement, values);
+        EXPECT_TRUE(done.ok()) << done.reason().toStdString();
+        databaseutils::dbclose(db);
+    }
+    static QStringList column(const QString& database, const QString& statement, const QVariantList& values = {}) {
+        QStringList found;
+        const databaseutils::Connection db = databaseutils::dbopen(database);
+        if (!db) return found;
+        if (const auto records = databaseutils::datasqlselect(*db, statement, values)) {
+            for (; !records.value()->eof(); records.value()->moveNext()) {
+                found << records.value()->value(1).toString();
+            }
+        }
+        databaseutils::dbclose(db);
+        return found;
+    }
+    ui::mobilewindow& readerWindow(const QString& scans) {
+        mainWindow().imposcre = 1;
+        ui::mobilewindow& w = ui::mobilewindow::instance();
+        w.show();
+        w.EditField1().setText(scans);
+        return w;
+    }
+};
+
+TEST_F(StockRoadTest, TheReorderWarningListsItemsAtOrBelowTheirLevel) {
+    run(init::itemsbase,
+        u"insert into items (itemfield0, itemfield1, itemfield15, itemfield29) values "
+        "('R1', 'Screws', '10', '5'), ('R2', 'Nails', '5', '10'), ('R3', 'Glue', '', '0')"_s);
+    init::prefsdictionary.setValue(u"reorderwarning"_s, true);
+    init::prefsdictionary.setValue(u"openingscreen"_s, 0);
+    ASSERT_TRUE(init::saveprefs().ok());
+    start();
+    EXPECT_EQ(mainWindow().TabPanel1().value(), 3);
+    const platform::ListBox& list = mainWindow().ListBox1();
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.cell(0, 0), u"R1"_s);
+    QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER));
+    EXPECT_TRUE(platform::grabToPng(mainWindow(), QStringLiteral(AMBREL_PICTURE_FOLDER "/reorder-levels.png")).ok());
+
+    // Once no item is at its level, the opening screen comes up.
+    run(init::itemsbase, u"update items set itemfield29 = '50'"_s);
+    mainWindow().TabPanel1().setValue(1);
+    start();
+    EXPECT_EQ(mainWindow().TabPanel1().value(), ui::main::HomePage);
+}
+
+TEST_F(StockRoadTest, TheReaderWindowBooksABatchAndTellsWhatItCouldNotBook) {
+    run(init::userbase, u"insert into users (userfield0, userfield2) values ('U1', 'Tom')"_s);
+    run(init::itemsbase,
+        u"insert into items (itemfield0, itemfield7, itemfield29) values ('A1', 'IN', '1'), "
+        "('A2', 'IN', '1')"_s);
+    // Alt (the Option key) takes the user from the first line.
+    ui::setModifiersForTests(Qt::AltModifier);
+    ui::mobilewindow& w = readerWindow(u"U1\rA1\rNOPE\rA2\rdel\r****\rU9\rA2"_s);
+    w.navmenu_Action(u"Book Items Out to Users"_s);
+    EXPECT_EQ(column(init::logbase, u"select userid from log where itemid = 'A1'"_s), QStringList{u"U1"_s});
+    EXPECT_EQ(column(init::logbase, u"select userid from curlist where itemid = 'A2'"_s), QStringList{u"0000"_s});
+    const QStringList messages = responder_.messages();
+    EXPECT_TRUE(messages.contains(u"No Such User - U9 -Imported anyway"_s)) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages.contains(u"Some items Are Missing From The Database - Now providing a list"_s));
+    EXPECT_EQ(messages.last(), u"Items have been processed"_s);
+}
+
+TEST_F(StockRoadTest, TheReaderWindowFillsTheSaleOfThePointOfSale) {
+    run(init::itemsbase, u"insert into items (itemfield0, itemfield1, itemfield31) values ('P1', 'Pen', '2.50')"_s);
+    ui::POS& till = ui::POS::instance();
+    till.show();
+    ui::mobilewindow& w = readerWindow(u"P1\r\rP1\rNOPE"_s);
+    w.Box2_MouseUp(2, 0, 0);
+    const platform::ListBox& sale = *till.control<platform::ListBox>(u"ListBox1");
+    ASSERT_EQ(sale.rowCount(), 1);
+    EXPECT_EQ(sale.cell(0, 0), u"P1"_s);
+    EXPECT_EQ(sale.cell(0, 2), u"2"_s);
+    EXPECT_EQ(responder_.messages(), QStringList{u"No such item"_s});
+    EXPECT_TRUE(w.isClosed());
+    delete &till;
+}
+
+TEST_F(StockRoadTest, CountsAndComponentsFromTheMenusAndTheBookingPage) {
+    run(init::itemsbase,
+        u"insert into items (itemfield0, itemfield1, itemfield2, itemfield29) values "
+        "('K1', 'Kit', 'Acme', '1'), ('P1', 'Part', 'Acme', '4')"_s);
+    // The navigation menu's "Add Item Counts": the operator picks the count file.
+    QFile file(path(u"counts.txt"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("P1,3\rP9\r");
+    file.close();
+    responder_.choosePath(path(u"counts.txt"_s));
+    ui::MainServices::current().handhelds->updatecounts(mainWindow());
+    EXPECT_EQ(column(init::itemsbase, u"select itemfield29 from items where itemfield0 = 'P1'"_s), QStringList{u"7"_s});
+    EXPECT_EQ(column(init::itemsbase, u"select itemfield7 from items where itemfield0 = 'P9'"_s),
+              QStringList{u"NEW"_s});
+
+    // The booking page's "Set Item Component" links the part to the master.
+    mainWindow().userid().setText(u"K1"_s);
+    mainWindow().itemid().setText(u"P1"_s);
+    ui::bookingScreenCalls().dbattachcomponent(0);
+    EXPECT_EQ(column(init::logbase, u"select itename from complist where masteritemid = 'K1'"_s),
+              QStringList{u"Part,Acme"_s});
+
+    // The reader window's "Find Missing Stock (Inventory)": the kit was scanned without its part.
+    ui::mobilewindow& w = readerWindow(u"K1\rK1"_s);
+    w.navmenu_Action(u"Find Missing Stock (Inventory)"_s);
+    EXPECT_EQ(column(init::itemsbase, u"select itemfield29 from items where itemfield0 = 'P1'"_s), QStringList{u"6"_s});
+    EXPECT_EQ(mainWindow().TabPanel1().value(), 3);
+    const platform::ListBox& list = mainWindow().ListBox1();
+    ASSERT_GE(list.rowCount(), 1);
+    EXPECT_EQ(list.cell(0, 1), u"P1"_s);
+    EXPECT_EQ(list.cell(0, 4), u"Missing"_s);
+}
+
+}  // namespace
+}  // namespace ambrel::app::test

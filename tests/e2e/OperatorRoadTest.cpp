@@ -1,0 +1,321 @@
+// The shipped program as a newcomer meets it: ambrelapp started in an empty application folder on a
+// desktop with a window manager, driven only through the X server (xdotool's clicks and keys): the
+// set-up through "Setup Ambrel", a user and an item made on their pages, the item booked out and in
+// by typing the IDs with Return, the records stepped through from the Search menu, a register,
+// Quit's shortcut, and a second start on the normal road. Each step leaves a screenshot in
+// build/pictures/operator-*.png for a person to look at.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <optional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Window coordinates of the controls the road uses, from the windows' control tables.
+constexpr QPoint kSetupAmbrel{254, 392};    // settings window, welcome page: Box2 27
+constexpr QPoint kSetupDatabase{717, 376};  // settings window, database page: Box2 26
+constexpr QPoint kNext{754, 429};           // settings window: Box2 24 "Next >"
+constexpr QPoint kFinish{754, 466};         // settings window, finish page: Box2 1 "OK"
+constexpr QPoint kStartedClose{825, 572};   // Getting Started: BevelButton1 "Close"
+constexpr QPoint kSearchMenu{182, 10};      // main window: the menu bar's "Search"
+constexpr QPoint kFirstRow{250, 184};       // main window, record list: ListBox1's first row
+
+class OperatorRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = qEnvironmentVariable("AMBREL_TEST_DESKTOP");
+        ASSERT_FALSE(display_.isEmpty()) << "AMBREL_TEST_DESKTOP is not set: ./test.sh starts the desktop";
+        ASSERT_TRUE(home_.isValid());
+        QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER));
+    }
+    void TearDown() override {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(5000);
+        }
+    }
+
+    void startProgram() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DISPLAY"_s, display_);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        environment.insert(u"AMBREL_HOME"_s, home_.path());
+        // Off the tests' session bus (a bus that is not there): the scripting tests that run
+        // meanwhile own its service name, and the program goes on without it.
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + home_.filePath(u"no-bus"_s));
+        program_.setProcessEnvironment(environment);
+        program_.setProcessChannelMode(QProcess::MergedChannels);
+        program_.start(QStringLiteral(AMBREL_PROGRAM), {});
+        ASSERT_TRUE(program_.waitForStarted(10000));
+    }
+
+    QString xdotool(const QStringList& arguments) {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DISPLAY"_s, display_);
+        tool.setProcessEnvironment(environment);
+        tool.start(u"xdotool"_s, arguments);
+        EXPECT_TRUE(tool.waitForFinished(20000)) << arguments.join(u' ').toStdString();
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // The program's windows on screen, as "id name".
+    QList<std::pair<QString, QString>> windows() {
+        QList<std::pair<QString, QString>> shown;
+        for (const QString& id : xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"Ambrel"_s}).split(u'\n')) {
+            if (id.isEmpty()) continue;
+            shown.append({id, xdotool({u"getwindowname"_s, id})});
+        }
+        return shown;
+    }
+    QStringList windowNames() {
+        QStringList names;
+        for (const auto& [id, name] : windows()) names << name;
+        names.sort();
+        return names;
+    }
+
+    // Waits until a window of that name is on screen; its id.
+    // Generous: the desktop is shared with every other test that runs meanwhile.
+    std::optional<QString> waitForWindow(const QString& name, int milliseconds = 60000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) {
+            for (const auto& [id, shownName] : windows()) {
+                if (shownName == name) return id;
+            }
+            QThread::msleep(200);
+        }
+        return std::nullopt;
+    }
+    bool waitUntilGone(const QString& id, int milliseconds = 10000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) {
+            bool there = false;
+            for (const auto& [shownId, name] : windows()) there = there || shownId == id;
+            if (!there) return true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+
+    void click(const QString& window, QPoint at) {
+        xdotool({u"mousemove"_s, u"--window"_s, window, QString::number(at.x()), QString::number(at.y()), u"click"_s,
+                 u"1"_s});
+        settle();
+    }
+    void keys(const QStringList& keys) {
+        xdotool(QStringList{u"key"_s, u"--delay"_s, u"80"_s} + keys);
+        settle();
+    }
+    void type(const QString& text) {
+        xdotool({u"type"_s, u"--delay"_s, u"40"_s, text});
+        settle();
+    }
+    void activate(const QString& window) {
+        xdotool({u"windowactivate"_s, u"--sync"_s, window});
+        settle();
+    }
+    static void settle() { QThread::msleep(600); }
+
+    // The whole screen, through the X server.
+    void screenshot(const QString& step) {
+        Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
+        ASSERT_NE(x, nullptr);
+        const Window root = DefaultRootWindow(x);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(x, root, &attributes);
+        XImage* pixels = XGetImage(x, root, 0, 0, static_cast<unsigned>(attributes.width),
+                                   static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        ASSERT_NE(pixels, nullptr);
+        QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+        for (int y = 0; y < attributes.height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int px = 0; px < attributes.width; ++px) line[px] = 0xFF000000u | XGetPixel(pixels, px, y);
+        }
+        XDestroyImage(pixels);
+        XCloseDisplay(x);
+        ++shots_;
+        const QString file = QDir(QStringLiteral(AMBREL_PICTURE_FOLDER))
+                                 .filePath(u"operator-%1-%2.png"_s.arg(shots_, 2, 10, QChar(u'0')).arg(step));
+        EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    }
+
+    // A query on one of the program's database files.
+    QStringList query(const QString& database, const QString& statement) {
+        QStringList result;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"road"_s);
+            db.setDatabaseName(QDir(home_.path()).filePath(database + u".amb"_s));
+            db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+            EXPECT_TRUE(db.open()) << database.toStdString();
+            QSqlQuery rows(db);
+            EXPECT_TRUE(rows.exec(statement)) << statement.toStdString();
+            while (rows.next()) {
+                QStringList values;
+                for (int column = 0; column < rows.record().count(); ++column) values << rows.value(column).toString();
+                result << values.join(u'|');
+            }
+        }
+        QSqlDatabase::removeDatabase(u"road"_s);
+        return result;
+    }
+
+    QString display_;
+    QTemporaryDir home_;
+    QProcess program_;
+    int shots_ = 0;
+};
+
+TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
+    startProgram();
+
+    // The first start: the welcome page over the main window, and nothing else.
+    const std::optional<QString> welcome = waitForWindow(u"Ambrel"_s);
+    ASSERT_TRUE(welcome) << program_.readAll().toStdString();
+    const std::optional<QString> main = waitForWindow(u"Orvandel Ambrel"_s);
+    ASSERT_TRUE(main);
+    screenshot(u"welcome"_s);
+    EXPECT_EQ(windowNames(), (QStringList{u"Ambrel"_s, u"Orvandel Ambrel"_s}));
+
+    click(*welcome, kSetupAmbrel);
+    screenshot(u"database-page"_s);
+    click(*welcome, kSetupDatabase);
+    // The databases are made; the getting-started page comes up on its own.
+    const std::optional<QString> started = waitForWindow(u"Getting Started"_s);
+    ASSERT_TRUE(started) << windowNames().join(u", ").toStdString();
+    screenshot(u"getting-started"_s);
+    click(*started, kStartedClose);
+    for (const char* database : {"ambrelitems", "ambrelusers", "ambrellog", "ambrelloc"}) {
+        EXPECT_TRUE(QFile::exists(QDir(home_.path()).filePath(QString::fromLatin1(database) + u".amb"_s))) << database;
+    }
+    // Through the settings pages to the finish page and its OK.
+    for (int page = 0; page < 12 && !waitUntilGone(*welcome, 300); ++page) {
+        if (page == 0) screenshot(u"default-settings"_s);
+        click(*welcome, kNext);
+        click(*welcome, kFinish);
+    }
+    ASSERT_TRUE(waitUntilGone(*welcome));
+    screenshot(u"home"_s);
+    EXPECT_EQ(windowNames(), QStringList{u"Orvandel Ambrel"_s});
+
+    // A user on the user page, then an item on the item page (leaving the user page saves it).
+    activate(*main);
+    keys({u"ctrl+alt+n"_s});
+    type(u"U100"_s);
+    for (const QString& field : {u"Mr"_s, u"Bob"_s, u"Khan"_s, u"Volunteer"_s}) {
+        keys({u"Tab"_s});
+        type(field);
+    }
+    screenshot(u"new-user"_s);
+    keys({u"ctrl+n"_s});
+    type(u"A100"_s);
+    keys({u"Tab"_s});
+    type(u"Cordless drill"_s);
+    screenshot(u"new-item"_s);
+    keys({u"ctrl+n"_s});
+    type(u"A200"_s);
+    keys({u"Tab"_s});
+    type(u"Hand saw"_s);
+
+    // Booked out by typing the IDs with Return, and the due-back date taken with Return.
+    keys({u"ctrl+b"_s});
+    EXPECT_EQ(query(u"ambrelusers"_s, u"select userfield0, userfield1, userfield2, userfield3 from users"_s),
+              QStringList{u"U100|Mr|Bob|Khan"_s});
+    EXPECT_EQ(query(u"ambrelitems"_s, u"select itemfield0, itemfield1 from items order by itemfield0"_s),
+              (QStringList{u"A100|Cordless drill"_s, u"A200|Hand saw"_s}));
+    type(u"U100"_s);
+    keys({u"Return"_s});
+    type(u"A100"_s);
+    keys({u"Return"_s});
+    screenshot(u"booking-out"_s);
+    keys({u"Return"_s});
+    screenshot(u"booked-out"_s);
+    EXPECT_EQ(query(u"ambrellog"_s, u"select itemid, userid, username from curlist"_s),
+              QStringList{u"A100|U100|Mr Bob Khan"_s});
+    EXPECT_EQ(query(u"ambrelitems"_s, u"select itemfield7, itemfield12 from items where itemfield0 = 'A100'"_s),
+              QStringList{u"OUT|U100"_s});
+
+    // Booked in the same way: the loan ends.
+    type(u"U100"_s);
+    keys({u"Return"_s});
+    type(u"A100"_s);
+    keys({u"Return"_s});
+    screenshot(u"booked-in"_s);
+    EXPECT_EQ(query(u"ambrellog"_s, u"select itemid from curlist"_s), QStringList());
+    EXPECT_EQ(query(u"ambrellog"_s, u"select status, itemid, userid from log order by rowid"_s),
+              (QStringList{u"OUT|A100|U100"_s, u"IN|A100|U100"_s}));
+
+    // Out again, to be seen in the registers.
+    type(u"U100"_s);
+    keys({u"Return"_s});
+    type(u"A200"_s);
+    keys({u"Return"_s, u"Return"_s});
+    EXPECT_EQ(query(u"ambrellog"_s, u"select itemid, userid from curlist"_s), QStringList{u"A200|U100"_s});
+
+    // The item register; its first row opened, then the item pages stepped through from the
+    // Search menu.
+    keys({u"ctrl+i"_s});
+    screenshot(u"item-register"_s);
+    xdotool({u"mousemove"_s, u"--window"_s, *main, QString::number(kFirstRow.x()), QString::number(kFirstRow.y()),
+             u"click"_s, u"--repeat"_s, u"2"_s, u"1"_s});
+    settle();
+    screenshot(u"item-page"_s);
+    for (const char* step : {"next", "previous"}) {
+        click(*main, kSearchMenu);
+        // Find in Users, Find in Items, Show Next Set Of Records, Show Previous Set Of Records.
+        keys({u"Down"_s, u"Down"_s, u"Down"_s});
+        if (QByteArray(step) == "previous") keys({u"Down"_s});
+        screenshot(u"search-menu-"_s + QString::fromLatin1(step));
+        keys({u"Return"_s});
+        screenshot(u"item-page-"_s + QString::fromLatin1(step));
+    }
+    keys({u"ctrl+m"_s});
+    keys({u"ctrl+u"_s});
+    screenshot(u"user-register"_s);
+    EXPECT_EQ(windowNames(), QStringList{u"Orvandel Ambrel"_s});
+
+    // Quit's shortcut ends the program normally.
+    keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000)) << windowNames().join(u", ").toStdString();
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s)));
+
+    // The second start takes the normal road: the main window (and the getting-started page it
+    // keeps offering), no welcome page, everything still there.
+    startProgram();
+    const std::optional<QString> again = waitForWindow(u"Orvandel Ambrel"_s);
+    if (!again) screenshot(u"second-start-missing"_s);
+    ASSERT_TRUE(again) << program_.readAll().toStdString() << windowNames().join(u", ").toStdString();
+    const std::optional<QString> startedAgain = waitForWindow(u"Getting Started"_s, 15000);
+    screenshot(u"second-start"_s);
+    if (startedAgain) click(*startedAgain, kStartedClose);
+    EXPECT_EQ(windowNames(), QStringList{u"Orvandel Ambrel"_s});
+    activate(*again);
+    keys({u"ctrl+o"_s});
+    screenshot(u"second-start-overdue"_s);
+    keys({u"ctrl+i"_s});
+    screenshot(u"second-start-item-register"_s);
+    EXPECT_EQ(query(u"ambrellog"_s, u"select itemid, userid from curlist"_s), QStringList{u"A200|U100"_s});
+    keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000));
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+}  // namespace

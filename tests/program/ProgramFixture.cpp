@@ -1,0 +1,74 @@
+#include "program/ProgramFixture.h"
+
+#include "app/Assembly.h"
+#include "app/BundlePictures.h"
+#include "app/ShippedFiles.h"
+#include "core/Init.h"
+#include "labels/LabelServices.h"
+#include "labels/Parselabels.h"
+#include "net/ServerSocket.h"
+#include "platform/widgets/Window.h"
+#include "prefs/SettingsFile.h"
+#include "ui/UiTestHelpers.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace ambrel::program::test {
+
+void ProgramFixture::SetUp() {
+    ShellFixture::SetUp();
+    if (HasFatalFailure()) return;
+    responder_.dismissUnchosenMenus();
+    parselabels::resetState();
+    parselabels::LabelServices::reset();
+    app::assembleProgram();
+    // The pictures that come with the program, from its folder.
+    app::setResourcesFolderForTests(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Resources")));
+    // Made afresh after the assembly, as the program makes it.
+    delete ui::main::existingInstance();
+}
+
+void ProgramFixture::TearDown() {
+    parselabels::resetState();
+    ShellFixture::TearDown();
+}
+
+void ProgramFixture::startFirstRun() {
+    start();
+    ASSERT_TRUE(window().isVisible());
+    window().mserversocket().port = 0;
+    window().mServerSocket2().port = 0;
+}
+
+void ProgramFixture::startInstalled() {
+    // An installation that a first start made: the shipped files are in its folder.
+    ASSERT_TRUE(app::installShippedFiles(QCoreApplication::applicationDirPath(), path(QString())).ok());
+    writeEmbeddedConnectionFile();
+    init::prefsdictionary.setValue(QStringLiteral("startedg"), false);
+    ASSERT_TRUE(init::saveprefs().ok());
+    start();
+    ASSERT_TRUE(window().isVisible());
+    window().mserversocket().port = 0;
+    window().mServerSocket2().port = 0;
+}
+
+void ProgramFixture::press(QStringView array, int index) {
+    platform::Control* button = window().control(array, index);
+    ASSERT_NE(button, nullptr) << array.toString().toStdString() << " " << index;
+    ui::test::click(*button->widget(), 3, 3);
+}
+
+QStringList ProgramFixture::shownWindows() {
+    QStringList shown;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible()) continue;
+        const auto* window = dynamic_cast<const platform::Window*>(widget);
+        shown << (window != nullptr ? window->className() : QString::fromLatin1(widget->metaObject()->className()));
+    }
+    shown.sort();
+    return shown;
+}
+
+}  // namespace ambrel::program::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/ShellFixture.h"
+#include "ui/main/main.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ambrel::program::test {
+
+// The program as its entry assembles it, over a fresh application folder, started on the first-run
+// road or on an embedded installation. Pop-up menus without a queued choice are dismissed.
+class ProgramFixture : public app::test::ShellFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ui::main& window() { return mainWindow(); }
+    // The first start: no connection file, the settings window on its welcome page.
+    void startFirstRun();
+    // A start on the normal road over embedded databases, without the getting-started window.
+    void startInstalled();
+    // A rollover button (Box2, Box3, Box4) of the main window pressed and released with the mouse.
+    void press(QStringView array, int index);
+    // The top-level windows on screen, by class name.
+    static QStringList shownWindows();
+};
+
+}  // namespace ambrel::program::test

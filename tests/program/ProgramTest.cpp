@@ -1,0 +1,252 @@
+// What an operator meets in the whole program and no test of a single window sees: the menu bar and
+// its shortcuts, the ways out, the first start in an empty folder, databases that cannot be opened,
+// and the boxes that must not appear.
+#include "program/ProgramFixture.h"
+
+#include "app/App.h"
+#include "app/BundlePictures.h"
+#include "app/Menu.h"
+#include "app/ShellDatabase.h"
+#include "core/Init.h"
+#include "platform/Application.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
+#include "platform/widgets/WindowInstance.h"
+#include "ui/common/HTMLViewer.h"
+#include "ui/common/started.h"
+#include "ui/main/MainPageCommands.h"
+#include "ui/settings/Personalities.h"
+#include "ui/settings/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <functional>
+#include <ostream>
+
+namespace ambrel::program::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ProgramTest : public ProgramFixture {
+public:
+    using ProgramFixture::window;
+
+protected:
+    // One record of each kind, so that the registers list rather than make a first record.
+    void addRecords() {
+        app::test::execute(init::itemsbase,
+                           u"insert into items (itemfield0, itemfield1, itemfield7) values (?, ?, ?)"_s,
+                           {u"A100"_s, u"Cordless drill"_s, u"IN"_s});
+        app::test::execute(init::userbase, u"insert into users (userfield0, userfield3) values (?, ?)"_s,
+                           {u"U1"_s, u"Khan"_s});
+        app::test::execute(init::locbase, u"insert into locations (locfield0, locfield1) values (?, ?)"_s,
+                           {u"L1"_s, u"Store room"_s});
+        init::numitems = init::numusers = init::numlocations = 1;
+    }
+    struct Screen {
+        int page;
+        QString title;
+        bool operator==(const Screen&) const = default;
+        friend void PrintTo(const Screen& screen, std::ostream* out) {
+            *out << screen.page << " \"" << screen.title.toStdString() << '"';
+        }
+    };
+    Screen screen() { return {window().TabPanel1().value(), window().Toplabel().text()}; }
+    void home() { window().MenuButton().push(); }
+
+public:
+    void activate() {
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+};
+
+// The bar is on the main window and shown, and each shortcut runs its item's command.
+TEST_F(ProgramTest, TheMenuBarIsShownAndItsShortcutsRunTheirCommands) {
+    startInstalled();
+    addRecords();
+    EXPECT_EQ(window().findChild<QMenuBar*>(), &app::Menu::bar());
+    EXPECT_TRUE(app::Menu::bar().isVisible());
+    activate();
+    struct Row {
+        const char* item;
+        QKeyCombination keys;
+    };
+    const Row rows[] = {
+        {"NavigationListOverdueItems", Qt::CTRL | Qt::Key_O},
+        {"NavigationUserDetails", Qt::CTRL | Qt::Key_U},
+        {"NavigationReports", Qt::CTRL | Qt::Key_R},
+        {"NavigationLocation", Qt::CTRL | Qt::Key_L},
+        {"NavigationItemDetails", Qt::CTRL | Qt::Key_I},
+        {"NavigationBookInOut", Qt::CTRL | Qt::Key_B},
+        {"FileNew", Qt::CTRL | Qt::Key_N},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item);
+        home();
+        const Screen atHome = screen();
+        std::ignore = app::App::instance().chooseMenuItem(QString::fromLatin1(row.item));
+        const Screen chosen = screen();
+        EXPECT_NE(chosen, atHome);
+        home();
+        QTest::keyClick(&window(), row.keys.key(), row.keys.keyboardModifiers());
+        EXPECT_EQ(screen().page, chosen.page);
+        EXPECT_NE(screen(), atHome);
+    }
+    // Next on the record list: the shortcut reaches the command whatever its key's shift.
+    window().dobuttons(3);
+    const QString before = window().Toplabel().text();
+    QTest::keyClick(&window(), Qt::Key_Greater, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window().TabPanel1().value(), ui::main::RecordListPage);
+    EXPECT_EQ(window().Toplabel().text(), before);
+    EXPECT_FALSE(platform::quitRequested());
+}
+
+// Returning to the booking page never shows the due-back date of the booking before.
+TEST_F(ProgramTest, TheBookingPageDropsThePreviousDueBackDate) {
+    startInstalled();
+    addRecords();
+    for (const int command : {0, 14, 60, 61}) {
+        SCOPED_TRACE(command);
+        window().dobuttons(0);
+        window().control(u"dueback")->setText(u"01/01/2030"_s);
+        window().dobuttons(command);
+        window().dobuttons(0);
+        EXPECT_EQ(window().control(u"dueback")->text(), QString());
+    }
+}
+
+// Every way out of a started program saves what is on screen and the settings, on the one road.
+TEST_F(ProgramTest, EveryWayOutSavesTheSettings) {
+    struct Way {
+        const char* name;
+        std::function<void(ProgramTest&)> leave;
+    };
+    const Way ways[] = {
+        {"the main window closed", [](ProgramTest& t) { t.window().close(); }},
+        {"Quit's shortcut",
+         [](ProgramTest& t) {
+             t.activate();
+             QTest::keyClick(&t.window(), Qt::Key_Q, Qt::ControlModifier);
+         }},
+        {"Quit chosen from the File menu", [](ProgramTest&) { app::Menu::item(u"fileQuit")->trigger(); }},
+        {"a quit after a message",
+         [](ProgramTest&) {
+             platform::runHandler([] { platform::quit(0, platform::Status::failure(u"Something went wrong."_s)); });
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        platform::resetQuitForTests();
+        delete ui::main::existingInstance();
+        // The bar went with the window; the new one gets its handlers as at program start.
+        app::App::instance().addMenuHandlers();
+        startInstalled();
+        window().Fieldlabel(1)->setText(u"Saved On The Way Out"_s);
+        try {
+            way.leave(*this);
+        } catch (const platform::QuitRequest&) {
+        }
+        EXPECT_TRUE(platform::quitRequested());
+        EXPECT_TRUE(readFile(u"Preferences/AMPrefs.prf"_s).contains("Saved On The Way Out"));
+    }
+    platform::resetQuitForTests();
+}
+
+// While the welcome page is up there are no databases: the page commands wait and say so, and
+// nothing ends the program or makes a database file.
+TEST_F(ProgramTest, PageCommandsWaitForTheFirstSetUp) {
+    startFirstRun();
+    const Screen before = screen();
+    for (const char* item : {"FileNew", "FileUser", "NavigationBookInOut", "NavigationItemDetails",
+                             "NavigationListOverdueItems", "NavigationLocation", "NavigationReports"}) {
+        SCOPED_TRACE(item);
+        responder_.clear();
+        std::ignore = app::App::instance().chooseMenuItem(QString::fromLatin1(item));
+        EXPECT_EQ(responder_.messages(), QStringList{ui::pagecommands::kNotSetUpYet.toString()});
+        EXPECT_EQ(screen(), before);
+    }
+    EXPECT_FALSE(platform::quitRequested());
+    EXPECT_EQ(QDir(path(QString())).entryList({u"*.amb"_s}), QStringList());
+}
+
+// A database file that cannot be opened at start is reported with its cause, and the program goes
+// on to its home page instead of ending.
+TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedAtStartIsReportedAndTheProgramGoesOn) {
+    app::test::makeEmbeddedDatabases();
+    ASSERT_TRUE(QFile::remove(path(u"ambrelusers.amb"_s)));
+    ASSERT_TRUE(QDir().mkpath(path(u"ambrelusers.amb"_s)));  // a folder where the file belongs
+    startInstalled();
+    EXPECT_FALSE(platform::quitRequested());
+    EXPECT_TRUE(responder_.messages().join(u'\n').contains(u"The database ambrelusers couldn't be opened."_s))
+        << responder_.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
+    // The other databases serve as before.
+    window().dobuttons(3);
+    EXPECT_FALSE(platform::quitRequested());
+}
+
+// The first start installs every file that comes with the program, keeping the operator's own, and
+// shows no box on its way to the welcome page.
+TEST_F(ProgramTest, TheFirstStartInstallsTheShippedFilesAndKeepsTheOperatorsOwn) {
+    writeFile(u"LabelTemplates/User List"_s, "the operator's own\r");
+    startFirstRun();
+    EXPECT_TRUE(responder_.prompts().empty()) << responder_.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(shownWindows().contains(u"settings"_s)) << shownWindows().join(u' ').toStdString();
+    const QDir program(QCoreApplication::applicationDirPath());
+    for (const QString& file :
+         {u"LabelTemplates/Item List"_s, u"LabelTemplates/Location List"_s, u"LabelTemplates/Show Overdue Items"_s,
+          u"help/index.html"_s, u"Personalities/Default/English/DefaultLists/Item List"_s,
+          u"Personalities/Default/English/DefaultLists/Location List"_s}) {
+        SCOPED_TRACE(file.toStdString());
+        QFile shipped(program.filePath(file));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        EXPECT_EQ(readFile(file), shipped.readAll());
+    }
+    EXPECT_EQ(readFile(u"LabelTemplates/User List"_s), QByteArray("the operator's own\r"));
+    // The wizard's "Personality" button offers the default personality.
+    EXPECT_TRUE(ui::personalities::personalityNames().contains(u"Default"_s));
+}
+
+// The getting-started window shows the page written for the program, and the splash, busy and
+// About windows have their pictures.
+TEST_F(ProgramTest, TheGettingStartedPageAndThePicturesComeWithTheProgram) {
+    writeEmbeddedConnectionFile();
+    start();
+    EXPECT_TRUE(responder_.prompts().empty()) << responder_.messages().join(u'\n').toStdString();
+    ui::started* started = platform::existingInstance<ui::started>();
+    ASSERT_NE(started, nullptr);
+    EXPECT_TRUE(started->isVisible());
+    const auto* viewer = started->findChild<QTextBrowser*>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->toPlainText().contains(u"Getting Started with Ambrel"_s))
+        << viewer->toPlainText().toStdString();
+    for (const auto& picture : {&app::AM, &app::ambrelbl, &app::brahnpaper, &app::Magcopy, &app::icbarcode}) {
+        EXPECT_FALSE(picture().isNull());
+    }
+}
+
+// Preferences on a machine without a print scheduler: the printer list is empty, nothing is said.
+TEST_F(ProgramTest, PreferencesWithoutAPrintSchedulerSayNothing) {
+    startInstalled();
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", path(u"no-scheduler.sock"_s).toLocal8Bit());
+    responder_.clear();
+    std::ignore = app::App::instance().chooseMenuItem(u"NavigationPreferences");
+    qputenv("CUPS_SERVER", server);
+    EXPECT_EQ(responder_.messages(), QStringList());
+    ASSERT_NE(ui::settings::existingInstance(), nullptr);
+    EXPECT_TRUE(ui::settings::existingInstance()->isVisible());
+}
+
+}  // namespace
+}  // namespace ambrel::program::test

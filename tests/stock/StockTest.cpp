@@ -1,0 +1,309 @@
+// Stock count files, component links and checks, the reorder check and the handheld batches, on
+// fresh databases of each back end; each case checks the records that the run leaves.
+#include "core/Init.h"
+#include "core/MainMod.h"
+#include "data/booking/BookingTest.h"
+#include "mainmod/TransactionNumber.h"
+#include "platform/Application.h"
+#include "stock/BatchImport.h"
+#include "stock/BatchJournal.h"
+#include "stock/BatchRun.h"
+#include "stock/Components.h"
+#include "stock/StockCounts.h"
+
+#include <QFile>
+
+namespace ambrel::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString writeScanFile(const QString& name, const QByteArray& bytes) {
+    const QString path = platform::appPath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QList<stock::ScanRecord> records(const QStringList& lines) {
+    QList<stock::ScanRecord> list;
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(u',');
+        list.append({.first = fields.at(0), .second = fields.value(1), .fields = int(fields.size())});
+    }
+    return list;
+}
+
+TEST(CountFileTest, QuantityAndContinuationLinesMakeTheCount) {
+    struct Case {
+        const char* name;
+        QStringList lines;
+        QList<stock::CountEntry> entries;
+    };
+    const Case cases[] = {
+        {"count field", {u"A1001,3"_s}, {{u"A1001"_s, 3}}},
+        {"count field 0 counts 1", {u"A1001,0"_s}, {{u"A1001"_s, 1}}},
+        {"negative count", {u"A1001,-2"_s}, {{u"A1001"_s, -2}}},
+        {"no count", {u"A1001"_s, u"A1002"_s}, {{u"A1001"_s, 1}, {u"A1002"_s, 1}}},
+        {"quantity line", {u"A1001"_s, u"7"_s, u"A1002"_s}, {{u"A1001"_s, 7}, {u"A1002"_s, 1}}},
+        {"continuation", {u"A1001"_s, u"1"_s, u"2"_s, u"A1002"_s}, {{u"A1001"_s, 12}, {u"A1002"_s, 1}}},
+        {"del restarts", {u"A1001"_s, u"5"_s, u"del"_s, u"3"_s}, {{u"A1001"_s, 3}}},
+        {"del right after", {u"A1001"_s, u"del"_s}, {{u"A1001"_s, 0}}},
+        {"5 then 250", {u"A1001"_s, u"5"_s, u"250"_s}, {{u"A1001"_s, 300}}},
+        {"150 is an ID", {u"A1001"_s, u"150"_s}, {{u"A1001"_s, 1}, {u"150"_s, 1}}},
+        {"del pair", {u"del"_s, u"A1001"_s, u"A1002"_s}, {{u"A1002"_s, 1}}},
+        {"empty line keeps its place", {QString(), u"5"_s, u"A1001"_s}, {{QString(), 5}, {u"A1001"_s, 1}}},
+        {"short number after a count field is an ID", {u"A1,2"_s, u"7"_s}, {{u"A1"_s, 2}, {u"7"_s, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(stock::countEntries(records(c.lines)), c.entries);
+    }
+}
+
+class StockTest : public BookingTest {
+protected:
+    QString units(const QString& item) { return itemColumn(item, u"itemfield29"_s); }
+    stock::RunHooks hooks_;
+};
+
+TEST_P(StockTest, CountsAddAndRemoveUnitsAndMakeNewItems) {
+    addItem(u"A1001"_s, u"IN"_s, u"4"_s);
+    addItem(u"A1002"_s, u"IN"_s, QString());
+    const QString path = writeScanFile(u"counts.txt"_s, "A1001,3\rNEW1\r5\rA1002\nNEW1\rNEW2\r");
+    const auto added = stock::applyCounts(path, stock::CountDirection::Add, hooks_);
+    ASSERT_TRUE(added) << added.reason().toStdString();
+    // The CR added to the single one at the end makes an empty last record, handled as one.
+    EXPECT_EQ(added->handled, 6);
+    EXPECT_EQ(added->newItems, 2);
+    EXPECT_EQ(units(u"A1001"_s), u"7"_s);
+    EXPECT_EQ(itemColumn(u"A1001"_s, u"itemfield30"_s), u"M"_s);
+    EXPECT_EQ(units(u"A1002"_s), u"1"_s);
+    // Created with the first count, the second added to it.
+    EXPECT_EQ(units(u"NEW1"_s), u"6"_s);
+    EXPECT_EQ(itemColumn(u"NEW1"_s, u"itemfield7"_s), u"NEW"_s);
+    EXPECT_EQ(units(u"NEW2"_s), u"1"_s);
+    EXPECT_NE(itemColumn(u"NEW2"_s, u"itemfield30"_s), u"M"_s);
+    // The file got its last line end.
+    EXPECT_TRUE(fileBytes(path).endsWith("\r\r"));
+
+    const QString removing = writeScanFile(u"remove.txt"_s, "A1001,10\rGONE\r\r");
+    ASSERT_TRUE(stock::applyCounts(removing, stock::CountDirection::Remove, hooks_));
+    EXPECT_EQ(units(u"A1001"_s), u"-3"_s);
+    EXPECT_EQ(units(u"GONE"_s), u"0"_s);
+    EXPECT_EQ(fileBytes(removing), QByteArray("A1001,10\rGONE\r\r"));
+
+    EXPECT_EQ(stock::applyCounts(platform::appPath(u"none.txt"_s), stock::CountDirection::Add, hooks_).code(),
+              platform::Code::NotFound);
+}
+
+TEST_P(StockTest, CountsStopWhenTheOperatorHoldsControl) {
+    QByteArray lines;
+    for (int i = 0; i < 120; ++i) lines += "C" + QByteArray::number(1000 + i) + ",2\r";
+    int asked = 0;
+    hooks_.cancelRequested = [&] { return ++asked == 60; };
+    QStringList shown;
+    hooks_.progress = [&](const QString& text) { shown << text; };
+    const auto report = stock::applyCounts(writeScanFile(u"c.txt"_s, lines), stock::CountDirection::Add, hooks_);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->cancelled);
+    EXPECT_EQ(report->handled, 60);
+    EXPECT_EQ(units(u"C1059"_s), u"2"_s);
+    EXPECT_EQ(units(u"C1060"_s), u"<no item>"_s);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), u"Quantity Updating In Progress...\rNow importing item 50"_s);
+}
+
+TEST_P(StockTest, ComponentsAreLinkedCheckedAndCounted) {
+    execute(init::itemsbase,
+            u"insert into items (itemfield0, itemfield1, itemfield2, itemfield29) values "
+            "('M', 'Kit', 'Acme', '1'), ('A', 'Saw, big', 'Acme', '5'), ('B', 'Bit', 'Acme', ''), "
+            "('12', 'Pin', 'X \"Y\"', '2')"_s);
+    EXPECT_EQ(stock::attachComponent(u"X"_s, u"A"_s, false).about, datastore::BookingInput::User);
+    EXPECT_EQ(stock::attachComponent(u"M"_s, u"Z"_s, false).about, datastore::BookingInput::Item);
+    const auto itself = stock::attachComponent(u"M"_s, u"M"_s, false);
+    EXPECT_EQ(itself.status.reason(), u"You cannot insert an item into itself"_s);
+    EXPECT_EQ(itself.about, datastore::BookingInput::None);
+    for (const QString& part : {u"A"_s, u"B"_s, u"B"_s, u"12"_s})
+        EXPECT_TRUE(stock::attachComponent(u"M"_s, part, false).ok());
+    EXPECT_EQ(rows(init::logbase, u"select itename from complist where itemid = 'A'"_s),
+              QList<QStringList>{{u"Saw, big,Acme"_s}});
+
+    // Plain: whole IDs compared, extras listed; the closing line ends a group.
+    const QString scans = writeScanFile(u"autoimport.txt"_s, "M\rA\r112\rB\rM\r\rX\rA\r");
+    const auto plain = stock::checkComponents(scans, stock::CheckKind::Plain, hooks_);
+    ASSERT_TRUE(plain) << plain.reason().toStdString();
+    EXPECT_EQ(plain->lines, u"M,12,Missing\rM,112,Extra\rX,,Master Missing\rX,A,Extra\rX,,Extra\r"_s);
+    EXPECT_EQ(QString::fromUtf8(fileBytes(platform::appPath(stock::kComponentResults))), plain->lines);
+
+    // Counted: B is linked twice and scanned once; each missing part leaves one unit.
+    const QString counted = writeScanFile(u"autoimport.txt"_s, "M\rA\rB\rM\rM\r12\rA\rB\rB\rM\r\r");
+    const auto found = stock::checkComponents(counted, stock::CheckKind::Counted, hooks_);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->lines, u"M,B,1,\"Bit,Acme\",Missing\rM,12,1,\"Pin,X \"\"Y\"\"\",Missing\rM,,0,Complete\r"_s);
+    EXPECT_EQ(units(u"B"_s), u"-1"_s);
+    EXPECT_EQ(units(u"12"_s), u"1"_s);
+    EXPECT_EQ(units(u"A"_s), u"5"_s);
+
+    // Unlinking takes every row of the pair; a scan list of blank lines writes nothing.
+    EXPECT_TRUE(stock::attachComponent(u"M"_s, u"B"_s, true).ok());
+    EXPECT_EQ(rows(init::logbase, u"select count(*) from complist where itemid = 'B'"_s).first().first(), u"0"_s);
+    QFile::remove(platform::appPath(stock::kComponentResults));
+    const auto blank =
+        stock::checkComponents(writeScanFile(u"autoimport.txt"_s, "\r\r\r"), stock::CheckKind::Plain, hooks_);
+    ASSERT_TRUE(blank);
+    EXPECT_TRUE(blank->lines.isEmpty());
+    EXPECT_FALSE(QFile::exists(platform::appPath(stock::kComponentResults)));
+}
+
+TEST_P(StockTest, ReorderLevelsCompareNumbers) {
+    struct Case {
+        const char* name;
+        QVariant level;
+        QVariant stock;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"5 in stock, level 10", u"10"_s, u"5"_s, true},
+        {"10 in stock, level 5", u"5"_s, u"10"_s, false},
+        {"at the level", u"7"_s, u"7"_s, true},
+        {"decimals", u"2.5"_s, u"2.50"_s, true},
+        {"negative stock", u"0"_s, u"-3"_s, true},
+        {"empty stock counts 0", u"1"_s, QString(), true},
+        {"NULL stock counts 0", u"1"_s, QVariant(), true},
+        {"no level", QString(), u"0"_s, false},
+        {"NULL level", QVariant(), u"0"_s, false},
+        {"blank level", u"  "_s, u"-1"_s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execute(init::itemsbase, u"delete from items"_s);
+        execute(init::itemsbase, u"insert into items (itemfield0, itemfield15, itemfield29) values ('R1', ?, ?)"_s,
+                {c.level, c.stock});
+        const auto any = stock::itemsAtReorderLevel();
+        ASSERT_TRUE(any) << any.reason().toStdString();
+        EXPECT_EQ(*any, c.listed);
+    }
+}
+
+class BatchTest : public StockTest {
+protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        mainmod::noitem.clear();
+        mainmod::nouser.clear();
+        QFile::remove(stock::BatchJournal::path());
+        steps_.decisions = {.extendLoan = [](const platform::Question&) { return false; },
+                            .takeFromHolder = [](const platform::Question&) { return true; },
+                            .reserveBehindOthers = [](const platform::Question&) { return false; }};
+        steps_.endBatch = [this](const QString& user) {
+            ends_ << user + u'@' + init::prefsdictionary.text(u"dispnumbody"_s);
+            std::ignore = mainmod::advanceTransactionNumber();
+        };
+    }
+    QStringList dispnums(const QString& item) {
+        QStringList list;
+        for (const QStringList& row : rows(init::logbase, u"select dispnum from log where itemid = ?"_s, {item})) {
+            list << row.first();
+        }
+        return list;
+    }
+    stock::BatchSteps steps_;
+    QStringList ends_;
+};
+
+TEST_P(BatchTest, BookOutGroupsOneDespatchBatchPerUser) {
+    addUser(u"U1"_s);
+    addUser(u"U2"_s);
+    for (const QString& id : {u"A1"_s, u"A2"_s, u"A3"_s, u"A4"_s, u"A5"_s}) addItem(id);
+    setting(u"dispnumbody"_s, u"7"_s);
+    const QStringList lines{u"A1"_s,   u"A2"_s, u"del"_s, u"A3"_s,   u"ret"_s, u"   "_s, u"NOPE"_s,
+                            u"****"_s, u"U2"_s, u"A4"_s,  u"****"_s, u"U9"_s,  u"A5"_s};
+    const stock::BatchReport report = stock::runBatchBooking(lines, {.bookOut = true, .firstUser = u"U1"_s}, steps_);
+    EXPECT_FALSE(report.stopped());
+    EXPECT_EQ(logOf(u"A1"_s), QStringList{u"OUT 1 U1"_s});
+    EXPECT_EQ(logOf(u"A2"_s), QStringList());
+    // "ret" books the item in: it was in already, which is a refusal told at the end.
+    EXPECT_EQ(logOf(u"A3"_s), QStringList());
+    ASSERT_EQ(report.refusals.size(), 1);
+    EXPECT_EQ(report.refusals.first().line, 4);
+    EXPECT_EQ(logOf(u"A4"_s), QStringList{u"OUT 1 U2"_s});
+    EXPECT_EQ(loansOf(u"A5"_s), QStringList{u"0000 1"_s});
+    EXPECT_EQ(dispnums(u"A1"_s), QStringList{u"7"_s});
+    EXPECT_EQ(dispnums(u"A4"_s), QStringList{u"8"_s});
+    EXPECT_EQ(dispnums(u"A5"_s), QStringList{u"9"_s});
+    EXPECT_EQ(ends_, (QStringList{u"U1@7"_s, u"U2@8"_s, u"U9@9"_s}));
+    EXPECT_EQ(report.unknownUsers, QStringList{u"U9"_s});
+    EXPECT_EQ(report.unknownItems, QStringList{u"NOPE"_s});
+    EXPECT_FALSE(QFile::exists(stock::BatchJournal::path()));
+}
+
+TEST_P(BatchTest, ARunAfterAFailureBooksOnlyWhatIsLeft) {
+    addUser(u"U1"_s);
+    for (const QString& id : {u"B1"_s, u"B2"_s, u"B3"_s}) addItem(id);
+    int calls = 0;
+    // The log table goes away before the second booking, and comes back for the next run.
+    steps_.decisions.userLine = [&](const QString&) {
+        if (++calls == 2) execute(init::logbase, u"alter table log rename to logaway"_s);
+        return u"Tom Reed"_s;
+    };
+    const QStringList lines{u"B1"_s, u"B2"_s, u"B3"_s};
+    const stock::BatchOptions options{.bookOut = true, .firstUser = u"U1"_s};
+    const stock::BatchReport first = stock::runBatchBooking(lines, options, steps_);
+    EXPECT_EQ(first.failedLine, 2);
+    EXPECT_EQ(first.booked, 1);
+    EXPECT_FALSE(first.failure.reason().isEmpty());
+    execute(init::logbase, u"alter table logaway rename to log"_s);
+
+    const stock::BatchReport second = stock::runBatchBooking(lines, options, steps_);
+    EXPECT_FALSE(second.stopped()) << second.failure.reason().toStdString();
+    EXPECT_EQ(second.alreadyBooked, 1);
+    EXPECT_EQ(second.booked, 2);
+    for (const QString& id : lines) EXPECT_EQ(logOf(id), QStringList{u"OUT 1 U1"_s}) << id.toStdString();
+    EXPECT_EQ(ends_.size(), 1);
+    EXPECT_FALSE(QFile::exists(stock::BatchJournal::path()));
+}
+
+TEST_P(BatchTest, TimedRunsCompareWholeIds) {
+    addUser(u"U7"_s);
+    for (const QString& id : {u"A100"_s, u"MODEL7"_s, u"delta-3"_s, u"A102"_s, u"A200"_s}) addItem(id);
+    const QStringList lines{u"U7"_s,     u"15/03/2024,10:42:07,A100"_s,
+                            u"MODEL7"_s, u"delta-3"_s,
+                            u"A101"_s,   u"del"_s,
+                            u"A102"_s,   u"A100X"_s,
+                            u"A1"_s,     u"A1"_s,
+                            u"****"_s,   u"01/01/2024,09:00,U8"_s,
+                            u"A200"_s};
+    const stock::BatchReport report = stock::runTimedBatch(lines, 1, true, steps_);
+    EXPECT_FALSE(report.stopped());
+    for (const QString& id : {u"A100"_s, u"MODEL7"_s, u"delta-3"_s, u"A102"_s}) {
+        EXPECT_EQ(logOf(id), QStringList{u"OUT 1 U7"_s}) << id.toStdString();
+    }
+    EXPECT_EQ(rows(init::logbase, u"select date from log where itemid = 'A102'"_s).first().first(), u"15/03/2024"_s);
+    EXPECT_EQ(loansOf(u"A200"_s), QStringList{u"0000 1"_s});
+    EXPECT_EQ(report.unknownItems, (QStringList{u"A100X"_s, u"A1"_s}));
+    EXPECT_EQ(report.unknownUsers, QStringList{u"U8"_s});
+}
+
+TEST_P(BatchTest, NewItemsFromScansKeepItemsOnFile) {
+    addItem(u"OLD"_s, u"OUT"_s, u"3"_s);
+    const auto imported =
+        stock::importNewItems({u"OLD"_s, u" N1 "_s, QString(), u"01/02/07,09:30:00,N2"_s, u"A,B,C"_s, u"N1"_s}, {});
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->added, 3);
+    EXPECT_EQ(units(u"OLD"_s), u"3"_s);
+    EXPECT_EQ(itemColumn(u"N2"_s, u"itemfield7"_s), u"NEW"_s);
+    EXPECT_EQ(itemColumn(u"A,B,C"_s, u"itemfield15"_s), u"1"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StockTest, ::testing::Values(Backend::Embedded, Backend::MySql), backendParamName);
+INSTANTIATE_TEST_SUITE_P(Backends, BatchTest, ::testing::Values(Backend::Embedded, Backend::MySql), backendParamName);
+
+}  // namespace
+}  // namespace ambrel::testing
