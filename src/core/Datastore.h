@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 // State of the record store's "datastore" module that other subsystems read and write: the
 // connection settings, the start-up flag, the records on the record pages, the parts of the next
 // generated IDs, the last search and the working values of the internet item lookup.
@@ -80,6 +82,8 @@ struct Globals {
     QString host5;
     QString databasename;  // database on a server back end; ODBC data source name
     QString datalocation;  // folder of the embedded files, ending with a separator, or empty
+    // A database folder chosen in this run: written to the connection file, in force at the next start.
+    std::optional<QString> nextdatalocation;
     QString dbusername;
     QString dbpassword;
 
@@ -134,6 +138,7 @@ inline QString& host4 = globals.host4;
 inline QString& host5 = globals.host5;
 inline QString& databasename = globals.databasename;
 inline QString& datalocation = globals.datalocation;
+inline std::optional<QString>& nextdatalocation = globals.nextdatalocation;
 inline QString& dbusername = globals.dbusername;
 inline QString& dbpassword = globals.dbpassword;
 inline bool& startingup = globals.startingup;

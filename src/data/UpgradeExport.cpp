@@ -2,6 +2,7 @@
 
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
+#include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "data/UpgradeDumpFormat.h"
 #include "data/UpgradeFiles.h"
@@ -61,8 +62,14 @@ QByteArray storedPicture(const platform::DatabaseField& field) {
 }
 
 // The columns that hold item IDs, by table: an ISBN-10 converted in one of them is converted in
-// all, so that the item keeps its bookings, components, reservations and picture.
-QStringList itemIdColumns(const QString& table) {
+// all, so that the item keeps its bookings, components, reservations and picture. A picture table
+// holds item IDs only in the item database: user and location IDs keep their pictures.
+QStringList itemIdColumns(const QString& table, const QList<DumpRole>& roles) {
+    if (dump::isPictureTable(table)) {
+        const bool items =
+            roles.contains(DumpRole::Items) && platform::sameText(table, pictureTable(0, SqlDialect::current()).name);
+        return items ? QStringList{QStringLiteral("ID")} : QStringList();
+    }
     struct Holder {
         QStringView table;
         QStringList columns;
@@ -74,7 +81,7 @@ QStringList itemIdColumns(const QString& table) {
         {u"loclist", {QStringLiteral("itemid")}},
         {u"reservelist", {QStringLiteral("itemid")}},
         {u"complist", {QStringLiteral("masteritemid"), QStringLiteral("itemid")}},
-        {u"Pictures", {QStringLiteral("ID")}},
+        {u"pendingitems", {QStringLiteral("itemid")}},
     };
     for (const Holder& holder : holders) {
         if (platform::sameText(holder.table, table)) return holder.columns;
@@ -131,7 +138,7 @@ std::optional<QString> writeTables(platform::Database& db, const QList<DumpRole>
         auto rows = db.select(QStringLiteral("select * from ") + quoted);
         if (!rows) return db.errorMessage();
         const bool picture = dump::isPictureTable(table);
-        const QStringList isbnColumns = options.convertIsbns ? itemIdColumns(table) : QStringList();
+        const QStringList isbnColumns = options.convertIsbns ? itemIdColumns(table, roles) : QStringList();
         int unwritable = 0;
         for (; !rows->eof(); rows->moveNext()) {
             platform::doEvents();

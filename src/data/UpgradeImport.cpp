@@ -26,6 +26,10 @@ QString cutShort(const QString& table) {
     return QStringLiteral("the file ends inside table ") + table + QStringLiteral(", none of whose rows were kept");
 }
 
+// An empty value is the empty text in either form of the file, never NULL: a key column refuses
+// NULL, and a row that one import stored must come back from its own export.
+QString nonNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
 // One dump file going into one database.
 class DumpImport {
 public:
@@ -146,9 +150,9 @@ std::optional<QVariantList> DumpImport::values(const Target& target, const QStri
         if (!row || (!earlier && row->picture.isEmpty())) return std::nullopt;
         // Binary on every back end but the SQL Server dialect, whose picture column is Base64 text.
         if (dialect_.picturesAsText) {
-            return QVariantList{row->id, QString::fromLatin1(row->picture.toBase64())};
+            return QVariantList{nonNull(row->id), QString::fromLatin1(row->picture.toBase64())};
         }
-        return QVariantList{row->id, row->picture};
+        return QVariantList{nonNull(row->id), row->picture};
     }
     const std::optional<QStringList> texts = dump::rowValues(line, form_);
     if (!texts || texts->size() != target.columns.size()) return std::nullopt;
@@ -163,7 +167,7 @@ std::optional<QVariantList> DumpImport::values(const Target& target, const QStri
         if (text.isEmpty() && numericColumn(target.table, column)) {
             bound.append(QVariant());
         } else {
-            bound.append(text);
+            bound.append(nonNull(text));
         }
     }
     return bound;

@@ -14,6 +14,7 @@
 
 #include <QUrl>
 
+#include <optional>
 #include <tuple>
 
 namespace ambrel::datastore {
@@ -123,9 +124,29 @@ QString lookupAddress(const QString& code, bool usdollars) {
 
 namespace {
 
+// Whether the item has a row already.
+bool itemStored(const QString& itemId) {
+    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    if (!db) return false;
+    bool found = false;
+    if (auto rows = databaseutils::datasqlselect(
+            *db, QStringLiteral("select itemfield0 from items where itemfield0 = ?"), {itemId})) {
+        found = !rows->eof();
+        rows->close();
+    }
+    databaseutils::dbclose(db);
+    return found;
+}
+
+// A screen lookup whose reply came after the operator opened another item: the reply belongs to
+// the item it started for, which it updates in the database when that item is stored there.
+struct MovedOn {
+    QString itemId;
+};
+
 // Writes what the reply gives, on screen or into the item's row: Found, or NotFound when it names
 // no item.
-LookupResult applyReply(const QString& reply, int batch) {
+LookupResult applyReply(const QString& reply, int batch, const std::optional<MovedOn>& movedOn = std::nullopt) {
     const QMap<int, QString> fields = replyFields(reply);
     writeReplyLog(reply);
     if (fields.isEmpty()) {
@@ -141,7 +162,9 @@ LookupResult applyReply(const QString& reply, int batch) {
         return missing;
     }
     LookupResult found{.outcome = LookupOutcome::Found};
-    if (onscreen == LookupMode::Screen) {
+    if (movedOn) {
+        if (itemStored(movedOn->itemId)) found.status.note(writeItemRow(movedOn->itemId, fields));
+    } else if (onscreen == LookupMode::Screen) {
         if (LookupScreen* screen = lookupScreen()) {
             for (auto it = fields.cbegin(); it != fields.cend(); ++it) screen->setItemField(it.key(), it.value());
             screen->markChanged();
@@ -181,8 +204,14 @@ LookupResult ilookup(const QString& /*first*/, const QString& /*code*/, int batc
     }
     const ShownBusyWindow busy(mode == LookupMode::Screen);
 
+    // A screen lookup belongs to the item on screen when it starts; events run while it waits.
+    const QString startedFor =
+        mode == LookupMode::Screen && lookupScreen() != nullptr ? lookupScreen()->itemId() : QString();
     client->setProxy(init::prefsdictionary.text(QStringLiteral("webproxy")));
     const LookupClient::Answer answer = client->getPage(address, timeoutSeconds());
+    std::optional<MovedOn> movedOn;
+    if (mode == LookupMode::Screen && lookupScreen() != nullptr && lookupScreen()->itemId() != startedFor)
+        movedOn = MovedOn{startedFor};
     switch (answer.outcome) {
         case LookupClient::Outcome::Busy:
             return waiting;
@@ -206,13 +235,15 @@ LookupResult ilookup(const QString& /*first*/, const QString& /*code*/, int batc
                                      : platform::Status::success()};
     }
 
-    LookupResult result = applyReply(answer.page, batch);
+    LookupResult result = applyReply(answer.page, batch, movedOn);
     if (result.outcome != LookupOutcome::Found) return result;
 
     // Stored under the item's ID, which need not be the code looked up; only the item on screen
     // changes the picture the page shows.
     const QImage cover = extractimage(answer.page);
-    if (mode == LookupMode::Screen) {
+    if (movedOn) {
+        if (itemStored(movedOn->itemId)) result.status.note(storeCover(movedOn->itemId, cover));
+    } else if (mode == LookupMode::Screen) {
         LookupScreen* screen = lookupScreen();
         // A reply without a cover leaves the item's picture as it is.
         if (screen != nullptr && !cover.isNull()) {

@@ -32,6 +32,14 @@ platform::Status storeRecordPicture(platform::Database& db, const QString& id, c
         return databaseutils::datasqlexecute(db, QStringLiteral("delete from %1 where ID = ?").arg(table), {id});
     }
     const QByteArray jpeg = platform::pictureToBytes(picture, "JPEG");
+    // An empty value would replace the stored picture with none.
+    if (jpeg.isEmpty()) {
+        return platform::Status::failure(QStringLiteral("The picture of %1 could not be stored: a picture of %2 by %3 "
+                                                        "pixels cannot be saved as JPEG. The stored picture is kept.")
+                                             .arg(id)
+                                             .arg(picture.width())
+                                             .arg(picture.height()));
+    }
     const QVariant value = dialect.picturesAsText ? QVariant(QString::fromLatin1(jpeg.toBase64())) : QVariant(jpeg);
     // One statement, committed by the connection as it runs on every back end.
     if (stored) {

@@ -138,6 +138,13 @@ QImage reducedPicture(const QImage& source) {
 }
 
 platform::Status resizepictures(int startRecord) {
+    // Opening an embedded database whose file is missing ends the program.
+    if (const databaseutils::Presence there = databaseutils::dbdatabaseexists(kReducedCopyDatabase); !there) {
+        return platform::Status::failure(platform::Code::NotFound,
+                                         QStringLiteral("The database ") + kReducedCopyDatabase +
+                                             QStringLiteral(" does not exist: nothing was copied"))
+            .after(there.notes);
+    }
     const databaseutils::Connection target = databaseutils::dbopen(kReducedCopyDatabase);
     if (!target) return target.status();
     const databaseutils::Connection source = databaseutils::dbopen(init::itemsbase);

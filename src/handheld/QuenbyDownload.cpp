@@ -1,5 +1,6 @@
 #include "handheld/QuenbyDownload.h"
 
+#include "platform/Dates.h"
 #include "platform/Text.h"
 
 #include <QDateTime>
@@ -47,7 +48,7 @@ std::optional<QDateTime> stampMoment(QStringView stamp) {
     for (const QChar c : stamp)
         if (!c.isDigit()) return std::nullopt;
     const auto number = [&](int at) { return stamp.mid(at, 2).toInt(); };
-    const QDate date(2000 + number(0), number(2), number(4));
+    const QDate date(platform::fullYear(number(0)), number(2), number(4));
     const QTime time(number(6), number(8), number(10));
     if (!date.isValid() || !time.isValid()) return std::nullopt;
     return QDateTime(date, time);

@@ -268,6 +268,13 @@ void Layout::interpret() {
         bodyStart = end + marker.size() + 1;
     } else {
         header_ = Block();
+        // No header block: the body still begins after the definition line, the title and the
+        // directives, which are no elements.
+        int firstBodyLine = 1;
+        if (lineCount() > 1 && platform::startsWithText(line(1), u"<Title")) firstBodyLine = 2;
+        if (!directives_.empty()) firstBodyLine = std::max(firstBodyLine, directives_.back().line + 1);
+        for (int i = 0; i < firstBodyLine && i < lineCount(); ++i) bodyStart += line(i).size() + 1;
+        bodyStart = std::min(bodyStart, text_.size());
     }
     QString body = text_.mid(bodyStart);
     const qsizetype footer = body.indexOf(QStringLiteral("<Footer"));

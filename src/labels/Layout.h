@@ -65,7 +65,8 @@ struct Directive {
 // The blocks are cut from the text as the engine always has: the header from the text's tenth
 // character (past "<Label|T=") through the first "</Header>" and the character after it, the body
 // after that, the footer from the first "<Footer" of the body on (its "<" left in the body).
-// Without "</Header>" the whole text is the body.
+// Without "</Header>" there is no header block, and the body is what follows the definition line,
+// the title and the directives.
 class Layout {
 public:
     Layout();

@@ -16,6 +16,7 @@
 #include "platform/Application.h"
 #include "platform/Numbers.h"
 #include "platform/Responder.h"
+#include "platform/Text.h"
 
 #include <QDir>
 #include <QPainter>
@@ -27,6 +28,9 @@ namespace ambrel::parselabels {
 namespace {
 
 constexpr int kAllPages = 65535;
+// The most copies of one record's label: a count field holding a stray large number would
+// otherwise fill every page the job may print.
+constexpr int kMostRepeats = 9999;
 constexpr int kFirst200 = 24;
 constexpr int kPrevious200 = 25;
 constexpr int kNext200 = 26;
@@ -48,7 +52,7 @@ private:
     void skipToListPage();
     bool hasRecords() const;
     int repeatFromLabel() const;
-    void repeatFromField(int& count) const;
+    void repeatFromField(int& count);
     void runPages();
     void endLabel();
     void drawPage(QPainter* g);
@@ -68,6 +72,7 @@ private:
     int scroll_ = 0;
     QString repeatField_;
     int repeatCount_ = 1;
+    bool repeatHeld_ = false;
     std::unique_ptr<platform::RecordSet> rows_;
     std::unique_ptr<importstuff::CSVRecordSet> csv_;
     bool sourceWasEmpty_ = true;
@@ -105,6 +110,13 @@ void JobRun::run() {
 
     // A missing or empty layout has nothing to print: nothing of an earlier job is used.
     if (layout_.isBlank()) return;
+    // Without its grid, query and source the job would print from whatever it was given.
+    if (!platform::startsWithText(layout_.line(0), u"<Label")) {
+        platform::responder().message(
+            QStringLiteral("This layout cannot be printed: its first line is not a label definition line "
+                           "(\"<Label|...>\")."));
+        return;
+    }
 
     parselabellayout(job_, layout_.definition());
     job_.iscsv = !isConfiguredDatabase(job_.currentdbstr);
@@ -245,10 +257,20 @@ void JobRun::skipToListPage() {
 
 int JobRun::repeatFromLabel() const { return std::max(1, wholeOf(window().repeatlabel())); }
 
-void JobRun::repeatFromField(int& count) const {
+void JobRun::repeatFromField(int& count) {
     if (repeatField_.isEmpty() || !rows_ || blankLabel_) return;
-    if (const auto field = databaseutils::getfield(rows_.get(), repeatField_))
-        count = std::max(1, platform::wholeNumber(field->doubleValue()));
+    const auto field = databaseutils::getfield(rows_.get(), repeatField_);
+    if (!field) return;
+    const double wanted = field->doubleValue();
+    count = std::max(1, platform::wholeNumber(std::min(wanted, double(kMostRepeats))));
+    if (wanted > kMostRepeats && !repeatHeld_) {
+        repeatHeld_ = true;
+        platform::responder().message(
+            QStringLiteral("A record asks for %1 copies of its label in the field %2; it gets %3, the most one record "
+                           "may have.")
+                .arg(platform::integerText(qint64(std::min(wanted, 1e18))), repeatField_)
+                .arg(kMostRepeats));
+    }
 }
 
 void JobRun::renderBand(QPainter* g, const Block& block, int x, int y, Band band) {

@@ -209,7 +209,8 @@ void renderText(const ElementCall& element) {
     }
 
     if (commands) {
-        if (ThermalSink* sink = job.settings.sink; sink != nullptr && job.pageInRange()) {
+        // An empty text (the header's title line has none) would be a command that prints nothing.
+        if (ThermalSink* sink = job.settings.sink; sink != nullptr && job.pageInRange() && !text.isEmpty()) {
             sink->text({.x = x,
                         .y = baseline,
                         .size = platform::wholeNumber(setup.points),

@@ -37,11 +37,6 @@ QString customerAddress(const RecordColumns& record) {
         .join(kLineEnd);
 }
 
-QString itemDescription(const RecordColumns& record) {
-    return item(record, 4) + u' ' + item(record, 1) + kLineEnd + item(record, 2) + u' ' + item(record, 3) + kLineEnd +
-           u' ' + item(record, 5);
-}
-
 QString heldItemDescription(const RecordColumns& record) {
     QString text;
     for (const int n : {4, 1, 2, 3}) text += item(record, n) + u' ';

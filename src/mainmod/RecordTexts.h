@@ -44,11 +44,9 @@ QString userLabel(const RecordColumns& user);
 // The point-of-sale window's customer address: name, company, building, street, "town,county",
 // post code, on six lines (CR).
 QString customerAddress(const RecordColumns& user);
-// The booking page's item description: colour and description; make and model; serial number.
-QString itemDescription(const RecordColumns& item);
-// The description of an item in the lists of a user's and a location's items: colour,
-// description, make and model, each followed by a blank, then "S/N: " and the serial number when
-// there is one.
+// The description of an item on one line (the booking page and the lists of a user's and a
+// location's items): colour, description, make and model, each followed by a blank, then "S/N: "
+// and the serial number when there is one.
 QString heldItemDescription(const RecordColumns& item);
 // The record list's description of an item: description, make, model and colour joined by ", ".
 QString listedItemDescription(const RecordColumns& item);

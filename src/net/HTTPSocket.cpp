@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 
 #include <QAuthenticator>
 #include <QEventLoop>
@@ -14,6 +15,22 @@
 #include <algorithm>
 
 namespace ambrel::net {
+
+namespace {
+
+// A body cut at the cap ends before the character it would have cut through.
+QByteArray wholeCharacters(QByteArray bytes) {
+    for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto c = static_cast<unsigned char>(bytes.at(bytes.size() - back));
+        if ((c & 0xC0) == 0x80) continue;
+        const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (length > back) bytes.chop(back);
+        break;
+    }
+    return bytes;
+}
+
+}  // namespace
 
 HTTPSocket::HTTPSocket(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {
     network_->setProxy(proxy());
@@ -89,6 +106,18 @@ HttpReply HTTPSocket::fetch(const QString& url, const QByteArray* body, int time
     if (!contentType.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     network_->setProxy(proxyFor(request.url()));
     QNetworkReply* reply = body != nullptr ? network_->post(request, *body) : network_->get(request);
+    // The body is read as it comes, up to the cap; a longer one is cut there and the rest refused.
+    QByteArray received;
+    bool cut = false;
+    const auto take = [&] {
+        received += reply->read(kLongestBody + 1 - received.size());
+        if (received.size() > kLongestBody && !cut) {
+            cut = true;
+            received = wholeCharacters(received.left(kLongestBody));
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::readyRead, this, take);
     // Waits by taking the events one batch at a time, so that the wait also works while the
     // program is on its way out (a quit makes nested event loops return at once).
     QEventLoop wait;
@@ -103,14 +132,16 @@ HttpReply HTTPSocket::fetch(const QString& url, const QByteArray* body, int time
     if (!reply->isFinished()) {
         // The time-out: no page.
         reply->abort();
-    } else if (reply->error() != QNetworkReply::NoError &&
+    } else if (!cut && reply->error() != QNetworkReply::NoError &&
                reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 0) {
         answer.outcome = HttpReply::Outcome::Failed;
         waiting_ = false;
         emit Error(static_cast<int>(reply->error()));
     } else {
         answer.outcome = HttpReply::Outcome::Page;
-        answer.page = QString::fromUtf8(reply->readAll());
+        if (!cut) take();
+        // Pages are UTF-8, or from older services a one-byte set, as the program's files are.
+        answer.page = platform::textFromFileBytes(received);
         QString headers;
         for (const auto& [name, value] : reply->rawHeaderPairs()) {
             headers += QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromLatin1(value) + u'\n';

@@ -38,6 +38,9 @@ public:
     explicit HTTPSocket(QObject* parent = nullptr);
     ~HTTPSocket() override;
 
+    // The longest body read: a longer one is cut to it.
+    static constexpr qsizetype kLongestBody = 1024 * 1024;
+
     QString address;
     int port = 80;
     bool yield = false;

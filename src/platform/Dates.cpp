@@ -88,6 +88,12 @@ QString shortTime(const QTime& time) { return time.isValid() ? time.toString(QSt
 
 QString longDate(const QDate& date) { return dateLocale().toString(date, QLocale::LongFormat); }
 
+int fullYear(int twoDigits) {
+    const int thisYear = now().date().year();
+    const int year = thisYear - thisYear % 100 + twoDigits % 100;
+    return year > thisYear + kTwoDigitYearsAhead ? year - 100 : year;
+}
+
 std::optional<QDate> parseShortDate(QStringView text) {
     static const QRegularExpression pattern(
         QStringLiteral("^\\s*(\\d{1,4})\\s*[/.\\- ]\\s*(\\d{1,2})\\s*[/.\\- ]\\s*(\\d{1,4})\\s*$"));
@@ -107,7 +113,7 @@ std::optional<QDate> parseShortDate(QStringView text) {
                 break;
             default:
                 if (field.size() == 3) return std::nullopt;
-                year = field.size() <= 2 ? 2000 + value : value;
+                year = field.size() <= 2 ? fullYear(value) : value;
                 break;
         }
     }

@@ -38,8 +38,12 @@ QString shortTime(const QTime& time);
 // The locale's long date ("Wednesday 16 December 2026" in en_GB).
 QString longDate(const QDate& date);
 
+// The year a two-digit year stands for: the one of the hundred years that end twenty years after
+// this year ("99" in 2026 is 1999, "30" is 2030). The one rule wherever two-digit years are read.
+inline constexpr int kTwoDigitYearsAhead = 20;
+int fullYear(int twoDigits);
 // A typed date in the short date's field order, with any of "/", "-", "." or a blank between the
-// fields; a two-digit year means 20yy. Nothing when the text is not a valid date.
+// fields; a two-digit year is read by fullYear. Nothing when the text is not a valid date.
 std::optional<QDate> parseShortDate(QStringView text);
 // "9:05", "09:05", "9.05", "09:05:30"; nothing when the text is not a valid time.
 std::optional<QTime> parseShortTime(QStringView text);

@@ -89,7 +89,11 @@ platform::Status savedbaseprefs() {
     if (path.isEmpty()) return platform::Status::failure(QStringLiteral("No preferences folder"));
     QString text;
     for (const ConnectionLine& line : connectionLines()) {
-        text += line.text == nullptr ? QString::number(line.number.get()) : *line.text;
+        if (line.text == &datastore::datalocation && datastore::nextdatalocation) {
+            text += *datastore::nextdatalocation;
+        } else {
+            text += line.text == nullptr ? QString::number(line.number.get()) : *line.text;
+        }
         text += u'\n';
     }
     if (const platform::Status written = platform::AtomicWriter::writeFile(path, text.toUtf8()); !written) {
@@ -99,6 +103,7 @@ platform::Status savedbaseprefs() {
 }
 
 platform::Status getdbaseprefs() {
+    datastore::nextdatalocation.reset();
     preffolder();
     const PrefFileBytes file = readpreffile(preffile(kFileName));
     switch (file.state) {

@@ -53,16 +53,45 @@ int position(const QString& text) { return text.trimmed().isEmpty() ? 50 : whole
 
 bool flag(const QString& text) { return platform::sameText(text, u"true") || text == u"1"; }
 
-QString escaped(QString text) {
-    text.replace(u'\n', QStringLiteral("\\n"));
-    text.replace(u'\r', QStringLiteral("\\r"));
-    return text;
+// Line ends as "\n" and "\r", and (in files that carry the escape mark) a backslash as "\\", so
+// that a path such as "C:\new" comes back as it was.
+QString escaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\') {
+            out += QStringLiteral("\\\\");
+        } else if (c == u'\n') {
+            out += QStringLiteral("\\n");
+        } else if (c == u'\r') {
+            out += QStringLiteral("\\r");
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
-QString unescaped(QString text) {
-    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-    text.replace(QStringLiteral("\\r"), QStringLiteral("\r"));
-    return text;
+QString unescaped(const QString& text, bool backslashEscaped) {
+    if (!backslashEscaped) {
+        // Files written before the escape mark left backslashes as they were.
+        QString out = text;
+        out.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        out.replace(QStringLiteral("\\r"), QStringLiteral("\r"));
+        return out;
+    }
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (text.at(i) == u'\\' && (next == u'\\' || next == u'n' || next == u'r')) {
+            out += next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : next;
+            ++i;
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
 }
 
 // The proxy password: the keyring's entry for the proxy user first, the record itself (a file
@@ -83,7 +112,7 @@ QString proxyPassword(const QString& record) {
 }
 
 // What a record of the file gives the setting it holds.
-QVariant loadedValue(const SettingsRecord& row, const QString& record) {
+QVariant loadedValue(const SettingsRecord& row, const QString& record, bool backslashEscaped = true) {
     switch (row.form) {
         case RecordForm::Flag:
             return flag(record);
@@ -95,7 +124,7 @@ QVariant loadedValue(const SettingsRecord& row, const QString& record) {
         case RecordForm::Position:
             return position(record);
         case RecordForm::Escaped:
-            return unescaped(record);
+            return unescaped(record, backslashEscaped);
         case RecordForm::Secret:
             return proxyPassword(record);
         case RecordForm::Text:
@@ -162,6 +191,7 @@ void readRecords(const QByteArray& bytes) {
     for (const SettingsPreset& preset : settingsPresets()) prefsdictionary.setValue(preset.key, preset.value);
     platform::PStringReader reader(bytes);
     bool ended = false;
+    bool backslashEscaped = false;
     for (const SettingsRecord& row : settingsRecords()) {
         if (row.testsEnd) ended = reader.atEnd();
         if (ended) {
@@ -170,11 +200,12 @@ void readRecords(const QByteArray& bytes) {
         }
         // Past the end of a file (records 1 to 83, or within a group) a record reads as empty.
         const QString record = reader.next().value_or(QString());
+        if (row.slot == SettingSlot::Reserved && row.fixedText == kEscapeMark) backslashEscaped = record == kEscapeMark;
         if (row.slot == SettingSlot::ItemOrder || row.slot == SettingSlot::UserOrder ||
             row.slot == SettingSlot::Reserved) {
             continue;
         }
-        store(row, loadedValue(row, record));
+        store(row, loadedValue(row, record, backslashEscaped));
         afterRead(row);
     }
 }
@@ -343,6 +374,15 @@ platform::Status loadprefs() {
     datastore::startingup = false;
     return platform::Status::failure(platform::withCause(QStringLiteral("loadprefs error"), loaded.reason()))
         .after(notes);
+}
+
+bool fitsSettingsRecord(const QString& key, const QString& text) {
+    for (const SettingsRecord& row : settingsRecords()) {
+        if (row.slot != SettingSlot::Key || row.key != key) continue;
+        QByteArray scratch;
+        return platform::appendPString(scratch, row.form == RecordForm::Escaped ? escaped(text) : text);
+    }
+    return true;
 }
 
 platform::Status saveprefs(const QString& failure) {

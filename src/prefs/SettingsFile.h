@@ -21,6 +21,10 @@ platform::Status loadprefs();
 // shortened, and the outcome names them first.
 platform::Status saveprefs(const QString& failure = QStringLiteral("The settings could not be saved."));
 
+// Whether the file keeps the text whole in the record of the setting `key` (a setting that has
+// no record of its own is kept whole).
+bool fitsSettingsRecord(const QString& key, const QString& text);
+
 }  // namespace ambrel::init
 
 namespace ambrel::init::detail {

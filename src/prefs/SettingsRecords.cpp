@@ -92,7 +92,7 @@ std::vector<SettingsRecord> buildTable() {
     t.idPart(QStringLiteral("itemprefix"), &datastore::nextitemprefix, CountDefault::None);  // 35
     t.idPart(QStringLiteral("itemserialstart"), &datastore::nextitembody, CountDefault::NextItem);
     t.idPart(QStringLiteral("itemsuffix"), &datastore::nextitemsuffix, CountDefault::None);
-    t.reserved(1);                                                            // 38
+    t.reserved(1, kEscapeMark);                                               // 38
     t.textKey(QStringLiteral("serialdigits"), text(u"6"));                    // 39
     t.reserved(1);                                                            // 40
     t.textKey(QStringLiteral("dispnumpre"), kEmpty);                          // 41

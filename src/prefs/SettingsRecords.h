@@ -65,6 +65,10 @@ struct SettingsRecord {
 
 inline constexpr int kSettingsRecordCount = 162;
 
+// Written into a record that earlier versions left empty: the file's escaped records escape the
+// backslash too. A file without it is read as those versions wrote it.
+inline const QString kEscapeMark = QStringLiteral("Format:2");
+
 // The 162 records in file order (row i is record i + 1).
 const std::vector<SettingsRecord>& settingsRecords();
 

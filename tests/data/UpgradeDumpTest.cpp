@@ -184,6 +184,29 @@ TEST_F(UpgradeDumpTest, ItemIdsThatAreIsbn10sBecomeIsbn13sWhereverTheyAreHeld) {
     }
 }
 
+// Both forms of the file keep a row whose values are empty, its ID included, and what one import
+// stored comes back whole from its own export.
+TEST_F(UpgradeDumpTest, EmptyValuesAreKeptByBothFormsAndSurviveTheRoundTrip) {
+    const QStringList rows = {QStringLiteral("'','no ID','',"), QStringLiteral("'B1','','',")};
+    for (const bool escapedForm : {false, true}) {
+        SCOPED_TRACE(escapedForm ? "Format:2" : "earlier");
+        execute(init::itemsbase, QStringLiteral("delete from items"));
+        QByteArray dump = itemsDump(rows);
+        if (escapedForm) dump.replace("Database:ambrelitems\r", "Database:ambrelitems\rFormat:2\r");
+        writeDump(init::itemsbase, dump);
+        EXPECT_EQ(summaryLine(importdatabase(init::itemsbase)), QStringLiteral("ambrelitems: items 2 rows imported"));
+        const QStringList stored = itemValues();
+        EXPECT_EQ(stored, (QStringList{QStringLiteral("|no ID|||"), QStringLiteral("B1||||")}));
+
+        ASSERT_EQ(exportdatabase(init::itemsbase).outcome, DatabaseTally::Outcome::Done);
+        execute(init::itemsbase, QStringLiteral("delete from items"));
+        QFile::remove(path(QStringLiteral("Exports/ambrelitems.TXT.imported")));
+        EXPECT_EQ(summaryLine(importdatabase(init::itemsbase)),
+                  QStringLiteral("ambrelitems: items 2 rows imported; Pictures 0 rows imported"));
+        EXPECT_EQ(itemValues(), stored);
+    }
+}
+
 TEST_F(UpgradeDumpTest, ValuesArriveAsTheyWereWithTheCurrencySignsOffThePricesOnly) {
     const QString fields = QStringLiteral("itemfield0,itemfield1,itemfield31,itemfield32,itemfield36,");
     QByteArray dump = itemsDump({QStringLiteral("'V1','O'Neil: £5 each, or $9','£2.00','$3','one\\rtwo\nthree\\four',"),

@@ -46,6 +46,11 @@ const ScheduleCase kCases[] = {
     {"only zero rates", u"100", u"0,0,0", u"01/01/2020", u""},
     {"bought in a later year", u"100", u"10,10", u"01/01/2025", u""},
     {"a purchase date that is no date", u"100", u"10,10", u"soon", u""},
+    // Two-digit years as the dates facility reads them everywhere.
+    {"a two-digit year of the last century", u"100", u"10,10", u"01/01/99",
+     u"Year 1999 Depreciation: 10.00|Year 2000 Depreciation: 10.00|Current Value: .00|"},
+    {"a two-digit year of this century", u"100", u"10,10", u"01/01/23",
+     u"Year 2023 Depreciation: 10.00|Year 2024 Depreciation: 10.00|Current Value: 80.00|"},
     {"an empty cost", u"", u"10", u"01/01/2024", u"Year 2024 Depreciation: .00|Current Value: .00|"},
 };
 
@@ -59,6 +64,7 @@ protected:
 };
 
 TEST_F(DepreciationTest, ScheduleOfEachMethodAndDate) {
+    platform::setClock([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 0)); });
     for (const ScheduleCase& row : kCases) {
         SCOPED_TRACE(row.name);
         const QString expected = QString::fromUtf16(row.schedule).replace(u'|', u'\r');

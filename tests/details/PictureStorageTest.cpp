@@ -99,6 +99,23 @@ TEST_P(PictureStorageTest, ShortValueIsNoPicture) {
     EXPECT_TRUE(read(init::itemsbase, QStringLiteral("none"), 0).isNull());
 }
 
+// A picture that cannot be encoded (wider than JPEG allows) is refused with its reason, and the
+// stored picture stays.
+TEST_P(PictureStorageTest, APictureThatCannotBeEncodedKeepsTheStoredOne) {
+    store(init::itemsbase, QStringLiteral("I1"), sample(40, 30, Qt::red), 0);
+    const std::optional<QByteArray> before = stored(init::itemsbase, QStringLiteral("Pictures"), QStringLiteral("I1"));
+    ASSERT_TRUE(before && before->size() > 100);
+    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    ASSERT_TRUE(db);
+    const platform::Status outcome =
+        storeRecordPicture(*db, QStringLiteral("I1"), sample(70000, 2, Qt::blue), RecordKind::Item);
+    databaseutils::dbclose(db);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.reason(), QStringLiteral("The picture of I1 could not be stored: a picture of 70000 by 2 pixels "
+                                               "cannot be saved as JPEG. The stored picture is kept."));
+    EXPECT_EQ(stored(init::itemsbase, QStringLiteral("Pictures"), QStringLiteral("I1")), before);
+}
+
 // The other flavour of the ODBC back end, on the test server's ODBC source.
 class SqlServerPictureTest : public PictureStorageTest {};
 

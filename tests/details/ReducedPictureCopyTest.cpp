@@ -130,6 +130,17 @@ TEST_P(ReducedPictureCopyTest, RefusesACopyThatWouldBeTheItemDatabase) {
     EXPECT_TRUE(busy_.shown.isEmpty());
 }
 
+// Without the copy's database nothing is opened (an embedded open of a missing file ends the
+// program), nothing is made, and the operator is told.
+TEST_P(ReducedPictureCopyTest, AMissingCopyDatabaseIsReportedAndNotOpened) {
+    item(QStringLiteral("A1"), QStringLiteral("kept whole"), filled(400, 300));
+    const platform::Status outcome = resizepictures(0);
+    EXPECT_EQ(outcome.code(), platform::Code::NotFound);
+    EXPECT_EQ(outcome.reason(), QStringLiteral("The database ambrelitems2 does not exist: nothing was copied"));
+    EXPECT_FALSE(databaseutils::dbdatabaseexists(kReducedCopyDatabase));
+    EXPECT_TRUE(busy_.shown.isEmpty());
+}
+
 // The copy's second database lives beside the item database only on the embedded back end; its
 // fixed name would be shared by every test on the server.
 INSTANTIATE_TEST_SUITE_P(Backends, ReducedPictureCopyTest, ::testing::Values(Backend::Embedded),

@@ -173,10 +173,10 @@ TEST_F(LayoutFile, DirectivesElementsAndFormats) {
              window().fields[3] = QStringLiteral("101");
          },
          {{u"IT98"_qs}, {u"IT99"_qs}, {u"IT00"_qs}, {u"IT01"_qs}}},
-        {"a layout without </Header> is all body",
+        {"a layout without </Header> has no header block",
          {kLabelLine, u"<Title=Test>"_qs, text(u"itemfield0"_qs)},
          {},
-         {{QString(), u"A1"_qs}, {QString(), u"A2"_qs}, {QString(), u"A3"_qs}}},
+         {{u"A1"_qs}, {u"A2"_qs}, {u"A3"_qs}}},
         {"a grid without cells ends the job",
          layout({}, {text(u"itemfield0"_qs)},
                 u"<Label|T=0|L=0|A=0|D=20|W=50|H=10|select * from items|ambrelitems|PW=210|PH=297||||>"_qs),
@@ -197,6 +197,37 @@ TEST_F(LayoutFile, DirectivesElementsAndFormats) {
         EXPECT_FALSE(parselabels::indraw);
         EXPECT_EQ(job_.globd, nullptr);  // the job's connection is given back
     }
+}
+
+// A layout whose first line is not its definition (empty, or another line) ends the job with a
+// message, rather than printing from the query and grid it was handed.
+TEST_F(LayoutFile, AFirstLineThatIsNoDefinitionEndsTheJob) {
+    for (const QString& first : {QString(), QStringLiteral("<Title=Test>"), QStringLiteral("Label|T=0|")}) {
+        SCOPED_TRACE(first.toStdString());
+        responder_.clear();
+        useLayout(layout({}, {text(u"itemfield0"_qs)}, first));
+        list_.clear();
+        job_ = parselabels::PrintJob(
+            {.mode = parselabels::OutputMode::List, .list = &list_, .query = u"select * from items"_qs});
+        parselabels::render(namedLayout(), job_);
+        EXPECT_TRUE(list_.rows().isEmpty());
+        EXPECT_EQ(responder_.messages(),
+                  QStringList{u"This layout cannot be printed: its first line is not a label definition line "
+                              u"(\"<Label|...>\")."_qs});
+    }
+}
+
+// A count field holding a stray large number gives its record the most labels one record may have,
+// and the operator is told once.
+TEST_F(LayoutFile, ARepeatCountFromAFieldIsHeldToItsBound) {
+    execute(init::itemsbase, u"update items set itemfield29 = '2000000000' where itemfield0 in ('A1', 'A2')"_qs);
+    const Rows rows = run(layout({u"<Repeat|itemfield29|>"_qs}, {text(u"itemfield0"_qs)}));
+    ASSERT_EQ(rows.size(), 9999 * 2 + 1);
+    EXPECT_EQ(rows.count(QStringList{u"A1"_qs}), 9999);
+    EXPECT_EQ(rows.last(), QStringList{u"A3"_qs});
+    EXPECT_EQ(responder_.messages(),
+              QStringList{u"A record asks for 2000000000 copies of its label in the field itemfield29; it gets 9999, "
+                          u"the most one record may have."_qs});
 }
 
 TEST_F(LayoutFile, AJobStartsFromItsOwnLayoutOnly) {

@@ -113,10 +113,18 @@ TEST(LayoutModel, LinesByWhatTheyAre) {
     EXPECT_EQ(layout.body().elements()[1].fields.value(7), u"Code 128"_qs);
     EXPECT_EQ(layout.line(10), u"nothing the renderer knows"_qs);
 
-    // Without "</Header>" everything is the body, the definition line a line element.
+    // Without "</Header>" there is no header block; the definition line, the title and the
+    // directives are no elements of the body (the "<Label" line drew as a line, "<Repeat" and
+    // "<Relationship" as filled boxes).
     const Layout bare = Layout::read("<Label|T=0|>\r<Text|X=0|>");
     EXPECT_TRUE(bare.header().isEmpty());
-    EXPECT_EQ(found(bare.body()), (std::vector<Found>{{ElementKind::Line, 0, 1}, {ElementKind::Text, 1, 2}}));
+    EXPECT_EQ(found(bare.body()), (std::vector<Found>{{ElementKind::Text, 1, 1}}));
+    const Layout headless = Layout::read(
+        "<Label|T=0|L=0|A=1|D=1|W=50|H=20||x.csv|>\r<Title=T>\r<Repeat|copies|>\r"
+        "<Relationship|users|select 1|ambrelusers|>\r<Rectangle|X=1|>\r<Text|X=0|>");
+    EXPECT_TRUE(headless.header().isEmpty());
+    EXPECT_EQ(headless.directives().size(), 2u);
+    EXPECT_EQ(found(headless.body()), (std::vector<Found>{{ElementKind::Rectangle, 4, 1}, {ElementKind::Text, 5, 2}}));
     EXPECT_FALSE(Layout::read("").definition().given);
     EXPECT_TRUE(Layout::read(" \r\n\t").isBlank());
 }

@@ -145,8 +145,9 @@ TEST_F(PrintDriver, LabelLayoutPreviewShowsItsFirstLabel) {
     EXPECT_EQ(QColor(picture.pixel(mmPixels(10), mmPixels(30))), QColor(Qt::black));
     EXPECT_EQ(QColor(picture.pixel(mmPixels(15), mmPixels(33))), QColor(Qt::white));
     EXPECT_EQ(QColor(picture.pixel(mmPixels(5), mmPixels(30))), QColor(Qt::blue));
-    // The definition line itself is read as a line element: the layout has no header to hide it in.
-    EXPECT_EQ(QColor(picture.pixel(mmPixels(35), mmPixels(30))), QColor(Qt::black));
+    // The definition line is no element of the label: nothing is drawn where it would have drawn
+    // its black block.
+    EXPECT_EQ(QColor(picture.pixel(mmPixels(35), mmPixels(30))), QColor(Qt::white));
 }
 
 TEST_F(PrintDriver, HeaderAndFooterAtTheMargins) {

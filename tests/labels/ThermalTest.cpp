@@ -49,10 +49,10 @@ TEST_F(Thermal, EveryLabelBecomesCommands) {
     const QImage before = drawn();
     ASSERT_TRUE(print(1).ok());
     const double scale = 4.16;
-    // The header's title line is a text of its own; the rule draws nothing in command mode.
+    // The header's empty title line sends nothing; the rule draws nothing in command mode.
     const auto label = [&](const QString& id) {
         return QStringList{
-            u"start:76|52|0"_qs, QStringLiteral("text:0|%1|0|||0|").arg(0),
+            u"start:76|52|0"_qs,
             QStringLiteral("text:%1|%2|10||%3|0|").arg(dots(2, scale)).arg(dots(3, scale) + 41).arg(id),
             QStringLiteral("barcode:%1|%2|15|4|Code 39|Y|%3|0|").arg(dots(2, scale)).arg(dots(10, scale)).arg(id),
             // The footer stands at the label's length less its height: 42 mm.
@@ -128,7 +128,8 @@ TEST_F(Thermal, TheLabelRangeChoosesTheLabels) {
         settings_.labelTo = row.to;
         ASSERT_TRUE(print(1).ok());
         EXPECT_EQ(driver_->commands.filter(QRegularExpression(u"^end:"_qs)), row.ends);
-        EXPECT_EQ(driver_->commands.filter(QRegularExpression(u"^text:"_qs)).size(), row.ends.size() * 3);
+        // Two texts a label: the record's and the footer's.
+        EXPECT_EQ(driver_->commands.filter(QRegularExpression(u"^text:"_qs)).size(), row.ends.size() * 2);
     }
     // The second label alone carries the second record.
     driver_->commands.clear();

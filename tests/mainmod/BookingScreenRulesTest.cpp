@@ -150,7 +150,6 @@ TEST(RecordTextsTest, LabelsAndDescriptionsKeepEverySeparator) {
                              {u"itemfield3"_s, u"X1"_s},
                              {u"itemfield4"_s, u"Red"_s},
                              {u"itemfield5"_s, u" 123 "_s}};
-    EXPECT_EQ(itemDescription(drill), u"Red Drill\rAcme X1\r  123 ");
     EXPECT_EQ(heldItemDescription(drill), u"Red Drill Acme X1 S/N:  123 ");
     EXPECT_EQ(listedItemDescription(drill), u"Drill, Acme, X1, Red");
 

@@ -72,16 +72,15 @@ TEST_F(NetworkComponentsTest, PortInUseRaisesErrorWithTheReason) {
 // A stand-in peer that records the request line of the first request and answers with a page.
 class OnePagePeer {
 public:
-    OnePagePeer() {
+    explicit OnePagePeer(const QByteArray& body = "hello") {
         server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this, body] {
             QTcpSocket* socket = server_.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] {
+            QObject::connect(socket, &QTcpSocket::readyRead, [this, socket, body] {
                 request_ += socket->readAll();
                 if (!request_.contains("\r\n\r\n")) return;
-                socket->write(
-                    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5\r\n"
-                    "Connection: close\r\n\r\nhello");
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                              QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                 socket->disconnectFromHost();
             });
         });
@@ -124,6 +123,33 @@ TEST_F(NetworkComponentsTest, LookupGoesThroughTheProxySetting) {
     EXPECT_EQ(client.post(url, {{QStringLiteral("q"), QStringLiteral("a b")}}, 10), QStringLiteral("hello"));
     EXPECT_EQ(server.requestLine(), QByteArray("POST /page HTTP/1.1"));
     EXPECT_EQ(pages, 1);
+}
+
+// A page is read as UTF-8 when it is that, else one byte a character; a body past the cap is cut
+// there, at a character's end, and the request ends.
+TEST_F(NetworkComponentsTest, PagesAreDecodedAndCapped) {
+    const qsizetype cap = HTTPSocket::kLongestBody;
+    const struct {
+        const char* name;
+        QByteArray body;
+        QString page;
+    } rows[] = {
+        {"UTF-8", "caf\xC3\xA9", QStringLiteral("caf\u00E9")},
+        {"Latin-1", "caf\xE9", QStringLiteral("caf\u00E9")},
+        {"past the cap", QByteArray(cap + 5000, 'a'), QString(cap, u'a')},
+        // The two-byte "\u00E9" that the cap would cut through is left out whole.
+        {"a character across the cap", QByteArray(cap - 1, 'a') + "\xC3\xA9" + QByteArray(3000, 'b'),
+         QString(cap - 1, u'a')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OnePagePeer server(row.body);
+        HTTPSocket client;
+        const HttpReply reply = client.getPage(QStringLiteral("http://127.0.0.1:%1/").arg(server.port()), 20);
+        EXPECT_EQ(reply.outcome, HttpReply::Outcome::Page);
+        EXPECT_EQ(reply.page.size(), row.page.size());
+        EXPECT_TRUE(reply.page == row.page);
+    }
 }
 
 TEST_F(NetworkComponentsTest, RefusedConnectionRaisesErrorAndGivesNoPage) {

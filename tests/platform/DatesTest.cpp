@@ -47,14 +47,25 @@ TEST_F(DatesTest, ShortFormsHaveFourDigitYearsAndHoursMinutes) {
 }
 
 TEST_F(DatesTest, TypedDatesInTheLocaleOrder) {
+    setNow(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
     const struct {
         const char* typed;
         std::optional<QDate> expected;
     } rows[] = {
-        {"16/12/2026", QDate(2026, 12, 16)}, {"1/2/26", QDate(2026, 2, 1)},  // two-digit years are 20yy
-        {"01-02-1999", QDate(1999, 2, 1)},   {"29.02.2024", QDate(2024, 2, 29)}, {" 5 6 2030 ", QDate(2030, 6, 5)},
+        {"16/12/2026", QDate(2026, 12, 16)},
+        {"1/2/26", QDate(2026, 2, 1)},
+        // Two-digit years fall in the hundred years that end twenty years from now.
+        {"1/1/99", QDate(1999, 1, 1)},
+        {"1/1/46", QDate(2046, 1, 1)},
+        {"1/1/47", QDate(1947, 1, 1)},
+        {"1/1/00", QDate(2000, 1, 1)},
+        {"01-02-1999", QDate(1999, 2, 1)},
+        {"29.02.2024", QDate(2024, 2, 29)},
+        {" 5 6 2030 ", QDate(2030, 6, 5)},
         {"29/02/2100", std::nullopt},  // 2100 is not a leap year
-        {"32/01/2026", std::nullopt},        {"12/2026", std::nullopt},          {"", std::nullopt},
+        {"32/01/2026", std::nullopt},
+        {"12/2026", std::nullopt},
+        {"", std::nullopt},
         {"1/2/026", std::nullopt},
     };
     for (const auto& row : rows) {

@@ -95,7 +95,9 @@ TEST_F(SettingsFileTest, NewInstallationGetsEveryDefaultAndWritesTheFile) {
     const QStringList written = recordsOf(readFile(kPrefs));
     ASSERT_EQ(written.size(), 162);
     EXPECT_EQ(firstRecords(readFile(kPrefs), 162), readFile(kPrefs));  // nothing after the records
-    for (int n : {38, 40, 43, 50, 54, 57, 60, 64, 65, 125}) EXPECT_EQ(written[n - 1], u"") << "record " << n;
+    for (int n : {40, 43, 50, 54, 57, 60, 64, 65, 125}) EXPECT_EQ(written[n - 1], u"") << "record " << n;
+    // Record 38, which earlier versions leave empty, says that backslashes are escaped.
+    EXPECT_EQ(written[37], u"Format:2");
     EXPECT_EQ(written[54], u"false");
     EXPECT_EQ(written[55], u"false");
     EXPECT_EQ(written[29], u"0");
@@ -150,6 +152,7 @@ TEST_F(SettingsFileTest, LongAndMultiLineTextsKeepTheirShape) {
     const QStringList written = recordsOf(readFile(kPrefs));
     ASSERT_EQ(written.size(), 162);
     EXPECT_EQ(written[149], u"Bank\\r\\nSort code");
+    EXPECT_EQ(written[150], u"C:\\\\new");
     // Cut at a character boundary: 85 three-byte characters fill the 255 bytes. The setting holds
     // what the file holds, and the operator is told once.
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(1)"_s), QString(85, QChar(0x20ac)));
@@ -163,8 +166,8 @@ TEST_F(SettingsFileTest, LongAndMultiLineTextsKeepTheirShape) {
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(0)"_s), exact);
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(1)"_s), QString(85, QChar(0x20ac)));
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(13)"_s), u"Bank\r\nSort code");
-    // A backslash and n of the text itself come back as a line feed.
-    EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(14)"_s), u"C:\new");
+    // A backslash of the text itself comes back as it was.
+    EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(14)"_s), u"C:\\new");
 }
 
 // A file of an earlier version in a one-byte character set: its texts take more bytes as UTF-8,

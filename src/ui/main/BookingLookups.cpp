@@ -159,7 +159,8 @@ bool lookupitem(ui::main& w, int /*mode*/) {
     init::gdiscount = sale.discount;
     init::gtax = sale.tax;
 
-    setText(w, u"copycat", 3, itemDescription(item));
+    // One line: the label is one line high.
+    setText(w, u"copycat", 3, heldItemDescription(item));
     setText(w, u"comment1", item.column(u"itemfield36"));
     const QString status = item.column(databaseutils::kItemStatus.name);
     setText(

@@ -44,18 +44,25 @@ void fillRounded(QPainter& g) {
     g.restore();
 }
 
-void paintBanner(QPainter& g, QStringView text) {
+// The text centred in what the banner's own buttons leave free, on two lines when one is too long.
+void paintBanner(QPainter& g, QStringView text, const QWidget& banner) {
     fillRounded(g);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     font.setBold(true);
     g.setFont(font);
     g.setPen(Qt::white);
-    const QRect area = g.window();
+    QRect area = g.window();
+    for (const QWidget* button : banner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!button->isHidden()) area.setLeft(std::max(area.left(), button->geometry().right() + 4));
+    }
     const QString line = text.toString();
-    const int x = static_cast<int>((area.width() - QFontMetricsF(font).horizontalAdvance(line)) / 2);
-    const int y = static_cast<int>(area.height() / 2.0 + 4);
-    g.drawText(x, y, line);
+    if (QFontMetricsF(font).horizontalAdvance(line) <= area.width()) {
+        const int x = area.left() + static_cast<int>((area.width() - QFontMetricsF(font).horizontalAdvance(line)) / 2);
+        g.drawText(x, static_cast<int>(area.height() / 2.0 + 4), line);
+    } else {
+        g.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, line);
+    }
 }
 
 platform::StaticText* caption(main& window, int index) { return window.Fieldlabel(index); }
@@ -128,8 +135,8 @@ void leaveEditModes(main& window) {
 void registerHandlers() {
     for (const Banner& banner : kBannerTexts) {
         const std::string name = banner.name.toString().toStdString();
-        MainHandlers::set(name + "_Paint", [text = banner.text](main&, EventArgs& args) {
-            paintBanner(*args.painter, text);
+        MainHandlers::set(name + "_Paint", [text = banner.text, name](main& window, EventArgs& args) {
+            paintBanner(*args.painter, text, *window.control(QString::fromStdString(name))->widget());
             return false;
         });
         // The press stops at the banner: nothing beneath it receives it.

@@ -149,9 +149,10 @@ Rows itemPageRows() {
             .at(449, 282, 421, 242)
             .tab(37)
             .on({Event::HeaderPressed, Event::CellBackgroundPaint, Event::DoubleClick}),
+        // It ends before the page's bottom buttons, which would stand over it.
         canvas("itemlabels")
             .in(kRecord)
-            .at(35, 550, 880, 28)
+            .at(35, 550, 522, 28)
             .hidden()
             .tab(38)
             .set({{"DoubleBuffer", false}, {"EraseBackground", true}})

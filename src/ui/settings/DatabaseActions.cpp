@@ -1,8 +1,11 @@
 #include "ui/settings/DatabaseActions.h"
 
 #include "core/Datastore.h"
+#include "core/Init.h"
 #include "data/UpgradeExport.h"
+#include "data/UpgradeFiles.h"
 #include "data/UpgradeImport.h"
+#include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/widgets/CheckBox.h"
 #include "platform/widgets/EditField.h"
@@ -11,6 +14,7 @@
 #include "ui/settings/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace ambrel::ui::databaseactions {
 
@@ -43,15 +47,37 @@ void chooseBackupFolder(settings& window) {
     if (!folder.isEmpty()) window.mainprefs(1).setText(folder);
 }
 
-void chooseDataLocation(settings& window) {
-    const QString folder = chosenFolder();
-    if (folder.isEmpty()) return;
-    window.mainprefs(22).setText(folder);
-    datastore::datalocation = window.mainprefs(22).text();
+bool useDataLocationAtNextStart(const QString& folder) {
+    if (folder == datastore::nextdatalocation.value_or(datastore::datalocation)) return true;
+    if (datastore::server == platform::DatabaseBackend::Embedded) {
+        // A folder without the database files would end the program at the first database open.
+        QStringList missing;
+        for (const databaseutils::DumpDatabase& database : databaseutils::dumpDatabases()) {
+            if (!QFileInfo::exists(platform::appPath(folder + database.name + QStringLiteral(".amb"))))
+                missing.append(database.name);
+        }
+        if (!missing.isEmpty() &&
+            !platform::responder().question(
+                QStringLiteral("The folder %1 does not hold the databases %2. Use it from the next start anyway?")
+                    .arg(folder.isEmpty() ? platform::appPath(QString()) : folder,
+                         missing.join(QStringLiteral(", "))))) {
+            return false;
+        }
+    }
+    datastore::nextdatalocation = folder;
+    // The window shows it from now on, whatever becomes of this opening.
+    init::prefsdictionary.setValue(QStringLiteral("datalocation"), folder);
     if (const platform::Status saved = init::savedbaseprefs(); !saved) {
         platform::responder().message(QStringLiteral("The connection settings could not be saved: ") + saved.reason());
     }
     platform::responder().message(QStringLiteral("You need to restart for this to take effect"));
+    return true;
+}
+
+void chooseDataLocation(settings& window) {
+    const QString folder = chosenFolder();
+    if (folder.isEmpty() || !useDataLocationAtNextStart(folder)) return;
+    window.mainprefs(22).setText(folder);
 }
 
 }  // namespace ambrel::ui::databaseactions

@@ -17,8 +17,11 @@ void exportDatabases(const settings& window);
 void importDatabases();
 // "Set" beside "Backup location": the chosen folder into the field; saved with the window.
 void chooseBackupFolder(settings& window);
-// "Set" beside "Database location": the chosen folder into the field and into force at once,
-// with the connection file written.
+// "Set" beside "Database location": the chosen folder into the field, written to the connection
+// file for the next start.
 void chooseDataLocation(settings& window);
+// A database folder for the next start (this run keeps its own): a folder that lacks the embedded
+// databases is taken only when the operator says so. False when declined.
+bool useDataLocationAtNextStart(const QString& folder);
 
 }  // namespace ambrel::ui::databaseactions

@@ -33,7 +33,7 @@ Rows databasePageRows() {
          .page = kPage.page,
          .left = 351,
          .top = 134,
-         .width = 100,
+         .width = 115,
          .height = 20,
          .font = {.family = "Arial", .size = 10, .bold = true},
          .events = {on<Event::Open>(&settings::PopupMenu11_Open), on<Event::Change>(&settings::PopupMenu11_Change)}},
@@ -41,8 +41,9 @@ Rows databasePageRows() {
                 "2. Set Database Names \r    (these can all be the same database)\r    Names must be the same for "
                 "ODBC connections",
                 {.multiline = true}),
-        caption("screentext", 82, kPage, {509, 159, 276, 14}, "2.1 Enter any database specific information required.",
-                {.visible = false}),
+        // Two lines, above the first field it introduces.
+        caption("screentext", 82, kPage, {509, 156, 276, 30}, "2.1 Enter any database specific information required.",
+                {.multiline = true, .visible = false}),
         caption("screentext", 75, kPage, {221, 207, 120, 15}, "Items Database", kRight),
         entry(17, {353, 204, 100, 22}, {.tabOrder = 0}),
         caption("screentext", 76, kPage, {221, 236, 120, 15}, "User Database", kRight),

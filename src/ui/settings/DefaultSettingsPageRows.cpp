@@ -34,7 +34,7 @@ Rows defaultSettingsPageRows() {
         check("CheckBox16", kNoIndex, kBooking, {405, 87, 94, 20}, "Skip Field",
               {.helpTag = "Skip the due back field"}),
         caption("screentext", 10, kBooking, {202, 115, 73, 19}, "Loan Options", kLabel),
-        popup("prefpop", 1, kBooking, {276, 114, 116, 20}),
+        popup("prefpop", 1, kBooking, {276, 114, 150, 20}),
         caption("screentext", 11, kBooking, {202, 142, 73, 19}, "Booking Mode", kLabel),
         popup("prefpop", 4, kBooking, {276, 141, 223, 20}),
         caption("screentext", 37, kBooking, {202, 168, 121, 19}, "Booking Process Name", kLabel),
@@ -60,7 +60,7 @@ Rows defaultSettingsPageRows() {
 
         // Booking, right column.
         caption("screentext", 12, kBooking, {544, 90, 80, 19}, "Opening Screen", kLabel),
-        popup("prefpop", 0, kBooking, {635, 90, 94, 20}),
+        popup("prefpop", 0, kBooking, {635, 90, 132, 20}),
         {.kind = platform::kinds::CheckBox,
          .name = "CheckBox3",
          .parent = kBooking.parent,
@@ -82,8 +82,8 @@ Rows defaultSettingsPageRows() {
               {.helpTag = "Copy location field to field 2"}),
         check("CheckBox7", kNoIndex, kBooking, {546, 238, 193, 20}, "Make Entry Screens Read Only",
               {.helpTag = "Make the entry screens read only"}),
-        caption("screentext", 42, kBooking, {546, 263, 120, 19}, "Use Due Date Quantities", kLabel),
-        popup("prefpop", 9, kBooking, {671, 262, 104, 20}),
+        caption("screentext", 42, kBooking, {544, 263, 116, 19}, "Use Due Date Quantities", kLabel),
+        popup("prefpop", 9, kBooking, {663, 262, 123, 20}),
         check("CheckBox20", kNoIndex, kBooking, {548, 305, 193, 20}, "Convert Old ISBNs To New"),
         button(6, kBooking, {544, 332, 229, 16}, "Export Databases For Upgrade"),
         button(7, kBooking, {544, 361, 229, 16}, "Import Upgrade Databases"),

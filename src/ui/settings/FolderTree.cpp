@@ -25,12 +25,18 @@ public:
         if (!status.ok()) reasons_ << status.reason();
     }
     void add(const QString& reason) { reasons_ << reason; }
+    // An entry left out on purpose: the walk still succeeds, and says so.
+    void skip(const QString& path) { skipped_ << path; }
     Status status() const {
-        return reasons_.isEmpty() ? Status::success() : Status::failure(reasons_.join(QStringLiteral("; ")));
+        Status status = reasons_.isEmpty() ? Status::success() : Status::failure(reasons_.join(QStringLiteral("; ")));
+        for (const QString& path : skipped_)
+            status.note(QStringLiteral("%1 was not copied: it is neither a file nor a folder").arg(path));
+        return status;
     }
 
 private:
     QStringList reasons_;
+    QStringList skipped_;
 };
 
 // The entries of a folder as they are now, links and hidden entries included; a walk takes this
@@ -66,8 +72,11 @@ Status copyTree(const QString& source, const QString& destination, CopyWalk& wal
         if (entry.isDir()) {
             if (entry.canonicalFilePath() == walk.destination) continue;
             failures.add(copyTree(entry.filePath(), target, walk));
-        } else if (entry.exists()) {
+        } else if (entry.isFile()) {
             failures.add(replaceWithCopy(entry.filePath(), target));
+        } else if (entry.exists()) {
+            // A pipe or a device would block the copy or never end it.
+            failures.skip(entry.filePath());
         } else {
             failures.add(QStringLiteral("%1 leads nowhere").arg(entry.filePath()));
         }
@@ -131,6 +140,8 @@ Status movefolder(const QString& source, const QString& destination) {
 }
 
 Status replaceWithCopy(const QString& source, const QString& target) {
+    if (QFileInfo(source).exists() && !QFileInfo(source).isFile())
+        return Status::failure(QStringLiteral("%1 is not a file").arg(source));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         return Status::failure(QStringLiteral("%1 cannot be read: %2").arg(source, in.errorString()));
@@ -151,7 +162,8 @@ Status replaceWithCopy(const QString& source, const QString& target) {
 Status replaceFolderWithCopy(const QString& source, const QString& target) {
     const QString fresh = besideName(target, QStringLiteral("new"));
     // The half-made copy is tidied away as far as it goes; the failure that counts is the copy's.
-    if (Status copied = copyfolder(source, fresh); !copied) {
+    Status copied = copyfolder(source, fresh);
+    if (!copied) {
         std::ignore = deletefolder(fresh);
         return copied;
     }
@@ -168,7 +180,7 @@ Status replaceFolderWithCopy(const QString& source, const QString& target) {
     }
     // The old tree is no longer in use; a part of it that stays behind harms nothing.
     if (hadTarget) std::ignore = deletefolder(old);
-    return Status::success();
+    return copied;
 }
 
 }  // namespace ambrel::ui::folders

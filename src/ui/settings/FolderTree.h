@@ -8,7 +8,8 @@
 // walk visits every entry once and goes on past an entry that fails; the result names what failed.
 // A link counts as what it points to when a tree is copied (a link to a folder that leads back up
 // the tree being copied is not followed again), and as itself when a tree is removed, so that
-// removing never reaches what a link points to. A source that is not a folder does nothing.
+// removing never reaches what a link points to. A source that is not a folder does nothing. Only
+// files and folders are copied: pipes, sockets and devices are left out and named in the notes.
 namespace ambrel::ui::folders {
 
 // Copies the tree of source into destination, making destination when it is missing. A file of

@@ -23,7 +23,7 @@ Rows mobilePageRows() {
          .page = kPage.page,
          .left = 327,
          .top = 145,
-         .width = 141,
+         .width = 160,
          .height = 19,
          .font = {.family = "System", .size = 12},
          .events = {on<Event::Change>(&settings::PopupMenu12_Change), on<Event::Open>(&settings::PopupMenu12_Open)}},

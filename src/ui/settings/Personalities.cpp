@@ -33,7 +33,11 @@ std::optional<QString> englishFolder(const QString& whenNone = {}) {
 }
 
 void report(const QString& what, const platform::Status& status) {
-    if (!status.ok()) platform::responder().message(what + status.reason());
+    if (!status.ok()) {
+        platform::responder().message(what + status.reason());
+    } else {
+        platform::tell(status);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "platform/Numbers.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/CheckBox.h"
@@ -10,13 +11,17 @@
 #include "platform/widgets/WidgetHelpers.h"
 #include "platform/widgets/WindowInstance.h"
 #include "prefs/PrinterList.h"
+#include "prefs/SettingsFile.h"
 #include "prefs/SettingsRecords.h"
+#include "ui/settings/DatabaseActions.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/ListPopups.h"
 #include "ui/settings/OrganisationLogo.h"
 #include "ui/settings/PopupMenuList.h"
 #include "ui/settings/SerialNumbers.h"
 #include "ui/settings/settings.h"
+
+#include <algorithm>
 
 namespace ambrel::ui {
 
@@ -136,6 +141,11 @@ T& boundControl(const settings& window, const SettingBinding& binding) {
 
 platform::Dictionary& settingsDictionary() { return init::prefsdictionary; }
 
+// The level's "Remove" box beside its password field (mainprefs 3 to 8).
+platform::CheckBox& clearBox(const settings& window, int passwordMember) {
+    return window.ClearPassword(passwordMember - 3);
+}
+
 void load(settings& window, const SettingBinding& binding) {
     platform::Dictionary& values = settingsDictionary();
     const QString& key = binding.key;
@@ -148,6 +158,7 @@ void load(settings& window, const SettingBinding& binding) {
         case Form::Password:
             // A stored password is a hash; the field shows nothing, and nothing typed keeps it.
             boundControl<platform::EditField>(window, binding).setText(QString());
+            clearBox(window, binding.index).setValue(false);
             break;
         case Form::Check:
         case Form::AccessSwitch:
@@ -191,7 +202,8 @@ void load(settings& window, const SettingBinding& binding) {
 }
 
 bool fullAccessPasswordGiven(const settings& window) {
-    return !window.mainprefs(3).text().isEmpty() || !settingsDictionary().text(kFullAccessKey).isEmpty();
+    if (!window.mainprefs(3).text().isEmpty()) return true;
+    return !clearBox(window, 3).value() && !settingsDictionary().text(kFullAccessKey).isEmpty();
 }
 
 void store(settings& window, const SettingBinding& binding) {
@@ -201,16 +213,23 @@ void store(settings& window, const SettingBinding& binding) {
         case Form::Text:
             values.setValue(key, boundControl<platform::EditField>(window, binding).text());
             break;
-        case Form::DataLocation:
-            values.setValue(key, boundControl<platform::EditField>(window, binding).text());
-            datastore::datalocation = values.text(key);
+        case Form::DataLocation: {
+            QString typed = boundControl<platform::EditField>(window, binding).text();
+            if (!typed.isEmpty() && !typed.endsWith(u'/')) typed += u'/';
+            // Taken for the next start, or declined and left as it was.
+            databaseactions::useDataLocationAtNextStart(typed);
             break;
+        }
         case Form::Counter:
             values.setValue(key, serialnumbers::storeCounter(window, platform::toQString(binding.control)));
             break;
         case Form::Password: {
             const QString typed = boundControl<platform::EditField>(window, binding).text();
-            if (!typed.isEmpty()) values.setValue(key, typed);
+            if (!typed.isEmpty()) {
+                values.setValue(key, typed);
+            } else if (clearBox(window, binding.index).value()) {
+                values.setValue(key, QString());
+            }
             break;
         }
         case Form::Check:
@@ -218,7 +237,10 @@ void store(settings& window, const SettingBinding& binding) {
             break;
         case Form::AccessSwitch: {
             bool on = boundControl<platform::CheckBox>(window, binding).value();
-            if (on && !fullAccessPasswordGiven(window)) {
+            // A check that is on without a full-access password comes from an access file that could
+            // not be read whole: it stays on until the operator turns it off.
+            const bool failedClosed = values.boolean(key) && values.text(kFullAccessKey).isEmpty();
+            if (on && !failedClosed && !fullAccessPasswordGiven(window)) {
                 // Every log-on would then be refused, full access included.
                 on = false;
                 platform::responder().message(
@@ -266,6 +288,28 @@ const std::vector<SettingBinding>& settingBindings() {
 void screenloadprefs() {
     settings& window = settings::instance();
     for (const SettingBinding& binding : settingBindings()) load(window, binding);
+}
+
+std::optional<QString> unkeptValue() {
+    const settings& window = settings::instance();
+    for (const SettingBinding& binding : settingBindings()) {
+        if (binding.form != Form::Text) continue;
+        const QString text = boundControl<platform::EditField>(window, binding).text();
+        if (!init::fitsSettingsRecord(binding.key, text)) {
+            return QStringLiteral(
+                       "The text \"%1...\" is too long for the settings file, which keeps 255 bytes of "
+                       "it. Please shorten it.")
+                .arg(text.left(40));
+        }
+        const auto record = std::find_if(init::settingsRecords().cbegin(), init::settingsRecords().cend(),
+                                         [&](const init::SettingsRecord& row) { return row.key == binding.key; });
+        // An empty field stands for the default, which the setting's readers take for it too.
+        if (record != init::settingsRecords().cend() && record->minimum && !text.trimmed().isEmpty() &&
+            platform::leadingInteger(text) < *record->minimum) {
+            return QStringLiteral("%1 is below the least this setting takes, %2.").arg(text).arg(*record->minimum);
+        }
+    }
+    return std::nullopt;
 }
 
 void screensaveprefs() {

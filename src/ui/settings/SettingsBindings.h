@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <string_view>
 #include <vector>
 
@@ -44,6 +46,9 @@ const std::vector<SettingBinding>& settingBindings();
 // control raises its change or action handler. The only setting it changes is a handheld port of
 // "Bluetooth-Modem", which becomes empty.
 void screenloadprefs();
+// What OK refuses because the settings file could not keep it as shown: a text longer than its
+// record, or a number below the least its record reads back. The operator's message, or nothing.
+std::optional<QString> unkeptValue();
 // init.screensaveprefs: every bound control back into the settings, and the counters and the
 // embedded database folder into their globals.
 void screensaveprefs();

@@ -2,6 +2,7 @@
 
 #include "core/Init.h"
 #include "navigation/CommandCodes.h"
+#include "platform/Responder.h"
 #include "platform/widgets/ContextualMenu.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/main.h"
@@ -78,14 +79,24 @@ constexpr std::array<Tab, 4> kTabs = {{
     {BookingExtras, u"bookingsettings", 1},
 }};
 
-// The main window back on its home page after the first run.
+// The main window back on its home page after the first run, whose road ends here as it does at
+// the wizard's last Next.
 void endFirstRun() {
     if (!init::firsttime) return;
     main::instance().TabPanel1().setValue(init::mainscreen);
     init::firsttime = false;
+    init::initialsetup = init::SetupState::Ready;
+}
+
+// What the settings file could not keep as shown is refused, and the window stays open.
+bool refusesUnkept() {
+    const std::optional<QString> unkept = unkeptValue();
+    if (unkept) platform::responder().message(*unkept);
+    return unkept.has_value();
 }
 
 void ok(settings& window) {
+    if (refusesUnkept()) return;
     endFirstRun();
     screensaveprefs();
     main& records = main::instance();
@@ -103,6 +114,7 @@ void cancel(settings& window) {
 
 // Next from the last page of the wizard's road.
 void finish(settings& window) {
+    if (refusesUnkept()) return;
     init::initialsetup = init::SetupState::Ready;
     main& records = main::instance();
     records.TabPanel1().setValue(init::mainscreen);

@@ -127,6 +127,10 @@ platform::CheckBox& settings::PrefsCheckBox(int index) const {
     return existing(control<platform::CheckBox>(u"PrefsCheckBox", index), u"PrefsCheckBox", index);
 }
 
+platform::CheckBox& settings::ClearPassword(int level) const {
+    return existing(control<platform::CheckBox>(u"ClearPassword", level), u"ClearPassword", level);
+}
+
 // The window's Open event, after every control's own.
 void settings::onOpen() {
     const bool firstRun = init::firsttime;

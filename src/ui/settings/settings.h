@@ -71,6 +71,7 @@ public:
     platform::PopupMenu& prefpop(int index) const;
     platform::EditField& CompanyInfo(int index) const;
     platform::CheckBox& PrefsCheckBox(int index) const;
+    platform::CheckBox& ClearPassword(int level) const;
 
     // Control handlers.
     bool Box2_MouseDown(int index, int x, int y);

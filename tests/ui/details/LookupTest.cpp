@@ -235,6 +235,39 @@ TEST_F(LookupTest, SecondLookupWhileOneWaitsIsRefused) {
     EXPECT_EQ(datastore::oifield, QStringLiteral("8888888888888"));
 }
 
+// A reply that comes after the operator opened another item belongs to the item the lookup started
+// for: it updates that item's row and picture when the item is stored, and the page shown keeps
+// its own fields and picture.
+TEST_F(LookupTest, AReplyAfterTheOperatorMovedOnGoesToItsOwnItem) {
+    LookupServer service([](const LookupServer::Request&) {
+        return Response{.body = LookupServer::reply(kFound, cover(60, 90)), .delayMs = 600};
+    });
+    datastore::lookupservice = service.address();
+    exec(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield1) values ('ITEM-A', 'old')"));
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "stored" : "never stored");
+        if (!stored) {
+            exec(init::itemsbase, QStringLiteral("delete from items where itemfield0 = 'ITEM-A'"));
+            exec(init::itemsbase, QStringLiteral("delete from Pictures where ID = 'ITEM-A'"));
+        }
+        window().Itemfield(0)->setText(QStringLiteral("ITEM-A"));
+        window().Itemfield(1)->setText(QString());
+        datastore::CurrentPicture.load(QImage());
+        QTimer::singleShot(100, [this] {
+            window().Itemfield(0)->setText(QStringLiteral("ITEM-B"));
+            window().Itemfield(1)->setText(QStringLiteral("Item B"));
+        });
+        EXPECT_EQ(lookUpOnScreen(QStringLiteral("9780385603065")), datastore::LookupOutcome::Found);
+        EXPECT_EQ(field(1), QStringLiteral("Item B"));
+        EXPECT_TRUE(datastore::CurrentPicture.image().isNull());
+        EXPECT_TRUE(storedPicture(QStringLiteral("ITEM-B")).isNull());
+        EXPECT_EQ(column(init::itemsbase, QStringLiteral("select itemfield1 from items where itemfield0 = 'ITEM-A'")),
+                  stored ? QStringList{QStringLiteral("Night Watch")} : QStringList());
+        EXPECT_EQ(storedPicture(QStringLiteral("ITEM-A")).size(), stored ? QSize(60, 90) : QSize(0, 0));
+        EXPECT_EQ(responder_.messages(), QStringList());
+    }
+}
+
 TEST_F(LookupTest, OperatorsLookupsNeedTheEditRight) {
     LookupServer service(
         [](const LookupServer::Request&) { return Response{.body = LookupServer::reply(kFound, cover(60, 90))}; });

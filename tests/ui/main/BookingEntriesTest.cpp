@@ -7,6 +7,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "prefs/SettingsFile.h"
+#include "ui/CaptionFit.h"
 
 namespace ambrel::ui {
 namespace {
@@ -206,7 +207,9 @@ TEST_F(BookingEntriesTest, AnEmptyItemFieldIsRefusedAndEqualsOnlyLooksUp) {
 
     scan(u"A1"_s, Qt::Key_Equal);
     EXPECT_EQ(text("itemid"), u"A1");
-    EXPECT_EQ(text("copycat", 3), u"Red Drill\rAcme X1\r ");
+    // On one line, as its label is one line high.
+    EXPECT_EQ(text("copycat", 3), u"Red Drill Acme X1 ");
+    EXPECT_EQ(ui::test::textsThatDoNotFit(window().controls()), QStringList());
     EXPECT_EQ(text("ItemStatus"), u"This item is IN");
     EXPECT_EQ(text("comment1"), u"Oiled");
     EXPECT_EQ(text("dueback"), u"15/01/2027");

@@ -154,14 +154,16 @@ TEST_F(CaptionEditingTest, BannersTakeEveryPressAndShowTheirModes) {
     for (const auto& [banner, page] : banners) {
         platform::EventArgs press{.x = 5, .y = 5};
         EXPECT_TRUE(control(banner).raise(Event::MouseDown, press)) << banner;
-        // Grey with rounded corners, white text across the middle.
+        // Grey with rounded corners, white text inside (on two lines where one is too long).
         control(banner).setVisible(true);
         window().TabPanel1().setValue(page);
         const QImage picture = platform::grabImage(control(banner));
         EXPECT_EQ(picture.pixelColor(picture.width() / 2, 2), QColor(200, 200, 200)) << banner;
         EXPECT_NE(picture.pixelColor(0, 0), QColor(200, 200, 200)) << banner;
         bool white = false;
-        for (int x = 0; x < picture.width() && !white; ++x) white = picture.pixelColor(x, 14) == QColor(Qt::white);
+        for (int y = 4; y < picture.height() - 4 && !white; ++y) {
+            for (int x = 0; x < picture.width() && !white; ++x) white = picture.pixelColor(x, y) == QColor(Qt::white);
+        }
         EXPECT_TRUE(white) << banner;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/CaptionFit.h"
 #include "ui/main/MainHandlers.h"
 
 #include <QFontMetrics>
@@ -129,7 +130,7 @@ const Placed kPlaced[] = {
     {"Box5", 4, 4, "RoundRectangle20", {459, 115, 74, 16}, true},
     {"Box5", 2, 4, "RoundRectangle20", {709, 115, 74, 16}, true},
     {"ListBox2", kNo, 4, "RoundRectangle20", {449, 282, 421, 242}, true},
-    {"itemlabels", kNo, 4, "RoundRectangle20", {35, 550, 880, 28}, false},
+    {"itemlabels", kNo, 4, "RoundRectangle20", {35, 550, 522, 28}, false},
     {"Box4", 30, 4, "itemlabels", {62, 557, 74, 16}, true},
     {"Itemfield", 0, 4, "RoundRectangle22", {145, 154, 245, 18}, true},
     {"Itemfield", 8, 4, "RoundRectangle22", {141, 315, 155, 41}, false},
@@ -528,23 +529,10 @@ TEST_F(MainLayoutTest, MembersMadeAtRunTimeTakeTheirArraysTemplate) {
     EXPECT_TRUE(w.buildStatus().ok());
 }
 
-// Every caption laid out can be read whole: a one-line text fits its box's width, and each line of
-// a text that wraps has its baseline inside the box.
+// Every caption and list row laid out can be read whole: a one-line text fits its box's width, each
+// line of a text that wraps has its baseline inside the box, and a list's rows fit its text area.
 TEST_F(MainLayoutTest, CaptionsFitTheirBoxes) {
-    for (platform::Control* control : window().controls()) {
-        auto* label = qobject_cast<QLabel*>(control->widget());
-        if (label == nullptr || control->text().isEmpty()) continue;
-        SCOPED_TRACE(labelOf(*control).toStdString());
-        const QFontMetrics metrics(label->font());
-        const QString text = label->text();
-        if (label->wordWrap()) {
-            const QRect needed = metrics.boundingRect(QRect(0, 0, control->width(), 10000), Qt::TextWordWrap, text);
-            const int lines = needed.height() / metrics.lineSpacing();
-            EXPECT_LE((lines - 1) * metrics.lineSpacing() + metrics.ascent(), control->height());
-        } else {
-            for (const QString& line : text.split(u'\n')) EXPECT_LE(metrics.horizontalAdvance(line), control->width());
-        }
-    }
+    EXPECT_EQ(test::textsThatDoNotFit(window().controls()), QStringList());
 }
 
 // Edit fields start with the texts laid out and take what their lines allow.

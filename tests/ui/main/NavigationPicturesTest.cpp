@@ -76,6 +76,10 @@ TEST_F(NavigationPictures, ACaptionBeingRenamedAndTheHighlightOfAnother) {
     // The highlight shows grey behind the caption's right end.
     const QRect shape = control("hover").bounds();
     EXPECT_EQ(picture.pixelColor(shape.right() - 1, shape.center().y()), QColor(200, 200, 200));
+    // The banner stays clear of the page's bottom buttons.
+    const QRect banner = control("itemlabels").bounds();
+    EXPECT_TRUE(control("itemlabels").visible());
+    for (const int member : {14, 15, 16, 17}) EXPECT_FALSE(banner.intersects(w.control(u"Box4", member)->bounds()));
 }
 
 }  // namespace

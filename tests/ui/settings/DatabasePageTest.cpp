@@ -164,6 +164,13 @@ TEST_F(DatabasePageTest, TheUpgradeButtonsDumpAndReloadTheDatabases) {
             {QStringLiteral("0306406152")});
     execute(init::logbase, QStringLiteral("insert into log (itemid, userid) values (?, ?)"),
             {QStringLiteral("0306406152"), QStringLiteral("U1")});
+    execute(init::logbase, QStringLiteral("insert into pendingitems (itemid, userid) values (?, ?)"),
+            {QStringLiteral("0306406152"), QStringLiteral("U1")});
+    // A user and a location whose IDs look like ISBN-10s keep their pictures.
+    for (const QString& name : {init::userbase, init::locbase}) {
+        execute(name, QStringLiteral("insert into Pictures (ID, Picture) values (?, ?)"),
+                {QStringLiteral("0306406152"), QByteArray("x")});
+    }
     // The barcode engine's EAN-13 check digit, as the label engine gives it.
     databaseutils::setMakecode([](const QString&, const QString& code, double, double, double, int, int) {
         int sum = 0;
@@ -184,7 +191,14 @@ TEST_F(DatabasePageTest, TheUpgradeButtonsDumpAndReloadTheDatabases) {
     const QByteArray items = readFile(QStringLiteral("Exports/ambrelitems.TXT"));
     EXPECT_TRUE(items.contains("9780306406157"));
     EXPECT_FALSE(items.contains("0306406152"));
-    EXPECT_TRUE(readFile(QStringLiteral("Exports/ambrellog.TXT")).contains("9780306406157"));
+    const QByteArray log = readFile(QStringLiteral("Exports/ambrellog.TXT"));
+    EXPECT_TRUE(log.contains("9780306406157"));
+    EXPECT_FALSE(log.contains("0306406152")) << log.toStdString();
+    for (const QString& name : {init::userbase, init::locbase}) {
+        const QByteArray dump = readFile(QStringLiteral("Exports/") + name + QStringLiteral(".TXT"));
+        EXPECT_TRUE(dump.contains("0306406152,Image:")) << dump.toStdString();
+        EXPECT_FALSE(dump.contains("9780306406157")) << dump.toStdString();
+    }
     ASSERT_EQ(responder_.messages().size(), 1);
 
     // A new installation's empty databases take the dump.
@@ -217,19 +231,50 @@ TEST_F(DatabasePageTest, TheFolderButtonsFillTheirFields) {
     press(9);
     EXPECT_EQ(w.mainprefs(1).text(), backups + u'/');
 
-    // The database folder is in force at once and written to the connection file.
+    // A folder without the databases is taken only when the operator says so, and then only from
+    // the next start: this run keeps its databases.
     responder_.choosePath(data);
+    responder_.answerNo();
+    press(22);
+    EXPECT_EQ(w.mainprefs(22).text(), QString());
+    EXPECT_EQ(connectionFile().value(12), QString());
+    ASSERT_EQ(responder_.questions().size(), 1);
+    EXPECT_TRUE(responder_.questions().first().contains(QStringLiteral("ambrelitems")));
+    responder_.choosePath(data);
+    responder_.answerYes();
     press(22);
     EXPECT_EQ(w.mainprefs(22).text(), data + u'/');
-    EXPECT_EQ(datastore::datalocation, data + u'/');
+    EXPECT_EQ(datastore::datalocation, QString());
     EXPECT_EQ(connectionFile().value(12), data + u'/');
     EXPECT_EQ(responder_.messages().last(), QStringLiteral("You need to restart for this to take effect"));
-    EXPECT_EQ(databaseutils::embeddedPath(QStringLiteral("stock")), data + QStringLiteral("/stock.amb"));
+    EXPECT_EQ(databaseutils::embeddedPath(QStringLiteral("stock")), path(QStringLiteral("stock.amb")));
 
     // Cancel keeps the backup folder as it was, and the database folder as chosen.
     press(0);
     EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("backuplocation")), QStringLiteral("Backups"));
     EXPECT_EQ(connectionFile().value(12), data + u'/');
+    // The next start takes it.
+    ASSERT_TRUE(init::getdbaseprefs());
+    EXPECT_EQ(datastore::datalocation, data + u'/');
+}
+
+// A typed database folder is checked as a chosen one and kept for the next start, without the
+// question when the folder holds the databases.
+TEST_F(DatabasePageTest, ATypedDatabaseFolderIsWrittenForTheNextStart) {
+    const QString data = path(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    for (const QString& name : {init::itemsbase, init::userbase, init::logbase, init::locbase})
+        writeFile(QStringLiteral("data/") + name + QStringLiteral(".amb"), "");
+    showprefs(DefaultSettingsTopic);
+    press(36);
+    window().mainprefs(22).setText(data);
+    press(1);  // OK
+    EXPECT_TRUE(responder_.questions().isEmpty());
+    EXPECT_EQ(datastore::datalocation, QString());
+    EXPECT_EQ(connectionFile().value(12), data + u'/');
+    EXPECT_EQ(responder_.messages(), QStringList{QStringLiteral("You need to restart for this to take effect")});
+    ASSERT_TRUE(init::getdbaseprefs());
+    EXPECT_EQ(datastore::datalocation, data + u'/');
 }
 
 TEST_F(DatabasePageTest, AConnectionFileThatCannotBeWrittenIsReported) {
@@ -240,12 +285,13 @@ TEST_F(DatabasePageTest, AConnectionFileThatCannotBeWrittenIsReported) {
     showprefs(DefaultSettingsTopic);
     press(36);
     responder_.choosePath(data);
+    responder_.answerYes();
     press(22);
     const QStringList messages = responder_.messages();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The connection settings could not be saved: ")));
     EXPECT_EQ(messages[1], QStringLiteral("You need to restart for this to take effect"));
-    EXPECT_EQ(datastore::datalocation, data + u'/');
+    EXPECT_EQ(datastore::datalocation, QString());
 }
 
 }  // namespace

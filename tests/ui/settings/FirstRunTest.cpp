@@ -120,13 +120,20 @@ protected:
         EXPECT_TRUE(mainWindow().isVisible());
         EXPECT_EQ(mainWindow().TabPanel1().value(), main::HomePage);
         ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("Preferences/AMdbase.prf"))));
-        init::initialsetup = init::SetupState::Ready;
-        platform::tell(init::getdbaseprefs());
+        // The set-up state ended with the road: the database page can be left again in this run.
         EXPECT_EQ(init::initialsetup, init::SetupState::Ready);
-        // The next opening of the window shows the page column, OK and Cancel again.
         showprefs(DefaultSettingsTopic);
         EXPECT_TRUE(visibleButtons().contains(23));
         EXPECT_TRUE(visibleButtons().contains(0));
+        press(23);
+        EXPECT_EQ(window().prefpanel().value(), settings::DatabasePage);
+        responder_.answerNo();
+        press(16);
+        EXPECT_EQ(window().prefpanel().value(), settings::SerialNumbersPage);
+        EXPECT_TRUE(responder_.messages().filter(QStringLiteral("You must enter valid")).isEmpty());
+        press(0);
+        platform::tell(init::getdbaseprefs());
+        EXPECT_EQ(init::initialsetup, init::SetupState::Ready);
     }
 
     // The four databases of the embedded back end hold their tables.
@@ -163,10 +170,11 @@ TEST_F(FirstRunTest, SetupAmbrelLeadsThroughTheDatabasePageToAnEmbeddedInstallat
     EXPECT_EQ(init::initialsetup, init::SetupState::NotConfigured);
     EXPECT_FALSE(datastore::startingup);
     walkToTheEnd();
+    // The road asks nothing.
+    EXPECT_TRUE(responder_.prompts().empty());
     expectNormalUse();
     EXPECT_EQ(QString::fromUtf8(readFile(QStringLiteral("Preferences/AMdbase.prf"))).section(u'\n', 1, 1),
               QStringLiteral("0"));
-    EXPECT_TRUE(responder_.prompts().empty());
 }
 
 TEST_F(FirstRunTest, TheRoadSetsUpAMySqlInstallationOnTheServer) {

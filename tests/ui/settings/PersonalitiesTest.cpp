@@ -14,6 +14,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace ambrel::ui::test {
 namespace {
 
@@ -104,6 +106,23 @@ TEST_F(PersonalitiesTest, AChosenPersonalityPutsItsFilesInPlaceAndItsSettingsInT
     press(0);
     EXPECT_EQ(readFile(QStringLiteral("Preferences/AMPrefs.prf")), schoolSettings_);
     EXPECT_EQ(files(QStringLiteral("DataList")).size(), 1);
+}
+
+// A named pipe and a link to a device among the personality's files would hang the copy or fill
+// the disk: they are left out and named, and the files beside them are copied.
+TEST_F(PersonalitiesTest, PipesAndDevicesInAPersonalityAreSkippedAndNamed) {
+    const QString pipe = path(QStringLiteral("Personalities/School/English/LabelTemplates/pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("Personalities/School/English/DataList/zero"))));
+    choosePersonality(1);
+    EXPECT_EQ(files(QStringLiteral("DataList")), QStringList{QStringLiteral("datalist1=Year 7\rYear 8")});
+    EXPECT_EQ(
+        files(QStringLiteral("LabelTemplates")),
+        (QStringList{QStringLiteral("A=own A"), QStringLiteral("B=school B"), QStringLiteral("Reports/R=school R")}));
+    const QString said = responder_.messages().join(u'\n');
+    EXPECT_TRUE(said.contains(QStringLiteral("DataList/zero was not copied"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("LabelTemplates/pipe was not copied"))) << said.toStdString();
 }
 
 // A personality without value lists, settings file or layouts leaves the installation's own; the

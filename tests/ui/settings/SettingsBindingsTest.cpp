@@ -321,6 +321,7 @@ TEST_F(SettingsBindingsTest, AccessPasswordsAreNeverShownAndNeverSwitchedOnWitho
     for (const char* key : {"fullaccess", "reportsadmin", "editing", "reports", "editimport", "readonlyp"}) {
         init::prefsdictionary.setValue(QString::fromLatin1(key), QString());
     }
+    init::prefsdictionary.setValue(QStringLiteral("enablepass"), false);
     delete settings::existingInstance();
     window().PrefsCheckBox(0).setValue(true);
     type(window().mainprefs(4), QStringLiteral("Reports9"));
@@ -332,6 +333,135 @@ TEST_F(SettingsBindingsTest, AccessPasswordsAreNeverShownAndNeverSwitchedOnWitho
     type(window().mainprefs(3), QStringLiteral("Boss"));
     screensaveprefs();
     EXPECT_TRUE(init::prefsdictionary.boolean(QStringLiteral("enablepass")));
+}
+
+// OK refuses, with a message and the window left open, what the settings file could not keep as
+// shown; the value once mended is stored and reads back from the file as it was typed.
+TEST_F(SettingsBindingsTest, OkRefusesWhatTheSettingsFileCannotKeep) {
+    platform::tell(init::loadprefs());
+    struct Row {
+        const char* name;
+        int topic;
+        const char* control;
+        int index;
+        QString refused;
+        QString kept;
+        const char* key;
+    };
+    const Row rows[] = {
+        {"a time-out below 30", InternetTopic, "mainprefs", 30, QStringLiteral("10"), QStringLiteral("30"), "timeout"},
+        {"a name past its 255 bytes", OrganisationTopic, "CompanyInfo", 0, QString(256, u'x'), QString(255, u'x'),
+         "companyinfo(0)"},
+        // 255 characters, but 510 bytes in UTF-8 and no one-byte form.
+        {"a multi-byte name past its record", OrganisationTopic, "CompanyInfo", 1, QString(255, u'\u0161'),
+         QString(127, u'\u0161'), "companyinfo(1)"},
+        // Escaping makes it longer than it looks.
+        {"an escaped text past its record", OrganisationTopic, "CompanyInfo", 14, QString(200, u'\r'),
+         QString(127, u'\r'), "companyinfo(14)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        responder_.clear();
+        showprefs(row.topic);
+        auto& field = *window().control<platform::EditField>(QString::fromLatin1(row.control), row.index);
+        field.setText(row.refused);
+        press(1);
+        EXPECT_TRUE(windowOpen());
+        EXPECT_EQ(responder_.messages().size(), 1);
+        EXPECT_NE(init::prefsdictionary.text(QString::fromLatin1(row.key)), row.refused);
+        field.setText(row.kept);
+        press(1);
+        EXPECT_FALSE(windowOpen());
+        ASSERT_TRUE(init::saveprefs().ok());
+        init::prefsdictionary.clear();
+        platform::tell(init::loadprefs());
+        EXPECT_EQ(init::prefsdictionary.text(QString::fromLatin1(row.key)), row.kept);
+    }
+}
+
+// A backslash in a text that may hold line breaks comes back as typed; a file written before the
+// escape mark reads its "\n" as a line break, as it always did.
+TEST_F(SettingsBindingsTest, BackslashesComeBackAsTyped) {
+    platform::tell(init::loadprefs());
+    const QString terms = QStringLiteral("C:\\new\\reports\\\rsecond \\r line");
+    showprefs(OrganisationTopic);
+    window().CompanyInfo(15).setText(terms);
+    press(1);
+    ASSERT_TRUE(init::saveprefs().ok());
+    init::prefsdictionary.clear();
+    platform::tell(init::loadprefs());
+    showprefs(OrganisationTopic);
+    EXPECT_EQ(window().CompanyInfo(15).text(), terms);
+
+    // The same record as an earlier version wrote it: no mark, backslashes as they stood.
+    QStringList records = recordsOf(readFile(QStringLiteral("Preferences/AMPrefs.prf")));
+    ASSERT_EQ(records.size(), init::kSettingsRecordCount);
+    records[37] = QString();
+    records[recordOf(init::companyinfoKey(15)) - 1] = QStringLiteral("C:\\temp\\new\\rline");
+    QByteArray earlier;
+    for (const QString& record : records) ASSERT_TRUE(platform::appendPString(earlier, record));
+    writeFile(QStringLiteral("Preferences/AMPrefs.prf"), earlier);
+    platform::tell(init::loadprefs());
+    EXPECT_EQ(init::prefsdictionary.text(init::companyinfoKey(15)), QStringLiteral("C:\\temp\new\rline"));
+}
+
+// Each level's "Remove" takes its stored password away, and the file read back has none; without
+// a full-access password left, password access goes off with the message.
+TEST_F(SettingsBindingsTest, AStoredAccessPasswordCanBeRemoved) {
+    init::prefsdictionary.setValue(QStringLiteral("fullaccess"), QStringLiteral("Master1"));
+    init::prefsdictionary.setValue(QStringLiteral("editing"), QStringLiteral("Editor7"));
+    init::prefsdictionary.setValue(QStringLiteral("enablepass"), true);
+    ASSERT_TRUE(init::newsaveprefs().ok());
+    platform::tell(init::newloadprefs());
+    settings& w = window();
+    w.ClearPassword(2).setValue(true);  // Editing Access
+    screensaveprefs();
+    ASSERT_TRUE(init::newsaveprefs().ok());
+    platform::tell(init::newloadprefs());
+    EXPECT_EQ(init::accesslevel(QStringLiteral("Editor7")), std::nullopt);
+    EXPECT_EQ(init::accesslevel(QStringLiteral("Master1")), init::UserLevel::FullAccess);
+    EXPECT_TRUE(init::prefsdictionary.boolean(QStringLiteral("enablepass")));
+
+    delete settings::existingInstance();
+    EXPECT_FALSE(window().ClearPassword(0).value());
+    window().ClearPassword(0).setValue(true);
+    screensaveprefs();
+    ASSERT_TRUE(init::newsaveprefs().ok());
+    platform::tell(init::newloadprefs());
+    EXPECT_EQ(init::accesslevel(QStringLiteral("Master1")), std::nullopt);
+    EXPECT_FALSE(init::prefsdictionary.boolean(QStringLiteral("enablepass")));
+    EXPECT_EQ(responder_.messages(),
+              QStringList{QStringLiteral("Password access stays off: it needs an Admin (Full) Access password.")});
+}
+
+// A damaged access-password file keeps the check on; OK leaves it on, through a save and a reload,
+// until the operator turns it off.
+TEST_F(SettingsBindingsTest, OkKeepsTheCheckOfADamagedAccessFileOn) {
+    init::prefsdictionary.setValue(QStringLiteral("fullaccess"), QStringLiteral("Master1"));
+    init::prefsdictionary.setValue(QStringLiteral("editing"), QStringLiteral("Editor7"));
+    init::prefsdictionary.setValue(QStringLiteral("enablepass"), true);
+    ASSERT_TRUE(init::newsaveprefs().ok());
+    // Cut off after the first record: the file ends before the full-access hash.
+    QByteArray bytes = readFile(QStringLiteral("Preferences/AMPrpss.prf"));
+    writeFile(QStringLiteral("Preferences/AMPrpss.prf"), bytes.left(1 + int(static_cast<unsigned char>(bytes.at(0)))));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_FALSE(init::newloadprefs().messages().isEmpty());
+        delete settings::existingInstance();
+        EXPECT_TRUE(window().PrefsCheckBox(0).value());
+        screensaveprefs();
+        EXPECT_TRUE(init::prefsdictionary.boolean(QStringLiteral("enablepass")));
+        EXPECT_EQ(init::accesslevel(QStringLiteral("Master1")), std::nullopt);
+    }
+    ASSERT_TRUE(init::newsaveprefs().ok());
+    platform::tell(init::newloadprefs());
+    EXPECT_TRUE(init::prefsdictionary.boolean(QStringLiteral("enablepass")));
+    EXPECT_TRUE(responder_.messages().filter(QStringLiteral("stays off")).isEmpty());
+
+    // Turned off by hand, it goes off.
+    window().PrefsCheckBox(0).setValue(false);
+    screensaveprefs();
+    EXPECT_FALSE(init::prefsdictionary.boolean(QStringLiteral("enablepass")));
 }
 
 // Loading shows what the settings hold; lists get no row for a number or a text they lack.

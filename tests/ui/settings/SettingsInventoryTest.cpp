@@ -46,6 +46,7 @@ TEST_F(SettingsInventoryTest, EveryArrayMemberAndSingleControlIsThere) {
         {u"prefpop", range(0, 9)},
         {u"CompanyInfo", range(0, 20)},
         {u"PrefsCheckBox", {0}},
+        {u"ClearPassword", range(0, 5)},
     };
     int members = 0;
     for (const Array& array : arrays) {
@@ -58,7 +59,7 @@ TEST_F(SettingsInventoryTest, EveryArrayMemberAndSingleControlIsThere) {
     for (const int missing : {10, 13, 14}) EXPECT_EQ(w.control(u"Box2", missing), nullptr);
     // Other code fetches some captions under another letter case.
     EXPECT_EQ(w.control(u"ScreenText", 75), w.control(u"screentext", 75));
-    EXPECT_EQ(members, 194);
+    EXPECT_EQ(members, 200);
 
     const char* singles[] = {
         "prefpanel",       "bookingsettings", "PagePanel1", "PagePanel2",      "PopupMenu11",   "PopupMenu12",
@@ -72,7 +73,7 @@ TEST_F(SettingsInventoryTest, EveryArrayMemberAndSingleControlIsThere) {
     };
     for (const char* name : singles) EXPECT_NE(w.control(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(std::size(singles), 44u);
-    EXPECT_EQ(w.controls().size(), 238u);
+    EXPECT_EQ(w.controls().size(), 244u);
 }
 
 TEST_F(SettingsInventoryTest, ControlsThatOtherCodeReachesStandOnTheirPages) {
@@ -85,7 +86,7 @@ TEST_F(SettingsInventoryTest, ControlsThatOtherCodeReachesStandOnTheirPages) {
         bool visible;
     };
     const Placed placed[] = {
-        {"PopupMenu11", kNoIndex, settings::DatabasePage, {351, 134, 100, 20}, true},
+        {"PopupMenu11", kNoIndex, settings::DatabasePage, {351, 134, 115, 20}, true},
         {"mainprefs", 11, settings::DatabasePage, {650, 188, 100, 22}, false},
         {"mainprefs", 16, settings::DatabasePage, {650, 243, 100, 22}, false},
         {"mainprefs", 17, settings::DatabasePage, {353, 204, 100, 22}, true},

@@ -12,6 +12,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
 #include "prefs/SettingsHooks.h"
+#include "ui/CaptionFit.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
@@ -42,6 +43,17 @@ QString savePicture(const QString& file, QSize size, QColor colour) {
     picture.fill(colour);
     EXPECT_TRUE(platform::savePicture(picture, file, "PNG").ok());
     return file;
+}
+
+// Every caption and every row of the lists can be read whole in its box. The booking modes and the
+// item page's default layers have rows wider than their column of the page leaves room for; they
+// are left to a new layout of that page.
+TEST_F(SettingsPagesTest, CaptionsAndListRowsFitTheirBoxes) {
+    showprefs(DefaultSettingsTopic);
+    QStringList cut = textsThatDoNotFit(window().controls());
+    cut.removeIf(
+        [](const QString& text) { return text.startsWith(u"prefpop(4):") || text.startsWith(u"prefpop(7):"); });
+    EXPECT_EQ(cut, QStringList());
 }
 
 // The logo box: chosen by a click below read-only access, stretched over the box, taken off by
