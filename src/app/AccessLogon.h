@@ -8,7 +8,7 @@ class main;
 
 namespace ambrel::init {
 
-// init.answer: the user name and password prompt, modal, over the main window; an empty
+// The user name and password prompt, modal, over the main window; an empty
 // `passwordlabel` hides the user-name row. 1 for OK (the texts are in init::diaanswer), 0 for
 // Cancel or any other way out.
 int answer(const QString& prompt, const QString& userlabel, const QString& passwordlabel);

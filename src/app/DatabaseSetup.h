@@ -4,7 +4,7 @@
 // booking screen's module (MainMod) that runs the start-up again.
 namespace ambrel::mainmod {
 
-// MainMod.setupdatabases: checks the page's database names, tries the chosen back end with the
+// Checks the page's database names, tries the chosen back end with the
 // page's values, and only once the connection is made puts the new settings into force, writes the
 // connection file and runs the start-up, which opens the databases and makes their tables. 1 when
 // the databases were set up; 0 after a message (a name or the host missing, a refused connection,

@@ -110,15 +110,17 @@ int transportMode(const std::optional<AvcResponse>& response) {
 FirewireBus::~FirewireBus() = default;
 
 namespace {
-std::shared_ptr<FirewireBus>& installedBus() {
+std::shared_ptr<FirewireBus>& installedFirewireBus() {
     static std::shared_ptr<FirewireBus> bus;
     return bus;
 }
 }  // namespace
 
-std::shared_ptr<FirewireBus> firewireBus() { return installedBus() ? installedBus() : std::make_shared<SystemBus>(); }
+std::shared_ptr<FirewireBus> firewireBus() {
+    return installedFirewireBus() ? installedFirewireBus() : std::make_shared<SystemBus>();
+}
 
-void installFirewireBus(std::shared_ptr<FirewireBus> bus) { installedBus() = std::move(bus); }
+void installFirewireBus(std::shared_ptr<FirewireBus> bus) { installedFirewireBus() = std::move(bus); }
 
 DeckControl::DeckControl(std::shared_ptr<FirewireBus> bus, std::function<void(Code)> error)
     : bus_(std::move(bus)), error_(std::move(error)) {}

@@ -28,6 +28,12 @@ int openDefault(std::int32_t type);
 [[nodiscard]] Code close(int instance);
 // The open grabber of the instance, or nullptr.
 Grabber* grabber(int instance);
+// A call on the open grabber of the instance; kNoGrabber when none is open.
+template <class F>
+Code withGrabber(int instance, F&& call) {
+    Grabber* open = grabber(instance);
+    return open != nullptr ? call(*open) : kNoGrabber;
+}
 // How many grabbers are open.
 int openCount();
 

@@ -151,14 +151,14 @@ int valueForState(float stateValue, int rawMaximum) { return toInt32(static_cast
 IidcBus::~IidcBus() = default;
 
 namespace {
-std::shared_ptr<IidcBus>& installedBus() {
+std::shared_ptr<IidcBus>& installedIidcBus() {
     static std::shared_ptr<IidcBus> bus;
     return bus;
 }
 }  // namespace
 
-std::shared_ptr<IidcBus> iidcBus() { return installedBus() ? installedBus() : std::make_shared<SystemIidc>(); }
+std::shared_ptr<IidcBus> iidcBus() { return installedIidcBus() ? installedIidcBus() : std::make_shared<SystemIidc>(); }
 
-void installIidcBus(std::shared_ptr<IidcBus> bus) { installedBus() = std::move(bus); }
+void installIidcBus(std::shared_ptr<IidcBus> bus) { installedIidcBus() = std::move(bus); }
 
 }  // namespace ambrel::capture

@@ -14,7 +14,7 @@ public:
     void showBriefly(const QString&) override {}
 };
 
-BusyMessage*& installed() {
+BusyMessage*& installedBusyMessage() {
     static BusyMessage* busy = nullptr;
     return busy;
 }
@@ -25,10 +25,10 @@ BusyMessage::~BusyMessage() = default;
 
 BusyMessage& busyMessage() {
     static NoBusyMessage none;
-    return installed() != nullptr ? *installed() : none;
+    return installedBusyMessage() != nullptr ? *installedBusyMessage() : none;
 }
 
-void setBusyMessage(BusyMessage* busy) { installed() = busy; }
+void setBusyMessage(BusyMessage* busy) { installedBusyMessage() = busy; }
 
 void showBusyMessage(const QString& text) {
     busyMessage().show(text);

@@ -19,7 +19,7 @@ public:
     }
 };
 
-PictureStore*& installed() {
+PictureStore*& installedRecordPictures() {
     static PictureStore* store = nullptr;
     return store;
 }
@@ -34,10 +34,10 @@ PictureStore::~PictureStore() = default;
 
 PictureStore& pictureStore() {
     static NoPictureStore none;
-    return installed() != nullptr ? *installed() : none;
+    return installedRecordPictures() != nullptr ? *installedRecordPictures() : none;
 }
 
-void setPictureStore(PictureStore* store) { installed() = store; }
+void setPictureStore(PictureStore* store) { installedRecordPictures() = store; }
 
 QString pictureTableName(const platform::Database& db, RecordKind kind) {
     return databaseutils::pictureTable(static_cast<int>(kind), dialectOf(db)).name;

@@ -4,7 +4,7 @@ namespace ambrel::datastore {
 
 namespace {
 
-RecordScreen*& installed() {
+RecordScreen*& installedRecordScreen() {
     static RecordScreen* screen = nullptr;
     return screen;
 }
@@ -13,8 +13,8 @@ RecordScreen*& installed() {
 
 RecordScreen::~RecordScreen() = default;
 
-RecordScreen* recordScreen() { return installed(); }
+RecordScreen* recordScreen() { return installedRecordScreen(); }
 
-void setRecordScreen(RecordScreen* screen) { installed() = screen; }
+void setRecordScreen(RecordScreen* screen) { installedRecordScreen() = screen; }
 
 }  // namespace ambrel::datastore

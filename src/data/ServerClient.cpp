@@ -59,7 +59,7 @@ SocketServerClient& builtIn() {
     return client;
 }
 
-ServerClient*& installed() {
+ServerClient*& installedServerClient() {
     static ServerClient* client = nullptr;
     return client;
 }
@@ -68,8 +68,8 @@ ServerClient*& installed() {
 
 ServerClient::~ServerClient() = default;
 
-ServerClient& serverClient() { return installed() != nullptr ? *installed() : builtIn(); }
+ServerClient& serverClient() { return installedServerClient() != nullptr ? *installedServerClient() : builtIn(); }
 
-void setServerClient(ServerClient* client) { installed() = client; }
+void setServerClient(ServerClient* client) { installedServerClient() = client; }
 
 }  // namespace ambrel::databaseutils

@@ -19,7 +19,7 @@ namespace ambrel::databaseutils {
 
 namespace {
 
-constexpr int kProgressEvery = 50;
+constexpr int kExportProgressEvery = 50;
 
 MakeCode& makecode() {
     static MakeCode installed;
@@ -144,7 +144,7 @@ std::optional<QString> writeTables(platform::Database& db, const QList<DumpRole>
             platform::doEvents();
             file.writeText(rowLine(*rows, columns, picture, isbnColumns, unwritable));
             ++written.rows;
-            if (written.rows % kProgressEvery == 0) {
+            if (written.rows % kExportProgressEvery == 0) {
                 platform::doEvents();
                 busyMessage().setText(progressText(table, written.rows, total));
             }

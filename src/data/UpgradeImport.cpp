@@ -20,7 +20,7 @@ namespace ambrel::databaseutils {
 
 namespace {
 
-constexpr int kProgressEvery = 50;
+constexpr int kImportProgressEvery = 50;
 
 QString cutShort(const QString& table) {
     return QStringLiteral("the file ends inside table ") + table + QStringLiteral(", none of whose rows were kept");
@@ -215,7 +215,7 @@ std::optional<QString> DumpImport::readTable(const QString& dumped) {
         if (!into) continue;
         const std::optional<QVariantList> row = values(*into, *line);
         if (row && db_.execute(into->insert, *row)) ++stored;
-        if (read % kProgressEvery == 0) {
+        if (read % kImportProgressEvery == 0) {
             // No other handler runs while the table's transaction is open: its statements would
             // join it on a shared connection, or wait for the file on an embedded one.
             busyMessage().setText(QStringLiteral("Import In Progress...\rNow Importing data in ") + into->table + u' ' +

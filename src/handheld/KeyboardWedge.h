@@ -16,7 +16,7 @@ class KeyboardWedge {
 public:
     KeyboardWedge(KeyPoster& keys, Clock& clock) : keys_(keys), clock_(clock) {}
 
-    // MainMod.sendkeys: each character as its keys (CR as Return, Tab as Tab, a printable character
+    // Each character as its keys (CR as Return, Tab as Tab, a printable character
     // as the layout types it); line feeds and other control characters post nothing. The reason
     // when the layout has no key for some printable character, which is then left out.
     platform::Status sendkeys(const QString& text);
@@ -26,7 +26,7 @@ public:
         int quiet = 0;          // the quiet time that ends the typing
         int quietAfterEnd = 0;  // ... once the reader's end marker has come
     };
-    // MainMod.getkeys: types what arrives on the port, with the maker's names put right, until the
+    // Types what arrives on the port, with the maker's names put right, until the
     // reader has been quiet for the reading's time.
     platform::Status typeFrom(ReaderPort& port, const Reading& reading);
 

@@ -19,7 +19,7 @@ public:
     static platform::Result<std::unique_ptr<XTestKeyboard>> open(const QByteArray& display = {});
     ~XTestKeyboard() override;
 
-    // MainMod.initkeycodes: the key table read again from the display's layout.
+    // The key table read again from the display's layout.
     void initkeycodes();
 
     std::optional<KeyStroke> stroke(char16_t character) const override;

@@ -20,7 +20,7 @@ namespace ambrel::importstuff {
 
 namespace {
 
-constexpr char kCr = '\r';
+constexpr char kReaderLineEnd = '\r';
 constexpr int kNotesShown = 48;
 constexpr int kRowsPerProgress = 50;
 
@@ -48,7 +48,7 @@ void appendList(QByteArray& form, const QString& file, const QString& head) {
         for (const QString& value : *lines) line += u'|' + value;
         form += (line + u'|').toUtf8();
     }
-    form += kCr;
+    form += kReaderLineEnd;
 }
 
 // A field of the item file: in quotes when it holds a comma, a quote or a line end, so that the
@@ -85,7 +85,7 @@ QByteArray itemLine(const QStringList& columns) {
     for (const int column : {0, 1, 2, 3, 4, 5, 6, 16}) line += csvField(columns.value(column)) + ',';
     line += csvField(notesShown(columns.value(36))) + ',';
     line += csvField(columns.value(7)) + ',';
-    return line + kCr;
+    return line + kReaderLineEnd;
 }
 
 QString returnedStatus(const QString& word) {
@@ -108,7 +108,7 @@ platform::Status exportForHandheld(const SyncExport& job) {
 
     QByteArray form;
     for (const QString& caption : job.captions) form += (caption + u'|').toUtf8();
-    form += kCr;
+    form += kReaderLineEnd;
     if (QFileInfo(job.dataList).isDir()) {
         appendList(form, QDir(job.dataList).filePath(QStringLiteral("userlist")), QStringLiteral("7:Users:"));
         for (int list = 1; list <= 8; ++list) {

@@ -7,7 +7,7 @@ namespace ambrel::mainmod {
 
 namespace {
 
-QString item() { return platform::titleCase(init::data1title); }
+QString titleItem() { return platform::titleCase(init::data1title); }
 
 bool startsAs(QStringView title, QStringView word) {
     return title.size() >= word.size() && platform::sameText(title.left(word.size()), word);
@@ -27,13 +27,13 @@ PageTitle pageTitle(QStringView title) {
     if (sameText(title, u"Add Deposit")) return PageTitle::AddDeposit;
     if (startsAs(title, u"Reserve")) return PageTitle::Reserve;
     if (startsAs(title, u"Cancel Reservation")) return PageTitle::CancelReservation;
-    if (sameText(title, QStringLiteral("Set An ") + item() + QStringLiteral("s Location"))) {
+    if (sameText(title, QStringLiteral("Set An ") + titleItem() + QStringLiteral("s Location"))) {
         return PageTitle::SetLocation;
     }
-    if (sameText(title, QStringLiteral("Set ") + item() + QStringLiteral(" Component"))) {
+    if (sameText(title, QStringLiteral("Set ") + titleItem() + QStringLiteral(" Component"))) {
         return PageTitle::SetComponent;
     }
-    if (sameText(title, QStringLiteral("Remove ") + item() + QStringLiteral(" Component"))) {
+    if (sameText(title, QStringLiteral("Remove ") + titleItem() + QStringLiteral(" Component"))) {
         return PageTitle::RemoveComponent;
     }
     return PageTitle::Other;
@@ -51,12 +51,13 @@ bool depositTitle(PageTitle title) { return title == PageTitle::WithdrawDeposit 
 RequiredFields requiredFieldMessages(PageTitle title) {
     switch (title) {
         case PageTitle::SetLocation:
-            return {filledIn(platform::titleCase(init::data3title)), filledIn(item())};
+            return {filledIn(platform::titleCase(init::data3title)), filledIn(titleItem())};
         case PageTitle::SetComponent:
         case PageTitle::RemoveComponent:
-            return {filledIn(QStringLiteral("Master ") + item()), filledIn(QStringLiteral("Component ") + item())};
+            return {filledIn(QStringLiteral("Master ") + titleItem()),
+                    filledIn(QStringLiteral("Component ") + titleItem())};
         default:
-            return {filledIn(platform::titleCase(init::data2title)), filledIn(item())};
+            return {filledIn(platform::titleCase(init::data2title)), filledIn(titleItem())};
     }
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 constexpr QChar kLineEnd = u'\r';
 
-QString item(const RecordColumns& record, int n) { return record.column(QStringLiteral("itemfield%1").arg(n)); }
+QString recordItem(const RecordColumns& record, int n) { return record.column(QStringLiteral("itemfield%1").arg(n)); }
 QString user(const RecordColumns& record, int n) { return record.column(QStringLiteral("userfield%1").arg(n)); }
 
 QString fullName(const RecordColumns& record) {
@@ -39,13 +39,15 @@ QString customerAddress(const RecordColumns& record) {
 
 QString heldItemDescription(const RecordColumns& record) {
     QString text;
-    for (const int n : {4, 1, 2, 3}) text += item(record, n) + u' ';
-    if (const QString serial = item(record, 5); !serial.trimmed().isEmpty()) text += QStringLiteral("S/N: ") + serial;
+    for (const int n : {4, 1, 2, 3}) text += recordItem(record, n) + u' ';
+    if (const QString serial = recordItem(record, 5); !serial.trimmed().isEmpty())
+        text += QStringLiteral("S/N: ") + serial;
     return text;
 }
 
 QString listedItemDescription(const RecordColumns& record) {
-    return QStringList{item(record, 1), item(record, 2), item(record, 3), item(record, 4)}.join(QStringLiteral(", "));
+    return QStringList{recordItem(record, 1), recordItem(record, 2), recordItem(record, 3), recordItem(record, 4)}.join(
+        QStringLiteral(", "));
 }
 
 QString listedUserName(const RecordColumns& record) { return user(record, 3) + u' ' + user(record, 2); }

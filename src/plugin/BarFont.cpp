@@ -13,7 +13,7 @@ struct WidthRow {
 };
 
 // Bars positive, spaces negative.
-constexpr std::array<signed char, 256> makeTable() {
+constexpr std::array<signed char, 256> makeWidthTable() {
     const WidthRow rows[] = {
         {1, {20, 150, 184, 190, 214}},
         {2, {130, 196, 220, 227}},
@@ -36,7 +36,7 @@ constexpr std::array<signed char, 256> makeTable() {
 
 // The width bytes: 1 to 5 for bars, 255 to 251 for spaces, 111 for anything else.
 constexpr std::array<char, 256> makeWidthBytes() {
-    const std::array<signed char, 256> widths = makeTable();
+    const std::array<signed char, 256> widths = makeWidthTable();
     std::array<char, 256> bytes{};
     for (std::size_t i = 0; i < 256; ++i) {
         const int w = widths[i];
@@ -49,7 +49,7 @@ constexpr std::array<char, 256> kWidthBytes = makeWidthBytes();
 
 }  // namespace
 
-const std::array<signed char, 256> BarFont::kWidths = makeTable();
+const std::array<signed char, 256> BarFont::kWidths = makeWidthTable();
 
 QByteArray BarFont::createWidthString(const QByteArray& barFont) {
     const char* in = barFont.constData();

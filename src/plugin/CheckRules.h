@@ -9,6 +9,9 @@ namespace ambrel::barcodes {
 // The check characters of the barcode library. Where a rule counts digits, each character counts
 // as its code minus 48, so a caller checks the data before it asks for a check character that a
 // symbology prints.
+// An ASCII digit; the encoders' data is bytes, so no locale may widen it.
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 class CheckRules {
 public:
     // EAN and UPC (ISO/IEC 15420), ITF, GS1 keys: weights 3 and 1 from the right, modulo 10.

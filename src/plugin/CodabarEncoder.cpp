@@ -12,12 +12,12 @@ namespace ambrel::barcodes {
 
 namespace {
 
-struct Character {
+struct CodabarCharacter {
     char character;
     std::string_view elements;  // four bars and three spaces, bar first; '2' wide
 };
 
-constexpr Character kCharacters[] = {
+constexpr CodabarCharacter kCodabarCharacters[] = {
     {'0', "1111122"},
     {'1', "1111221"},
     {'2', "1112112"},
@@ -48,13 +48,13 @@ constexpr Character kCharacters[] = {
 // The characters each byte writes: seven elements and the gap, or the gap alone for a byte not
 // in the set. Narrow 130 and 128, wide 140 and 129, whatever the ratio setting says; the variant
 // with bars in the gaps follows each gap with a 5-unit bar and a 1-unit space.
-const std::array<std::string, 256>& glyphs(bool gapBars) {
+const std::array<std::string, 256>& codabarGlyphs(bool gapBars) {
     static const auto make = [](bool withBars) {
         const GlyphSet set = GlyphSet::twoWidth(5);
         const std::string gap = std::string(set.space(GlyphSet::kNarrow)) + (withBars ? "\x8c;" : "");
         std::array<std::string, 256> out;
         out.fill(gap);
-        for (const Character& row : kCharacters)
+        for (const CodabarCharacter& row : kCodabarCharacters)
             out[static_cast<unsigned char>(row.character)] = set.render(row.elements) + gap;
         return out;
     };
@@ -64,7 +64,7 @@ const std::array<std::string, 256>& glyphs(bool gapBars) {
 }
 
 QByteArray barLine(const QByteArray& data, bool gapBars) {
-    const auto& rendered = glyphs(gapBars);
+    const auto& rendered = codabarGlyphs(gapBars);
     BarWriter line(data.size() * 10 + 8);
     for (char c : data) line.put(rendered[static_cast<unsigned char>(c)]);
     return line.finish();

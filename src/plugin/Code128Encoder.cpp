@@ -19,7 +19,7 @@ namespace ambrel::barcodes {
 namespace {
 
 // Element widths of the symbol characters 0 to 105, bar first; the stop character has seven.
-constexpr std::string_view kPatterns[106] = {
+constexpr std::string_view kCode128Patterns[106] = {
     "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213", "221312",
     "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132", "221231", "213212",
     "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211", "212123", "212321", "232121",
@@ -31,29 +31,28 @@ constexpr std::string_view kPatterns[106] = {
     "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
     "113141", "114131", "311141", "411131", "211412", "211214", "211232",
 };
-constexpr std::string_view kStop = "2331112";
+constexpr std::string_view kCode128Stop = "2331112";
 
 constexpr int kFnc3 = 96, kFnc2 = 97, kShift = 98, kCodeC = 99, kCodeB = 100, kCodeA = 101, kFnc1 = 102;
 constexpr int kStartA = 103, kStartB = 104, kStartC = 105;
 
 // Bars of 1 to 4 modules: 190, 196, three 190s, 208; spaces ";", ";;", "=", "?".
-constexpr GlyphSet kGlyphs{{"\xbe", "\xc4", "\xbe\xbe\xbe", "\xd0"}, {";", ";;", "=", "?"}};
+constexpr GlyphSet kCode128Glyphs{{"\xbe", "\xc4", "\xbe\xbe\xbe", "\xd0"}, {";", ";;", "=", "?"}};
 
-constexpr std::string_view kQuietZone = ";;;;;;;";
+constexpr std::string_view kCode128QuietZone = ";;;;;;;";
 constexpr std::string_view kStoreMargin = ";;;";
 
 // The characters of every symbol value, and of the stop character last.
-const std::array<GlyphRun, 107>& glyphs() {
+const std::array<GlyphRun, 107>& code128Glyphs() {
     static const std::array<GlyphRun, 107> rendered = [] {
         std::array<GlyphRun, 107> out;
-        for (std::size_t value = 0; value < 106; ++value) out[value] = GlyphRun::of(kGlyphs.render(kPatterns[value]));
-        out[106] = GlyphRun::of(kGlyphs.render(kStop));
+        for (std::size_t value = 0; value < 106; ++value)
+            out[value] = GlyphRun::of(kCode128Glyphs.render(kCode128Patterns[value]));
+        out[106] = GlyphRun::of(kCode128Glyphs.render(kCode128Stop));
         return out;
     }();
     return rendered;
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 using Set = Code128Plan::Set;
 
@@ -78,20 +77,20 @@ QByteArray textOf(const QByteArray& text) {
     return shown;
 }
 
-using Prepared = std::optional<QByteArray>;
+using Code128Prepared = std::optional<QByteArray>;
 
-Prepared withCheckLetter(const QByteArray& data) {
+Code128Prepared withCheckLetter(const QByteArray& data) {
     if (data.isEmpty() || data.size() % 2 != 0 || !CheckRules::allDigits(data)) return std::nullopt;
     return data + CheckRules::pairLetter(data);
 }
 
-Prepared withTrailingZero(const QByteArray& data) {
+Code128Prepared withTrailingZero(const QByteArray& data) {
     if (!CheckRules::allDigits(data)) return std::nullopt;
     return data + '0';
 }
 
 // 19 digits, weights 3 and 1, modulo 10.
-Prepared msBel(const QByteArray& data) {
+Code128Prepared msBel(const QByteArray& data) {
     const QByteArray digits = data.left(19);
     if (digits.size() < 19 || !CheckRules::allDigits(digits)) return std::nullopt;
     return digits + CheckRules::ean(digits);
@@ -99,7 +98,7 @@ Prepared msBel(const QByteArray& data) {
 
 // A GS1 key after its identifier: the digits up to the next field, completed with the check digit
 // (a check digit given with them is replaced). Nothing when the key has another length.
-Prepared completeKey(const QByteArray& data, qsizetype from, int length) {
+Code128Prepared completeKey(const QByteArray& data, qsizetype from, int length) {
     const qsizetype next = data.indexOf('(', from);
     const qsizetype end = next < 0 ? data.size() : next;
     const QByteArray key = data.mid(from, end - from);
@@ -109,25 +108,25 @@ Prepared completeKey(const QByteArray& data, qsizetype from, int length) {
 }
 
 // GTIN-14 after "(01)", SSCC-18 after "(00)" (the GS1 standard).
-Prepared gs1Leading(const QByteArray& data) {
+Code128Prepared gs1Leading(const QByteArray& data) {
     if (data.startsWith("(01)")) return completeKey(data, 4, 14);
     if (data.startsWith("(00)")) return completeKey(data, 4, 18);
     return std::nullopt;
 }
-Prepared gs1Gtin(const QByteArray& data) { return gs1Leading("(01)" + data); }
-Prepared gs1Sscc(const QByteArray& data) { return gs1Leading("(00)" + data); }
+Code128Prepared gs1Gtin(const QByteArray& data) { return gs1Leading("(01)" + data); }
+Code128Prepared gs1Sscc(const QByteArray& data) { return gs1Leading("(00)" + data); }
 
-struct FormRow {
+struct Code128Row {
     Code128Form form;
     bool gs1 = false;
     Set base = Set::B;
     bool packDigits = true;
     bool pairsOnly = false;  // the whole data in code set C
-    std::string_view margin = kQuietZone;
-    Prepared (*prepare)(const QByteArray& data) = nullptr;  // none: the data as given
+    std::string_view margin = kCode128QuietZone;
+    Code128Prepared (*prepare)(const QByteArray& data) = nullptr;  // none: the data as given
 };
 
-constexpr FormRow kForms[] = {
+constexpr Code128Row kCode128Forms[] = {
     {.form = Code128Form::Auto},
     {.form = Code128Form::StartA, .base = Set::A, .packDigits = false},
     {.form = Code128Form::ForcedB, .packDigits = false},
@@ -143,11 +142,11 @@ constexpr FormRow kForms[] = {
     {.form = Code128Form::Gs1Leading, .gs1 = true, .prepare = &gs1Leading},
 };
 
-const FormRow& formRow(Code128Form form) {
-    for (const FormRow& row : kForms) {
+const Code128Row& code128Row(Code128Form form) {
+    for (const Code128Row& row : kCode128Forms) {
         if (row.form == form) return row;
     }
-    return kForms[0];
+    return kCode128Forms[0];
 }
 
 struct Planned {
@@ -156,9 +155,9 @@ struct Planned {
     bool ok = false;
 };
 
-Planned planFor(const FormRow& row, const QByteArray& data) {
+Planned planFor(const Code128Row& row, const QByteArray& data) {
     Planned planned;
-    const Prepared prepared = row.prepare != nullptr ? row.prepare(data) : std::nullopt;
+    const Code128Prepared prepared = row.prepare != nullptr ? row.prepare(data) : std::nullopt;
     if (row.prepare != nullptr && !prepared) return planned;
     QByteArray unescaped;
     if (!Code128Plan::unescape(prepared ? *prepared : data, &unescaped, &planned.text)) return planned;
@@ -268,7 +267,7 @@ Values values(const Code128Plan& plan, bool gs1) {
 }  // namespace
 
 std::vector<int> Code128Encoder::symbolValues(Code128Form form, const QByteArray& data) {
-    const FormRow& row = formRow(form);
+    const Code128Row& row = code128Row(form);
     const Planned planned = planFor(row, data);
     if (!planned.ok) return {};
     const Values symbols = values(planned.plan, row.gs1);
@@ -276,13 +275,13 @@ std::vector<int> Code128Encoder::symbolValues(Code128Form form, const QByteArray
 }
 
 QByteArray Code128Encoder::encode(Code128Form form, const QByteArray& data, const SymbolOptions& options) {
-    const FormRow& row = formRow(form);
+    const Code128Row& row = code128Row(form);
     const Planned planned = planFor(row, data);
     if (!planned.ok) return {};
     const Values symbols = values(planned.plan, row.gs1);
     if (symbols.empty()) return {};
 
-    const auto& rendered = glyphs();
+    const auto& rendered = code128Glyphs();
     qsizetype lineBytes = 2 * qsizetype(row.margin.size()) + rendered[106].size;
     for (int value : symbols) lineBytes += rendered[std::size_t(value)].size;
     const QByteArray text = textOf(planned.text);

@@ -1,12 +1,13 @@
 #include "plugin/Code128Plan.h"
 
+#include "plugin/CheckRules.h"
+
 #include <algorithm>
 
 namespace ambrel::barcodes {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isControl(char c) { return c >= 0 && c < 32; }
 bool isParenthesis(char c) { return c == '(' || c == ')'; }
 bool isHigh(char c) { return static_cast<unsigned char>(c) >= 128; }

@@ -12,12 +12,12 @@ namespace ambrel::barcodes {
 
 namespace {
 
-struct Character {
+struct Code39Character {
     char character;
     std::string_view elements;  // bar first, '2' wide
 };
 
-constexpr Character kCharacters[] = {
+constexpr Code39Character kCode39Characters[] = {
     {'0', "111221211"}, {'1', "211211112"}, {'2', "112211112"}, {'3', "212211111"}, {'4', "111221112"},
     {'5', "211221111"}, {'6', "112221111"}, {'7', "111211212"}, {'8', "211211211"}, {'9', "112211211"},
     {'A', "211112112"}, {'B', "112112112"}, {'C', "212112111"}, {'D', "111122112"}, {'E', "211122111"},
@@ -35,7 +35,7 @@ using Glyphs = std::array<GlyphRun, 256>;
 
 Glyphs makeGlyphs(const GlyphSet& set) {
     Glyphs glyphs;
-    for (const Character& row : kCharacters) {
+    for (const Code39Character& row : kCode39Characters) {
         glyphs[static_cast<unsigned char>(row.character)] =
             GlyphRun::of(set.render(row.elements) + std::string(set.space(GlyphSet::kNarrow)));
     }
@@ -52,13 +52,13 @@ const Glyphs& glyphsFor(int ratio, bool oneTwo) {
 }
 
 // What a form draws and what it shows.
-struct Prepared {
+struct Code39Prepared {
     QByteArray symbol;
     QByteArray text;
 };
-using Preparation = std::optional<Prepared>;
+using Preparation = std::optional<Code39Prepared>;
 
-Preparation asGiven(const QByteArray& data) { return Prepared{data, data}; }
+Preparation asGiven(const QByteArray& data) { return Code39Prepared{data, data}; }
 Preparation cut13(const QByteArray& data) { return asGiven(data.left(13)); }
 Preparation cut7(const QByteArray& data) { return asGiven(data.left(7)); }
 
@@ -66,7 +66,7 @@ Preparation library(const QByteArray& data) {
     if (data.size() < LibraryNumber::kLength) return std::nullopt;
     const LibraryNumber number = LibraryNumber::of(data);
     if (!CheckRules::allDigits(number.framed.mid(1, number.framed.size() - 2))) return std::nullopt;
-    return Prepared{number.framed, number.text};
+    return Code39Prepared{number.framed, number.text};
 }
 
 // Eight digits and the check digit, read as one number, written in base 32 with the digits and
@@ -79,7 +79,7 @@ Preparation code32(const QByteArray& data) {
     long value = number.toLong();
     QByteArray symbol(6, '0');
     for (qsizetype i = 5; i >= 0; --i, value /= 32) symbol[i] = kBase32[std::size_t(value % 32)];
-    return Prepared{symbol, "A" + number};
+    return Code39Prepared{symbol, "A" + number};
 }
 
 // PZN-8 of seven digits (a check digit given after them is replaced), PZN-7 of six.
@@ -88,7 +88,7 @@ Preparation pzn(const QByteArray& data) {
     if (digits.size() < 6 || !CheckRules::allDigits(digits)) return std::nullopt;
     const std::optional<char> check = CheckRules::pzn(digits);
     if (!check) return std::nullopt;
-    return Prepared{"-" + digits + *check, "PZN - " + digits + *check};
+    return Code39Prepared{"-" + digits + *check, "PZN - " + digits + *check};
 }
 
 // HIBC (ANSI/HIBC 2.6): "+", the data and its modulo-43 character over both.
@@ -96,7 +96,7 @@ Preparation hibc(const QByteArray& data) {
     const QByteArray symbol = "+" + data;
     const std::optional<char> check = CheckRules::modulo43(symbol);
     if (!check) return std::nullopt;
-    return Prepared{symbol + *check, "*" + symbol + *check + "*"};
+    return Code39Prepared{symbol + *check, "*" + symbol + *check + "*"};
 }
 
 // Seven digits, the check letter (one given is replaced) and an optional second letter.
@@ -107,10 +107,10 @@ Preparation personal(const QByteArray& data) {
     if (second != 0 && (second < 'A' || second > 'Z')) return std::nullopt;
     QByteArray symbol = digits + CheckRules::modulo23Letter(digits, second);
     if (second != 0) symbol.append(second);
-    return Prepared{symbol, symbol};
+    return Code39Prepared{symbol, symbol};
 }
 
-struct FormRow {
+struct Code39Row {
     Code39Form form;
     Preparation (*prepare)(const QByteArray& data) = &asGiven;
     bool modulo43 = false;  // a check asked for appends the modulo-43 character
@@ -118,7 +118,7 @@ struct FormRow {
     bool oneTwo = false;
 };
 
-constexpr FormRow kForms[] = {
+constexpr Code39Row kCode39Forms[] = {
     {.form = Code39Form::Plain, .modulo43 = true},
     {.form = Code39Form::Library, .prepare = &library},
     {.form = Code39Form::Code32, .prepare = &code32},
@@ -131,17 +131,17 @@ constexpr FormRow kForms[] = {
     {.form = Code39Form::Dollar, .modulo43 = true, .frame = '$'},
 };
 
-const FormRow& formRow(Code39Form form) {
-    for (const FormRow& row : kForms) {
+const Code39Row& code39Row(Code39Form form) {
+    for (const Code39Row& row : kCode39Forms) {
         if (row.form == form) return row;
     }
-    return kForms[0];
+    return kCode39Forms[0];
 }
 
 }  // namespace
 
 QByteArray Code39Encoder::encode(Code39Form form, const QByteArray& data, const SymbolOptions& options) {
-    const FormRow& row = formRow(form);
+    const Code39Row& row = code39Row(form);
     Preparation prepared = row.prepare(data);
     if (!prepared) return {};
     if (row.modulo43 && options.check) {

@@ -7,9 +7,9 @@ namespace ambrel::barcodes {
 
 namespace {
 
-constexpr const char* kStart = "\xbe;\xc4";  // 1011
-constexpr const char* kDelimiter = ";\xbe";  // 01
-constexpr const char* kLightMargin = "?;";   // 5 modules
+constexpr const char* kAddOnStart = "\xbe;\xc4";  // 1011
+constexpr const char* kDelimiter = ";\xbe";       // 01
+constexpr const char* kLightMargin = "?;";        // 5 modules
 
 }  // namespace
 
@@ -33,7 +33,7 @@ QByteArray EanAddOn::parity(const QByteArray& digits) {
 QByteArray EanAddOn::bars(const QByteArray& digits, int extraGap) {
     const QByteArray sets = parity(digits);
     QByteArray out(extraGap, ';');
-    out.append(kStart);
+    out.append(kAddOnStart);
     for (qsizetype i = 0; i < digits.size(); ++i) {
         if (i > 0) out.append(kDelimiter);
         const std::string_view glyphs = EanDigits::glyphs(sets[i], digits[i]);

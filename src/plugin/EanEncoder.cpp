@@ -22,7 +22,7 @@ namespace {
 enum class Layout { Ean13, UpcA, UpcE, Ean8 };
 enum class Header { None, Isbn, Issn, Ismn, Label };
 
-struct FormRow {
+struct EanRow {
     EanForm form;
     int dataLength = 0;          // characters taken from the data
     std::string_view head = "";  // digits put in front
@@ -32,7 +32,7 @@ struct FormRow {
     std::string_view label = "";  // the words of a store's header
 };
 
-constexpr FormRow kForms[] = {
+constexpr EanRow kEanForms[] = {
     {.form = EanForm::Ean13, .dataLength = 12},
     {.form = EanForm::UpcA, .dataLength = 11, .head = "0", .layout = Layout::UpcA},
     {.form = EanForm::UpcE, .layout = Layout::UpcE},
@@ -75,7 +75,7 @@ private:
 };
 
 constexpr bool digitsFit() {
-    for (const FormRow& row : kForms) {
+    for (const EanRow& row : kEanForms) {
         if (qsizetype(row.head.size()) + row.dataLength + qsizetype(row.tail.size()) + 1 > Digits::kCapacity) {
             return false;
         }
@@ -191,7 +191,7 @@ void textRow(BarWriter& text, Layout layout, const Digits& digits) {
     for (char c : pattern) *out++ = c >= 'a' && c <= 'z' ? digits[c - 'a'] : c;
 }
 
-QByteArray headerOf(const FormRow& row, const Digits& digits, const QByteArray& taken) {
+QByteArray headerOf(const EanRow& row, const Digits& digits, const QByteArray& taken) {
     switch (row.header) {
         case Header::Isbn:
             return BookNumbers::isbn(taken);
@@ -207,11 +207,11 @@ QByteArray headerOf(const FormRow& row, const Digits& digits, const QByteArray& 
     return {};
 }
 
-const FormRow& formRow(EanForm form) {
-    for (const FormRow& row : kForms) {
+const EanRow& eanRow(EanForm form) {
+    for (const EanRow& row : kEanForms) {
         if (row.form == form) return row;
     }
-    return kForms[0];
+    return kEanForms[0];
 }
 
 // UPC-E data: the six digits (with or without number system 0 in front and the check digit
@@ -243,7 +243,7 @@ std::optional<QByteArray> upcEDigits(const QByteArray& data) {
 }
 
 // The digits the symbol carries, check digit included; nothing when the data cannot make them.
-std::optional<Digits> digitsOf(const FormRow& row, const QByteArray& data) {
+std::optional<Digits> digitsOf(const EanRow& row, const QByteArray& data) {
     Digits digits;
     if (row.layout == Layout::UpcE) {
         const std::optional<QByteArray> upcE = upcEDigits(data);
@@ -264,7 +264,7 @@ std::optional<Digits> digitsOf(const FormRow& row, const QByteArray& data) {
 }  // namespace
 
 QByteArray EanEncoder::encode(EanForm form, const QByteArray& data, const SymbolOptions& options) {
-    const FormRow& row = formRow(form);
+    const EanRow& row = eanRow(form);
     const std::optional<Digits> digits = digitsOf(row, data);
     if (!digits) return {};
     const bool addOn = !options.addOn.isEmpty();

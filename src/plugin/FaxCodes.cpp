@@ -150,7 +150,7 @@ void add(Table& table, const Code& code) {
     table[code.bits.size()].push_back({bits, code.run});
 }
 
-Table makeTable(bool black) {
+Table makeCodeTable(bool black) {
     Table table;
     if (black) {
         for (const Code& code : kBlack) add(table, code);
@@ -164,8 +164,8 @@ Table makeTable(bool black) {
 }  // namespace
 
 int FaxCodes::run(bool black, int length, unsigned bits) {
-    static const Table white = makeTable(false);
-    static const Table blackTable = makeTable(true);
+    static const Table white = makeCodeTable(false);
+    static const Table blackTable = makeCodeTable(true);
     if (length < 1 || length > kLongest) return -1;
     for (const Entry& entry : (black ? blackTable : white)[static_cast<std::size_t>(length)]) {
         if (entry.bits == bits) return entry.run;

@@ -31,6 +31,9 @@ struct GlyphSet {
         return out;
     }
 
+    // A bit of the pulse-width codes: a wide bar and a narrow space for 1, the other way for 0.
+    std::string renderBit(bool one) const { return render(one ? "21" : "12"); }
+
     // The two-width symbologies: narrow elements are 2 units (130, 128); wide ones depend on the
     // ratio setting. The font reads the characters 150 and "}" as one unit, narrower than a narrow
     // element, so ratio 2 draws the wide elements 5 units wide like ratio 5 (2.5 : 1).

@@ -14,7 +14,7 @@ namespace ambrel::barcodes {
 namespace {
 
 // Five elements per digit, '2' for a wide one.
-constexpr std::string_view kDigits[10] = {
+constexpr std::string_view kItfDigits[10] = {
     "11221", "21112", "12112", "22111", "11212", "21211", "12211", "11122", "21121", "12121",
 };
 
@@ -22,9 +22,7 @@ constexpr std::string_view kDigits[10] = {
 constexpr std::string_view kQuietZone = "\xa0\xa0\xa0\xa0\xa0\xa0\xa0\xa0\xa0\xa0)))";
 constexpr std::string_view kBearerMark = "\x8c";  // a 5-unit bar
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-struct FormRow {
+struct ItfRow {
     ItfForm form;
     int fixedDigits = 0;  // digits before the check digit; 0 for any number
     bool bearer = false;
@@ -33,7 +31,7 @@ struct FormRow {
     RowStep step = RowStep::Coarse;
 };
 
-constexpr FormRow kForms[] = {
+constexpr ItfRow kItfForms[] = {
     {.form = ItfForm::Plain},
     {.form = ItfForm::Bearer, .bearer = true},
     {.form = ItfForm::Lead, .lead = true},
@@ -42,11 +40,11 @@ constexpr FormRow kForms[] = {
     {.form = ItfForm::Itf6, .fixedDigits = 5, .step = RowStep::Retail},
 };
 
-const FormRow& formRow(ItfForm form) {
-    for (const FormRow& row : kForms) {
+const ItfRow& itfRow(ItfForm form) {
+    for (const ItfRow& row : kItfForms) {
         if (row.form == form) return row;
     }
-    return kForms[0];
+    return kItfForms[0];
 }
 
 // The letters a leading character may be, as their places in the alphabet.
@@ -65,8 +63,8 @@ std::optional<QByteArray> rewriteLead(const QByteArray& data) {
 std::string pairGlyphs(const GlyphSet& glyphs, char first, char second) {
     std::string out;
     for (std::size_t element = 0; element < 5; ++element) {
-        if (isDigit(first)) out.append(glyphs.bar(kDigits[first - '0'][element] - '0'));
-        if (isDigit(second)) out.append(glyphs.space(kDigits[second - '0'][element] - '0'));
+        if (isDigit(first)) out.append(glyphs.bar(kItfDigits[first - '0'][element] - '0'));
+        if (isDigit(second)) out.append(glyphs.space(kItfDigits[second - '0'][element] - '0'));
     }
     return out;
 }
@@ -103,7 +101,7 @@ QByteArray ItfEncoder::prepare(const QByteArray& data, bool check) {
 }
 
 QByteArray ItfEncoder::encode(ItfForm form, const QByteArray& data, const SymbolOptions& options) {
-    const FormRow& row = formRow(form);
+    const ItfRow& row = itfRow(form);
     QByteArray source = data;
     bool check = options.check;
     if (row.fixedDigits > 0) {

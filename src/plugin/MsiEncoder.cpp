@@ -6,12 +6,6 @@
 
 namespace ambrel::barcodes {
 
-namespace {
-
-void writeBit(BarWriter& line, const GlyphSet& glyphs, bool one) { line.put(glyphs.render(one ? "21" : "12")); }
-
-}  // namespace
-
 QByteArray MsiEncoder::encode(MsiForm form, const QByteArray& data, const SymbolOptions& options) {
     QByteArray digits = data;
     int checks = options.check ? (form == MsiForm::TwoChecks ? 2 : 1) : 0;
@@ -26,12 +20,12 @@ QByteArray MsiEncoder::encode(MsiForm form, const QByteArray& data, const Symbol
     const GlyphSet glyphs = GlyphSet::twoWidth(5);
     BarWriter line(digits.size() * 16 + 40);
     line.put(SymbolFrame::kQuietZone);
-    writeBit(line, glyphs, true);
+    line.put(glyphs.renderBit(true));
     for (char c : digits) {
-        for (int bit = 3; bit >= 0; --bit) writeBit(line, glyphs, ((c - '0') >> bit) & 1);
+        for (int bit = 3; bit >= 0; --bit) line.put(glyphs.renderBit(((c - '0') >> bit) & 1));
     }
-    writeBit(line, glyphs, false);
-    writeBit(line, glyphs, false);
+    line.put(glyphs.renderBit(false));
+    line.put(glyphs.renderBit(false));
     line.put(SymbolFrame::kQuietZone);
     return SymbolFrame::withText(line, RowStep::Fine, options, digits);
 }

@@ -18,10 +18,9 @@ int nibble(char c) {
 }
 
 // A 0 bit is a narrow bar and a wide space, a 1 bit a wide bar and a narrow space.
-void writeBit(BarWriter& line, const GlyphSet& glyphs, bool one) { line.put(glyphs.render(one ? "21" : "12")); }
 
 void writeCharacter(BarWriter& line, const GlyphSet& glyphs, int value) {
-    for (int bit = 0; bit < 4; ++bit) writeBit(line, glyphs, (value >> bit) & 1);
+    for (int bit = 0; bit < 4; ++bit) line.put(glyphs.renderBit((value >> bit) & 1));
 }
 
 }  // namespace
@@ -55,16 +54,16 @@ QByteArray PlesseyEncoder::encode(const QByteArray& data, const SymbolOptions& o
     const QByteArray checked = data + crc(data);
 
     BarWriter line(checked.size() * 8 + 24);
-    for (bool bit : {true, true, false, true}) writeBit(line, glyphs, bit);  // start
+    for (bool bit : {true, true, false, true}) line.put(glyphs.renderBit(bit));  // start
     for (char c : checked) {
         if (const int value = nibble(c); value >= 0) writeCharacter(line, glyphs, value);
     }
     // End: a wide bar and a wide space, a 0 bit, a narrow bar and space, then the bits 1, 1.
     line.put(glyphs.render("22"));
-    writeBit(line, glyphs, false);
+    line.put(glyphs.renderBit(false));
     line.put(glyphs.render("11"));
-    writeBit(line, glyphs, true);
-    writeBit(line, glyphs, true);
+    line.put(glyphs.renderBit(true));
+    line.put(glyphs.renderBit(true));
 
     return SymbolFrame::withText(line, RowStep::Fine, options, data);
 }

@@ -51,8 +51,8 @@ QByteArray fourState(const QByteArray& data, bool royalMail, bool human) {
 }
 
 // Five bars per digit, '1' full.
-constexpr std::string_view kPostnet[10] = {"11000", "00011", "00101", "00110", "01001",
-                                           "01010", "01100", "10001", "10010", "10100"};
+constexpr std::string_view kPostnetBars[10] = {"11000", "00011", "00101", "00110", "01001",
+                                               "01010", "01100", "10001", "10010", "10100"};
 
 QByteArray postnet(const QByteArray& data) {
     QByteArray result;
@@ -60,7 +60,7 @@ QByteArray postnet(const QByteArray& data) {
     result.append('|');
     const auto digit = [&result](char c) {
         if (c < '0' || c > '9') return;
-        for (char bar : kPostnet[c - '0']) result.append(bar == '1' ? '|' : '~');
+        for (char bar : kPostnetBars[c - '0']) result.append(bar == '1' ? '|' : '~');
     };
     for (char c : data) digit(c);
     digit(PostalEncoder::postnetCheck(data));

@@ -46,7 +46,7 @@ constexpr auto& telepen = TelepenEncoder::encode;
 constexpr int kPostnet = 31;
 
 // By number, then variant; the first row of a number is its plain form.
-constexpr SymbolForm kForms[] = {
+constexpr SymbolForm kSymbolForms[] = {
     {.code = 0, .variation = 0, .name = "EAN 13", .encode = &as<ean, EanForm::Ean13>},
     {.code = 0, .variation = 6, .name = "Item Code", .encode = &as<ean, EanForm::ItemCode>},
     {.code = 1, .variation = 0, .name = "ISBN", .encode = &as<ean, EanForm::Isbn>},
@@ -116,11 +116,11 @@ constexpr SymbolForm kForms[] = {
     {.code = 36, .variation = 3, .name = "Telepen with modulo 11", .encode = &as<telepen, TelepenForm::AsciiModulo11>},
 };
 
-constexpr std::size_t kFormCount = std::size(kForms);
+constexpr std::size_t kFormCount = std::size(kSymbolForms);
 
 constexpr bool sortedByNumber() {
     for (std::size_t i = 1; i < kFormCount; ++i) {
-        if (kForms[i].code < kForms[i - 1].code) return false;
+        if (kSymbolForms[i].code < kSymbolForms[i - 1].code) return false;
     }
     return true;
 }
@@ -128,9 +128,9 @@ static_assert(sortedByNumber(), "the rows of a number follow each other");
 
 // The first row of each number, or -1, so that a symbol finds its row without a walk of the table.
 constexpr auto kFirstRows = [] {
-    std::array<int, std::size_t(kForms[kFormCount - 1].code) + 1> first{};
+    std::array<int, std::size_t(kSymbolForms[kFormCount - 1].code) + 1> first{};
     first.fill(-1);
-    for (std::size_t i = kFormCount; i-- > 0;) first[std::size_t(kForms[i].code)] = int(i);
+    for (std::size_t i = kFormCount; i-- > 0;) first[std::size_t(kSymbolForms[i].code)] = int(i);
     return first;
 }();
 
@@ -139,15 +139,15 @@ constexpr double kPostnetPitch = 25.4 / 22;
 
 }  // namespace
 
-std::span<const SymbolForm> SymbolLibrary::forms() { return kForms; }
+std::span<const SymbolForm> SymbolLibrary::forms() { return kSymbolForms; }
 
 const SymbolForm* SymbolLibrary::form(int code, int variation) {
     if (code < 0 || std::size_t(code) >= kFirstRows.size() || kFirstRows[std::size_t(code)] < 0) return nullptr;
     const std::size_t first = std::size_t(kFirstRows[std::size_t(code)]);
-    for (std::size_t i = first; i < kFormCount && kForms[i].code == code; ++i) {
-        if (kForms[i].variation == variation) return &kForms[i];
+    for (std::size_t i = first; i < kFormCount && kSymbolForms[i].code == code; ++i) {
+        if (kSymbolForms[i].variation == variation) return &kSymbolForms[i];
     }
-    return &kForms[first];
+    return &kSymbolForms[first];
 }
 
 QByteArray SymbolLibrary::encode(int code, const QByteArray& data, const SymbolOptions& options) {

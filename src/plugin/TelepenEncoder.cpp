@@ -11,11 +11,9 @@ namespace ambrel::barcodes {
 namespace {
 
 // Bars of 1 and 3 modules: 190 and 202; spaces ";" and "=".
-constexpr GlyphSet kGlyphs{{"\xbe", "", "\xca"}, {";", "", "="}};
-constexpr int kStart = '_';
-constexpr int kStop = 'z';
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr GlyphSet kTelepenGlyphs{{"\xbe", "", "\xca"}, {";", "", "="}};
+constexpr int kTelepenStart = '_';
+constexpr int kTelepenStop = 'z';
 
 // Digit pairs as the values 27 + the pair; a digit followed by "X" as 17 + the digit.
 std::optional<QByteArray> numericValues(const QByteArray& data) {
@@ -36,32 +34,32 @@ std::optional<QByteArray> numericValues(const QByteArray& data) {
     return values;
 }
 
-struct Prepared {
+struct TelepenPrepared {
     QByteArray values;
     QByteArray text;
 };
 
-std::optional<Prepared> prepare(TelepenForm form, const QByteArray& data) {
+std::optional<TelepenPrepared> prepare(TelepenForm form, const QByteArray& data) {
     switch (form) {
         case TelepenForm::Ascii:
             for (char c : data) {
                 if (static_cast<unsigned char>(c) >= 128) return std::nullopt;
             }
-            return Prepared{data, data};
+            return TelepenPrepared{data, data};
         case TelepenForm::Numeric:
-            if (const auto values = numericValues(data)) return Prepared{*values, data};
+            if (const auto values = numericValues(data)) return TelepenPrepared{*values, data};
             return std::nullopt;
         case TelepenForm::NumericLimerick: {
             const QByteArray digits = data.left(7);
             if (digits.size() < 7 || !CheckRules::allDigits(digits)) return std::nullopt;
             const QByteArray number = digits + CheckRules::modulo11(digits);
-            if (const auto values = numericValues(number)) return Prepared{*values, number};
+            if (const auto values = numericValues(number)) return TelepenPrepared{*values, number};
             return std::nullopt;
         }
         case TelepenForm::AsciiModulo11: {
             if (data.isEmpty() || !CheckRules::allDigits(data)) return std::nullopt;
             const QByteArray number = data + CheckRules::modulo11(data);
-            return Prepared{number, number};
+            return TelepenPrepared{number, number};
         }
     }
     return std::nullopt;
@@ -107,17 +105,17 @@ QByteArray TelepenEncoder::elements(int value) {
 }
 
 QByteArray TelepenEncoder::encode(TelepenForm form, const QByteArray& data, const SymbolOptions& options) {
-    const std::optional<Prepared> prepared = prepare(form, data);
+    const std::optional<TelepenPrepared> prepared = prepare(form, data);
     if (!prepared) return {};
-    QByteArray values = char(kStart) + prepared->values;
+    QByteArray values = char(kTelepenStart) + prepared->values;
     values.append(char(CheckRules::telepen(prepared->values)));
-    values.append(char(kStop));
+    values.append(char(kTelepenStop));
 
     BarWriter line(values.size() * 16 + 16);
     line.put(SymbolFrame::kQuietZone);
     for (char value : values) {
         const QByteArray widths = elements(value);
-        line.put(kGlyphs.render(std::string_view(widths.constData(), std::size_t(widths.size()))));
+        line.put(kTelepenGlyphs.render(std::string_view(widths.constData(), std::size_t(widths.size()))));
     }
     line.put(SymbolFrame::kQuietZone);
     return SymbolFrame::withText(line, RowStep::Coarse, options, prepared->text);

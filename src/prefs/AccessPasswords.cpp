@@ -15,7 +15,7 @@ namespace ambrel::init {
 
 namespace {
 
-const QString kFileName = QStringLiteral("AMPrpss.prf");
+const QString kPasswordFileName = QStringLiteral("AMPrpss.prf");
 // Record 1 names the form of the records that follow, so that a plain "true" left by anything
 // else never switches the check on.
 const QString kEnabled = QStringLiteral("pbkdf2:true");
@@ -62,7 +62,7 @@ QString levelRecord(const QString& key) {
 
 platform::Status newloadprefs() {
     preffolder();
-    const QString path = preffile(kFileName);
+    const QString path = preffile(kPasswordFileName);
     const PrefFileBytes file = readpreffile(path);
     if (file.state == PrefFileBytes::State::Missing) {
         storeNoPasswords();
@@ -92,7 +92,7 @@ platform::Status newloadprefs() {
 
 platform::Status newsaveprefs() {
     preffolder();
-    const QString path = preffile(kFileName);
+    const QString path = preffile(kPasswordFileName);
     if (path.isEmpty()) return platform::Status::failure(QStringLiteral("No preferences folder"));
     QByteArray bytes;
     platform::appendPString(bytes, prefsdictionary.boolean(kEnableKey) ? kEnabled : kDisabled);

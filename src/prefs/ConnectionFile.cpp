@@ -15,7 +15,7 @@ namespace ambrel::init {
 
 namespace {
 
-const QString kFileName = QStringLiteral("AMdbase.prf");
+const QString kConnectionFileName = QStringLiteral("AMdbase.prf");
 
 // A global that holds one of the file's coded numbers (an enum), written as decimal digits.
 struct CodeRef {
@@ -85,7 +85,7 @@ void loadDefaults() {
 
 platform::Status savedbaseprefs() {
     preffolder();
-    const QString path = preffile(kFileName);
+    const QString path = preffile(kConnectionFileName);
     if (path.isEmpty()) return platform::Status::failure(QStringLiteral("No preferences folder"));
     QString text;
     for (const ConnectionLine& line : connectionLines()) {
@@ -105,7 +105,7 @@ platform::Status savedbaseprefs() {
 platform::Status getdbaseprefs() {
     datastore::nextdatalocation.reset();
     preffolder();
-    const PrefFileBytes file = readpreffile(preffile(kFileName));
+    const PrefFileBytes file = readpreffile(preffile(kConnectionFileName));
     switch (file.state) {
         case PrefFileBytes::State::Missing:
             initialsetup = SetupState::NotConfigured;
@@ -115,10 +115,10 @@ platform::Status getdbaseprefs() {
         case PrefFileBytes::State::ReadError:
             // The program goes on with the defaults, which may not be the operator's back end.
             loadDefaults();
-            return platform::Status::success().note(
-                platform::withCause(QStringLiteral("The connection settings could not be read from ") +
-                                        preffile(kFileName) + QStringLiteral("; the default settings are used."),
-                                    file.reason));
+            return platform::Status::success().note(platform::withCause(
+                QStringLiteral("The connection settings could not be read from ") + preffile(kConnectionFileName) +
+                    QStringLiteral("; the default settings are used."),
+                file.reason));
         case PrefFileBytes::State::Read:
             break;
     }

@@ -12,10 +12,10 @@ namespace ambrel::init {
 
 namespace {
 
-const QString kFileName = QStringLiteral("AMdbasep.prf");
+const QString kCredentialsFileName = QStringLiteral("AMdbasep.prf");
 
 platform::Status writeCredentials(const QString& user) {
-    const QString path = preffile(kFileName);
+    const QString path = preffile(kCredentialsFileName);
     if (path.isEmpty()) return platform::Status::failure(QStringLiteral("No preferences folder"));
     return platform::AtomicWriter::writeFile(path, (user + QStringLiteral("\n\n")).toUtf8());
 }
@@ -24,7 +24,7 @@ platform::Status writeCredentials(const QString& user) {
 
 void readdbasecredentials() {
     preffolder();
-    const PrefFileBytes file = readpreffile(preffile(kFileName));
+    const PrefFileBytes file = readpreffile(preffile(kCredentialsFileName));
     if (file.state != PrefFileBytes::State::Read) return;
     const QStringList lines = preflines(file.bytes);
     const QString user = lines.value(0);

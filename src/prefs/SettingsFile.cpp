@@ -26,7 +26,7 @@ namespace ambrel::init {
 
 namespace {
 
-const QString kFileName = QStringLiteral("AMPrefs.prf");
+const QString kSettingsFileName = QStringLiteral("AMPrefs.prf");
 const QString kProxyUserKey = QStringLiteral("webuser");
 
 // The proxy user and password that the keyring is known to hold, so that a save asks the keyring
@@ -254,7 +254,7 @@ platform::Status runLoad(platform::Status& notes) {
     checkandmoveprefs();
     notes.note(newloadprefs());
     preffolder();
-    const QString path = preffile(kFileName);
+    const QString path = preffile(kSettingsFileName);
     const PrefFileBytes file = readpreffile(path);
     switch (file.state) {
         case PrefFileBytes::State::ReadError:
@@ -389,7 +389,7 @@ platform::Status saveprefs(const QString& failure) {
     // The access-password file goes first; its failure does not keep the settings from being saved.
     const platform::Status passwords = newsaveprefs();
     preffolder();
-    const QString path = preffile(kFileName);
+    const QString path = preffile(kSettingsFileName);
     if (path.isEmpty()) {
         return platform::Status::failure(platform::withCause(failure, QStringLiteral("No preferences folder")));
     }

@@ -9,9 +9,9 @@ namespace ambrel::init {
 // The calls that loading the settings makes into subsystems built elsewhere. Each starts as a
 // call that does nothing; the subsystem installs its own when it starts.
 struct SettingsHooks {
-    // main.setdatanames: applies a personality's record titles to the main window.
+    // Applies a personality's record titles to the main window.
     std::function<void(const QString& personality)> setdatanames;
-    // MainMod.downloadquenby: connects the second handheld reader on the port the setting
+    // Connects the second handheld reader on the port the setting
     // "quenby" names.
     std::function<void()> downloadquenby;
     // parselabels.SetLabelLayoutName with no pop-up: the layout file chosen for printing.

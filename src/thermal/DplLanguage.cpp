@@ -14,8 +14,6 @@ using namespace writers;
 
 namespace {
 
-void line(CommandWriter& out, Command& command) { writeEnded(out, command, kCr); }
-
 Fitted padded(const NumberText& value, int width) { return {value, width}; }
 
 double hundredths(double dots, const LabelState& state) {
@@ -34,10 +32,10 @@ void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out
     } else {
         out.write((Command() << kStx << (setup.stock == PrintSetup::Stock::Mark ? 'r' : 'e')).bytes());
     }
-    line(out, Command() << kStx << 'L');
-    line(out, Command() << "D11");
-    line(out, Command() << 'H' << setup.density);
-    if (!setup.speed.isEmpty()) line(out, Command() << 'P' << setup.speed);
+    crLine(out, Command() << kStx << 'L');
+    crLine(out, Command() << "D11");
+    crLine(out, Command() << 'H' << setup.density);
+    if (!setup.speed.isEmpty()) crLine(out, Command() << 'P' << setup.speed);
 }
 
 void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
@@ -49,8 +47,9 @@ void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
                         convertFromMeas(field.lineGap, Unit::DotsToHundredths, state.dotsPerInch);
     forEachLine(field, hundredths(field.x, state), hundredths(field.y, state), step,
                 [&](QStringView part, double column, double foot) {
-                    line(out, Command() << rotation << "911" << size << padded(NumberText(state.lengthUnits - foot), 4)
-                                        << padded(NumberText(column), 4) << FieldData{part});
+                    crLine(out, Command()
+                                    << rotation << "911" << size << padded(NumberText(state.lengthUnits - foot), 4)
+                                    << padded(NumberText(column), 4) << FieldData{part});
                 });
 }
 
@@ -61,15 +60,15 @@ void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out)
         std::max(1.0, convertFromMeas(numberOf(field.height), Unit::MillimetresToHundredths, state.dotsPerInch));
     const double x = hundredths(field.x, state);
     const double y = hundredths(field.y, state);
-    line(out, Command() << rotationCode(state.language, field.rotation) << codeOf(state, field) << barWidthCode(wide)
-                        << barWidthCode(narrow) << padded(NumberText(height), 3)
-                        << padded(NumberText(state.lengthUnits - (y + height)), 4) << padded(NumberText(x), 4)
-                        << FieldData{field.data});
+    crLine(out, Command() << rotationCode(state.language, field.rotation) << codeOf(state, field) << barWidthCode(wide)
+                          << barWidthCode(narrow) << padded(NumberText(height), 3)
+                          << padded(NumberText(state.lengthUnits - (y + height)), 4) << padded(NumberText(x), 4)
+                          << FieldData{field.data});
 }
 
 void end(LabelState&, const ThermalLabelEnd& label, CommandWriter& out) {
-    line(out, Command() << 'Q' << padded(NumberText(copiesOf(label.copies)), 4));
-    line(out, Command() << 'E');
+    crLine(out, Command() << 'Q' << padded(NumberText(copiesOf(label.copies)), 4));
+    crLine(out, Command() << 'E');
 }
 
 }  // namespace ambrel::thermal::dpl

@@ -12,8 +12,6 @@ using namespace writers;
 
 namespace {
 
-void line(CommandWriter& out, Command& command) { writeEnded(out, command, kLf); }
-
 // Data between double quotes: a quote or backslash of its own is escaped with a backslash, so
 // that it cannot end the field.
 struct Quoted {
@@ -44,20 +42,20 @@ void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out
     const double gap = convertFromMeas(setup.gapLength, Unit::MillimetresToDots, r);
     const double offset =
         std::copysign(convertFromMeas(std::fabs(setup.adjust), Unit::MillimetresToDots, r), setup.adjust);
-    line(out, Command() << 'N');
-    line(out, Command() << 'q' << convertFromMeas(numberOf(label.width), Unit::MillimetresToDots, r));
+    lfLine(out, Command() << 'N');
+    lfLine(out, Command() << 'q' << convertFromMeas(numberOf(label.width), Unit::MillimetresToDots, r));
     if (setup.stock == PrintSetup::Stock::PlainPaper) {
-        line(out, Command() << 'Q' << length << ",0");
+        lfLine(out, Command() << 'Q' << length << ",0");
     } else if (setup.stock == PrintSetup::Stock::Mark) {
-        line(out, Command() << 'Q' << length << ",B" << gap << ',' << offset);
+        lfLine(out, Command() << 'Q' << length << ",B" << gap << ',' << offset);
     } else if (offset != 0) {
-        line(out, Command() << 'Q' << length << ',' << gap << ',' << offset);
+        lfLine(out, Command() << 'Q' << length << ',' << gap << ',' << offset);
     } else {
-        line(out, Command() << 'Q' << length << ',' << gap);
+        lfLine(out, Command() << 'Q' << length << ',' << gap);
     }
-    if (!setup.speed.isEmpty()) line(out, Command() << 'S' << setup.speed);
-    line(out, Command() << 'D' << setup.densityText);
-    line(out, Command() << 'Z' << (setup.rotated ? 'B' : 'T'));
+    if (!setup.speed.isEmpty()) lfLine(out, Command() << 'S' << setup.speed);
+    lfLine(out, Command() << 'D' << setup.densityText);
+    lfLine(out, Command() << 'Z' << (setup.rotated ? 'B' : 'T'));
     Command options;
     options << 'O';
     const auto option = [&options](char letter) {
@@ -67,7 +65,7 @@ void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out
     if (setup.cutting) option('C');
     if (setup.directThermal) option('D');
     if (setup.peeling) option('P');
-    line(out, options);
+    lfLine(out, options);
 }
 
 void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
@@ -75,19 +73,19 @@ void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
     const QByteArrayView font = eplFontFields(field.size);
     const double step = std::ceil(field.size * field.scale) + field.lineGap;
     forEachLine(field, field.x, std::floor(textTop(field)), step, [&](QStringView part, double x, double y) {
-        line(out, Command() << 'A' << x << ',' << y << ',' << rotation << font << "N," << Quoted{part});
+        lfLine(out, Command() << 'A' << x << ',' << y << ',' << rotation << font << "N," << Quoted{part});
     });
 }
 
 void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out) {
     const double height = convertFromMeas(numberOf(field.height), Unit::MillimetresToDots, state.dotsPerInch);
-    line(out, Command() << 'B' << field.x << ',' << field.y << ',' << rotationCode(state.language, field.rotation)
-                        << ',' << codeOf(state, field) << ',' << field.narrow << ',' << wideBar(field.narrow) << ','
-                        << height << ',' << (field.readable ? 'B' : 'N') << ',' << Quoted{field.data});
+    lfLine(out, Command() << 'B' << field.x << ',' << field.y << ',' << rotationCode(state.language, field.rotation)
+                          << ',' << codeOf(state, field) << ',' << field.narrow << ',' << wideBar(field.narrow) << ','
+                          << height << ',' << (field.readable ? 'B' : 'N') << ',' << Quoted{field.data});
 }
 
 void end(LabelState&, const ThermalLabelEnd& label, CommandWriter& out) {
-    line(out, Command() << 'P' << copiesOf(label.copies));
+    lfLine(out, Command() << 'P' << copiesOf(label.copies));
 }
 
 }  // namespace ambrel::thermal::epl

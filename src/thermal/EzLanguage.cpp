@@ -16,33 +16,31 @@ using namespace writers;
 
 namespace {
 
-void line(CommandWriter& out, Command& command) { writeEnded(out, command, kCr); }
-
 // The media command: continuous stock, or the gap or mark with the offset that follows it.
 void media(const LabelState& state, const QString& length, CommandWriter& out) {
     const PrintSetup& setup = state.setup;
     if (setup.stock == PrintSetup::Stock::PlainPaper) {
-        line(out, Command() << "^Q" << length << ",0," << setup.feedLength);
+        crLine(out, Command() << "^Q" << length << ",0," << setup.feedLength);
     } else if (setup.stock == PrintSetup::Stock::Mark || setup.stock == PrintSetup::Stock::Gap) {
-        line(out, Command() << "^Q" << length << ',' << setup.gap << ',' << std::fabs(setup.adjust)
-                            << (setup.adjust < 0 ? '-' : '+'));
+        crLine(out, Command() << "^Q" << length << ',' << setup.gap << ',' << std::fabs(setup.adjust)
+                              << (setup.adjust < 0 ? '-' : '+'));
     }
 }
 
 void heatAndSpeed(const LabelState& state, CommandWriter& out) {
-    line(out, Command() << "^H" << state.setup.density);
-    line(out, Command() << "^S" << state.setup.speed);
+    crLine(out, Command() << "^H" << state.setup.density);
+    crLine(out, Command() << "^S" << state.setup.speed);
 }
 
 void method(const LabelState& state, CommandWriter& out) {
-    line(out, Command() << (state.setup.directThermal ? "^AD" : "^AT"));
+    crLine(out, Command() << (state.setup.directThermal ? "^AD" : "^AT"));
 }
 
 void peelerAndCutter(const LabelState& state, CommandWriter& out) {
     const PrintSetup& setup = state.setup;
-    line(out, Command() << (setup.peeling ? "^O1" : "^O0"));
-    if (setup.peeling) line(out, Command() << "^E" << setup.peeler);
-    if (setup.cutting) line(out, Command() << "^D" << setup.cutter);
+    crLine(out, Command() << (setup.peeling ? "^O1" : "^O0"));
+    if (setup.peeling) crLine(out, Command() << "^E" << setup.peeler);
+    if (setup.cutting) crLine(out, Command() << "^D" << setup.cutter);
 }
 
 }  // namespace
@@ -52,11 +50,11 @@ void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out
     heatAndSpeed(state, out);
     // The default "Gap" stock is told its length and gap like a marked one.
     media(state, label.length, out);
-    line(out, Command() << "^W" << std::floor(numberOf(label.width)));
+    crLine(out, Command() << "^W" << std::floor(numberOf(label.width)));
     method(state, out);
     peelerAndCutter(state, out);
-    line(out, Command() << "^P1");
-    line(out, Command() << (state.graphicsMode == 0 ? "^L" : "~G"));
+    crLine(out, Command() << "^P1");
+    crLine(out, Command() << (state.graphicsMode == 0 ? "^L" : "~G"));
 }
 
 void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
@@ -64,7 +62,8 @@ void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
     const QByteArrayView rotation = rotationCode(state.language, field.rotation);
     const double step = chlineheight(field.size) + field.lineGap;
     forEachLine(field, field.x, textTop(field), step, [&](QStringView part, double x, double y) {
-        line(out, Command() << 'A' << font << ',' << x << ',' << y << ",1,1,1," << rotation << ',' << FieldData{part});
+        crLine(out,
+               Command() << 'A' << font << ',' << x << ',' << y << ",1,1,1," << rotation << ',' << FieldData{part});
     });
 }
 
@@ -111,13 +110,13 @@ void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out)
     } else {
         command << FieldData{field.data};
     }
-    line(out, command);
+    crLine(out, command);
 }
 
 void end(LabelState&, const ThermalLabelEnd& label, CommandWriter& out) {
-    line(out, Command() << 'E');
+    crLine(out, Command() << 'E');
     const int copies = copiesOf(label.copies);
-    if (copies > 1) line(out, Command() << "~P" << (copies - 1));
+    if (copies > 1) crLine(out, Command() << "~P" << (copies - 1));
 }
 
 void picture(LabelState& state, const ThermalPicture& label, CommandWriter& out) {
@@ -133,19 +132,19 @@ void picture(LabelState& state, const ThermalPicture& label, CommandWriter& out)
         void write(QByteArrayView command) override { bytes.append(command); }
     } commands;
     if (setup.stock == PrintSetup::Stock::PlainPaper) {
-        line(commands, Command() << "^Q" << setup.feedLength << ",0," << setup.feedLength);
+        crLine(commands, Command() << "^Q" << setup.feedLength << ",0," << setup.feedLength);
     } else if (setup.stock == PrintSetup::Stock::Mark || setup.stock == PrintSetup::Stock::Gap) {
-        line(commands, Command() << "^Q" << setup.feedLength << ',' << setup.gap << ','
-                                 << platform::wholeNumber(std::fabs(setup.adjust)) << (setup.adjust < 0 ? '-' : '+'));
+        crLine(commands, Command() << "^Q" << setup.feedLength << ',' << setup.gap << ','
+                                   << platform::wholeNumber(std::fabs(setup.adjust)) << (setup.adjust < 0 ? '-' : '+'));
     }
     heatAndSpeed(state, commands);
-    line(commands, Command() << "^W" << setup.width);
+    crLine(commands, Command() << "^W" << setup.width);
     peelerAndCutter(state, commands);
-    line(commands, Command() << "^R20");
+    crLine(commands, Command() << "^R20");
     method(state, commands);
-    line(commands, Command() << "^P" << setup.copies);
-    line(commands, Command() << "^L");
-    line(commands, Command() << "~G");
+    crLine(commands, Command() << "^P" << setup.copies);
+    crLine(commands, Command() << "^L");
+    crLine(commands, Command() << "~G");
     out.write(commands.bytes);
     out.write(rows.value());
 }

@@ -22,6 +22,9 @@ inline void writeEnded(CommandWriter& out, Command& command, char terminator) {
     command << terminator;
     out.write(command.bytes());
 }
+// The two terminators the languages use: CR for the DPL and EZ families, LF for EPL and ZPL.
+inline void crLine(CommandWriter& out, Command& command) { writeEnded(out, command, kCr); }
+inline void lfLine(CommandWriter& out, Command& command) { writeEnded(out, command, kLf); }
 
 double numberOf(QStringView text);
 // Where the text's first line ends: the index of its first CR, -1 where it has none.

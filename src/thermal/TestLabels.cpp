@@ -8,7 +8,7 @@ namespace ambrel::thermal {
 
 namespace {
 
-QByteArray line(Command& command) {
+QByteArray testLine(Command& command) {
     command << kCr;
     return command.take();
 }
@@ -16,13 +16,13 @@ QByteArray line(Command& command) {
 // The DPL samples with a company line and a barcode: STX "L" runs straight into the heat command.
 QByteArrayList dplSample(QByteArrayView company, QByteArrayView number, QByteArrayView third) {
     return {QByteArray("\x02L"),
-            line(Command() << "H13"),
-            line(Command() << "PC"),
-            line(Command() << "1911A0600700070" << company),
-            line(Command() << "1a3200000250040" << number),
-            line(Command() << "1911A0500100060" << third),
-            line(Command() << "Q0001"),
-            line(Command() << 'E')};
+            testLine(Command() << "H13"),
+            testLine(Command() << "PC"),
+            testLine(Command() << "1911A0600700070" << company),
+            testLine(Command() << "1a3200000250040" << number),
+            testLine(Command() << "1911A0500100060" << third),
+            testLine(Command() << "Q0001"),
+            testLine(Command() << 'E')};
 }
 
 }  // namespace
@@ -37,26 +37,26 @@ QByteArrayList testLabel(const QString& make) {
 
 QByteArrayList barcodeLabel(const parselabels::ThermalSettings& s, const QString& barcode1, const QString& barcode2,
                             const QString& copies) {
-    return {line(Command() << "^Q" << s.FeedLength << ',' << s.Gap),
-            line(Command() << "^W" << s.width1),
-            line(Command() << "^H" << s.density),
-            line(Command() << "^S" << s.prspeed),
-            line(Command() << (platform::sameText(s.type, u"Direct Thermal") ? "^AD" : "^AT")),
-            line(Command() << "^P" << copies),
-            line(Command() << "^O0"),
-            line(Command() << "^D0"),
-            line(Command() << "^R0"),
-            line(Command() << "^L"),
-            line(Command() << "BQ,36,24,2,4,60,0,1," << FieldData{barcode1}),
-            line(Command() << "BQ,180,132,2,4,60,0,1," << FieldData{barcode2}),
-            line(Command() << 'E')};
+    return {testLine(Command() << "^Q" << s.FeedLength << ',' << s.Gap),
+            testLine(Command() << "^W" << s.width1),
+            testLine(Command() << "^H" << s.density),
+            testLine(Command() << "^S" << s.prspeed),
+            testLine(Command() << (platform::sameText(s.type, u"Direct Thermal") ? "^AD" : "^AT")),
+            testLine(Command() << "^P" << copies),
+            testLine(Command() << "^O0"),
+            testLine(Command() << "^D0"),
+            testLine(Command() << "^R0"),
+            testLine(Command() << "^L"),
+            testLine(Command() << "BQ,36,24,2,4,60,0,1," << FieldData{barcode1}),
+            testLine(Command() << "BQ,180,132,2,4,60,0,1," << FieldData{barcode2}),
+            testLine(Command() << 'E')};
 }
 
 QByteArrayList dplSampleOne() { return dplSample("Orvandel Sample Company", "0999", "Asset ID: 0999"); }
 
 QByteArrayList dplSampleTwo() {
-    return {line(Command() << kStx << 'L'), line(Command() << "H07"), line(Command() << "D11"),
-            line(Command() << "191100801000025Hello"), line(Command() << 'E')};
+    return {testLine(Command() << kStx << 'L'), testLine(Command() << "H07"), testLine(Command() << "D11"),
+            testLine(Command() << "191100801000025Hello"), testLine(Command() << 'E')};
 }
 
 QByteArrayList dplSampleHeader() { return dplSample("Orvandel", "0000", "Test Header"); }

@@ -12,8 +12,6 @@ using namespace writers;
 
 namespace {
 
-void line(CommandWriter& out, Command& command) { writeEnded(out, command, kLf); }
-
 // A field's data. A "^" or "~" of its own would start a command: such data goes hexadecimal
 // ("^FH", "_" and two digits for each of the three characters).
 struct FieldBytes {
@@ -46,22 +44,22 @@ Command& operator<<(Command& command, FieldBytes data) {
 void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out) {
     const PrintSetup& setup = state.setup;
     const double r = state.dotsPerInch;
-    line(out, Command() << "^XA");
-    line(out, Command() << "^PW" << convertFromMeas(numberOf(label.width), Unit::MillimetresToDots, r));
-    line(out, Command() << "^LL" << convertFromMeas(numberOf(label.length), Unit::MillimetresToDots, r));
-    if (!setup.speed.isEmpty()) line(out, Command() << "^PR" << setup.speed);
+    lfLine(out, Command() << "^XA");
+    lfLine(out, Command() << "^PW" << convertFromMeas(numberOf(label.width), Unit::MillimetresToDots, r));
+    lfLine(out, Command() << "^LL" << convertFromMeas(numberOf(label.length), Unit::MillimetresToDots, r));
+    if (!setup.speed.isEmpty()) lfLine(out, Command() << "^PR" << setup.speed);
     const char media = setup.continuous ? 'N' : setup.stock == PrintSetup::Stock::Mark ? 'M' : 'Y';
-    line(out, Command() << "^MN" << media);
-    if (setup.directThermal) line(out, Command() << "^MTD");
-    if (setup.thermalTransfer) line(out, Command() << "^MTT");
+    lfLine(out, Command() << "^MN" << media);
+    if (setup.directThermal) lfLine(out, Command() << "^MTD");
+    if (setup.thermalTransfer) lfLine(out, Command() << "^MTT");
     if (setup.peeling) {
-        line(out, Command() << "^MMP");
+        lfLine(out, Command() << "^MMP");
     } else if (setup.cutting) {
-        line(out, Command() << "^MMC");
+        lfLine(out, Command() << "^MMC");
     }
-    line(out, Command() << "~SD" << setup.density);
-    if (!setup.mediaDarkness.isEmpty()) line(out, Command() << "^MD" << setup.mediaDarkness);
-    line(out, Command() << "^PO" << (setup.rotated ? 'I' : 'N'));
+    lfLine(out, Command() << "~SD" << setup.density);
+    if (!setup.mediaDarkness.isEmpty()) lfLine(out, Command() << "^MD" << setup.mediaDarkness);
+    lfLine(out, Command() << "^PO" << (setup.rotated ? 'I' : 'N'));
 }
 
 void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
@@ -72,8 +70,8 @@ void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
     const int width = zebraFontWidth(std::isfinite(height) ? height : 0);
     const double step = height + field.lineGap;
     forEachLine(field, field.x, std::floor(textTop(field)), step, [&](QStringView part, double x, double y) {
-        line(out, Command() << "^FO" << x << ',' << y << "^A" << state.setup.font << rotation << ',' << height << ','
-                            << width << FieldBytes{part});
+        lfLine(out, Command() << "^FO" << x << ',' << y << "^A" << state.setup.font << rotation << ',' << height << ','
+                              << width << FieldBytes{part});
     });
 }
 
@@ -99,8 +97,8 @@ void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out)
 }
 
 void end(LabelState&, const ThermalLabelEnd& label, CommandWriter& out) {
-    line(out, Command() << "^PQ" << copiesOf(label.copies));
-    line(out, Command() << "^XZ");
+    lfLine(out, Command() << "^PQ" << copiesOf(label.copies));
+    lfLine(out, Command() << "^XZ");
 }
 
 }  // namespace ambrel::thermal::zpl

@@ -14,7 +14,7 @@ namespace {
 using platform::ControlSpec;
 using platform::Event;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kCameraSettingsSpec = {
     .name = "CameraSettings",
     .title = "Camera Settings",
     .width = 360,
@@ -27,7 +27,7 @@ const platform::WindowSpec kAttributes = {
     .visible = false,
 };
 
-std::vector<ControlSpec> controlRows() {
+std::vector<ControlSpec> cameraSettingsControls() {
     return {
         {.kind = platform::kinds::StaticText,
          .name = "SourceLabel",
@@ -72,7 +72,7 @@ std::vector<ControlSpec> controlRows() {
 
 }  // namespace
 
-CameraSettings::CameraSettings() : Window(kAttributes) { std::ignore = addControls(controlRows()); }
+CameraSettings::CameraSettings() : Window(kCameraSettingsSpec) { std::ignore = addControls(cameraSettingsControls()); }
 
 std::optional<CameraSettings::Choice> CameraSettings::ask(capture::MediaKind kind, const capture::DeviceList& devices,
                                                           Choice current) {

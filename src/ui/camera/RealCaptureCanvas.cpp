@@ -28,12 +28,6 @@ std::map<int, RealCaptureCanvas*>& registry() {
     return canvases;
 }
 
-template <class F>
-Code withGrabber(int instance, F&& call) {
-    capture::Grabber* grabber = capture::components::grabber(instance);
-    return grabber != nullptr ? call(*grabber) : capture::kNoGrabber;
-}
-
 QRect channelBounds(int top, int left, int bottom, int right) { return {left, top, right - left, bottom - top}; }
 
 struct PlayFlagName {
@@ -113,7 +107,8 @@ RealCaptureCanvas::~RealCaptureCanvas() {
         std::ignore = SGStop(theSGComp);
     }
     const auto dispose = [this](int& channel) {
-        const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.disposeChannel(channel); });
+        const Code code =
+            capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.disposeChannel(channel); });
         if (code != kOk) {
             LastError_ = QStringLiteral("SGDisposeChannel err: ") + QString::number(code);
             raiseError(code);
@@ -161,42 +156,43 @@ int RealCaptureCanvas::OpenDefaultComponent(QStringView type) {
 }
 
 Code RealCaptureCanvas::SGInitialize(int grabber) {
-    return withGrabber(grabber, [](capture::Grabber& g) { return g.initialize(); });
+    return capture::components::withGrabber(grabber, [](capture::Grabber& g) { return g.initialize(); });
 }
 
 Code RealCaptureCanvas::SGSetGWorld(int grabber, const std::shared_ptr<capture::DrawingWorld>& world, int /*device*/) {
-    return withGrabber(grabber, [&](capture::Grabber& g) { return g.setWorld(world); });
+    return capture::components::withGrabber(grabber, [&](capture::Grabber& g) { return g.setWorld(world); });
 }
 
 Code RealCaptureCanvas::SGSetDataRef(int grabber, int /*dataRef*/, int /*dataRefType*/, int /*flags*/) {
     // Always no data reference and the flag of a recording that makes no movie.
-    return withGrabber(grabber, [](capture::Grabber& g) { return g.setDataRef(capture::kDataRefDontMakeMovie); });
+    return capture::components::withGrabber(
+        grabber, [](capture::Grabber& g) { return g.setDataRef(capture::kDataRefDontMakeMovie); });
 }
 
 Code RealCaptureCanvas::SGStartPreview(int grabber) {
-    return withGrabber(grabber, [](capture::Grabber& g) { return g.startPreview(); });
+    return capture::components::withGrabber(grabber, [](capture::Grabber& g) { return g.startPreview(); });
 }
 
 Code RealCaptureCanvas::SGIdle(int grabber) {
-    return withGrabber(grabber, [](capture::Grabber& g) { return g.idle(); });
+    return capture::components::withGrabber(grabber, [](capture::Grabber& g) { return g.idle(); });
 }
 
 Code RealCaptureCanvas::SGPause(int /*grabber*/, int pause) {
-    return withGrabber(theSGComp, [&](capture::Grabber& g) { return g.pause(pause); });
+    return capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.pause(pause); });
 }
 
 Code RealCaptureCanvas::SGStop(int grabber) {
-    const Code code = withGrabber(grabber, [](capture::Grabber& g) { return g.stop(); });
+    const Code code = capture::components::withGrabber(grabber, [](capture::Grabber& g) { return g.stop(); });
     forgetFrames();
     return code;
 }
 
 Code RealCaptureCanvas::SGRelease(int grabber) {
-    return withGrabber(grabber, [](capture::Grabber& g) { return g.release(); });
+    return capture::components::withGrabber(grabber, [](capture::Grabber& g) { return g.release(); });
 }
 
 void RealCaptureCanvas::SGRecord() {
-    std::ignore = withGrabber(theSGComp, [](capture::Grabber& g) { return g.startRecord(); });
+    std::ignore = capture::components::withGrabber(theSGComp, [](capture::Grabber& g) { return g.startRecord(); });
 }
 
 Code RealCaptureCanvas::IdleResult() { return SGIdle(theSGComp); }
@@ -243,7 +239,7 @@ void RealCaptureCanvas::Initialize() {
                 CreateSGChannel();
                 if (UseDataProc) {
                     std::ignore = SGStop(theSGComp);
-                    std::ignore = withGrabber(theSGComp, [this](capture::Grabber& g) {
+                    std::ignore = capture::components::withGrabber(theSGComp, [this](capture::Grabber& g) {
                         return g.setDataProc(&RealCaptureCanvas::DataProc, refCon_);
                     });
                     SGRecord();
@@ -261,20 +257,21 @@ void RealCaptureCanvas::CreateSGChannel() {
     sgVideoChannel = -1;
     // A sound channel is made too, as the grabber keeps one; its reference is not kept.
     int sound = 0;
-    std::ignore =
-        withGrabber(theSGComp, [&](capture::Grabber& g) { return g.newChannel(capture::MediaKind::Sound, sound); });
+    std::ignore = capture::components::withGrabber(
+        theSGComp, [&](capture::Grabber& g) { return g.newChannel(capture::MediaKind::Sound, sound); });
     makeChannel(capture::MediaKind::Video);
 }
 
 void RealCaptureCanvas::makeChannel(capture::MediaKind kind) {
     const bool video = kind == capture::MediaKind::Video;
     int made = 0;
-    const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.newChannel(kind, made); });
+    const Code code =
+        capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.newChannel(kind, made); });
     if (code != kOk) return;
     int& channel = video ? sgVideoChannel : sgSoundChannel;
     channel = made;
     if (channel < 1) return;
-    std::ignore = withGrabber(theSGComp, [&](capture::Grabber& g) {
+    std::ignore = capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
         std::ignore = g.setChannelBounds(channel, channelBounds(top(), left(), top() + height(), left() + width()));
         return g.setChannelUsage(
             channel, UseDataProc ? capture::kUsageRecord
@@ -304,7 +301,7 @@ void RealCaptureCanvas::Event_Close() {
 }
 
 void RealCaptureCanvas::SetBounds(int top, int left, int right, int bottom) {
-    std::ignore = withGrabber(theSGComp, [&](capture::Grabber& g) {
+    std::ignore = capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
         return g.setChannelBounds(sgVideoChannel, channelBounds(top, left, bottom, right));
     });
 }
@@ -358,7 +355,8 @@ Code RealCaptureCanvas::fetchDeviceList(int channel, std::optional<capture::Devi
     held.reset();
     capture::DeviceList list;
     int chosen = -1;
-    const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.deviceList(channel, list, chosen); });
+    const Code code = capture::components::withGrabber(
+        theSGComp, [&](capture::Grabber& g) { return g.deviceList(channel, list, chosen); });
     if (code != kOk) return code;
     held = std::move(list);
     if (selected != nullptr) *selected = chosen;
@@ -388,7 +386,7 @@ QString RealCaptureCanvas::VideoDevice(int index) {
 QString RealCaptureCanvas::deviceName(int channel) const {
     QString device, input;
     int number = 0;
-    const Code code = withGrabber(
+    const Code code = capture::components::withGrabber(
         theSGComp, [&](capture::Grabber& g) { return g.channelDeviceAndInputNames(channel, device, input, number); });
     return code == kOk ? device : QString();
 }
@@ -410,14 +408,14 @@ QString RealCaptureCanvas::SoundDeviceName() { return deviceName(sgSoundChannel)
 
 int RealCaptureCanvas::PreviewMode() {
     int flags = 0;
-    const Code code =
-        withGrabber(theSGComp, [&](capture::Grabber& g) { return g.channelPlayFlags(sgVideoChannel, flags); });
+    const Code code = capture::components::withGrabber(
+        theSGComp, [&](capture::Grabber& g) { return g.channelPlayFlags(sgVideoChannel, flags); });
     return code == kOk ? flags : code;
 }
 
 void RealCaptureCanvas::PreviewMode(int flags) {
-    std::ignore =
-        withGrabber(theSGComp, [&](capture::Grabber& g) { return g.setChannelPlayFlags(sgVideoChannel, flags); });
+    std::ignore = capture::components::withGrabber(
+        theSGComp, [&](capture::Grabber& g) { return g.setChannelPlayFlags(sgVideoChannel, flags); });
 }
 
 QString RealCaptureCanvas::PreviewModeName(int mode) {
@@ -435,21 +433,23 @@ QImage RealCaptureCanvas::GrabPicture(int width, int height) {
     for (int pass = 0; pass < 10; ++pass) platform::doEvents();
     QImage picture;
     std::ignore = SGPause(theSGComp, 1);
-    std::ignore =
-        withGrabber(theSGComp, [&](capture::Grabber& g) { return g.grabPicture(QSize(width, height), picture); });
+    std::ignore = capture::components::withGrabber(
+        theSGComp, [&](capture::Grabber& g) { return g.grabPicture(QSize(width, height), picture); });
     std::ignore = SGPause(theSGComp, 0);
     return picture;
 }
 
 int RealCaptureCanvas::VideoWidth() {
     QSize size;
-    std::ignore = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.imageSize(sgVideoChannel, size); });
+    std::ignore = capture::components::withGrabber(
+        theSGComp, [&](capture::Grabber& g) { return g.imageSize(sgVideoChannel, size); });
     return size.isValid() ? size.width() : 0;
 }
 
 int RealCaptureCanvas::VideoHeight() {
     QSize size;
-    std::ignore = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.imageSize(sgVideoChannel, size); });
+    std::ignore = capture::components::withGrabber(
+        theSGComp, [&](capture::Grabber& g) { return g.imageSize(sgVideoChannel, size); });
     return size.isValid() ? size.height() : 0;
 }
 
@@ -461,7 +461,7 @@ void RealCaptureCanvas::VideoRecordSize(int width, int height) {
 
 void RealCaptureCanvas::recordSizeChanged() {
     // Recorded frames are compressed at the record size.
-    withGrabber(theSGComp, [&](capture::Grabber& g) {
+    capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
         g.setRecordSize(QSize(videoRecordWidth_, videoRecordHeight_));
         return kOk;
     });
@@ -477,7 +477,7 @@ void RealCaptureCanvas::Record(const QString& file) {
         isRecording = true;
     } else {
         VideoRecordSize(width(), height());
-        const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) {
+        const Code code = capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
             std::ignore = g.setDataOutput(file, 9);
             std::ignore = g.prepare(true, true);
             return g.startRecord();
@@ -540,7 +540,8 @@ int RealCaptureCanvas::registeredCanvases() { return static_cast<int>(registry()
 
 bool RealCaptureCanvas::VideoPreview() {
     bool previewing = false, recording = false;
-    const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.mode(previewing, recording); });
+    const Code code =
+        capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.mode(previewing, recording); });
     if (code != kOk) {
         raiseError(code);
         previewing = recording = false;
@@ -554,8 +555,8 @@ void RealCaptureCanvas::VideoPreview(bool preview) {
     const int usage = capture::kUsageRecord | (preview ? capture::kUsagePreview : 0) |
                       (mPreviewWhileRecording ? capture::kUsagePlayDuringRecord : 0);
     if (!UseDataProc) {
-        std::ignore =
-            withGrabber(theSGComp, [&](capture::Grabber& g) { return g.setChannelUsage(sgVideoChannel, usage); });
+        std::ignore = capture::components::withGrabber(
+            theSGComp, [&](capture::Grabber& g) { return g.setChannelUsage(sgVideoChannel, usage); });
     }
     if (preview) {
         VideoPreviewState = true;
@@ -598,7 +599,7 @@ void RealCaptureCanvas::PreviewWhileRecording(bool preview) {
     std::ignore = SGPause(theSGComp, 1);
     const int usage = capture::kUsageRecord | (VideoPreview() ? capture::kUsagePreview : 0) |
                       (mPreviewWhileRecording ? capture::kUsagePlayDuringRecord : 0);
-    std::ignore = withGrabber(theSGComp, [&](capture::Grabber& g) {
+    std::ignore = capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
         if (sgVideoChannel > 0) std::ignore = g.setChannelUsage(sgVideoChannel, usage);
         if (sgSoundChannel > 0) std::ignore = g.setChannelUsage(sgSoundChannel, usage);
         return kOk;
@@ -619,7 +620,8 @@ void RealCaptureCanvas::enableChannel(capture::MediaKind kind, bool enabled) {
     }
     int& channel = video ? sgVideoChannel : sgSoundChannel;
     if (channel == 0) return;
-    const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.disposeChannel(channel); });
+    const Code code =
+        capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.disposeChannel(channel); });
     if (code != kOk) {
         raiseError(code);
         return;
@@ -637,13 +639,13 @@ QString RealCaptureCanvas::runSettingsDialog(int channel, capture::MediaKind kin
     std::ignore = fetchDeviceList(channel, devices, &selected);
     QString device, input;
     int inputNumber = 0;
-    std::ignore = withGrabber(theSGComp, [&](capture::Grabber& g) {
+    std::ignore = capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
         return g.channelDeviceAndInputNames(channel, device, input, inputNumber);
     });
     const std::optional<CameraSettings::Choice> choice =
         CameraSettings::ask(kind, devices.value_or(capture::DeviceList{}), {.device = selected, .input = inputNumber});
     if (!choice) return {};
-    const Code code = withGrabber(
+    const Code code = capture::components::withGrabber(
         theSGComp, [&](capture::Grabber& g) { return g.selectDevice(channel, choice->device, choice->input); });
     return code == kOk ? QString() : capture::describe(code);
 }
@@ -683,7 +685,8 @@ QString RealCaptureCanvas::ShowSoundSettingsDialog() {
 
 QByteArray RealCaptureCanvas::UserSettings() {
     QByteArray saved;
-    const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.settings(saved); });
+    const Code code =
+        capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.settings(saved); });
     if (code != kOk) {
         raiseError(code);
         return {};
@@ -695,11 +698,13 @@ void RealCaptureCanvas::UserSettings(const QByteArray& saved) {
     sgVideoChannel = 0;
     sgSoundChannel = 0;
     std::ignore = SGStop(theSGComp);
-    const Code restored = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.setSettings(saved); });
+    const Code restored =
+        capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.setSettings(saved); });
     for (int index = 1; restored == kOk; ++index) {
         int channel = 0;
         capture::MediaKind kind = capture::MediaKind::Video;
-        if (withGrabber(theSGComp, [&](capture::Grabber& g) { return g.channelAt(index, channel, kind); }) != kOk)
+        if (capture::components::withGrabber(
+                theSGComp, [&](capture::Grabber& g) { return g.channelAt(index, channel, kind); }) != kOk)
             break;
         (kind == capture::MediaKind::Video ? sgVideoChannel : sgSoundChannel) = channel;
     }

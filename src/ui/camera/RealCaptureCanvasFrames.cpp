@@ -20,12 +20,6 @@ using capture::kOk;
 
 namespace {
 
-template <class F>
-Code withGrabber(int instance, F&& call) {
-    capture::Grabber* grabber = capture::components::grabber(instance);
-    return grabber != nullptr ? call(*grabber) : capture::kNoGrabber;
-}
-
 // The first block of a canvas lasts this many of its channel's time units.
 constexpr int kFirstDuration = 100;
 
@@ -36,7 +30,8 @@ Code RealCaptureCanvas::DataProc(int channel, std::span<const std::uint8_t> data
     RealCaptureCanvas* canvas = SeqGrabbers(refCon);
     if (canvas == nullptr) return kOk;
     int flags = 0;
-    if (withGrabber(canvas->theSGComp, [&](capture::Grabber& g) { return g.channelInfo(channel, flags); }) != kOk)
+    if (capture::components::withGrabber(canvas->theSGComp,
+                                         [&](capture::Grabber& g) { return g.channelInfo(channel, flags); }) != kOk)
         return kOk;
     canvas->blockArrived(channel, flags, data, time);
     return kOk;
@@ -49,8 +44,8 @@ void RealCaptureCanvas::blockArrived(int channel, int flags, std::span<const std
     lasttimevalue = static_cast<int>(time);
     if (!decompSeq) {
         capture::SampleDescription description;
-        if (withGrabber(theSGComp, [&](capture::Grabber& g) { return g.sampleDescription(channel, description); }) !=
-            kOk)
+        if (capture::components::withGrabber(
+                theSGComp, [&](capture::Grabber& g) { return g.sampleDescription(channel, description); }) != kOk)
             return;
         decompGworld.reset();
         decompPicture_ = QImage(description.width, description.height, QImage::Format_ARGB32);
@@ -140,7 +135,8 @@ void RealCaptureCanvas::VideoRotate(bool rotate, int degrees) {
 
 bool RealCaptureCanvas::RecordState() {
     bool previewing = false, recording = false;
-    const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.mode(previewing, recording); });
+    const Code code =
+        capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.mode(previewing, recording); });
     if (code != kOk) raiseError(code);
     return recording;
 }
@@ -148,11 +144,12 @@ bool RealCaptureCanvas::RecordState() {
 void RealCaptureCanvas::Resize() { DestroyImageSeqs(); }
 
 Code RealCaptureCanvas::SGStartRecord(int grabber) {
-    return withGrabber(grabber, [](capture::Grabber& g) { return g.startRecord(); });
+    return capture::components::withGrabber(grabber, [](capture::Grabber& g) { return g.startRecord(); });
 }
 
 void RealCaptureCanvas::SGPrepare() {
-    std::ignore = withGrabber(theSGComp, [](capture::Grabber& g) { return g.prepare(true, true); });
+    std::ignore =
+        capture::components::withGrabber(theSGComp, [](capture::Grabber& g) { return g.prepare(true, true); });
 }
 
 void RealCaptureCanvas::DestroyImageSeqs() {
@@ -176,7 +173,8 @@ int RealCaptureCanvas::movieSoundChannel() const {
     int channel = 0;
     capture::MediaKind kind = capture::MediaKind::Video;
     for (int index = 1;; ++index) {
-        if (withGrabber(theSGComp, [&](capture::Grabber& g) { return g.channelAt(index, channel, kind); }) != kOk)
+        if (capture::components::withGrabber(
+                theSGComp, [&](capture::Grabber& g) { return g.channelAt(index, channel, kind); }) != kOk)
             return 0;
         if (kind == capture::MediaKind::Sound) return channel;
     }
@@ -186,7 +184,8 @@ void RealCaptureCanvas::addtracksToMovie() {
     if (!outputMovie || !outputMovie->open()) return;
     // Each step runs only after the one before it worked; a failure is reported with its code.
     capture::SampleDescription video;
-    Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.sampleDescription(sgVideoChannel, video); });
+    Code code = capture::components::withGrabber(
+        theSGComp, [&](capture::Grabber& g) { return g.sampleDescription(sgVideoChannel, video); });
     if (code == kOk) {
         myvideotrack = outputMovie->addTrack(video, VideoTimeScale());
         code = myvideotrack > 0 ? kOk : myvideotrack;
@@ -200,7 +199,7 @@ void RealCaptureCanvas::addtracksToMovie() {
     if (sound < 1) return;
     capture::SampleDescription described;
     std::int32_t scale = 0;
-    code = withGrabber(theSGComp, [&](capture::Grabber& g) {
+    code = capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
         const Code got = g.sampleDescription(sound, described);
         return got != kOk ? got : g.channelTimeScale(sound, scale);
     });
@@ -217,15 +216,16 @@ void RealCaptureCanvas::addtracksToMovie() {
 Code RealCaptureCanvas::AppendDataProcDataToMovie(int channel, std::span<const std::uint8_t> data, int duration) {
     if (data.data() == nullptr || !outputMovie) return kOk;
     int flags = 0;
-    if (const Code code = withGrabber(theSGComp, [&](capture::Grabber& g) { return g.channelInfo(channel, flags); });
+    if (const Code code = capture::components::withGrabber(
+            theSGComp, [&](capture::Grabber& g) { return g.channelInfo(channel, flags); });
         code != kOk) {
         raiseError(code);
         return kOk;
     }
     if (!isRecording) return kOk;
     capture::SampleDescription description;
-    const Code described =
-        withGrabber(theSGComp, [&](capture::Grabber& g) { return g.sampleDescription(channel, description); });
+    const Code described = capture::components::withGrabber(
+        theSGComp, [&](capture::Grabber& g) { return g.sampleDescription(channel, description); });
     // The block is copied as it is: never more than its own length.
     const capture::HandleCopy copy = capture::memoryblocktohandle(data, static_cast<int>(data.size()));
     if (copy.code != kOk) {

@@ -25,7 +25,7 @@ using platform::ControlSpec;
 using platform::Event;
 using platform::Rgb;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kCamWindowSpec = {
     .name = "camwindow",
     .title = "Webcam Import",
     .width = 685,
@@ -68,7 +68,7 @@ ControlSpec button(std::string_view name, int left, int top, std::string_view ca
             .events = {platform::on<Event::Action>(handler)}};
 }
 
-std::vector<ControlSpec> controlRows() {
+std::vector<ControlSpec> camWindowControls() {
     return {
         {.kind = platform::kinds::ListBox,
          .name = "ListBox1",
@@ -151,7 +151,7 @@ std::vector<ControlSpec> controlRows() {
 
 }  // namespace
 
-camwindow::camwindow() : Window(kAttributes) { std::ignore = addControls(controlRows()); }
+camwindow::camwindow() : Window(kCamWindowSpec) { std::ignore = addControls(camWindowControls()); }
 
 camwindow::~camwindow() {
     // The canvas outlives this part of the window: its last events go nowhere.

@@ -14,7 +14,7 @@ using platform::ControlSpec;
 using platform::Event;
 using platform::on;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kAnswerWindowSpec = {
     .name = "AnswerWindow",
     .title = "",
     .width = 421,
@@ -30,7 +30,7 @@ const platform::WindowSpec kAttributes = {
 
 constexpr platform::FontSpec kLabelFont = {.family = "Arial", .size = 12, .bold = true};
 
-std::vector<ControlSpec> controlRows() {
+std::vector<ControlSpec> answerWindowControls() {
     return {
         {.kind = platform::kinds::StaticText,
          .name = "ask1",
@@ -116,7 +116,7 @@ bool confirms(const QString& key) {
 
 }  // namespace
 
-AnswerWindow::AnswerWindow() : Window(kAttributes) { addControls(controlRows()); }
+AnswerWindow::AnswerWindow() : Window(kAnswerWindowSpec) { addControls(answerWindowControls()); }
 
 AnswerWindow& AnswerWindow::instance() { return platform::instance<AnswerWindow>(); }
 

@@ -16,7 +16,7 @@ using platform::ControlSpec;
 using platform::Event;
 using platform::on;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kChoiceWindowSpec = {
     .name = "ChoiceWindow",
     .title = "",
     .width = 304,
@@ -30,7 +30,7 @@ const platform::WindowSpec kAttributes = {
     .visible = true,
 };
 
-std::vector<ControlSpec> controlRows() {
+std::vector<ControlSpec> choiceWindowControls() {
     return {
         {.kind = platform::kinds::EditField,
          .name = "EditField1",
@@ -65,7 +65,7 @@ std::vector<ControlSpec> controlRows() {
 
 }  // namespace
 
-ChoiceWindow::ChoiceWindow() : Window(kAttributes) { addControls(controlRows()); }
+ChoiceWindow::ChoiceWindow() : Window(kChoiceWindowSpec) { addControls(choiceWindowControls()); }
 
 ChoiceWindow& ChoiceWindow::instance() { return platform::instance<ChoiceWindow>(); }
 

@@ -31,7 +31,7 @@ using platform::Event;
 using platform::on;
 using platform::Rgb;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kListWindowSpec = {
     .name = "ListWindow",
     .title = "",
     .width = 801,
@@ -48,7 +48,7 @@ const platform::WindowSpec kAttributes = {
 
 constexpr Rgb kFrameColour{255, 102, 0};
 
-std::vector<ControlSpec> controlRows() {
+std::vector<ControlSpec> listWindowControls() {
     return {
         {.kind = "RectBox",
          .name = "RoundRectangle11",
@@ -179,7 +179,7 @@ void setHostText(platform::EditField* field, const QString& text) {
 
 }  // namespace
 
-ListWindow::ListWindow() : Window(kAttributes) { addControls(controlRows()); }
+ListWindow::ListWindow() : Window(kListWindowSpec) { addControls(listWindowControls()); }
 
 ListWindow& ListWindow::instance() { return platform::instance<ListWindow>(); }
 

@@ -16,18 +16,18 @@ class ListWindowHost {
 public:
     virtual ~ListWindowHost();
 
-    // main.imposcre: 1 the booking page's user or item box, 2 the box in impofield, else the item
-    // on screen moves to the picked location.
+    // Where a pick goes: 1 the booking page's user or item box, 2 the box in impofield, else the
+    // item on screen moves to the picked location.
     virtual int imposcre() const = 0;
     virtual platform::EditField* impofield() const = 0;
-    // main.gloc: "mode" while multi-item entry waits for its location.
+    // The multi-item entry's location: "mode" while multi-item entry waits for its location.
     virtual QString gloc() const = 0;
     virtual void setGloc(const QString& location) = 0;
-    // main.update = 1: the record on screen has changed.
+    // The record on screen has changed (it is saved before the page changes).
     virtual void markUpdated() = 0;
     // The main window, for its controls by name (userid, itemid, Itemfield, Fieldlabel).
     virtual platform::Window* window() const = 0;
-    // datastore.dbchangelocation: moves the item in itemid to the location in userid.
+    // Moves the item in itemid to the location in userid.
     virtual void dbchangelocation() = 0;
 };
 

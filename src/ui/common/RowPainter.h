@@ -4,7 +4,7 @@ class QPainter;
 
 namespace ambrel::init {
 
-// init.drawcellline: the shared look of the program's lists. Paints the background of one cell
+// The shared look of the program's lists. Paints the background of one cell
 // (the painter's window is the cell): even rows (0, 2, 4 ...) pale blue, a selected row strong
 // blue. The pen colour it leaves is the colour of the cell's text: white on a selected row, black
 // on every other.

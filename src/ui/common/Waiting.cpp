@@ -10,7 +10,7 @@ namespace {
 using platform::ControlSpec;
 using platform::Rgb;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kWaitingSpec = {
     .name = "Waiting",
     .title = "",
     .width = 408,
@@ -25,7 +25,7 @@ const platform::WindowSpec kAttributes = {
     .visible = true,
 };
 
-std::vector<ControlSpec> controlRows() {
+std::vector<ControlSpec> waitingControls() {
     return {
         {.kind = platform::kinds::StaticText,
          .name = "Canvas1",
@@ -51,8 +51,8 @@ std::vector<ControlSpec> controlRows() {
 
 }  // namespace
 
-Waiting::Waiting() : Window(kAttributes) {
-    addControls(controlRows());
+Waiting::Waiting() : Window(kWaitingSpec) {
+    addControls(waitingControls());
     paintLogo();
 }
 

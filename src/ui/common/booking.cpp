@@ -12,7 +12,7 @@ namespace {
 using platform::ControlSpec;
 using platform::Rgb;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kBookingSpec = {
     .name = "booking",
     .title = "",
     .width = 408,
@@ -27,7 +27,7 @@ const platform::WindowSpec kAttributes = {
     .visible = true,
 };
 
-std::vector<ControlSpec> controlRows() {
+std::vector<ControlSpec> bookingControls() {
     return {
         {.kind = platform::kinds::StaticText,
          .name = "Canvas1",
@@ -53,12 +53,12 @@ std::vector<ControlSpec> controlRows() {
 
 }  // namespace
 
-booking::booking() : Window(kAttributes) {
+booking::booking() : Window(kBookingSpec) {
     Timer1_ = new platform::Timer(this);
     Timer1_->setPeriod(1000);
     Timer1_->onAction([this] { Timer1_Action(); });
     Timer1_->setMode(platform::Timer::Single);
-    if (!addControls(controlRows()).ok()) return;
+    if (!addControls(bookingControls()).ok()) return;
     // The logo stands to the right of the message.
     setBackdrop(logoBackdrop(QSize(408, 88), QPoint(260, 10)));
 }

@@ -12,7 +12,7 @@ using platform::ControlSpec;
 using platform::Event;
 using platform::Rgb;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kFieldNamesSpec = {
     .name = "fieldnames",
     .title = "Edit Field Names",
     .width = 718,
@@ -45,7 +45,7 @@ ControlSpec button(int index, int left, std::string_view caption) {
                        platform::on<Event::MouseUp>(&fieldnames::Box2_MouseUp)}};
 }
 
-std::vector<ControlSpec> controlRows() {
+std::vector<ControlSpec> fieldNamesControls() {
     return {
         {.kind = platform::kinds::ListBox,
          .name = "ListBox1",
@@ -76,7 +76,7 @@ std::vector<ControlSpec> controlRows() {
 
 }  // namespace
 
-fieldnames::fieldnames() : Window(kAttributes) { addControls(controlRows()); }
+fieldnames::fieldnames() : Window(kFieldNamesSpec) { addControls(fieldNamesControls()); }
 
 fieldnames& fieldnames::instance() { return platform::instance<fieldnames>(); }
 

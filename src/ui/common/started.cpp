@@ -22,7 +22,7 @@ using platform::ControlSpec;
 using platform::Event;
 using platform::Rgb;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kStartedSpec = {
     .name = "started",
     .title = "Getting Started",
     .width = 906,
@@ -40,7 +40,7 @@ const platform::WindowSpec kAttributes = {
 // A page that keeps failing is loaded again once per opening, not forever.
 constexpr int kReloadsPerOpening = 1;
 
-std::vector<ControlSpec> controlRows() {
+std::vector<ControlSpec> startedControls() {
     return {
         {.kind = platform::kinds::CheckBox,
          .name = "CheckBox1",
@@ -94,8 +94,8 @@ bool showAtStartup() {
 
 }  // namespace
 
-started::started() : Window(kAttributes) {
-    if (!addControls(controlRows()).ok()) return;
+started::started() : Window(kStartedSpec) {
+    if (!addControls(startedControls()).ok()) return;
     // "Close" never takes the keyboard focus from the page.
     control(u"BevelButton1")->widget()->setFocusPolicy(Qt::NoFocus);
 }

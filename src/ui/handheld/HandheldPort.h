@@ -16,12 +16,12 @@ ambrel::handheld::ReaderPort& port();
 // Tests put a port of their own in its place; nullptr gives back the program's.
 void setPort(ambrel::handheld::ReaderPort* port);
 
-// MainMod.initkeycodes: the key table read from the display's keyboard layout.
+// The key table read from the display's keyboard layout.
 void initkeycodes();
 // The wedge that types into the application in front, or why there is none.
 platform::Result<ambrel::handheld::KeyboardWedge*> keyboardWedge();
 
-// MainMod.downloadquenby: the Quenby I reader connected on the port that the setting "quenby"
+// The Quenby I reader connected on the port that the setting "quenby"
 // names, with its failure told.
 void downloadquenby();
 

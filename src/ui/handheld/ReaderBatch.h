@@ -15,15 +15,15 @@ class ReaderBatch {
 public:
     virtual ~ReaderBatch();
 
-    // mobilewindow.batchbooking: the scans booked out to a picked user (1) or in (0). True when the
+    // The scans booked out to a picked user (1) or in (0). True when the
     // batch ran, so that its completion message follows.
     virtual bool batchbooking(mobilewindow& window, int direction);
-    // mobilewindow.timedbatchprocess: the time-stamped scans booked as processes (1) or attendance (0).
+    // The time-stamped scans booked as processes (1) or attendance (0).
     virtual bool timedbatchprocess(mobilewindow& window, int kind);
-    // mobilewindow.itemautoimport: the scanned codes imported with the internet lookup (0) or as NEW
+    // The scanned codes imported with the internet lookup (0) or as NEW
     // items (1).
     virtual bool itemautoimport(mobilewindow& window, int mode);
-    // mobilewindow.batchinout: the scans into the point-of-sale sale.
+    // The scans into the point-of-sale sale.
     virtual void batchinout(mobilewindow& window);
     // datastore.updatecounts, removecounts, checkcomponents and checkcomponents2 on a scan file in the
     // application folder (the window's hand-over file); with an empty name the operator picks one.

@@ -20,7 +20,7 @@ public:
 
 // The wizard's column map and options as they stand on the page.
 importstuff::ColumnMap readColumnMap(const main& window);
-// datastore.dbimport2 from the wizard page: the file, options and map on the page, into "items",
+// The import run from the wizard page: the file, options and map on the page, into "items",
 // "users" or "locations".
 void dbimport2(main& window, const QString& table);
 

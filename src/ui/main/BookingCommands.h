@@ -30,14 +30,14 @@ public:
     virtual void addtouserlist(main&, platform::RecordSet& /*rows*/) {}
     virtual void addtolocationlist(main&, platform::RecordSet& /*rows*/) {}
 
-    // MainMod.mobileimport: the handheld reader window, modal, as the booking screen; 1 shows its
+    // The handheld reader window, modal, as the booking screen; 1 shows its
     // due-back row filled with the default due date, any other value hides it.
     virtual void mobileimport(main&, int /*withDueBack*/) {}
-    // MainMod.getuserlist: the user register into the record list, page 3 shown.
+    // The user register into the record list, page 3 shown.
     virtual void getuserlist(main&, const QString& /*statement*/) {}
-    // MainMod.getoverduenew: the overdue list into the record list, page 3 shown.
+    // The overdue list into the record list, page 3 shown.
     virtual void getoverduenew(main&) {}
-    // MainMod.lookupuser: shows the user of userid on the booking page (0) or of the till (1).
+    // Shows the user of userid on the booking page (0) or of the till (1).
     virtual bool lookupuser(main&, int /*which*/) { return true; }
 };
 

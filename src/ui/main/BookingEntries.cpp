@@ -22,7 +22,7 @@ using mainmod::EntryKey;
 using mainmod::PageTitle;
 using mainmod::ScanAction;
 
-bool setting(const char* key) { return init::prefsdictionary.boolean(QLatin1String(key)); }
+bool entriesSetting(const char* key) { return init::prefsdictionary.boolean(QLatin1String(key)); }
 
 PageTitle title(const main& w) { return mainmod::pageTitle(w.Toplabel().text()); }
 
@@ -53,7 +53,7 @@ void decide(main& w, EntryKey key, PageTitle pageTitle) {
                                  .statusLine = text(w, u"ItemStatus"),
                                  .quantityRowShown = shown(w, u"bookquancan"),
                                  .dueRowShown = shown(w, u"due"),
-                                 .skipDueBack = setting("skipdueback"),
+                                 .skipDueBack = entriesSetting("skipdueback"),
                                  .despatch = mainmod::despatchModes()};
     switch (mainmod::bookingDecision(scan)) {
         case ScanAction::EndBatch:
@@ -126,7 +126,7 @@ mainmod::EntryState entryState(const main& w) {
             .statusLine = text(w, u"ItemStatus"),
             .quantityRowShown = shown(w, u"bookquancan"),
             .dueRowShown = shown(w, u"due"),
-            .skipDueBack = setting("skipdueback"),
+            .skipDueBack = entriesSetting("skipdueback"),
             .stageMode = currentBookingModeRow().quantityBox == QuantityBox::Stage};
 }
 
@@ -138,7 +138,7 @@ void complete(main& w, EntryAction action, bool stageMode) {
         return focus(w, u"userid");
     }
     // The cursor for the next scan; a refusal or the reset after the booking moves it later.
-    focus(w, setting("multiitem") ? u"itemid" : u"userid");
+    focus(w, entriesSetting("multiitem") ? u"itemid" : u"userid");
     const bool booked =
         action == EntryAction::BookOut ? desk::dbbookout(desk::kBookingPage) : desk::dbbookin(desk::kBookingPage);
     if (booked) {

@@ -43,7 +43,7 @@ public:
 
 using databaseutils::OpenDatabase;
 
-QString setting(const char16_t* key) { return init::prefsdictionary.text(QString::fromUtf16(key)); }
+QString lookupsSetting(const char16_t* key) { return init::prefsdictionary.text(QString::fromUtf16(key)); }
 
 QImage userPicture(platform::Database& db, const QString& id) {
     const databaseutils::SqlDialect& dialect = databaseutils::SqlDialect::current();
@@ -153,8 +153,8 @@ bool lookupitem(ui::main& w, int /*mode*/) {
     // While the handheld reader window is the import screen, its batch discount replaces the item's.
     const std::optional<QString> batchDiscount =
         w.imposcre == 1 ? std::optional<QString>(init::gdiscount) : std::nullopt;
-    const SaleLine sale =
-        saleLine(item.column(u"itemfield31"), item.column(u"itemfield32"), setting(u"vatrate") + u'%', batchDiscount);
+    const SaleLine sale = saleLine(item.column(u"itemfield31"), item.column(u"itemfield32"),
+                                   lookupsSetting(u"vatrate") + u'%', batchDiscount);
     init::gprice = sale.price;
     init::gdiscount = sale.discount;
     init::gtax = sale.tax;

@@ -8,14 +8,14 @@ class main;
 // booking page when an ID is entered. Neither moves the focus.
 namespace ambrel::mainmod {
 
-// MainMod.lookupuser: the user whose ID stands in userid (mode 1: first copied there from the point
+// The user whose ID stands in userid (mode 1: first copied there from the point
 // of sale's customer field): the name label, the notes or the overdue warning, and (mode 0) the
 // picture. False when no user has the ID, after "No such <user>", and when the users could not be
 // read, after why; true otherwise, also when nothing was looked up (an empty ID in mode 0, another
 // lookup running).
 bool lookupuser(ui::main& w, int mode);
 
-// MainMod.lookupitem: the item whose ID stands in itemid: its description, notes or overdue
+// The item whose ID stands in itemid: its description, notes or overdue
 // warning, status line, availability, due-back date, sale line and the quantity row. False when no
 // item has the ID, after "No such <item>"; true otherwise, also when nothing was looked up.
 bool lookupitem(ui::main& w, int mode);

@@ -23,16 +23,16 @@ class main;
 
 namespace ambrel::ui::bookingpage {
 
-// main.bookingsetup: prepares the page for the booking mode, or makes a first user or item.
+// Prepares the page for the booking mode, or makes a first user or item.
 void bookingsetup(main& w);
-// main.resetbookingscreen: readies the page for the next scan after an action that succeeded.
+// Readies the page for the next scan after an action that succeeded.
 void resetbookingscreen(main& w);
-// main.multiitemmodeendbatch: the documents of the batch, then the next user and number.
+// The documents of the batch, then the next user and number.
 void multiitemmodeendbatch(main& w);
 // The despatch documents that the settings ask for ("receipt", "PrintInvoice", "PrintAddressNote"),
 // each for the user and the number of the transaction line given.
 void printDespatchDocuments(main& w, const QString& userId, const QString& transactionLine);
-// main.shippinglabel: prints document 0 (shipping receipt), 1 (invoice) or 2 (address label) for
+// Prints document 0 (shipping receipt), 1 (invoice) or 2 (address label) for
 // the user in userid and the number of the transaction line.
 void shippinglabel(main& w, int document);
 

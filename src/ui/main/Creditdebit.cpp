@@ -19,7 +19,7 @@ using platform::ControlSpec;
 using platform::Event;
 using platform::Rgb;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kCreditDebitAttributes = {
     .name = "Creditdebit",
     .title = "Credit or Debit",
     .width = 361,
@@ -34,9 +34,9 @@ const platform::WindowSpec kAttributes = {
     .visible = true,
 };
 
-constexpr std::string_view kIdHelp = "Scan or type the ID here then press return";
+constexpr std::string_view kCreditDebitIdHelp = "Scan or type the ID here then press return";
 
-ControlSpec frame(std::string_view name, int top, Rgb border) {
+ControlSpec creditDebitFrame(std::string_view name, int top, Rgb border) {
     return {.kind = platform::kinds::RoundRectangle,
             .name = name,
             .left = 37,
@@ -50,8 +50,8 @@ ControlSpec frame(std::string_view name, int top, Rgb border) {
                          {"OvalHeight", 14}}};
 }
 
-ControlSpec entry(std::string_view name, std::string_view box, int left, int top, std::string_view help,
-                  std::vector<platform::EventBinding> events) {
+ControlSpec creditDebitEntry(std::string_view name, std::string_view box, int left, int top, std::string_view help,
+                             std::vector<platform::EventBinding> events) {
     return {.kind = platform::kinds::EditField,
             .name = name,
             .parent = {box},
@@ -66,8 +66,8 @@ ControlSpec entry(std::string_view name, std::string_view box, int left, int top
             .events = std::move(events)};
 }
 
-ControlSpec caption(int index, std::string_view box, int left, int top, std::string_view text, int size,
-                    platform::Align align) {
+ControlSpec creditDebitCaption(int index, std::string_view box, int left, int top, std::string_view text, int size,
+                               platform::Align align) {
     return {.kind = platform::kinds::StaticText,
             .name = "ScreenText",
             .index = index,
@@ -87,23 +87,24 @@ std::vector<ControlSpec> controlRows() {
     constexpr std::string_view kWithdrawal = "RoundRectangle4";
     using platform::Align;
     return {
-        frame(kCredit, 28, Rgb{251, 236, 5}),
-        entry("EditField1", kCredit, 154, 95, kIdHelp,
-              {platform::on<Event::KeyDown>(&Creditdebit::EditField1_KeyDown)}),
-        entry("EditField2", kCredit, 154, 136, {}, {platform::on<Event::KeyDown>(&Creditdebit::EditField2_KeyDown)}),
-        caption(0, kCredit, 56, 99, "User ID:", 12, Align::Right),
-        caption(1, kCredit, 56, 140, "Amount:", 12, Align::Right),
-        caption(2, kCredit, 56, 44, "Credit", 14, Align::Left),
-        frame(kWithdrawal, 232, Rgb{255, 102, 0}),
-        caption(3, kWithdrawal, 46, 335, "Amount:", 12, Align::Right),
-        caption(4, kWithdrawal, 46, 294, "User ID:", 12, Align::Right),
-        entry("EditField5", kWithdrawal, 155, 334, {},
-              {platform::on<Event::TextChange>(&Creditdebit::EditField5_TextChange),
-               platform::on<Event::KeyDown>(&Creditdebit::EditField5_KeyDown)}),
-        entry("EditField6", kWithdrawal, 155, 293, kIdHelp,
-              {platform::on<Event::TextChange>(&Creditdebit::EditField6_TextChange),
-               platform::on<Event::KeyDown>(&Creditdebit::EditField6_KeyDown)}),
-        caption(5, kWithdrawal, 56, 254, "Withdrawal", 14, Align::Left),
+        creditDebitFrame(kCredit, 28, Rgb{251, 236, 5}),
+        creditDebitEntry("EditField1", kCredit, 154, 95, kCreditDebitIdHelp,
+                         {platform::on<Event::KeyDown>(&Creditdebit::EditField1_KeyDown)}),
+        creditDebitEntry("EditField2", kCredit, 154, 136, {},
+                         {platform::on<Event::KeyDown>(&Creditdebit::EditField2_KeyDown)}),
+        creditDebitCaption(0, kCredit, 56, 99, "User ID:", 12, Align::Right),
+        creditDebitCaption(1, kCredit, 56, 140, "Amount:", 12, Align::Right),
+        creditDebitCaption(2, kCredit, 56, 44, "Credit", 14, Align::Left),
+        creditDebitFrame(kWithdrawal, 232, Rgb{255, 102, 0}),
+        creditDebitCaption(3, kWithdrawal, 46, 335, "Amount:", 12, Align::Right),
+        creditDebitCaption(4, kWithdrawal, 46, 294, "User ID:", 12, Align::Right),
+        creditDebitEntry("EditField5", kWithdrawal, 155, 334, {},
+                         {platform::on<Event::TextChange>(&Creditdebit::EditField5_TextChange),
+                          platform::on<Event::KeyDown>(&Creditdebit::EditField5_KeyDown)}),
+        creditDebitEntry("EditField6", kWithdrawal, 155, 293, kCreditDebitIdHelp,
+                         {platform::on<Event::TextChange>(&Creditdebit::EditField6_TextChange),
+                          platform::on<Event::KeyDown>(&Creditdebit::EditField6_KeyDown)}),
+        creditDebitCaption(5, kWithdrawal, 56, 254, "Withdrawal", 14, Align::Left),
         {.kind = kBoxKind,
          .name = "Box1",
          .left = 240,
@@ -125,7 +126,7 @@ bool submits(const QString& key) {
 
 }  // namespace
 
-Creditdebit::Creditdebit() : Window(kAttributes) { std::ignore = addControls(controlRows()); }
+Creditdebit::Creditdebit() : Window(kCreditDebitAttributes) { std::ignore = addControls(controlRows()); }
 
 Creditdebit& Creditdebit::instance() { return platform::instance<Creditdebit>(); }
 

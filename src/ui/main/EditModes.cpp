@@ -65,13 +65,13 @@ void paintBanner(QPainter& g, QStringView text, const QWidget& banner) {
     }
 }
 
-platform::StaticText* caption(main& window, int index) { return window.Fieldlabel(index); }
+platform::StaticText* editModesCaption(main& window, int index) { return window.Fieldlabel(index); }
 
 platform::EditField& hoverfield(main& window) { return *window.control<platform::EditField>(u"hoverfield"); }
 platform::Control& hover(main& window) { return *window.control(u"hover"); }
 
 void showHighlight(main& window, int index) {
-    platform::StaticText* label = caption(window, index);
+    platform::StaticText* label = editModesCaption(window, index);
     if (label == nullptr || !captionReacts(window, index) || index == window.editfiid) return;
     platform::Control& shape = hover(window);
     // Its right edge one pixel beyond the caption's, whatever the caption's width.
@@ -81,7 +81,7 @@ void showHighlight(main& window, int index) {
 }
 
 void startRenaming(main& window, int index) {
-    platform::StaticText* label = caption(window, index);
+    platform::StaticText* label = editModesCaption(window, index);
     if (label == nullptr || !captionReacts(window, index)) return;
     platform::EditField& field = hoverfield(window);
     field.setLeft(label->left());
@@ -90,7 +90,7 @@ void startRenaming(main& window, int index) {
     field.setVisible(true);
     field.setFocus();
     // A caption left half-renamed comes back with its old text.
-    if (platform::StaticText* previous = caption(window, window.editfiid)) previous->setVisible(true);
+    if (platform::StaticText* previous = editModesCaption(window, window.editfiid)) previous->setVisible(true);
     window.editfiid = index;
     label->setVisible(false);
     field.setText(label->text());
@@ -99,7 +99,7 @@ void startRenaming(main& window, int index) {
 void commitRenaming(main& window, const QString& key) {
     const int code = platform::keyCode(key);
     if (code != platform::key::Return && code != platform::key::Tab) return;
-    platform::StaticText* label = caption(window, window.editfiid);
+    platform::StaticText* label = editModesCaption(window, window.editfiid);
     if (label == nullptr) return;
     platform::EditField& field = hoverfield(window);
     label->setText(field.text());

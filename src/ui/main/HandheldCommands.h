@@ -10,14 +10,12 @@ class HandheldCommands {
 public:
     virtual ~HandheldCommands() = default;
 
-    // datastore.updatecounts and removecounts with no file: the operator picks a count file,
-    // whose counts are added to (or taken from) the items' stock.
+    // Called with no file: the operator picks a count file, whose counts are added to (or taken from) the items' stock.
     virtual void updatecounts(main&) {}
     virtual void removecounts(main&) {}
-    // datastore.checkcomponents with no file: the operator picks a scanned file, which is
-    // compared with the component lists.
+    // Called with no file: the operator picks a scanned file, which is compared with the component lists.
     virtual void checkcomponents(main&) {}
-    // MainMod.initkeycodes: the key table that types scans into other programs.
+    // The key table that types scans into other programs.
     virtual void initkeycodes(main&) {}
 };
 

@@ -6,7 +6,7 @@ class main;
 
 namespace ambrel::mainmod {
 
-// MainMod.mobileimport: the handheld reader window as the main window's import screen (picks and
+// The handheld reader window as the main window's import screen (picks and
 // downloads go to the booking page), with the due-back row and the default due-back date for its
 // batches (1) or without (any other value); returns when the window has closed. Nothing happens
 // while no reader window is installed.

@@ -16,10 +16,10 @@ class ImportCommands {
 public:
     virtual ~ImportCommands() = default;
 
-    // importstuff.fillimportlist: the import page's target fields of "items", "users" or
+    // The import page's target fields of "items", "users" or
     // "locations" into the list.
     virtual void fillimportlist(main&, platform::ListBox& /*list*/, const QString& /*table*/) {}
-    // datastore.syncronisemobile: exchange files with the handheld; 0 imports into the items,
+    // Exchange files with the handheld; 0 imports into the items,
     // 1 exports for the handheld.
     virtual void syncronisemobile(main&, int /*mode*/) {}
     // One record (line, counted from 1) of the file at path into the list: a row per field, its

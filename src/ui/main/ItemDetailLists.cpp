@@ -12,19 +12,21 @@ namespace ambrel::ui {
 
 namespace {
 
-QString text(const main& window, QStringView control, int index = platform::kNoIndex) {
+QString detailListText(const main& window, QStringView control, int index = platform::kNoIndex) {
     const platform::Control* found =
         index == platform::kNoIndex ? window.control(control) : window.control(control, index);
     return found != nullptr ? found->text() : QString();
 }
 
-QString itemId(const main& window) { return text(window, u"Itemfield", 0); }
+QString itemId(const main& window) { return detailListText(window, u"Itemfield", 0); }
 
 databaseentry::DateRange dateRange(const main& window) {
-    return {.start = text(window, u"datesearchstart"), .end = text(window, u"datesearchend")};
+    return {.start = detailListText(window, u"datesearchstart"), .end = detailListText(window, u"datesearchend")};
 }
 
-QString holderId(const main& window) { return text(window, u"Itemfield", databaseutils::kItemHolder.position); }
+QString holderId(const main& window) {
+    return detailListText(window, u"Itemfield", databaseutils::kItemHolder.position);
+}
 
 }  // namespace
 
@@ -61,9 +63,9 @@ void getreservationlist(main& window) {
 }
 
 void calcdepreciation(main& window) {
-    const QString schedule = datastore::depreciationSchedule({.cost = text(window, u"Itemfield", 32),
-                                                              .rates = text(window, u"Itemfield", 33),
-                                                              .purchaseDate = text(window, u"Itemfield", 34)},
+    const QString schedule = datastore::depreciationSchedule({.cost = detailListText(window, u"Itemfield", 32),
+                                                              .rates = detailListText(window, u"Itemfield", 33),
+                                                              .purchaseDate = detailListText(window, u"Itemfield", 34)},
                                                              platform::now().date().year());
     if (platform::Control* values = window.control(u"depvalues")) values->setText(schedule);
 }

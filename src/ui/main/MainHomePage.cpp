@@ -11,10 +11,10 @@ using namespace rows;
 
 namespace {
 
-constexpr int kPage = 0;
+constexpr int kHomePage = 0;
 
 // Every button of the page: grey caption, black frame, 16 high; popup draws the drop-down marker.
-Row button(int index, int popup) { return box("Box3", index, {.popup = popup}); }
+Row homeButton(int index, int popup) { return box("Box3", index, {.popup = popup}); }
 // Every hint: Arial 12, plain, black, left-aligned.
 Row hint(int index) { return std::move(label("ScreenText", index).font(arial(12)).align(Align::Left)); }
 
@@ -26,62 +26,62 @@ Rows homePageRows() {
               purple = platform::hexColor(0x9933cc);
     return {
         titledFrame("RoundRectangle7", "Allocation - Circulation - Sales", green)
-            .in(kPages, kPage)
+            .in(kPages, kHomePage)
             .at(36, 76, 882, 55)
             .set("EraseBackground", false),
-        button(0, 1).in(kPages, kPage).at(53, 103, 95, 16).text("Book In/Out"),
+        homeButton(0, 1).in(kPages, kHomePage).at(53, 103, 95, 16).text("Book In/Out"),
         hint(28)
-            .in(kPages, kPage)
+            .in(kPages, kHomePage)
             .at(228, 100, 550, 22)
             .text("Click here to book items in and out, or change an items location"),
-        titledFrame("RoundRectangle8", "Database Management", orange).in(kPages, kPage).at(36, 140, 882, 124),
+        titledFrame("RoundRectangle8", "Database Management", orange).in(kPages, kHomePage).at(36, 140, 882, 124),
         hint(32)
-            .in(kPages, kPage)
+            .in(kPages, kHomePage)
             .at(227, 232, 550, 21)
             .text("Click here to view location details, what is where, or add a location"),
         hint(31)
-            .in(kPages, kPage)
+            .in(kPages, kHomePage)
             .at(228, 199, 550, 21)
             .text("Click here to view people's details, who has what, or add a user"),
         hint(30)
-            .in(kPages, kPage)
+            .in(kPages, kHomePage)
             .at(228, 165, 550, 22)
             .text("Click here to view item details, what is where, or add an item"),
         titledFrame("RoundRectangle9", "Reporting - Labels - Cards - Data Export", darkBlue)
-            .in(kPages, kPage)
+            .in(kPages, kHomePage)
             .at(37, 270, 882, 82)
             .set("EraseBackground", false),
         hint(29)
             .in({"RoundRectangle9"})
             .at(228, 296, 624, 22)
             .text("Click here to choose popular reports ie the overdue  register"),
-        button(22, 1).in(kPages, kPage).at(53, 298, 95, 16).text("Popular"),
-        button(3, 0).in(kPages, kPage).at(53, 324, 95, 16).text("Reports/Labels"),
+        homeButton(22, 1).in(kPages, kHomePage).at(53, 298, 95, 16).text("Popular"),
+        homeButton(3, 0).in(kPages, kHomePage).at(53, 324, 95, 16).text("Reports/Labels"),
         hint(34)
-            .in(kPages, kPage)
+            .in(kPages, kHomePage)
             .at(228, 322, 550, 21)
             .text("Click here to view and print reports or print barcode and other labels and barcoded cards"),
         hint(35)
-            .in(kPages, kPage)
+            .in(kPages, kHomePage)
             .at(227, 388, 550, 16)
             .text("Click here to import data from a csv file, or syncronise data with a mobile device, (ie Quenby III)")
             .multiline(),
-        titledFrame("RoundRectangle11", "", purple).in(kPages, kPage).at(36, 529, 882, 43),
-        button(21, 0).in(kPages, kPage).at(52, 543, 95, 16).text("Quit"),
-        button(10, 1).in(kPages, kPage).at(53, 234, 95, 16).text("Locations"),
-        button(1, 1).in(kPages, kPage).at(53, 201, 95, 16).text("Users"),
-        button(2, 1).in(kPages, kPage).at(53, 168, 95, 16).text("Items"),
-        button(37, 0).in(kPages, kPage).at(153, 168, 50, 16).text("New"),
-        button(38, 0).in(kPages, kPage).at(153, 201, 50, 16).text("New"),
-        button(39, 0).in(kPages, kPage).at(153, 234, 50, 16).text("New"),
-        titledFrame("RoundRectangle10", "System Management", red).in(kPages, kPage).at(36, 362, 882, 80),
+        titledFrame("RoundRectangle11", "", purple).in(kPages, kHomePage).at(36, 529, 882, 43),
+        homeButton(21, 0).in(kPages, kHomePage).at(52, 543, 95, 16).text("Quit"),
+        homeButton(10, 1).in(kPages, kHomePage).at(53, 234, 95, 16).text("Locations"),
+        homeButton(1, 1).in(kPages, kHomePage).at(53, 201, 95, 16).text("Users"),
+        homeButton(2, 1).in(kPages, kHomePage).at(53, 168, 95, 16).text("Items"),
+        homeButton(37, 0).in(kPages, kHomePage).at(153, 168, 50, 16).text("New"),
+        homeButton(38, 0).in(kPages, kHomePage).at(153, 201, 50, 16).text("New"),
+        homeButton(39, 0).in(kPages, kHomePage).at(153, 234, 50, 16).text("New"),
+        titledFrame("RoundRectangle10", "System Management", red).in(kPages, kHomePage).at(36, 362, 882, 80),
         hint(33)
             .in({"RoundRectangle10"})
             .at(227, 414, 700, 16)
             .text("Click here to set serial numbers, change network settings, choose field names and other preferences")
             .multiline(),
-        button(5, 1).in({"RoundRectangle10"}).at(54, 415, 95, 16).text("Preferences"),
-        button(6, 1).in({"RoundRectangle10"}).at(53, 388, 95, 16).text("Import"),
+        homeButton(5, 1).in({"RoundRectangle10"}).at(54, 415, 95, 16).text("Preferences"),
+        homeButton(6, 1).in({"RoundRectangle10"}).at(53, 388, 95, 16).text("Import"),
     };
 }
 

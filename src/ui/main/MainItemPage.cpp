@@ -15,9 +15,9 @@ using namespace rows;
 
 namespace {
 
-constexpr int kPage = 4;
-constexpr ParentRef kRecord{"RoundRectangle20"};
-constexpr ParentRef kGrid{"RoundRectangle22"};
+constexpr int kItemPage = 4;
+constexpr ParentRef kItemRecord{"RoundRectangle20"};
+constexpr ParentRef kItemGrid{"RoundRectangle22"};
 constexpr ParentRef kDetails{"DetailPanel"};
 constexpr int kStatusPage = 0, kStockPage = 1, kDepreciationPage = 2;  // pages of DetailPanel
 
@@ -31,7 +31,7 @@ Row itemfield(int index) {
                          .on({Event::LostFocus, Event::TextChange, Event::GotFocus, Event::KeyDown,
                               Event::ContextualMenuAction, Event::ConstructContextualMenu}));
 }
-Row fieldlabel(int index, std::string_view caption) {
+Row itemFieldlabel(int index, std::string_view caption) {
     return std::move(label("Fieldlabel", index)
                          .text(caption)
                          .font(arialBold(10))
@@ -42,7 +42,7 @@ Row valueListArrow(int index) {
     return std::move(
         Row(platform::kinds::PopupArrow, "PopupArrow1", index).hidden().set("Facing", 3).on({Event::MouseDown}));
 }
-Row button(std::string_view array, int index, std::string_view caption, int popup = 0) {
+Row itemButton(std::string_view array, int index, std::string_view caption, int popup = 0) {
     return std::move(box(array, index, {.popup = popup}).text(caption));
 }
 
@@ -51,7 +51,7 @@ Row button(std::string_view array, int index, std::string_view caption, int popu
 // 75 by 13; arrows at left 397. Arrow k serves value list k + 1.
 enum Lines { kOneLine, kSeveralLines, kScrolledLines };
 constexpr int kNoArrow = -1;
-struct GridLine {
+struct ItemGridLine {
     int field, top, height;
     Lines lines;
     int limit, tab;
@@ -62,7 +62,7 @@ struct GridLine {
 };
 
 // clang-format off
-constexpr GridLine kGridLines[] = {
+constexpr ItemGridLine kItemGridLines[] = {
     // field top height lines          limit tab   caption top  text        tab   arrow     top  tab
     {0,   154, 18, kOneLine,        50,   0,    0,   159, "11",       9,    kNoArrow, 0,   0},
     {1,   173, 18, kSeveralLines,   50,   1,    1,   177, "11",       10,   0,        179, 33},
@@ -83,30 +83,30 @@ constexpr GridLine kGridLines[] = {
 };
 // clang-format on
 
-const GridLine& gridLine(int member, int GridLine::*which) {
-    return *std::find_if(std::begin(kGridLines), std::end(kGridLines),
-                         [&](const GridLine& line) { return line.*which == member; });
+const ItemGridLine& itemGridLine(int member, int ItemGridLine::*which) {
+    return *std::find_if(std::begin(kItemGridLines), std::end(kItemGridLines),
+                         [&](const ItemGridLine& line) { return line.*which == member; });
 }
 
-Row gridField(int index) {
-    const GridLine& line = gridLine(index, &GridLine::field);
+Row itemGridField(int index) {
+    const ItemGridLine& line = itemGridLine(index, &ItemGridLine::field);
     Row row = itemfield(index);
-    row.in(kGrid).at(145, line.top, 245, line.height).set("LimitText", line.limit).tab(line.tab);
+    row.in(kItemGrid).at(145, line.top, 245, line.height).set("LimitText", line.limit).tab(line.tab);
     if (line.lines != kOneLine) row.multiline();
     if (line.lines == kScrolledLines) row.set("ScrollbarVertical", true);
     if (index == 0) row.help("To lookup a barcode via the internet scan the barcode and click iLookup");
     return row;
 }
 
-Row gridCaption(int index) {
-    const GridLine& line = gridLine(index, &GridLine::caption);
+Row itemGridCaption(int index) {
+    const ItemGridLine& line = itemGridLine(index, &ItemGridLine::caption);
     return std::move(
-        fieldlabel(index, line.captionText).in(kGrid).at(62, line.captionTop, 75, 13).tab(line.captionTab));
+        itemFieldlabel(index, line.captionText).in(kItemGrid).at(62, line.captionTop, 75, 13).tab(line.captionTab));
 }
 
 Row gridArrow(int index) {
-    const GridLine& line = gridLine(index, &GridLine::arrow);
-    return std::move(valueListArrow(index).in(kGrid).at(397, line.arrowTop, 10, 10).tab(line.arrowTab));
+    const ItemGridLine& line = itemGridLine(index, &ItemGridLine::arrow);
+    return std::move(valueListArrow(index).in(kItemGrid).at(397, line.arrowTop, 10, 10).tab(line.arrowTab));
 }
 
 // Detail panel: labels are Arial 10 bold, black, left, one line; fields are one line of at most 50
@@ -115,7 +115,7 @@ Row detailLabel(std::string_view name, int index = platform::kNoIndex) {
     return std::move(label(name, index).font(arialBold(10)).align(Align::Left));
 }
 Row detailField(int index) { return std::move(itemfield(index).set({{"LimitText", 50}, {"ScrollbarVertical", true}})); }
-Row detailCaption(int index, std::string_view caption) { return fieldlabel(index, caption); }
+Row detailCaption(int index, std::string_view caption) { return itemFieldlabel(index, caption); }
 // The history list's date range.
 Row dateField(std::string_view name) {
     return std::move(field(name)
@@ -130,58 +130,58 @@ Row dateField(std::string_view name) {
 Rows itemPageRows() {
     Rows rows = {
         // The frame and the first tab button come with the front pages.
-        titledFrame("RoundRectangle20", "Current Record", kFrameGrey).in(kPages, kPage).at(19, 77, 911, 510),
-        titledFrame("RoundRectangle21", "", kFrameGrey).in(kRecord).at(436, 103, 468, 436),
-        button("Box5", 4, "Details")
-            .in(kRecord)
+        titledFrame("RoundRectangle20", "Current Record", kFrameGrey).in(kPages, kItemPage).at(19, 77, 911, 510),
+        titledFrame("RoundRectangle21", "", kFrameGrey).in(kItemRecord).at(436, 103, 468, 436),
+        itemButton("Box5", 4, "Details")
+            .in(kItemRecord)
             .at(459, 115, 74, 16)
             .help("Click to show picture and units in stock etc."),
 
         // Tabs, list and record buttons.
-        button("Box5", 3, "Status").in(kRecord).at(543, 115, 74, 16).help("Click to show item status.").tab(1),
-        button("Box5", 1, "History", 1).in(kRecord).at(626, 115, 74, 16).tab(3),
-        button("Box5", 2, "Depreciation").in(kRecord).at(709, 115, 74, 16).tab(2),
+        itemButton("Box5", 3, "Status").in(kItemRecord).at(543, 115, 74, 16).help("Click to show item status.").tab(1),
+        itemButton("Box5", 1, "History", 1).in(kItemRecord).at(626, 115, 74, 16).tab(3),
+        itemButton("Box5", 2, "Depreciation").in(kItemRecord).at(709, 115, 74, 16).tab(2),
         recordList("ListBox2", {.count = 8,
                                 .widths = "54,53,54,120,54,54,54",
                                 .headings = "Date\tTime\tUser ID\tName\tStatus\t \t ",
                                 .gridLines = 1})
-            .in(kRecord)
+            .in(kItemRecord)
             .at(449, 282, 421, 242)
             .tab(37)
             .on({Event::HeaderPressed, Event::CellBackgroundPaint, Event::DoubleClick}),
         // It ends before the page's bottom buttons, which would stand over it.
         canvas("itemlabels")
-            .in(kRecord)
+            .in(kItemRecord)
             .at(35, 550, 522, 28)
             .hidden()
             .tab(38)
             .set({{"DoubleBuffer", false}, {"EraseBackground", true}})
             .on({Event::MouseDown, Event::Paint}),
-        button("Box4", 30, "Print", 1).in({"itemlabels"}).at(62, 557, 74, 16).tab(0),
-        button("Box4", 14, "New").in(kRecord).at(820, 557, 74, 16).tab(39),
-        button("Box4", 15, "Update").in(kRecord).at(737, 557, 74, 16).tab(40),
-        button("Box4", 16, "Delete").in(kRecord).at(651, 557, 74, 16).tab(41),
-        button("Box4", 17, "iLookup", 1).in(kRecord).at(565, 557, 74, 16).tab(42),
-        titledFrame("RoundRectangle22", "Main Data", kFrameGrey).in(kRecord).at(46, 103, 378, 436).tab(0),
+        itemButton("Box4", 30, "Print", 1).in({"itemlabels"}).at(62, 557, 74, 16).tab(0),
+        itemButton("Box4", 14, "New").in(kItemRecord).at(820, 557, 74, 16).tab(39),
+        itemButton("Box4", 15, "Update").in(kItemRecord).at(737, 557, 74, 16).tab(40),
+        itemButton("Box4", 16, "Delete").in(kItemRecord).at(651, 557, 74, 16).tab(41),
+        itemButton("Box4", 17, "iLookup", 1).in(kItemRecord).at(565, 557, 74, 16).tab(42),
+        titledFrame("RoundRectangle22", "Main Data", kFrameGrey).in(kItemRecord).at(46, 103, 378, 436).tab(0),
     };
 
     // The grid, in the order the window creates it; Itemfield 8 lies hidden under Itemfield 36.
-    for (const int index : {0, 1, 2, 3, 4, 5, 6}) rows.push_back(gridField(index));
+    for (const int index : {0, 1, 2, 3, 4, 5, 6}) rows.push_back(itemGridField(index));
     rows.push_back(itemfield(8)
-                       .in(kGrid)
+                       .in(kItemGrid)
                        .at(141, 315, 155, 41)
                        .hidden()
                        .multiline()
                        .set({{"LimitText", 1023}, {"ScrollbarVertical", true}})
                        .tab(7));
-    rows.push_back(gridField(16));
-    for (int index = 0; index <= 8; ++index) rows.push_back(gridCaption(index));
-    for (const int index : {36, 19, 20, 21, 22}) rows.push_back(gridField(index));
-    for (int index = 119; index <= 125; ++index) rows.push_back(gridCaption(index));
-    for (const int index : {23, 24, 25}) rows.push_back(gridField(index));
+    rows.push_back(itemGridField(16));
+    for (int index = 0; index <= 8; ++index) rows.push_back(itemGridCaption(index));
+    for (const int index : {36, 19, 20, 21, 22}) rows.push_back(itemGridField(index));
+    for (int index = 119; index <= 125; ++index) rows.push_back(itemGridCaption(index));
+    for (const int index : {23, 24, 25}) rows.push_back(itemGridField(index));
     for (int index = 0; index <= 14; ++index) rows.push_back(gridArrow(index));
     rows.push_back(label("itemcover", 3)
-                       .in(kPages, kPage)
+                       .in(kPages, kItemPage)
                        .at(692, 254, 84, 15)
                        .font(arial(10))
                        .align(Align::Right)
@@ -191,7 +191,7 @@ Rows itemPageRows() {
     // The detail panel, created last: its pages lie above the cover's upper rows.
     const Rows panel = {
         Row(platform::kinds::PagePanel, "DetailPanel")
-            .in(kPages, kPage)
+            .in(kPages, kItemPage)
             .at(449, 143, 435, 124)
             .tab(59)
             .set({{"PanelCount", 3}, {"Value", kStatusPage}}),
@@ -221,8 +221,8 @@ Rows itemPageRows() {
             .in(kDetails, kStockPage)
             .at(635, 243, 60, 13)
             .tab(9),
-        button("Box2", 7, "View").in(kDetails, kStockPage).at(807, 241, 54, 16).tab(10),
-        button("Box2", 11, "Remove").in(kDetails, kStockPage).at(555, 229, 80, 16).tab(11),
+        itemButton("Box2", 7, "View").in(kDetails, kStockPage).at(807, 241, 54, 16).tab(10),
+        itemButton("Box2", 11, "Remove").in(kDetails, kStockPage).at(555, 229, 80, 16).tab(11),
         // Laid out on a fifth page that the panel does not have; it stands beside the location field.
         valueListArrow(15).in(kDetails, kStockPage).at(791, 236, 10, 10).tab(18),
         Row(platform::kinds::PopupArrow, "PopupArrow2")
@@ -241,7 +241,7 @@ Rows itemPageRows() {
         // No length limit, no focus ring, no scroll bar; drawn second from the top, tabbed last.
         itemfield(15).in(kDetails, kStockPage).at(705, 173, 78, 18).set("UseFocusRing", false).tab(15),
         pictureCanvas("Canvas8").in(kDetails, kStockPage).at(462, 154, 87, 92).tab(0),
-        button("Box2", 12, "Photograph").in(kDetails, kStockPage).at(555, 206, 80, 16).hidden().tab(16),
+        itemButton("Box2", 12, "Photograph").in(kDetails, kStockPage).at(555, 206, 80, 16).hidden().tab(16),
         detailLabel("ScreenText", 26).in(kDetails, kStatusPage).at(673, 207, 178, 16).text("Created:").tab(11),
         detailLabel("copycat", 5).in(kDetails, kStatusPage).at(458, 171, 212, 21).tab(10),
         detailLabel("copycat", 10)

@@ -15,17 +15,17 @@ using namespace rows;
 
 namespace {
 
-constexpr int kPage = 7;
-constexpr ParentRef kRight{"RoundRectangle24"};
-constexpr ParentRef kGrid{"RoundRectangle25"};
+constexpr int kLocationPage = 7;
+constexpr ParentRef kLocationRight{"RoundRectangle24"};
+constexpr ParentRef kLocationGrid{"RoundRectangle25"};
 
-Row frame(std::string_view name, std::string_view title) {
+Row locationFrame(std::string_view name, std::string_view title) {
     return std::move(titledFrame(name, title, kFrameGrey).tab(0));
 }
-Row text(int index, std::string_view caption, Align align) {
+Row locationText(int index, std::string_view caption, Align align) {
     return std::move(label("ScreenText", index).text(caption).font(arialBold(10)).align(align));
 }
-Row button(std::string_view array, int index, std::string_view caption) {
+Row locationButton(std::string_view array, int index, std::string_view caption) {
     return std::move(box(array, index, {.popup = 0}).text(caption));
 }
 
@@ -33,12 +33,12 @@ Row button(std::string_view array, int index, std::string_view caption) {
 // store names it; field at left 189, 245 wide, of several lines with a focus ring but for 75.
 // The field's tab index puts the fields in the order 90 … 76, 91, 75; their key handler steps
 // down the grid from 75 to 92 instead.
-struct GridLine {
+struct LocationGridLine {
     int member, captionTop, fieldTop, fieldHeight, limit, fieldTab;
 };
 
 // clang-format off
-constexpr GridLine kGridLines[] = {
+constexpr LocationGridLine kLocationGridLines[] = {
     // member caption top  field top  height  limit  tab
     {75,      138,         133,       18,     50,    35},
     {76,      156,         154,       18,     50,    33},
@@ -61,15 +61,15 @@ constexpr GridLine kGridLines[] = {
 };
 // clang-format on
 
-const GridLine& gridLine(int member) {
-    return *std::find_if(std::begin(kGridLines), std::end(kGridLines),
-                         [member](const GridLine& line) { return line.member == member; });
+const LocationGridLine& locationGridLine(int member) {
+    return *std::find_if(std::begin(kLocationGridLines), std::end(kLocationGridLines),
+                         [member](const LocationGridLine& line) { return line.member == member; });
 }
 
-Row gridCaption(int member, int tab) {
+Row locationGridCaption(int member, int tab) {
     return std::move(label("Fieldlabel", member)
-                         .in(kGrid)
-                         .at(104, gridLine(member).captionTop, 75, 13)
+                         .in(kLocationGrid)
+                         .at(104, locationGridLine(member).captionTop, 75, 13)
                          .text("11")
                          .font(arialBold(10))
                          .align(Align::Right)
@@ -77,10 +77,10 @@ Row gridCaption(int member, int tab) {
                          .on({Event::MouseDown, Event::MouseUp, Event::MouseExit, Event::MouseEnter}));
 }
 
-Row gridField(int member) {
-    const GridLine& line = gridLine(member);
+Row locationGridField(int member) {
+    const LocationGridLine& line = locationGridLine(member);
     Row row = field("Userfield", member);
-    row.in(kGrid)
+    row.in(kLocationGrid)
         .at(189, line.fieldTop, 245, line.fieldHeight)
         .font(arial(10))
         .colour(kBlack)
@@ -97,44 +97,47 @@ Row gridField(int member) {
 
 Rows locationPageRows() {
     Rows rows = {
-        frame("RoundRectangle26", "Current Record").in(kPages, kPage).at(20, 74, 911, 510),
-        frame("RoundRectangle24", "").in(kPages, kPage).at(487, 105, 413, 428),
-        text(25, "Created:", Align::Center).in(kRight).at(698, 144, 154, 16).tab(0),
-        button("Box2", 15, "Photograph").in(kRight).at(613, 193, 80, 16).hidden().tab(1),
-        button("Box2", 14, "Remove").in(kRight).at(613, 216, 80, 16).tab(2),
-        text(45, "Image", Align::Left).in(kRight).at(615, 144, 77, 14).multiline().tab(3),
-        pictureCanvas("Canvas12").in(kRight).at(521, 141, 87, 92).tab(4),
-        text(14, "Items currently allocated to this location", Align::Left).in(kRight).at(512, 267, 349, 16).tab(5),
+        locationFrame("RoundRectangle26", "Current Record").in(kPages, kLocationPage).at(20, 74, 911, 510),
+        locationFrame("RoundRectangle24", "").in(kPages, kLocationPage).at(487, 105, 413, 428),
+        locationText(25, "Created:", Align::Center).in(kLocationRight).at(698, 144, 154, 16).tab(0),
+        locationButton("Box2", 15, "Photograph").in(kLocationRight).at(613, 193, 80, 16).hidden().tab(1),
+        locationButton("Box2", 14, "Remove").in(kLocationRight).at(613, 216, 80, 16).tab(2),
+        locationText(45, "Image", Align::Left).in(kLocationRight).at(615, 144, 77, 14).multiline().tab(3),
+        pictureCanvas("Canvas12").in(kLocationRight).at(521, 141, 87, 92).tab(4),
+        locationText(14, "Items currently allocated to this location", Align::Left)
+            .in(kLocationRight)
+            .at(512, 267, 349, 16)
+            .tab(5),
         recordList("ListBox3", {.count = 6,
                                 .widths = "54,53,54,120,54",
                                 .headings = "Booked\tTime \tItem ID\tDesc\tDue Back\tDispatch Note",
                                 .gridLines = 1})
-            .in(kRight)
+            .in(kLocationRight)
             .at(512, 292, 350, 212)
             .tab(6)
             .on({Event::CellBackgroundPaint, Event::CellTextPaint, Event::DoubleClick}),
-        frame("RoundRectangle25", "Main Data").in(kPages, kPage).at(67, 106, 391, 428),
+        locationFrame("RoundRectangle25", "Main Data").in(kPages, kLocationPage).at(67, 106, 391, 428),
     };
 
     const int captions[] = {76, 90, 89, 88, 87, 92, 86, 85, 84, 83, 82, 81, 80, 79, 78, 77, 91, 75};
     for (int order = 0; order < static_cast<int>(std::size(captions)); ++order) {
-        rows.push_back(gridCaption(captions[order], order));
+        rows.push_back(locationGridCaption(captions[order], order));
     }
     for (const int member : {90, 89, 88, 87, 92, 86, 85, 84, 83, 82, 81, 80, 79, 78, 77, 76, 91, 75}) {
-        rows.push_back(gridField(member));
+        rows.push_back(locationGridField(member));
     }
 
     const Rows bottomBar = {
-        button("Box4", 8, "New").in(kPages, kPage).at(826, 548, 74, 16).tab(40),
+        locationButton("Box4", 8, "New").in(kPages, kLocationPage).at(826, 548, 74, 16).tab(40),
         canvas("locationlabels")
-            .in(kPages, kPage)
+            .in(kPages, kLocationPage)
             .at(32, 542, 886, 28)
             .hidden()
             .set({{"DoubleBuffer", false}, {"EraseBackground", true}})
             .tab(41)
             .on({Event::MouseDown, Event::Paint}),
-        button("Box4", 10, "Update").in(kPages, kPage).at(741, 548, 74, 16).tab(39),
-        button("Box4", 9, "Delete").in(kPages, kPage).at(656, 548, 74, 16).tab(38),
+        locationButton("Box4", 10, "Update").in(kPages, kLocationPage).at(741, 548, 74, 16).tab(39),
+        locationButton("Box4", 9, "Delete").in(kPages, kLocationPage).at(656, 548, 74, 16).tab(38),
     };
     rows.insert(rows.end(), bottomBar.begin(), bottomBar.end());
     return rows;

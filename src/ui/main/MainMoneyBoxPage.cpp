@@ -10,7 +10,7 @@ using namespace rows;
 
 namespace {
 
-constexpr int kPage = 8;
+constexpr int kMoneyBoxPage = 8;
 
 Row group(std::string_view name, Rgb border) {
     return std::move(Row(platform::kinds::RoundRectangle, name)
@@ -20,13 +20,13 @@ Row group(std::string_view name, Rgb border) {
                                {"OvalWidth", 14},
                                {"OvalHeight", 14}}));
 }
-Row button(int index, int popup) { return box("Box3", index, {.popup = popup}); }
-Row caption(int index, int size, Align align) {
+Row moneyBoxButton(int index, int popup) { return box("Box3", index, {.popup = popup}); }
+Row moneyBoxCaption(int index, int size, Align align) {
     return std::move(label("ScreenText", index).font(arialBold(size)).align(align));
 }
-Row entry(std::string_view name, int size) { return std::move(field(name).font(arial(size))); }
+Row moneyBoxEntry(std::string_view name, int size) { return std::move(field(name).font(arial(size))); }
 
-constexpr std::string_view kIdHelp = "Scan or type the ID here then press return";
+constexpr std::string_view kMoneyBoxIdHelp = "Scan or type the ID here then press return";
 
 }  // namespace
 
@@ -34,40 +34,49 @@ Rows moneyBoxPageRows() {
     constexpr ParentRef kUsers{"RoundRectangle1"}, kOthers{"RoundRectangle6"}, kCredit{"RoundRectangle3"},
         kWithdrawal{"RoundRectangle4"}, kSearch{"RoundRectangle5"};
     return {
-        group("RoundRectangle1", platform::hexColor(0x33cccc)).in(kPages, kPage).at(57, 177, 112, 135),
-        button(7, 1).in(kUsers).at(65, 186, 95, 16).text("User"),
-        button(9, 0).in(kUsers).at(66, 264, 95, 16).text("User Reports"),
-        button(13, 0).in(kUsers).at(65, 206, 95, 16).text("New User"),
-        button(15, 0).in(kUsers).at(66, 287, 95, 16).text("Admin Reports"),
-        group("RoundRectangle6", platform::hexColor(0xffcc99)).in(kPages, kPage).at(56, 405, 112, 90),
-        button(8, 0).in(kOthers).at(64, 413, 95, 16).text("Preferences"),
-        button(11, 0).in(kOthers).at(63, 469, 95, 16).text("Quit"),
-        button(14, 0).in(kOthers).at(64, 440, 95, 16).text("Import"),
+        group("RoundRectangle1", platform::hexColor(0x33cccc)).in(kPages, kMoneyBoxPage).at(57, 177, 112, 135),
+        moneyBoxButton(7, 1).in(kUsers).at(65, 186, 95, 16).text("User"),
+        moneyBoxButton(9, 0).in(kUsers).at(66, 264, 95, 16).text("User Reports"),
+        moneyBoxButton(13, 0).in(kUsers).at(65, 206, 95, 16).text("New User"),
+        moneyBoxButton(15, 0).in(kUsers).at(66, 287, 95, 16).text("Admin Reports"),
+        group("RoundRectangle6", platform::hexColor(0xffcc99)).in(kPages, kMoneyBoxPage).at(56, 405, 112, 90),
+        moneyBoxButton(8, 0).in(kOthers).at(64, 413, 95, 16).text("Preferences"),
+        moneyBoxButton(11, 0).in(kOthers).at(63, 469, 95, 16).text("Quit"),
+        moneyBoxButton(14, 0).in(kOthers).at(64, 440, 95, 16).text("Import"),
 
         // Credit: the user ID comes first in the keyboard order.
-        group("RoundRectangle3", platform::hexColor(0xfbec05)).in(kPages, kPage).at(529, 123, 289, 157),
-        entry("EditField1", 10).in(kCredit).at(642, 190, 150, 20).help(kIdHelp).tab(0).on({Event::KeyDown}),
-        entry("EditField2", 10).in(kCredit).at(641, 236, 150, 20).tab(1).on({Event::KeyDown}),
-        caption(17, 12, Align::Right).in(kCredit).at(550, 192, 80, 15).text("User ID:"),
-        caption(18, 12, Align::Right).in(kCredit).at(550, 240, 80, 15).text("Amount:"),
-        caption(19, 14, Align::Left).in(kCredit).at(549, 146, 80, 15).text("Credit"),
+        group("RoundRectangle3", platform::hexColor(0xfbec05)).in(kPages, kMoneyBoxPage).at(529, 123, 289, 157),
+        moneyBoxEntry("EditField1", 10)
+            .in(kCredit)
+            .at(642, 190, 150, 20)
+            .help(kMoneyBoxIdHelp)
+            .tab(0)
+            .on({Event::KeyDown}),
+        moneyBoxEntry("EditField2", 10).in(kCredit).at(641, 236, 150, 20).tab(1).on({Event::KeyDown}),
+        moneyBoxCaption(17, 12, Align::Right).in(kCredit).at(550, 192, 80, 15).text("User ID:"),
+        moneyBoxCaption(18, 12, Align::Right).in(kCredit).at(550, 240, 80, 15).text("Amount:"),
+        moneyBoxCaption(19, 14, Align::Left).in(kCredit).at(549, 146, 80, 15).text("Credit"),
 
         // Withdrawal: the amount comes first in the keyboard order.
-        group("RoundRectangle4", platform::hexColor(0xff6600)).in(kPages, kPage).at(535, 348, 289, 157),
-        caption(21, 12, Align::Right).in(kWithdrawal).at(556, 459, 80, 15).text("Amount:"),
-        caption(22, 12, Align::Right).in(kWithdrawal).at(556, 411, 80, 15).text("User ID:"),
-        entry("EditField5", 10).in(kWithdrawal).at(647, 455, 150, 20).tab(0).on({Event::TextChange, Event::KeyDown}),
-        entry("EditField6", 10)
+        group("RoundRectangle4", platform::hexColor(0xff6600)).in(kPages, kMoneyBoxPage).at(535, 348, 289, 157),
+        moneyBoxCaption(21, 12, Align::Right).in(kWithdrawal).at(556, 459, 80, 15).text("Amount:"),
+        moneyBoxCaption(22, 12, Align::Right).in(kWithdrawal).at(556, 411, 80, 15).text("User ID:"),
+        moneyBoxEntry("EditField5", 10)
+            .in(kWithdrawal)
+            .at(647, 455, 150, 20)
+            .tab(0)
+            .on({Event::TextChange, Event::KeyDown}),
+        moneyBoxEntry("EditField6", 10)
             .in(kWithdrawal)
             .at(648, 409, 150, 20)
-            .help(kIdHelp)
+            .help(kMoneyBoxIdHelp)
             .tab(1)
             .on({Event::TextChange, Event::KeyDown}),
-        caption(20, 14, Align::Left).in(kWithdrawal).at(553, 370, 80, 15).text("Withdrawal"),
+        moneyBoxCaption(20, 14, Align::Left).in(kWithdrawal).at(553, 370, 80, 15).text("Withdrawal"),
 
-        group("RoundRectangle5", platform::hexColor(0xff66ff)).in(kPages, kPage).at(58, 105, 300, 35),
-        entry("EditField7", 12).in(kSearch).at(156, 113, 190, 20).on({Event::GotFocus, Event::KeyDown}),
-        caption(23, 12, Align::Right).in(kSearch).at(69, 115, 80, 15).text("Search"),
+        group("RoundRectangle5", platform::hexColor(0xff66ff)).in(kPages, kMoneyBoxPage).at(58, 105, 300, 35),
+        moneyBoxEntry("EditField7", 12).in(kSearch).at(156, 113, 190, 20).on({Event::GotFocus, Event::KeyDown}),
+        moneyBoxCaption(23, 12, Align::Right).in(kSearch).at(69, 115, 80, 15).text("Search"),
     };
 }
 

@@ -29,7 +29,7 @@ using navigation::RecordKind;
 using navigation::RecordWords;
 
 // What a command needs to know of each kind of record.
-struct Kind {
+struct PageCommandKind {
     RecordKind kind;
     QString table;
     int page;
@@ -37,7 +37,7 @@ struct Kind {
     int& count;
 };
 
-Kind kindOf(RecordKind kind) {
+PageCommandKind kindOf(RecordKind kind) {
     switch (kind) {
         case RecordKind::Users:
             return {kind, QStringLiteral("users"), main::UserPage, 6, init::numusers};
@@ -48,7 +48,7 @@ Kind kindOf(RecordKind kind) {
     }
 }
 
-QString titleOf(int command) {
+QString pageCommandTitleOf(int command) {
     return navigation::pageCommandTitle(command, RecordWords::inForce(), currentBookingMode());
 }
 
@@ -68,12 +68,12 @@ void addnewrecord() {
     if (const auto& add = navigationLinks().addnewrecord) add();
 }
 
-void setShown(platform::Control* control, bool shown) {
+void pageCommandSetShown(platform::Control* control, bool shown) {
     if (control != nullptr) control->setVisible(shown);
 }
 
 // A command that needs records of a kind and finds none creates the first one instead.
-void firstRecord(main& window, const Kind& kind) {
+void firstRecord(main& window, const PageCommandKind& kind) {
     platform::responder().message(navigation::firstRecordMessage(kind.kind, RecordWords::inForce()));
     window.newrec = 1;
     clearscreen(kind.clearscreen);
@@ -88,25 +88,25 @@ void redrawHint(main& window) {
 }
 
 void bookingPage(main& window, int command) {
-    setTitle(window, titleOf(command));
+    setTitle(window, pageCommandTitleOf(command));
     window.bookingsetup();
-    if (command == commands::BookInPage) setShown(window.control(u"due"), false);
+    if (command == commands::BookInPage) pageCommandSetShown(window.control(u"due"), false);
     redrawHint(window);
 }
 
 void registerList(main& window, int command) {
-    const Kind kind = kindOf(command == commands::ItemRegister   ? RecordKind::Items
-                             : command == commands::UserRegister ? RecordKind::Users
-                                                                 : RecordKind::Locations);
+    const PageCommandKind kind = kindOf(command == commands::ItemRegister   ? RecordKind::Items
+                                        : command == commands::UserRegister ? RecordKind::Users
+                                                                            : RecordKind::Locations);
     resetPositions(window);
     platform::Control* first = kind.kind == RecordKind::Items   ? window.Itemfield(1)
                                : kind.kind == RecordKind::Users ? window.Userfield(1)
                                                                 : window.Userfield(75);
     // The item register writes its title after the focus moves, the others before: the page
     // history records whichever title shows when the page changes.
-    if (kind.kind != RecordKind::Items) setTitle(window, titleOf(command));
+    if (kind.kind != RecordKind::Items) setTitle(window, pageCommandTitleOf(command));
     if (first != nullptr) first->setFocus();
-    if (kind.kind == RecordKind::Items) setTitle(window, titleOf(command));
+    if (kind.kind == RecordKind::Items) setTitle(window, pageCommandTitleOf(command));
     if (kind.count == 0) return firstRecord(window, kind);
 
     window.control(u"layoutname")->setText({});
@@ -128,12 +128,12 @@ void registerList(main& window, int command) {
 }
 
 void newRecord(main& window, int command) {
-    const Kind kind = kindOf(command == commands::NewUser       ? RecordKind::Users
-                             : command == commands::NewLocation ? RecordKind::Locations
-                                                                : RecordKind::Items);
+    const PageCommandKind kind = kindOf(command == commands::NewUser       ? RecordKind::Users
+                                        : command == commands::NewLocation ? RecordKind::Locations
+                                                                           : RecordKind::Items);
     resetPositions(window);
     window.TabPanel1().setValue(kind.page);
-    setTitle(window, titleOf(command));
+    setTitle(window, pageCommandTitleOf(command));
     if (kind.count != 0) {
         if (const auto& dbgoto = navigationLinks().dbgoto) dbgoto(0, kind.table, 0);
     }
@@ -149,7 +149,7 @@ void newRecord(main& window, int command) {
 
 void reportsPage(main& window) {
     window.TabPanel1().setValue(main::ReportsPage);
-    setTitle(window, titleOf(8));
+    setTitle(window, pageCommandTitleOf(commands::ReportsPage));
     window.control(u"StaticText22")->setText({});
     parselabels::labellayoutname.clear();
     window.Canvas6().refresh();
@@ -161,15 +161,15 @@ void importPage(main& window) {
         return;
     }
     window.TabPanel1().setValue(main::ImportPage);
-    setTitle(window, titleOf(9));
+    setTitle(window, pageCommandTitleOf(commands::ImportPage));
 }
 
 void bookingAction(main& window, int command) {
     const RecordWords words = RecordWords::inForce();
     const std::optional<navigation::BookingAction> action = navigation::bookingAction(command, words);
-    setTitle(window, titleOf(command));
+    setTitle(window, pageCommandTitleOf(command));
     for (const RecordKind needed : action->needs) {
-        const Kind kind = kindOf(needed);
+        const PageCommandKind kind = kindOf(needed);
         if (kind.count != 0) continue;
         firstRecord(window, kind);
         setTitle(window, navigation::detailsTitle(needed, words));
@@ -179,8 +179,8 @@ void bookingAction(main& window, int command) {
     window.ScreenText(0)->setText(action->first);
     window.ScreenText(1)->setText(action->second);
     if (action->due) window.ScreenText(3)->setText(*action->due);
-    setShown(window.control(u"transactionid"), false);
-    setShown(window.control(u"due"), false);
+    pageCommandSetShown(window.control(u"transactionid"), false);
+    pageCommandSetShown(window.control(u"due"), false);
     redrawHint(window);
     window.userid().setFocus();
 }
@@ -240,9 +240,9 @@ void goback(main& window) {
         setTitle(window, window.previouslabel);
         return;
     }
-    const Kind kind = kindOf(page == main::ItemPage   ? RecordKind::Items
-                             : page == main::UserPage ? RecordKind::Users
-                                                      : RecordKind::Locations);
+    const PageCommandKind kind = kindOf(page == main::ItemPage   ? RecordKind::Items
+                                        : page == main::UserPage ? RecordKind::Users
+                                                                 : RecordKind::Locations);
     const auto& current = navigationLinks().currentdbindex;
     const QString id = current ? current(kind.table) : QString();
     if (id.isEmpty()) return;

@@ -6,7 +6,7 @@ namespace ambrel::ui {
 
 class main;
 
-// main.dobuttons and main.goback: the numbered page commands, each of which saves the record on
+// The numbered page commands, each of which saves the record on
 // screen, leaves the edit modes, and then shows its page under its title (the title also tells
 // the booking page and the record list what they do); and the way back to the page before.
 namespace pagecommands {

@@ -26,7 +26,7 @@ using navigation::PreferenceCommand;
 using navigation::RecordKind;
 using navigation::RecordWords;
 
-const QString& titleOf(RecordKind kind, const RecordWords& w) {
+const QString& preferenceTitleOf(RecordKind kind, const RecordWords& w) {
     return kind == RecordKind::Users ? w.U : kind == RecordKind::Locations ? w.L : w.I;
 }
 
@@ -41,7 +41,7 @@ void captionMode(main& window, RecordKind kind, const RecordWords& w) {
     // Another page's banner stays: each mode lasts until it is left.
     window.control(QStringView(banner))->setVisible(true);
     window.TabPanel1().setValue(page);
-    window.Toplabel().setText(QStringLiteral("Set ") + titleOf(kind, w) + QStringLiteral(" Field Names"));
+    window.Toplabel().setText(QStringLiteral("Set ") + preferenceTitleOf(kind, w) + QStringLiteral(" Field Names"));
     clearFocus(window);
 }
 
@@ -50,7 +50,7 @@ void defaultListMode(main& window, RecordKind kind, const RecordWords& w) {
     window.control(u"listlabels")->setVisible(true);
     setList->setVisible(true);
     window.TabPanel1().setValue(main::RecordListPage);
-    setList->setText(QStringLiteral("Set ") + titleOf(kind, w) + QStringLiteral(" List"));
+    setList->setText(QStringLiteral("Set ") + preferenceTitleOf(kind, w) + QStringLiteral(" List"));
     // Kept as the layout it replaces: the caption follows the titles, which a personality changes.
     namespace layouts = parselabels::layouts;
     const QStringView layout = kind == RecordKind::Users       ? layouts::kUserList

@@ -6,7 +6,7 @@ namespace ambrel::ui {
 
 class main;
 
-// main.dopreferences: the preference command whose text equals the one given (built from the
+// The preference command whose text equals the one given (built from the
 // record titles in force): a caption mode or the default-list mode entered, the settings window
 // opened on a page, or field captions and default register layouts put back from the
 // personality in force. Any other text does nothing.

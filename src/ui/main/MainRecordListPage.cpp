@@ -11,11 +11,11 @@ using namespace rows;
 
 namespace {
 
-constexpr int kPage = 3;
-constexpr ParentRef kFrame{"RoundRectangle17"};
+constexpr int kRecordListPage = 3;
+constexpr ParentRef kRecordListFrame{"RoundRectangle17"};
 
 // The paging buttons do not light up under the pointer.
-Row button(int index, std::string_view caption, BoxLook look) {
+Row recordListButton(int index, std::string_view caption, BoxLook look) {
     return std::move(box("Box4", index, look).text(caption));
 }
 Row filterCaption(int index, std::string_view caption) {
@@ -30,35 +30,41 @@ Row filterValue(int index) {
 
 Rows recordListPageRows() {
     return {
-        button(22, "Export File", {.popup = 1}).in(kPages, kPage).at(48, 560, 74, 16),
-        button(23, "Delete", {.popup = 0}).in(kPages, kPage).at(153, 560, 74, 16),
-        button(24, "First 200", {.popup = 0, .rollover = 0}).in(kPages, kPage).at(659, 560, 74, 16),
-        button(25, "Previous 200", {.popup = 0, .rollover = 0}).in(kPages, kPage).at(745, 560, 85, 16),
-        button(26, "Next 200", {.popup = 0, .rollover = 0}).in(kPages, kPage).at(840, 560, 74, 16),
+        recordListButton(22, "Export File", {.popup = 1}).in(kPages, kRecordListPage).at(48, 560, 74, 16),
+        recordListButton(23, "Delete", {.popup = 0}).in(kPages, kRecordListPage).at(153, 560, 74, 16),
+        recordListButton(24, "First 200", {.popup = 0, .rollover = 0}).in(kPages, kRecordListPage).at(659, 560, 74, 16),
+        recordListButton(25, "Previous 200", {.popup = 0, .rollover = 0})
+            .in(kPages, kRecordListPage)
+            .at(745, 560, 85, 16),
+        recordListButton(26, "Next 200", {.popup = 0, .rollover = 0}).in(kPages, kRecordListPage).at(840, 560, 74, 16),
 
         titledFrame("RoundRectangle17", "Current Records", platform::hexColor(0xff6600))
-            .in(kPages, kPage)
+            .in(kPages, kRecordListPage)
             .at(22, 76, 913, 466),
-        filterCaption(12, "Custom3:").in(kFrame).at(39, 183, 123, 20),
-        filterValue(7).in(kFrame).at(172, 182, 156, 20).tab(0),
-        filterValue(6).in(kFrame).at(172, 156, 156, 20).tab(1),
-        filterCaption(11, "Custom2:").in(kFrame).at(39, 158, 123, 20),
-        label("layoutname").in(kFrame).at(240, 105, 235, 18).font(arialBold(10)).colour(platform::hexColor(0x666666)),
-        button(7, "Set List", {.popup = 0}).in({"layoutname"}).at(379, 106, 93, 16).hidden(),
-        filterValue(5).in(kFrame).at(172, 130, 156, 20).tab(2),
-        filterCaption(10, "Custom1:").in(kFrame).at(39, 132, 123, 20),
-        label("countfiel").in(kFrame).at(552, 104, 201, 20).font(arialBold(12)).align(Align::Right),
+        filterCaption(12, "Custom3:").in(kRecordListFrame).at(39, 183, 123, 20),
+        filterValue(7).in(kRecordListFrame).at(172, 182, 156, 20).tab(0),
+        filterValue(6).in(kRecordListFrame).at(172, 156, 156, 20).tab(1),
+        filterCaption(11, "Custom2:").in(kRecordListFrame).at(39, 158, 123, 20),
+        label("layoutname")
+            .in(kRecordListFrame)
+            .at(240, 105, 235, 18)
+            .font(arialBold(10))
+            .colour(platform::hexColor(0x666666)),
+        recordListButton(7, "Set List", {.popup = 0}).in({"layoutname"}).at(379, 106, 93, 16).hidden(),
+        filterValue(5).in(kRecordListFrame).at(172, 130, 156, 20).tab(2),
+        filterCaption(10, "Custom1:").in(kRecordListFrame).at(39, 132, 123, 20),
+        label("countfiel").in(kRecordListFrame).at(552, 104, 201, 20).font(arialBold(12)).align(Align::Right),
         label("ScreenText", 4)
-            .in(kFrame)
+            .in(kRecordListFrame)
             .at(753, 106, 170, 17)
             .text("Double-click to view record")
             .font(arialBold(12))
             .align(Align::Right),
-        button(6, "Choose Layout", {.popup = 1}).in(kPages, kPage).at(138, 105, 93, 16),
-        button(5, "Layout Groups", {.popup = 1}).in(kPages, kPage).at(39, 105, 93, 16),
+        recordListButton(6, "Choose Layout", {.popup = 1}).in(kPages, kRecordListPage).at(138, 105, 93, 16),
+        recordListButton(5, "Layout Groups", {.popup = 1}).in(kPages, kRecordListPage).at(39, 105, 93, 16),
         // The heading row's first twelve cells hold one blank each.
         listBox("ListBox1")
-            .in(kPages, kPage)
+            .in(kPages, kRecordListPage)
             .at(37, 135, 886, 389)
             .font(arial(11))
             .set({{"ColumnCount", 30},
@@ -80,7 +86,11 @@ Rows recordListPageRows() {
                   {"GridLinesHorizontal", 1},
                   {"GridLinesVertical", 1}})
             .on({Event::KeyDown, Event::CellBackgroundPaint, Event::DoubleClick}),
-        canvas("listlabels").in(kPages, kPage).at(30, 554, 905, 28).hidden().on({Event::MouseDown, Event::Paint}),
+        canvas("listlabels")
+            .in(kPages, kRecordListPage)
+            .at(30, 554, 905, 28)
+            .hidden()
+            .on({Event::MouseDown, Event::Paint}),
     };
 }
 

@@ -12,7 +12,7 @@ using namespace rows;
 
 namespace {
 
-constexpr int kPage = 2;
+constexpr int kReportsPage = 2;
 constexpr ParentRef kOuter{"RoundRectangle13"};
 constexpr ParentRef kMargins{"marginc"};
 constexpr int kMarginFields = 0;  // marginc pages: the print margins first
@@ -21,13 +21,15 @@ constexpr int kStartFields = 1;
 Row startlabel(int index, std::string_view caption) {
     return std::move(label("startlabel", index).text(caption).font(arialBold(10)).align(Align::Right));
 }
-Row entry(std::string_view name, int index, std::string_view text) {
+Row reportsEntry(std::string_view name, int index, std::string_view text) {
     return std::move(field(name, index).text(text).font(arial(10)));
 }
 Row labstart(int index, std::string_view text) {
-    return std::move(entry("labstart", index, text).on({Event::TextChange, Event::KeyDown}));
+    return std::move(reportsEntry("labstart", index, text).on({Event::TextChange, Event::KeyDown}));
 }
-Row button(int index, std::string_view caption) { return std::move(box("Box4", index, {.popup = 1}).text(caption)); }
+Row reportsButton(int index, std::string_view caption) {
+    return std::move(box("Box4", index, {.popup = 1}).text(caption));
+}
 Row findButton(int index) {
     return std::move(Row("findbox", "reportfind", index).hidden().on({Event::Paint, Event::MouseDown, Event::MouseUp}));
 }
@@ -36,9 +38,9 @@ Row findButton(int index) {
 
 Rows reportsPageRows() {
     return {
-        Row(platform::kinds::Separator, "Separator2").in(kPages, kPage).at(37, 222, 739, 2),
+        Row(platform::kinds::Separator, "Separator2").in(kPages, kReportsPage).at(37, 222, 739, 2),
         titledFrame("RoundRectangle13", "Reporting - Labels - Cards - Data Export", platform::hexColor(0x000099))
-            .in(kPages, kPage)
+            .in(kPages, kReportsPage)
             .at(12, 74, 923, 506),
         canvas("Canvas6")
             .in(kOuter)
@@ -54,8 +56,8 @@ Rows reportsPageRows() {
             .multiline(),
         startlabel(9, "2. Then Choose Layout >").in({"RoundRectangle14"}).at(36, 166, 123, 20).align(Align::Left),
         startlabel(6, "1. Choose Layout Type >").in(kOuter).at(36, 139, 123, 20).align(Align::Left),
-        button(4, "Choose Layout").in(kOuter).at(166, 166, 100, 16),
-        button(3, " Choose Type").in(kOuter).at(166, 139, 100, 16),
+        reportsButton(4, "Choose Layout").in(kOuter).at(166, 166, 100, 16),
+        reportsButton(3, " Choose Type").in(kOuter).at(166, 139, 100, 16),
 
         titledFrame("RoundRectangle15", "Options", kFrameGrey).in(kOuter).at(290, 107, 303, 111),
         findButton(0).in({"RoundRectangle15"}).at(407, 141, 21, 20),
@@ -74,12 +76,12 @@ Rows reportsPageRows() {
             .at(605, 106, 184, 112)
             .set({{"PanelCount", 2}, {"Value", kMarginFields}}),
         // Tabbing goes from the left margin to the top margin.
-        entry("Margins", 0, "0").in(kMargins, kMarginFields).at(724, 127, 48, 21).tab(1).on({Event::TextChange}),
-        entry("Margins", 1, "0").in(kMargins, kMarginFields).at(724, 151, 48, 21).tab(0).on({Event::TextChange}),
+        reportsEntry("Margins", 0, "0").in(kMargins, kMarginFields).at(724, 127, 48, 21).tab(1).on({Event::TextChange}),
+        reportsEntry("Margins", 1, "0").in(kMargins, kMarginFields).at(724, 151, 48, 21).tab(0).on({Event::TextChange}),
         startlabel(7, "Left Margin:").in(kMargins, kMarginFields).at(640, 151, 69, 22),
         startlabel(8, "Top Margin:").in(kMargins, kMarginFields).at(640, 128, 69, 20),
         startlabel(5, "Repeat Each:").in(kMargins, kStartFields).at(632, 162, 87, 22),
-        entry("repeatlabel", platform::kNoIndex, "1")
+        reportsEntry("repeatlabel", platform::kNoIndex, "1")
             .in(kMargins, kStartFields)
             .at(728, 163, 48, 20)
             .tab(2)
@@ -88,12 +90,12 @@ Rows reportsPageRows() {
         startlabel(1, "Down:").in(kMargins, kStartFields).at(676, 138, 43, 24),
         labstart(0, "1").in(kMargins, kStartFields).at(728, 117, 48, 20).tab(0),
         startlabel(0, "Start at Item Across:").in(kMargins, kStartFields).at(614, 118, 106, 20),
-        button(2, "Print").in(kMargins, kStartFields).at(695, 191, 86, 16),
+        reportsButton(2, "Print").in(kMargins, kStartFields).at(695, 191, 86, 16),
 
         scrollBar("ScrollBar2", 300).in(kOuter).at(905, 228, 16, 301),
         titledFrame("RoundRectangle18", "Controls", kFrameGrey).in(kOuter).at(809, 108, 116, 110),
-        button(1, "View/Export").in({"RoundRectangle18"}).at(824, 161, 86, 16),
-        button(0, "Edit").in({"RoundRectangle18"}).at(824, 186, 86, 16),
+        reportsButton(1, "View/Export").in({"RoundRectangle18"}).at(824, 161, 86, 16),
+        reportsButton(0, "Edit").in({"RoundRectangle18"}).at(824, 186, 86, 16),
         canvas("Canvas5")
             .in(kOuter)
             .at(34, 541, 885, 28)

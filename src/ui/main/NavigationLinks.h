@@ -12,14 +12,14 @@ namespace ambrel::ui {
 // application's built-in pictures. Each starts empty (the navigation then goes on as if the call
 // had found nothing to do); the subsystem installs its own when it starts.
 struct NavigationLinks {
-    // datastore.dbgoto: the record at a position (from 0) of "items", "users" or "locations" on its
+    // The record at a position (from 0) of "items", "users" or "locations" on its
     // page; usesearch 1 pages through the last search.
     std::function<void(int position, const QString& table, int usesearch)> dbgoto;
-    // datastore.dbitemgoto: the record of that ID on its page, at a position of 0 or more.
+    // The record of that ID on its page, at a position of 0 or more.
     std::function<void(const QString& id, const QString& table, int position)> dbitemgoto;
-    // datastore.addnewrecord: the record page shown becomes a new record with the next ID.
+    // The record page shown becomes a new record with the next ID.
     std::function<void()> addnewrecord;
-    // datastore.clearscreen: blanks the item (4), user (6) or location page (5).
+    // Blanks the item (4), user (6) or location page (5).
     std::function<void(int code)> clearscreen;
     // datastore.currentitemdbindex, currentuserdbindex, currentlocdbindex by table: the ID last
     // shown by ID; "" when none.

@@ -22,7 +22,7 @@ void setText(platform::Control* control, const QString& text) {
     if (control != nullptr) control->setText(text);
 }
 
-void setShown(platform::Control* control, bool shown) {
+void pageChangeSetShown(platform::Control* control, bool shown) {
     if (control != nullptr) control->setVisible(shown);
 }
 
@@ -35,7 +35,7 @@ void dropRenaming(main& window) {
     window.control(u"hoverfield")->setVisible(false);
     window.control(u"hover")->setVisible(false);
     if (window.editfiid != -1) {
-        setShown(window.Fieldlabel(window.editfiid), true);
+        pageChangeSetShown(window.Fieldlabel(window.editfiid), true);
         window.editfiid = -1;
     }
 }
@@ -44,7 +44,7 @@ void enterBookingPage(main& window) {
     init::gprice.clear();
     init::gtax.clear();
     init::gdiscount.clear();
-    setShown(window.control(u"bookquancan"), false);
+    pageChangeSetShown(window.control(u"bookquancan"), false);
     setText(window.control(u"StaticText18"), {});
     for (const int member : {0, 2, 3, 4}) setText(window.copycat(member), {});  // 1 keeps the booked-on line
     for (const QStringView name : {u"comment", u"comment1", u"itemid", u"dueback", u"userid", u"ItemStatus"}) {
@@ -68,17 +68,17 @@ void enterReportsPage(main& window) {
     resetStartPosition(window);
     if (auto* scroll = window.control<platform::ScrollBar>(u"ScrollBar2")) scroll->setValue(0);
     for (const int member : {2, 3, 4}) {
-        setShown(window.control(u"startlabel", member), false);
-        setShown(window.control(u"labstart", member), false);
+        pageChangeSetShown(window.control(u"startlabel", member), false);
+        pageChangeSetShown(window.control(u"labstart", member), false);
     }
-    for (const int member : {0, 1, 2}) setShown(window.control(u"reportfind", member), false);
+    for (const int member : {0, 1, 2}) pageChangeSetShown(window.control(u"reportfind", member), false);
     setPanel(window, u"marginc", 1);
 }
 
 void enterRecordListPage(main& window) {
     resetStartPosition(window);
-    for (const int member : {10, 11, 12}) setShown(window.control(u"startlabel", member), false);
-    for (const int member : {5, 6, 7}) setShown(window.control(u"labstart", member), false);
+    for (const int member : {10, 11, 12}) pageChangeSetShown(window.control(u"startlabel", member), false);
+    for (const int member : {5, 6, 7}) pageChangeSetShown(window.control(u"labstart", member), false);
     // The list keeps its height.
     window.ListBox1().setTop(135);
 }
@@ -104,18 +104,18 @@ bool enterPage(main& window, int page) {
         case main::ItemPage:
             window.enableparts();
             window.enablefields();
-            setShown(window.control(u"Box2", 12), true);
+            pageChangeSetShown(window.control(u"Box2", 12), true);
             break;
         case main::UserPage:
             window.enablefields();
-            setShown(window.control(u"Box2", 9), true);
+            pageChangeSetShown(window.control(u"Box2", 9), true);
             break;
         case main::ImportPage:
             setPanel(window, u"PagePanel2", 0);
             break;
         case main::LocationPage:
             window.enablefields();
-            setShown(window.control(u"Box2", 15), true);
+            pageChangeSetShown(window.control(u"Box2", 15), true);
             break;
         case main::ReportWizardPage:
             setPanel(window, u"PagePanel1", 0);
@@ -136,7 +136,7 @@ void TabPanel1_Change(main& window) {
     if (window.imposcre == 2) {
         window.imposcre = 0;
         window.impofield = nullptr;
-        setShown(window.CalBlock1(1), false);
+        pageChangeSetShown(window.CalBlock1(1), false);
     }
 
     window.previouslayer = window.thislayer;

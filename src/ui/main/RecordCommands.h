@@ -28,10 +28,9 @@ public:
     virtual void buttonlayers(main&, int /*button*/) {}
     virtual void buttonitems(main&, int /*button*/) {}
     virtual void doitemslayer(main&, int /*detailView*/) {}
-    // datastore.ilookup for the item page on screen (datastore.onscreen 1, datastore.ifield the
-    // code), reporting an unknown code: the internet lookup of one code.
+    // The internet lookup of one code for the item page on screen, reporting an unknown code.
     virtual void ilookup(main&, const QString& /*code*/) {}
-    // datastore.ilookupallnew: the internet lookup of every new item without a description.
+    // The internet lookup of every new item without a description.
     virtual void ilookupallnew(main&) {}
 };
 

@@ -43,7 +43,7 @@ void fillPage(ui::main& w, platform::RecordSet& records, ui::ListedRecord kind, 
     if (ended) enable(w, kNext, false);
 }
 
-QString titleOf(const QString& title) { return platform::titleCase(title) + QStringLiteral(" ID"); }
+QString listFillTitleOf(const QString& title) { return platform::titleCase(title) + QStringLiteral(" ID"); }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ void addtoitemlist(ui::main& w, platform::RecordSet& records) {
 
 void addtouserlist(ui::main& w, platform::RecordSet& records) {
     fillPage(w, records, ui::ListedRecord::User,
-             {titleOf(init::data2title), QStringLiteral("Name"), QStringLiteral("Date"), QStringLiteral("Time"),
+             {listFillTitleOf(init::data2title), QStringLiteral("Name"), QStringLiteral("Date"), QStringLiteral("Time"),
               QStringLiteral(" ")},
              [](const RecordColumns& user) {
                  return QStringList{user.column(u"userfield0"), listedUserName(user), user.column(u"userfield21"),
@@ -73,7 +73,7 @@ void addtouserlist(ui::main& w, platform::RecordSet& records) {
 
 void addtolocationlist(ui::main& w, platform::RecordSet& records) {
     // The location page's own captions head the columns, so that a personality's words show.
-    QStringList headings{titleOf(init::data3title)};
+    QStringList headings{listFillTitleOf(init::data3title)};
     for (int member = 76; member <= 79; ++member) {
         const platform::StaticText* caption = w.Fieldlabel(member);
         headings << (caption != nullptr ? caption->text() : QString());

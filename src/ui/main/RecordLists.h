@@ -15,11 +15,11 @@ class main;
 // records on the record list, and the overdue and user registers.
 namespace ambrel::mainmod {
 
-// MainMod.getuseritems: ListBox4 of the user page, one row per item the user holds: booking date
+// ListBox4 of the user page, one row per item the user holds: booking date
 // and time, ID, description, due-back date and the current loan's transaction number. A blank row
 // when there is none.
 void getuseritems(ui::main& w, const QString& userId);
-// MainMod.getlocitems: ListBox3 of the location page, one row per item kept at the location.
+// ListBox3 of the location page, one row per item kept at the location.
 void getlocitems(ui::main& w, const QString& locationId);
 
 // MainMod.addtoitemlist, addtouserlist and the same for locations: one page of a search's records
@@ -29,9 +29,9 @@ void addtoitemlist(ui::main& w, platform::RecordSet& records);
 void addtouserlist(ui::main& w, platform::RecordSet& records);
 void addtolocationlist(ui::main& w, platform::RecordSet& records);
 
-// MainMod.getoverduenew: the overdue register, the layout "Show Overdue Items" in the record list.
+// The overdue register, the layout "Show Overdue Items" in the record list.
 void getoverduenew(ui::main& w);
-// MainMod.getuserlist: the user register, the layout "User List", with the number of users.
+// The user register, the layout "User List", with the number of users.
 void getuserlist(ui::main& w);
 
 }  // namespace ambrel::mainmod

@@ -10,7 +10,7 @@ class SettingsCommands {
 public:
     virtual ~SettingsCommands() = default;
 
-    // init.showprefs: the settings window turned to a topic (0 the default settings, 7 the
+    // The settings window turned to a topic (0 the default settings, 7 the
     // database settings).
     virtual void showprefs(main&, int /*topic*/) {}
 };

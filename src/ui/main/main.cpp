@@ -33,7 +33,7 @@ namespace ambrel::ui {
 
 namespace {
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kMainWindowAttributes = {
     .name = "main",
     .title = "Orvandel Ambrel",
     .width = 950,
@@ -66,7 +66,7 @@ MainServices& services() { return MainServices::current(); }
 
 }  // namespace
 
-main::main() : Window(kAttributes) {
+main::main() : Window(kMainWindowAttributes) {
     createComponents();
     for (const auto& group : mainControlGroups()) {
         if (!addControls(group).ok()) return;

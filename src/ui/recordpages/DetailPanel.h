@@ -10,7 +10,7 @@ class main;
 // and the double-click that opens the record a row names.
 namespace ambrel::ui::recordpages {
 
-// main.doitemslayer: view 0, 2, 11, 12, 13 or 14; any other code changes nothing.
+// View 0, 2, 11, 12, 13 or 14; any other code changes nothing.
 void doitemslayer(main& window, int view);
 
 void registerDetailPanelHandlers();

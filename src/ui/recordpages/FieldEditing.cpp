@@ -6,12 +6,12 @@
 #include "desk/RecordDesk.h"
 #include "platform/Text.h"
 #include "platform/widgets/EditField.h"
-#include "ui/common/ChoiceWindow.h"
 #include "ui/main/Creditdebit.h"
 #include "ui/main/ItemDetailLists.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/main.h"
+#include "ui/recordpages/PickLists.h"
 #include "ui/recordpages/RecordPageSupport.h"
 #include "ui/recordpages/SaveOnLeave.h"
 
@@ -111,16 +111,6 @@ int nextItemField(int index) {
     }
 }
 
-void openValueListEditor(main& window, int list) {
-    const platform::Control* arrow = window.control(u"PopupArrow1", list - 1);
-    if (arrow == nullptr || !arrow->visible()) return;
-    ChoiceWindow& editor = ChoiceWindow::instance();
-    editor.listchoice = list;
-    editor.move(window.mapToGlobal(QPoint(arrow->left() + arrow->width(), arrow->top())));
-    editor.populatelist();
-    editor.show();
-}
-
 bool itemKey(main& window, int index, const QString& key) {
     markChanged(window, RecordKind::Item);
     const int code = platform::keyCode(key);
@@ -138,7 +128,7 @@ bool itemKey(main& window, int index, const QString& key) {
         return true;
     }
     if (code == platform::key::Escape && ((index >= 1 && index <= 7) || index == 16)) {
-        openValueListEditor(window, index == 16 ? 7 : index);
+        openValueListEditor(window, (index == 16 ? 7 : index) - 1);
     }
     return false;
 }

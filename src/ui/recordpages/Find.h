@@ -9,7 +9,7 @@ class main;
 // runs main.dofind.
 namespace ambrel::ui::recordpages {
 
-// main.dofind: checks the search text and the record count of the target's kind, then searches.
+// Checks the search text and the record count of the target's kind, then searches.
 void dofind(main& window);
 
 void registerFindHandlers();

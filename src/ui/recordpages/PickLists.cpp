@@ -37,16 +37,6 @@ void openLocationPicker(bool show) {
     if (show) picker.show();
 }
 
-void openValueListEditor(main& window, int arrowIndex) {
-    const platform::Control* arrow = window.control(u"PopupArrow1", arrowIndex);
-    if (arrow == nullptr) return;
-    ChoiceWindow& editor = ChoiceWindow::instance();
-    editor.listchoice = arrowIndex + 1;
-    editor.move(window.mapToGlobal(QPoint(arrow->left() + arrow->width(), arrow->top())));
-    editor.populatelist();
-    editor.show();
-}
-
 void arrowPressed(main& window, int index) {
     if (index == kLocationArrow) {
         openLocationPicker(true);
@@ -71,6 +61,17 @@ void valueChosen(main& window, const QString& value) {
 }
 
 }  // namespace
+
+void openValueListEditor(main& window, int arrowIndex) {
+    const platform::Control* arrow = window.control(u"PopupArrow1", arrowIndex);
+    // A hidden arrow has no list to edit.
+    if (arrow == nullptr || !arrow->visible()) return;
+    ChoiceWindow& editor = ChoiceWindow::instance();
+    editor.listchoice = arrowIndex + 1;
+    editor.move(window.mapToGlobal(QPoint(arrow->left() + arrow->width(), arrow->top())));
+    editor.populatelist();
+    editor.show();
+}
 
 void enableparts(main& window) {
     const bool editing = labelEditing(window, RecordKind::Item);

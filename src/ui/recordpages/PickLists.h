@@ -9,10 +9,14 @@ class main;
 // replaces the field's text; two further arrows open the location picker.
 namespace ambrel::ui::recordpages {
 
-// main.enableparts: which arrows show, each time the item page is shown.
+// Which arrows show, each time the item page is shown.
 void enableparts(main& window);
-// main.popupdatafillitems: the menu popupdata filled with list popuplistchoice.
+// The menu popupdata filled with list popuplistchoice.
 void popupdatafillitems(main& window);
+
+// The value-list editor on the list of arrow arrowIndex (0-based: list arrowIndex + 1), beside
+// the arrow; nothing when that arrow is hidden.
+void openValueListEditor(main& window, int arrowIndex);
 
 void registerPickListHandlers();
 

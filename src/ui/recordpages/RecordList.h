@@ -10,10 +10,10 @@ class main;
 // page size (200 rows), the export of the list's layout, and the group delete of its chosen rows.
 namespace ambrel::ui::recordpages {
 
-// main.getitemlist: the count caption and the layout "Item List" in list mode, from the page start
+// The count caption and the layout "Item List" in list mode, from the page start
 // (from the first record when the record list is not shown). The page is not switched.
 void getitemlist(main& window);
-// main.getlocationlist: the same with "Location List", always from the first record; then the
+// The same with "Location List", always from the first record; then the
 // record list is shown.
 void getlocationlist(main& window);
 
@@ -23,7 +23,7 @@ void pageRecordList(main& window, int command);
 // buttonitems 11 (comma-separated) and 13 (tab-separated): the layout in force into a file.
 void exportRecordList(main& window, int command);
 
-// main.groupdelete: deletes the records of the chosen rows after two questions.
+// Deletes the records of the chosen rows after two questions.
 void groupdelete(main& window);
 
 }  // namespace ambrel::ui::recordpages

@@ -37,8 +37,6 @@ Canvas& canvas() {
     return state;
 }
 
-LayoutDesign& design() { return designer::currentDesign(); }
-
 // Runs the layout through the label engine into a picture of the canvas's size.
 void drawLayout(main& window) {
     const platform::Canvas& control = window.Canvas6();
@@ -50,7 +48,7 @@ void drawLayout(main& window) {
         parselabels::printlabel({.painter = &g, .onscreen = true}, query, parselabels::OutputMode::Screen);
     };
     if (parselabels::editmode) {
-        designFrames().drawing(design(), draw);
+        designFrames().drawing(designer::currentDesign(), draw);
     } else {
         draw();
     }
@@ -76,7 +74,7 @@ void Canvas6_Paint(main& window, QPainter& g) {
     if (dragging) {
         if (state.outline) drawOutline(g, *state.outline);
     } else {
-        designer::drawSelection(g, design());
+        designer::drawSelection(g, designer::currentDesign());
     }
 }
 
@@ -89,12 +87,12 @@ bool Canvas6_MouseDown(main& window, int x, int y) {
     drawLayout(window);
     state.fresh = true;
     state.last = QPoint(x, y);
-    design().press(QPoint(x, y));
+    designer::currentDesign().press(QPoint(x, y));
     loadproperties(window);
     window.Canvas6().refresh();
     // Control-click: the selected element's menu, and no drag.
     const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
-    if (design().hasSelection() && (keys & (Qt::ControlModifier | Qt::MetaModifier))) {
+    if (designer::currentDesign().hasSelection() && (keys & (Qt::ControlModifier | Qt::MetaModifier))) {
         openElementMenu(window);
         return false;
     }
@@ -102,12 +100,12 @@ bool Canvas6_MouseDown(main& window, int x, int y) {
 }
 
 void Canvas6_MouseDrag(main& window, int x, int y) {
-    if (!parselabels::editmode || !design().hasSelection()) return;
+    if (!parselabels::editmode || !designer::currentDesign().hasSelection()) return;
     Canvas& state = canvas();
     if (QPoint(x, y) == state.last) return;
     state.last = QPoint(x, y);
     window.indrag = 1;
-    state.outline = design().outline(QPoint(x, y));
+    state.outline = designer::currentDesign().outline(QPoint(x, y));
     window.Canvas6().refresh();
 }
 
@@ -117,7 +115,7 @@ void Canvas6_MouseUp(main& window, int x, int y) {
     if (window.indrag != 0) {
         window.indrag = 0;
         // A line that cannot take the change stays as it was.
-        if (!design().finish(QPoint(x, y)).ok()) QApplication::beep();
+        if (!designer::currentDesign().finish(QPoint(x, y)).ok()) QApplication::beep();
     }
     repaintPage(window);
 }

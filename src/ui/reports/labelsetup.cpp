@@ -24,7 +24,7 @@ using platform::ControlSpec;
 using platform::Event;
 using platform::ParentRef;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kLabelSetupSpec = {
     .name = "labelsetup",
     .title = "Paper Setup",
     .width = 509,
@@ -53,7 +53,8 @@ ControlSpec caption(std::string_view name, int left, int top, int width, std::st
             .align = platform::Align::Right};
 }
 
-ControlSpec field(std::string_view name, int left, int top, int width, int height, int tab, ParentRef parent = {}) {
+ControlSpec setupField(std::string_view name, int left, int top, int width, int height, int tab,
+                       ParentRef parent = {}) {
     return {.kind = platform::kinds::EditField,
             .name = name,
             .parent = parent,
@@ -67,40 +68,40 @@ ControlSpec field(std::string_view name, int left, int top, int width, int heigh
 
 // In the window's tab order: the data-source fields, the template name, OK, Cancel, then the
 // geometry row by row.
-std::vector<ControlSpec> controlRows() {
+std::vector<ControlSpec> labelSetupControls() {
     std::vector<ControlSpec> rows = {
         caption("StaticText10", 47, 33, 100, "Template Name:"),
-        field("EditField1", 159, 32, 292, 21, 7),
+        setupField("EditField1", 159, 32, 292, 21, 7),
         caption("StaticText9", 39, 83, 153, "All Sizes Are In mm"),
         caption("StaticText1", 47, 118, 100, "Top Margin:"),
-        field("topm", 159, 117, 80, 22, 10),
+        setupField("topm", 159, 117, 80, 22, 10),
         caption("StaticText2", 259, 119, 100, "Left Margin:"),
-        field("leftm", 371, 118, 80, 22, 11),
+        setupField("leftm", 371, 118, 80, 22, 11),
         caption("StaticText3", 47, 153, 100, "Number Across:"),
-        field("numacross", 159, 152, 80, 22, 12),
+        setupField("numacross", 159, 152, 80, 22, 12),
         caption("StaticText4", 259, 154, 100, "Number Down:"),
-        field("numdown", 371, 153, 80, 22, 13),
+        setupField("numdown", 371, 153, 80, 22, 13),
         caption("StaticText5", 47, 188, 100, "Width:"),
-        field("lwidth", 159, 187, 80, 22, 14),
+        setupField("lwidth", 159, 187, 80, 22, 14),
         caption("StaticText6", 259, 189, 100, "Height:"),
-        field("lheight", 371, 188, 80, 22, 15),
+        setupField("lheight", 371, 188, 80, 22, 15),
         caption("StaticText7", 47, 223, 100, "Page Width:"),
-        field("pagew", 159, 222, 80, 22, 16),
+        setupField("pagew", 159, 222, 80, 22, 16),
         caption("StaticText8", 259, 224, 100, "Page Height:"),
-        field("pageh", 371, 223, 80, 22, 17),
+        setupField("pageh", 371, 223, 80, 22, 17),
         {.kind = platform::kinds::Canvas, .name = "Canvas1", .left = 15, .top = 251, .width = 479, .height = 187},
         caption("StaticText11", 51, 264, 100, "Search String:", kSource),
-        field("sqlstrin", 163, 263, 292, 21, 0, kSource),
+        setupField("sqlstrin", 163, 263, 292, 21, 0, kSource),
         caption("StaticText15", 51, 292, 100, "Database:", kSource),
-        field("dbase", 163, 291, 292, 21, 4, kSource),
+        setupField("dbase", 163, 291, 292, 21, 4, kSource),
         caption("StaticText12", 51, 319, 100, "Field 1 Label:", kSource),
-        field("fld1lab", 163, 318, 120, 22, 1, kSource),
+        setupField("fld1lab", 163, 318, 120, 22, 1, kSource),
         caption("StaticText13", 51, 347, 100, "Field 2 Label:", kSource),
-        field("fld2lab", 163, 346, 120, 22, 2, kSource),
+        setupField("fld2lab", 163, 346, 120, 22, 2, kSource),
         caption("StaticText14", 51, 374, 100, "Field 3 Label:", kSource),
-        field("fld3lab", 163, 373, 120, 22, 3, kSource),
+        setupField("fld3lab", 163, 373, 120, 22, 3, kSource),
         caption("StaticText16", 20, 404, 131, "Title and Item Headings", kSource),
-        field("titl", 163, 403, 292, 22, 5, kSource),
+        setupField("titl", 163, 403, 292, 22, 5, kSource),
         {.kind = platform::kinds::PushButton,
          .name = "PushButton2",
          .left = 292,
@@ -142,7 +143,7 @@ bool writeLayout(const QString& target, const parselabels::Layout& layout) {
 
 }  // namespace
 
-labelsetup::labelsetup() : Window(kAttributes) { addControls(controlRows()); }
+labelsetup::labelsetup() : Window(kLabelSetupSpec) { addControls(labelSetupControls()); }
 
 labelsetup& labelsetup::instance() { return platform::instance<labelsetup>(); }
 

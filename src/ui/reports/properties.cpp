@@ -28,7 +28,7 @@ namespace field = designer::field;
 constexpr int kWidth = 230;
 constexpr int kHeight = 248;
 
-const platform::WindowSpec kAttributes = {
+const platform::WindowSpec kPropertiesSpec = {
     .name = "properties",
     .title = "Properties",
     .width = kWidth,
@@ -94,7 +94,7 @@ ControlSpec in(ControlSpec control, const PropertyRow& row) {
     return control;
 }
 
-std::vector<ControlSpec> controlRows() {
+std::vector<ControlSpec> propertiesControls() {
     std::vector<ControlSpec> rows = {
         {.kind = platform::kinds::Canvas,
          .name = "Canvas1",
@@ -201,12 +201,10 @@ void drawIcon(QPainter& g, int kind) {
     }
 }
 
-designer::LayoutDesign& design() { return designer::currentDesign(); }
-
 }  // namespace
 
-properties::properties() : Window(kAttributes) {
-    addControls(controlRows());
+properties::properties() : Window(kPropertiesSpec) {
+    addControls(propertiesControls());
     setWindowFlag(Qt::Tool, true);
 }
 
@@ -301,7 +299,7 @@ void properties::editData() {
 void properties::changed() {
     if (main* window = main::existingInstance()) {
         reports::repaintCanvas(*window);
-        fill(*window, design());
+        fill(*window, designer::currentDesign());
     }
 }
 
@@ -315,7 +313,7 @@ bool properties::rollovers_MouseDown(int index, int, int) {
 }
 
 void properties::ContextualMenu1_Action(const QString& item) {
-    const std::optional<designer::ElementValues> values = design().selectedValues();
+    const std::optional<designer::ElementValues> values = designer::currentDesign().selectedValues();
     const bool barcode = values && values->type == ElementType::Barcode;
     int n = 0;
     QString text;
@@ -351,7 +349,7 @@ void properties::ContextualMenu1_Action(const QString& item) {
         default:
             return;
     }
-    if (!design().setField(n, text).ok()) {
+    if (!designer::currentDesign().setField(n, text).ok()) {
         QApplication::beep();
         return;
     }
@@ -362,7 +360,9 @@ void properties::ContextualMenu1_Action(const QString& item) {
 
 bool properties::EditField1_KeyDown(const QString& key) {
     if (platform::keyCode(key) != platform::key::Return) return false;
-    if (!design().setField(field::Data, QStringLiteral("Data=") + control(u"EditField1")->text()).ok()) {
+    if (!designer::currentDesign()
+             .setField(field::Data, QStringLiteral("Data=") + control(u"EditField1")->text())
+             .ok()) {
         QApplication::beep();
     } else {
         changed();
@@ -372,7 +372,7 @@ bool properties::EditField1_KeyDown(const QString& key) {
 
 void properties::addanitem(int kind) {
     const ElementType type = kind == 0 ? ElementType::Barcode : kind == 1 ? ElementType::Text : ElementType::Line;
-    if (!design().insert(type).ok()) QApplication::beep();
+    if (!designer::currentDesign().insert(type).ok()) QApplication::beep();
     changed();
 }
 

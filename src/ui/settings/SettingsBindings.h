@@ -42,14 +42,14 @@ struct SettingBinding {
 // them (the despatch check boxes before the booking mode, the logo path before the logo).
 const std::vector<SettingBinding>& settingBindings();
 
-// init.screenloadprefs: every bound control of the settings window from the settings. Setting a
+// Every bound control of the settings window from the settings. Setting a
 // control raises its change or action handler. The only setting it changes is a handheld port of
 // "Bluetooth-Modem", which becomes empty.
 void screenloadprefs();
 // What OK refuses because the settings file could not keep it as shown: a text longer than its
 // record, or a number below the least its record reads back. The operator's message, or nothing.
 std::optional<QString> unkeptValue();
-// init.screensaveprefs: every bound control back into the settings, and the counters and the
+// Every bound control back into the settings, and the counters and the
 // embedded database folder into their globals.
 void screensaveprefs();
 

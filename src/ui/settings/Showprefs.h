@@ -20,7 +20,7 @@ enum SettingsTopic {
     ImportLocationsTopic = 108,
 };
 
-// init.showprefs: the one way to turn the settings window to a topic; it opens the window when it
+// The one way to turn the settings window to a topic; it opens the window when it
 // is not open, and returns at once. The database topic first fills the database page from the
 // connection settings. While the window shows the database page, leaving it is refused while the
 // databases still have to be set up, and asked about in normal use. The topic is kept in
