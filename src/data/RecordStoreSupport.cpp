@@ -9,6 +9,8 @@
 #include "platform/Text.h"
 #include "prefs/SettingsFile.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace ambrel::datastore::detail {
@@ -21,6 +23,16 @@ std::optional<int> itemDetailView(int itemdefault) {
     static constexpr int kViews[] = {0, 11, 2, 11, 12, 13, 14};
     if (itemdefault < 0 || itemdefault >= int(std::size(kViews))) return std::nullopt;
     return kViews[itemdefault];
+}
+
+struct Shown {
+    QString id;
+    QHash<int, QString> booked;
+};
+
+Shown& shown(RecordKind kind) {
+    static Shown kinds[3];
+    return kinds[static_cast<int>(kind)];
 }
 
 std::optional<QString> columnText(const RecordKindRow& kind, const platform::RecordSet& row, int column) {
@@ -85,7 +97,22 @@ bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::R
                 break;
         }
     }
+    rememberShown(screen, kind);
     return true;
+}
+
+void rememberShown(const RecordScreen& screen, const RecordKindRow& kind) {
+    Shown& record = shown(kind.kind);
+    record.id = fieldText(screen, kind, 0);
+    record.booked.clear();
+    for (const int column : kind.booked) record.booked.insert(column, fieldText(screen, kind, column));
+}
+
+bool unchangedSinceShown(const RecordScreen& screen, const RecordKindRow& kind, int column) {
+    const Shown& record = shown(kind.kind);
+    const auto value = record.booked.constFind(column);
+    return value != record.booked.cend() && platform::sameText(record.id, fieldText(screen, kind, 0)) &&
+           *value == fieldText(screen, kind, column);
 }
 
 void makeCurrent(RecordScreen& screen, const RecordKindRow& kind, const QString& id) {

@@ -34,6 +34,12 @@ QString title(const RecordKindRow& kind);
 // Fills the kind's page from the current row; false when a column is missing, which ends the
 // operation where it stands.
 bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::RecordSet& row);
+// Remembers the booked columns of the record on the kind's page as stored (after it was shown,
+// added or saved); a save writes such a column only where the page now differs from it.
+void rememberShown(const RecordScreen& screen, const RecordKindRow& kind);
+// True when the page still shows the remembered value of a booked column for the record of its ID.
+bool unchangedSinceShown(const RecordScreen& screen, const RecordKindRow& kind, int column);
+
 // Makes the record on the page the current one of its kind: its ID global, and the item detail view
 // or the list of items that the user holds or that are at the location.
 void makeCurrent(RecordScreen& screen, const RecordKindRow& kind, const QString& id);

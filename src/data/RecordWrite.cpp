@@ -26,10 +26,13 @@ struct Assignments {
 };
 
 Assignments compose(const RecordScreen& screen, const RecordKindRow& kind, const QList<WrittenColumn>& written,
-                    const detail::Stamps& stamps) {
+                    const detail::Stamps& stamps, const QList<int>& kept = {}) {
     Assignments out;
     const QString units = detail::fieldText(screen, kind, databaseutils::kItemStock.position);
     for (const WrittenColumn& column : written) {
+        if (kept.contains(column.column) || (column.from == WrittenColumn::From::UnitsMarker && kept.contains(29))) {
+            continue;
+        }
         QString value;
         switch (column.from) {
             case WrittenColumn::From::Page:
@@ -125,6 +128,9 @@ platform::Status dbaddrecord(QStringView table) {
         // A new record's row always gets the page's picture, or loses one left under its ID.
         added.note(pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString()));
         kind->picture->markStored();
+        // The page's copy of the creation stamp, which a later save of the user page writes back.
+        detail::setFieldText(*screen, *kind, kind->createdColumn, stamps.created());
+        detail::rememberShown(*screen, *kind);
     }
     db.close();
     return added.note(init::saveprefs());
@@ -158,8 +164,15 @@ platform::Status dbupdate(QStringView table, const SaveDecisions& decisions) {
     const detail::Stamps stamps = detail::stampsOf(platform::now());
     OpenDatabase db(*kind->database);
     if (!db) return db.status();
-    platform::Status saved = update(*db, *kind, compose(*screen, *kind, kind->saved, stamps), id);
+    // The booked columns the operator left alone keep what is stored: a booking may have changed
+    // them since the page was filled.
+    QList<int> kept;
+    for (const int column : kind->booked) {
+        if (detail::unchangedSinceShown(*screen, *kind, column)) kept.append(column);
+    }
+    platform::Status saved = update(*db, *kind, compose(*screen, *kind, kind->saved, stamps, kept), id);
     if (!saved) return saved;
+    detail::rememberShown(*screen, *kind);
     // The stored picture changes only with the page's: one that could not be read back stays.
     if (kind->picture->changed()) {
         saved.note(pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString()));

@@ -289,6 +289,10 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     keys({u"ctrl+u"_s});
     screenshot(u"user-register"_s);
     EXPECT_EQ(windowNames(), QStringList{u"Orvandel Ambrel"_s});
+    // The pages left on the way kept the bookings: the item that was saved from its page and then
+    // booked out is still out.
+    EXPECT_EQ(query(u"ambrelitems"_s, u"select itemfield0, itemfield7, itemfield12 from items order by itemfield0"_s),
+              (QStringList{u"A100|IN|"_s, u"A200|OUT|U100"_s}));
 
     // Quit's shortcut ends the program normally.
     keys({u"ctrl+q"_s});
@@ -313,6 +317,8 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     keys({u"ctrl+i"_s});
     screenshot(u"second-start-item-register"_s);
     EXPECT_EQ(query(u"ambrellog"_s, u"select itemid, userid from curlist"_s), QStringList{u"A200|U100"_s});
+    EXPECT_EQ(query(u"ambrelitems"_s, u"select itemfield7, itemfield12 from items where itemfield0 = 'A200'"_s),
+              QStringList{u"OUT|U100"_s});
     keys({u"ctrl+q"_s});
     ASSERT_TRUE(program_.waitForFinished(60000));
     EXPECT_EQ(program_.exitCode(), 0);

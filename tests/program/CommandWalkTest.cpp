@@ -155,10 +155,6 @@ bool allowedSilent(const QString& where) {
         u"new user: Box2 13"_s,
         // The item's location with none set: the item page stays.
         u"new item: Box2 7"_s,
-        // Still to be explained: printing the item on screen and stepping to the next item show
-        // nothing in the walk's contexts.
-        u"menu FilePrint"_s,
-        u"menu SearchShowNextSetOfRecords"_s,
     };
     return reasons.contains(where);
 }

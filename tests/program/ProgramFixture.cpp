@@ -46,6 +46,9 @@ void ProgramFixture::startInstalled() {
     // An installation that a first start made: the shipped files are in its folder.
     ASSERT_TRUE(app::installShippedFiles(QCoreApplication::applicationDirPath(), path(QString())).ok());
     writeEmbeddedConnectionFile();
+    // The settings as the first start writes them: every default (the generated IDs' counters
+    // among them), the getting-started window turned off.
+    ASSERT_TRUE(init::loadprefs().ok());
     init::prefsdictionary.setValue(QStringLiteral("startedg"), false);
     ASSERT_TRUE(init::saveprefs().ok());
     start();

@@ -8,7 +8,9 @@
 #include "app/Menu.h"
 #include "app/ShellDatabase.h"
 #include "core/Init.h"
+#include "desk/RecordDesk.h"
 #include "platform/Application.h"
+#include "platform/Dates.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
@@ -20,6 +22,7 @@
 #include "ui/settings/Personalities.h"
 #include "ui/settings/settings.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -122,6 +125,153 @@ TEST_F(ProgramTest, TheBookingPageDropsThePreviousDueBackDate) {
         window().dobuttons(0);
         EXPECT_EQ(window().control(u"dueback")->text(), QString());
     }
+}
+
+// An item saved from its page and then booked out keeps the booking: leaving a page later never
+// writes the item page's copy of the status and holder over it.
+TEST_F(ProgramTest, ABookingIsNeverOverwrittenByTheItemPagesCopy) {
+    startInstalled();
+    addRecords();
+    activate();
+    const auto typeInto = [](platform::Control* field, const QString& text) {
+        ASSERT_NE(field, nullptr);
+        field->widget()->setFocus();
+        QTest::keyClick(field->widget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field->widget(), text);
+    };
+    const auto scan = [](const QString& text) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    const auto stored = [] {
+        return app::test::rowsOf(init::itemsbase,
+                                 u"select itemfield7, itemfield12 from items where itemfield0 = 'A200'"_s);
+    };
+    const auto bookOnTheBookingPage = [&] {
+        std::ignore = app::App::instance().chooseMenuItem(u"NavigationBookInOut"_s);
+        scan(u"U1"_s);
+        scan(u"A200"_s);
+    };
+    // Two roads: the new item added on leaving its page and then booked out on the booking page;
+    // an item reopened and edited while a booking from elsewhere (the web booking page) reached it.
+    struct Road {
+        const char* name;
+        std::function<void(ProgramTest&)> bookOut;
+    };
+    const Road roads[] = {
+        {"a new item booked on the booking page",
+         [&](ProgramTest& t) {
+             std::ignore = app::App::instance().chooseMenuItem(u"FileNew"_s);
+             typeInto(t.window().Itemfield(0), u"A200"_s);
+             typeInto(t.window().Itemfield(1), u"Hand saw"_s);
+             bookOnTheBookingPage();
+             scan(QString());
+         }},
+        {"an item edited while booked from elsewhere",
+         [&](ProgramTest& t) {
+             t.window().dobuttons(3);
+             desk::dbgoto(1, u"items"_s, 0);
+             ASSERT_EQ(t.window().Itemfield(0)->text(), u"A200"_s);
+             typeInto(t.window().Itemfield(1), u"Hand saw, fine"_s);
+             app::test::execute(init::itemsbase,
+                                u"update items set itemfield7 = 'OUT', itemfield12 = 'U1' where itemfield0 = 'A200'"_s);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        road.bookOut(*this);
+        ASSERT_EQ(stored(), QStringList{u"OUT | U1"_s}) << responder_.messages().join(u'\n').toStdString();
+        for (const char* item : {"NavigationItemDetails", "NavigationUserDetails", "FileNew", "NavigationLocation",
+                                 "NavigationReports", "NavigationBookInOut"}) {
+            SCOPED_TRACE(item);
+            std::ignore = app::App::instance().chooseMenuItem(QString::fromLatin1(item));
+            EXPECT_EQ(stored(), QStringList{u"OUT | U1"_s});
+        }
+        if (&road == &roads[0]) {
+            // Back in for the next road.
+            bookOnTheBookingPage();
+            ASSERT_EQ(stored(), QStringList{u"IN | "_s});
+        }
+    }
+    // The edit made on the page was saved all the same.
+    EXPECT_EQ(app::test::rowsOf(init::itemsbase, u"select itemfield1 from items where itemfield0 = 'A200'"_s),
+              QStringList{u"Hand saw, fine"_s});
+}
+
+// A user or location made on its page shows its creation date when it is opened again, also after
+// its page was left more than once.
+TEST_F(ProgramTest, ARecordMadeOnItsPageShowsWhenItWasCreatedWhenReopened) {
+    startInstalled();
+    addRecords();
+    struct Kind {
+        const char* name;
+        int newCommand;
+        int registerCommand;
+        int idField;  // in Userfield
+        const char16_t* id;
+        const char16_t* table;
+        int caption;  // ScreenText
+    };
+    const Kind kinds[] = {
+        {"user", 6, 5, 0, u"U200", u"users", 24},
+        {"location", 13, 12, 75, u"L200", u"locations", 25},
+    };
+    const QString created = u"Created: "_s + platform::shortDate(platform::now().date());
+    for (const Kind& kind : kinds) {
+        for (const int leaves : {1, 3}) {
+            SCOPED_TRACE(std::string(kind.name) + " left " + std::to_string(leaves));
+            app::test::execute(init::userbase, u"delete from users where userfield0 = 'U200'"_s);
+            app::test::execute(init::locbase, u"delete from locations where locfield0 = 'L200'"_s);
+            init::numusers = init::numlocations = 1;
+            window().dobuttons(kind.newCommand);
+            platform::Control* id = window().Userfield(kind.idField);
+            ASSERT_NE(id, nullptr);
+            id->setText(QString::fromUtf16(kind.id));
+            QTest::keyClicks(window().Userfield(kind.idField + 3)->widget(), u"Name"_s);
+            for (int leave = 0; leave < leaves; ++leave) window().dobuttons(leave % 2 == 0 ? 0 : 1);
+            window().dobuttons(kind.registerCommand);
+            desk::dbgoto(1, QString::fromUtf16(kind.table), 0);
+            ASSERT_EQ(window().Userfield(kind.idField)->text(), QString::fromUtf16(kind.id));
+            EXPECT_EQ(window().control(u"ScreenText", kind.caption)->text(), created);
+        }
+    }
+}
+
+// Previous and Next from a new item that is not yet saved: leaving it adds it, and the steps go on
+// from its place in the table.
+TEST_F(ProgramTest, PreviousAndNextFromANewItemStepFromWhereItIsAdded) {
+    startInstalled();
+    addRecords();
+    app::test::execute(init::itemsbase, u"insert into items (itemfield0, itemfield7) values ('A150', 'IN')"_s);
+    init::numitems = 2;
+    struct Step {
+        const char* newItem;  // typed on a new item page first; nullptr for none
+        const char* item;
+        const char16_t* shown;
+    };
+    const Step steps[] = {
+        {"A300", "SearchShowPreviousSetOfRecords", u"A150"},
+        {nullptr, "SearchShowNextSetOfRecords", u"A300"},
+        // The last record: there is none after it, it stays.
+        {"A400", "SearchShowNextSetOfRecords", u"A400"},
+        {nullptr, "SearchShowPreviousSetOfRecords", u"A300"},
+        {"A500", "SearchShowPreviousSetOfRecords", u"A400"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.item) + " " + (step.newItem != nullptr ? step.newItem : ""));
+        if (step.newItem != nullptr) {
+            std::ignore = app::App::instance().chooseMenuItem(u"FileNew"_s);
+            window().Itemfield(0)->setText(QString::fromLatin1(step.newItem));
+        }
+        std::ignore = app::App::instance().chooseMenuItem(QString::fromLatin1(step.item));
+        EXPECT_EQ(window().TabPanel1().value(), ui::main::ItemPage);
+        EXPECT_EQ(window().Itemfield(0)->text(), QString::fromUtf16(step.shown));
+        EXPECT_EQ(window().newrec, 0);
+    }
+    EXPECT_EQ(app::test::rowsOf(init::itemsbase, u"select itemfield0 from items order by itemfield0"_s),
+              (QStringList{u"A100"_s, u"A150"_s, u"A300"_s, u"A400"_s, u"A500"_s}));
 }
 
 // Every way out of a started program saves what is on screen and the settings, on the one road.

@@ -162,6 +162,7 @@ bool userid_KeyDown(main& w, const QString& key) {
     const EntryKey typed = mainmod::entryKey(key);
     const bool looksUp = mainmod::userLookupTitle(title(w));
     if (mainmod::endsEntry(typed)) {
+        if (!looksUp) mainmod::showentryname(w, title(w));
         if (!looksUp || mainmod::lookupuser(w, 0)) focus(w, u"itemid");
         return true;
     }

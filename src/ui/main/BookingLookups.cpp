@@ -129,6 +129,28 @@ bool lookupuser(ui::main& w, int mode) {
     return found;
 }
 
+void showentryname(ui::main& w, PageTitle title) {
+    setText(w, u"copycat", 0, QString());
+    const QString id = text(w, u"userid");
+    if (id.isEmpty()) return;
+    if (depositTitle(title)) {
+        const datastore::RecordLookup user = datastore::RecordLookup::user(
+            id, {QStringLiteral("userfield1"), QStringLiteral("userfield2"), QStringLiteral("userfield3"),
+                 QStringLiteral("userfield4"), QStringLiteral("userfield5")});
+        if (!user.found()) return;
+        setText(w, u"copycat", 0,
+                userLabel(ColumnValues{{QStringLiteral("userfield1"), user.value(0)},
+                                       {QStringLiteral("userfield2"), user.value(1)},
+                                       {QStringLiteral("userfield3"), user.value(2)},
+                                       {QStringLiteral("userfield4"), user.value(3)},
+                                       {QStringLiteral("userfield5"), user.value(4)}}));
+    } else if (title == PageTitle::SetLocation) {
+        const datastore::RecordLookup location =
+            datastore::RecordLookup::location(id, {QStringLiteral("locfield1"), QStringLiteral("locfield2")});
+        if (location.found()) setText(w, u"copycat", 0, location.value(0) + u'\r' + location.value(1));
+    }
+}
+
 bool lookupitem(ui::main& w, int /*mode*/) {
     setText(w, u"copycat", 3, QString());
     const QString id = text(w, u"itemid");

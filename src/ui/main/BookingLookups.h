@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainmod/PageTitles.h"
+
 namespace ambrel::ui {
 class main;
 }
@@ -19,5 +21,10 @@ bool lookupuser(ui::main& w, int mode);
 // warning, status line, availability, due-back date, sale line and the quantity row. False when no
 // item has the ID, after "No such <item>"; true otherwise, also when nothing was looked up.
 bool lookupitem(ui::main& w, int mode);
+
+// The name behind the ID entered in userid where no user lookup runs: the user's on the deposit
+// pages, the location's on the location-move page, on the user's name line. An ID that no record has
+// leaves the line empty; the page's action says so when it runs.
+void showentryname(ui::main& w, PageTitle title);
 
 }  // namespace ambrel::mainmod

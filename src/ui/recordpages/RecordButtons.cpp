@@ -17,9 +17,18 @@ namespace {
 
 // Previous (-1) or next (+1) record of the whole table, from the position of the record shown.
 void step(main& window, RecordKind kind, int by) {
+    const bool adding = window.newrec == 1;
     if (!leaveRecord(window)) return;
     const datastore::RecordKindRow& row = datastore::recordKind(kind);
-    const int target = (kind == RecordKind::Item ? window.currentitem : window.currentperson) + by;
+    int& position = kind == RecordKind::Item ? window.currentitem : window.currentperson;
+    // A new record has no place yet until leaving it added it: the steps go on from where the
+    // table holds it.
+    if (adding) {
+        const int added = desk::recordposition(kind, controlText(window, row.fields, row.field(0)));
+        if (added < 0) return;
+        position = added;
+    }
+    const int target = position + by;
     if (target < 0 || target >= *row.count) return;
     desk::dbgoto(target, row.table, 0);
 }

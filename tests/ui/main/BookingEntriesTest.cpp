@@ -21,6 +21,7 @@ protected:
         addUser(u"U1"_s, {{2, u"Ann"_s}, {3, u"Lee"_s}, {20, u"Pays late"_s}});
         addUser(u"U2"_s, {{2, u"Bob"_s}, {3, u"Kay"_s}});
         addItem(u"X0"_s);
+        addLocation(u"L1"_s, {{1, u"Store room"_s}, {2, u"Shelf 2"_s}});
     }
 
     // An item that a user holds, as the booking engine leaves one.
@@ -63,10 +64,14 @@ TEST_F(BookingEntriesTest, AUserIdIsLookedUpUnderTheBookingTitlesAndTheCursorMov
         {u"Process", u"U2", Qt::Key_Tab, "itemid", u" Bob Kay\r   ", u""},
         {u"Book In/Out", u"U2", Qt::Key_Enter, "itemid", u" Bob Kay\r   ", u""},
         {u"Reserve Item", u"U1", Qt::Key_Return, "itemid", u" Ann Lee\r   ", u""},
-        // Under the other titles the field holds a location, a master item or a money-box user.
+        // Under the other titles the field holds a location, a master item or a money-box user: the
+        // location's or user's name is shown, an unknown ID is left to the page's action.
         {u"Set An Items Location", u"L9", Qt::Key_Return, "itemid", u"", u""},
+        {u"Set An Items Location", u"L1", Qt::Key_Return, "itemid", u"Store room\rShelf 2", u""},
         {u"Cancel Reservation Item", u"U9", Qt::Key_Return, "itemid", u"", u""},
         {u"Add Deposit", u"U9", Qt::Key_Tab, "itemid", u"", u""},
+        {u"Add Deposit", u"U1", Qt::Key_Tab, "itemid", u" Ann Lee\r   ", u""},
+        {u"Withdraw Deposit", u"U2", Qt::Key_Return, "itemid", u" Bob Kay\r   ", u""},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -77,10 +82,6 @@ TEST_F(BookingEntriesTest, AUserIdIsLookedUpUnderTheBookingTitlesAndTheCursorMov
         scan(QString::fromUtf16(c.typed), c.key);
         EXPECT_EQ(focused(), QString::fromLatin1(c.focus));
         EXPECT_EQ(text("userid"), QString::fromUtf16(c.typed));
-        if (!QStringView(c.title).startsWith(u"Book") && !QStringView(c.title).startsWith(u"Pro") &&
-            !QStringView(c.title).startsWith(u"Res")) {
-            continue;
-        }
         EXPECT_EQ(text("copycat", 0), QString::fromUtf16(c.label));
         EXPECT_EQ(responder_.messages(),
                   c.message[0] == 0 ? QStringList() : QStringList{QString::fromUtf16(c.message)});
