@@ -112,6 +112,14 @@ WatchedDatabases& watchedDatabases() {
     return watched;
 }
 
+const WatchedDatabases& freshWatchedDatabases() {
+    const WatchedDatabases& watched = watchedDatabases();
+    check(watched.ready, "the databases are made");
+    restoreDatabases();
+    clearMessages();
+    return watched;
+}
+
 void checkNoOtherFiles(const WatchedDatabases& watched) {
     QSet<QString> made = entries(appFolder()) - watched.appEntries;
     for (auto entry = made.begin(); entry != made.end();) entry = databaseFile(*entry) ? made.erase(entry) : ++entry;

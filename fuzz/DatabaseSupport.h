@@ -30,6 +30,8 @@ struct WatchedDatabases {
     QTemporaryDir current;
 };
 WatchedDatabases& watchedDatabases();
+// The start of every input of such a target: the databases as made and no messages shown yet.
+const WatchedDatabases& freshWatchedDatabases();
 // Fails the input when it left a file in the application folder other than the program's
 // databases, or any file in the current folder.
 void checkNoOtherFiles(const WatchedDatabases& watched);

@@ -27,10 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const fuzzing::WatchedDatabases& s = fuzzing::watchedDatabases();
-    fuzzing::check(s.ready, "the databases are made");
-    fuzzing::restoreDatabases();
-    fuzzing::clearMessages();
+    const fuzzing::WatchedDatabases& s = fuzzing::freshWatchedDatabases();
 
     const QStringList lines = QString::fromUtf8(fuzzing::bytes(data, size)).split(u'\n');
     for (qsizetype at = 0; at < std::min(lines.size(), kRequests * 3); at += 3) {

@@ -19,10 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const fuzzing::WatchedDatabases& s = fuzzing::watchedDatabases();
-    fuzzing::check(s.ready, "the databases are made");
-    fuzzing::restoreDatabases();
-    fuzzing::clearMessages();
+    const fuzzing::WatchedDatabases& s = fuzzing::freshWatchedDatabases();
 
     const QString line = QString::fromUtf8(fuzzing::bytes(data, size));
     QString reply;

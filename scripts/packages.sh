@@ -72,12 +72,12 @@ ambrel_install_missing() {
 # itself comes from Debian when the system has none).
 ambrel_install_npm_missing() {
   command -v npm >/dev/null 2>&1 || ambrel_install_missing npm || return 1
-  local folder=build/npm spec name missing=()
+  local folder=build/npm wanted name missing=()
   mkdir -p "$folder"
-  for spec in "$@"; do
-    name=${spec%@*}
-    [ -f "$folder/node_modules/$name/package.json" ] && grep -q "\"version\": \"${spec##*@}\"" \
-      "$folder/node_modules/$name/package.json" || missing+=("$spec")
+  for wanted in "$@"; do
+    name=${wanted%@*}
+    [ -f "$folder/node_modules/$name/package.json" ] && grep -q "\"version\": \"${wanted##*@}\"" \
+      "$folder/node_modules/$name/package.json" || missing+=("$wanted")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing from npm: ${missing[*]}"

@@ -127,8 +127,9 @@ ambrel_start_xvfb() {
     [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
     Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$AMBREL_SERVICES_DIR/xvfb$display.log" 2>&1 &
     AMBREL_SERVICE_PIDS+=($!)
-    for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-    if [ -e "/tmp/.X11-unix/X$display" ]; then
+    # The socket comes before the server answers; wait for an answer.
+    for _ in $(seq 1 50); do DISPLAY=":$display" xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+    if DISPLAY=":$display" xprop -root >/dev/null 2>&1; then
       export "$variable=:$display"
       echo "Xvfb serves $variable=:$display"
       return 0

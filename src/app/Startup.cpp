@@ -10,8 +10,10 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Setup.h"
+#include "data/booking/PendingItems.h"
 #include "import/Importstuff.h"
 #include "navigation/CommandCodes.h"
+#include "mainmod/TransactionNumber.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/widgets/PagePanel.h"
@@ -102,6 +104,12 @@ void startup(int fromconnect) {
     platform::tell(setUp);
     const bool ready = setUp.ok();
     datastore::startingup = false;
+    // Bookings that a crash interrupted between the databases are completed before any page shows
+    // the items, and the operator hears which.
+    if (ready) {
+        platform::tell(datastore::PendingItems::settle());
+        mainmod::catchUpTransactionNumber();
+    }
 
     numusers = count(QStringLiteral("users"));
     numitems = count(QStringLiteral("items"));

@@ -230,6 +230,11 @@ bool LentConnection::failedWhileLent() const { return kept_ && kept_->failureCou
 
 std::shared_ptr<platform::Database> lendKeptConnection(const ConnectionTarget& target) {
     std::shared_ptr<platform::Database> kept = pool.lend(target);
+    // One that no longer reaches its server is closed, and the next one tried.
+    while (kept && !kept->stillThere()) {
+        closeQuietly(kept);
+        kept = pool.lend(target);
+    }
     if (!kept) return nullptr;
     return std::make_shared<LentConnection>(std::move(kept), target);
 }

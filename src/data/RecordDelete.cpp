@@ -6,6 +6,7 @@
 #include "data/RecordPictures.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/RecordSet.h"
+#include "platform/Text.h"
 #include "prefs/SettingsFile.h"
 
 #include <algorithm>
@@ -52,8 +53,16 @@ platform::Status dbdelete(const QString& id, QStringView table, int withhistory)
         // The record first: its history goes only when the record itself went.
         OpenDatabase db(*kind->database);
         if (!db) return db.status();
-        deleted =
-            deleteAll(*db, {{kind->table, kind->key()}, {pictureTableName(*db, kind->kind), QStringLiteral("ID")}}, id);
+        QList<std::pair<QString, QString>> rows = {{kind->table, kind->key()}};
+        // A database without its picture table (the database server back end makes none) has no
+        // picture to delete.
+        const QString pictures = pictureTableName(*db, kind->kind);
+        const QStringList tables = db->tables();
+        if (std::any_of(tables.cbegin(), tables.cend(),
+                        [&](const QString& name) { return platform::sameText(name, pictures); })) {
+            rows.append({pictures, QStringLiteral("ID")});
+        }
+        deleted = deleteAll(*db, rows, id);
     }
     platform::Status outcome = deleted.status();
     if (deleted && withhistory == 1) {

@@ -74,8 +74,8 @@ std::array<RecordKindRow, 3> buildKinds() {
             QList<WrittenColumn>{{From::Key, 0}} + page(1, 12) +
             QList<WrittenColumn>{{From::ChangedDate, 13}, {From::ChangedTime, 14}, {From::Page, 15}, {From::Page, 16}} +
             page(19, 25) + QList<WrittenColumn>{{From::Units, 29}, {From::UnitsMarker, 30}} + page(31, 36),
-        // Status, due back, booked date and time, holder, units in stock.
-        .booked = {7, 9, 10, 11, 12, 29},
+        // Status, due back, booked date and time, holder and stock (its marker follows the stock).
+        .bookingColumns = {7, 9, 10, 11, 12, 29},
         .searched = QList<int>{0, 1, 2, 3, 4, 5, 6, 16} + range(19, 25) + QList<int>{36},
         .history = {{QStringLiteral("log"), QStringLiteral("itemid")},
                     {QStringLiteral("curlist"), QStringLiteral("itemid")},

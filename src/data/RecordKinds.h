@@ -67,9 +67,9 @@ struct RecordKindRow {
     QString counterKey;          // the setting that keeps the counter
     QList<WrittenColumn> added;  // what adding writes after the insert of the key, in order
     QList<WrittenColumn> saved;  // what saving writes
-    // Page columns that bookings write too: a save writes them only when the operator changed them
-    // on the page, so that a booking made while the page was open is not undone by its old copy.
-    QList<int> booked;
+    // Columns that bookings write as well: saving writes them only when the operator changed them,
+    // so that a booking made while the page was open stays.
+    QList<int> bookingColumns;
     QList<int> searched;  // the columns a search looks at, in order
     // Rows of the log database that belong to a record: table and column, deleted with it on request.
     QList<std::pair<QString, QString>> history;

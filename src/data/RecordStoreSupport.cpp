@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 
 namespace ambrel::datastore::detail {
 
@@ -25,23 +26,37 @@ std::optional<int> itemDetailView(int itemdefault) {
     return kViews[itemdefault];
 }
 
-struct Shown {
-    QString id;
-    QHash<int, QString> booked;
-};
-
-Shown& shown(RecordKind kind) {
-    static Shown kinds[3];
-    return kinds[static_cast<int>(kind)];
-}
-
 std::optional<QString> columnText(const RecordKindRow& kind, const platform::RecordSet& row, int column) {
     const auto field = row.field(kind.columnName(column));
     if (!field) return std::nullopt;
     return field->stringValue();
 }
 
+struct BookingTexts {
+    QString id;
+    QHash<int, QString> texts;
+};
+
+BookingTexts& bookingTexts(RecordKind kind) {
+    static std::array<BookingTexts, 3> kept;
+    return kept.at(static_cast<std::size_t>(kind));
+}
+
 }  // namespace
+
+void rememberBookingTexts(const RecordScreen& screen, const RecordKindRow& kind) {
+    BookingTexts& kept = bookingTexts(kind.kind);
+    kept.id = fieldText(screen, kind, 0);
+    kept.texts.clear();
+    for (int column : kind.bookingColumns) kept.texts.insert(column, fieldText(screen, kind, column));
+}
+
+bool bookingTextChanged(const RecordScreen& screen, const RecordKindRow& kind, int column) {
+    const BookingTexts& kept = bookingTexts(kind.kind);
+    // A page filled some other way than from its row is written as it stands.
+    if (!kept.texts.contains(column) || kept.id != fieldText(screen, kind, 0)) return true;
+    return kept.texts.value(column) != fieldText(screen, kind, column);
+}
 
 QVariant bound(const QString& text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
 
@@ -97,22 +112,8 @@ bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::R
                 break;
         }
     }
-    rememberShown(screen, kind);
+    rememberBookingTexts(screen, kind);
     return true;
-}
-
-void rememberShown(const RecordScreen& screen, const RecordKindRow& kind) {
-    Shown& record = shown(kind.kind);
-    record.id = fieldText(screen, kind, 0);
-    record.booked.clear();
-    for (const int column : kind.booked) record.booked.insert(column, fieldText(screen, kind, column));
-}
-
-bool unchangedSinceShown(const RecordScreen& screen, const RecordKindRow& kind, int column) {
-    const Shown& record = shown(kind.kind);
-    const auto value = record.booked.constFind(column);
-    return value != record.booked.cend() && platform::sameText(record.id, fieldText(screen, kind, 0)) &&
-           *value == fieldText(screen, kind, column);
 }
 
 void makeCurrent(RecordScreen& screen, const RecordKindRow& kind, const QString& id) {

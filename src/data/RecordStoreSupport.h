@@ -28,17 +28,17 @@ QString cleaned(const QString& text);
 QString fieldText(const RecordScreen& screen, const RecordKindRow& kind, int column);
 void setFieldText(RecordScreen& screen, const RecordKindRow& kind, int column, const QString& text);
 
+// Remembers the page's texts of the kind's booking columns, as filled from the record's row or
+// last written; bookingTextChanged() then tells whether the operator changed one since.
+void rememberBookingTexts(const RecordScreen& screen, const RecordKindRow& kind);
+bool bookingTextChanged(const RecordScreen& screen, const RecordKindRow& kind, int column);
+
 // The record title of a kind in title case ("Item", or the personality's word).
 QString title(const RecordKindRow& kind);
 
 // Fills the kind's page from the current row; false when a column is missing, which ends the
 // operation where it stands.
 bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::RecordSet& row);
-// Remembers the booked columns of the record on the kind's page as stored (after it was shown,
-// added or saved); a save writes such a column only where the page now differs from it.
-void rememberShown(const RecordScreen& screen, const RecordKindRow& kind);
-// True when the page still shows the remembered value of a booked column for the record of its ID.
-bool unchangedSinceShown(const RecordScreen& screen, const RecordKindRow& kind, int column);
 
 // Makes the record on the page the current one of its kind: its ID global, and the item detail view
 // or the list of items that the user holds or that are at the location.

@@ -25,12 +25,18 @@ struct Assignments {
     QVariantList values;
 };
 
+// Which columns a write leaves out: none when a record is added; when it is saved, the booking
+// columns that the operator left as they were.
+enum class Unchanged { Written, Kept };
+
 Assignments compose(const RecordScreen& screen, const RecordKindRow& kind, const QList<WrittenColumn>& written,
-                    const detail::Stamps& stamps, const QList<int>& kept = {}) {
+                    const detail::Stamps& stamps, Unchanged unchanged = Unchanged::Written) {
     Assignments out;
     const QString units = detail::fieldText(screen, kind, databaseutils::kItemStock.position);
     for (const WrittenColumn& column : written) {
-        if (kept.contains(column.column) || (column.from == WrittenColumn::From::UnitsMarker && kept.contains(29))) {
+        const int shown = column.from == WrittenColumn::From::UnitsMarker ? 29 : column.column;
+        if (unchanged == Unchanged::Kept && kind.bookingColumns.contains(shown) &&
+            !detail::bookingTextChanged(screen, kind, shown)) {
             continue;
         }
         QString value;
@@ -124,13 +130,13 @@ platform::Status dbaddrecord(QStringView table) {
     if (added) {
         // Counted only once it is there; its generated ID is used up.
         ++*kind->count;
+        // The page's copy of the creation stamp, which a later save of the page writes back.
+        detail::setFieldText(*screen, *kind, kind->createdColumn, stamps.created());
+        detail::rememberBookingTexts(*screen, *kind);
         if (generated) serialinc(kind->counterWord);
         // A new record's row always gets the page's picture, or loses one left under its ID.
         added.note(pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString()));
         kind->picture->markStored();
-        // The page's copy of the creation stamp, which a later save of the user page writes back.
-        detail::setFieldText(*screen, *kind, kind->createdColumn, stamps.created());
-        detail::rememberShown(*screen, *kind);
     }
     db.close();
     return added.note(init::saveprefs());
@@ -155,24 +161,19 @@ platform::Status dbupdate(QStringView table, const SaveDecisions& decisions) {
         return platform::Status::failure(platform::Code::Invalid, QStringLiteral("You cannot enter empty id numbers"));
     }
     // The ID field now names another record than the one shown: its row would be overwritten.
+    // A No writes nothing and leaves the page's edits pending: the operator has not settled them.
     if (!platform::sameText(id, *kind->currentId) &&
         !decisions.overwrite({.text = QStringLiteral("Another record has the ID ") + id +
                                       QStringLiteral(". Are you sure you wish to overwrite it with this one")})) {
-        return platform::Status::success();
+        return platform::Status::failure(platform::Code::Declined, QString());
     }
     *kind->currentId = id;
     const detail::Stamps stamps = detail::stampsOf(platform::now());
     OpenDatabase db(*kind->database);
     if (!db) return db.status();
-    // The booked columns the operator left alone keep what is stored: a booking may have changed
-    // them since the page was filled.
-    QList<int> kept;
-    for (const int column : kind->booked) {
-        if (detail::unchangedSinceShown(*screen, *kind, column)) kept.append(column);
-    }
-    platform::Status saved = update(*db, *kind, compose(*screen, *kind, kind->saved, stamps, kept), id);
+    platform::Status saved = update(*db, *kind, compose(*screen, *kind, kind->saved, stamps, Unchanged::Kept), id);
     if (!saved) return saved;
-    detail::rememberShown(*screen, *kind);
+    detail::rememberBookingTexts(*screen, *kind);
     // The stored picture changes only with the page's: one that could not be read back stays.
     if (kind->picture->changed()) {
         saved.note(pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString()));

@@ -131,14 +131,31 @@ QList<SchemaTable> buildTables() {
                    .checkAfterCreate = true});
     // The item records that a logged booking is still to bring up to date: the booking columns
     // before and after it, so that a booking interrupted between the two databases is completed.
-    tables.append({.key = QStringLiteral("pendingitems"),
-                   .name = QStringLiteral("pendingitems"),
-                   .created = {text(QStringLiteral("booking"), 40),
-                               text(QStringLiteral("itemid"), 50),
-                               text(QStringLiteral("userid"), 50),
-                               text(QStringLiteral("direction"), 3),
-                               {.name = QStringLiteral("itembefore"), .type = ColumnType::LongText},
-                               {.name = QStringLiteral("itemafter"), .type = ColumnType::LongText}},
+    tables.append(
+        {.key = QStringLiteral("pendingitems"),
+         .name = QStringLiteral("pendingitems"),
+         .created = {text(QStringLiteral("booking"), 40),
+                     text(QStringLiteral("itemid"), 50),
+                     text(QStringLiteral("userid"), 50),
+                     text(QStringLiteral("direction"), 3),
+                     {.name = QStringLiteral("itembefore"), .type = ColumnType::LongText},
+                     {.name = QStringLiteral("itemafter"), .type = ColumnType::LongText}},
+         .listTable = true,
+         .checkAfterCreate = true,
+         // The order the rows were written in, which is the order they are completed in.
+         .upgrades = {{.whenBelow = 7, .columns = {{.name = QStringLiteral("seq"), .type = ColumnType::LogInteger}}}}});
+    // The largest transaction number that bookings carried, by prefix, kept in each booking's log
+    // transaction: the settings file is written only at its next save.
+    tables.append({.key = QStringLiteral("dispnumber"),
+                   .name = QStringLiteral("dispnumber"),
+                   .created = {text(QStringLiteral("prefix"), 30), text(QStringLiteral("body"), 30)},
+                   .listTable = true,
+                   .checkAfterCreate = true});
+    // In the items database: the bookings whose item update is committed, so that a pending row
+    // whose booking never reached its item is told apart from one that did, whatever changed since.
+    tables.append({.key = QStringLiteral("bookeditems"),
+                   .name = QStringLiteral("bookeditems"),
+                   .created = {text(QStringLiteral("booking"), 40)},
                    .listTable = true,
                    .checkAfterCreate = true});
     return tables;

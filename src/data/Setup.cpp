@@ -19,13 +19,14 @@ struct DatabaseRole {
 };
 
 QList<DatabaseRole> databaseRoles() {
-    return {{&init::itemsbase, QStringLiteral("items"), {QStringLiteral("items")}},
+    return {{&init::itemsbase, QStringLiteral("items"), {QStringLiteral("items"), QStringLiteral("bookeditems")}},
             {&init::userbase, QStringLiteral("users"), {QStringLiteral("users")}},
             {&init::locbase, QStringLiteral("locations"), {QStringLiteral("locations")}},
             {&init::logbase,
              QStringLiteral("log"),
              {QStringLiteral("log"), QStringLiteral("curlist"), QStringLiteral("loclist"), QStringLiteral("complist"),
-              QStringLiteral("reservelist"), QStringLiteral("depositlist"), QStringLiteral("pendingitems")}}};
+              QStringLiteral("reservelist"), QStringLiteral("depositlist"), QStringLiteral("pendingitems"),
+              QStringLiteral("dispnumber")}}};
 }
 
 platform::Status setUpDatabases() {

@@ -78,6 +78,7 @@ const SqlDialect kOdbcSqlServer{
     .narrowColumns = true,
     .picturesAsText = true,
     .oneSourceForAllDatabases = true,
+    .lockingHint = QStringLiteral(" with (updlock, rowlock)"),
     .notes = QStringLiteral("text"),
     .logInteger = QStringLiteral("int"),
     .listInteger = QStringLiteral("int"),
@@ -95,6 +96,8 @@ const SqlDialect kOdbcGeneric{
     .noAccess = kCheckPrivileges,
     .oneSourceForAllDatabases = true,
     .textAsUtf8Bytes = true,
+    // The standard form, which the MySQL, MariaDB and PostgreSQL sources read.
+    .lockingRead = QStringLiteral(" for update"),
     .notes = QStringLiteral("varchar(1024)"),
     .logInteger = QStringLiteral("int"),
     .listInteger = QStringLiteral("int"),

@@ -75,6 +75,8 @@ struct SqlDialect {
     // Ends a select of rows that the transaction goes on to change, so that no other writer gets in
     // between the read and the write; empty where the transaction's first write holds the database.
     QString lockingRead;
+    // Where the lock is a table hint instead (SQL Server): it follows the table's name.
+    QString lockingHint;
     QString notes;
     QString logInteger;
     QString listInteger;

@@ -37,7 +37,8 @@ int pictureKind(DumpRole role) {
 QStringList tablesOfRole(DumpRole role, const SqlDialect& dialect) {
     switch (role) {
         case DumpRole::Items:
-            return {QStringLiteral("items"), pictureTable(0, dialect).name};
+            // bookeditems travels with pendingitems: together they tell which bookings reached their item.
+            return {QStringLiteral("items"), pictureTable(0, dialect).name, QStringLiteral("bookeditems")};
         case DumpRole::Users:
             return {QStringLiteral("users"), pictureTable(1, dialect).name};
         case DumpRole::Locations:
@@ -46,9 +47,9 @@ QStringList tablesOfRole(DumpRole role, const SqlDialect& dialect) {
             break;
     }
     // pendingitems travels too: a booking that a crash interrupted is completed in the new installation.
-    return {QStringLiteral("log"),         QStringLiteral("transdata"),   QStringLiteral("curlist"),
-            QStringLiteral("loclist"),     QStringLiteral("complist"),    QStringLiteral("reservelist"),
-            QStringLiteral("depositlist"), QStringLiteral("pendingitems")};
+    return {QStringLiteral("log"),         QStringLiteral("transdata"),    QStringLiteral("curlist"),
+            QStringLiteral("loclist"),     QStringLiteral("complist"),     QStringLiteral("reservelist"),
+            QStringLiteral("depositlist"), QStringLiteral("pendingitems"), QStringLiteral("dispnumber")};
 }
 
 const SchemaTable* schemaOf(const QString& table) {

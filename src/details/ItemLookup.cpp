@@ -88,7 +88,16 @@ platform::Status writeItemRow(const QString& itemId, const QMap<int, QString>& f
         QStringList assignments;
         QVariantList values;
         for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-            assignments << QStringLiteral("itemfield%1 = ?").arg(it.key());
+            // The reply's reorder level and units in stock are a new item's; an item on file keeps
+            // its own count.
+            if (it.key() == 15 || it.key() == 29) {
+                assignments << QStringLiteral(
+                                   "itemfield%1 = case when itemfield%1 is null or itemfield%1 = '' "
+                                   "then ? else itemfield%1 end")
+                                   .arg(it.key());
+            } else {
+                assignments << QStringLiteral("itemfield%1 = ?").arg(it.key());
+            }
             values << it.value();
         }
         values << itemId;

@@ -66,7 +66,9 @@ quint32 XTestKeyboard::key(Named named) const { return named_[static_cast<std::s
 
 void XTestKeyboard::post(quint32 key, bool down) {
     XTestFakeKeyEvent(display_->x, key, down ? True : False, CurrentTime);
-    XFlush(display_->x);
+    // Wait until the server has taken the key: the pause between keys is then the window's, and
+    // once a text is typed every key of it has reached the focused window.
+    XSync(display_->x, False);
 }
 
 }  // namespace ambrel::handheld

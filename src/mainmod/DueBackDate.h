@@ -17,9 +17,4 @@ QDate defaultDueBack(const QDateTime& from, QStringView loanperiod, int loanopti
 // The same from now and the settings "loanperiod" and "loanoptions", in the short date form.
 QString defaultDueBackText();
 
-// The due moment of an item's stored due-back text (itemfield9): a short date, optionally followed
-// by "-" and a time of day "h:m:s" (missing parts count as 0); a date alone means the start of
-// that day. Nothing for a text that is no date.
-std::optional<QDateTime> storedDueMoment(QStringView text);
-
 }  // namespace ambrel::mainmod

@@ -1,6 +1,7 @@
 #include "mainmod/TransactionNumber.h"
 
 #include "core/Init.h"
+#include "data/booking/PendingItems.h"
 #include "platform/Numbers.h"
 #include "platform/Responder.h"
 #include "prefs/SettingsFile.h"
@@ -23,8 +24,19 @@ QString transactionLine() {
 QString advanceTransactionNumber() {
     const QString key = QStringLiteral("dispnumbody");
     init::prefsdictionary.setValue(key, nextTransactionBody(init::prefsdictionary.text(key)));
-    platform::tell(init::saveprefs(QStringLiteral("The new transaction number could not be saved in the settings.")));
+    if (!datastore::PendingItems::keepsTransactionNumbers()) {
+        platform::tell(
+            init::savesettingsfile(QStringLiteral("The new transaction number could not be saved in the settings.")));
+    }
     return transactionLine();
+}
+
+void catchUpTransactionNumber() {
+    const QString key = QStringLiteral("dispnumbody");
+    const std::optional<qint64> last =
+        datastore::PendingItems::lastTransactionBody(init::prefsdictionary.text(QStringLiteral("dispnumpre")));
+    if (!last || *last < platform::leadingInteger(init::prefsdictionary.text(key))) return;
+    init::prefsdictionary.setValue(key, nextTransactionBody(platform::integerText(*last)));
 }
 
 }  // namespace ambrel::mainmod

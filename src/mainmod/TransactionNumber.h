@@ -16,9 +16,16 @@ QString nextTransactionBody(QStringView body);
 // The booking page's transaction line for the number in the settings.
 QString transactionLine();
 
-// Advances the number in the settings and writes the settings file at once, so that a crash never
-// hands out again a number that log rows and receipts already carry. A file that cannot be written
-// is reported to the operator with its cause; the new number stays in force. Returns the new line.
+// Advances the number in the settings. The log keeps the largest number that bookings carried, in
+// their own transactions, so the settings file waits for its next save; only where the log cannot
+// keep it (the database server back end) is the main settings file written at once, and a file
+// that cannot be written is reported with its cause. The new number stays in force. Returns the
+// new line.
 QString advanceTransactionNumber();
+
+// At the start: the number after the largest that the log keeps under the settings' prefix, when
+// that is larger than the settings' own, so that a crash never hands out again a number that log
+// rows and receipts already carry.
+void catchUpTransactionNumber();
 
 }  // namespace ambrel::mainmod

@@ -53,6 +53,9 @@ public:
     // Ends the record sets still open on the connection and rolls back a transaction still open, so
     // that the connection can serve again as if it were new; false when it cannot.
     virtual bool endUse() { return isOpen(); }
+    // Whether a connection kept open still reaches its database (a server restarted meanwhile ends
+    // every connection it had).
+    virtual bool stillThere() { return isOpen(); }
 
     // A name that must be pasted into a statement (a database to create), in the back end's
     // identifier quotes with every quote inside doubled, so that it names exactly one object.

@@ -60,6 +60,22 @@ bool limitToOwnFile(const QSqlDatabase& db) {
     return true;
 }
 
+// A transaction that a statement of its own opened ("begin", "set autocommit = 0" sent as text, as
+// the scripting interface may): the driver says so, whatever the program itself began. True when
+// it cannot tell.
+bool rawTransactionOpen(const QSqlDatabase& db, DatabaseBackend backend) {
+    if (backend == DatabaseBackend::Embedded) {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return true;
+        sqlite3* const sqlite = *static_cast<sqlite3* const*>(handle.constData());
+        return sqlite == nullptr || sqlite3_get_autocommit(sqlite) == 0;
+    }
+    if (backend != DatabaseBackend::MySql) return false;
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("select @@autocommit, @@in_transaction")) || !probe.next()) return true;
+    return probe.value(0).toInt() == 0 || probe.value(1).toInt() != 0;
+}
+
 }  // namespace
 
 QString sqliteUri(const QString& file, bool create) {
@@ -261,7 +277,16 @@ bool SqlDatabase::rollback() {
 bool SqlDatabase::endUse() {
     link_->releaseRecordSets();
     if (inTransaction_ && !rollback()) return false;
+    // Not ours to roll back or to lend on: a connection left inside such a transaction is not kept.
+    if (isOpen() && rawTransactionOpen(link_->database(), backend())) return false;
     return isOpen();
+}
+
+bool SqlDatabase::stillThere() {
+    if (!isOpen()) return false;
+    if (backend() != DatabaseBackend::MySql) return true;
+    QSqlQuery probe(link_->database());
+    return probe.exec(QStringLiteral("do 0"));
 }
 
 QString SqlDatabase::quoteIdentifier(const QString& name) const {

@@ -73,6 +73,7 @@ public:
     bool rollback() override;
     int rowsAffected() const override { return rowsAffected_; }
     bool endUse() override;
+    bool stillThere() override;
     QString quoteIdentifier(const QString& name) const override;
 
 private:

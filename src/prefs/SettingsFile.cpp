@@ -388,6 +388,13 @@ bool fitsSettingsRecord(const QString& key, const QString& text) {
 platform::Status saveprefs(const QString& failure) {
     // The access-password file goes first; its failure does not keep the settings from being saved.
     const platform::Status passwords = newsaveprefs();
+    const platform::Status settings = savesettingsfile(failure);
+    keepProxyPassword();
+    if (!settings || passwords) return settings;
+    return platform::Status::failure(platform::withCause(failure, passwords.reason())).after(settings);
+}
+
+platform::Status savesettingsfile(const QString& failure) {
     preffolder();
     const QString path = preffile(kSettingsFileName);
     if (path.isEmpty()) {
@@ -404,16 +411,14 @@ platform::Status saveprefs(const QString& failure) {
         shortened.append(settingName(row));
     }
     const platform::Status written = platform::AtomicWriter::writeFile(path, bytes);
-    keepProxyPassword();
     platform::Status notes = platform::Status::success();
     if (!shortened.isEmpty()) {
         notes.note(QStringLiteral("These settings were too long for the settings file and were shortened: ") +
                    shortened.join(QStringLiteral(", ")));
     }
-    const platform::Status saved =
-        written ? passwords : platform::Status::failure(path + QStringLiteral(": ") + written.reason());
-    if (saved) return notes;
-    return platform::Status::failure(platform::withCause(failure, saved.reason())).after(notes);
+    if (written) return notes;
+    return platform::Status::failure(platform::withCause(failure, path + QStringLiteral(": ") + written.reason()))
+        .after(notes);
 }
 
 }  // namespace ambrel::init

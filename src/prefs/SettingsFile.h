@@ -20,6 +20,8 @@ platform::Status loadprefs();
 // access-password file's, is `failure` with the file's cause; settings too long for the file are
 // shortened, and the outcome names them first.
 platform::Status saveprefs(const QString& failure = QStringLiteral("The settings could not be saved."));
+// The main settings file alone, as saveprefs() writes it; the access-password file is left as it is.
+platform::Status savesettingsfile(const QString& failure = QStringLiteral("The settings could not be saved."));
 
 // Whether the file keeps the text whole in the record of the setting `key` (a setting that has
 // no record of its own is kept whole).

@@ -4,6 +4,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
+#include "details/ItemLookup.h"
 #include "platform/Dates.h"
 
 namespace ambrel::stock {
@@ -44,6 +45,30 @@ platform::Result<ImportedItems> importNewItems(const QStringList& lines,
         }
     }
     return imported;
+}
+
+LookedUpItems lookUpScannedItems(const QStringList& lines, datastore::LookupBatch& lookups,
+                                 const std::function<void(qsizetype line, qsizetype count)>& progress,
+                                 const std::function<void(const platform::Status&)>& told) {
+    QString& leftOver = datastore::unfounditems;
+    leftOver.clear();
+    bool stopped = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString code = importedCode(lines.at(i));
+        if (code.isEmpty()) continue;
+        // A code that was never looked up stays in the box with the unknown ones, or its scan
+        // would be lost when the box is replaced by them.
+        if (stopped || lookups.lookupsGivenUp()) {
+            leftOver += code + u'\r';
+            continue;
+        }
+        if (progress) progress(i + 1, lines.size());
+        const platform::Status looked = lookups.lookup(code);
+        if (told) told(looked);
+        stopped = looked.code() == platform::Code::Declined;
+        if (stopped || lookups.lookupsGivenUp()) leftOver += code + u'\r';
+    }
+    return {.leftOver = leftOver, .stopped = stopped};
 }
 
 }  // namespace ambrel::stock

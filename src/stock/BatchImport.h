@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace ambrel::datastore {
+class LookupBatch;
+}
+
 // New items from the reader window's scans (mobilewindow.itemautoimport).
 namespace ambrel::stock {
 
@@ -25,5 +29,20 @@ struct ImportedItems {
 // the count of lines.
 platform::Result<ImportedItems> importNewItems(const QStringList& lines,
                                                const std::function<void(qsizetype line, qsizetype count)>& progress);
+
+// How the lookup road ended: the codes left without details, each followed by CR (those the service
+// does not know, and those not looked up because the connection failed), in the order scanned.
+struct LookedUpItems {
+    QString leftOver;
+    // The caller chose to stop when the connection failed; the codes not reached are left over.
+    bool stopped = false;
+};
+
+// The lookup road: each code of the lines looked up through `lookups`, which writes what the service
+// finds into the item's row (made when missing). `told` hears each lookup's messages; `progress` as
+// above. datastore::unfounditems holds the left-over codes afterwards.
+LookedUpItems lookUpScannedItems(const QStringList& lines, datastore::LookupBatch& lookups,
+                                 const std::function<void(qsizetype line, qsizetype count)>& progress,
+                                 const std::function<void(const platform::Status&)>& told);
 
 }  // namespace ambrel::stock

@@ -9,7 +9,14 @@
 #include "app/splashscreen.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "data/ConnectionPool.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
 #include "data/TestBackends.h"
+#include "data/UpgradeTestSupport.h"
+#include "data/booking/BookingStep.h"
+#include "data/booking/PendingItems.h"
+#include "data/booking/Transactions.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
@@ -28,6 +35,8 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenuBar>
+
+#include <stdexcept>
 
 namespace ambrel::app::test {
 namespace {
@@ -98,6 +107,43 @@ TEST_F(StartupTest, AnEmbeddedConnectionFileMakesTheDatabasesAndShowsTheHomePage
     EXPECT_EQ(mainWindow().control(u"Box4", 24)->text(), QStringLiteral("First 200"));
     EXPECT_EQ(ui::settings::existingInstance(), nullptr);
     EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(StartupTest, ABookingThatACrashLeftBetweenTheDatabasesIsCompletedAtTheStartAndTheOperatorTold) {
+    writeEmbeddedConnectionFile();
+    init::prefsdictionary.setValue(QStringLiteral("startedg"), false);
+    // What the run that crashed left: a book-out in the log that did not reach its item.
+    init::itemsbase = QStringLiteral("ambrelitems");
+    init::userbase = QStringLiteral("ambrelusers");
+    init::logbase = QStringLiteral("ambrellog");
+    init::locbase = QStringLiteral("ambrelloc");
+    ambrel::testing::setUpEmbeddedDatabases(folder_.path());
+    ambrel::testing::execute(
+        init::itemsbase,
+        QStringLiteral("insert into items (itemfield0, itemfield7, itemfield29) values ('A1', 'IN', '1')"));
+    datastore::Transactions::setBetweenCommitsHook([] { throw std::runtime_error("crash"); });
+    const datastore::BookingOutcome crashed = datastore::bookinout(
+        {.direction = datastore::Direction::Out, .itemId = QStringLiteral("A1"), .userId = QStringLiteral("U1")});
+    datastore::Transactions::setBetweenCommitsHook({});
+    ASSERT_FALSE(crashed.written());
+    databaseutils::dropKeptConnections();
+    datastore::PendingItems::reset();
+    responder_.clear();
+
+    start();
+    EXPECT_EQ(mainWindow().TabPanel1().value(), ui::main::HomePage);
+    EXPECT_TRUE(responder_.messages().contains(
+        QStringLiteral("The booking of A1 OUT to U1 was interrupted before it was complete; it has been completed.")))
+        << responder_.messages().join(u'\n').toStdString();
+    const databaseutils::Connection items = databaseutils::dbopen(init::itemsbase);
+    ASSERT_TRUE(items);
+    auto row = databaseutils::datasqlselect(
+        *items, QStringLiteral("select itemfield7, itemfield12, itemfield29 from items where itemfield0 = 'A1'"));
+    ASSERT_TRUE(row && !row->eof());
+    EXPECT_EQ(QStringList({row->value(1).toString(), row->value(2).toString(), row->value(3).toString()}),
+              QStringList({QStringLiteral("OUT"), QStringLiteral("U1"), QStringLiteral("0")}));
+    row.reset();
+    databaseutils::dbclose(items);
 }
 
 TEST_F(StartupTest, TheOpeningScreenFollowsTheSettingUnlessItemsAreToBeReordered) {

@@ -101,6 +101,45 @@ TEST_P(ConnectionReuseTest, NoTransactionOrRecordSetOfAnEarlierUseIsLeftOnAReuse
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
 }
 
+// The scripting interface sends statements as they are typed, a transaction's too.
+TEST_P(ConnectionReuseTest, AConnectionLeftInATransactionThatItsOwnStatementOpenedIsNotKept) {
+    const Connection raw = dbopen(init::itemsbase);
+    ASSERT_TRUE(datasqlexecute(*raw, backend() == Backend::Embedded ? u"begin"_s : u"set autocommit = 0"_s).ok());
+    ASSERT_TRUE(datasqlexecute(*raw, QStringLiteral("insert into items (itemfield0) values ('B2')")).ok());
+    dbclose(raw);
+    EXPECT_EQ(keptConnectionCount(), 0);
+
+    // The next open begins and commits a transaction of its own, and nothing of the first use comes with it.
+    const Connection next = dbopen(init::itemsbase);
+    ASSERT_TRUE(next->transaction());
+    EXPECT_TRUE(datasqlexecute(*next, QStringLiteral("insert into items (itemfield0) values ('C3')")).ok());
+    EXPECT_TRUE(next->commit());
+    dbclose(next);
+    EXPECT_EQ(items(), (QStringList{u"A1"_s, u"C3"_s}));
+}
+
+// A server restarted meanwhile ends the connections it had: the next operation does not fail for it.
+TEST_P(ConnectionReuseTest, AKeptConnectionThatTheServerEndedIsNotLent) {
+    if (backend() != Backend::MySql) GTEST_SKIP() << "a server's connections only";
+    QString id;
+    {
+        const Connection first = dbopen(init::itemsbase);
+        auto rows = datasqlselect(*first, QStringLiteral("select connection_id()"));
+        ASSERT_TRUE(rows && !rows->eof());
+        id = rows->value(1).toString();
+        rows.reset();
+        dbclose(first);
+    }
+    ASSERT_EQ(keptConnectionCount(), 1);
+    ASSERT_TRUE(server_->exec(u"kill "_s + id));
+    const Connection again = dbopen(init::itemsbase);
+    ASSERT_TRUE(again);
+    auto rows = datasqlselect(*again, QStringLiteral("select itemfield0 from items"));
+    EXPECT_TRUE(rows) << again->errorMessage().toStdString();
+    rows.reset();
+    dbclose(again);
+}
+
 TEST_P(ConnectionReuseTest, AConnectionIsNotKeptAfterAFailureNorReusedUnderOtherSettings) {
     const quint64 made = madeConnectionCount();
     const Connection failing = dbopen(init::itemsbase);

@@ -123,14 +123,18 @@ LiveSchema logTables(Backend backend) {
                                                   .listText(QStringLiteral("username"), 90)
                                                   .listText(QStringLiteral("itename"), 90)
                                                   .lines());
-    schema.insert(QStringLiteral("pendingitems"), Columns(backend)
-                                                      .listText(QStringLiteral("booking"), 40)
-                                                      .listText(QStringLiteral("itemid"), 50)
-                                                      .listText(QStringLiteral("userid"), 50)
-                                                      .listText(QStringLiteral("direction"), 3)
-                                                      .add(QStringLiteral("itembefore"), QStringLiteral("Text"))
-                                                      .add(QStringLiteral("itemafter"), QStringLiteral("Text"))
-                                                      .lines());
+    schema.insert(QStringLiteral("pendingitems"),
+                  Columns(backend)
+                      .listText(QStringLiteral("booking"), 40)
+                      .listText(QStringLiteral("itemid"), 50)
+                      .listText(QStringLiteral("userid"), 50)
+                      .listText(QStringLiteral("direction"), 3)
+                      .add(QStringLiteral("itembefore"), QStringLiteral("Text"))
+                      .add(QStringLiteral("itemafter"), QStringLiteral("Text"))
+                      .add(QStringLiteral("seq"), pick(backend, "integer", "integer", "int"))
+                      .lines());
+    schema.insert(QStringLiteral("dispnumber"),
+                  Columns(backend).listText(QStringLiteral("prefix"), 30).listText(QStringLiteral("body"), 30).lines());
     return schema;
 }
 
@@ -152,7 +156,9 @@ QStringList items(Backend backend) {
 LiveSchema expectedSchema(Backend backend, Role role) {
     switch (role) {
         case Role::Items:
-            return {{QStringLiteral("items"), items(backend)}, {QStringLiteral("pictures"), pictures(backend)}};
+            return {{QStringLiteral("items"), items(backend)},
+                    {QStringLiteral("pictures"), pictures(backend)},
+                    {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
         case Role::Users:
             return {{QStringLiteral("users"), recordTable(backend, QStringLiteral("userfield"))},
                     {QStringLiteral("pictures"), pictures(backend)}};

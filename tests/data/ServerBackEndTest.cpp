@@ -8,6 +8,7 @@
 #include "data/ServerClient.h"
 #include "data/ServerHandle.h"
 #include "data/Setup.h"
+#include "data/booking/BookingStep.h"
 #include "data/server/ServerPeer.h"
 #include "data/server/TcpServerClient.h"
 #include "platform/MemoryRecordSet.h"
@@ -58,6 +59,19 @@ protected:
     }
     RecordingClient client_;
 };
+
+// Without transactions the statements that ran before a failure stay: the operator is not told
+// that nothing was written.
+TEST_F(ServerBackEndTest, ABookingThatFailsPartWaySaysItMayHaveBeenPartlyWritten) {
+    setServerClient(&client_);
+    const datastore::BookingOutcome outcome = datastore::bookinout(
+        {.direction = datastore::Direction::Out, .itemId = QStringLiteral("A1"), .userId = QStringLiteral("U1")});
+    EXPECT_EQ(outcome.result, datastore::BookingResult::Failed);
+    ASSERT_FALSE(outcome.status.messages().isEmpty());
+    EXPECT_TRUE(outcome.status.messages().first().startsWith(
+        u"The booking of A1 could not be written. It may have been partly written.\n"))
+        << outcome.status.messages().first().toStdString();
+}
 
 TEST_F(ServerBackEndTest, SetUpSendsEveryTableToTheServerButNoPictureTable) {
     setServerClient(&client_);

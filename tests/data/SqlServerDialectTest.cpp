@@ -106,7 +106,14 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
         {QStringLiteral("pendingitems"),
          {QStringLiteral("select * from pendingitems"),
           QStringLiteral("create table pendingitems (booking varchar(40), itemid varchar(50), userid varchar(50), "
-                         "direction varchar(3), itembefore Text, itemafter Text)")}},
+                         "direction varchar(3), itembefore Text, itemafter Text)"),
+          QStringLiteral("alter table pendingitems add seq int")}},
+        {QStringLiteral("bookeditems"),
+         {QStringLiteral("select * from bookeditems"),
+          QStringLiteral("create table bookeditems (booking varchar(40))")}},
+        {QStringLiteral("dispnumber"),
+         {QStringLiteral("select * from dispnumber"),
+          QStringLiteral("create table dispnumber (prefix varchar(30), body varchar(30))")}},
         {QStringLiteral("complist"),
          {QStringLiteral("select * from complist"),
           QStringLiteral("create table complist (date varchar(10), time varchar(10), seconds varchar(15), "

@@ -28,9 +28,10 @@ TEST_P(LookupTableTest, FoundReplyFillsTheItemRowMadeForItsCode) {
     EXPECT_EQ(getnewfields(QStringLiteral("Title: The Baker's Year<BR>Media: Book<BR>RRP: 9.99<BR>"), 1), -1);
     const QString id = QStringLiteral("9780000000002");
     EXPECT_EQ(item(id, QStringLiteral("itemfield1")), QStringList{QStringLiteral("The Bakers Year")});
-    // Fields the reply does not give keep their values; the stock fields are always set.
+    // Fields the reply does not give keep their values; the stock fields are set only where the row
+    // has none.
     EXPECT_EQ(item(id, QStringLiteral("itemfield2")), QStringList{QStringLiteral("kept")});
-    EXPECT_EQ(item(id, QStringLiteral("itemfield15")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(item(id, QStringLiteral("itemfield15")), QStringList{QStringLiteral("7")});
     EXPECT_EQ(item(id, QStringLiteral("itemfield29")), QStringList{QStringLiteral("1")});
     EXPECT_EQ(item(id, QStringLiteral("itemfield5")), QStringList{QStringLiteral("9.99")});
     EXPECT_EQ(item(id, QStringLiteral("itemfield31")), QStringList{QStringLiteral("9.99")});

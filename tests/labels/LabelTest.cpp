@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace ambrel::testing {
@@ -52,9 +53,9 @@ void LabelTest::makeDatabases() {
     // Making the files takes seconds, and every test runs in a process of its own: the first
     // makes them into a folder beside the test program (one per build of it), the others copy.
     const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString prefix = QStringLiteral("labels-databases-%1-").arg(program.fileName());
     const QString made =
-        QDir(program.absolutePath())
-            .filePath(QStringLiteral("labels-databases-%1").arg(program.lastModified().toMSecsSinceEpoch()));
+        QDir(program.absolutePath()).filePath(prefix + QString::number(program.lastModified().toMSecsSinceEpoch()));
     const QStringList names{QStringLiteral("*.amb")};
     if (!QDir(made).exists()) {
         init::initialsetup = init::SetupState::CreateDatabases;
@@ -67,6 +68,13 @@ void LabelTest::makeDatabases() {
             ASSERT_TRUE(QFile::copy(path(file), QDir(staging.path()).filePath(file)));
         // Another test may have got there first; its files are as good.
         if (!QDir().rename(staging.path(), made)) QDir(staging.path()).removeRecursively();
+        // The copies of this program's earlier builds are of no more use.
+        const QRegularExpression earlier(u'^' + QRegularExpression::escape(prefix) + QStringLiteral("\\d+$"));
+        for (const QFileInfo& old : QDir(program.absolutePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (earlier.match(old.fileName()).hasMatch() &&
+                old.absoluteFilePath() != QFileInfo(made).absoluteFilePath())
+                QDir(old.absoluteFilePath()).removeRecursively();
+        }
         return;
     }
     for (const QString& file : QDir(made).entryList(names, QDir::Files))

@@ -1,7 +1,9 @@
 // The booking screen's rules that stand apart from its page: the transaction number, default and
 // stored due-back dates, the sale line's price, discount and tax, the texts composed from records,
 // and the record list's paging.
+#include "core/Datastore.h"
 #include "core/Init.h"
+#include "data/booking/DueBack.h"
 #include "mainmod/DueBackDate.h"
 #include "mainmod/RecordListPaging.h"
 #include "mainmod/RecordTexts.h"
@@ -30,7 +32,10 @@ TEST_F(BookingScreenRulesTest, TheTransactionBodyAdvancesAsAWholeNumber) {
     for (const auto& [body, next] : cases) EXPECT_EQ(nextTransactionBody(body), QString::fromUtf16(next));
 }
 
-TEST_F(BookingScreenRulesTest, AnAdvancedNumberIsInTheSettingsFileAtOnce) {
+// Elsewhere the log keeps the number with each booking (the booking tests show it); the database
+// server back end cannot, so there the settings file is written at once.
+TEST_F(BookingScreenRulesTest, OnTheDatabaseServerAnAdvancedNumberIsInTheSettingsFileAtOnce) {
+    datastore::server = platform::DatabaseBackend::Server;
     platform::tell(init::loadprefs());
     init::prefsdictionary.setValue(u"dispnumpre"_s, u"D-"_s);
     init::prefsdictionary.setValue(u"dispnumbody"_s, u"41"_s);
@@ -44,6 +49,7 @@ TEST_F(BookingScreenRulesTest, AnAdvancedNumberIsInTheSettingsFileAtOnce) {
 }
 
 TEST_F(BookingScreenRulesTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheNumberStillAdvances) {
+    datastore::server = platform::DatabaseBackend::Server;
     platform::tell(init::loadprefs());
     init::prefsdictionary.setValue(u"dispnumbody"_s, u"7"_s);
     platform::AtomicWriter::setFailAfterBytesForTests(10);
@@ -95,14 +101,14 @@ TEST_F(BookingScreenRulesTest, TheDefaultDueBackDateMovesOffTheWeekendAsTheSetti
 }
 
 TEST_F(BookingScreenRulesTest, AStoredDueDateCarriesAnOptionalTimeOfDay) {
-    EXPECT_EQ(storedDueMoment(u"15/12/2026"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
-    EXPECT_EQ(storedDueMoment(u"15/12/2026-14:30:15"), QDateTime(QDate(2026, 12, 15), QTime(14, 30, 15)));
-    EXPECT_EQ(storedDueMoment(u"15/12/2026-9"), QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-    EXPECT_EQ(storedDueMoment(u"15/12/2026-"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
-    EXPECT_EQ(storedDueMoment(u"15-12-2026"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
-    EXPECT_FALSE(storedDueMoment(u"soon"));
-    EXPECT_FALSE(storedDueMoment(u""));
-    EXPECT_FALSE(storedDueMoment(u"31/02/2026-10:00"));
+    EXPECT_EQ(datastore::dueBackMoment(u"15/12/2026"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
+    EXPECT_EQ(datastore::dueBackMoment(u"15/12/2026-14:30:15"), QDateTime(QDate(2026, 12, 15), QTime(14, 30, 15)));
+    EXPECT_EQ(datastore::dueBackMoment(u"15/12/2026-9"), QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    EXPECT_EQ(datastore::dueBackMoment(u"15/12/2026-"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
+    EXPECT_EQ(datastore::dueBackMoment(u"15-12-2026"), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
+    EXPECT_FALSE(datastore::dueBackMoment(u"soon"));
+    EXPECT_FALSE(datastore::dueBackMoment(u""));
+    EXPECT_FALSE(datastore::dueBackMoment(u"31/02/2026-10:00"));
 }
 
 TEST(SaleLineTest, PriceDiscountAndTaxOfTheItemsColumns) {

@@ -1,15 +1,26 @@
-// Stock count files, component links and checks, the reorder check and the handheld batches, on
-// fresh databases of each back end; each case checks the records that the run leaves.
+// Stock count files, component links and checks, the reorder check, the handheld batches and the
+// import with the internet lookup, on fresh databases of each back end; each case checks the
+// records that the run leaves.
+#include "core/Datastore.h"
 #include "core/Init.h"
 #include "core/MainMod.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/RecordPictures.h"
 #include "data/booking/BookingTest.h"
+#include "details/ItemLookup.h"
+#include "details/LookupClient.h"
 #include "mainmod/TransactionNumber.h"
 #include "platform/Application.h"
+#include "platform/Pictures.h"
 #include "stock/BatchImport.h"
 #include "stock/BatchJournal.h"
 #include "stock/BatchRun.h"
 #include "stock/Components.h"
 #include "stock/StockCounts.h"
+#include "ui/details/LookupServer.h"
+
+#include <QColor>
 
 #include <QFile>
 
@@ -302,8 +313,193 @@ TEST_P(BatchTest, NewItemsFromScansKeepItemsOnFile) {
     EXPECT_EQ(itemColumn(u"A,B,C"_s, u"itemfield15"_s), u"1"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StockTest, ::testing::Values(Backend::Embedded, Backend::MySql), backendParamName);
-INSTANTIATE_TEST_SUITE_P(Backends, BatchTest, ::testing::Values(Backend::Embedded, Backend::MySql), backendParamName);
+// The lookup client of the program's own, without its window: the lookups go to the loopback service.
+class SocketLookupClient final : public datastore::LookupClient {
+public:
+    void setProxy(const QString& setting) override { socket_.setHttpProxyFromSetting(setting); }
+    Answer getPage(const QString& url, int timeoutSeconds) override { return socket_.getPage(url, timeoutSeconds); }
+    Answer postPage(const QString& url, int timeoutSeconds) override { return socket_.postPage(url, timeoutSeconds); }
+
+private:
+    net::HTTPSocket socket_;
+};
+
+QByteArray coverJpeg() {
+    QImage picture(60, 90, QImage::Format_RGB32);
+    picture.fill(QColor(180, 60, 20));
+    return platform::pictureToBytes(picture);
+}
+
+using Response = LookupServer::Response;
+
+// The service's answer for a code it knows: its title, with a cover for "COVER" codes.
+Response knownCode(const QByteArray& code) {
+    const QString fields = u"Title: Title of "_s + QString::fromLatin1(code) + u"<BR>Author: Terry Pratchett<BR>"_s;
+    return {.body = LookupServer::reply(fields, code.startsWith("COVER") ? coverJpeg() : QByteArray())};
+}
+
+QByteArray codeOf(const LookupServer::Request& request) {
+    const QByteArray target = request.target;
+    const qsizetype start = target.indexOf("it=") + 3;
+    return QByteArray::fromPercentEncoding(target.mid(start, target.indexOf('&', start) - start));
+}
+
+// The reader window's import with the internet lookup, against a lookup service on loopback.
+class LookupImportTest : public StockTest {
+protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        datastore::setLookupClient(&client_);
+        setting(u"timeout"_s, 1);
+    }
+    void TearDown() override {
+        datastore::setLookupClient(nullptr);
+        StockTest::TearDown();
+    }
+    stock::LookedUpItems run(const QStringList& lines, bool goOn) {
+        datastore::LookupBatch lookups(1, [this, goOn](const platform::Question& question) {
+            questions_ << question.text;
+            return goOn;
+        });
+        return stock::lookUpScannedItems(
+            lines, lookups, [this](qsizetype line, qsizetype count) { progress_ << u"%1/%2"_s.arg(line).arg(count); },
+            [this](const platform::Status& status) {
+                if (!status.ok()) told_ << status.reason();
+            });
+    }
+    static void clearItems() {
+        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+        ASSERT_TRUE(db);
+        EXPECT_TRUE(databaseutils::datasqlexecute(*db, u"delete from items"_s).ok());
+        databaseutils::dbclose(db);
+    }
+    QSize coverOf(const QString& item) {
+        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+        const QImage picture = datastore::readPicture(*db, datastore::RecordKind::Item, item);
+        databaseutils::dbclose(db);
+        return picture.size();
+    }
+
+    SocketLookupClient client_;
+    QStringList questions_;
+    QStringList progress_;
+    QStringList told_;
+};
+
+TEST_P(LookupImportTest, FoundCodesAreFilledAndUnknownOnesLeftForTheBox) {
+    addItem(u"KEPT"_s, u"IN"_s, u"7"_s);
+    addItem(u"SCANNED"_s, u"NEW"_s, QString());
+    LookupServer service([](const LookupServer::Request& request) {
+        const QByteArray code = codeOf(request);
+        if (code.startsWith("UNKNOWN")) return Response{.body = "<ErrorMsg>Invalid Asin</ErrorMsg>"};
+        return knownCode(code);
+    });
+    datastore::lookupservice = service.address();
+
+    const stock::LookedUpItems looked = run({u"COVER1"_s, QString(), u"UNKNOWN1"_s, u"01/02/07,09:30:00,PLAIN2"_s,
+                                             u" COVER1 "_s, u"UNKNOWN1"_s, u"KEPT"_s, u"SCANNED"_s, u"A,B,C"_s},
+                                            true);
+
+    EXPECT_FALSE(looked.stopped);
+    // Every scan is looked up, repeated ones too; the box gets each unknown scan back.
+    EXPECT_EQ(service.requests().size(), 8);
+    EXPECT_EQ(looked.leftOver, u"UNKNOWN1\rUNKNOWN1\r"_s);
+    EXPECT_EQ(datastore::unfounditems, looked.leftOver);
+    EXPECT_EQ(progress_, (QStringList{u"1/9"_s, u"3/9"_s, u"4/9"_s, u"5/9"_s, u"6/9"_s, u"7/9"_s, u"8/9"_s, u"9/9"_s}));
+    EXPECT_EQ(questions_, QStringList());
+    EXPECT_EQ(told_, QStringList());
+
+    // A code the service knows gets one row with its details and the new item's stock.
+    EXPECT_EQ(rows(init::itemsbase,
+                   u"select itemfield1, itemfield2, itemfield15, itemfield29 from items "
+                   "where itemfield0 = 'COVER1'"_s),
+              (QList<QStringList>{{u"Title of COVER1"_s, u"Pratchett, Terry "_s, u"1"_s, u"1"_s}}));
+    EXPECT_EQ(itemColumn(u"PLAIN2"_s, u"itemfield1"_s), u"Title of PLAIN2"_s);
+    EXPECT_EQ(itemColumn(u"A,B,C"_s, u"itemfield1"_s), u"Title of A,B,C"_s);
+    EXPECT_TRUE(rows(init::itemsbase, u"select itemfield0 from items where itemfield0 = 'UNKNOWN1'"_s).isEmpty());
+    EXPECT_EQ(coverOf(u"COVER1"_s), QSize(60, 90));
+    EXPECT_TRUE(coverOf(u"PLAIN2"_s).isEmpty());
+
+    // Items on file get the details and keep their status and their stock.
+    EXPECT_EQ(rows(init::itemsbase,
+                   u"select itemfield1, itemfield7, itemfield29 from items "
+                   "where itemfield0 = 'KEPT'"_s),
+              (QList<QStringList>{{u"Title of KEPT"_s, u"IN"_s, u"7"_s}}));
+    EXPECT_EQ(rows(init::itemsbase,
+                   u"select itemfield1, itemfield7, itemfield29 from items "
+                   "where itemfield0 = 'SCANNED'"_s),
+              (QList<QStringList>{{u"Title of SCANNED"_s, u"NEW"_s, u"1"_s}}));
+}
+
+TEST_P(LookupImportTest, AServiceThatAnswersBadlyOrNotAtAll) {
+    struct Case {
+        const char* name;
+        Response second;  // the answer for the second code; the others are known
+        bool nothingListens;
+        bool goOn;
+        QString leftOver;
+        QStringList found;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"an error page",
+         {.status = 500, .body = "<html>Internal Server Error</html>"},
+         false,
+         true,
+         u"B2\r"_s,
+         {u"B1"_s, u"B3"_s},
+         false},
+        {"a reply that names no item",
+         {.body = "Author: Nobody<BR>"},
+         false,
+         true,
+         u"B2\r"_s,
+         {u"B1"_s, u"B3"_s},
+         false},
+        {"an empty answer, going on without lookups", {.body = ""}, false, true, u"B2\rB3\r"_s, {u"B1"_s}, true},
+        {"no answer in time, stopping",
+         {.body = "Title: Late<BR>", .delayMs = 2500},
+         false,
+         false,
+         u"B2\rB3\r"_s,
+         {u"B1"_s},
+         true},
+        {"nothing listens", {}, true, true, u"B1\rB2\rB3\r"_s, {}, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        questions_.clear();
+        clearItems();
+        LookupServer service([&row](const LookupServer::Request& request) {
+            const QByteArray code = codeOf(request);
+            return code == "B2" ? row.second : knownCode(code);
+        });
+        datastore::lookupservice = row.nothingListens ? u"http://127.0.0.1:%1"_s.arg(closedPort()) : service.address();
+
+        const stock::LookedUpItems looked = run({u"B1"_s, u"B2"_s, u"B3"_s}, row.goOn);
+
+        EXPECT_EQ(looked.stopped, !row.goOn);
+        // A code that was not looked up stays in the box with the unknown ones.
+        EXPECT_EQ(looked.leftOver, row.leftOver);
+        EXPECT_EQ(questions_.size(), row.asked ? 1 : 0);
+        QStringList found;
+        for (const QStringList& item : rows(init::itemsbase,
+                                            u"select itemfield0 from items where itemfield1 "
+                                            "like 'Title of %' order by itemfield0"_s)) {
+            found << item.first();
+        }
+        EXPECT_EQ(found, row.found);
+        // A code without details gets no row.
+        EXPECT_TRUE(rows(init::itemsbase, u"select itemfield0 from items where itemfield0 = 'B2'"_s).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StockTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),
+                         backendParamName);
+INSTANTIATE_TEST_SUITE_P(Backends, BatchTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),
+                         backendParamName);
+INSTANTIATE_TEST_SUITE_P(Backends, LookupImportTest,
+                         ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc), backendParamName);
 
 }  // namespace
 }  // namespace ambrel::testing

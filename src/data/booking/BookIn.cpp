@@ -5,7 +5,6 @@
 #include "data/ItemColumns.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
-#include "data/booking/PendingItems.h"
 #include "data/booking/RecordLookup.h"
 #include "platform/Application.h"
 #include "platform/Text.h"
@@ -15,16 +14,6 @@ namespace ambrel::datastore {
 namespace {
 
 using platform::Code;
-
-// The holder's name for the question, with why it could not be read. A holder whose user record
-// is gone is named by the ID.
-platform::Result<QString> holderName(const QString& holder, const QString& userId) {
-    if (userId == u"0000") return QString();
-    const RecordLookup user = RecordLookup::user(
-        holder, {QStringLiteral("userfield1"), QStringLiteral("userfield2"), QStringLiteral("userfield3")});
-    if (!user.found()) return {holder, platform::Status::success().note(user.status)};
-    return user.value(0) + u' ' + user.value(1) + u' ' + user.value(2);
-}
 
 QString alreadyIn(const BookingSourceRow& source) {
     return (source.deskWords ? QStringLiteral("Item") : platform::titleCase(init::data1title)) +
@@ -53,8 +42,6 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
         if (source.followsMode)
             booking.kind = mode.recordsUserBookings ? BookingKind::Recording : BookingKind::Ordinary;
     }
-
-    if (PendingItems::interrupted(booking.itemId, userId, Direction::In)) return {.result = BookingResult::Written};
 
     const RecordLookup item = RecordLookup::item(
         booking.itemId,

@@ -7,7 +7,6 @@
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/HireUnits.h"
-#include "data/booking/PendingItems.h"
 #include "data/booking/RecordLookup.h"
 #include "platform/Application.h"
 #include "platform/Numbers.h"
@@ -66,12 +65,8 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
         if (mode.recordsUserBookings) booking.kind = BookingKind::Recording;
     }
 
-    if (PendingItems::interrupted(booking.itemId, booking.userId, Direction::Out)) {
-        return outcome({.result = BookingResult::Written});
-    }
-
-    const RecordLookup item =
-        RecordLookup::item(booking.itemId, {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text()});
+    const RecordLookup item = RecordLookup::item(
+        booking.itemId, {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text(), databaseutils::kItemHolder.text()});
     if (item.failed()) return outcome(unanswered(item));
     if (!item.found()) {
         if (!source.booksUnknown) {
@@ -90,6 +85,15 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
     if (!timeKeeping && !mode.saleRows && platform::sameText(status, u"OUT") && noStockLeft(source, stock)) {
         const QString alreadyOut =
             QStringLiteral("This ") + init::data1title + QStringLiteral(" is already booked out");
+        // Only the holder's own loan can be extended: a Yes for anyone else would lend the one unit twice.
+        const QString holder = item.value(2);
+        if (!holder.isEmpty() && !platform::sameText(holder, booking.userId)) {
+            const platform::Result<QString> name = holderName(holder, booking.userId);
+            BookingOutcome refused =
+                refusal(Code::Refused, alreadyOut + QStringLiteral(" to ") + *name, BookingInput::Item);
+            refused.status.note(name.status());
+            return outcome(refused);
+        }
         if (!decisions.extendLoan({.text = alreadyOut + QStringLiteral(", extend the Due Back Date?")})) {
             return outcome(refusal(Code::Declined, alreadyOut, BookingInput::Item));
         }

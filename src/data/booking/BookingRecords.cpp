@@ -2,6 +2,7 @@
 
 #include "core/Init.h"
 #include "data/ItemColumns.h"
+#include "data/booking/DueBack.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -14,10 +15,6 @@
 namespace ambrel::datastore {
 
 namespace {
-
-// The log and the current loans keep the first 90 characters of the name: their columns hold no
-// more on the back ends that enforce widths.
-constexpr int kNameLength = 90;
 
 using Column = ItemBookingColumns::Column;
 
@@ -71,7 +68,7 @@ QString directionText(Direction direction) {
 BookingMoments bookingMoments(const Booking& booking) {
     const QDateTime now = platform::now();
     BookingMoments moments{.booked = now, .due = now};
-    if (const auto due = platform::parseShortDate(booking.dueBack)) moments.due = QDateTime(*due, QTime(0, 0));
+    if (const auto due = dueBackMoment(booking.dueBack)) moments.due = *due;
     moments.booked = handheldStamp(moments.booked, booking.batchDate, booking.batchTime);
     return moments;
 }
@@ -176,6 +173,19 @@ ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Book
     return after;
 }
 
+ItemBookingColumns replayedBooking(const ItemBookingColumns& current, const ItemBookingColumns& before,
+                                   const ItemBookingColumns& after) {
+    ItemBookingColumns replayed = after;
+    // A stock that was empty before took its value from the booking's direction: nothing to count from.
+    if (current[Column::Stock] != before[Column::Stock] && !before[Column::Stock].isEmpty()) {
+        const double change =
+            platform::leadingNumber(after[Column::Stock]) - platform::leadingNumber(before[Column::Stock]);
+        replayed[Column::Stock] = numberText(platform::leadingNumber(current[Column::Stock]) + change);
+    }
+    if (after[Column::MultiUnit] == before[Column::MultiUnit]) replayed[Column::MultiUnit] = current[Column::MultiUnit];
+    return replayed;
+}
+
 QString logInsertStatement(Direction recorded) {
     if (recorded == Direction::Out) {
         return QStringLiteral(
@@ -194,7 +204,7 @@ QVariantList logInsertValues(const Booking& booking, const BookingMoments& momen
                         platform::secondsText(moments.booked),
                         written(booking.itemId),
                         written(booking.userId),
-                        written(booking.userName.left(kNameLength)),
+                        written(booking.userName.left(kListNameLength)),
                         written(status),
                         written(booking.dispnum),
                         booking.units,
@@ -217,7 +227,7 @@ QVariantList curlistInsertValues(const Booking& booking, const BookingMoments& m
             platform::shortDate(moments.due.date()),
             written(booking.itemId),
             written(booking.userId),
-            written(booking.userName.left(kNameLength)),
+            written(booking.userName.left(kListNameLength)),
             directionText(booking.direction),
             booking.units,
             written(booking.dispnum),

@@ -16,6 +16,10 @@
 // the booking screen's lists, the item history, the reports) relies on the forms written here.
 namespace ambrel::datastore {
 
+// The log, the loan, reservation and location-move lists keep the first 90 characters of a name:
+// their columns hold no more on the back ends that enforce widths.
+constexpr int kListNameLength = 90;
+
 // When the booking was made (a handheld batch line's own time stamp) and when it is due back (the
 // booking's own moment when no date was given).
 struct BookingMoments {
@@ -77,6 +81,12 @@ private:
 // write, so that a booking made meanwhile is counted.
 ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Booking& booking,
                                     const BookingMoments& moments, const BookingModeRow& mode);
+
+// The change of the booking that turned `before` into `after`, made on the item as it stands now
+// (`current`, perhaps written meanwhile): the booking's status, holder and dates, and its change of
+// stock counted from the stock there is now.
+ItemBookingColumns replayedBooking(const ItemBookingColumns& current, const ItemBookingColumns& before,
+                                   const ItemBookingColumns& after);
 
 // The log row: the book-out form (13 columns) or the book-in form (10 columns, with the status word).
 QString logInsertStatement(Direction recorded);

@@ -54,9 +54,10 @@ BookingOutcome failed(platform::Code code, const QString& message) {
 
 // The units of the user's current loan of the item; nothing when there is none.
 std::optional<qint64> heldUnits(Transactions& work, const Booking& booking, const QString& userId) {
+    // Held until the booking commits, so that two clients do not both build on the same units.
     auto records =
-        work.select(init::logbase, QStringLiteral("select units from curlist where itemid = ? and userid = ?"),
-                    {booking.itemId, userId});
+        work.selectForUpdate(init::logbase, QStringLiteral("select units from curlist where itemid = ? and userid = ?"),
+                             {booking.itemId, userId});
     if (!records) return std::nullopt;
     std::optional<qint64> held;
     if (!records->eof()) {
@@ -141,7 +142,8 @@ BookingOutcome write(const Booking& booking) {
     const Direction recorded = recordedIn ? Direction::In : booking.direction;
 
     const QString notWritten = QStringLiteral("The booking of ") + booking.itemId +
-                               QStringLiteral(" could not be written. Nothing has been changed.");
+                               QStringLiteral(" could not be written. ") +
+                               Transactions::leftBehind(QStringLiteral("Nothing has been changed."));
     std::ignore = PendingItems::prepare();
     Transactions work;
     if (const platform::Status begun = work.begin({init::logbase, init::itemsbase}); !begun) {
@@ -149,13 +151,21 @@ BookingOutcome write(const Booking& booking) {
         if (work.cause().isEmpty()) return {.status = begun};
         return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
     }
-    PendingItems::settle(work);
-    if (PendingItems::completed(booking.itemId, booking.userId, booking.direction)) {
-        // The same booking, interrupted between the databases before: completing it is all.
-        const Transactions::Committed committed = work.commit();
-        PendingItems::finished(committed, booking.itemId);
-        if (committed == Transactions::Committed::All) return {.result = BookingResult::Written};
-        return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
+    PendingItems pending(work);
+    // Told only once they are committed.
+    const platform::Status completed = pending.complete();
+    if (pending.repaired(booking.itemId)) {
+        // The checks saw this item before an interrupted booking of it was completed: only the
+        // completion is written, and the operator books again on the item as it now stands.
+        if (work.commit() != Transactions::Committed::All) {
+            return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
+        }
+        return {.result = BookingResult::Refused,
+                .status = platform::Status::failure(platform::Code::Refused,
+                                                    QStringLiteral("The booking of ") + booking.itemId +
+                                                        QStringLiteral(" has not been written. Please book it again."))
+                              .after(completed),
+                .about = BookingInput::Item};
     }
     // The item as it stands right now, held until the booking is committed.
     std::optional<ItemBookingColumns> before;
@@ -173,14 +183,18 @@ BookingOutcome write(const Booking& booking) {
     } else {
         waiting = logBookIn(work, booking, moments, bookInStatus(mode, booking.stage));
     }
+    // The log keeps the number with the booking that used it, so that no number is handed out twice.
+    const QString prefix = init::prefsdictionary.text(QStringLiteral("dispnumpre"));
+    if (!booking.dispnum.isEmpty() && booking.dispnum.startsWith(prefix)) {
+        pending.recordTransactionNumber(prefix, booking.dispnum.mid(prefix.size()));
+    }
     // An item that is not on file (a handheld batch line) has no row to bring up to date.
     if (before) {
         const ItemBookingColumns after = itemAfterBooking(*before, booking, moments, mode);
-        PendingItems::record(work, booking, *before, after);
+        pending.record(booking, *before, after);
         work.execute(init::itemsbase, ItemBookingColumns::updateStatement(), after.updateValues(booking.itemId));
     }
     const Transactions::Committed committed = work.commit();
-    PendingItems::finished(committed, booking.itemId);
     switch (committed) {
         case Transactions::Committed::None:
             return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
@@ -195,7 +209,7 @@ BookingOutcome write(const Booking& booking) {
             break;
     }
 
-    BookingOutcome written{.result = BookingResult::Written};
+    BookingOutcome written{.result = BookingResult::Written, .status = completed};
     if (recorded == Direction::In && waiting.count > 0 && mode.reservationNote) {
         written.status.note(waitingNote(waiting));
     }
@@ -214,7 +228,6 @@ BookingOutcome bookinout(const Booking& booking) {
     } catch (...) {
         // Whatever was not committed is rolled back; the caller hears of the failure and its cause.
         const QString cause = platform::currentFailure();
-        PendingItems::finished(Transactions::Committed::None, QString());
         return failed(platform::Code::Failed,
                       platform::withCause(QStringLiteral("The booking of ") + booking.itemId +
                                               QStringLiteral(" stopped before it was complete."),

@@ -1,5 +1,7 @@
 #include "data/booking/CheckSupport.h"
 
+#include "data/booking/DueBack.h"
+
 #include "core/Init.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
@@ -27,7 +29,7 @@ int typedQuantity(const QString& text) {
 }
 
 QString dueBackRefusal(const QString& dueBack) {
-    if (dueBack.trimmed().isEmpty() || platform::parseShortDate(dueBack)) return {};
+    if (dueBack.trimmed().isEmpty() || dueBackMoment(dueBack)) return {};
     return QStringLiteral("The Due Back Date \"%1\" is not a date. Please type it as %2.")
         .arg(dueBack, platform::shortDate(platform::now().date()));
 }
@@ -79,6 +81,14 @@ Booking requestedBooking(const BookingRequest& request, const BookingSourceRow& 
         booking.tax = request.tax;
     }
     return booking;
+}
+
+platform::Result<QString> holderName(const QString& holder, const QString& userId) {
+    if (userId == u"0000") return QString();
+    const RecordLookup user = RecordLookup::user(
+        holder, {QStringLiteral("userfield1"), QStringLiteral("userfield2"), QStringLiteral("userfield3")});
+    if (!user.found()) return {holder, platform::Status::success().note(user.status)};
+    return user.value(0) + u' ' + user.value(1) + u' ' + user.value(2);
 }
 
 }  // namespace ambrel::datastore

@@ -34,6 +34,10 @@ CheckOutcome caughtFailure(const QString& operation);
 QString noSuchUser(const BookingSourceRow& source, const QString& id, Direction direction);
 QString noSuchItem(const BookingSourceRow& source, const QString& id);
 
+// The holder's name for a question or a refusal, with why it could not be read. A holder whose
+// user record is gone is named by the ID.
+platform::Result<QString> holderName(const QString& holder, const QString& userId);
+
 // The booking the request asks for, with the inputs that come from its source: the name, the
 // serial number and stage, and a sale row's units and prices.
 Booking requestedBooking(const BookingRequest& request, const BookingSourceRow& source, Direction direction);

@@ -1,5 +1,7 @@
 #include "data/booking/HireUnits.h"
 
+#include "data/booking/DueBack.h"
+
 #include "core/Init.h"
 #include "platform/Dates.h"
 #include "platform/Text.h"
@@ -34,8 +36,9 @@ qint64 ceilingOf(qint64 seconds, qint64 divisor) {
 }  // namespace
 
 int calcquantityfromdate(const QString& dueBack) {
-    const auto date = platform::parseShortDate(dueBack);
-    if (!date) return 1;
+    const auto moment = dueBackMoment(dueBack);
+    if (!moment) return 1;
+    const QDate date = moment->date();
     const QString setting = init::prefsdictionary.text(QStringLiteral("duedatequantity"));
     const Unit* unit = nullptr;
     for (const Unit& candidate : kUnits) {
@@ -43,8 +46,7 @@ int calcquantityfromdate(const QString& dueBack) {
     }
     if (unit == nullptr) return 1;
 
-    // A date without a time of day stands for the start of that day.
-    const QDateTime due(*date, QTime(0, 0));
+    const QDateTime due = *moment;
     const QDateTime now = platform::now();
     qint64 units = 0;
     switch (unit->count) {
@@ -56,7 +58,7 @@ int calcquantityfromdate(const QString& dueBack) {
             units = ceilingOf(platform::secondsSince1904(due) - platform::secondsSince1904(now), unit->seconds);
             break;
         case Count::Months:
-            units = 12 * (date->year() - now.date().year()) + (date->month() - now.date().month());
+            units = 12 * (date.year() - now.date().year()) + (date.month() - now.date().month());
             break;
     }
     if (units < 1) return 1;

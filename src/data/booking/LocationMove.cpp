@@ -2,6 +2,7 @@
 
 #include "core/Init.h"
 #include "data/ItemColumns.h"
+#include "data/booking/BookingRecords.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/RecordLookup.h"
 #include "data/booking/Transactions.h"
@@ -46,9 +47,13 @@ LocationMoveOutcome move(const QString& locationId, const QString& itemId) {
     const QDateTime now = platform::now();
     // The item is committed first: a move that stops between the two databases has moved the item
     // without its history row, and moving it again changes nothing.
+    const QString notMoved = QStringLiteral("The ") + init::data1title + u' ' + itemId +
+                             QStringLiteral(" could not be moved. Nothing has been changed.");
     Transactions work;
     if (const platform::Status begun = work.begin({init::itemsbase, init::logbase}); !begun) {
-        return refused(begun, BookingInput::None);
+        // Whether a database did not open or a transaction did not begin, the operator hears of the
+        // move with the cause.
+        return refused(platform::Status::failure(platform::withCause(notMoved, begun.reason())), BookingInput::None);
     }
     if (copyDescription) {
         work.execute(init::itemsbase,
@@ -65,13 +70,14 @@ LocationMoveOutcome move(const QString& locationId, const QString& itemId) {
                  QStringLiteral("insert into loclist (date, time, seconds, itemid, locid, username) values (?, ?, "
                                 "?, ?, ?, ?)"),
                  {platform::shortDate(now.date()), platform::shortTime(now.time()), platform::secondsText(now), itemId,
-                  locationId, description});
+                  locationId, description.left(kListNameLength)});
     switch (work.commit()) {
         case Transactions::Committed::None:
-            return refused(platform::Status::failure(
-                               platform::withCause(QStringLiteral("The ") + init::data1title + u' ' + itemId +
-                                                       QStringLiteral(" could not be moved. Nothing has been changed."),
-                                                   work.cause())),
+            return refused(platform::Status::failure(platform::withCause(
+                               QStringLiteral("The ") + init::data1title + u' ' + itemId +
+                                   QStringLiteral(" could not be moved. ") +
+                                   Transactions::leftBehind(QStringLiteral("Nothing has been changed.")),
+                               work.cause())),
                            BookingInput::None);
         case Transactions::Committed::Part:
             outcome.status.note(platform::withCause(

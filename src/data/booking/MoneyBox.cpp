@@ -59,16 +59,20 @@ MoneyBoxOutcome change(const QString& userId, const QString& typed, bool deposit
     }
     const Money balance = old.value_or(Money()) + (deposit ? amount : -amount);
     const QDateTime now = platform::now();
-    work.execute(init::userbase, QStringLiteral("update users set userfield24 = ? where userfield0 = ?"),
-                 {balanceText(balance), userId});
     work.execute(init::logbase,
                  QStringLiteral("insert into depositlist (date, time, userid, units) values (?, ?, ?, ?)"),
                  {platform::shortDate(now.date()), platform::shortTime(now.time()), userId,
                   (deposit ? QString() : QStringLiteral("-")) + balanceText(amount)});
+    // Last, so that without transactions (the database server) a balance is never changed without
+    // its journal row.
+    work.execute(init::userbase, QStringLiteral("update users set userfield24 = ? where userfield0 = ?"),
+                 {balanceText(balance), userId});
     const Transactions::Committed committed = work.commit();
     if (committed == Transactions::Committed::None) {
-        return refused(platform::Status::failure(platform::withCause(
-            QStringLiteral("The balance could not be changed. Nothing has been written."), work.cause())));
+        return refused(platform::Status::failure(
+            platform::withCause(QStringLiteral("The balance could not be changed. ") +
+                                    Transactions::leftBehind(QStringLiteral("Nothing has been written.")),
+                                work.cause())));
     }
     outcome.status.note(QStringLiteral("This ") + userTitle() + QStringLiteral(" now has ") + balanceText(balance) +
                         (deposit ? QStringLiteral(" on deposit. Deposit accepted.")

@@ -5,11 +5,13 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/SchemaUpgrade.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
@@ -17,25 +19,10 @@ namespace ambrel::datastore {
 
 namespace {
 
-struct Completed {
-    QString itemId;
-    QString userId;
-    Direction direction = Direction::Out;
-    bool committed = false;
-};
-
 struct State {
-    // The log database whose table is known to be there, and one known to have none.
+    // The databases whose tables are known to be there, and those known to have none.
     QString ready;
     QString unavailable;
-    // Rows whose item is complete; a later log transaction removes them.
-    QSet<QString> settled;
-    // Rows whose item the transactions in hand complete; settled once those are committed.
-    QSet<QString> repairing;
-    // The row of the booking in hand, and the settled rows that its transaction removes.
-    QString recording;
-    QSet<QString> removing;
-    QList<Completed> completed;
 };
 
 State& state() {
@@ -43,15 +30,17 @@ State& state() {
     return s;
 }
 
-// The log database as the connection settings name it.
+// The log and items databases as the connection settings name them.
 QString databaseKey() {
-    return QStringLiteral("%1|%2|%3|%4|%5")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
         .arg(static_cast<int>(datastore::server))
-        .arg(datastore::host, datastore::host4, datastore::datalocation, init::logbase);
+        .arg(datastore::host, datastore::host4, datastore::datalocation, init::logbase, init::itemsbase);
 }
 
-const QString kSelect =
-    QStringLiteral("select booking, itemid, userid, direction, itembefore, itemafter from pendingitems");
+const QString kPending = QStringLiteral(
+    "select booking, seq, itemid, userid, direction, itembefore, itemafter from pendingitems order by seq");
+const QString kReached = QStringLiteral("select booking from bookeditems");
+const QString kNumbers = QStringLiteral("select prefix, body from dispnumber");
 
 struct Row {
     QString token;
@@ -62,23 +51,47 @@ struct Row {
     std::optional<ItemBookingColumns> after;
 };
 
-// The rows that this run does not know to be settled.
-QList<Row> unsettled(platform::RecordSet& records) {
+QString text(const platform::RecordSet& records, QStringView column) {
+    const auto field = records.field(column);
+    return field && !field->isNull() ? field->stringValue() : QString();
+}
+
+QList<Row> pendingRows(platform::RecordSet& records, qint64& lastSequence) {
     QList<Row> rows;
     for (; !records.eof(); records.moveNext()) {
-        auto text = [&](const char16_t* column) {
-            const auto field = records.field(QStringView(column));
-            return field ? field->stringValue() : QString();
-        };
-        Row row{.token = text(u"booking"), .itemId = text(u"itemid"), .userId = text(u"userid")};
-        if (state().settled.contains(row.token) || state().repairing.contains(row.token)) continue;
-        row.direction = text(u"direction") == directionText(Direction::In) ? Direction::In : Direction::Out;
-        row.before = ItemBookingColumns::fromJson(text(u"itembefore"));
-        row.after = ItemBookingColumns::fromJson(text(u"itemafter"));
-        rows.append(row);
+        lastSequence = std::max(lastSequence, platform::leadingInteger(text(records, u"seq")));
+        rows.append(
+            {.token = text(records, u"booking"),
+             .itemId = text(records, u"itemid"),
+             .userId = text(records, u"userid"),
+             .direction = text(records, u"direction") == directionText(Direction::In) ? Direction::In : Direction::Out,
+             .before = ItemBookingColumns::fromJson(text(records, u"itembefore")),
+             .after = ItemBookingColumns::fromJson(text(records, u"itemafter"))});
     }
     records.close();
     return rows;
+}
+
+QSet<QString> tokens(platform::RecordSet& records) {
+    QSet<QString> found;
+    for (; !records.eof(); records.moveNext()) found.insert(text(records, u"booking"));
+    records.close();
+    return found;
+}
+
+QString bookingText(const Row& row) {
+    return QStringLiteral("The booking of ") + row.itemId + u' ' + directionText(row.direction) +
+           (row.direction == Direction::Out ? QStringLiteral(" to ") : QStringLiteral(" from ")) + row.userId;
+}
+
+// The tokens of a select on a database opened for it; nothing when it cannot be read.
+std::optional<QSet<QString>> look(const QString& database, const QString& statement) {
+    const databaseutils::Connection db = databaseutils::dbopen(database);
+    if (!db) return std::nullopt;
+    std::optional<QSet<QString>> found;
+    if (auto records = databaseutils::datasqlselect(*db, statement)) found = tokens(*records);
+    databaseutils::dbclose(db);
+    return found;
 }
 
 }  // namespace
@@ -91,128 +104,160 @@ bool PendingItems::prepare() {
     if (s.ready == key) return true;
     if (s.unavailable == key) return false;
     auto probe = [] {
-        const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
-        if (!db) return false;
-        auto records = databaseutils::datasqlselect(*db, kSelect);
-        if (records) records->close();
-        databaseutils::dbclose(db);
-        return records.ok();
+        return look(init::logbase, kPending).has_value() && look(init::itemsbase, kReached).has_value() &&
+               look(init::logbase, kNumbers).has_value();
     };
     bool there = probe();
     if (!there) {
-        // Without the table bookings go on as before it was there; the bookings themselves tell
-        // of a log database that fails.
+        // Without the tables bookings go on as before they were there; the bookings themselves tell
+        // of a database that fails.
         std::ignore = databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("pendingitems"));
+        std::ignore = databaseutils::dbcreatetablesB(init::itemsbase, QStringLiteral("bookeditems"));
+        std::ignore = databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("dispnumber"));
         there = probe();
     }
     (there ? s.ready : s.unavailable) = key;
     return there;
 }
 
-void PendingItems::settle(Transactions& work) {
-    if (state().ready != databaseKey()) return;
-    auto records = work.select(init::logbase, kSelect);
-    if (!records) return;
-    for (const Row& row : unsettled(*records)) {
-        if (!row.before || !row.after) {
-            state().settled.insert(row.token);
-            continue;
-        }
-        auto item = work.selectForUpdate(init::itemsbase, ItemBookingColumns::selectStatement(), {row.itemId});
-        if (!item) return;
-        const bool found = !item->eof();
-        const ItemBookingColumns current = found ? ItemBookingColumns::fromRecord(*item) : ItemBookingColumns();
-        item->close();
-        // An item that is complete, gone, or changed since in a way that the row does not explain
-        // needs nothing more.
-        if (!found || current != *row.before || *row.before == *row.after) {
-            state().settled.insert(row.token);
-            continue;
-        }
-        work.execute(init::itemsbase, ItemBookingColumns::updateStatement(), row.after->updateValues(row.itemId));
-        state().repairing.insert(row.token);
-        state().completed.append({.itemId = row.itemId, .userId = row.userId, .direction = row.direction});
-    }
-}
-
-void PendingItems::settle() {
-    if (!prepare()) return;
-    // A look first, outside any transaction: normally nothing is pending.
+platform::Status PendingItems::settle() {
+    if (!prepare()) return platform::Status::success();
+    // A look first, outside any transaction: normally only the last booking's rows are there, and
+    // it reached its item.
     {
-        const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
-        if (!db) return;
-        auto records = databaseutils::datasqlselect(*db, kSelect);
-        const bool pending = records && !unsettled(*records).isEmpty();
-        databaseutils::dbclose(db);
-        if (!pending) return;
+        const auto pending = look(init::logbase, QStringLiteral("select booking from pendingitems"));
+        const auto reached = look(init::itemsbase, kReached);
+        if (!pending || !reached || reached->contains(*pending)) return platform::Status::success();
     }
     Transactions work;
-    if (!work.begin({init::logbase, init::itemsbase})) return;  // the booking that follows tells why
-    settle(work);
-    finished(work.commit(), QString());
-}
-
-bool PendingItems::interrupted(const QString& itemId, const QString& userId, Direction direction) {
-    settle();
-    return completed(itemId, userId, direction);
-}
-
-bool PendingItems::completed(const QString& itemId, const QString& userId, Direction direction) {
-    QList<Completed>& completed = state().completed;
-    for (qsizetype n = 0; n < completed.size(); ++n) {
-        const Completed& booking = completed[n];
-        if (booking.direction == direction && platform::sameText(booking.itemId, itemId) &&
-            platform::sameText(booking.userId, userId)) {
-            completed.removeAt(n);
-            return true;
-        }
+    if (const platform::Status begun = work.begin({init::logbase, init::itemsbase}); !begun) {
+        return platform::Status::success().note(platform::withCause(
+            QStringLiteral("A booking that was interrupted before it was complete could not be completed yet."),
+            begun.reason()));
     }
-    return false;
-}
-
-void PendingItems::record(Transactions& work, const Booking& booking, const ItemBookingColumns& before,
-                          const ItemBookingColumns& after) {
-    State& s = state();
-    s.recording.clear();
-    s.removing.clear();
-    // One transaction over both databases leaves no booking between them.
-    if (s.ready != databaseKey() || work.single()) return;
-    for (const QString& token : std::as_const(s.settled)) {
-        if (!work.execute(init::logbase, QStringLiteral("delete from pendingitems where booking = ?"), {token})) return;
-        s.removing.insert(token);
-    }
-    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (work.execute(init::logbase,
-                     QStringLiteral("insert into pendingitems (booking, itemid, userid, direction, itembefore, "
-                                    "itemafter) values (?, ?, ?, ?, ?, ?)"),
-                     {token, booking.itemId, booking.userId, directionText(booking.direction), before.toJson(),
-                      after.toJson()})) {
-        s.recording = token;
-    }
-}
-
-void PendingItems::finished(Transactions::Committed committed, const QString& itemId) {
-    State& s = state();
-    // The log's own changes are in with its commit, whether or not the items followed.
-    if (committed != Transactions::Committed::None) {
-        for (const QString& token : std::as_const(s.removing)) s.settled.remove(token);
-    }
-    if (committed == Transactions::Committed::All) {
-        s.settled += s.repairing;
-        if (!s.recording.isEmpty()) s.settled.insert(s.recording);
-        for (Completed& booking : s.completed) booking.committed = true;
-        // The item has moved on: a repair of an earlier booking of it says nothing about the next.
-        if (!itemId.isEmpty()) {
-            s.completed.removeIf([&](const Completed& booking) { return platform::sameText(booking.itemId, itemId); });
-        }
-    } else {
-        s.completed.removeIf([](const Completed& booking) { return !booking.committed; });
-    }
-    s.repairing.clear();
-    s.recording.clear();
-    s.removing.clear();
+    PendingItems pending(work);
+    const platform::Status notes = pending.complete(true);
+    if (work.commit() == Transactions::Committed::All) return notes;
+    return platform::Status::success().note(platform::withCause(
+        QStringLiteral("A booking that was interrupted before it was complete could not be completed yet."),
+        work.cause()));
 }
 
 void PendingItems::reset() { state() = State(); }
+
+bool PendingItems::keepsTransactionNumbers() { return prepare(); }
+
+std::optional<qint64> PendingItems::lastTransactionBody(const QString& givenPrefix) {
+    // No prefix is the empty text, never NULL, which no comparison would find.
+    const QString prefix = givenPrefix.isNull() ? QStringLiteral("") : givenPrefix;
+    if (!prepare()) return std::nullopt;
+    const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
+    if (!db) return std::nullopt;
+    std::optional<qint64> last;
+    if (auto records = databaseutils::datasqlselect(*db, QStringLiteral("select body from dispnumber where prefix = ?"),
+                                                    {prefix})) {
+        for (; !records->eof(); records->moveNext()) {
+            last = std::max(last.value_or(0), platform::leadingInteger(text(*records, u"body")));
+        }
+        records->close();
+    }
+    databaseutils::dbclose(db);
+    return last;
+}
+
+void PendingItems::recordTransactionNumber(const QString& givenPrefix, const QString& body) {
+    const QString prefix = givenPrefix.isNull() ? QStringLiteral("") : givenPrefix;
+    if (state().ready != databaseKey()) return;
+    auto records =
+        work_.selectForUpdate(init::logbase, QStringLiteral("select body from dispnumber where prefix = ?"), {prefix});
+    if (!records) return;
+    const bool kept = !records->eof();
+    const qint64 last = kept ? platform::leadingInteger(text(*records, u"body")) : 0;
+    records->close();
+    if (!kept) {
+        work_.execute(init::logbase, QStringLiteral("insert into dispnumber (prefix, body) values (?, ?)"),
+                      {prefix, body});
+    } else if (platform::leadingInteger(body) > last) {
+        work_.execute(init::logbase, QStringLiteral("update dispnumber set body = ? where prefix = ?"), {body, prefix});
+    }
+}
+
+platform::Status PendingItems::complete(bool reportUnreadable) {
+    platform::Status notes = platform::Status::success();
+    if (state().ready != databaseKey()) return notes;
+    auto pendingRecords = work_.select(init::logbase, kPending);
+    if (!pendingRecords) return notes;
+    const QList<Row> rows = pendingRows(*pendingRecords, lastSequence_);
+    auto reachedRecords = work_.select(init::itemsbase, kReached);
+    if (!reachedRecords) return notes;
+    const QSet<QString> reached = tokens(*reachedRecords);
+
+    const QString forget = QStringLiteral("delete from pendingitems where booking = ?");
+    const QString unmark = QStringLiteral("delete from bookeditems where booking = ?");
+    QSet<QString> pendingTokens;
+    for (const Row& row : rows) {
+        pendingTokens.insert(row.token);
+        if (reached.contains(row.token)) {
+            work_.execute(init::logbase, forget, {row.token});
+            work_.execute(init::itemsbase, unmark, {row.token});
+            continue;
+        }
+        if (!row.before || !row.after) {
+            // Kept, so that someone can still see what it held.
+            if (reportUnreadable) {
+                notes.note(bookingText(row) +
+                           QStringLiteral(" was interrupted before it was complete, and its record of the ") +
+                           init::data1title + QStringLiteral(" cannot be read: check the ") + init::data1title +
+                           QStringLiteral(" against the log."));
+            }
+            continue;
+        }
+        auto item = work_.selectForUpdate(init::itemsbase, ItemBookingColumns::selectStatement(), {row.itemId});
+        if (!item) return notes;
+        const bool found = !item->eof();
+        const ItemBookingColumns current = found ? ItemBookingColumns::fromRecord(*item) : ItemBookingColumns();
+        item->close();
+        if (!found) {
+            // The item has gone since: there is nothing left to bring up to date.
+            work_.execute(init::logbase, forget, {row.token});
+            continue;
+        }
+        // Another client may have completed it while this one waited for the item.
+        auto again = work_.selectForUpdate(
+            init::itemsbase, QStringLiteral("select booking from bookeditems where booking = ?"), {row.token});
+        if (!again) return notes;
+        const bool done = !again->eof();
+        again->close();
+        if (done) continue;
+        const ItemBookingColumns replayed = replayedBooking(current, *row.before, *row.after);
+        work_.execute(init::itemsbase, ItemBookingColumns::updateStatement(), replayed.updateValues(row.itemId));
+        work_.execute(init::itemsbase, QStringLiteral("insert into bookeditems (booking) values (?)"), {row.token});
+        repaired_.append(row.itemId);
+        notes.note(bookingText(row) +
+                   QStringLiteral(" was interrupted before it was complete; it has been completed."));
+    }
+    // Left by a removal that reached the log and not the items.
+    for (const QString& token : reached) {
+        if (!pendingTokens.contains(token)) work_.execute(init::itemsbase, unmark, {token});
+    }
+    return work_.failed() ? platform::Status::success() : notes;
+}
+
+bool PendingItems::repaired(const QString& itemId) const {
+    return std::any_of(repaired_.cbegin(), repaired_.cend(),
+                       [&](const QString& repaired) { return platform::sameText(repaired, itemId); });
+}
+
+void PendingItems::record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after) {
+    // One transaction over both databases leaves no booking between them.
+    if (state().ready != databaseKey() || work_.single()) return;
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    work_.execute(init::logbase,
+                  QStringLiteral("insert into pendingitems (booking, seq, itemid, userid, direction, itembefore, "
+                                 "itemafter) values (?, ?, ?, ?, ?, ?, ?)"),
+                  {token, lastSequence_ + 1, booking.itemId, booking.userId, directionText(booking.direction),
+                   before.toJson(), after.toJson()});
+    work_.execute(init::itemsbase, QStringLiteral("insert into bookeditems (booking) values (?)"), {token});
+}
 
 }  // namespace ambrel::datastore

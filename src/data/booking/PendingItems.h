@@ -3,41 +3,54 @@
 #include "data/booking/Booking.h"
 #include "data/booking/BookingRecords.h"
 #include "data/booking/Transactions.h"
+#include "platform/Result.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace ambrel::datastore {
 
 // The log database keeps, in the transaction of each booking's log row, the item's booking columns
-// before and after the booking (table pendingitems). The item's own database is committed after
-// the log's, so a crash between the two commits leaves a logged booking whose item was not brought
-// up to date; its row tells the next booking how to complete it, and a re-run of the same booking
-// finds it completed rather than writing it a second time. The row of a booking known to be
-// complete goes with the next booking's log transaction, so the table holds a row or two.
+// before and after the booking (table pendingitems, numbered in the order written); the items
+// database keeps, in the transaction of the item's update, that the booking reached the item
+// (table bookeditems). The item's own database is committed after the log's, so a crash between
+// the two commits leaves a logged booking that bookeditems does not name: the next settle makes
+// the booking's own change on the item as it now stands and tells which booking it completed.
+// Rows of bookings that reached their item go with the next booking, so both tables hold a row or
+// two. Nothing of this is kept in memory: what the tables say is all there is.
 class PendingItems {
 public:
-    // Makes the table in a log database of an earlier version; false where there is none to use.
+    // Makes the tables in databases of an earlier version; false where there are none to use.
     static bool prepare();
-    // In the transactions of a booking (log and items), before the item is read: completes the
-    // logged bookings whose item is still as it was before them.
-    static void settle(Transactions& work);
-    // The same in transactions of its own, when anything is pending (the checks, the start-up).
-    static void settle();
-    // settle(), and then completed(): the checks before a booking see the item as it really is,
-    // and the same booking asked for again finds it done.
-    static bool interrupted(const QString& itemId, const QString& userId, Direction direction);
-    // True, once, when a settle completed a booking of this item, user and direction: the booking
-    // asked for now is the one that was interrupted.
-    static bool completed(const QString& itemId, const QString& userId, Direction direction);
-
-    // In the booking's log transaction: its row, and the removal of the rows already settled.
-    static void record(Transactions& work, const Booking& booking, const ItemBookingColumns& before,
-                       const ItemBookingColumns& after);
-    // How the transactions of a booking of the item (or of a settle, itemId empty) ended.
-    static void finished(Transactions::Committed committed, const QString& itemId);
-
-    // Forgets what this run knows of the table and its rows (tests that change databases).
+    // The same in transactions of their own, when anything is pending (the start-up, before any
+    // page shows an item): the notes tell which bookings were completed and which could not be.
+    [[nodiscard]] static platform::Status settle();
+    // Forgets which databases are known to have the tables (tests that change databases).
     static void reset();
+    // The log keeps the largest transaction number that bookings carried under each prefix: false
+    // where it cannot (the database server back end, a log without the table).
+    static bool keepsTransactionNumbers();
+    // The largest body kept under the prefix; nothing when none is kept or it cannot be read.
+    static std::optional<qint64> lastTransactionBody(const QString& prefix);
+
+    // Within the transactions of one booking (the log and the items).
+    explicit PendingItems(Transactions& work) : work_(work) {}
+    // Before the item is read: completes the logged bookings that did not reach their item, and
+    // removes the rows of those that did. The notes tell which bookings were completed.
+    [[nodiscard]] platform::Status complete(bool reportUnreadable = false);
+    // The booking's own rows: before and after in the log, reached in the items database.
+    void record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after);
+    // Whether complete() brought this item up to date.
+    bool repaired(const QString& itemId) const;
+    // The booking's transaction number (prefix and body), kept when it is the largest under its prefix.
+    void recordTransactionNumber(const QString& prefix, const QString& body);
+
+private:
+    Transactions& work_;
+    qint64 lastSequence_ = 0;
+    QStringList repaired_;
 };
 
 }  // namespace ambrel::datastore

@@ -88,10 +88,11 @@ CheckOutcome reserve(const QString& userId, const QString& itemId, const platfor
         notes = platform::Status::success();
     }
     outcome.status =
-        changeLog(QStringLiteral("insert into reservelist (date, time, seconds, itemid, userid, username, status, "
-                                 "dispnum, units) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {platform::shortDate(moment.date()), platform::shortTime(moment.time()),
-                   platform::secondsText(moment), itemId, userId, *name, QStringLiteral("Res"), QStringLiteral("0"), 1})
+        changeLog(
+            QStringLiteral("insert into reservelist (date, time, seconds, itemid, userid, username, status, "
+                           "dispnum, units) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {platform::shortDate(moment.date()), platform::shortTime(moment.time()), platform::secondsText(moment),
+             itemId, userId, name->left(kListNameLength), QStringLiteral("Res"), QStringLiteral("0"), 1})
             .after(notes);
     return outcome;
 }

@@ -1,8 +1,11 @@
 #include "data/booking/Transactions.h"
 
+#include "core/Datastore.h"
 #include "data/Gateway.h"
 #include "data/SqlDialect.h"
 #include "platform/Text.h"
+
+#include <QRegularExpression>
 
 #include <tuple>
 
@@ -79,9 +82,16 @@ databaseutils::Rows Transactions::selectForUpdate(const QString& database, const
                                                   const QVariantList& values) {
     platform::Database* db = connection(database);
     if (db == nullptr) return platform::Status::failure(cause_);
-    return select(database,
-                  statement + databaseutils::SqlDialect::of(db->backend(), databaseutils::servertype).lockingRead,
-                  values);
+    const databaseutils::SqlDialect& dialect = databaseutils::SqlDialect::of(db->backend(), databaseutils::servertype);
+    QString locked = statement + dialect.lockingRead;
+    if (!dialect.lockingHint.isEmpty()) {
+        // "... from <table> where ...": the hint goes after the table's name.
+        static const QRegularExpression table(QStringLiteral("\\bfrom\\s+\\w+"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch found = table.match(locked);
+        if (found.hasMatch()) locked.insert(found.capturedEnd(), dialect.lockingHint);
+    }
+    return select(database, locked, values);
 }
 
 bool Transactions::single() const {
@@ -96,6 +106,11 @@ bool Transactions::execute(const QString& database, const QString& statement, co
     const platform::Status status = databaseutils::datasqlexecute(*db, statement, values);
     if (!status) fail(status.reason());
     return status.ok();
+}
+
+QString Transactions::leftBehind(const QString& nothing) {
+    if (datastore::server != platform::DatabaseBackend::Server) return nothing;
+    return QStringLiteral("It may have been partly written.");
 }
 
 void Transactions::fail(const QString& cause) {

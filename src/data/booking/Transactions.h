@@ -54,6 +54,11 @@ public:
     // Fails the operation on the caller's own grounds: nothing more runs, nothing is committed.
     void fail(const QString& cause);
 
+    // What a failure leaves, for the operator: `nothing` where the back end rolls the statements
+    // back; where it has no transactions (the database server), those that ran before the failure
+    // stay, and the operator is told so.
+    static QString leftBehind(const QString& nothing);
+
     // Commits in the order the databases were named; a failed commit rolls the later ones back.
     Committed commit();
     void rollback();

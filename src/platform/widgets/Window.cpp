@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -304,6 +305,16 @@ bool Window::close() {
     bool closed = false;
     raisingEvents([&] { closed = QWidget::close(); });
     return closed;
+}
+
+void Window::setVisible(bool visible) {
+    // A window hidden before it has reached the screen goes with its native window, and showing it
+    // again makes a new one: a window manager that has not yet handled the first map could take
+    // the hide after it and leave the window off the screen for good.
+    const bool unexposed =
+        !visible && isWindow() && isVisible() && windowHandle() != nullptr && !windowHandle()->isExposed();
+    QWidget::setVisible(visible);
+    if (unexposed) destroy();
 }
 
 void Window::closeEvent(QCloseEvent* event) {

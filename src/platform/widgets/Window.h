@@ -107,6 +107,7 @@ protected:
     virtual bool onCancelClose() { return false; }
     virtual void onClose() {}
 
+    void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

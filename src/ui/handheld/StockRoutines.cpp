@@ -286,21 +286,12 @@ public:
                 platform::responder().message(QStringLiteral("The items have been imported and set as NEW items"));
             }
         } else {
-            datastore::unfounditems.clear();
             datastore::LookupBatch lookups(1, platform::decide);
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                const QString code = stock::importedCode(lines.at(i));
-                if (code.isEmpty()) continue;
-                shown(i + 1, lines.size());
-                const platform::Status looked = lookups.lookup(code);
-                platform::tell(looked);
-                if (looked.code() == platform::Code::Declined) {
-                    ran = false;
-                    break;
-                }
-            }
-            if (!datastore::unfounditems.isEmpty()) {
-                window.EditField1().setText(datastore::unfounditems);
+            const stock::LookedUpItems looked = stock::lookUpScannedItems(
+                lines, lookups, shown, [](const platform::Status& status) { platform::tell(status); });
+            ran = !looked.stopped;
+            if (!looked.leftOver.isEmpty()) {
+                window.EditField1().setText(looked.leftOver);
                 platform::responder().message(
                     QStringLiteral("The items left in the box to the left were not found automatically"));
             }

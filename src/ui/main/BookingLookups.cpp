@@ -7,6 +7,7 @@
 #include "data/ItemColumns.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
+#include "data/booking/DueBack.h"
 #include "data/booking/RecordLookup.h"
 #include "mainmod/BookingPageModes.h"
 #include "mainmod/DueBackDate.h"
@@ -204,7 +205,7 @@ bool lookupitem(ui::main& w, int /*mode*/) {
     } else {
         setText(w, u"dueback", item.column(u"itemfield9"));
         if (init::prefsdictionary.boolean(QStringLiteral("showoverdue"))) {
-            const std::optional<QDateTime> due = storedDueMoment(text(w, u"dueback"));
+            const std::optional<QDateTime> due = datastore::dueBackMoment(text(w, u"dueback"));
             if (due && *due < platform::now()) {
                 setText(w, u"comment1", QStringLiteral("This ") + init::data1title + QStringLiteral(" is overdue"));
             }

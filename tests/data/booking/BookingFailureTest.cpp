@@ -132,6 +132,13 @@ TEST_P(BookingFailureTest, AStatementThatFailsAtAnyStepLeavesNothingOfTheBooking
          QStringLiteral("pendingitems"),
          QStringLiteral("insert"),
          {}},
+        {"the item's mark of the booking",
+         {},
+         outTo(QStringLiteral("U1")),
+         items,
+         QStringLiteral("bookeditems"),
+         QStringLiteral("insert"),
+         {}},
         {"the settled row of the booking before",
          lent,
          inFrom(QStringLiteral("U1"), 4),
@@ -158,7 +165,7 @@ TEST_P(BookingFailureTest, AStatementThatFailsAtAnyStepLeavesNothingOfTheBooking
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
         // One data source holds both databases: one transaction, and no pending rows to write.
-        if (backend() == Backend::Odbc && row.table == u"pendingitems") continue;
+        if (backend() == Backend::Odbc && (row.table == u"pendingitems" || row.table == u"bookeditems")) continue;
         for (const char* name : {"log", "curlist", "reservelist", "pendingitems"}) {
             execute(init::logbase, QStringLiteral("delete from ") + QString::fromLatin1(name));
         }
@@ -196,7 +203,12 @@ public:
     CrashBetweenCommits& operator=(const CrashBetweenCommits&) = delete;
 };
 
-TEST_P(BookingFailureTest, ABookingInterruptedBetweenTheDatabasesIsCompletedByItsRerunNotDoubled) {
+QString completedNote(const char* booking) {
+    return QStringLiteral("The booking of ") + QString::fromLatin1(booking) +
+           QStringLiteral(" was interrupted before it was complete; it has been completed.");
+}
+
+TEST_P(BookingFailureTest, ABookingInterruptedBetweenTheDatabasesIsCompletedAndTheOperatorToldWhich) {
     if (backend() == Backend::Odbc) GTEST_SKIP() << "one data source holds both: one transaction, no window between";
     addUser(QStringLiteral("U1"));
     addItem(QStringLiteral("A1"), QStringLiteral("IN"), QStringLiteral("1"));
@@ -212,48 +224,163 @@ TEST_P(BookingFailureTest, ABookingInterruptedBetweenTheDatabasesIsCompletedByIt
     EXPECT_EQ(logOf(QStringLiteral("A1")), QStringList{QStringLiteral("OUT 1 U1")});
     EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield7")), QStringLiteral("IN"));
 
-    // The program starts again, and the operator scans the same booking.
+    // The operator scans the same booking again before any start: the checks saw the item as the
+    // crash left it, so the booking completes the interrupted one, tells which, writes nothing of
+    // its own and asks to be booked again.
     PendingItems::reset();
     typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
-    EXPECT_TRUE(desk::dbbookout(desk::kBookingPage));
-    EXPECT_EQ(page_.resets, 1);
+    EXPECT_FALSE(desk::dbbookout(desk::kBookingPage));
+    EXPECT_EQ(responder_.messages().mid(1),
+              (QStringList{completedNote("A1 OUT to U1"),
+                           QStringLiteral("The booking of A1 has not been written. Please book it again.")}));
     EXPECT_EQ(logOf(QStringLiteral("A1")), QStringList{QStringLiteral("OUT 1 U1")});
     EXPECT_EQ(loansOf(QStringLiteral("A1")), QStringList{QStringLiteral("U1 1")});
     expectAgreement(QStringLiteral("A1"), 1);
 
-    // Once completed, the same booking asked for again is a booking of its own (here a question).
+    // Booked again, it is a booking of its own on the item as it stands (here a question).
     responder_.answerNo();
     typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
     EXPECT_FALSE(desk::dbbookout(desk::kBookingPage));
     EXPECT_EQ(responder_.questions().size(), 1);
+    EXPECT_EQ(logOf(QStringLiteral("A1")), QStringList{QStringLiteral("OUT 1 U1")});
 }
 
-TEST_P(BookingFailureTest, AnyLaterBookingCompletesAnInterruptedOne) {
+TEST_P(BookingFailureTest, AnyLaterBookingCompletesInterruptedOnesInTheOrderTheyWereWritten) {
     if (backend() == Backend::Odbc) GTEST_SKIP() << "one data source holds both: one transaction, no window between";
     addUser(QStringLiteral("U1"));
-    addItem(QStringLiteral("A1"), QStringLiteral("OUT"), QStringLiteral("0"));
+    addItem(QStringLiteral("A1"), QStringLiteral("IN"), QStringLiteral("1"));
     addItem(QStringLiteral("A2"));
-    execute(init::itemsbase, QStringLiteral("update items set itemfield12 = 'U1' where itemfield0 = 'A1'"));
-    execute(init::logbase, QStringLiteral("insert into curlist (itemid, userid, units) values ('A1', 'U1', 1)"));
     {
         CrashBetweenCommits crash;
-        EXPECT_EQ(bookinout(inFrom(QStringLiteral("U1"))).result, BookingResult::Failed);
+        EXPECT_EQ(bookinout(outTo(QStringLiteral("U1"))).result, BookingResult::Failed);
     }
+    // The book-in that followed it stopped between the databases too (as an earlier version could
+    // leave them): its row is numbered after the book-out's but stands before it in the table.
+    const QStringList out = rows(init::logbase, QStringLiteral("select booking, seq, itemid, userid, direction, "
+                                                               "itembefore, itemafter from pendingitems"))
+                                .value(0);
+    ASSERT_EQ(out.size(), 7);
+    const QString insert = QStringLiteral(
+        "insert into pendingitems (booking, seq, itemid, userid, direction, itembefore, itemafter) values (?, ?, ?, "
+        "?, ?, ?, ?)");
+    execute(init::logbase, QStringLiteral("delete from pendingitems"));
+    execute(init::logbase, insert,
+            {QStringLiteral("in"), out[1].toInt() + 1, out[2], out[3], QStringLiteral("IN"), out[6], out[5]});
+    execute(init::logbase, insert, {out[0], out[1].toInt(), out[2], out[3], out[4], out[5], out[6]});
+    execute(init::logbase,
+            QStringLiteral("insert into log (itemid, userid, status, units) values ('A1', 'U1', 'IN', 1)"));
+    execute(init::logbase, QStringLiteral("delete from curlist"));
+    EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield7")), QStringLiteral("IN"));
     PendingItems::reset();
-    EXPECT_TRUE(bookinout({.direction = Direction::Out, .itemId = QStringLiteral("A2"), .userId = QStringLiteral("U1")})
-                    .written());
+    const BookingOutcome other =
+        bookinout({.direction = Direction::Out, .itemId = QStringLiteral("A2"), .userId = QStringLiteral("U1")});
+    EXPECT_TRUE(other.written());
+    EXPECT_EQ(other.status.messages(), (QStringList{completedNote("A1 OUT to U1"), completedNote("A1 IN from U1")}));
     EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select itemfield7, itemfield12, itemfield29 from items where "
                                                    "itemfield0 = 'A1'")),
-              (QList<QStringList>{{QStringLiteral("IN"), QString(), QStringLiteral("1")}}));
+              (QList<QStringList>{{QStringLiteral("IN"), QStringLiteral("<null>"), QStringLiteral("1")}}));
     expectAgreement(QStringLiteral("A1"), 1);
-    // Its re-run, after other bookings, finds it done.
-    EXPECT_TRUE(bookinout(inFrom(QStringLiteral("U1"))).written());
-    EXPECT_EQ(logOf(QStringLiteral("A1")), QStringList{QStringLiteral("IN 1 U1")});
     // Rows of completed bookings go with the bookings that follow.
     EXPECT_TRUE(bookinout({.direction = Direction::In, .itemId = QStringLiteral("A2"), .userId = QStringLiteral("U1")})
                     .written());
     EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid from pendingitems")),
               (QList<QStringList>{{QStringLiteral("A2")}}));
+    EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select count(*) from bookeditems")),
+              (QList<QStringList>{{QStringLiteral("1")}}));
+}
+
+// What happens between the crash and the repair, and after the repair, is a booking or a write of
+// its own: none of it loses the repair, and the repair swallows none of it.
+TEST_P(BookingFailureTest, WhatComesBetweenTheCrashAndTheRepairOrAfterItKeepsBothItsOwnAndTheRepair) {
+    if (backend() == Backend::Odbc) GTEST_SKIP() << "one data source holds both: one transaction, no window between";
+    struct Row {
+        const char* name;
+        // After the crash of a book-out of 2 of A1's 5 units to U1.
+        std::function<void()> meanwhile;
+        QList<QStringList> item;  // status, holder, stock
+        QStringList loans;
+        int started = 5;
+    };
+    const Row table[] = {
+        {"a booking refused for a reservation right after the repair",
+         [this] {
+             // Another item's booking completes A1 in its transactions, then is refused.
+             addItem(QStringLiteral("A2"));
+             addReservation(QStringLiteral("A2"), QStringLiteral("U2"), QStringLiteral("Mr Tom, Reed"), 3'000'000'000);
+             const BookingOutcome refused = bookinout(
+                 {.direction = Direction::Out, .itemId = QStringLiteral("A2"), .userId = QStringLiteral("U1")});
+             EXPECT_EQ(refused.result, BookingResult::Refused);
+             execute(init::logbase, QStringLiteral("delete from reservelist"));
+         },
+         {{QStringLiteral("OUT"), QStringLiteral("U1"), QStringLiteral("3")}},
+         {QStringLiteral("U1 2")}},
+        {"a write to the item's booking columns before the repair",
+         [this] {
+             // Two units more, counted in by hand; the changed date moves with it.
+             execute(init::itemsbase, QStringLiteral("update items set itemfield29 = '7', itemfield13 = '01/01/2020' "
+                                                     "where itemfield0 = 'A1'"));
+         },
+         {{QStringLiteral("OUT"), QStringLiteral("U1"), QStringLiteral("5")}},
+         {QStringLiteral("U1 2")},
+         7},
+        {"a genuine booking of the same item, user and direction after the repair",
+         [this] {
+             EXPECT_TRUE(PendingItems::settle().ok());
+             const BookingOutcome again = bookinout(outTo(QStringLiteral("U1"), 1));
+             EXPECT_TRUE(again.written());
+             EXPECT_TRUE(again.status.messages().isEmpty());
+         },
+         {{QStringLiteral("OUT"), QStringLiteral("U1"), QStringLiteral("2")}},
+         {QStringLiteral("U1 3")}},
+    };
+    addUser(QStringLiteral("U1"));
+    addUser(QStringLiteral("U2"));
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        for (const char* name : {"log", "curlist", "reservelist", "pendingitems"}) {
+            execute(init::logbase, QStringLiteral("delete from ") + QString::fromLatin1(name));
+        }
+        execute(init::itemsbase, QStringLiteral("delete from items"));
+        execute(init::itemsbase, QStringLiteral("delete from bookeditems"));
+        addItem(QStringLiteral("A1"), QStringLiteral("IN"), QStringLiteral("5"));
+        {
+            CrashBetweenCommits crash;
+            EXPECT_EQ(bookinout(outTo(QStringLiteral("U1"), 2)).result, BookingResult::Failed);
+        }
+        PendingItems::reset();
+        row.meanwhile();
+        const platform::Status settled = PendingItems::settle();
+        EXPECT_TRUE(settled.ok());
+        EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select itemfield7, itemfield12, itemfield29 from items where "
+                                                       "itemfield0 = 'A1'")),
+                  row.item);
+        EXPECT_EQ(loansOf(QStringLiteral("A1")), row.loans);
+        expectAgreement(QStringLiteral("A1"), row.started);
+    }
+}
+
+TEST_P(BookingFailureTest, APendingRowThatCannotBeReadIsReportedAndKept) {
+    if (backend() == Backend::Odbc) GTEST_SKIP() << "one data source holds both: one transaction, no window between";
+    addUser(QStringLiteral("U1"));
+    addItem(QStringLiteral("A1"));
+    {
+        CrashBetweenCommits crash;
+        EXPECT_EQ(bookinout(outTo(QStringLiteral("U1"))).result, BookingResult::Failed);
+    }
+    execute(init::logbase, QStringLiteral("update pendingitems set itemafter = 'garbled'"));
+    PendingItems::reset();
+    const platform::Status settled = PendingItems::settle();
+    ASSERT_EQ(settled.messages().size(), 1);
+    EXPECT_TRUE(settled.messages().first().startsWith(u"The booking of A1 OUT to U1 was interrupted"))
+        << settled.messages().first().toStdString();
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid from pendingitems")),
+              (QList<QStringList>{{QStringLiteral("A1")}}));
+    // Later bookings leave it where it is.
+    addItem(QStringLiteral("A2"));
+    EXPECT_TRUE(bookinout({.direction = Direction::Out, .itemId = QStringLiteral("A2"), .userId = QStringLiteral("U1")})
+                    .written());
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid from pendingitems order by itemid")),
+              (QList<QStringList>{{QStringLiteral("A1")}, {QStringLiteral("A2")}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BookingFailureTest,

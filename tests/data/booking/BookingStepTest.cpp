@@ -3,7 +3,12 @@
 
 #include "core/Init.h"
 #include "data/booking/BookingStep.h"
+#include "mainmod/TransactionNumber.h"
 #include "platform/Dates.h"
+#include "prefs/PrefsFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -311,6 +316,39 @@ TEST_P(BookingTest, AnEmptyDueBackTextIsDueAtTheMomentOfBooking) {
     ASSERT_TRUE(bookinout(booking).written());
     EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select itemfield9, itemfield17 from items")),
               (QList<QStringList>{{QString(), secondsOf(2026, 12, 16, 10)}}));
+}
+
+// The number is kept with the bookings that carry it, so that advancing it writes no file and a
+// start after a crash still hands out none of the numbers used.
+TEST_P(BookingTest, TheLogKeepsTheLargestTransactionNumberAndAStartTakesTheLargerOfItAndTheSettings) {
+    setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
+    addUser(QStringLiteral("U1"));
+    addItem(QStringLiteral("A1"));
+    const std::pair<const char*, bool> bookings[] = {{"D7", true}, {"D8", false}, {"D2", true}, {"X90", false}};
+    for (const auto& [number, outward] : bookings) {
+        Booking booking =
+            outward ? out(QStringLiteral("A1"), QStringLiteral("U1")) : in(QStringLiteral("A1"), QStringLiteral("U1"));
+        booking.dispnum = QString::fromLatin1(number);
+        ASSERT_TRUE(bookinout(booking).written()) << number;
+    }
+    init::preffolder();
+    const QString settingsFile = init::preffile(QStringLiteral("AMPrefs.prf"));
+    const QString passwordFile = init::preffile(QStringLiteral("AMPrpss.prf"));
+    ASSERT_FALSE(settingsFile.isEmpty());
+    QFile::remove(settingsFile);
+    QFile::remove(passwordFile);
+    setting(QStringLiteral("dispnumbody"), QStringLiteral("5"));
+    EXPECT_EQ(mainmod::advanceTransactionNumber(), QStringLiteral("Transaction ID: D6"));
+    EXPECT_FALSE(QFileInfo::exists(settingsFile));
+    EXPECT_FALSE(QFileInfo::exists(passwordFile));
+
+    // The file still says 6; the log has 8 under "D" (the 90 went under another prefix).
+    const std::pair<const char*, const char*> starts[] = {{"6", "9"}, {"8", "9"}, {"20", "20"}};
+    for (const auto& [stored, started] : starts) {
+        setting(QStringLiteral("dispnumbody"), QString::fromLatin1(stored));
+        mainmod::catchUpTransactionNumber();
+        EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("dispnumbody")), QString::fromLatin1(started)) << stored;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BookingTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),

@@ -2,6 +2,7 @@
 #include "data/booking/BookingTest.h"
 
 #include "core/Init.h"
+#include "data/ConnectionPool.h"
 #include "desk/BookingDesk.h"
 #include "platform/Dates.h"
 
@@ -114,6 +115,28 @@ TEST_P(LocationMoveTest, TheItemPageShowsTheNewDescriptionOnlyForTheMovedItem) {
     EXPECT_TRUE(desk::dbchangelocation());
     EXPECT_EQ(page_.text(Field::Itemfield2), QStringLiteral("Chisel"));
     EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield2")), QStringLiteral("Shed,Garden"));
+}
+
+TEST_P(LocationMoveTest, ALongDescriptionIsCutToItsColumnAndAMoveThatCannotBeginSaysSo) {
+    const QString name = QString(45, u'S');
+    const QString place = QString(45, u'G');
+    addLocation(QStringLiteral("L2"), name, place);
+    addItem(QStringLiteral("A1"));
+    typeIds(QStringLiteral("L2"), QStringLiteral("A1"));
+    EXPECT_TRUE(desk::dbchangelocation());
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select username from loclist")),
+              (QList<QStringList>{{(name + u',' + place).left(90)}}));
+
+    // A log database that cannot be opened: the move does not begin, and the operator hears so.
+    if (backend() != Backend::MySql) return;
+    addLocation(QStringLiteral("L3"), QStringLiteral("Shed"), QStringLiteral("Yard"));
+    databaseutils::dropKeptConnections();
+    ASSERT_TRUE(server_->exec(QStringLiteral("drop database `%1`").arg(init::logbase)));
+    typeIds(QStringLiteral("L3"), QStringLiteral("A1"));
+    EXPECT_FALSE(desk::dbchangelocation());
+    ASSERT_FALSE(responder_.messages().isEmpty());
+    EXPECT_TRUE(responder_.messages().last().startsWith(u"The item A1 could not be moved. Nothing has been changed.\n"))
+        << responder_.messages().last().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LocationMoveTest, ::testing::Values(Backend::Embedded, Backend::MySql),

@@ -42,14 +42,14 @@ TEST_P(WebBookingTest, TheEntryPointsReplyWithTheirRefusalOrBookWithoutAQuestion
          .user = QString(),
          .result = false,
          .message = QStringLiteral("No such user")},
-        {.name = "an item that is out with no stock",
+        {.name = "an item that another user holds with no stock left",
          .out = true,
          .user = QStringLiteral("U1"),
          .status = out,
          .stock = QStringLiteral("0"),
          .holder = QStringLiteral("U2"),
          .result = false,
-         .message = QStringLiteral("This item is already booked out")},
+         .message = QStringLiteral("This item is already booked out to Mr Tom Reed")},
         {.name = "an item that is out with stock goes out again",
          .out = true,
          .user = QStringLiteral("U1"),
@@ -205,7 +205,9 @@ TEST_P(WebBookingTest, TheRequestsAnswersDecideTheQuestionsOfTheBookingRoad) {
         execute(init::logbase, QStringLiteral("delete from log"));
         execute(init::itemsbase, QStringLiteral("delete from items"));
         addItem(QStringLiteral("A1"), QStringLiteral("OUT"), QStringLiteral("0"));
-        execute(init::itemsbase, QStringLiteral("update items set itemfield12 = 'U2'"));
+        // Only the holder's own loan is extended; the book-in is asked of another holder's item.
+        execute(init::itemsbase, QStringLiteral("update items set itemfield12 = ?"),
+                {row.out ? QStringLiteral("U1") : QStringLiteral("U2")});
         asked.clear();
         BookingDecisions decisions = webDecisions();
         (row.out ? decisions.extendLoan : decisions.takeFromHolder) = answering(row.answer);

@@ -4,6 +4,7 @@
 #include "ui/main/BookingScreenFixture.h"
 
 #include "core/Init.h"
+#include "mainmod/TransactionNumber.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "prefs/SettingsFile.h"
@@ -115,9 +116,10 @@ struct ScanCase {
     bool skipDueBack;
     bool dueRowHidden;  // as the page command for "Book In" leaves it
     Qt::Key key;
-    const char* focus;      // afterwards
-    QStringList log;        // the item's log rows afterwards: status, user, transaction number
-    QStringList questions;  // answered Yes
+    const char* focus;               // afterwards
+    QStringList log;                 // the item's log rows afterwards: status, user, transaction number
+    QStringList questions;           // answered Yes
+    const char16_t* holder = u"U2";  // of an "OUT" item
 };
 
 class ItemScanTest : public BookingEntriesTest, public ::testing::WithParamInterface<ScanCase> {};
@@ -132,8 +134,8 @@ const ScanCase kItemScans[] = {
     {"TabGoesToTheDueBackDate", u"Book In/Out", 0, u"OUT", true, false, Qt::Key_Tab, "dueback", {}, {}},
     {"TabWithoutTheDateRowBooks", u"Book In", 0, u"NEW", false, true, Qt::Key_Tab, "userid", {u"OUT U1 1"_s}, {}},
     {"BookInBooksANewItemOut", u"Book In", 0, u"NEW", false, true, Qt::Key_Return, "userid", {u"OUT U1 1"_s}, {}},
-    {"BookOutExtendsALoan", u"Book Out", 0, u"OUT", true, false, Qt::Key_Return, "userid", {u"OUT U1 1"_s},
-     {u"This item is already booked out, extend the Due Back Date?"_s}},
+    {"BookOutExtendsTheHoldersLoan", u"Book Out", 0, u"OUT", true, false, Qt::Key_Return, "userid", {u"OUT U1 1"_s},
+     {u"This item is already booked out, extend the Due Back Date?"_s}, u"U1"},
     {"ProcessBooksOut", u"Process", 9, u"IN", false, false, Qt::Key_Return, "userid", {u"Done U1 1"_s}, {}},
     {"TheQuantityRowComesFirst", u"Book Out", 7, u"IN", true, false, Qt::Key_Return, "BookQuantity", {}, {}},
     {"TheQuantityRowTakesTabToo", u"Book In", 7, u"OUT", false, false, Qt::Key_Tab, "BookQuantity", {}, {}},
@@ -146,7 +148,7 @@ TEST_P(ItemScanTest, DecidesFromTheStatusTheTitleTheRowsAndTheKey) {
     setting(u"skipdueback"_s, c.skipDueBack);
     setting(u"processname"_s, u"Done"_s);
     if (QStringView(c.status) == u"OUT") {
-        addLoan(u"A1"_s, u"U2"_s);
+        addLoan(u"A1"_s, QString::fromUtf16(c.holder));
     } else {
         addItem(u"A1"_s, {{1, u"Drill"_s}, {7, QString::fromUtf16(c.status)}, {29, u"1"_s}});
     }
@@ -167,13 +169,15 @@ TEST_P(ItemScanTest, DecidesFromTheStatusTheTitleTheRowsAndTheKey) {
         EXPECT_EQ(text("ItemStatus"), u"This item is "_s + QString::fromUtf16(c.status));
         EXPECT_EQ(text("transactionid"), u"Transaction ID: 1");
     } else {
-        // Booked and reset: the next transaction number, in the settings file at once.
+        // Booked and reset: the next transaction number, which a start after a crash takes from
+        // the log whatever the settings file holds.
         EXPECT_TRUE(text("itemid").isEmpty());
         EXPECT_TRUE(text("ItemStatus").isEmpty());
         EXPECT_TRUE(text("userid").isEmpty());
         EXPECT_EQ(text("transactionid"), u"Transaction ID: 2");
         init::prefsdictionary.setValue(u"dispnumbody"_s, u"?"_s);
         platform::tell(init::loadprefs());
+        mainmod::catchUpTransactionNumber();
         EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"2");
     }
 }

@@ -67,6 +67,18 @@ TEST_P(RecordDeleteTest, AnItemGoesWithItsPictureAndOnRequestItsHistory) {
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
 }
 
+TEST_P(RecordDeleteTest, ARecordIsDeletedWhereItsPictureTableIsMissing) {
+    insert(u"items"_s, u"I1"_s);
+    insert(u"items"_s, u"I2"_s);
+    init::numitems = 2;
+    execute(init::itemsbase, u"drop table Pictures"_s);
+    window().TabPanel1().setValue(ui::main::ItemPage);
+    desk::dbdelete(u"I2"_s, u"items", 0);
+    EXPECT_EQ(ids(u"items"_s), QStringList{u"I1"_s});
+    EXPECT_EQ(init::numitems, 1);
+    EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
+}
+
 TEST_P(RecordDeleteTest, CountsAndPositionsFollowTheRowsReallyDeleted) {
     insert(u"users"_s, u"U1"_s, {{2, u"Ann"_s}});
     addHistory(u"log"_s, u"userid"_s, u"U1"_s);

@@ -6,6 +6,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/RecordStore.h"
+#include "data/UpgradeTestSupport.h"
 #include "desk/Asking.h"
 #include "desk/RecordDesk.h"
 #include "platform/Dates.h"
@@ -20,6 +21,7 @@ using namespace ambrel;
 using namespace ambrel::datastore;
 using namespace Qt::StringLiterals;
 using ambrel::testing::Backend;
+using ambrel::testing::execute;
 using ambrel::testing::RecordPageTest;
 
 const QString kToday = u"16/12/2026"_s;  // the tests' clock
@@ -276,6 +278,45 @@ TEST_P(RecordWriteTest, ASaveWritesThePageOverItsRowButNeverTheMoneyBoxBalance) 
     EXPECT_TRUE(responder_.questions().isEmpty());
 }
 
+// Another client, a script or the web books the item while its page is open: the save keeps the
+// booking unless the operator changed those fields.
+TEST_P(RecordWriteTest, ASaveKeepsABookingMadeWhileThePageWasOpenUnlessTheOperatorChangedItsFields) {
+    struct Row {
+        const char* name;
+        QMap<int, QString> typed;
+        QList<std::optional<QString>> stored;  // status, due back, holder, stock, marker
+    };
+    const Row table[] = {
+        {"only the name typed", {{1, u"Big saw"_s}}, {u"OUT"_s, u"01/01/2030"_s, u"U1"_s, u"0"_s, u""_s}},
+        {"the stock typed as well",
+         {{1, u"Big saw"_s}, {29, u"4"_s}},
+         {u"OUT"_s, u"01/01/2030"_s, u"U1"_s, u"4"_s, u"M"_s}},
+        {"the status typed as well", {{7, u"LOST"_s}}, {u"LOST"_s, u"01/01/2030"_s, u"U1"_s, u"0"_s, u""_s}},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        execute(init::itemsbase, u"delete from items"_s);
+        insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}, {7, u"IN"_s}, {29, u"1"_s}, {30, u""_s}});
+        desk::dbitemgoto(u"A1"_s, u"items", 0);
+        execute(
+            init::itemsbase,
+            u"update items set itemfield7 = 'OUT', itemfield9 = '01/01/2030', itemfield12 = 'U1', itemfield29 = '0' "
+            "where itemfield0 = 'A1'"_s);
+        for (auto [field, text] : row.typed.asKeyValueRange()) type("Itemfield", field, text);
+        desk::dbupdate(u"items");
+        EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), row.typed.value(1, u"Saw"_s));
+        const QList<std::optional<QString>> booking = {stored(u"items"_s, u"A1"_s, 7), stored(u"items"_s, u"A1"_s, 9),
+                                                       stored(u"items"_s, u"A1"_s, 12), stored(u"items"_s, u"A1"_s, 29),
+                                                       stored(u"items"_s, u"A1"_s, 30)};
+        EXPECT_EQ(booking, row.stored);
+    }
+    // Saved again unchanged, the page writes none of them either.
+    execute(init::itemsbase, u"update items set itemfield7 = 'IN' where itemfield0 = 'A1'"_s);
+    desk::dbupdate(u"items");
+    EXPECT_EQ(stored(u"items"_s, u"A1"_s, 7), u"IN");
+    EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
+}
+
 TEST_P(RecordWriteTest, ASaveUnderTheIdOfAnotherRecordOrOfNoneAsksFirst) {
     insert(u"items"_s, u"A1"_s, {{1, u"First"_s}});
     insert(u"items"_s, u"A2"_s, {{1, u"Second"_s}});
@@ -288,11 +329,12 @@ TEST_P(RecordWriteTest, ASaveUnderTheIdOfAnotherRecordOrOfNoneAsksFirst) {
         QString question;
         QStringList ids;
         QString second;
+        bool settled;  // the page's edits are no longer pending
     } const cases[] = {
-        {"another record's ID, No", u"A2"_s, false, overwrite, {u"A1"_s, u"A2"_s}, u"Second"_s},
-        {"an ID of no record, No", u"A3"_s, false, addNew, {u"A1"_s, u"A2"_s}, u"Second"_s},
-        {"an ID of no record, Yes", u"A3"_s, true, addNew, {u"A1"_s, u"A2"_s, u"A3"_s}, u"Second"_s},
-        {"another record's ID, Yes", u"A2"_s, true, overwrite, {u"A1"_s, u"A2"_s, u"A3"_s}, u"Edited"_s},
+        {"another record's ID, No", u"A2"_s, false, overwrite, {u"A1"_s, u"A2"_s}, u"Second"_s, false},
+        {"an ID of no record, No", u"A3"_s, false, addNew, {u"A1"_s, u"A2"_s}, u"Second"_s, true},
+        {"an ID of no record, Yes", u"A3"_s, true, addNew, {u"A1"_s, u"A2"_s, u"A3"_s}, u"Second"_s, true},
+        {"another record's ID, Yes", u"A2"_s, true, overwrite, {u"A1"_s, u"A2"_s, u"A3"_s}, u"Edited"_s, true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -301,8 +343,9 @@ TEST_P(RecordWriteTest, ASaveUnderTheIdOfAnotherRecordOrOfNoneAsksFirst) {
         type("Itemfield", 0, test.id);
         type("Itemfield", 1, u"Edited"_s);
         responder_.answer(test.yes ? platform::Answer::Yes : platform::Answer::No);
-        desk::dbupdate(u"items");
+        EXPECT_EQ(desk::dbupdate(u"items"), test.settled);
         EXPECT_EQ(responder_.questions(), QStringList{test.question});
+        EXPECT_TRUE(responder_.messages().isEmpty());
         EXPECT_EQ(ids(u"items"_s), test.ids);
         EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), u"First");
         EXPECT_EQ(stored(u"items"_s, u"A2"_s, 1), test.second);

@@ -9,6 +9,7 @@
 #include "data/Connections.h"
 #include "data/Setup.h"
 #include "data/UpgradeExport.h"
+#include "data/booking/BookingRecords.h"
 #include "platform/widgets/CheckBox.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
@@ -164,8 +165,18 @@ TEST_F(DatabasePageTest, TheUpgradeButtonsDumpAndReloadTheDatabases) {
             {QStringLiteral("0306406152")});
     execute(init::logbase, QStringLiteral("insert into log (itemid, userid) values (?, ?)"),
             {QStringLiteral("0306406152"), QStringLiteral("U1")});
-    execute(init::logbase, QStringLiteral("insert into pendingitems (itemid, userid) values (?, ?)"),
-            {QStringLiteral("0306406152"), QStringLiteral("U1")});
+    // A booking's saved copies of the item's booking columns hold no item ID; their holder is a user
+    // whose ID looks like an ISBN-10, and stays as it is.
+    datastore::ItemBookingColumns before;
+    before[datastore::ItemBookingColumns::Status] = QStringLiteral("IN");
+    datastore::ItemBookingColumns after = before;
+    after[datastore::ItemBookingColumns::Status] = QStringLiteral("OUT");
+    after[datastore::ItemBookingColumns::Holder] = QStringLiteral("0131103628");
+    execute(init::logbase,
+            QStringLiteral("insert into pendingitems (booking, itemid, userid, direction, itembefore, itemafter) "
+                           "values (?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("B1"), QStringLiteral("0306406152"), QStringLiteral("0131103628"), QStringLiteral("OUT"),
+             before.toJson(), after.toJson()});
     // A user and a location whose IDs look like ISBN-10s keep their pictures.
     for (const QString& name : {init::userbase, init::locbase}) {
         execute(name, QStringLiteral("insert into Pictures (ID, Picture) values (?, ?)"),
@@ -194,6 +205,7 @@ TEST_F(DatabasePageTest, TheUpgradeButtonsDumpAndReloadTheDatabases) {
     const QByteArray log = readFile(QStringLiteral("Exports/ambrellog.TXT"));
     EXPECT_TRUE(log.contains("9780306406157"));
     EXPECT_FALSE(log.contains("0306406152")) << log.toStdString();
+    EXPECT_FALSE(log.contains("9780131103627")) << log.toStdString();
     for (const QString& name : {init::userbase, init::locbase}) {
         const QByteArray dump = readFile(QStringLiteral("Exports/") + name + QStringLiteral(".TXT"));
         EXPECT_TRUE(dump.contains("0306406152,Image:")) << dump.toStdString();
@@ -203,6 +215,7 @@ TEST_F(DatabasePageTest, TheUpgradeButtonsDumpAndReloadTheDatabases) {
 
     // A new installation's empty databases take the dump.
     execute(init::itemsbase, QStringLiteral("delete from items"), {});
+    execute(init::logbase, QStringLiteral("delete from pendingitems"), {});
     press(7);
     const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
     auto rows = db->select(QStringLiteral("select itemfield0 from items"));
@@ -212,6 +225,19 @@ TEST_F(DatabasePageTest, TheUpgradeButtonsDumpAndReloadTheDatabases) {
     rows->close();
     databaseutils::dbclose(db);
     EXPECT_EQ(responder_.messages().size(), 2);
+    // The interrupted booking still completes on the converted item: its copies come back as saved.
+    const databaseutils::Connection logdb = databaseutils::dbopen(init::logbase);
+    auto pending = logdb->select(QStringLiteral("select itemid, userid, itembefore, itemafter from pendingitems"));
+    ASSERT_TRUE(pending);
+    ASSERT_FALSE(pending->eof());
+    EXPECT_EQ(pending->value(1).toString(), QStringLiteral("9780306406157"));
+    EXPECT_EQ(pending->value(2).toString(), QStringLiteral("0131103628"));
+    EXPECT_EQ(datastore::ItemBookingColumns::fromJson(pending->value(3).toString()), before);
+    EXPECT_EQ(datastore::ItemBookingColumns::fromJson(pending->value(4).toString()), after);
+    pending->moveNext();
+    EXPECT_TRUE(pending->eof());
+    pending->close();
+    databaseutils::dbclose(logdb);
 }
 
 TEST_F(DatabasePageTest, TheFolderButtonsFillTheirFields) {

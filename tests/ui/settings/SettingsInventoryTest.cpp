@@ -92,7 +92,7 @@ TEST_F(SettingsInventoryTest, ControlsThatOtherCodeReachesStandOnTheirPages) {
         {"mainprefs", 17, settings::DatabasePage, {353, 204, 100, 22}, true},
         {"mainprefs", 21, settings::DatabasePage, {354, 320, 100, 22}, true},
         {"screentext", 75, settings::DatabasePage, {221, 207, 120, 15}, true},
-        {"CheckBox20", kNoIndex, settings::DefaultSettingsPage, {548, 305, 193, 20}, true},
+        {"CheckBox20", kNoIndex, settings::DefaultSettingsPage, {548, 320, 193, 20}, true},
         {"CheckBox14", kNoIndex, settings::InternetPage, {433, 323, 163, 20}, false},
         {"prefpop", 5, settings::MobilePage, {327, 182, 141, 19}, true},
         {"Canvas1", kNoIndex, settings::OrganisationPage, {529, 166, 235, 221}, true},

@@ -45,15 +45,28 @@ QString savePicture(const QString& file, QSize size, QColor colour) {
     return file;
 }
 
-// Every caption and every row of the lists can be read whole in its box. The booking modes and the
-// item page's default layers have rows wider than their column of the page leaves room for; they
-// are left to a new layout of that page.
+// Every caption and every row of the lists can be read whole in its box, and the lists widened for
+// that cover no other control shown with them.
 TEST_F(SettingsPagesTest, CaptionsAndListRowsFitTheirBoxes) {
     showprefs(DefaultSettingsTopic);
-    QStringList cut = textsThatDoNotFit(window().controls());
-    cut.removeIf(
-        [](const QString& text) { return text.startsWith(u"prefpop(4):") || text.startsWith(u"prefpop(7):"); });
-    EXPECT_EQ(cut, QStringList());
+    EXPECT_EQ(textsThatDoNotFit(window().controls()), QStringList());
+
+    QList<const platform::Control*> shown;
+    for (const platform::Control* control : window().controls()) {
+        if (control->kind() != u"PagePanel" && control->widget()->isVisible()) shown.append(control);
+    }
+    QStringList covered;
+    for (qsizetype a = 0; a < shown.size(); ++a) {
+        for (qsizetype b = a + 1; b < shown.size(); ++b) {
+            if (shown[a]->bounds().intersects(shown[b]->bounds()))
+                covered << QStringLiteral("%1(%2) %3(%4)")
+                               .arg(shown[a]->name())
+                               .arg(shown[a]->index())
+                               .arg(shown[b]->name())
+                               .arg(shown[b]->index());
+        }
+    }
+    EXPECT_EQ(covered, QStringList());
 }
 
 // The logo box: chosen by a click below read-only access, stretched over the box, taken off by

@@ -2,7 +2,7 @@
 // until it is killed. Each booking written is reported, by its transaction number, as one line
 // appended to a file: the parent checks after each kill that every reported booking is there.
 //
-//   booking_crash_child <data folder ending in /> <report file> <run number>
+//   booking_crash_child <data folder ending in /, or 127.0.0.1:port of a MariaDB server> <report file> <run number>
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
@@ -45,8 +45,17 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc != 4) return 2;
     // Nobody answers in this process: the program's silent responder stands in.
-    datastore::server = platform::DatabaseBackend::Embedded;
-    datastore::datalocation = QString::fromLocal8Bit(argv[1]);
+    // A folder of embedded databases, or the host and port of a MariaDB server of the test's own.
+    const QString where = QString::fromLocal8Bit(argv[1]);
+    if (where.startsWith(u"127.0.0.1:")) {
+        datastore::server = platform::DatabaseBackend::MySql;
+        datastore::host = where;
+        datastore::dbusername = QStringLiteral("root");
+        datastore::dbpassword = QStringLiteral("none");
+    } else {
+        datastore::server = platform::DatabaseBackend::Embedded;
+        datastore::datalocation = where;
+    }
     init::prefsdictionary.setValue(QStringLiteral("duedatequantity"), QStringLiteral("Do not evaluate"));
     QFile report(QString::fromLocal8Bit(argv[2]));
     if (!report.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return 3;
