@@ -34,7 +34,8 @@ Assignments compose(const RecordScreen& screen, const RecordKindRow& kind, const
     Assignments out;
     const QString units = detail::fieldText(screen, kind, databaseutils::kItemStock.position);
     for (const WrittenColumn& column : written) {
-        const int shown = column.from == WrittenColumn::From::UnitsMarker ? 29 : column.column;
+        const int shown =
+            column.from == WrittenColumn::From::UnitsMarker ? databaseutils::kItemStock.position : column.column;
         if (unchanged == Unchanged::Kept && kind.bookingColumns.contains(shown) &&
             !detail::bookingTextChanged(screen, kind, shown)) {
             continue;

@@ -90,7 +90,7 @@ platform::Status writeItemRow(const QString& itemId, const QMap<int, QString>& f
         for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
             // The reply's reorder level and units in stock are a new item's; an item on file keeps
             // its own count.
-            if (it.key() == 15 || it.key() == 29) {
+            if (it.key() == 15 || it.key() == databaseutils::kItemStock.position) {
                 assignments << QStringLiteral(
                                    "itemfield%1 = case when itemfield%1 is null or itemfield%1 = '' "
                                    "then ? else itemfield%1 end")

@@ -66,7 +66,8 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
     }
 
     const RecordLookup item = RecordLookup::item(
-        booking.itemId, {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text(), databaseutils::kItemHolder.text()});
+        booking.itemId,
+        {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text(), databaseutils::kItemHolder.text()});
     if (item.failed()) return outcome(unanswered(item));
     if (!item.found()) {
         if (!source.booksUnknown) {

@@ -372,7 +372,7 @@ void ListWindow::TextField1_KeyUp(const QString& key) {
     if (kind == nullptr) return;
     const QString pattern = databaseutils::containingPattern(control(u"TextField1")->text());
     QVariantList values;
-    for (std::size_t column = 0; column < kind->searched.size(); ++column) values << pattern;
+    for (qsizetype column = 0; column < kind->searched.size(); ++column) values << pattern;
     fill(kind->key, recordlists::searchStatement(*kind), values);
 }
 
