@@ -54,7 +54,7 @@ void shapeTable(platform::Database& db, const SchemaTable& table, const SqlDiale
 }  // namespace
 
 platform::Status dbcreatetablesB(const QString& database, const QString& key) {
-    const Connection db = dbopen(database);
+    databaseutils::OpenDatabase db(database);
     if (!db) return platform::Status::success().note(db.status());
     const SchemaTable* table = schemaTable(key);
     platform::Status notes = platform::Status::success();
@@ -67,7 +67,7 @@ platform::Status dbcreatetablesB(const QString& database, const QString& key) {
         notes.note(
             platform::withCause(QStringLiteral("The table %1 of %2 could not be set up.").arg(key, database), cause));
     }
-    dbclose(db);
+    db.close();
     return notes;
 }
 
