@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "data/RecordByKey.h"
 #include "data/RecordPictures.h"
 #include "data/booking/RecordLookup.h"
@@ -15,7 +16,7 @@ platform::Result<Product> lookupProduct(const QString& code) {
     const datastore::RecordKindRow& kind = datastore::recordKind(datastore::RecordKind::Item);
     auto rows = datastore::selectByKey(
         *items, kind, code,
-        {.columns = {QStringLiteral("itemfield1"), QStringLiteral("itemfield29"), QStringLiteral("itemfield30"),
+        {.columns = {QStringLiteral("itemfield1"), databaseutils::kItemStock.text(), QStringLiteral("itemfield30"),
                      QStringLiteral("itemfield31"), QStringLiteral("itemfield32")}});
     if (!rows) return datastore::RecordLookup::refusal(code, kind.table, rows.status());
     if (rows->eof()) {

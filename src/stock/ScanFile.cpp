@@ -1,6 +1,7 @@
 #include "stock/ScanFile.h"
 
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "data/RecordByKey.h"
 #include "import/CSVRecordSet.h"
 #include "platform/Numbers.h"
@@ -54,14 +55,14 @@ QString unitsText(double units) {
 platform::Status changeUnits(platform::Database& db, const QString& id, double delta) {
     if (!db.transaction()) return platform::Status::failure(db.errorMessage());
     const auto rows = datastore::selectByKey(db, datastore::recordKind(datastore::RecordKind::Item), id,
-                                             {.columns = {QStringLiteral("itemfield29")}});
+                                             {.columns = {databaseutils::kItemStock.text()}});
     platform::Status done = rows.status();
     if (rows && !rows.value()->eof()) {
         const double current = platform::leadingNumber(rows.value()->value(1).toString());
         rows.value()->close();
-        done =
-            databaseutils::datasqlexecute(db, QStringLiteral("update items set itemfield29 = ? where itemfield0 = ?"),
-                                          {unitsText(current + delta), id});
+        done = databaseutils::datasqlexecute(
+            db, QStringLiteral("update items set %1 = ? where itemfield0 = ?").arg(databaseutils::kItemStock.name),
+            {unitsText(current + delta), id});
     }
     if (!done || !db.commit()) {
         const QString cause = done ? db.errorMessage() : done.reason();

@@ -1,4 +1,5 @@
 // The reader window's buttons and its "Process Barcodes" menu.
+#include "core/BookingMode.h"
 #include "core/Init.h"
 #include "core/RecordWords.h"
 #include "navigation/BookingMenus.h"
@@ -26,25 +27,36 @@ const QString kAddStock = QStringLiteral("Add Items To Stock (Inventory)");
 const QString kRemoveStock = QStringLiteral("Remove Items From Stock (Inventory)");
 const QString kMissingStock = QStringLiteral("Find Missing Stock (Inventory)");
 
+// The Box2 member "Process Barcodes", whose menu is the only one NavMenu holds.
+constexpr int kProcessBarcodes = 8;
+
 }  // namespace
 
 bool mobilewindow::Box2_MouseDown(int index, int, int) {
-    if (index != 8) return false;
-    navlistchoice = 8;
+    if (index != kProcessBarcodes) return false;
+    navlistchoice = kProcessBarcodes;
     auto* menu = control<platform::ContextualMenu>(u"navmenu");
     menu->deleteAllRows();
-    const int mode = init::prefsdictionary.integer(QStringLiteral("bookingmode"));
+    const BookingModeRow& mode = currentBookingModeRow();
     const auto words = init::RecordWords::inForce();
-    if (mode == 9 || mode == 10) {
-        menu->addRow(navigation::processRow(words));
-    } else if (mode == 12) {
-        menu->addRow(navigation::attendanceRow(words));
-    } else if (mode != 2 && mode != 6) {
-        menu->addRow(navigation::bookOutRow(words));
-        menu->addRow(navigation::bookInRow(words));
+    switch (mode.readerLead) {
+        case MenuLead::Process:
+            menu->addRow(navigation::processRow(words));
+            break;
+        case MenuLead::Attendance:
+            menu->addRow(navigation::attendanceRow(words));
+            break;
+        case MenuLead::None:
+            break;
+        case MenuLead::Combined:
+        case MenuLead::OutThenIn:
+        case MenuLead::InThenOut:
+            menu->addRow(navigation::bookOutRow(words));
+            menu->addRow(navigation::bookInRow(words));
+            break;
     }
     menu->addRow(QStringLiteral("-"));
-    if (mode != 2 && mode != 6 && mode != 9 && mode != 10 && mode != 12) {
+    if (!mode.shortMenus) {
         for (const QString& row :
              {kImportWithLookup, kImportWithoutLookup, kMissingComponents, kAddStock, kRemoveStock, kMissingStock}) {
             menu->addRow(row);
