@@ -85,6 +85,18 @@ LiveSchema BackendTest::liveSchema(Role role) {
     return mariaDbSchema(*server_, odbcDatabase_);
 }
 
+QStringList BackendTest::liveIndexes(Role role) {
+    switch (backend()) {
+        case Backend::Embedded:
+            return sqliteIndexes(databaseutils::embeddedPath(databaseOf(role)));
+        case Backend::MySql:
+            return mariaDbIndexes(*server_, databaseOf(role));
+        case Backend::Odbc:
+            break;
+    }
+    return mariaDbIndexes(*server_, odbcDatabase_);
+}
+
 QString BackendTest::storedHex(Role role, const QString& query, const QVariantList& values) {
     const QString database = backend() == Backend::Odbc ? odbcDatabase_ : databaseOf(role);
     EXPECT_TRUE(server_->exec(QStringLiteral("use `%1`").arg(database)));

@@ -22,6 +22,7 @@ protected:
     const QString& databaseOf(Role role) const;
     // The tables of the database of a role, as the back end keeps them.
     LiveSchema liveSchema(Role role);
+    QStringList liveIndexes(Role role);
     // The bytes that a query's first value holds on the server, as hexadecimal (server back ends).
     QString storedHex(Role role, const QString& query, const QVariantList& values = {});
 

@@ -120,6 +120,42 @@ LiveSchema sqliteSchema(const QString& file) {
     return schema;
 }
 
+QStringList sqliteIndexes(const QString& file) {
+    QStringList lines;
+    const QString name = connectionName("sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        EXPECT_TRUE(db.open()) << file.toStdString();
+        QSqlQuery indexes(db);
+        // The keys' own indexes have no statement.
+        run(indexes,
+            QStringLiteral("select m.tbl_name, m.name, group_concat(i.name, ', ') from sqlite_master m, "
+                           "pragma_index_info(m.name) i where m.type = 'index' and m.sql is not null "
+                           "group by m.tbl_name, m.name"),
+            {});
+        while (indexes.next()) {
+            lines.append(QStringLiteral("%1 %2 (%3)")
+                             .arg(indexes.value(0).toString(), indexes.value(1).toString(), indexes.value(2).toString())
+                             .toLower());
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    lines.sort();
+    return lines;
+}
+
+QStringList mariaDbIndexes(MariaDb& server, const QString& database) {
+    QStringList lines = server.column(
+        QStringLiteral("select lower(concat(table_name, ' ', index_name, ' (', group_concat(column_name order by "
+                       "seq_in_index separator ', '), ')')) from information_schema.statistics where table_schema = ? "
+                       "and index_name <> 'PRIMARY' group by table_name, index_name"),
+        {database});
+    lines.sort();
+    return lines;
+}
+
 LiveSchema mariaDbSchema(MariaDb& server, const QString& database) {
     LiveSchema schema;
     const QStringList tables = server.column(

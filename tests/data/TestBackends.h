@@ -44,5 +44,9 @@ private:
 using LiveSchema = QMap<QString, QStringList>;
 LiveSchema sqliteSchema(const QString& file);
 LiveSchema mariaDbSchema(MariaDb& server, const QString& database);
+// A database's indexes other than the primary keys, one line each, "table index (column, column)",
+// sorted, in lower case.
+QStringList sqliteIndexes(const QString& file);
+QStringList mariaDbIndexes(MariaDb& server, const QString& database);
 
 }  // namespace ambrel::testing
