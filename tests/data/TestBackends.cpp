@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace ambrel::testing {
 
@@ -89,14 +90,21 @@ QString MariaDb::user() const { return mysqlServer().user; }
 
 QString MariaDb::password() const { return mysqlServer().password; }
 
-LiveSchema sqliteSchema(const QString& file) {
-    LiveSchema schema;
+void readSqlite(const QString& file, const std::function<void(QSqlDatabase&)>& read) {
     const QString name = connectionName("sqlite");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         EXPECT_TRUE(db.open()) << file.toStdString();
+        read(db);
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+LiveSchema sqliteSchema(const QString& file) {
+    LiveSchema schema;
+    readSqlite(file, [&](QSqlDatabase& db) {
         QSqlQuery tables(db);
         run(tables, QStringLiteral("select name from sqlite_master where type = 'table' order by name"), {});
         while (tables.next()) {
@@ -115,19 +123,13 @@ LiveSchema sqliteSchema(const QString& file) {
             }
             schema.insert(table.toLower(), lines);
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
     return schema;
 }
 
 QStringList sqliteIndexes(const QString& file) {
     QStringList lines;
-    const QString name = connectionName("sqlite");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        EXPECT_TRUE(db.open()) << file.toStdString();
+    readSqlite(file, [&](QSqlDatabase& db) {
         QSqlQuery indexes(db);
         // The keys' own indexes have no statement.
         run(indexes,
@@ -140,8 +142,7 @@ QStringList sqliteIndexes(const QString& file) {
                              .arg(indexes.value(0).toString(), indexes.value(1).toString(), indexes.value(2).toString())
                              .toLower());
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
     lines.sort();
     return lines;
 }
