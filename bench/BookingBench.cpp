@@ -40,7 +40,7 @@ QString itemId(int n) { return QStringLiteral("B%1").arg(n, 5, 10, QLatin1Char('
 // A folder of its own with the four databases and the items and user to book.
 bool makeDatabases(const QString& folder) {
     if (!bench::makeEmbeddedDatabases(folder)) return false;
-    const databaseutils::Connection items = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase items(init::itemsbase);
     bool ok = items && items->transaction();
     for (int n = 0; n < kItems && ok; ++n) {
         ok =
@@ -50,7 +50,7 @@ bool makeDatabases(const QString& folder) {
                 .ok();
     }
     ok = ok && items->commit();
-    databaseutils::dbclose(items);
+    items.close();
     return ok;
 }
 

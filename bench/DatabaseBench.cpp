@@ -81,7 +81,7 @@ bool makeDatabase(const QString& folder) {
     datastore::datalocation = folder + u'/';
     if (!databaseutils::createnewdb(init::itemsbase)) return false;
     if (!databaseutils::dbcreatetablesB(init::itemsbase, QStringLiteral("items")).messages().isEmpty()) return false;
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     if (!db || !db->transaction()) return false;
     bool ok = true;
     for (int n = 0; n < kRows && ok; ++n) {
@@ -94,7 +94,7 @@ bool makeDatabase(const QString& folder) {
                  .ok();
     }
     ok = ok && db->commit();
-    databaseutils::dbclose(db);
+    db.close();
     return ok;
 }
 
@@ -135,11 +135,11 @@ private:
 void GatewayOpenSelectClose(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
-        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+        databaseutils::OpenDatabase db(init::itemsbase);
         auto rows = databaseutils::datasqlselect(*db, kSelect, {itemId(n++ % kRows)});
         benchmark::DoNotOptimize(databaseutils::getfield(rows, u"itemfield1")->stringValue());
         rows.reset();
-        databaseutils::dbclose(db);
+        db.close();
     }
 }
 

@@ -34,7 +34,7 @@ QString itemId(int n) { return QStringLiteral("P%1").arg(n, 5, 10, QLatin1Char('
 
 bool makeDatabases(const QString& folder, int items) {
     if (!bench::makeEmbeddedDatabases(folder)) return false;
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     bool ok = db && db->transaction();
     for (int n = 0; n < items && ok; ++n) {
         ok = databaseutils::datasqlexecute(
@@ -45,11 +45,11 @@ bool makeDatabases(const QString& folder, int items) {
                  .ok();
     }
     ok = ok && db->commit();
-    databaseutils::dbclose(db);
-    const databaseutils::Connection users = databaseutils::dbopen(init::userbase);
+    db.close();
+    databaseutils::OpenDatabase users(init::userbase);
     ok = ok && users &&
          databaseutils::datasqlexecute(*users, QStringLiteral("insert into users (userfield0) values ('U1')")).ok();
-    databaseutils::dbclose(users);
+    users.close();
     return ok;
 }
 

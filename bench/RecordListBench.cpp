@@ -34,7 +34,7 @@ bool makeDatabase(const QString& folder) {
     datastore::datalocation = folder + u'/';
     if (!databaseutils::createnewdb(init::userbase)) return false;
     if (!databaseutils::dbcreatetablesB(init::userbase, QStringLiteral("users")).messages().isEmpty()) return false;
-    const databaseutils::Connection db = databaseutils::dbopen(init::userbase);
+    databaseutils::OpenDatabase db(init::userbase);
     if (!db || !db->transaction()) return false;
     bool ok = true;
     for (int n = 0; n < kUsers && ok; ++n) {
@@ -49,7 +49,7 @@ bool makeDatabase(const QString& folder) {
                  .ok();
     }
     ok = ok && db->commit();
-    databaseutils::dbclose(db);
+    db.close();
     return ok;
 }
 

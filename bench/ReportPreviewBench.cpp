@@ -35,7 +35,7 @@ constexpr int kItems = 10000;
 const QString kQuery = QStringLiteral("select * from items where itemfield7 <> 'GONE' order by itemfield1");
 
 bool fillItems() {
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     if (!db || !db->transaction()) return false;
     bool ok = true;
     for (int n = 0; n < kItems && ok; ++n) {
@@ -49,7 +49,7 @@ bool fillItems() {
                  .ok();
     }
     ok = ok && db->commit();
-    databaseutils::dbclose(db);
+    db.close();
     return ok;
 }
 

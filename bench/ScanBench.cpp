@@ -69,13 +69,13 @@ bool makeDatabases(const QString& folder) {
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-    const databaseutils::Connection users = databaseutils::dbopen(init::userbase);
+    databaseutils::OpenDatabase users(init::userbase);
     ok = ok && users &&
          databaseutils::datasqlexecute(
              *users,
              QStringLiteral("insert into users (userfield0, userfield2, userfield3) values ('U1', 'Tom', 'Reed')"))
              .ok();
-    databaseutils::dbclose(users);
+    users.close();
     init::numitems = kItems;
     init::numusers = 1;
     return ok;
@@ -123,12 +123,12 @@ void ScanToBookedRowAgainstTheBookingStep(benchmark::State& state) {
         state.SetIterationTime(gScanSeconds);
     }
     // Every scanned item must have been booked out, as the step booked its own.
-    const databaseutils::Connection log = databaseutils::dbopen(init::logbase);
+    databaseutils::OpenDatabase log(init::logbase);
     const databaseutils::Rows loans =
         log ? databaseutils::datasqlselect(*log, QStringLiteral("select count(*) from curlist")) : log.status();
     if (!loans || loans->eof() || loans->value(1).toInt() != 2 * kBookings) ok = false;
     if (loans) loans->close();
-    databaseutils::dbclose(log);
+    log.close();
     if (!ok || !gResponder.prompts().empty()) state.SkipWithError("a booking failed");
 }
 

@@ -73,10 +73,10 @@ Servers& servers() {
 }
 
 bool execute(const QString& database, const QString& statement, const QVariantList& values = {}) {
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     if (!db) return false;
     const bool done = databaseutils::datasqlexecute(*db, statement, values).ok();
-    databaseutils::dbclose(db);
+    db.close();
     return done;
 }
 
@@ -340,8 +340,8 @@ void BookingLoad(benchmark::State& state) {
         int answered = 0;
         int booked = 0;
         int wrong = 0;
-        const databaseutils::Connection log = databaseutils::dbopen(init::logbase);
-        const databaseutils::Connection items = databaseutils::dbopen(init::itemsbase);
+        databaseutils::OpenDatabase log(init::logbase);
+        databaseutils::OpenDatabase items(init::itemsbase);
         for (const auto& client : clients) {
             sent += client->sent;
             answered += client->answered;
@@ -357,8 +357,8 @@ void BookingLoad(benchmark::State& state) {
             if (rows != client->booked || now != (client->lastDone.isEmpty() ? QStringLiteral("IN") : client->lastDone))
                 ++wrong;
         }
-        databaseutils::dbclose(log);
-        databaseutils::dbclose(items);
+        log.close();
+        items.close();
         if (answered != sent) state.SkipWithError("a request was not answered");
         if (wrong != 0) state.SkipWithError("an item's log or status does not match its bookings");
         state.SetIterationTime(seconds);
@@ -401,7 +401,7 @@ bool prepare() {
     execute(init::itemsbase,
             QStringLiteral("insert into items (itemfield0, itemfield7, itemfield29) values ('B1', 'IN', '1')"));
     // 100,000 items for the share's windows, in one transaction.
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     if (!db) return false;
     std::ignore = databaseutils::datasqlexecute(*db, QStringLiteral("begin"));
     for (int i = 0; i < 100000; ++i) {
@@ -410,7 +410,7 @@ bool prepare() {
             {QStringLiteral("S%1").arg(i, 6, 10, QChar(u'0')), QStringLiteral("Item %1").arg(i)});
     }
     std::ignore = databaseutils::datasqlexecute(*db, QStringLiteral("commit"));
-    databaseutils::dbclose(db);
+    db.close();
     return true;
 }
 

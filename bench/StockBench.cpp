@@ -36,18 +36,18 @@ double gReorderRatio = 0;
 
 bool fill(const QString& folder, int items, const QString& columns, const std::function<QVariantList(int)>& values) {
     if (!bench::makeEmbeddedDatabases(folder)) return false;
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     bool ok = db && db->transaction();
     const QString statement = QStringLiteral("insert into items (%1) values (?, ?, ?)").arg(columns);
     for (int n = 0; n < items && ok; ++n) ok = databaseutils::datasqlexecute(*db, statement, values(n)).ok();
     ok = ok && db->commit();
-    databaseutils::dbclose(db);
-    const databaseutils::Connection users = databaseutils::dbopen(init::userbase);
+    db.close();
+    databaseutils::OpenDatabase users(init::userbase);
     ok = ok && users &&
          databaseutils::datasqlexecute(
              *users, QStringLiteral("insert into users (userfield0, userfield2) values ('U1', 'Tom')"))
              .ok();
-    databaseutils::dbclose(users);
+    users.close();
     return ok;
 }
 

@@ -44,9 +44,9 @@ bool create(const QList<std::pair<QString, QString>>& statements) {
     init::initialsetup = init::SetupState::Ready;
     if (!created) return false;
     for (const auto& [database, statement] : statements) {
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         if (!db || !databaseutils::datasqlexecute(*db, statement).ok()) return false;
-        databaseutils::dbclose(db);
+        db.close();
     }
     databaseutils::resetConnections();
     Made& state = made();

@@ -24,7 +24,7 @@ const QStringList kTables = {QStringLiteral("items"), QStringLiteral("Pictures")
 
 // Every row of the item database's tables, each as "column=value" texts (pictures in hexadecimal).
 QStringList rows() {
-    const Connection db = dbopen(init::itemsbase);
+    OpenDatabase db(init::itemsbase);
     fuzzing::check(db != nullptr, "the item database opens");
     QStringList out;
     for (const QString& table : kTables) {
@@ -41,17 +41,17 @@ QStringList rows() {
             out.append(table + u':' + values.join(u'|'));
         }
     }
-    dbclose(db);
+    db.close();
     out.sort();
     return out;
 }
 
 void emptyTables() {
-    const Connection db = dbopen(init::itemsbase);
+    OpenDatabase db(init::itemsbase);
     for (const QString& table : kTables) {
         fuzzing::check(db->execute(QStringLiteral("delete from ") + table), "the table empties", db->errorMessage());
     }
-    dbclose(db);
+    db.close();
 }
 
 DatabaseTally import() {

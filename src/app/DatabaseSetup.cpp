@@ -72,12 +72,11 @@ std::optional<NewConnection> connect(const ui::DatabasePageEntries& page) {
             wanted.dbpassword = page.password;
             const auto open = choice->backend == DatabaseBackend::MySql ? &databaseutils::openMYSQLDatabase
                                                                         : &databaseutils::openAMServDatabase;
-            const databaseutils::Connection trial = open(page.host, QString(), page.userName, page.password);
+            const databaseutils::OpenDatabase trial(open(page.host, QString(), page.userName, page.password));
             if (!trial) {
                 platform::tell(trial.status());
                 return std::nullopt;
             }
-            databaseutils::dbclose(trial);
             break;
         }
         case DatabaseBackend::Odbc:

@@ -7,6 +7,8 @@
 #include "details/ReducedPictureCopy.h"
 #include "labels/LabelServices.h"
 #include "ui/main/ItemDetails.h"
+#include "ui/main/ItemLookupScreen.h"
+#include "ui/main/MainLookupClient.h"
 #include "ui/settings/SettingsCalls.h"
 
 #include <memory>
@@ -19,6 +21,11 @@ void installItemDetailsServices() {
     ui::settingsCalls().resizepictures = &desk::resizepictures;
     static datastore::RecordPictureStore pictures;
     datastore::setPictureStore(&pictures);
+    // The internet item lookup goes through the main window's socket and fills its item page.
+    static ui::MainLookupClient lookupClient;
+    static ui::ItemLookupScreen lookupScreen;
+    datastore::setLookupClient(&lookupClient);
+    datastore::setLookupScreen(&lookupScreen);
     parselabels::LabelServices::current().records = std::make_shared<datastore::PrintingRecords>();
 }
 

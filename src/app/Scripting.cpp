@@ -21,7 +21,7 @@ namespace {
 
 // The engine's open: a database that does not open is the sender's answer, and nothing comes up on
 // the screen of the host, whose operator did not ask.
-databaseutils::Connection openForSender(const QString& database) { return databaseutils::dbopen(database); }
+databaseutils::OpenDatabase openForSender(const QString& database) { return databaseutils::OpenDatabase(database); }
 
 ScriptReply replied(const std::optional<QString>& reply) {
     if (!reply) return {};

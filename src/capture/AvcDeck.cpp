@@ -1,5 +1,7 @@
 #include "capture/AvcDeck.h"
 
+#include "platform/Installed.h"
+
 #include <libavc1394/avc1394.h>
 #include <libraw1394/raw1394.h>
 
@@ -110,17 +112,15 @@ int transportMode(const std::optional<AvcResponse>& response) {
 FirewireBus::~FirewireBus() = default;
 
 namespace {
-std::shared_ptr<FirewireBus>& installedFirewireBus() {
-    static std::shared_ptr<FirewireBus> bus;
-    return bus;
-}
+using InstalledFirewireBus = platform::Installed<FirewireBus>;
 }  // namespace
 
+// Without one installed, each caller gets a bus of its own on the system.
 std::shared_ptr<FirewireBus> firewireBus() {
-    return installedFirewireBus() ? installedFirewireBus() : std::make_shared<SystemBus>();
+    return InstalledFirewireBus::shared() ? InstalledFirewireBus::shared() : std::make_shared<SystemBus>();
 }
 
-void installFirewireBus(std::shared_ptr<FirewireBus> bus) { installedFirewireBus() = std::move(bus); }
+void installFirewireBus(std::shared_ptr<FirewireBus> bus) { InstalledFirewireBus::set(std::move(bus)); }
 
 DeckControl::DeckControl(std::shared_ptr<FirewireBus> bus, std::function<void(Code)> error)
     : bus_(std::move(bus)), error_(std::move(error)) {}

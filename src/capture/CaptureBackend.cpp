@@ -2,6 +2,7 @@
 
 #include "capture/SyntheticBackend.h"
 #include "capture/V4l2Backend.h"
+#include "platform/Installed.h"
 
 #include <QByteArray>
 
@@ -10,22 +11,17 @@
 namespace ambrel::capture {
 
 namespace {
-
-std::shared_ptr<CaptureBackend>& installed() {
-    static std::shared_ptr<CaptureBackend> current;
-    return current;
-}
-
+using InstalledCaptureBackend = platform::Installed<CaptureBackend>;
 }  // namespace
 
 CaptureBackend::~CaptureBackend() = default;
 
 std::shared_ptr<CaptureBackend> backend() {
-    if (installed()) return installed();
+    if (InstalledCaptureBackend::shared()) return InstalledCaptureBackend::shared();
     if (qgetenv("AMBREL_CAMERA").trimmed().toLower() == "synthetic") return std::make_shared<SyntheticBackend>();
     return std::make_shared<V4l2Backend>();
 }
 
-void installBackend(std::shared_ptr<CaptureBackend> backend) { installed() = std::move(backend); }
+void installBackend(std::shared_ptr<CaptureBackend> backend) { InstalledCaptureBackend::set(std::move(backend)); }
 
 }  // namespace ambrel::capture

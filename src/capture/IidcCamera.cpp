@@ -2,6 +2,7 @@
 
 #include "capture/CaptureValues.h"
 #include "capture/Components.h"
+#include "platform/Installed.h"
 
 #include <dc1394/dc1394.h>
 
@@ -151,14 +152,14 @@ int valueForState(float stateValue, int rawMaximum) { return toInt32(static_cast
 IidcBus::~IidcBus() = default;
 
 namespace {
-std::shared_ptr<IidcBus>& installedIidcBus() {
-    static std::shared_ptr<IidcBus> bus;
-    return bus;
-}
+using InstalledIidcBus = platform::Installed<IidcBus>;
 }  // namespace
 
-std::shared_ptr<IidcBus> iidcBus() { return installedIidcBus() ? installedIidcBus() : std::make_shared<SystemIidc>(); }
+// Without one installed, each caller gets a bus of its own on the system.
+std::shared_ptr<IidcBus> iidcBus() {
+    return InstalledIidcBus::shared() ? InstalledIidcBus::shared() : std::make_shared<SystemIidc>();
+}
 
-void installIidcBus(std::shared_ptr<IidcBus> bus) { installedIidcBus() = std::move(bus); }
+void installIidcBus(std::shared_ptr<IidcBus> bus) { InstalledIidcBus::set(std::move(bus)); }
 
 }  // namespace ambrel::capture

@@ -1,6 +1,7 @@
 #include "data/BusyMessage.h"
 
 #include "platform/Application.h"
+#include "platform/Installed.h"
 
 namespace ambrel::databaseutils {
 
@@ -14,21 +15,15 @@ public:
     void showBriefly(const QString&) override {}
 };
 
-BusyMessage*& installedBusyMessage() {
-    static BusyMessage* busy = nullptr;
-    return busy;
-}
+using InstalledBusyMessage = platform::Installed<BusyMessage, NoBusyMessage>;
 
 }  // namespace
 
 BusyMessage::~BusyMessage() = default;
 
-BusyMessage& busyMessage() {
-    static NoBusyMessage none;
-    return installedBusyMessage() != nullptr ? *installedBusyMessage() : none;
-}
+BusyMessage& busyMessage() { return InstalledBusyMessage::get(); }
 
-void setBusyMessage(BusyMessage* busy) { installedBusyMessage() = busy; }
+void setBusyMessage(BusyMessage* busy) { InstalledBusyMessage::set(busy); }
 
 void showBusyMessage(const QString& text) {
     busyMessage().show(text);

@@ -104,8 +104,6 @@ Connection dbopen(const QString& name) {
     return lendNewConnection(db.value(), std::move(target));
 }
 
-void dbclose(const Connection& db) { dbclose(db.value()); }
-
 void dbclose(const std::shared_ptr<platform::Database>& db) {
     if (!db) return;
     if (auto* lent = dynamic_cast<LentConnection*>(db.get())) {
@@ -123,9 +121,8 @@ Presence dbdatabaseexists(const QString& name) {
         const QFileInfo file(embeddedPath(name));
         return {.exists = !file.fileName().isEmpty() && file.exists()};
     }
-    const Connection db = dbopen(name);
+    const OpenDatabase db(name);
     if (!db) return {.notes = Status::success().note(db.status())};
-    dbclose(db);
     return {.exists = true};
 }
 
@@ -135,19 +132,15 @@ Status createnewdb(const QString& name) {
     // Nothing kept may stand for a database made anew under its name.
     dropKeptConnections();
     if (dialect->fileBased) {
-        const Connection db = newrealdb(name);
-        if (!db) return db.status();
-        dbclose(db);
-        return Status::success();
+        const OpenDatabase db(newrealdb(name));
+        return db ? Status::success() : db.status();
     }
     if (dialect->serverLogOn == nullptr) return Status::success();
-    const Connection db = dialect->serverLogOn();
+    const OpenDatabase db(dialect->serverLogOn());
     if (!db) return db.status();
     // The caller finds the database missing after a refusal.
-    const Status made = datasqlexecute(
+    return datasqlexecute(
         *db, QStringLiteral("create database ") + db->quoteIdentifier(name) + dialect->createDatabaseOptions);
-    dbclose(db);
-    return made;
 }
 
 Connection openrealdb(const QString& name) {

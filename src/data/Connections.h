@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace ambrel::datastore {
 
@@ -39,7 +40,7 @@ QString embeddedPath(const QString& name);
 Connection dbopen(const QString& name);
 // Gives a connection back: an embedded or MySQL connection is closed to its caller and kept open for
 // the next open of its database; the shared ODBC connection and database server handles stay.
-void dbclose(const Connection& db);
+// Only OpenDatabase calls it, so that no road out of an operation misses the give-back.
 void dbclose(const std::shared_ptr<platform::Database>& db);
 
 // Whether a database is there: its file, or elsewhere an open that succeeds; a failed open's
@@ -76,22 +77,45 @@ Connection openAMServDatabase(const QString& host, const QString& databaseName, 
 // client (tests).
 void resetConnections();
 
-// A database opened for one operation and given back when the operation leaves, by any road.
+// A database opened for one operation and given back when the operation leaves, by any road: a quit
+// is an exception, so a hand-written open and close would leak the connection. Every open goes
+// through here; a holder can be handed on (a print job keeps its connection for the whole run).
 class OpenDatabase {
 public:
+    // Nothing held yet, for a holder that is filled later.
+    OpenDatabase() = default;
     explicit OpenDatabase(const QString& name) : db_(dbopen(name)) {}
+    // A connection opened some other way (a new file, a server log-on, an opener that already told
+    // the operator of a refusal), or the refusal itself.
+    explicit OpenDatabase(Connection opened) : db_(std::move(opened)) {}
     ~OpenDatabase() { close(); }
     OpenDatabase(const OpenDatabase&) = delete;
     OpenDatabase& operator=(const OpenDatabase&) = delete;
+    OpenDatabase(OpenDatabase&& other) noexcept : db_(std::exchange(other.db_, Connection())) {}
+    OpenDatabase& operator=(OpenDatabase&& other) noexcept {
+        if (this != &other) {
+            close();
+            db_ = std::exchange(other.db_, Connection());
+        }
+        return *this;
+    }
 
     explicit operator bool() const { return db_.ok(); }
     platform::Database& operator*() const { return *db_; }
     platform::Database* operator->() const { return db_.get(); }
+    platform::Database* get() const { return db_.get(); }
+    // For a callee that keeps a share of the connection while the holder lives.
+    const std::shared_ptr<platform::Database>& shared() const { return db_.value(); }
     // Why the database could not be opened.
     const platform::Status& status() const { return db_.status(); }
+    // Gives the connection back now; the holder holds nothing afterwards.
     void close() {
-        if (db_) dbclose(db_);
+        if (db_) dbclose(db_.value());
         db_.reset();
+    }
+    friend bool operator==(const OpenDatabase& held, std::nullptr_t) { return !held; }
+    friend bool operator==(const OpenDatabase& held, const std::shared_ptr<platform::Database>& db) {
+        return held.db_ == db;
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "platform/Database.h"
+#include "platform/Installed.h"
 #include "platform/Pictures.h"
 
 namespace ambrel::datastore {
@@ -19,10 +20,7 @@ public:
     }
 };
 
-PictureStore*& installedRecordPictures() {
-    static PictureStore* store = nullptr;
-    return store;
-}
+using InstalledPictureStore = platform::Installed<PictureStore, NoPictureStore>;
 
 const databaseutils::SqlDialect& dialectOf(const platform::Database& db) {
     return databaseutils::SqlDialect::of(db.backend(), databaseutils::servertype);
@@ -32,12 +30,9 @@ const databaseutils::SqlDialect& dialectOf(const platform::Database& db) {
 
 PictureStore::~PictureStore() = default;
 
-PictureStore& pictureStore() {
-    static NoPictureStore none;
-    return installedRecordPictures() != nullptr ? *installedRecordPictures() : none;
-}
+PictureStore& pictureStore() { return InstalledPictureStore::get(); }
 
-void setPictureStore(PictureStore* store) { installedRecordPictures() = store; }
+void setPictureStore(PictureStore* store) { InstalledPictureStore::set(store); }
 
 QString pictureTableName(const platform::Database& db, RecordKind kind) {
     return databaseutils::pictureTable(static_cast<int>(kind), dialectOf(db)).name;

@@ -9,7 +9,7 @@ namespace ambrel::datastore {
 
 platform::Result<int> recordposition(RecordKind kind, const QString& id) {
     const RecordKindRow& row = recordKind(kind);
-    const databaseutils::Connection db = databaseutils::dbopen(*row.database);
+    databaseutils::OpenDatabase db(*row.database);
     if (!db) return db.status();
     platform::Result<int> found = -1;
     {
@@ -24,7 +24,7 @@ platform::Result<int> recordposition(RecordKind kind, const QString& id) {
             }
         }
     }
-    databaseutils::dbclose(db);
+    db.close();
     return found;
 }
 

@@ -1,20 +1,17 @@
 #include "data/RecordScreen.h"
 
+#include "platform/Installed.h"
+
 namespace ambrel::datastore {
 
 namespace {
-
-RecordScreen*& installedRecordScreen() {
-    static RecordScreen* screen = nullptr;
-    return screen;
-}
-
+using InstalledRecordScreen = platform::Installed<RecordScreen>;
 }  // namespace
 
 RecordScreen::~RecordScreen() = default;
 
-RecordScreen* recordScreen() { return installedRecordScreen(); }
+RecordScreen* recordScreen() { return InstalledRecordScreen::installed(); }
 
-void setRecordScreen(RecordScreen* screen) { installedRecordScreen() = screen; }
+void setRecordScreen(RecordScreen* screen) { InstalledRecordScreen::set(screen); }
 
 }  // namespace ambrel::datastore

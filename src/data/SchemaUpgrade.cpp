@@ -109,16 +109,12 @@ void shapeTable(platform::Database& db, const SchemaTable& table, const SqlDiale
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Runs a change of the tables of a key on the named database; what failed is told and the database
 // given back either way.
 platform::Status changeTables(
     const QString& database, const QString& key,
     const std::function<void(platform::Database&, const SchemaTable&, platform::Status&)>& change) {
-    const Connection db = dbopen(database);
+    databaseutils::OpenDatabase db(database);
     if (!db) return platform::Status::success().note(db.status());
     const SchemaTable* table = schemaTable(key);
     platform::Status notes = platform::Status::success();
@@ -131,7 +127,7 @@ platform::Status changeTables(
         notes.note(
             platform::withCause(QStringLiteral("The table %1 of %2 could not be set up.").arg(key, database), cause));
     }
-    dbclose(db);
+    db.close();
     return notes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/ServerHandle.h"
 #include "data/server/TcpServerClient.h"
+#include "platform/Installed.h"
 
 namespace ambrel::databaseutils {
 
@@ -59,17 +60,14 @@ SocketServerClient& builtIn() {
     return client;
 }
 
-ServerClient*& installedServerClient() {
-    static ServerClient* client = nullptr;
-    return client;
-}
+using InstalledServerClient = platform::Installed<ServerClient>;
 
 }  // namespace
 
 ServerClient::~ServerClient() = default;
 
-ServerClient& serverClient() { return installedServerClient() != nullptr ? *installedServerClient() : builtIn(); }
+ServerClient& serverClient() { return InstalledServerClient::get(builtIn()); }
 
-void setServerClient(ServerClient* client) { installedServerClient() = client; }
+void setServerClient(ServerClient* client) { InstalledServerClient::set(client); }
 
 }  // namespace ambrel::databaseutils

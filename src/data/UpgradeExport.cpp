@@ -166,7 +166,7 @@ DatabaseTally exportOne(const QString& name, const QList<DumpRole>& roles, const
     // An embedded database that is not there would end the program when opened.
     if (SqlDialect::current().fileBased && !dbdatabaseexists(name))
         return tally.stopped(QStringLiteral("the database does not exist"));
-    const Connection db = dbopen(name);
+    databaseutils::OpenDatabase db(name);
     if (!db) {
         tally.messages.note(db.status());
         return tally.stopped(QStringLiteral("the database could not be opened"));
@@ -174,7 +174,7 @@ DatabaseTally exportOne(const QString& name, const QList<DumpRole>& roles, const
 
     platform::AtomicWriter file(dumpFile(name));
     if (const platform::Status opened = file.open(); !opened) {
-        dbclose(db);
+        db.close();
         return tally.stopped(QStringLiteral("the file ") + dumpFile(name) + QStringLiteral(" cannot be made: ") +
                              opened.reason());
     }
@@ -184,7 +184,7 @@ DatabaseTally exportOne(const QString& name, const QList<DumpRole>& roles, const
         const BusyWhile busy(QStringLiteral("Exporting In Progress..."));
         failure = writeTables(*db, roles, options, file, tally);
     }
-    dbclose(db);
+    db.close();
     if (failure) {
         file.cancel();
         return tally.stopped(*failure + QStringLiteral("; the file ") + dumpFile(name) +

@@ -247,14 +247,14 @@ DatabaseTally importOne(const QString& name, const QList<DumpRole>& roles) {
     if (SqlDialect::current().fileBased && !dbdatabaseexists(name)) {
         return tally.stopped(QStringLiteral("the database does not exist"));
     }
-    const Connection db = dbopen(name);
+    databaseutils::OpenDatabase db(name);
     if (!db) {
         tally.messages.note(db.status());
         return tally.stopped(QStringLiteral("the database could not be opened"));
     }
     QFile file(dumpFile(name));
     if (!file.open(QIODevice::ReadOnly)) {
-        dbclose(db);
+        db.close();
         return tally.stopped(QStringLiteral("the file ") + dumpFile(name) + QStringLiteral(" cannot be read: ") +
                              file.errorString());
     }
@@ -264,7 +264,7 @@ DatabaseTally importOne(const QString& name, const QList<DumpRole>& roles) {
     const std::optional<QString> failure = DumpImport(*db, lines, roles, survey->tables, tally).run();
     file.close();
     busyMessage().close();
-    dbclose(db);
+    db.close();
     if (failure) return tally.stopped(*failure);
     if (const platform::Status marked = markImported(name, survey->fingerprint); !marked) {
         tally.note = QStringLiteral("it could not be marked as imported: ") + marked.reason();

@@ -21,8 +21,8 @@ bool ask(const platform::Question& question) {
     return init::yes;
 }
 
-databaseutils::Connection dbopen(const QString& name) {
-    databaseutils::Connection db = databaseutils::dbopen(name);
+databaseutils::OpenDatabase dbopen(const QString& name) {
+    databaseutils::OpenDatabase db(name);
     if (!db) platform::tell(db.status());
     return db;
 }

@@ -18,7 +18,7 @@ bool yesnobox(const QString& question);
 bool ask(const platform::Question& question);
 
 // The connection of a database name; a refused open is told to the operator.
-databaseutils::Connection dbopen(const QString& name);
+databaseutils::OpenDatabase dbopen(const QString& name);
 
 // Tells the outcome and gives its value, or the fallback when there is none.
 template <class T>

@@ -1,6 +1,6 @@
 #include "desk/HandheldBatch.h"
 
-#include "desk/Installed.h"
+#include "platform/Installed.h"
 
 namespace ambrel::desk {
 
@@ -12,14 +12,14 @@ public:
     QString gbtime() const override { return {}; }
 };
 
-using Batch = Installed<HandheldBatch, NoBatch>;
+using InstalledHandheldBatch = platform::Installed<HandheldBatch, NoBatch>;
 
 }  // namespace
 
 HandheldBatch::~HandheldBatch() = default;
 
-HandheldBatch& handheldBatch() { return Batch::get(); }
+HandheldBatch& handheldBatch() { return InstalledHandheldBatch::get(); }
 
-void setHandheldBatch(HandheldBatch* batch) { Batch::set(batch); }
+void setHandheldBatch(HandheldBatch* batch) { InstalledHandheldBatch::set(batch); }
 
 }  // namespace ambrel::desk

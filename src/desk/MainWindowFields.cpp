@@ -1,20 +1,20 @@
 #include "desk/MainWindowFields.h"
 
 #include "desk/FieldValues.h"
-#include "desk/Installed.h"
+#include "platform/Installed.h"
 
 namespace ambrel::desk {
 
 namespace {
 
-using Fields = Installed<MainWindowFields, FieldValues>;
+using InstalledMainWindowFields = platform::Installed<MainWindowFields, FieldValues>;
 
 }  // namespace
 
 MainWindowFields::~MainWindowFields() = default;
 
-MainWindowFields& mainWindowFields() { return Fields::get(); }
+MainWindowFields& mainWindowFields() { return InstalledMainWindowFields::get(); }
 
-void setMainWindowFields(MainWindowFields* fields) { Fields::set(fields); }
+void setMainWindowFields(MainWindowFields* fields) { InstalledMainWindowFields::set(fields); }
 
 }  // namespace ambrel::desk

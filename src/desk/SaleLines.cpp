@@ -1,6 +1,6 @@
 #include "desk/SaleLines.h"
 
-#include "desk/Installed.h"
+#include "platform/Installed.h"
 
 namespace ambrel::desk {
 
@@ -13,15 +13,15 @@ public:
     QString EditField7() const override { return {}; }
 };
 
-using Lines = Installed<SaleLines, NoSaleLines>;
+using InstalledSaleLines = platform::Installed<SaleLines, NoSaleLines>;
 
 }  // namespace
 
 SaleLines::~SaleLines() = default;
 
-SaleLines& saleLines() { return Lines::get(); }
+SaleLines& saleLines() { return InstalledSaleLines::get(); }
 
-void setSaleLines(SaleLines* lines) { Lines::set(lines); }
+void setSaleLines(SaleLines* lines) { InstalledSaleLines::set(lines); }
 
 QString cell(const QStringList& row, int n) { return n >= 0 && n < row.size() ? row.at(n) : QString(); }
 

@@ -65,7 +65,7 @@ DetailList fill(const ListRecipe& recipe, const QString& itemId, const DateRange
         statement += QStringLiteral(" order by ") + recipe.orderBy;
     }
 
-    if (const databaseutils::Connection db = databaseutils::dbopen(init::logbase)) {
+    if (databaseutils::OpenDatabase db{init::logbase}) {
         if (const auto rows = databaseutils::datasqlselect(*db, statement, values)) {
             while (!rows->eof() && (recipe.cap == 0 || list.rows.size() < recipe.cap)) {
                 QStringList cells;
@@ -77,7 +77,7 @@ DetailList fill(const ListRecipe& recipe, const QString& itemId, const DateRange
         } else {
             list.status = rows.status();
         }
-        databaseutils::dbclose(db);
+        db.close();
     } else {
         list.status = db.status();
     }
@@ -99,7 +99,7 @@ const QStringList kBookingCells = {QStringLiteral("date"),     QStringLiteral("t
 
 platform::Result<QString> holderName(const QString& userId) {
     if (userId.isEmpty()) return QString();
-    const databaseutils::Connection db = databaseutils::dbopen(init::userbase);
+    databaseutils::OpenDatabase db(init::userbase);
     if (!db) return db.status();
     platform::Result<QString> name = QString();
     if (const auto rows =
@@ -112,7 +112,7 @@ platform::Result<QString> holderName(const QString& userId) {
     } else {
         name = rows.status();
     }
-    databaseutils::dbclose(db);
+    db.close();
     return name;
 }
 

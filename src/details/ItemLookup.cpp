@@ -70,16 +70,16 @@ platform::Status ensureItemRow(platform::Database& db, const QString& itemId) {
 
 // The item's row made when it is missing, in a database of its own.
 platform::Status ensureItemRow(const QString& itemId) {
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     if (!db) return db.status();
     const platform::Status made = ensureItemRow(*db, itemId);
-    databaseutils::dbclose(db);
+    db.close();
     return made;
 }
 
 // The row and the found values go in together, or neither does.
 platform::Status writeItemRow(const QString& itemId, const QMap<int, QString>& fields) {
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     if (!db) return db.status();
     const bool inTransaction = db->transaction();
     platform::Status written = ensureItemRow(*db, itemId);
@@ -110,16 +110,16 @@ platform::Status writeItemRow(const QString& itemId, const QMap<int, QString>& f
             db->rollback();
         }
     }
-    databaseutils::dbclose(db);
+    db.close();
     return written;
 }
 
 platform::Status storeCover(const QString& itemId, const QImage& cover) {
     if (itemId.trimmed().isEmpty() || cover.isNull()) return platform::Status::success();
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     if (!db) return db.status();
     const platform::Status stored = storeRecordPicture(*db, itemId, cover, RecordKind::Item);
-    databaseutils::dbclose(db);
+    db.close();
     return stored;
 }
 
@@ -134,7 +134,7 @@ namespace {
 
 // Whether the item has a row already.
 bool itemStored(const QString& itemId) {
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     if (!db) return false;
     bool found = false;
     if (auto rows = databaseutils::datasqlselect(
@@ -142,7 +142,7 @@ bool itemStored(const QString& itemId) {
         found = !rows->eof();
         rows->close();
     }
-    databaseutils::dbclose(db);
+    db.close();
     return found;
 }
 
@@ -300,7 +300,7 @@ platform::Status ilookupallnew() {
 
     QStringList candidates;
     platform::Status outcome = platform::Status::success();
-    if (const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase)) {
+    if (databaseutils::OpenDatabase db{init::itemsbase}) {
         // No outside value in it: run as it stands.
         auto rows = databaseutils::datasqlselect(
             *db, QStringLiteral("select * from items where itemfield7 <> 'IN' and itemfield7<> 'OUT'"));
@@ -319,7 +319,7 @@ platform::Status ilookupallnew() {
             }
             rows->close();
         }
-        databaseutils::dbclose(db);
+        db.close();
     } else {
         outcome = db.status();
     }

@@ -1,18 +1,20 @@
 #include "details/LookupClient.h"
 
+#include "platform/Installed.h"
+
 namespace ambrel::datastore {
 
 namespace {
-LookupClient* installedClient = nullptr;
-LookupScreen* installedScreen = nullptr;
+using InstalledLookupClient = platform::Installed<LookupClient>;
+using InstalledLookupScreen = platform::Installed<LookupScreen>;
 }  // namespace
 
 LookupClient::~LookupClient() = default;
 LookupScreen::~LookupScreen() = default;
 
-LookupClient* lookupClient() { return installedClient; }
-void setLookupClient(LookupClient* client) { installedClient = client; }
-LookupScreen* lookupScreen() { return installedScreen; }
-void setLookupScreen(LookupScreen* screen) { installedScreen = screen; }
+LookupClient* lookupClient() { return InstalledLookupClient::installed(); }
+void setLookupClient(LookupClient* client) { InstalledLookupClient::set(client); }
+LookupScreen* lookupScreen() { return InstalledLookupScreen::installed(); }
+void setLookupScreen(LookupScreen* screen) { InstalledLookupScreen::set(screen); }
 
 }  // namespace ambrel::datastore

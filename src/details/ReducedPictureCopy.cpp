@@ -145,18 +145,13 @@ platform::Status resizepictures(int startRecord) {
                                              QStringLiteral(" does not exist: nothing was copied"))
             .after(there.notes);
     }
-    const databaseutils::Connection target = databaseutils::dbopen(kReducedCopyDatabase);
+    databaseutils::OpenDatabase target(kReducedCopyDatabase);
     if (!target) return target.status();
-    const databaseutils::Connection source = databaseutils::dbopen(init::itemsbase);
-    if (!source) {
-        databaseutils::dbclose(target);
-        return source.status();
-    }
+    databaseutils::OpenDatabase source(init::itemsbase);
+    if (!source) return source.status();
     // On a back end where every name leads to one connection, or under the same name, the copy
     // would overwrite the pictures of the item database with their reduced forms.
     if (source.get() == target.get() || platform::sameText(init::itemsbase, kReducedCopyDatabase)) {
-        databaseutils::dbclose(source);
-        databaseutils::dbclose(target);
         return platform::Status::failure(
             platform::Code::Refused, QStringLiteral("The copy with reduced pictures would be the ") + init::data1title +
                                          QStringLiteral(" database itself: nothing was copied"));
@@ -166,9 +161,9 @@ platform::Status resizepictures(int startRecord) {
     databaseutils::busyMessage().show(kUpdating);
     if (startRecord == 0) copyRows(*source, *target, notes);
     copyPictures(*source, *target, startRecord, notes);
-    databaseutils::dbclose(source);
+    source.close();
     databaseutils::busyMessage().close();
-    databaseutils::dbclose(target);
+    target.close();
     return notes;
 }
 

@@ -81,7 +81,7 @@ void parselabel(PrintJob& job, const Block& block, const BandCall& call) {
                             .geometry = &geometry,
                             .resources = &resources,
                             .record = call.record,
-                            .database = call.database.get(),
+                            .database = call.database,
                             .csv = call.csv};
         element.data = builddata(job, call.record, *setup.data, call.csv);
         rendererOf(line.kind)(element);

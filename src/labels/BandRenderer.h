@@ -26,7 +26,7 @@ struct BandCall {
     int bandX = 0;  // the band's origin on the page, whole millimetres
     int bandY = 0;
     Band band = Band::Body;
-    databaseutils::Connection database;  // the job's database
+    platform::Database* database = nullptr;  // the job's database
     importstuff::CSVRecordSet* csv = nullptr;
 };
 

@@ -31,7 +31,6 @@ std::optional<platform::DatabaseField> firstValue(PrintJob& job, const QString& 
         if (!rows->eof()) value = rows->idxField(1);
         rows->close();
     }
-    databaseutils::dbclose(database);
     return value;
 }
 
@@ -64,9 +63,9 @@ void getcalcs(PrintJob& job, const QString& line) {
         job.globtotal[std::size_t(job.gcalc)] = totalText(value->doubleValue());
 }
 
-void getlinecalcs(PrintJob& job, const databaseutils::Connection& database, const QString& line,
+void getlinecalcs(PrintJob& job, const platform::Database* database, const QString& line,
                   const platform::RecordSet* record) {
-    if (!database) return;
+    if (database == nullptr) return;
     int& gcalc = job.gcalc;
     auto& dd = job.dd;
     auto& globtotal = job.globtotal;

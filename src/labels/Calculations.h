@@ -22,7 +22,7 @@ void getcalcs(PrintJob& job, const QString& line);
 // "<Calculations|query|database|expression|...": each expression from field 4 on fills slot 1, 2
 // and on for the current record; "sum(expression)" adds its value to the slot at every label, so
 // the slot keeps a running sum over the job.
-void getlinecalcs(PrintJob& job, const databaseutils::Connection& database, const QString& line,
+void getlinecalcs(PrintJob& job, const platform::Database* database, const QString& line,
                   const platform::RecordSet* record);
 
 // A total's text (two decimals) and the number it reads back as; sums are kept as these texts.

@@ -70,7 +70,7 @@ public:
 
     // Data source and position.
     bool iscsv = false;
-    databaseutils::Connection globd;
+    databaseutils::OpenDatabase globd;
     QString serialstring;  // the serial number being printed, zero-padded
     std::array<QString, kRelationshipSlots> relationships;
     std::array<bool, kRelationshipSlots> relationshipInUse{};  // looked up now: never again within itself

@@ -144,13 +144,16 @@ bool isConfiguredDatabase(const QString& name) {
     return false;
 }
 
-databaseutils::Connection openLayoutDatabase(const QString& key) {
+databaseutils::OpenDatabase openLayoutDatabase(const QString& key) {
     const QString name = databaseForKey(key);
     if (!isConfiguredDatabase(name)) {
         const databaseutils::Presence there = databaseutils::dbdatabaseexists(name);
-        if (!there) return platform::Status::failure(platform::Code::NotFound, QString()).after(there.notes);
+        if (!there) {
+            return databaseutils::OpenDatabase(
+                platform::Status::failure(platform::Code::NotFound, QString()).after(there.notes));
+        }
     }
-    return databaseutils::dbopen(name);
+    return databaseutils::OpenDatabase(name);
 }
 
 }  // namespace ambrel::parselabels

@@ -40,6 +40,6 @@ bool isConfiguredDatabase(const QString& name);
 // The database that a layout names by key or by name, open; nullptr when it cannot be opened,
 // also when no database of that name exists (an embedded file is never looked for in vain: that
 // would end the program).
-databaseutils::Connection openLayoutDatabase(const QString& key);
+databaseutils::OpenDatabase openLayoutDatabase(const QString& key);
 
 }  // namespace ambrel::parselabels

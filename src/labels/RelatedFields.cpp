@@ -60,17 +60,16 @@ QString relatedfieldformat(PrintJob& job, const QString& reference, const platfo
 
     const QString line = job.relationships[std::size_t(slot)];
     const QString key = line.section(u'|', 3, 3);
-    databaseutils::Connection database;
-    bool opened = false;
-    if (job.globd && platform::sameText(databaseForKey(key), job.currentdbstr)) {
-        database = job.globd;
-    } else {
-        database = openLayoutDatabase(key);
-        opened = database != nullptr;
-    }
-    if (!database) {
-        platform::tell(database.status());
-        return {};
+    // The job's own connection serves its own database; any other is opened for this lookup.
+    databaseutils::OpenDatabase opened;
+    platform::Database* database = job.globd.get();
+    if (database == nullptr || !platform::sameText(databaseForKey(key), job.currentdbstr)) {
+        opened = openLayoutDatabase(key);
+        if (!opened) {
+            platform::tell(opened.status());
+            return {};
+        }
+        database = opened.get();
     }
 
     const BoundQuery query = bindPlaceholders(
@@ -82,7 +81,6 @@ QString relatedfieldformat(PrintJob& job, const QString& reference, const platfo
         }
         rows->close();
     }
-    if (opened) databaseutils::dbclose(database);
     return result;
 }
 

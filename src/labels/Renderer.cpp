@@ -207,7 +207,7 @@ void JobRun::drawPreviewBackground() {
 
 bool JobRun::openSource() {
     const bool records = job_.serialnumbermode == SerialMode::Records;
-    if (records && !job_.iscsv) job_.globd = databaseutils::dbopen(job_.currentdbstr);
+    if (records && !job_.iscsv) job_.globd = databaseutils::OpenDatabase(job_.currentdbstr);
     job_.ipage = 1;
     if (!records) return true;
     if (job_.iscsv) {
@@ -274,9 +274,14 @@ void JobRun::repeatFromField(int& count) {
 }
 
 void JobRun::renderBand(QPainter* g, const Block& block, int x, int y, Band band) {
-    parselabel(
-        job_, block,
-        {.g = g, .record = record(), .bandX = x, .bandY = y, .band = band, .database = job_.globd, .csv = csv_.get()});
+    parselabel(job_, block,
+               {.g = g,
+                .record = record(),
+                .bandX = x,
+                .bandY = y,
+                .band = band,
+                .database = job_.globd.get(),
+                .csv = csv_.get()});
 }
 
 bool JobRun::finishRecord() {
@@ -307,7 +312,7 @@ void JobRun::drawCell(QPainter* g, double x, double y) {
         g->drawRect(px(x), px(y), px(job_.lwidth), px(job_.lheight));
         g->setPen(pen);
     }
-    if (!job_.linecalcs.isEmpty()) getlinecalcs(job_, job_.globd, job_.linecalcs, record());
+    if (!job_.linecalcs.isEmpty()) getlinecalcs(job_, job_.globd.get(), job_.linecalcs, record());
     renderBand(g, layout_.body(), platform::wholeNumber(x), platform::wholeNumber(y), Band::Body);
     ++job_.labels;
 }
@@ -420,8 +425,7 @@ void JobRun::closeSource() {
     if (rows_ && !sourceWasEmpty_) rows_->close();
     rows_.reset();
     csv_.reset();
-    if (job_.globd) databaseutils::dbclose(job_.globd);
-    job_.globd.reset();
+    job_.globd.close();
 }
 
 void start(const Layout& layout, PrintJob& job, QPainter* painter) {

@@ -1,5 +1,6 @@
 #include "platform/Responder.h"
 
+#include "platform/Installed.h"
 #include "platform/NotAvailable.h"
 
 namespace ambrel::platform {
@@ -17,10 +18,7 @@ public:
     void runModal(QObject*) override {}
 };
 
-Responder*& current() {
-    static Responder* installed = nullptr;
-    return installed;
-}
+using InstalledResponder = platform::Installed<Responder, SilentResponder>;
 
 }  // namespace
 
@@ -47,12 +45,8 @@ bool decide(const Question& question) {
     return responder().question(question.text);
 }
 
-Responder& responder() {
-    static SilentResponder silent;
-    Responder* installed = current();
-    return installed != nullptr ? *installed : silent;
-}
+Responder& responder() { return InstalledResponder::get(); }
 
-void setResponder(Responder* responder) { current() = responder; }
+void setResponder(Responder* responder) { InstalledResponder::set(responder); }
 
 }  // namespace ambrel::platform

@@ -1,16 +1,12 @@
 #include "platform/SecretStore.h"
 
+#include "platform/Installed.h"
 #include "platform/KeyringSecretStore.h"
 
 namespace ambrel::platform {
 
 namespace {
-
-SecretStore*& installedStore() {
-    static SecretStore* store = nullptr;
-    return store;
-}
-
+using InstalledSecretStore = platform::Installed<SecretStore, KeyringSecretStore>;
 }  // namespace
 
 SecretStore::~SecretStore() = default;
@@ -25,12 +21,8 @@ Status SecretStore::keep(const QString& name, const QString& secret) {
     return secret.isEmpty() ? remove(name) : write(name, secret);
 }
 
-SecretStore& secretStore() {
-    if (installedStore() != nullptr) return *installedStore();
-    static KeyringSecretStore keyring;
-    return keyring;
-}
+SecretStore& secretStore() { return InstalledSecretStore::get(); }
 
-void setSecretStore(SecretStore* store) { installedStore() = store; }
+void setSecretStore(SecretStore* store) { InstalledSecretStore::set(store); }
 
 }  // namespace ambrel::platform

@@ -1,16 +1,12 @@
 #include "prefs/MainWindowSettings.h"
 
+#include "platform/Installed.h"
 #include "prefs/MainWindowState.h"
 
 namespace ambrel::init {
 
 namespace {
-
-MainWindowSettings*& installedWindow() {
-    static MainWindowSettings* window = nullptr;
-    return window;
-}
-
+using InstalledWindowSettings = platform::Installed<MainWindowSettings>;
 }  // namespace
 
 MainWindowSettings::~MainWindowSettings() = default;
@@ -20,10 +16,8 @@ MainWindowState& mainWindowHolder() {
     return holder;
 }
 
-MainWindowSettings& mainWindowSettings() {
-    return installedWindow() != nullptr ? *installedWindow() : mainWindowHolder();
-}
+MainWindowSettings& mainWindowSettings() { return InstalledWindowSettings::get(mainWindowHolder()); }
 
-void setMainWindowSettings(MainWindowSettings* window) { installedWindow() = window; }
+void setMainWindowSettings(MainWindowSettings* window) { InstalledWindowSettings::set(window); }
 
 }  // namespace ambrel::init

@@ -64,7 +64,7 @@ bool isQuery(const QString& statement) { return platform::sameText(QStringView(s
 std::optional<QString> runSqlQuery(const SqlRequest& request, const SqlOpener& open) {
     const std::optional<QString> database = ownDatabase(request.database);
     if (!database) return std::nullopt;
-    const databaseutils::Connection db = open(*database);
+    databaseutils::OpenDatabase db = open(*database);
     // A database that cannot be opened: its cause is the reply.
     if (!db) return db.status().reason();
     QString reply;
@@ -96,7 +96,7 @@ std::optional<QString> runSqlQuery(const SqlRequest& request, const SqlOpener& o
         reply = rows.reason();
     }
     if (reply.trimmed().isEmpty()) reply = QStringLiteral("No Records Returned");
-    databaseutils::dbclose(db);
+    db.close();
     return reply;
 }
 
@@ -111,12 +111,12 @@ std::optional<QString> runSqlStatement(const SqlRequest& request, const SqlOpene
         if (datastore::recordalreadyexists(table.toLower(), id, datastore::ExistenceCheck::Silent).exists)
             return QStringLiteral("Record already exists");
     }
-    const databaseutils::Connection db = open(*database);
+    databaseutils::OpenDatabase db = open(*database);
     // A database that cannot be opened: its cause is the reply.
     if (!db) return db.status().reason();
     // The back end's refusal is the reply: the sender is told, not the operator at the host.
     const platform::Status done = databaseutils::datasqlexecute(*db, request.statement);
-    databaseutils::dbclose(db);
+    db.close();
     if (!done) return done.reason();
     if (count != nullptr) {
         if (const platform::Result<int> stored = datastore::dbcount(table.toLower())) *count = *stored;
@@ -133,7 +133,7 @@ QString shareReply(const QString& line) {
             "Invalid Command, if you are using a web browser to access this interface it will not work.");
     // Any other name than the program's own databases is no command of this service.
     if (!ownDatabase(request->database)) return QStringLiteral("Invalid Command");
-    const SqlOpener open = [](const QString& database) { return databaseutils::dbopen(database); };
+    const SqlOpener open = [](const QString& database) { return databaseutils::OpenDatabase(database); };
     const std::optional<QString> reply =
         isQuery(request->statement) ? runSqlQuery(*request, open) : runSqlStatement(*request, open);
     return reply.value_or(QString());

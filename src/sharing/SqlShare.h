@@ -30,7 +30,7 @@ std::optional<QString> ownDatabase(const QString& name);
 bool isQuery(const QString& statement);
 
 // How the caller opens a database: silently for a peer, with the operator told at the desk.
-using SqlOpener = std::function<databaseutils::Connection(const QString& database)>;
+using SqlOpener = std::function<databaseutils::OpenDatabase(const QString& database)>;
 
 // The rows of the window, each value trimmed and without the character 194, followed by "|", each
 // row ended by CR; the back end's refusal; or "No Records Returned". Nothing when the database is

@@ -58,12 +58,12 @@ TEST_F(CameraRoadTest, APhotographTakenOnTheItemPageIsStoredWithTheItem) {
     start();
     ASSERT_EQ(init::initialsetup, init::SetupState::Ready);
     {
-        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+        databaseutils::OpenDatabase db(init::itemsbase);
         ASSERT_TRUE(db);
         ASSERT_TRUE(
             databaseutils::datasqlexecute(*db, u"insert into items (itemfield0, itemfield1) values ('X1', 'Drill')"_s)
                 .ok());
-        databaseutils::dbclose(db);
+        db.close();
     }
     init::numitems = 1;
     ui::main& w = mainWindow();
@@ -87,10 +87,10 @@ TEST_F(CameraRoadTest, APhotographTakenOnTheItemPageIsStoredWithTheItem) {
 
     // Leaving the record saves it, with its picture.
     w.updateornot();
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     ASSERT_TRUE(db);
     const QImage stored = datastore::readPicture(*db, datastore::RecordKind::Item, u"X1"_s);
-    databaseutils::dbclose(db);
+    db.close();
     ASSERT_EQ(stored.size(), QSize(160, 120));
     // Stored as JPEG: the same picture within the encoder's rounding.
     double difference = 0;

@@ -63,16 +63,16 @@ protected:
     }
 
     bool execute(const QString& database, const QString& statement, const QVariantList& values = {}) {
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         if (!db) return false;
         const bool done = databaseutils::datasqlexecute(*db, statement, values).ok();
-        databaseutils::dbclose(db);
+        db.close();
         return done;
     }
 
     QList<QStringList> rows(const QString& database, const QString& statement, const QVariantList& values = {}) {
         QList<QStringList> found;
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         if (!db) return found;
         if (const auto records = databaseutils::datasqlselect(*db, statement, values)) {
             for (; !records->eof(); records->moveNext()) {
@@ -82,7 +82,7 @@ protected:
                 found << row;
             }
         }
-        databaseutils::dbclose(db);
+        db.close();
         return found;
     }
 

@@ -68,22 +68,22 @@ protected:
     }
 
     bool execute(const QString& database, const QString& statement) {
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         if (!db) return false;
         const bool done = databaseutils::datasqlexecute(*db, statement).ok();
-        databaseutils::dbclose(db);
+        db.close();
         return done;
     }
 
     QStringList column(const QString& database, const QString& statement) {
         QStringList values;
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         if (!db) return values;
         if (auto records = databaseutils::datasqlselect(*db, statement)) {
             for (; !records->eof(); records->moveNext()) values << records->idxField(1)->stringValue();
             records->close();
         }
-        databaseutils::dbclose(db);
+        db.close();
         return values;
     }
 

@@ -18,15 +18,15 @@ void makeEmbeddedDatabases() {
 }
 
 void execute(const QString& database, const QString& statement, const QVariantList& values) {
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     ASSERT_TRUE(db);
     EXPECT_TRUE(databaseutils::datasqlexecute(*db, statement, values).ok()) << statement.toStdString();
-    databaseutils::dbclose(db);
+    db.close();
 }
 
 QStringList rowsOf(const QString& database, const QString& statement, const QVariantList& values) {
     QStringList rows;
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     EXPECT_TRUE(db);
     if (!db) return rows;
     auto records = databaseutils::datasqlselect(*db, statement, values);
@@ -38,7 +38,7 @@ QStringList rowsOf(const QString& database, const QString& statement, const QVar
         rows.append(row.join(QStringLiteral(" | ")));
     }
     if (records) records->close();
-    databaseutils::dbclose(db);
+    db.close();
     return rows;
 }
 

@@ -135,7 +135,7 @@ TEST_F(StartupTest, ABookingThatACrashLeftBetweenTheDatabasesIsCompletedAtTheSta
     EXPECT_TRUE(responder_.messages().contains(
         QStringLiteral("The booking of A1 OUT to U1 was interrupted before it was complete; it has been completed.")))
         << responder_.messages().join(u'\n').toStdString();
-    const databaseutils::Connection items = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase items(init::itemsbase);
     ASSERT_TRUE(items);
     auto row = databaseutils::datasqlselect(
         *items, QStringLiteral("select itemfield7, itemfield12, itemfield29 from items where itemfield0 = 'A1'"));
@@ -143,7 +143,7 @@ TEST_F(StartupTest, ABookingThatACrashLeftBetweenTheDatabasesIsCompletedAtTheSta
     EXPECT_EQ(QStringList({row->value(1).toString(), row->value(2).toString(), row->value(3).toString()}),
               QStringList({QStringLiteral("OUT"), QStringLiteral("U1"), QStringLiteral("0")}));
     row.reset();
-    databaseutils::dbclose(items);
+    items.close();
 }
 
 TEST_F(StartupTest, TheOpeningScreenFollowsTheSettingUnlessItemsAreToBeReordered) {

@@ -49,22 +49,22 @@ protected:
     }
 
     static void run(const QString& database, const QString& statement, const QVariantList& values = {}) {
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         ASSERT_TRUE(db);
         const platform::Status done = databaseutils::datasqlexecute(*db, statement, values);
         EXPECT_TRUE(done.ok()) << done.reason().toStdString();
-        databaseutils::dbclose(db);
+        db.close();
     }
     static QStringList column(const QString& database, const QString& statement, const QVariantList& values = {}) {
         QStringList found;
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         if (!db) return found;
         if (const auto records = databaseutils::datasqlselect(*db, statement, values)) {
             for (; !records.value()->eof(); records.value()->moveNext()) {
                 found << records.value()->value(1).toString();
             }
         }
-        databaseutils::dbclose(db);
+        db.close();
         return found;
     }
     ui::mobilewindow& readerWindow(const QString& scans) {

@@ -34,7 +34,7 @@ QStringList numbered(const QString& prefix, int first, int last) {
 // A table as an earlier version left it: text columns of the given names.
 void createOldTable(const QString& database, const QString& table, const QStringList& columns,
                     const QString& key = {}) {
-    const Connection db = dbopen(database);
+    OpenDatabase db(database);
     ASSERT_TRUE(db);
     QStringList parts;
     for (const QString& column : columns) {
@@ -43,7 +43,7 @@ void createOldTable(const QString& database, const QString& table, const QString
     }
     if (!key.isEmpty()) parts.append(QStringLiteral("primary key (%1)").arg(key));
     EXPECT_TRUE(datasqlexecute(*db, QStringLiteral("create table %1 (%2)").arg(table, parts.join(u", "))).ok());
-    dbclose(db);
+    db.close();
 }
 
 TEST_P(BackendTest, SetUpCreatesTheLayoutOfEveryTableAndASecondRunOnlyProbes) {
@@ -79,7 +79,7 @@ TEST_P(BackendTest, AConnectionListsItsOwnTablesAndATablesColumnsInOrder) {
     init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
     ASSERT_TRUE(initialisedatabasesA());
-    const Connection db = dbopen(init::logbase);
+    OpenDatabase db(init::logbase);
     ASSERT_TRUE(db);
     QStringList tables = db->tables();
     for (QString& table : tables) table = table.toLower();
@@ -93,7 +93,7 @@ TEST_P(BackendTest, AConnectionListsItsOwnTablesAndATablesColumnsInOrder) {
               columnNames(ambrel::testing::expectedSchema(backend(), Role::Log).value(QStringLiteral("curlist"))));
     EXPECT_EQ(db->columns(QStringLiteral("nosuchtable")), QStringList());
     EXPECT_TRUE(db->error());
-    dbclose(db);
+    db.close();
 }
 
 TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
@@ -111,12 +111,12 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     createOldTable(init::logbase, QStringLiteral("log"), logColumns);
     createOldTable(init::logbase, QStringLiteral("curlist"), logColumns + QStringList(QStringLiteral("units")));
     {
-        const Connection db = dbopen(init::itemsbase);
+        OpenDatabase db(init::itemsbase);
         ASSERT_TRUE(db);
         ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
                                    {QStringLiteral("A1"), QStringLiteral("Drill")})
                         .ok());
-        dbclose(db);
+        db.close();
     }
     ASSERT_EQ(responder_.messages(), QStringList());
 
@@ -137,14 +137,14 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     EXPECT_EQ(columnNames(liveSchema(Role::Log).value(QStringLiteral("curlist"))), logColumns + curlistAdded);
     EXPECT_TRUE(liveSchema(Role::Items).contains(QStringLiteral("pictures")));
 
-    const Connection db = dbopen(init::itemsbase);
+    OpenDatabase db(init::itemsbase);
     ASSERT_TRUE(db);
     auto rows = datasqlselect(*db, QStringLiteral("select * from items"));
     ASSERT_TRUE(rows);
     ASSERT_FALSE(rows->eof());
     EXPECT_EQ(getfield(rows, u"itemfield1")->stringValue(), QStringLiteral("Drill"));
     EXPECT_TRUE(getfield(rows, u"itemfield36")->isNull());
-    dbclose(db);
+    db.close();
 }
 
 // Databases of an earlier version, whose booking lists held 30-character IDs and had no indexes, get
@@ -211,7 +211,7 @@ TEST_P(BackendTest, StatementsBindTheirValuesAndFieldsAreReadByNameAndPosition) 
     datastore::startingup = true;
     ASSERT_TRUE(initialisedatabasesA());
     datastore::startingup = false;
-    const Connection db = dbopen(init::itemsbase);
+    OpenDatabase db(init::itemsbase);
     ASSERT_TRUE(db);
 
     // Quotes, a placeholder mark and letters outside ASCII stay values; none becomes SQL.
@@ -275,7 +275,7 @@ TEST_P(BackendTest, ARefusedQueryOrStatementCarriesTheBackEndsOwnWordsAndShowsNo
     init::initialsetup = init::SetupState::CreateDatabases;
     datastore::startingup = true;
     ASSERT_TRUE(initialisedatabasesA());
-    const Connection db = dbopen(init::itemsbase);
+    OpenDatabase db(init::itemsbase);
     ASSERT_TRUE(db);
 
     const Rows refused = datasqlselect(*db, QStringLiteral("selec * from items"));
@@ -299,7 +299,7 @@ TEST_P(BackendTest, ARefusedQueryOrStatementCarriesTheBackEndsOwnWordsAndShowsNo
     ASSERT_TRUE(rows && !rows->eof());
     EXPECT_EQ(rows->idxField(1)->integerValue(), 2);
     EXPECT_EQ(responder_.messages(), QStringList());
-    dbclose(db);
+    db.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),

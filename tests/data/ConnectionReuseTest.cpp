@@ -44,7 +44,7 @@ protected:
 
     // Opens and gives back the items database once, so that a connection is kept.
     void keepOne() {
-        dbclose(dbopen(init::itemsbase));
+        OpenDatabase(init::itemsbase).close();
         ASSERT_EQ(keptConnectionCount(), 1);
     }
     QStringList items() { return columnValues(init::itemsbase, QStringLiteral("items"), QStringLiteral("itemfield0")); }
@@ -53,7 +53,7 @@ protected:
 TEST_P(ConnectionReuseTest, AConnectionGivenBackServesTheNextOpenOfItsDatabase) {
     keepOne();
     const quint64 made = madeConnectionCount();
-    const Connection db = dbopen(init::itemsbase);
+    OpenDatabase db(init::itemsbase);
     ASSERT_TRUE(db);
     EXPECT_EQ(madeConnectionCount(), made);
     EXPECT_EQ(keptConnectionCount(), 0);
@@ -61,60 +61,62 @@ TEST_P(ConnectionReuseTest, AConnectionGivenBackServesTheNextOpenOfItsDatabase) 
     ASSERT_TRUE(rows);
     EXPECT_EQ(getfield(rows, u"itemfield1")->stringValue(), u"Saw");
     rows.reset();
-    dbclose(db);
+    db.close();
 
     // Another database, or a nested open of the same one, makes a connection of its own.
-    const Connection outer = dbopen(init::itemsbase);
-    const Connection inner = dbopen(init::itemsbase);
-    const Connection log = dbopen(init::logbase);
+    OpenDatabase outer(init::itemsbase);
+    OpenDatabase inner(init::itemsbase);
+    OpenDatabase log(init::logbase);
     EXPECT_EQ(madeConnectionCount(), made + 2);
-    for (const Connection& given : {inner, outer, log}) dbclose(given);
+    for (OpenDatabase* given : {&inner, &outer, &log}) given->close();
     EXPECT_EQ(keptConnectionCount(), 3);
 }
 
 TEST_P(ConnectionReuseTest, NoTransactionOrRecordSetOfAnEarlierUseIsLeftOnAReusedConnection) {
-    const Connection first = dbopen(init::itemsbase);
+    OpenDatabase first(init::itemsbase);
+    // What the caller held, to look at once it is given back.
+    const std::shared_ptr<platform::Database> handle = first.shared();
     ASSERT_TRUE(first->transaction());
     ASSERT_TRUE(datasqlexecute(*first, QStringLiteral("insert into items (itemfield0) values ('B2')")).ok());
     auto open = datasqlselect(*first, QStringLiteral("select itemfield0 from items where itemfield0 <> ?"), {u"x"_s});
     ASSERT_TRUE(open && !open->eof());
-    dbclose(first);
+    first.close();
 
     // The caller's handle is closed to it, and its record set has ended.
-    EXPECT_FALSE(first->isOpen());
-    EXPECT_FALSE(datasqlselect(*first, QStringLiteral("select * from items")));
+    EXPECT_FALSE(handle->isOpen());
+    EXPECT_FALSE(datasqlselect(*handle, QStringLiteral("select * from items")));
     EXPECT_TRUE(open->eof());
     EXPECT_EQ(keptConnectionCount(), 1);
 
     // The insert was never committed; the reused connection writes and commits on its own, and a
     // second connection is not held up by anything of the first use.
-    const Connection second = dbopen(init::itemsbase);
+    OpenDatabase second(init::itemsbase);
     EXPECT_EQ(keptConnectionCount(), 0);
     ASSERT_TRUE(second->transaction());
     EXPECT_TRUE(datasqlexecute(*second, QStringLiteral("insert into items (itemfield0) values ('C3')")).ok());
     EXPECT_TRUE(second->commit());
-    const Connection third = dbopen(init::itemsbase);
+    OpenDatabase third(init::itemsbase);
     EXPECT_TRUE(datasqlexecute(*third, QStringLiteral("delete from items where itemfield0 = ?"), {u"C3"_s}).ok());
-    dbclose(third);
-    dbclose(second);
+    third.close();
+    second.close();
     EXPECT_EQ(items(), QStringList{u"A1"_s});
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
 }
 
 // The scripting interface sends statements as they are typed, a transaction's too.
 TEST_P(ConnectionReuseTest, AConnectionLeftInATransactionThatItsOwnStatementOpenedIsNotKept) {
-    const Connection raw = dbopen(init::itemsbase);
+    OpenDatabase raw(init::itemsbase);
     ASSERT_TRUE(datasqlexecute(*raw, backend() == Backend::Embedded ? u"begin"_s : u"set autocommit = 0"_s).ok());
     ASSERT_TRUE(datasqlexecute(*raw, QStringLiteral("insert into items (itemfield0) values ('B2')")).ok());
-    dbclose(raw);
+    raw.close();
     EXPECT_EQ(keptConnectionCount(), 0);
 
     // The next open begins and commits a transaction of its own, and nothing of the first use comes with it.
-    const Connection next = dbopen(init::itemsbase);
+    OpenDatabase next(init::itemsbase);
     ASSERT_TRUE(next->transaction());
     EXPECT_TRUE(datasqlexecute(*next, QStringLiteral("insert into items (itemfield0) values ('C3')")).ok());
     EXPECT_TRUE(next->commit());
-    dbclose(next);
+    next.close();
     EXPECT_EQ(items(), (QStringList{u"A1"_s, u"C3"_s}));
 }
 
@@ -123,28 +125,28 @@ TEST_P(ConnectionReuseTest, AKeptConnectionThatTheServerEndedIsNotLent) {
     if (backend() != Backend::MySql) GTEST_SKIP() << "a server's connections only";
     QString id;
     {
-        const Connection first = dbopen(init::itemsbase);
+        OpenDatabase first(init::itemsbase);
         auto rows = datasqlselect(*first, QStringLiteral("select connection_id()"));
         ASSERT_TRUE(rows && !rows->eof());
         id = rows->value(1).toString();
         rows.reset();
-        dbclose(first);
+        first.close();
     }
     ASSERT_EQ(keptConnectionCount(), 1);
     ASSERT_TRUE(server_->exec(u"kill "_s + id));
-    const Connection again = dbopen(init::itemsbase);
+    OpenDatabase again(init::itemsbase);
     ASSERT_TRUE(again);
     auto rows = datasqlselect(*again, QStringLiteral("select itemfield0 from items"));
     EXPECT_TRUE(rows) << again->errorMessage().toStdString();
     rows.reset();
-    dbclose(again);
+    again.close();
 }
 
 TEST_P(ConnectionReuseTest, AConnectionIsNotKeptAfterAFailureNorReusedUnderOtherSettings) {
     const quint64 made = madeConnectionCount();
-    const Connection failing = dbopen(init::itemsbase);
+    OpenDatabase failing(init::itemsbase);
     EXPECT_FALSE(datasqlexecute(*failing, QStringLiteral("insert into nosuchtable values (1)")).ok());
-    dbclose(failing);
+    failing.close();
     EXPECT_EQ(keptConnectionCount(), 0);
 
     keepOne();
@@ -155,11 +157,11 @@ TEST_P(ConnectionReuseTest, AConnectionIsNotKeptAfterAFailureNorReusedUnderOther
     } else {
         datastore::dbusername += u"x"_s;
     }
-    const Connection db = dbopen(init::itemsbase);
+    OpenDatabase db(init::itemsbase);
     ASSERT_TRUE(db);
     EXPECT_EQ(madeConnectionCount(), made + 3);
     EXPECT_EQ(keptConnectionCount(), 0);
-    dbclose(db);
+    db.close();
 }
 
 TEST_P(ConnectionReuseTest, MakingADatabaseDropsTheKeptConnections) {
@@ -174,8 +176,7 @@ TEST_P(ConnectionReuseTest, EachThreadKeepsItsOwnConnections) {
     quint64 madeThere = 0;
     int keptThere = 0;
     std::thread other([&] {
-        const Connection db = dbopen(init::itemsbase);
-        if (db) dbclose(db);
+        OpenDatabase(init::itemsbase).close();
         madeThere = madeConnectionCount();
         keptThere = keptConnectionCount();
         dropKeptConnections();
@@ -184,7 +185,21 @@ TEST_P(ConnectionReuseTest, EachThreadKeepsItsOwnConnections) {
     EXPECT_EQ(madeThere, 1U);
     EXPECT_EQ(keptThere, 1);
     // The drop of the other thread reaches this one at its next open.
-    dbclose(dbopen(init::itemsbase));
+    OpenDatabase(init::itemsbase).close();
+    EXPECT_EQ(keptConnectionCount(), 1);
+}
+
+// A quit leaves an operation as an exception; its connection is given back all the same, closed to
+// the caller and kept for the next open rather than left lent.
+TEST_P(ConnectionReuseTest, AQuitInsideAnOperationStillGivesItsConnectionBack) {
+    std::shared_ptr<platform::Database> handle;
+    EXPECT_QUITS(([&handle] {
+        const OpenDatabase db(init::itemsbase);
+        handle = db.shared();
+        platform::quit(0);
+    }()));
+    ASSERT_TRUE(handle);
+    EXPECT_FALSE(handle->isOpen());
     EXPECT_EQ(keptConnectionCount(), 1);
 }
 
@@ -241,20 +256,20 @@ TEST_F(EmbeddedReuseTest, ABackupTakenWhileAConnectionIsKeptHoldsEveryCommittedR
 
 TEST_F(EmbeddedReuseTest, AStatementKeptPreparedSeesAColumnAddedMeanwhile) {
     const QString select = QStringLiteral("select * from items where itemfield0 = ?");
-    Connection kept = dbopen(init::itemsbase);
+    OpenDatabase kept(init::itemsbase);
     const int before = datasqlselect(*kept, select, {u"A1"_s})->fieldCount();
-    dbclose(kept);
+    kept.close();
     // Another connection changes the table while the first one is kept with its prepared statement.
-    const Connection other = dbopen(init::itemsbase);
+    OpenDatabase other(init::itemsbase);
     EXPECT_TRUE(datasqlexecute(*other, QStringLiteral("alter table items add column extra varchar(10)")).ok());
-    kept = dbopen(init::itemsbase);
-    dbclose(other);
+    kept = OpenDatabase(init::itemsbase);
+    other.close();
     auto rows = datasqlselect(*kept, select, {u"A1"_s});
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->fieldCount(), before + 1);
     EXPECT_TRUE(getfield(rows, u"extra"));
     rows.reset();
-    dbclose(kept);
+    kept.close();
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ const QString kCannotOpen = QStringLiteral("unable to open database file");
 
 // A database file with one table, made by the program.
 void makeDatabase(const QString& name) {
-    const Connection db = newrealdb(name);
+    OpenDatabase db(databaseutils::newrealdb(name));
     ASSERT_TRUE(db);
     ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("create table t (a varchar(10))")).ok());
-    dbclose(db);
+    db.close();
 }
 
 // Another process holds the file with an exclusive lock until the object goes.
@@ -91,11 +91,12 @@ TEST_F(EmbeddedFileTest, TheFileIsTheDataLocationTheNameAndTheSuffixRunTogether)
         platform::tell(createnewdb(QStringLiteral("ambrelitems")));
         EXPECT_TRUE(QFileInfo::exists(path(row.file)));
         EXPECT_TRUE(dbdatabaseexists(QStringLiteral("ambrelitems")));
-        const Connection db = dbopen(QStringLiteral("ambrelitems"));
+        OpenDatabase db(QStringLiteral("ambrelitems"));
         ASSERT_TRUE(db);
         EXPECT_TRUE(db->isOpen());
-        dbclose(db);
-        EXPECT_FALSE(db->isOpen());
+        const auto handle = db.shared();  // what the caller held, looked at once given back
+        db.close();
+        EXPECT_FALSE(handle->isOpen());
     }
     EXPECT_EQ(responder_.messages(), QStringList());
 }
@@ -175,11 +176,11 @@ TEST_F(EmbeddedFileTest, AFileThatIsFreedDuringTheSecondPauseOpensAtTheThirdAtte
         ambrel::testing::PumpCounter pumps([&](int count) {
             if (count == kPumpsBetweenAttempts + 4) QSqlQuery(holder).exec(QStringLiteral("COMMIT"));
         });
-        const Connection db = dbopen(QStringLiteral("ambrelitems"));
+        OpenDatabase db(QStringLiteral("ambrelitems"));
         ASSERT_TRUE(db);
         EXPECT_EQ(pumps.count(), 2 * kPumpsBetweenAttempts);
         EXPECT_TRUE(datasqlexecute(*db, QStringLiteral("insert into t values (?)"), {QStringLiteral("x")}).ok());
-        dbclose(db);
+        db.close();
         holder.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("holder"));
@@ -194,10 +195,10 @@ TEST_F(EmbeddedFileTest, SetUpCreatesOnlyTheMissingFilesAndKeepsWhatTheOthersHol
 
     makeDatabase(init::userbase);
     {
-        const Connection db = dbopen(init::userbase);
+        OpenDatabase db(init::userbase);
         ASSERT_TRUE(db);
         ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("insert into t values (?)"), {QStringLiteral("kept")}).ok());
-        dbclose(db);
+        db.close();
     }
     init::initialsetup = init::SetupState::CreateDatabases;
     EXPECT_TRUE(initialisedatabasesA());
@@ -205,13 +206,13 @@ TEST_F(EmbeddedFileTest, SetUpCreatesOnlyTheMissingFilesAndKeepsWhatTheOthersHol
         EXPECT_TRUE(QFileInfo::exists(embeddedPath(name))) << name.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(embeddedPath(init::dispbase)));
-    const Connection db = dbopen(init::userbase);
+    OpenDatabase db(init::userbase);
     ASSERT_TRUE(db);
     auto kept = datasqlselect(*db, QStringLiteral("select a from t"));
     ASSERT_TRUE(kept && !kept->eof());
     EXPECT_EQ(getfield(kept, u"a")->stringValue(), QStringLiteral("kept"));
     EXPECT_TRUE(datasqlselect(*db, QStringLiteral("select * from users")));
-    dbclose(db);
+    db.close();
     EXPECT_EQ(responder_.messages(), QStringList());
 }
 
@@ -249,10 +250,10 @@ TEST_F(EmbeddedFileTest, AFailureInsideATableStepIsShownAndTheSetUpGoesOn) {
     EXPECT_TRUE(ambrel::testing::told(initialisedatabasesA()));
     EXPECT_EQ(responder_.messages(),
               QStringList{QStringLiteral("The table users of ambrelusers could not be set up.\nthe disk went away")});
-    const Connection db = dbopen(init::locbase);
+    OpenDatabase db(init::locbase);
     ASSERT_TRUE(db);
     EXPECT_TRUE(datasqlselect(*db, QStringLiteral("select * from locations")));
-    dbclose(db);
+    db.close();
 }
 
 TEST_F(EmbeddedFileTest, SetUpStopsAtTheFirstDatabaseItCannotCreateAndTheProgramGoesOn) {

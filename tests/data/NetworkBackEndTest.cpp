@@ -151,10 +151,11 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
     datastore::host = server.hostAndPort();
     datastore::dbusername = server.user();
     datastore::dbpassword = server.password();
-    const Connection db = dbopen(existing);
+    OpenDatabase db(existing);
     ASSERT_TRUE(db);
-    dbclose(db);
-    EXPECT_FALSE(db->isOpen());
+    const auto handle = db.shared();  // what the caller held, looked at once given back
+    db.close();
+    EXPECT_FALSE(handle->isOpen());
     server.exec(QStringLiteral("drop database `%1`").arg(existing));
 }
 
@@ -171,10 +172,10 @@ TEST_F(LogOnTest, EveryDatabaseNameLeadsToTheOneSharedOdbcConnection) {
     ambrel::platform::tell(openODBCdb());
     const Connection shared = datastore::dbg1;
     ASSERT_TRUE(shared);
-    const Connection items = dbopen(init::itemsbase);
-    EXPECT_EQ(items, shared);
+    OpenDatabase items(init::itemsbase);
+    EXPECT_EQ(items, shared.value());
     EXPECT_EQ(dbopen(init::logbase), shared);
-    dbclose(items);
+    items.close();
     EXPECT_TRUE(shared->isOpen());
     EXPECT_TRUE(dbdatabaseexists(QStringLiteral("any name at all")));
 

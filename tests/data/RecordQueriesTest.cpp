@@ -83,12 +83,12 @@ protected:
     }
     QStringList found(const SearchQuery& query) {
         QStringList ids;
-        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+        databaseutils::OpenDatabase db(init::itemsbase);
         auto rows = databaseutils::datasqlselect(*db, query.statement, query.values);
         EXPECT_TRUE(rows) << db->errorMessage().toStdString();
         for (; rows && !rows->eof(); rows->moveNext()) ids.append(rows->field(u"itemfield0")->stringValue());
         rows.reset();
-        databaseutils::dbclose(db);
+        db.close();
         ids.sort();
         return ids;
     }

@@ -98,7 +98,7 @@ TEST_F(ServerBackEndTest, SetUpSendsEveryTableToTheServerButNoPictureTable) {
 
 TEST_F(ServerBackEndTest, ValuesTravelAsQuotedLiteralsAndFieldsComeFromTheClientsRecordSet) {
     setServerClient(&client_);
-    const Connection db = dbopen(init::itemsbase);
+    OpenDatabase db(init::itemsbase);
     ASSERT_TRUE(db);
     EXPECT_EQ(db->backend(), platform::DatabaseBackend::Server);
 
@@ -144,8 +144,9 @@ TEST_F(ServerBackEndTest, ValuesTravelAsQuotedLiteralsAndFieldsComeFromTheClient
     EXPECT_EQ(getfield(rows2, u"itemfield1")->stringValue(), QStringLiteral("Drill"));
     EXPECT_FALSE(getfield(rows2, u"itemfield2"));
     EXPECT_FALSE(datasqlselect(*db, QStringLiteral("select * from users")));
-    dbclose(db);
-    EXPECT_TRUE(db->isOpen());
+    const auto handle = db.shared();  // what the caller held, looked at once given back
+    db.close();
+    EXPECT_TRUE(handle->isOpen());
 }
 
 TEST_F(ServerBackEndTest, WithoutAServerTheOpenAndTheSetUpSayWhy) {
@@ -206,7 +207,7 @@ TEST_F(ServerBackEndTest, TheBuiltInClientCarriesTheSetUpAndTheGatewayOverItsSoc
                        "dispnum varchar(30), units int)"));
     EXPECT_EQ(peer.connections(), 1);  // one socket for every database
 
-    const Connection db = dbopen(init::itemsbase);
+    OpenDatabase db(init::itemsbase);
     ASSERT_TRUE(db);
     EXPECT_TRUE(
         datasqlexecute(*db, QStringLiteral("insert into items (itemfield0) values (?)"), {QStringLiteral("O'Neil")})
@@ -219,7 +220,7 @@ TEST_F(ServerBackEndTest, TheBuiltInClientCarriesTheSetUpAndTheGatewayOverItsSoc
     EXPECT_EQ(rows->idxField(2)->stringValue(), QStringLiteral("Saw, \"big\""));
     rows->moveNext();
     EXPECT_TRUE(rows->eof());
-    dbclose(db);
+    db.close();
     EXPECT_EQ(responder_.messages(), QStringList());
 }
 
@@ -235,7 +236,7 @@ TEST_F(ServerBackEndTest, RefusedAndUnansweredStatementsFailWithTheirCause) {
     datastore::host = QStringLiteral("127.0.0.1");
     TcpServerClient::shared().setPortForTests(peer.port());
     TcpServerClient::shared().setAnswerTime(std::chrono::milliseconds(100));
-    const Connection db = dbopen(init::itemsbase);
+    OpenDatabase db(init::itemsbase);
     ASSERT_TRUE(db);
 
     struct Row {
@@ -262,7 +263,7 @@ TEST_F(ServerBackEndTest, RefusedAndUnansweredStatementsFailWithTheirCause) {
     EXPECT_FALSE(datasqlselect(*db, QStringLiteral("select * from itemz")));
     EXPECT_TRUE(db->error());
     EXPECT_EQ(db->errorMessage(), QStringLiteral("Error: no such table: itemz"));
-    dbclose(db);
+    db.close();
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ protected:
     static QString summaryLine(const DatabaseTally& tally) { return importSummary({tally}).section(u'\n', 1); }
     // Columns 0, 1, 31, 32 and 36 of every item, in ID order.
     static QStringList itemValues() {
-        const Connection db = dbopen(init::itemsbase);
+        OpenDatabase db(init::itemsbase);
         QStringList rows;
         auto records = db->select(QStringLiteral(
             "select itemfield0, itemfield1, itemfield31, itemfield32, itemfield36 from items order by itemfield0"));
@@ -64,7 +64,7 @@ protected:
             rows.append(values.join(u'|'));
         }
         records.reset();
-        dbclose(db);
+        db.close();
         return rows;
     }
 };
@@ -80,7 +80,7 @@ QByteArray itemsDump(const QStringList& rows,
 
 TEST_F(UpgradeDumpTest, TheFileFollowsTheFormatLineForLine) {
     const QString name = QStringLiteral("sample");
-    dbclose(newrealdb(name));
+    OpenDatabase(newrealdb(name)).close();
     execute(name, QStringLiteral("create table t1 (a varchar(10), \"b c\" varchar(10))"));
     for (const QVariantList& row :
          {QVariantList{QStringLiteral("1"), QStringLiteral("a\rb")}, QVariantList{QVariant(), QStringLiteral("")},

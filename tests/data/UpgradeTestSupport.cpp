@@ -57,15 +57,15 @@ void setUpDatabases() {
 }
 
 void execute(const QString& database, const QString& statement, const QVariantList& values) {
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     ASSERT_TRUE(db);
     EXPECT_TRUE(databaseutils::datasqlexecute(*db, statement, values).ok()) << statement.toStdString();
-    databaseutils::dbclose(db);
+    db.close();
 }
 
 QStringList tableRows(const QString& database, const QString& table) {
     QStringList rows;
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     EXPECT_TRUE(db);
     if (!db) return rows;
     auto records = databaseutils::datasqlselect(*db, QStringLiteral("select * from ") + table);
@@ -89,21 +89,21 @@ QStringList tableRows(const QString& database, const QString& table) {
         rows.append(values.join(u'|'));
     }
     if (records) records->close();
-    databaseutils::dbclose(db);
+    db.close();
     rows.sort();
     return rows;
 }
 
 QStringList columnValues(const QString& database, const QString& table, const QString& column) {
     QStringList values;
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     EXPECT_TRUE(db);
     if (!db) return values;
     auto records = databaseutils::datasqlselect(*db, QStringLiteral("select %1 from %2").arg(column, table));
     EXPECT_TRUE(records) << db->errorMessage().toStdString();
     for (; records && !records->eof(); records->moveNext()) values.append(records->idxField(1)->stringValue());
     if (records) records->close();
-    databaseutils::dbclose(db);
+    db.close();
     values.sort();
     return values;
 }

@@ -28,27 +28,27 @@ class PictureStorageTest : public DetailsTest {
 protected:
     // The Picture value stored for an ID, as the back end hands it back; nothing without a row.
     std::optional<QByteArray> stored(const QString& database, const QString& table, const QString& id) {
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         if (!db) return std::nullopt;
         std::optional<QByteArray> value;
         if (auto rows = databaseutils::datasqlselect(
                 *db, QStringLiteral("select Picture from %1 where ID = ?").arg(table), {id})) {
             if (!rows->eof()) value = rows->field(u"Picture")->bytes();
         }
-        databaseutils::dbclose(db);
+        db.close();
         return value;
     }
     void store(const QString& database, const QString& id, const QImage& picture, int kind) {
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         ASSERT_TRUE(db);
         platform::tell(storeRecordPicture(*db, id, picture, static_cast<RecordKind>(kind)));
-        databaseutils::dbclose(db);
+        db.close();
     }
     QImage read(const QString& database, const QString& id, int kind) {
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         if (!db) return {};
         QImage picture = readPicture(*db, static_cast<RecordKind>(kind), id);
-        databaseutils::dbclose(db);
+        db.close();
         return picture;
     }
     bool odbc() const { return backend() == Backend::Odbc; }
@@ -105,11 +105,11 @@ TEST_P(PictureStorageTest, APictureThatCannotBeEncodedKeepsTheStoredOne) {
     store(init::itemsbase, QStringLiteral("I1"), sample(40, 30, Qt::red), 0);
     const std::optional<QByteArray> before = stored(init::itemsbase, QStringLiteral("Pictures"), QStringLiteral("I1"));
     ASSERT_TRUE(before && before->size() > 100);
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     ASSERT_TRUE(db);
     const platform::Status outcome =
         storeRecordPicture(*db, QStringLiteral("I1"), sample(70000, 2, Qt::blue), RecordKind::Item);
-    databaseutils::dbclose(db);
+    db.close();
     EXPECT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.reason(), QStringLiteral("The picture of I1 could not be stored: a picture of 70000 by 2 pixels "
                                                "cannot be saved as JPEG. The stored picture is kept."));

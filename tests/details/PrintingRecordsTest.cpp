@@ -21,20 +21,20 @@ protected:
     void picture(const QString& database, int kind, const QString& id, QSize size) {
         QImage image(size, QImage::Format_RGB32);
         image.fill(QColor(90, 90, 20));
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         platform::tell(storeRecordPicture(*db, id, image, static_cast<RecordKind>(kind)));
-        databaseutils::dbclose(db);
+        db.close();
     }
     // The picture printed for each row of the query, in order.
     QList<QSize> printed(const QString& database, const QString& query) {
         QList<QSize> sizes;
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         auto rows = databaseutils::datasqlselect(*db, query);
         for (; rows && !rows->eof(); rows->moveNext()) {
             const QImage picture = records_.attachedPicture(*rows, *db);
             sizes << (picture.isNull() ? QSize() : picture.size());
         }
-        databaseutils::dbclose(db);
+        db.close();
         return sizes;
     }
     PrintingRecords records_;
@@ -57,10 +57,10 @@ TEST_P(PrintingRecordsTest, EachPrintedRecordGetsItsOwnPictureOrNone) {
               (QList<QSize>{QSize(), QSize()}));
 
     // A row that does not name its kind: the connection's first table (after Pictures) does.
-    const databaseutils::Connection users = databaseutils::dbopen(init::userbase);
+    databaseutils::OpenDatabase users(init::userbase);
     platform::MemoryRecordSet row({QStringLiteral("who")}, {{QStringLiteral("U1")}});
     EXPECT_EQ(records_.attachedPicture(row, *users).size(), QSize(12, 40));
-    databaseutils::dbclose(users);
+    users.close();
 }
 
 TEST_P(PrintingRecordsTest, DepreciationOfThePrintedRow) {
@@ -68,13 +68,13 @@ TEST_P(PrintingRecordsTest, DepreciationOfThePrintedRow) {
     exec(init::itemsbase,
          QStringLiteral("insert into items (itemfield0, itemfield32, itemfield33, itemfield34) values (?, ?, ?, ?)"),
          {QStringLiteral("A1"), QStringLiteral("£100"), QStringLiteral("50,50"), QStringLiteral("01/01/2025")});
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     auto rows = databaseutils::datasqlselect(*db, QStringLiteral("select * from items"));
     ASSERT_TRUE(rows);
     EXPECT_EQ(records_.calcdepreciation(rows.get()),
               QStringLiteral("Year 2025 Depreciation: £50.00\rYear 2026 Depreciation: £50.00\rCurrent Value: £.00\r"));
     rows.reset();
-    databaseutils::dbclose(db);
+    db.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PrintingRecordsTest, ::testing::Values(Backend::Embedded, Backend::MySql),

@@ -54,14 +54,14 @@ protected:
         exec(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
              {id, description});
         if (picture.isNull()) return;
-        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+        databaseutils::OpenDatabase db(init::itemsbase);
         platform::tell(storeRecordPicture(*db, id, picture, RecordKind::Item));
-        databaseutils::dbclose(db);
+        db.close();
     }
     QImage copied(const QString& id) {
-        const databaseutils::Connection db = databaseutils::dbopen(kReducedCopyDatabase);
+        databaseutils::OpenDatabase db(kReducedCopyDatabase);
         QImage picture = readPicture(*db, RecordKind::Item, id);
-        databaseutils::dbclose(db);
+        db.close();
         return picture;
     }
     RecordingBusyWindow busy_;
@@ -89,9 +89,9 @@ TEST_P(ReducedPictureCopyTest, CopiesRowsAndReducedPicturesAndRunsAgainQuietly) 
     EXPECT_EQ(copied(QStringLiteral("I01")).size(), QSize(120, 120));
     EXPECT_TRUE(copied(QStringLiteral("I05")).isNull());
     // The item database's own pictures are only read.
-    const databaseutils::Connection source = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase source(init::itemsbase);
     EXPECT_EQ(readPicture(*source, RecordKind::Item, QStringLiteral("I00")).size(), QSize(400, 90));
-    databaseutils::dbclose(source);
+    source.close();
     // Progress only at counts of 50: the rows passed 50, the three pictures never did.
     EXPECT_EQ(busy_.shown, QStringList{QStringLiteral("Updating In Progress...")});
     EXPECT_EQ(busy_.texts, QStringList{QStringLiteral("Updating In Progress...\rNow updating data in item 50")});

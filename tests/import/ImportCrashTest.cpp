@@ -42,7 +42,7 @@ protected:
     QStringList storedIds(bool& whole) {
         QStringList ids;
         whole = true;
-        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+        databaseutils::OpenDatabase db(init::itemsbase);
         auto rows = db->select(QStringLiteral(
             "select itemfield0, itemfield1, itemfield2, itemfield3, itemfield16 from items order by itemfield0"));
         for (; rows && !rows->eof(); rows->moveNext()) {
@@ -55,7 +55,7 @@ protected:
             ids << id;
         }
         if (rows) rows->close();
-        databaseutils::dbclose(db);
+        db.close();
         return ids;
     }
 
@@ -88,11 +88,11 @@ TEST_F(ImportCrash, KilledAtAnyMomentTheItemsAreWholeBatches) {
 
         const QList<QStringList> check = [] {
             QList<QStringList> rows;
-            const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+            databaseutils::OpenDatabase db(init::itemsbase);
             auto records = db->select(QStringLiteral("PRAGMA integrity_check"));
             for (; records && !records->eof(); records->moveNext()) rows << QStringList{records->value(1).toString()};
             if (records) records->close();
-            databaseutils::dbclose(db);
+            db.close();
             return rows;
         }();
         EXPECT_EQ(check, (QList<QStringList>{{QStringLiteral("ok")}}));

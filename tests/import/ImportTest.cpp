@@ -39,7 +39,7 @@ importstuff::ImportReport ImportTest::import(const importstuff::ImportRequest& r
 QMap<int, QString> ImportTest::stored(const QString& table, const QString& id) {
     const datastore::RecordKindRow* kind = datastore::recordKind(table);
     QMap<int, QString> columns;
-    const databaseutils::Connection db = databaseutils::dbopen(*kind->database);
+    databaseutils::OpenDatabase db(*kind->database);
     auto rows = db->select(QStringLiteral("select * from %1 where %2 = ?").arg(kind->table, kind->key()), {id});
     EXPECT_TRUE(rows) << db->errorMessage().toStdString();
     if (rows && !rows->eof()) {
@@ -51,7 +51,7 @@ QMap<int, QString> ImportTest::stored(const QString& table, const QString& id) {
         columns.insert(0, id);
     }
     if (rows) rows->close();
-    databaseutils::dbclose(db);
+    db.close();
     return columns;
 }
 

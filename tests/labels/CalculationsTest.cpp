@@ -54,7 +54,7 @@ TEST_F(Calculations, ExpressionsApplyOperatorsLeftToRight) {
 
 TEST_F(Calculations, LineCalculationsAndRunningSums) {
     makeDatabases();
-    const auto database = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase database(init::itemsbase);
     auto record = items({{QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("1.25")},
                          {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("2.5")},
                          {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("4")}});
@@ -67,7 +67,7 @@ TEST_F(Calculations, LineCalculationsAndRunningSums) {
         {u"8.00"_qs, u"7.75"_qs, QString(), u"12.00"_qs, QString(), QString(), u"7.75"_qs},
     };
     for (const QStringList& filled : expected) {
-        parselabels::getlinecalcs(job_, database, line, &record);
+        parselabels::getlinecalcs(job_, database.get(), line, &record);
         EXPECT_EQ(job_.gcalc, 8);
         EXPECT_EQ(QStringList(globtotal.begin() + 1, globtotal.begin() + 8), filled);
         record.moveNext();
@@ -77,16 +77,16 @@ TEST_F(Calculations, LineCalculationsAndRunningSums) {
     globtotal.fill({});
     auto tiny = items({{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.004")}});
     for (int i = 0; i < 5; ++i)
-        parselabels::getlinecalcs(job_, database, QStringLiteral("<C|q|d|sum(itemfield31)"), &tiny);
+        parselabels::getlinecalcs(job_, database.get(), QStringLiteral("<C|q|d|sum(itemfield31)"), &tiny);
     EXPECT_EQ(globtotal[1], QStringLiteral(".00"));
 
     // Without a connection nothing happens; without a record only the slot counter starts again.
     job_.gcalc = 42;
-    parselabels::getlinecalcs(job_, databaseutils::Connection(), line, &record);
+    parselabels::getlinecalcs(job_, nullptr, line, &record);
     EXPECT_EQ(job_.gcalc, 42);
-    parselabels::getlinecalcs(job_, database, line, nullptr);
+    parselabels::getlinecalcs(job_, database.get(), line, nullptr);
     EXPECT_EQ(job_.gcalc, 1);
-    databaseutils::dbclose(database);
+    database.close();
 }
 
 TEST_F(Calculations, TotalTextsReadBackToTheirValues) {

@@ -362,7 +362,7 @@ TEST_F(Elements, PicturesFromFilesOrTheRecord) {
     };
     parselabels::LabelServices::current().records = std::make_shared<StoredPicture>();
     makeDatabases();
-    const auto database = databaseutils::dbopen(u"ambrelitems"_qs);
+    databaseutils::OpenDatabase database(u"ambrelitems"_qs);
 
     const QPoint inside(mmPixels(15), mmPixels(15));
     struct Case {
@@ -379,11 +379,11 @@ TEST_F(Elements, PicturesFromFilesOrTheRecord) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         const QImage picture = draw(QStringLiteral("<P|X=10|Y=10|W=20|H=20|Data=") + row.data + u'|',
-                                    {.record = &record, .database = database});
+                                    {.record = &record, .database = database.get()});
         EXPECT_EQ(QColor(picture.pixel(inside)), row.colour);
         EXPECT_EQ(job_.currentpicture.isNull(), row.colour == Qt::white);
     }
-    databaseutils::dbclose(database);
+    database.close();
 }
 
 }  // namespace

@@ -82,10 +82,10 @@ void LabelTest::makeDatabases() {
 }
 
 void LabelTest::execute(const QString& database, const QString& statement, const QVariantList& values) {
-    const auto connection = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase connection(database);
     ASSERT_NE(connection, nullptr);
     ASSERT_TRUE(databaseutils::datasqlexecute(*connection, statement, values).ok()) << statement.toStdString();
-    databaseutils::dbclose(connection);
+    connection.close();
 }
 
 namespace {

@@ -115,14 +115,14 @@ TEST_F(RelatedFields, FindsTheRelatedRecordsField) {
 
 TEST_F(RelatedFields, TheJobsOwnDatabaseStaysOpen) {
     job_.currentdbstr = init::userbase;
-    job_.globd = databaseutils::dbopen(init::userbase);
+    job_.globd = databaseutils::OpenDatabase(init::userbase);
     ASSERT_NE(job_.globd, nullptr);
     job_.relationships[0] =
         QStringLiteral("<Relationship|users|select * from users where userfield0 = 'U2'|ambrelusers|>");
     auto record = item(QStringLiteral("U2"));
     EXPECT_EQ(relatedfieldformat(job_, QStringLiteral("users.userfield2>"), &record), QStringLiteral("Bo"));
     EXPECT_TRUE(job_.globd->isOpen());
-    databaseutils::dbclose(job_.globd);
+    job_.globd.close();
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ void SharingFixture::addItem(const QString& id, const QString& status, const QSt
 
 QList<QStringList> SharingFixture::rows(const QString& database, const QString& statement, const QVariantList& values) {
     QList<QStringList> result;
-    const databaseutils::Connection db = databaseutils::dbopen(database);
-    EXPECT_TRUE(db) << db.reason().toStdString();
+    databaseutils::OpenDatabase db(database);
+    EXPECT_TRUE(db) << db.status().reason().toStdString();
     if (!db) return result;
     auto records = databaseutils::datasqlselect(*db, statement, values);
     EXPECT_TRUE(records) << records.reason().toStdString();
@@ -74,7 +74,7 @@ QList<QStringList> SharingFixture::rows(const QString& database, const QString& 
         }
         records->close();
     }
-    databaseutils::dbclose(db);
+    db.close();
     return result;
 }
 

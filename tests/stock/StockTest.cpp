@@ -368,16 +368,13 @@ protected:
             });
     }
     static void clearItems() {
-        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+        databaseutils::OpenDatabase db(init::itemsbase);
         ASSERT_TRUE(db);
         EXPECT_TRUE(databaseutils::datasqlexecute(*db, u"delete from items"_s).ok());
-        databaseutils::dbclose(db);
     }
     QSize coverOf(const QString& item) {
-        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
-        const QImage picture = datastore::readPicture(*db, datastore::RecordKind::Item, item);
-        databaseutils::dbclose(db);
-        return picture.size();
+        databaseutils::OpenDatabase db(init::itemsbase);
+        return datastore::readPicture(*db, datastore::RecordKind::Item, item).size();
     }
 
     SocketLookupClient client_;

@@ -13,21 +13,21 @@
 namespace ambrel::testing {
 
 inline void execOn(const QString& database, const QString& statement, const QVariantList& values = {}) {
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     ASSERT_TRUE(db);
     EXPECT_TRUE(databaseutils::datasqlexecute(*db, statement, values).ok()) << statement.toStdString();
-    databaseutils::dbclose(db);
+    db.close();
 }
 
 // The first column of a query's rows.
 inline QStringList firstColumnOf(const QString& database, const QString& statement, const QVariantList& values = {}) {
     QStringList found;
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     if (!db) return found;
     if (auto rows = databaseutils::datasqlselect(*db, statement, values)) {
         for (; !rows->eof(); rows->moveNext()) found << rows->value(1).toString();
     }
-    databaseutils::dbclose(db);
+    db.close();
     return found;
 }
 

@@ -7,21 +7,18 @@
 namespace ambrel::datastore {
 
 platform::Result<QStringList> heldItems(const QString& userId) {
-    const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
+    databaseutils::OpenDatabase db(init::logbase);
     if (!db) return db.status();
     auto records =
         databaseutils::datasqlselect(*db, QStringLiteral("select itemid from curlist where userid = ?"), {userId});
-    if (!records) {
-        databaseutils::dbclose(db);
-        return records.status();
-    }
+    if (!records) return records.status();
     QStringList items;
     for (; !records->eof(); records->moveNext()) {
         const auto item = records->field(u"itemid");
         items.append(item ? item->stringValue() : QString());
     }
     records->close();
-    databaseutils::dbclose(db);
+    db.close();
     return items;
 }
 

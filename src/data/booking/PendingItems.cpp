@@ -86,11 +86,10 @@ QString bookingText(const Row& row) {
 
 // The tokens of a select on a database opened for it; nothing when it cannot be read.
 std::optional<QSet<QString>> look(const QString& database, const QString& statement) {
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     if (!db) return std::nullopt;
     std::optional<QSet<QString>> found;
     if (auto records = databaseutils::datasqlselect(*db, statement)) found = tokens(*records);
-    databaseutils::dbclose(db);
     return found;
 }
 
@@ -151,7 +150,7 @@ std::optional<qint64> PendingItems::lastTransactionBody(const QString& givenPref
     // No prefix is the empty text, never NULL, which no comparison would find.
     const QString prefix = givenPrefix.isNull() ? QStringLiteral("") : givenPrefix;
     if (!prepare()) return std::nullopt;
-    const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
+    databaseutils::OpenDatabase db(init::logbase);
     if (!db) return std::nullopt;
     std::optional<qint64> last;
     if (auto records = databaseutils::datasqlselect(*db, QStringLiteral("select body from dispnumber where prefix = ?"),
@@ -161,7 +160,6 @@ std::optional<qint64> PendingItems::lastTransactionBody(const QString& givenPref
         }
         records->close();
     }
-    databaseutils::dbclose(db);
     return last;
 }
 

@@ -8,7 +8,7 @@ namespace ambrel::datastore {
 
 RecordLookup RecordLookup::find(const QString& database, const QString& table, const QString& key, const QString& id,
                                 const QStringList& columns) {
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     if (!db) return {.state = State::Unavailable, .status = db.status()};
     const QString selected = columns.isEmpty() ? key : columns.join(QStringLiteral(", "));
     auto records = databaseutils::datasqlselect(
@@ -25,7 +25,7 @@ RecordLookup RecordLookup::find(const QString& database, const QString& table, c
         }
     }
     if (records) records->close();
-    databaseutils::dbclose(db);
+    db.close();
     return lookup;
 }
 

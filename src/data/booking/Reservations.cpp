@@ -41,7 +41,7 @@ platform::Result<QString> checkUserAndItem(const QString& userId, const QString&
 
 // The item's queue; a queue that cannot be read counts as empty, and says why.
 platform::Result<ReservationQueue> queueOf(const QString& itemId) {
-    const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
+    databaseutils::OpenDatabase db(init::logbase);
     if (!db) return {ReservationQueue{}, platform::Status::success().note(db.status())};
     platform::Result<ReservationQueue> queue = ReservationQueue{};
     if (auto records = databaseutils::datasqlselect(*db, ReservationQueue::selectStatement(), {itemId})) {
@@ -50,16 +50,16 @@ platform::Result<ReservationQueue> queueOf(const QString& itemId) {
     } else {
         queue = {ReservationQueue{}, platform::Status::success().note(records.status())};
     }
-    databaseutils::dbclose(db);
+    db.close();
     return queue;
 }
 
 // One statement on the log database.
 platform::Status changeLog(const QString& statement, const QVariantList& values) {
-    const databaseutils::Connection db = databaseutils::dbopen(init::logbase);
+    databaseutils::OpenDatabase db(init::logbase);
     if (!db) return db.status();
     const platform::Status done = databaseutils::datasqlexecute(*db, statement, values);
-    databaseutils::dbclose(db);
+    db.close();
     return done;
 }
 

@@ -36,19 +36,19 @@ platform::Status Transactions::begin(const QStringList& databases) {
         for (const Open& other : open_) {
             if (other.name == name) db = other.db;
         }
-        const bool sameName = db != nullptr;
+        databaseutils::OpenDatabase held;
         if (!db) {
-            const databaseutils::Connection opened = databaseutils::dbopen(name);
-            if (!opened) {
+            held = databaseutils::OpenDatabase(name);
+            if (!held) {
                 failed_ = true;
                 closeAll();
-                return opened.status();
+                return held.status();
             }
-            db = opened.value();
+            db = held.shared();
         }
         bool shared = false;
         for (const Open& other : open_) shared = shared || other.db == db;
-        open_.push_back({.name = name, .db = std::move(db), .ownsTransaction = !shared, .closes = !sameName});
+        open_.push_back({.name = name, .db = std::move(db), .ownsTransaction = !shared, .held = std::move(held)});
     }
     for (Open& open : open_) {
         if (!open.ownsTransaction) continue;
@@ -151,9 +151,7 @@ void Transactions::rollback() {
 }
 
 void Transactions::closeAll() {
-    for (const Open& open : open_) {
-        if (open.closes) databaseutils::dbclose(open.db);
-    }
+    for (Open& open : open_) open.held.close();
     open_.clear();
 }
 

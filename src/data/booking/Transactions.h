@@ -70,8 +70,8 @@ private:
     struct Open {
         QString name;
         std::shared_ptr<platform::Database> db;
-        bool ownsTransaction = false;  // the first name on a shared connection
-        bool closes = true;            // opened for this name, not shared with an earlier one
+        bool ownsTransaction = false;      // the first name on a shared connection
+        databaseutils::OpenDatabase held;  // opened for this name; empty where an earlier name's serves
     };
     platform::Database* connection(const QString& database);
     void closeAll();

@@ -217,7 +217,7 @@ void ListWindow::fill(QStringView key, const QString& statement, const QVariantL
     }
     if (chosen.isEmpty()) chosen = recordlists::wholeTableStatement(kind);
 
-    const databaseutils::Connection db = databaseutils::dbopen(*kind.database);
+    databaseutils::OpenDatabase db(*kind.database);
     list.deleteAllRows();
     if (key == u"ambreluser" && shiftHeld()) {
         list.addRow({QStringLiteral("0000"), QStringLiteral("Nobody"), QStringLiteral("Not Recommended")});
@@ -235,7 +235,7 @@ void ListWindow::fill(QStringView key, const QString& statement, const QVariantL
             list.setHeadings(kind.headings(host != nullptr ? host->window() : nullptr));
         }
         rows.reset();
-        databaseutils::dbclose(db);
+        db.close();
     }
     if (list.rowCount() > 0) list.setListIndex(0);
 }

@@ -1,20 +1,17 @@
 #include "ui/common/ListWindowHost.h"
 
+#include "platform/Installed.h"
+
 namespace ambrel::ui {
 
 namespace {
-
-ListWindowHost*& installed() {
-    static ListWindowHost* host = nullptr;
-    return host;
-}
-
+using InstalledListHost = platform::Installed<ListWindowHost>;
 }  // namespace
 
 ListWindowHost::~ListWindowHost() = default;
 
-ListWindowHost* listWindowHost() { return installed(); }
+ListWindowHost* listWindowHost() { return InstalledListHost::installed(); }
 
-void setListWindowHost(ListWindowHost* host) { installed() = host; }
+void setListWindowHost(ListWindowHost* host) { InstalledListHost::set(host); }
 
 }  // namespace ambrel::ui

@@ -339,17 +339,16 @@ void dbaseconnect::PushButton1_Action() {
             datastore::dbusername = entry("EditField3");
             datastore::dbpassword = entry("EditField2");
             // A trial log-on to the server alone; the operator reads why one is refused.
-            const databaseutils::Connection trial =
+            const databaseutils::OpenDatabase trial(
                 row.backend == DatabaseBackend::MySql
                     ? databaseutils::openMYSQLDatabase(datastore::host, QString(), datastore::dbusername,
                                                        datastore::dbpassword)
                     : databaseutils::openAMServDatabase(datastore::host, QString(), datastore::dbusername,
-                                                        datastore::dbpassword);
+                                                        datastore::dbpassword));
             if (!trial) {
                 platform::tell(trial.status());
                 return;
             }
-            databaseutils::dbclose(trial);
             break;
         }
         case ui::BackEndView::Odbc:

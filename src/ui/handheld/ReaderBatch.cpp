@@ -1,5 +1,6 @@
 #include "ui/handheld/ReaderBatch.h"
 
+#include "platform/Installed.h"
 #include "platform/NotAvailable.h"
 #include "platform/Responder.h"
 
@@ -9,10 +10,8 @@ namespace {
 
 void notThere(const char16_t* what) { platform::notAvailable(QString::fromUtf16(what)); }
 
-ReaderBatch*& installed() {
-    static ReaderBatch* batch = nullptr;
-    return batch;
-}
+// The base itself is the stand-in: each of its commands says it is not there.
+using InstalledReaderBatch = platform::Installed<ReaderBatch, ReaderBatch>;
 
 }  // namespace
 
@@ -43,11 +42,8 @@ void ReaderBatch::checkcomponents(const QString&) { notThere(u"The component che
 
 void ReaderBatch::checkcomponents2(const QString&) { notThere(u"The missing stock check"); }
 
-ReaderBatch& readerBatch() {
-    static ReaderBatch notInstalled;
-    return installed() != nullptr ? *installed() : notInstalled;
-}
+ReaderBatch& readerBatch() { return InstalledReaderBatch::get(); }
 
-void setReaderBatch(ReaderBatch* batch) { installed() = batch; }
+void setReaderBatch(ReaderBatch* batch) { InstalledReaderBatch::set(batch); }
 
 }  // namespace ambrel::ui

@@ -21,7 +21,7 @@ const QStringList kBlankRow(6, QStringLiteral(" "));
 template <class Cells>
 void fillHeldItems(platform::ListBox* list, const QString& key, const QString& id, Cells cells) {
     if (list == nullptr) return;
-    const databaseutils::Connection items = desk::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase items = desk::dbopen(init::itemsbase);
     if (!items) return;
     const auto rows =
         databaseutils::datasqlselect(*items, QStringLiteral("select * from items where %1 = ?").arg(key), {id});
@@ -38,7 +38,7 @@ void fillHeldItems(platform::ListBox* list, const QString& key, const QString& i
         }
         rows->close();
     }
-    databaseutils::dbclose(items);
+    items.close();
 }
 
 QStringList heldRow(const RecordColumns& item) {
@@ -49,7 +49,7 @@ QStringList heldRow(const RecordColumns& item) {
 }  // namespace
 
 void getuseritems(ui::main& w, const QString& userId) {
-    const databaseutils::Connection log = desk::dbopen(init::logbase);
+    databaseutils::OpenDatabase log = desk::dbopen(init::logbase);
     fillHeldItems(w.control<platform::ListBox>(u"ListBox4"), QStringLiteral("itemfield12"), userId,
                   [&](const RecordColumns& item) {
                       QStringList row = heldRow(item);
@@ -62,7 +62,7 @@ void getuseritems(ui::main& w, const QString& userId) {
                       }
                       return row << transaction;
                   });
-    databaseutils::dbclose(log);
+    log.close();
 }
 
 void getlocitems(ui::main& w, const QString& locationId) {

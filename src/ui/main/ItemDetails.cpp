@@ -1,7 +1,5 @@
 #include "ui/main/ItemDetails.h"
 
-#include "details/LookupClient.h"
-#include "net/HTTPSocket.h"
 #include "platform/widgets/Events.h"
 #include "ui/main/Box4Bar.h"
 #include "ui/main/ItemDetailRecords.h"
@@ -14,26 +12,6 @@
 #include <memory>
 
 namespace ambrel::ui {
-
-namespace {
-
-// The main window's TCPSocket1, reached when a lookup runs (the window is made on first use),
-// with yielding on so that the program goes on while a request waits.
-class MainLookupClient final : public datastore::LookupClient {
-public:
-    void setProxy(const QString& setting) override { client().setHttpProxyFromSetting(setting); }
-    Answer getPage(const QString& url, int timeoutSeconds) override { return client().getPage(url, timeoutSeconds); }
-    Answer postPage(const QString& url, int timeoutSeconds) override { return client().postPage(url, timeoutSeconds); }
-
-private:
-    static HTTPSocket& client() {
-        HTTPSocket& socket = main::instance().TCPSocket1();
-        socket.yield = true;
-        return socket;
-    }
-};
-
-}  // namespace
 
 void installItemDetails() {
     MainHandlers::set("Box4_MouseDown",
@@ -54,10 +32,6 @@ void installItemDetails() {
 
     MainServices::current().lookup = std::make_shared<LookupEvents>();
     MainServices::current().records = std::make_shared<ItemDetailRecords>();
-    static MainLookupClient client;
-    static ItemLookupScreen screen;
-    datastore::setLookupClient(&client);
-    datastore::setLookupScreen(&screen);
 }
 
 }  // namespace ambrel::ui

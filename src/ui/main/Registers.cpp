@@ -42,14 +42,14 @@ void getuserlist(ui::main& w) {
     w.ListBox1().deleteAllRows();
     platform::Control& count = *w.control(u"countfiel");
     count.setText(QString());
-    const databaseutils::Connection users = desk::dbopen(init::userbase);
+    databaseutils::OpenDatabase users = desk::dbopen(init::userbase);
     if (!users) return;
     if (const auto rows = databaseutils::datasqlselect(*users, QStringLiteral("select count(*) from users"));
         rows && !rows->eof()) {
         count.setText(QStringLiteral("Number of ") + platform::titleCase(init::data2title) + QStringLiteral("s: ") +
                       QString::number(rows->value(1).toLongLong()));
     }
-    databaseutils::dbclose(users);
+    users.close();
     runRegister(w, parselabels::layouts::kUserList, ui::ListedRecord::User);
 }
 

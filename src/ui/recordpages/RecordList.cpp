@@ -33,14 +33,14 @@ namespace layouts = parselabels::layouts;
 // "Number of Items: 42": the title in title case and a plain "s", whatever the word.
 std::optional<int> countRows(RecordKind kind) {
     const datastore::RecordKindRow& row = datastore::recordKind(kind);
-    const databaseutils::Connection db = desk::dbopen(*row.database);
+    databaseutils::OpenDatabase db = desk::dbopen(*row.database);
     if (!db) return std::nullopt;
     std::optional<int> count = -1;
     {
         auto rows = databaseutils::datasqlselect(*db, QStringLiteral("select count(*) from ") + row.table);
         if (rows && !rows->eof()) count = static_cast<int>(rows->idxField(1)->integerValue());
     }
-    databaseutils::dbclose(db);
+    db.close();
     return count;
 }
 

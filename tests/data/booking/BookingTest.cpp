@@ -74,7 +74,7 @@ void BookingTest::typeIds(const QString& user, const QString& item) {
 
 QList<QStringList> BookingTest::rows(const QString& database, const QString& statement, const QVariantList& values) {
     QList<QStringList> result;
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     EXPECT_TRUE(db);
     if (!db) return result;
     auto records = databaseutils::datasqlselect(*db, statement, values);
@@ -88,7 +88,7 @@ QList<QStringList> BookingTest::rows(const QString& database, const QString& sta
         result.append(row);
     }
     if (records) records->close();
-    databaseutils::dbclose(db);
+    db.close();
     return result;
 }
 

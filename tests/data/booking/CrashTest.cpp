@@ -79,7 +79,7 @@ protected:
 
     QList<QStringList> rows(const QString& database, const QString& statement, const QVariantList& values = {}) {
         QList<QStringList> result;
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         auto records = databaseutils::datasqlselect(*db, statement, values);
         EXPECT_TRUE(records) << statement.toStdString() << ": " << db->errorMessage().toStdString();
         for (; records && !records->eof(); records->moveNext()) {
@@ -89,7 +89,7 @@ protected:
             result.append(row);
         }
         if (records) records->close();
-        databaseutils::dbclose(db);
+        db.close();
         return result;
     }
 

@@ -49,7 +49,7 @@ TEST_F(ServerGatewayTest, SelectGivesRowsThatTheFieldLookupReadsByName) {
         }
         return ServerPeer::now("Error: no such table: itemz\r\n\r\n");
     });
-    const Connection db = dbopen(init::itemsbase);
+    OpenDatabase db(init::itemsbase);
     ASSERT_TRUE(db);
 
     auto records = datasqlselect(*db, u"select itemfield0, itemfield1, itemfield7 from items where itemfield0 like ?"_s,
@@ -70,7 +70,7 @@ TEST_F(ServerGatewayTest, SelectGivesRowsThatTheFieldLookupReadsByName) {
 
     // The server's refusal of a statement reaches the operator in its own words.
     EXPECT_FALSE(told(datasqlexecute(*db, u"update itemz set itemfield7 = ?"_s, {u"IN"_s})).ok());
-    dbclose(db);
+    db.close();
 
     EXPECT_EQ(peer_.requests(),
               (QList<QByteArray>{"ambrelitems:select itemfield0, itemfield1, itemfield7 from items where itemfield0 "

@@ -9,6 +9,8 @@
 #include "details/LookupClient.h"
 #include "support/NamedDatabase.h"
 #include "ui/main/ItemDetails.h"
+#include "ui/main/ItemLookupScreen.h"
+#include "ui/main/MainLookupClient.h"
 
 #include <QDir>
 
@@ -28,6 +30,11 @@ void DetailsWindowTest::SetUp() {
     init::initialsetup = init::SetupState::Ready;
     databaseutils::setBusyMessage(&busy_);
     installItemDetails();
+    // As the composition root does: the lookup goes through the main window's socket and item page.
+    static MainLookupClient lookupClient;
+    static ItemLookupScreen lookupScreen;
+    datastore::setLookupClient(&lookupClient);
+    datastore::setLookupScreen(&lookupScreen);
 }
 
 void DetailsWindowTest::TearDown() {

@@ -52,9 +52,9 @@ protected:
     }
     QString field(int index) { return window().Itemfield(index)->text(); }
     QImage storedPicture(const QString& id) {
-        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+        databaseutils::OpenDatabase db(init::itemsbase);
         QImage picture = datastore::readPicture(*db, datastore::RecordKind::Item, id);
-        databaseutils::dbclose(db);
+        db.close();
         return picture;
     }
 };

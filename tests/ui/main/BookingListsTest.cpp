@@ -112,13 +112,13 @@ TEST_F(BookingListsTest, HeldItemsAndItemsAtALocationReplaceTheRowsBefore) {
 // A location search lists the locations themselves, not user headings over no rows.
 TEST_F(BookingListsTest, ALocationSearchListsLocations) {
     window().ListBox1().deleteAllRows();
-    const databaseutils::Connection db = databaseutils::dbopen(init::locbase);
+    databaseutils::OpenDatabase db(init::locbase);
     ASSERT_TRUE(db);
     const auto found = databaseutils::datasqlselect(*db, u"select * from locations order by locfield0"_s);
     ASSERT_TRUE(found);
     mainmod::addtolocationlist(window(), *found);
     found->close();
-    databaseutils::dbclose(db);
+    db.close();
     const QList<QStringList> rows = listed(window().ListBox1());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].mid(0, 3), (QStringList{u"L1"_s, u"Store"_s, u"North"_s}));

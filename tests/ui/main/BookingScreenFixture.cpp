@@ -108,16 +108,16 @@ void BookingScreenFixture::addLocation(const QString& id, Columns columns) {
 }
 
 void BookingScreenFixture::execute(const QString& database, const QString& statement, const QVariantList& values) {
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     ASSERT_TRUE(db);
     EXPECT_TRUE(databaseutils::datasqlexecute(*db, statement, values).ok()) << statement.toStdString();
-    databaseutils::dbclose(db);
+    db.close();
 }
 
 QList<QStringList> BookingScreenFixture::rows(const QString& database, const QString& statement,
                                               const QVariantList& values) {
     QList<QStringList> found;
-    const databaseutils::Connection db = databaseutils::dbopen(database);
+    databaseutils::OpenDatabase db(database);
     if (!db) return found;
     if (const auto records = databaseutils::datasqlselect(*db, statement, values)) {
         for (; !records->eof(); records->moveNext()) {
@@ -126,7 +126,7 @@ QList<QStringList> BookingScreenFixture::rows(const QString& database, const QSt
             found << row;
         }
     }
-    databaseutils::dbclose(db);
+    db.close();
     return found;
 }
 

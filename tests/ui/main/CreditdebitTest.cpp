@@ -45,18 +45,18 @@ protected:
     }
 
     void run(const QString& database, const QString& statement) {
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         ASSERT_TRUE(db);
         EXPECT_TRUE(databaseutils::datasqlexecute(*db, statement).ok());
-        databaseutils::dbclose(db);
+        db.close();
     }
     QString balanceOf(const QString& user) {
-        const databaseutils::Connection db = databaseutils::dbopen(init::userbase);
+        databaseutils::OpenDatabase db(init::userbase);
         auto records = databaseutils::datasqlselect(
             *db, QStringLiteral("select userfield24 from users where userfield0 = ?"), {user});
         const QString balance = records && !records->eof() ? records->value(1).toString() : QString();
         records.reset();
-        databaseutils::dbclose(db);
+        db.close();
         return balance;
     }
 

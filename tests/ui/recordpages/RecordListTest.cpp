@@ -71,7 +71,7 @@ protected:
     }
 
     void addItems(int count) {
-        const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+        databaseutils::OpenDatabase db(init::itemsbase);
         ASSERT_TRUE(db && db->transaction());
         for (int i = 1; i <= count; ++i) {
             ASSERT_TRUE(databaseutils::datasqlexecute(*db, u"insert into items (itemfield0) values (?)"_s,
@@ -79,7 +79,7 @@ protected:
                             .ok());
         }
         ASSERT_TRUE(db->commit());
-        databaseutils::dbclose(db);
+        db.close();
         recount();
     }
 

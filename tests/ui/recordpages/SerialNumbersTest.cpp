@@ -31,7 +31,7 @@ TEST_P(SerialNumbers, CountersAdvanceByOneFilledToTheWidth) {
         {"empty counter", u"item"_s, u"6"_s, QString(), u"000001"_s, QString()},
         {"not a kind word", u"location"_s, u"6"_s, u"000009"_s, u"000009"_s, u"000009"_s},
     };
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     ASSERT_TRUE(db);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,7 +47,7 @@ TEST_P(SerialNumbers, CountersAdvanceByOneFilledToTheWidth) {
         }
         EXPECT_EQ(datastore::nextlocbody, c.counter);
     }
-    databaseutils::dbclose(db);
+    db.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SerialNumbers, ::testing::Values(Backend::Embedded), backendParamName);

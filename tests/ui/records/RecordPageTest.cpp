@@ -101,7 +101,7 @@ void RecordPageTest::insert(const QString& table, const QString& id, const QMap<
 
 std::optional<QString> RecordPageTest::stored(const QString& table, const QString& id, int column) {
     const datastore::RecordKindRow* kind = datastore::recordKind(table);
-    const databaseutils::Connection db = databaseutils::dbopen(*kind->database);
+    databaseutils::OpenDatabase db(*kind->database);
     std::optional<QString> value;
     {
         auto rows = databaseutils::datasqlselect(
@@ -109,7 +109,7 @@ std::optional<QString> RecordPageTest::stored(const QString& table, const QStrin
             {id});
         if (rows && !rows->eof()) value = rows->idxField(1)->stringValue();
     }
-    databaseutils::dbclose(db);
+    db.close();
     return value;
 }
 
@@ -120,7 +120,7 @@ QStringList RecordPageTest::ids(const QString& table) {
 
 void RecordPageTest::storePicture(datastore::RecordKind kind, const QString& id, const QByteArray& bytes) {
     const datastore::RecordKindRow& row = datastore::recordKind(kind);
-    const databaseutils::Connection db = databaseutils::dbopen(*row.database);
+    databaseutils::OpenDatabase db(*row.database);
     ASSERT_TRUE(db);
     EXPECT_TRUE(
         databaseutils::datasqlexecute(
@@ -128,7 +128,7 @@ void RecordPageTest::storePicture(datastore::RecordKind kind, const QString& id,
             QStringLiteral("insert into %1 (ID, Picture) values (?, ?)").arg(datastore::pictureTableName(*db, kind)),
             {id, bytes})
             .ok());
-    databaseutils::dbclose(db);
+    db.close();
 }
 
 QByteArray jpegBytes() {

@@ -156,10 +156,10 @@ TEST_F(DatabasePageTest, TheUpgradeButtonsDumpAndReloadTheDatabases) {
     ASSERT_TRUE(databaseutils::initialisedatabasesA());
     init::initialsetup = init::SetupState::Ready;
     const auto execute = [](const QString& database, const QString& statement, const QVariantList& values) {
-        const databaseutils::Connection db = databaseutils::dbopen(database);
+        databaseutils::OpenDatabase db(database);
         ASSERT_TRUE(db);
         EXPECT_TRUE(db->execute(statement, values)) << db->errorMessage().toStdString();
-        databaseutils::dbclose(db);
+        db.close();
     };
     execute(init::itemsbase, QStringLiteral("insert into items (itemfield0) values (?)"),
             {QStringLiteral("0306406152")});
@@ -217,16 +217,16 @@ TEST_F(DatabasePageTest, TheUpgradeButtonsDumpAndReloadTheDatabases) {
     execute(init::itemsbase, QStringLiteral("delete from items"), {});
     execute(init::logbase, QStringLiteral("delete from pendingitems"), {});
     press(7);
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     auto rows = db->select(QStringLiteral("select itemfield0 from items"));
     ASSERT_TRUE(rows);
     ASSERT_FALSE(rows->eof());
     EXPECT_EQ(rows->value(1).toString(), QStringLiteral("9780306406157"));
     rows->close();
-    databaseutils::dbclose(db);
+    db.close();
     EXPECT_EQ(responder_.messages().size(), 2);
     // The interrupted booking still completes on the converted item: its copies come back as saved.
-    const databaseutils::Connection logdb = databaseutils::dbopen(init::logbase);
+    databaseutils::OpenDatabase logdb(init::logbase);
     auto pending = logdb->select(QStringLiteral("select itemid, userid, itembefore, itemafter from pendingitems"));
     ASSERT_TRUE(pending);
     ASSERT_FALSE(pending->eof());
@@ -237,7 +237,7 @@ TEST_F(DatabasePageTest, TheUpgradeButtonsDumpAndReloadTheDatabases) {
     pending->moveNext();
     EXPECT_TRUE(pending->eof());
     pending->close();
-    databaseutils::dbclose(logdb);
+    logdb.close();
 }
 
 TEST_F(DatabasePageTest, TheFolderButtonsFillTheirFields) {

@@ -59,14 +59,13 @@ public:
         if (choice->backend == platform::DatabaseBackend::MySql) {
             datastore::dbusername = page.userName;
             datastore::dbpassword = page.password;
-            const databaseutils::Connection trial =
-                databaseutils::openMYSQLDatabase(page.host, QString(), page.userName, page.password);
+            const databaseutils::OpenDatabase trial(
+                databaseutils::openMYSQLDatabase(page.host, QString(), page.userName, page.password));
             if (!trial) {
                 platform::tell(trial.status());
                 init::initialsetup = init::SetupState::NotConfigured;
                 return 0;
             }
-            databaseutils::dbclose(trial);
         }
         init::initialsetup = init::SetupState::CreateDatabases;
         if (!init::savedbaseprefs().ok()) return 0;
@@ -141,10 +140,10 @@ protected:
         for (const QString& name : {init::itemsbase, init::userbase, init::locbase, init::logbase}) {
             EXPECT_TRUE(QFileInfo::exists(path(name + QStringLiteral(".amb")))) << name.toStdString();
         }
-        const databaseutils::Connection items = databaseutils::dbopen(init::itemsbase);
+        databaseutils::OpenDatabase items(init::itemsbase);
         ASSERT_TRUE(items);
         EXPECT_TRUE(items->execute(QStringLiteral("insert into items (itemfield0) values ('A1')")));
-        databaseutils::dbclose(items);
+        items.close();
     }
 };
 

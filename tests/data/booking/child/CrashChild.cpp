@@ -26,7 +26,7 @@ struct ItemState {
 
 ItemState stateOf(const QString& item) {
     ItemState state;
-    const databaseutils::Connection db = databaseutils::dbopen(init::itemsbase);
+    databaseutils::OpenDatabase db(init::itemsbase);
     if (auto records = databaseutils::datasqlselect(
             *db, QStringLiteral("select itemfield7, itemfield12 from items where itemfield0 = ?"), {item})) {
         if (!records->eof()) {
@@ -35,7 +35,7 @@ ItemState stateOf(const QString& item) {
         }
         records->close();
     }
-    databaseutils::dbclose(db);
+    db.close();
     return state;
 }
 
