@@ -162,14 +162,13 @@ TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextSt
         "date varchar(10), time varchar(10), seconds varchar(15), itemid varchar(30), "
         "userid varchar(30), username varchar(90), status varchar(3), units integer");
     {
-        const Connection db = dbopen(init::logbase);
+        OpenDatabase db(init::logbase);
         ASSERT_TRUE(db);
         for (const char* table : {"curlist", "reservelist", "log"}) {
             ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("create table %1 (%2)").arg(QLatin1String(table), narrow)));
         }
         ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("insert into curlist (itemid, userid, units) values (?, ?, ?)"),
                                    {QStringLiteral("A1"), QStringLiteral("U1"), 2}));
-        dbclose(db);
     }
     init::initialsetup = init::SetupState::Ready;
     datastore::startingup = true;
@@ -188,7 +187,7 @@ TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextSt
         EXPECT_TRUE(columns.contains(QStringLiteral("username varchar(90)"))) << columns.join(u", ").toStdString();
     }
     {
-        const Connection db = dbopen(init::logbase);
+        OpenDatabase db(init::logbase);
         ASSERT_TRUE(db);
         auto loans = datasqlselect(*db, QStringLiteral("select itemid, userid, units from curlist"));
         ASSERT_TRUE(loans);
@@ -196,7 +195,6 @@ TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextSt
         EXPECT_EQ(QStringList({loans->value(1).toString(), loans->value(2).toString(), loans->value(3).toString()}),
                   QStringList({QStringLiteral("A1"), QStringLiteral("U1"), QStringLiteral("2")}));
         loans->close();
-        dbclose(db);
     }
 
     traceStatements();
