@@ -33,8 +33,8 @@ void errorCheck(platform::Database& db, platform::Status& notes) {
     if (db.error() && db.backend() != platform::DatabaseBackend::Server) notes.note(db.errorMessage());
 }
 
-// The first column of each row of a catalog query about the table, or of the first two columns
-// each pair; nothing when the catalog cannot be read, so that nothing is changed on a guess.
+// The first values of each row of a catalog query about the table; nothing when the catalog cannot
+// be read, so that nothing is changed on a guess.
 std::optional<QList<QStringList>> catalogRows(platform::Database& db, const QString& query, const QString& table,
                                               int columns) {
     if (query.isEmpty()) return std::nullopt;
@@ -43,9 +43,7 @@ std::optional<QList<QStringList>> catalogRows(platform::Database& db, const QStr
     QList<QStringList> found;
     for (; !rows->eof(); rows->moveNext()) {
         QStringList row;
-        for (int n = 1; n <= columns; ++n) {
-            row.append(rows->value(n).toString());
-        }
+        for (int n = 1; n <= columns; ++n) row.append(rows->value(n).toString());
         found.append(row);
     }
     rows->close();
@@ -55,7 +53,7 @@ std::optional<QList<QStringList>> catalogRows(platform::Database& db, const QStr
 bool widened(const SchemaColumn& column) { return column.widened; }
 
 // Key columns that an earlier version made narrower are widened, and missing indexes made. A table
-// created just now has both already in its create statement's widths and needs only its indexes.
+// created just now has its widths from its create statement and none of its indexes yet.
 void fitKeysAndIndexes(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect, bool createdNow,
                        const std::function<void(const QString&)>& run) {
     if (!createdNow && !dialect.widenColumn.isEmpty() &&

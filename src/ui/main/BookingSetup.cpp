@@ -9,7 +9,6 @@
 #include "ui/main/BookingPage.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/NavigationLinks.h"
-#include "ui/main/PageChange.h"
 #include "ui/main/main.h"
 
 namespace ambrel::ui::bookingpage {
@@ -65,13 +64,8 @@ void bookingsetup(main& w) {
         return;
     }
 
-    // Turning to the page empties it (the page panel's own change handling) before the presets; a
-    // page opened again while shown is emptied the same way.
-    if (w.TabPanel1().value() == main::BookingPage) {
-        pagechange::enterBookingPage(w);
-    } else {
-        w.TabPanel1().setValue(main::BookingPage);
-    }
+    // Turning to the page empties it (the page panel's own change handling) before the presets.
+    w.TabPanel1().setValue(main::BookingPage);
     setText(w, u"ScreenText", 0, platform::titleCase(init::data2title) + QStringLiteral(" ID"));
     setText(w, u"ScreenText", 1, platform::titleCase(init::data1title) + QStringLiteral(" ID"));
     control(w, u"transactionid").setVisible(true);
