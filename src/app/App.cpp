@@ -2,7 +2,6 @@
 
 #include "app/BundlePictures.h"
 #include "app/DatabaseSetup.h"
-#include "app/ItemDetailsServices.h"
 #include "app/MainListHost.h"
 #include "app/Menu.h"
 #include "app/MenuCommands.h"
@@ -17,7 +16,14 @@
 #include "data/RecordStore.h"
 #include "data/booking/LocationMove.h"
 #include "desk/BookingDesk.h"
+#include "desk/HandheldBatch.h"
+#include "desk/LookupDesk.h"
 #include "desk/RecordDesk.h"
+#include "details/ItemLookup.h"
+#include "details/PictureStorage.h"
+#include "details/PrintingRecords.h"
+#include "details/ReducedPictureCopy.h"
+#include "labels/LabelServices.h"
 #include "platform/Application.h"
 #include "ui/camera/CameraCommands.h"
 #include "ui/common/BusyWindowMessage.h"
@@ -25,8 +31,13 @@
 #include "ui/common/ListWindowHost.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/handheld/HandheldReaders.h"
+#include "ui/handheld/ReaderBatch.h"
 #include "ui/handheld/StockRoutines.h"
 #include "ui/importwizard/ImportWizard.h"
+#include "ui/main/BookingScreenCalls.h"
+#include "ui/main/ItemDetails.h"
+#include "ui/main/ItemLookupScreen.h"
+#include "ui/main/MainLookupClient.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/main.h"
@@ -43,6 +54,7 @@
 #include <QTextEdit>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace ambrel::app {
@@ -71,6 +83,14 @@ App& App::instance() {
 }
 
 void App::installServices() {
+    // Every single-interface provider of the program is installed here but for these: the main
+    // window is the record screen (datastore::setRecordScreen), the desk's fields
+    // (desk::setMainWindowFields) and the kept window settings (init::setMainWindowSettings) from its
+    // construction to its end, and the point of sale's lines are the desk's (desk::setSaleLines)
+    // while its window is open, since each is the window itself, which comes and goes; main() puts
+    // the real dialogs behind the responder, since tests script their own; the keyring, the
+    // database server's socket client and the capture devices' system buses are their holders'
+    // defaults, replaced only by tests.
     static ui::BusyWindowMessage busy([] {
         const ui::main* window = ui::main::existingInstance();
         return window != nullptr && window->isVisible() ? window->frameGeometry() : QRect();
@@ -110,12 +130,28 @@ void App::installServices() {
         picker.show();
     };
     shellCalls().dbchangelocation = [] { return desk::dbchangelocation(); };
-    installItemDetailsServices();
+    // The item details: the picture store, the internet item lookup (through the main window's
+    // socket, filling its item page) and the records that printing reads.
+    ui::installItemDetails();
+    ui::settingsCalls().checkinternetconnection = &desk::checkinternetconnection;
+    ui::settingsCalls().resizepictures = &desk::resizepictures;
+    static datastore::RecordPictureStore pictures;
+    datastore::setPictureStore(&pictures);
+    static ui::MainLookupClient lookupClient;
+    static ui::ItemLookupScreen lookupScreen;
+    datastore::setLookupClient(&lookupClient);
+    datastore::setLookupScreen(&lookupScreen);
+    parselabels::LabelServices::current().records = std::make_shared<datastore::PrintingRecords>();
     // The record pages' "Photograph" and the capture canvas that the camera window holds.
     ui::installCamera();
     ui::settingsCalls().setupdatabases = &mainmod::setupdatabases;
     // The reader window, the readers' port and the keyboard wedge.
     ui::installHandheldReaders();
+    // The stock routines behind the reader window's batches, the desk's reader bookings and the
+    // booking page's component link.
+    ui::setReaderBatch(&ui::stockRoutines());
+    desk::setHandheldBatch(&ui::readerWindowStamps());
+    ui::bookingScreenCalls().dbattachcomponent = &ui::dbattachcomponent;
     // The reorder warning of the start-up.
     shellCalls().checkreorders = &ui::checkreorders;
     ui::installPointOfSale();

@@ -16,9 +16,9 @@ public:
     // The one application object.
     static App& instance();
 
-    // Puts the shell's windows behind the calls that other subsystems make: the busy window behind
-    // the database layer's busy message, the logo of the small windows, the splash window that
-    // the first-run road closes; then binds the menu handlers. Run once, before the event loop.
+    // Installs the program's providers behind the calls that other subsystems make (the busy window
+    // behind the database layer's busy message, the logo of the small windows, the item details, the
+    // stock routines, …); then binds the menu handlers. Run once, before the event loop.
     void installServices();
 
     // Binds every menu item that the program handles to its handler, by the item's name, and the

@@ -3,7 +3,6 @@
 #include "prefs/SettingsHooks.h"
 #include "ui/handheld/HandheldPort.h"
 #include "ui/handheld/ReaderBatch.h"
-#include "ui/handheld/StockRoutines.h"
 #include "ui/handheld/mobilewindow.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/HandheldCommands.h"
@@ -30,7 +29,6 @@ void installHandheldReaders() {
     bookingScreenCalls().mobilewindow = []() -> platform::Window& { return mobilewindow::instance(); };
     MainServices::current().handhelds = std::make_shared<ReaderCommands>();
     init::settingsHooks().downloadquenby = &handheldport::downloadquenby;
-    installStockRoutines();
 }
 
 }  // namespace ambrel::ui

@@ -22,7 +22,6 @@
 #include "ui/common/Waiting.h"
 #include "ui/handheld/ReaderBatch.h"
 #include "ui/handheld/mobilewindow.h"
-#include "ui/main/BookingScreenCalls.h"
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/main.h"
 
@@ -326,8 +325,8 @@ public:
     }
 };
 
-// datastore.dbattachcomponent: the part in the item box linked to (or unlinked from) the master in
-// the user box.
+}  // namespace
+
 void dbattachcomponent(int unlink) {
     main& w = main::instance();
     const datastore::CheckOutcome outcome = stock::attachComponent(w.userid().text(), w.itemid().text(), unlink != 0);
@@ -336,8 +335,6 @@ void dbattachcomponent(int unlink) {
     if (outcome.about == datastore::BookingInput::Item) return w.itemid().setFocus();
     w.resetbookingscreen();
 }
-
-}  // namespace
 
 bool checkreorders() {
     const platform::Result<bool> any = stock::itemsAtReorderLevel();
@@ -359,12 +356,14 @@ void setBatchSales(std::function<void(const QStringList& lines)> sales) { batchS
 
 void setModifiersForTests(std::optional<Qt::KeyboardModifiers> modifiers) { modifierOverride() = modifiers; }
 
-void installStockRoutines() {
+ReaderBatch& stockRoutines() {
     static StockRoutines routines;
+    return routines;
+}
+
+desk::HandheldBatch& readerWindowStamps() {
     static WindowStamps stamps;
-    setReaderBatch(&routines);
-    desk::setHandheldBatch(&stamps);
-    bookingScreenCalls().dbattachcomponent = &dbattachcomponent;
+    return stamps;
 }
 
 }  // namespace ambrel::ui

@@ -7,12 +7,23 @@
 
 #include <optional>
 
+namespace ambrel::desk {
+class HandheldBatch;
+}
+
 namespace ambrel::ui {
 
+class ReaderBatch;
+
 // The stock counts, the component links and checks, the reorder check and the handheld batches at
-// the window edge: the reader window's commands (ui::ReaderBatch), the navigation menu's
-// (HandheldCommands), the booking page's component titles and the start-up's reorder warning.
-void installStockRoutines();
+// the window edge, which the composition root installs: the reader window's commands (also behind
+// the navigation menu's HandheldCommands), the reader window's stamps for bookings that the desk
+// makes, the booking page's component link and the start-up's reorder warning.
+ReaderBatch& stockRoutines();
+desk::HandheldBatch& readerWindowStamps();
+
+// The part in the item box linked to (1: unlinked from) the master in the user box.
+void dbattachcomponent(int unlink);
 
 // datastore.checkreorders: the "Reorder Levels" list on the record-list page when an item stands at
 // or under its reorder level; false, with nothing changed, otherwise.

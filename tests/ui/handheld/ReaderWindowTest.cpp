@@ -4,6 +4,7 @@
 #include "app/PluginControls.h"
 #include "core/Init.h"
 #include "core/MainMod.h"
+#include "desk/HandheldBatch.h"
 #include "handheld/support/SimulatedReader.h"
 #include "net/Serial.h"
 #include "platform/widgets/CheckBox.h"
@@ -17,6 +18,7 @@
 #include "ui/handheld/HandheldPort.h"
 #include "ui/handheld/HandheldReaders.h"
 #include "ui/handheld/ReaderBatch.h"
+#include "ui/handheld/StockRoutines.h"
 #include "ui/handheld/mobilewindow.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/HandheldImport.h"
@@ -47,6 +49,9 @@ protected:
         MainHandlers::clear();
         MainServices::reset();
         installHandheldReaders();
+        // The stock routines behind the window's commands, as the composition root installs them.
+        setReaderBatch(&stockRoutines());
+        desk::setHandheldBatch(&readerWindowStamps());
         main::instance();
         // For its setpopup, which the window's set-up and type rows use.
         MainNavigation::install();
