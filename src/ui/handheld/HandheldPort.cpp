@@ -26,11 +26,6 @@ ambrel::handheld::ReaderPort& programPort() {
     return port;
 }
 
-ambrel::handheld::ReaderPort*& replacement() {
-    static ambrel::handheld::ReaderPort* port = nullptr;
-    return port;
-}
-
 // The main window's dataav and the reader window's controls follow the state.
 void follow(ambrel::handheld::ReaderPort& port) {
     port.onStateChange([](ambrel::handheld::TransferState state) {
@@ -53,16 +48,13 @@ Keyboard& keyboard() {
 }  // namespace
 
 ambrel::handheld::ReaderPort& port() {
-    ambrel::handheld::ReaderPort& chosen = replacement() != nullptr ? *replacement() : programPort();
-    static ambrel::handheld::ReaderPort* followed = nullptr;
-    if (followed != &chosen) {
-        follow(chosen);
-        followed = &chosen;
-    }
-    return chosen;
+    ambrel::handheld::ReaderPort& program = programPort();
+    [[maybe_unused]] static const bool followed = [&program] {
+        follow(program);
+        return true;
+    }();
+    return program;
 }
-
-void setPort(ambrel::handheld::ReaderPort* replacing) { replacement() = replacing; }
 
 void initkeycodes() {
     Keyboard& made = keyboard();

@@ -13,8 +13,6 @@ class KeyboardWedge;
 namespace ambrel::ui::handheldport {
 
 ambrel::handheld::ReaderPort& port();
-// Tests put a port of their own in its place; nullptr gives back the program's.
-void setPort(ambrel::handheld::ReaderPort* port);
 
 // The key table read from the display's keyboard layout.
 void initkeycodes();
