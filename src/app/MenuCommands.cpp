@@ -5,6 +5,7 @@
 #include "core/Init.h"
 #include "data/DatabaseBackup.h"
 #include "navigation/BookingMenus.h"
+#include "navigation/CommandCodes.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -92,12 +93,12 @@ bool NavigationBookInOut_Action() {
         if (readerIsBookingScreen()) {
             mobileimport(0);
         } else {
-            mainWindow().dobuttons(60);
+            mainWindow().dobuttons(commands::BookInPage);
         }
     } else if (readerIsBookingScreen()) {
         mobileimport(platform::containsText(text, u"Book") ? 1 : 0);
     } else {
-        mainWindow().dobuttons(0);
+        mainWindow().dobuttons(commands::BookingPage);
     }
     return false;
 }
@@ -109,7 +110,7 @@ bool navBookout_Action() {
     if (readerIsBookingScreen()) {
         mobileimport(1);
     } else {
-        mainWindow().dobuttons(61);
+        mainWindow().dobuttons(commands::BookOutPage);
     }
     return true;
 }
@@ -120,13 +121,13 @@ bool SearchFindinItems_Action() { return find(10, init::data1title); }
 bool SearchShowNextSetOfRecords_Action() {
     switch (page()) {
         case ui::main::RecordListPage:
-            mainWindow().buttonitems(8);
+            mainWindow().buttonitems(commands::NextListPage);
             break;
         case ui::main::ItemPage:
-            mainWindow().buttonitems(1);
+            mainWindow().buttonitems(commands::NextItem);
             break;
         case ui::main::UserPage:
-            mainWindow().buttonlayers(1);
+            mainWindow().buttonlayers(commands::NextUser);
             break;
         default:
             break;
@@ -137,13 +138,13 @@ bool SearchShowNextSetOfRecords_Action() {
 bool SearchShowPreviousSetOfRecords_Action() {
     switch (page()) {
         case ui::main::RecordListPage:
-            mainWindow().buttonitems(9);
+            mainWindow().buttonitems(commands::PreviousListPage);
             break;
         case ui::main::ItemPage:
-            mainWindow().buttonitems(0);
+            mainWindow().buttonitems(commands::PreviousItem);
             break;
         case ui::main::UserPage:
-            mainWindow().buttonlayers(0);
+            mainWindow().buttonlayers(commands::PreviousUser);
             break;
         default:
             break;

@@ -13,6 +13,7 @@
 #include "data/booking/PendingItems.h"
 #include "import/Importstuff.h"
 #include "mainmod/TransactionNumber.h"
+#include "navigation/CommandCodes.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/widgets/PagePanel.h"
@@ -52,13 +53,13 @@ void openingScreen(ui::main& window) {
         case 1:
             return ui::MainServices::current().booking->getoverduenew(window);
         case 2:
-            return window.dobuttons(0);
+            return window.dobuttons(commands::BookingPage);
         case 3:
-            return window.dobuttons(3);
+            return window.dobuttons(commands::ItemRegister);
         case 4:
-            return window.dobuttons(5);
+            return window.dobuttons(commands::UserRegister);
         case 5:
-            return window.dobuttons(12);
+            return window.dobuttons(commands::LocationRegister);
         default:
             window.TabPanel1().setValue(mainscreen);
     }

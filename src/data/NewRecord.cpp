@@ -2,6 +2,7 @@
 #include "data/RecordStore.h"
 
 #include "core/Init.h"
+#include "data/ItemColumns.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -71,14 +72,7 @@ platform::Status addnewrecord() {
     const QString& id = *generated;
     detail::setFieldText(*screen, *kind, 0, id);
     const detail::Stamps stamps = detail::stampsOf(moment);
-    if (kind->kind == RecordKind::Item) {
-        detail::setFieldText(*screen, *kind, 29, QStringLiteral("1"));
-        detail::setFieldText(*screen, *kind, 15, QStringLiteral("0"));
-        detail::setFieldText(*screen, *kind, 35, QString());
-        detail::setFieldText(*screen, *kind, 7, QStringLiteral("NEW"));
-        detail::setFieldText(*screen, *kind, 13, stamps.date);
-        detail::setFieldText(*screen, *kind, 14, stamps.time);
-    }
+    if (kind->kind == RecordKind::Item) detail::setNewItemFields(*screen, *kind, stamps);
 
     const databaseutils::Presence taken = recordalreadyexists(kind->table, id, ExistenceCheck::Report);
     outcome.note(taken.notes);
@@ -102,7 +96,8 @@ platform::Status addnewrecord() {
     // Multi-item entry adds each new record at once, items at the location chosen for the run.
     if (const QString location = screen->gloc(); !location.isEmpty()) {
         // "mode" only stands for a location not yet chosen: it is never stored as one.
-        if (kind->kind == RecordKind::Item && location != u"mode") detail::setFieldText(*screen, *kind, 35, location);
+        if (kind->kind == RecordKind::Item && location != u"mode")
+            detail::setFieldText(*screen, *kind, databaseutils::kItemLocation.position, location);
         outcome.note(dbaddrecord(kind->table));
         screen->setNewrec(0);
     }

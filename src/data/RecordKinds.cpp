@@ -1,6 +1,7 @@
 #include "data/RecordKinds.h"
 
 #include "core/Init.h"
+#include "data/ItemColumns.h"
 #include "platform/Text.h"
 
 #include <array>
@@ -69,13 +70,17 @@ std::array<RecordKindRow, 3> buildKinds() {
                                       {From::ChangedTime, 14},
                                       {From::Page, 15},
                                       {From::Created, 28}} +
-                 page(19, 25) + page(31, 35) + QList<WrittenColumn>{{From::Units, 29}, {From::UnitsMarker, 30}},
+                 page(19, 25) + page(31, 35) +
+                 QList<WrittenColumn>{{From::Units, databaseutils::kItemStock.position}, {From::UnitsMarker, 30}},
         .saved =
             QList<WrittenColumn>{{From::Key, 0}} + page(1, 12) +
             QList<WrittenColumn>{{From::ChangedDate, 13}, {From::ChangedTime, 14}, {From::Page, 15}, {From::Page, 16}} +
-            page(19, 25) + QList<WrittenColumn>{{From::Units, 29}, {From::UnitsMarker, 30}} + page(31, 36),
+            page(19, 25) +
+            QList<WrittenColumn>{{From::Units, databaseutils::kItemStock.position}, {From::UnitsMarker, 30}} +
+            page(31, 36),
         // Status, due back, booked date and time, holder and stock (its marker follows the stock).
-        .bookingColumns = {7, 9, 10, 11, 12, 29},
+        .bookingColumns = {databaseutils::kItemStatus.position, 9, 10, 11, databaseutils::kItemHolder.position,
+                           databaseutils::kItemStock.position},
         .searched = QList<int>{0, 1, 2, 3, 4, 5, 6, 16} + range(19, 25) + QList<int>{36},
         .history = {{QStringLiteral("log"), QStringLiteral("itemid")},
                     {QStringLiteral("curlist"), QStringLiteral("itemid")},

@@ -3,6 +3,7 @@
 #include "data/RecordStore.h"
 
 #include "data/BusyMessage.h"
+#include "data/ItemColumns.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/Dates.h"
 
@@ -79,16 +80,11 @@ platform::Status cloneitemonscreen() {
     const platform::Result<QString> id = nextgeneratedid(RecordKind::Item);
     detail::setFieldText(*screen, items, 0, *id);
     // In stock, at no location and with nobody; the rest of the item, its picture included, is copied.
-    detail::setFieldText(*screen, items, 29, QStringLiteral("1"));
-    detail::setFieldText(*screen, items, 15, QStringLiteral("0"));
-    detail::setFieldText(*screen, items, 35, QString());
-    detail::setFieldText(*screen, items, 7, QStringLiteral("NEW"));
-    detail::setFieldText(*screen, items, 13, stamps.date);
-    detail::setFieldText(*screen, items, 14, stamps.time);
+    detail::setNewItemFields(*screen, items, stamps);
     detail::setFieldText(*screen, items, 28, stamps.created());
     screen->setText(u"ScreenText", items.createdCaption, QStringLiteral("Created: ") + stamps.date);
     detail::setFieldText(*screen, items, 9, QString());
-    detail::setFieldText(*screen, items, 12, QString());
+    detail::setFieldText(*screen, items, databaseutils::kItemHolder.position, QString());
     screen->setText(u"copycat", 5, QString());
     return dbaddrecord(items.table).after(id.status());
 }

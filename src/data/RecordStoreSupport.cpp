@@ -2,6 +2,7 @@
 
 #include "core/Init.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "data/RecordPictures.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -72,6 +73,15 @@ QString fieldText(const RecordScreen& screen, const RecordKindRow& kind, int col
 
 void setFieldText(RecordScreen& screen, const RecordKindRow& kind, int column, const QString& text) {
     screen.setText(kind.fields, kind.field(column), text);
+}
+
+void setNewItemFields(RecordScreen& screen, const RecordKindRow& items, const Stamps& stamps) {
+    setFieldText(screen, items, databaseutils::kItemStock.position, QStringLiteral("1"));
+    setFieldText(screen, items, 15, QStringLiteral("0"));
+    setFieldText(screen, items, databaseutils::kItemLocation.position, QString());
+    setFieldText(screen, items, databaseutils::kItemStatus.position, QStringLiteral("NEW"));
+    setFieldText(screen, items, 13, stamps.date);
+    setFieldText(screen, items, 14, stamps.time);
 }
 
 QString title(const RecordKindRow& kind) {

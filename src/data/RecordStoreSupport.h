@@ -65,4 +65,8 @@ struct Stamps {
 };
 Stamps stampsOf(const QDateTime& moment);
 
+// A new item's page fields: one unit in stock, no reorder level, at no location, status "NEW",
+// changed now.
+void setNewItemFields(RecordScreen& screen, const RecordKindRow& items, const Stamps& stamps);
+
 }  // namespace ambrel::datastore::detail

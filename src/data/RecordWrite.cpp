@@ -3,6 +3,7 @@
 
 #include "core/Init.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "data/RecordPictures.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/Dates.h"
@@ -31,9 +32,10 @@ enum class Unchanged { Written, Kept };
 Assignments compose(const RecordScreen& screen, const RecordKindRow& kind, const QList<WrittenColumn>& written,
                     const detail::Stamps& stamps, Unchanged unchanged = Unchanged::Written) {
     Assignments out;
-    const QString units = detail::fieldText(screen, kind, 29);
+    const QString units = detail::fieldText(screen, kind, databaseutils::kItemStock.position);
     for (const WrittenColumn& column : written) {
-        const int shown = column.from == WrittenColumn::From::UnitsMarker ? 29 : column.column;
+        const int shown =
+            column.from == WrittenColumn::From::UnitsMarker ? databaseutils::kItemStock.position : column.column;
         if (unchanged == Unchanged::Kept && kind.bookingColumns.contains(shown) &&
             !detail::bookingTextChanged(screen, kind, shown)) {
             continue;

@@ -1,11 +1,11 @@
 #include "desk/BookingDesk.h"
 
+#include "core/BookingMode.h"
 #include "core/Init.h"
 #include "data/BusyMessage.h"
 #include "data/booking/BookAllIn.h"
 #include "data/booking/BookIn.h"
 #include "data/booking/BookOut.h"
-#include "data/booking/BookingModes.h"
 #include "data/booking/LocationMove.h"
 #include "data/booking/MoneyBox.h"
 #include "data/booking/Reservations.h"
@@ -79,7 +79,7 @@ BookingDecisions operatorDecisions(int source) {
     return decisions;
 }
 
-// What the page holds for a booking. In booking mode 8 the sale row's item ID and the till's user
+// What the page holds for a booking. In the despatch sales mode the sale row's item ID and the till's user
 // ID go into the page's fields first.
 BookingRequest pageRequest(int source) {
     MainWindowFields& page = mainWindowFields();
@@ -88,7 +88,7 @@ BookingRequest pageRequest(int source) {
                            .price = init::gprice,
                            .discount = init::gdiscount,
                            .tax = init::gtax};
-    if (datastore::currentBookingMode().saleRows && source != kHandheldLine) {
+    if (currentBookingModeRow().saleRows && source != kHandheldLine) {
         request.source = BookingSource::SaleRow;
         request.saleRow = saleLines().row(source);
         request.dueBack = saleLines().EditField7();

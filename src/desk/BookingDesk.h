@@ -13,7 +13,7 @@ namespace ambrel::desk {
 
 // Where a booking comes from.
 inline constexpr int kHandheldLine = -1;
-inline constexpr int kBookingPage = 0;  // and, in booking mode 8, the first sale row
+inline constexpr int kBookingPage = 0;  // and, in the despatch sales mode, the first sale row
 
 // The desk's answers to the questions of a handheld batch line: an item is taken from its holder
 // without a question (told), the extension of a loan and a reservation behind others are asked, and
@@ -21,7 +21,7 @@ inline constexpr int kBookingPage = 0;  // and, in booking mode 8, the first sal
 datastore::BookingDecisions batchDecisions();
 
 // Books the item in the booking page's item box out to the user in its user box (datastore.dbbookout).
-// `source`: kHandheldLine, kBookingPage, or in booking mode 8 the 0-based row of the sale list, whose
+// `source`: kHandheldLine, kBookingPage, or in the despatch sales mode the 0-based row of the sale list, whose
 // item ID and the till's user ID go into the page's fields first. True when the booking was
 // written and the page reset.
 bool dbbookout(int source);

@@ -13,7 +13,7 @@ namespace ambrel::desk {
 enum class Field {
     userid,        // booking page: the user ID, the location ID of a move, the user of a deposit
     itemid,        // booking page: the item ID, the amount of a deposit
-    BookQuantity,  // booking page: quantity, serial number (booking mode 7) or stage (mode 10)
+    BookQuantity,  // booking page: quantity, serial number or stage (the mode's quantity box)
     dueback,       // booking page: the due-back date
     copycat0,      // booking page: the user details line (member 0 of copycat)
     EditField1,    // money-box page, box "Credit": user ID

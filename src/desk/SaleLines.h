@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// What the desk reads of the point-of-sale window for the book-out and book-in checks in booking
-// mode 8. The point-of-sale window installs its own view of its list and till fields; until then
+// What the desk reads of the point-of-sale window for the book-out and book-in checks in the
+// despatch sales mode. The point-of-sale window installs its own view of its list and till fields; until then
 // there is no sale line.
 namespace ambrel::desk {
 

@@ -5,6 +5,7 @@
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "details/LookupClient.h"
 #include "details/LookupReply.h"
 #include "details/PictureStorage.h"
@@ -89,7 +90,7 @@ platform::Status writeItemRow(const QString& itemId, const QMap<int, QString>& f
         for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
             // The reply's reorder level and units in stock are a new item's; an item on file keeps
             // its own count.
-            if (it.key() == 15 || it.key() == 29) {
+            if (it.key() == 15 || it.key() == databaseutils::kItemStock.position) {
                 assignments << QStringLiteral(
                                    "itemfield%1 = case when itemfield%1 is null or itemfield%1 = '' "
                                    "then ? else itemfield%1 end")
@@ -303,7 +304,8 @@ platform::Status ilookupallnew() {
     if (databaseutils::OpenDatabase db{init::itemsbase}) {
         // No outside value in it: run as it stands.
         auto rows = databaseutils::datasqlselect(
-            *db, QStringLiteral("select * from items where itemfield7 <> 'IN' and itemfield7<> 'OUT'"));
+            *db,
+            QStringLiteral("select * from items where %1 <> 'IN' and %1<> 'OUT'").arg(databaseutils::kItemStatus.name));
         if (!rows) outcome = rows.status();
         if (rows) {
             while (!rows->eof()) {

@@ -1,5 +1,6 @@
 #include "details/LookupReply.h"
 
+#include "data/ItemColumns.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Pictures.h"
@@ -97,7 +98,7 @@ QMap<int, QString> replyFields(const QString& reply) {
         fields.insert(entry.field, value);
     }
     fields.insert(15, QStringLiteral("1"));  // reorder level
-    fields.insert(29, QStringLiteral("1"));  // units in stock
+    fields.insert(databaseutils::kItemStock.position, QStringLiteral("1"));
     // A field the reply gives nothing for keeps what it holds ("-1" is the service's "nothing").
     for (auto it = fields.begin(); it != fields.end();) {
         it.value().remove(u'\'');

@@ -66,7 +66,7 @@ struct EntryState {
     bool quantityRowShown = false;
     bool dueRowShown = false;
     bool skipDueBack = false;
-    bool stageMode = false;  // booking mode 10: the quantity field holds a stage
+    bool stageMode = false;  // the process manager mode: the quantity field holds a stage
 };
 
 enum class EntryAction {

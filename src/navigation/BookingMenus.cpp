@@ -1,68 +1,34 @@
 #include "navigation/BookingMenus.h"
 
-#include <array>
-#include <cstdint>
-#include <initializer_list>
-
 namespace ambrel::navigation {
 
 namespace {
 
-using ModeSet = std::uint32_t;
-
-constexpr ModeSet modes(std::initializer_list<int> list) {
-    ModeSet set = 0;
-    for (const int mode : list) set |= ModeSet{1} << mode;
-    return set;
-}
-
-bool inSet(ModeSet set, int mode) { return mode >= 0 && mode < 32 && (set & (ModeSet{1} << mode)) != 0; }
-
-// What a menu begins with.
-enum class Lead { OutThenIn, InThenOut, Process, Attendance, Combined };
-
-struct LeadCase {
-    BookingMenu menu;
-    ModeSet modes;
-    Lead lead;
-};
-
-// Tested in order; a mode no row names gets the combined row. The home button books out and in
-// apart in the separate modes; the navigation bar also in the despatch sales mode (8); the menu
-// bar in the despatch and separate modes (4, 5, 7, 8), and it alone processes only in mode 9.
-constexpr std::array kLeads = {
-    LeadCase{BookingMenu::HomeButton, modes({4, 5, 7, 11}), Lead::OutThenIn},
-    LeadCase{BookingMenu::HomeButton, modes({9, 10}), Lead::Process},
-    LeadCase{BookingMenu::HomeButton, modes({12}), Lead::Attendance},
-    LeadCase{BookingMenu::NavigationBar, modes({4, 5, 7, 8, 11}), Lead::OutThenIn},
-    LeadCase{BookingMenu::NavigationBar, modes({9, 10}), Lead::Process},
-    LeadCase{BookingMenu::NavigationBar, modes({12}), Lead::Attendance},
-    LeadCase{BookingMenu::MenuBar, modes({4, 5, 7, 8}), Lead::InThenOut},
-    LeadCase{BookingMenu::MenuBar, modes({kProcessMode}), Lead::Process},
-};
-
-// The modes without the location, stock, component, reservation and money-box rows: the home
-// and the navigation bar's menus end on a separator there.
-constexpr ModeSet kShortMenus = modes({2, 6, 9, 10, 12});
-
-Lead leadOf(BookingMenu menu, int bookingmode) {
-    for (const LeadCase& entry : kLeads) {
-        if (entry.menu == menu && inSet(entry.modes, bookingmode)) return entry.lead;
+MenuLead leadOf(BookingMenu menu, const BookingModeRow& mode) {
+    switch (menu) {
+        case BookingMenu::HomeButton:
+            return mode.homeLead;
+        case BookingMenu::NavigationBar:
+            return mode.barLead;
+        case BookingMenu::MenuBar:
+            break;
     }
-    return Lead::Combined;
+    return mode.menuBarLead;
 }
 
-QStringList leadRows(Lead lead, const RecordWords& w) {
+QStringList leadRows(MenuLead lead, const RecordWords& w) {
     switch (lead) {
-        case Lead::OutThenIn:
+        case MenuLead::OutThenIn:
             return {bookOutRow(w), bookInRow(w)};
-        case Lead::InThenOut:
+        case MenuLead::InThenOut:
             return {bookInRow(w), bookOutRow(w)};
-        case Lead::Process:
+        case MenuLead::Process:
             return {processRow(w)};
-        case Lead::Attendance:
+        case MenuLead::Attendance:
             return {attendanceRow(w)};
-        case Lead::Combined:
+        case MenuLead::None:
+            return {};
+        case MenuLead::Combined:
             break;
     }
     return {bookInOutRow(w)};
@@ -98,21 +64,22 @@ QString cancelReservationRow(const RecordWords& w) {
 QString withdrawDepositRow(const RecordWords& w) { return QStringLiteral("Withdraw deposit for ") + w.U + u's'; }
 QString addDepositRow(const RecordWords& w) { return QStringLiteral("Add deposit for ") + w.U + u's'; }
 
-QStringList bookingMenuRows(BookingMenu menu, int bookingmode, const RecordWords& w) {
-    QStringList rows = leadRows(leadOf(menu, bookingmode), w);
+QStringList bookingMenuRows(BookingMenu menu, BookingMode bookingmode, const RecordWords& w) {
+    const BookingModeRow& mode = bookingModeRow(bookingmode);
+    QStringList rows = leadRows(leadOf(menu, mode), w);
     const QString separator = QStringLiteral("-");
     if (menu == BookingMenu::MenuBar) {
         if (rows.size() < 2) rows << separator;
         return rows;
     }
-    if (inSet(kShortMenus, bookingmode)) return rows << separator;
+    if (mode.shortMenus) return rows << separator;
     return rows << separator << setLocationRow(w) << separator << kAddItemCounts << kRemoveItemCounts << separator
                 << addComponentRow(w) << removeComponentRow(w) << kCheckComponents << separator << reserveRow(w)
                 << cancelReservationRow(w) << separator << withdrawDepositRow(w) << addDepositRow(w);
 }
 
-QString bookingButtonCaption(int bookingmode) {
-    return bookingmode == kProcessMode ? QStringLiteral("Process") : QStringLiteral("Book In/Out");
+QString bookingButtonCaption(BookingMode bookingmode) {
+    return bookingModeRow(bookingmode).processButtons ? QStringLiteral("Process") : QStringLiteral("Book In/Out");
 }
 
 }  // namespace ambrel::navigation

@@ -1,20 +1,21 @@
 #pragma once
 
+#include "core/BookingMode.h"
 #include "navigation/RecordWords.h"
 
 #include <QStringList>
 
 // The booking menus. Three places offer booking by mode and each groups the modes its own way:
 // the home menu's booking button, the navigation bar's booking button and the menu bar's
-// Navigation menu. One table says, per place, which modes book out and in apart, which process
-// and which record attendance; the row texts below are the ones the dispatcher matches.
+// Navigation menu. The mode's row says, per place, whether it books out and in apart, processes
+// or records attendance; the row texts below are the ones the dispatcher matches.
 namespace ambrel::navigation {
 
 enum class BookingMenu { HomeButton, NavigationBar, MenuBar };
 
 // The rows of a booking menu in a booking mode ("-" a separator). For the menu bar: the texts of
 // its two items, NavigationBookInOut and NavBookout, the second "-" where it is a separator line.
-QStringList bookingMenuRows(BookingMenu menu, int bookingmode, const RecordWords& words);
+QStringList bookingMenuRows(BookingMenu menu, BookingMode bookingmode, const RecordWords& words);
 
 // The row texts, as every booking menu and the dispatcher build them.
 QString bookInOutRow(const RecordWords& words);    // Book Items In/Out to Users
@@ -33,9 +34,7 @@ inline const QString kAddItemCounts = QStringLiteral("Add Item Counts");
 inline const QString kRemoveItemCounts = QStringLiteral("Remove Item Counts");
 inline const QString kCheckComponents = QStringLiteral("Check For Missing Components");
 
-// The process mode: the booking buttons read "Process" in it.
-inline constexpr int kProcessMode = 9;
 // The caption of the booking buttons of the navigation bar and the home menu.
-QString bookingButtonCaption(int bookingmode);
+QString bookingButtonCaption(BookingMode bookingmode);
 
 }  // namespace ambrel::navigation

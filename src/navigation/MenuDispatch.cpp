@@ -1,6 +1,7 @@
 #include "navigation/MenuDispatch.h"
 
 #include "navigation/BookingMenus.h"
+#include "navigation/CommandCodes.h"
 #include "navigation/NavigationMenus.h"
 #include "platform/Text.h"
 
@@ -38,23 +39,23 @@ MenuAction bookingRow(const QString& text, const DispatchContext& c) {
     const auto booking = [&](int command, int reader) {
         return c.mobilereaderscreen ? MenuAction{.kind = Kind::MobileImport, .number = reader} : page(command);
     };
-    const MenuAction bookIn = booking(60, 0);
+    const MenuAction bookIn = booking(commands::BookInPage, 0);
     return firstMatch(text, {
-                                {bookInOutRow(w), booking(0, 1)},
-                                {reserveRow(w), page(17)},
-                                {cancelReservationRow(w), page(18)},
+                                {bookInOutRow(w), booking(commands::BookingPage, 1)},
+                                {reserveRow(w), page(commands::ReserveItem)},
+                                {cancelReservationRow(w), page(commands::CancelReservation)},
                                 {bookInRow(w), bookIn},
                                 {processRow(w), bookIn},
                                 {attendanceRow(w), bookIn},
-                                {bookOutRow(w), booking(61, 1)},
-                                {setLocationRow(w), page(14)},
+                                {bookOutRow(w), booking(commands::BookOutPage, 1)},
+                                {setLocationRow(w), page(commands::SetItemLocation)},
                                 {kAddItemCounts, {.kind = Kind::UpdateCounts}},
                                 {kRemoveItemCounts, {.kind = Kind::RemoveCounts}},
-                                {addComponentRow(w), page(15)},
-                                {removeComponentRow(w), page(16)},
+                                {addComponentRow(w), page(commands::AddComponent)},
+                                {removeComponentRow(w), page(commands::RemoveComponent)},
                                 {kCheckComponents, {.kind = Kind::CheckComponents}},
-                                {withdrawDepositRow(w), page(19)},
-                                {addDepositRow(w), page(20)},
+                                {withdrawDepositRow(w), page(commands::WithdrawDeposit)},
+                                {addDepositRow(w), page(commands::AddDeposit)},
                             });
 }
 
@@ -83,18 +84,21 @@ MenuAction dispatchRow(int navlistchoice, const QString& text, const DispatchCon
         case BookingList:
             return bookingRow(text, c);
         case UsersList:
-            return firstMatch(text, {{recordListRow(w.U), page(5)}}, page(6));
+            return firstMatch(text, {{recordListRow(w.U), page(commands::UserRegister)}}, page(commands::NewUser));
         case ItemsList:
             return firstMatch(text,
                               {
-                                  {recordListRow(w.I), page(3)},
-                                  {overdueRow(w), page(1)},
-                                  {addMultipleRow(w), page(21)},
+                                  {recordListRow(w.I), page(commands::ItemRegister)},
+                                  {overdueRow(w), page(commands::OverdueList)},
+                                  {addMultipleRow(w), page(commands::NewItemsAtLocation)},
                                   {endAddMultipleRow(w), {.kind = Kind::EndAddMultiple}},
                               },
-                              page(4));
+                              page(commands::NewItem));
         case LocationsList:
-            return firstMatch(text, {{recordListRow(w.L), page(12)}, {setLocationRow(w), page(14)}}, page(13));
+            return firstMatch(text,
+                              {{recordListRow(w.L), page(commands::LocationRegister)},
+                               {setLocationRow(w), page(commands::SetItemLocation)}},
+                              page(commands::NewLocation));
         case PreferencesList:
             return {.kind = Kind::Preferences, .text = text};
         case ImportList:
@@ -109,11 +113,12 @@ MenuAction dispatchRow(int navlistchoice, const QString& text, const DispatchCon
                 },
                 {.kind = Kind::ItemDetailList, .number = 12});
         case ListExportList:
-            return firstMatch(
-                text, {
-                          {QStringLiteral("Export as csv delimited file"), {.kind = Kind::ListExport, .number = 11}},
-                          {QStringLiteral("Export as tab delimited file"), {.kind = Kind::ListExport, .number = 13}},
-                      });
+            return firstMatch(text, {
+                                        {QStringLiteral("Export as csv delimited file"),
+                                         {.kind = Kind::ListExport, .number = commands::ExportCommaSeparated}},
+                                        {QStringLiteral("Export as tab delimited file"),
+                                         {.kind = Kind::ListExport, .number = commands::ExportTabSeparated}},
+                                    });
         case LookupList:
             return firstMatch(
                 text, {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BookingMode.h"
 #include "navigation/RecordWords.h"
 
 #include <QStringList>
@@ -17,8 +18,15 @@ enum NavList : int {
     PreferencesList = 5,
     ImportList = 6,
     LocationsList = 10,
-    LayoutEditList = 30,  // 30 to 36: the reports and record-list pages' layout menus
-    LayoutLastList = 36,
+    // 30 to 36: the reports and record-list pages' layout menus (the Box4 buttons).
+    LayoutEditList = 30,
+    LayoutViewList = 31,
+    LayoutPrintList = 32,
+    ReportsGroupList = 33,
+    ReportsLayoutList = 34,
+    ListGroupList = 35,
+    ListLayoutList = 36,
+    LayoutLastList = ListLayoutList,
     ItemHistoryList = 41,
     ListExportList = 52,
     LookupList = 62,
@@ -32,7 +40,7 @@ enum class Opener { HomeMenu, NavigationBar };
 
 // What besides the titles shapes a menu.
 struct MenuState {
-    int bookingmode = 0;
+    BookingMode bookingmode = BookingMode::BookInOut;
     bool addingMultiple = false;  // main.gloc is not empty: the items menu offers to end it
 };
 

@@ -1,5 +1,7 @@
 #include "navigation/PageCommands.h"
 
+#include "navigation/CommandCodes.h"
+
 namespace ambrel::navigation {
 
 namespace {
@@ -10,44 +12,44 @@ const QString& titleOf(RecordKind kind, const RecordWords& w) {
 
 }  // namespace
 
-bool processTitleMode(int bookingmode) { return bookingmode == 9 || bookingmode == 10; }
+bool processTitleMode(BookingMode bookingmode) { return bookingModeRow(bookingmode).processTitle; }
 
-QString pageCommandTitle(int command, const RecordWords& w, int bookingmode) {
+QString pageCommandTitle(int command, const RecordWords& w, BookingMode bookingmode) {
     switch (command) {
-        case 0:
+        case commands::BookingPage:
             return processTitleMode(bookingmode) ? QStringLiteral("Process") : QStringLiteral("Book In/Out");
-        case 60:
+        case commands::BookInPage:
             return QStringLiteral("Book In");
-        case 61:
+        case commands::BookOutPage:
             return QStringLiteral("Book Out");
-        case 3:
+        case commands::ItemRegister:
             return w.I + QStringLiteral(" Register");
-        case 4:
-        case 21:
+        case commands::NewItem:
+        case commands::NewItemsAtLocation:
             return detailsTitle(RecordKind::Items, w);
-        case 5:
-        case 6:
+        case commands::UserRegister:
+        case commands::NewUser:
             return detailsTitle(RecordKind::Users, w);
-        case 12:
-        case 13:
+        case commands::LocationRegister:
+        case commands::NewLocation:
             return detailsTitle(RecordKind::Locations, w);
-        case 8:
+        case commands::ReportsPage:
             return QStringLiteral("Reports");
-        case 9:
+        case commands::ImportPage:
             return QStringLiteral("Import");
-        case 14:
+        case commands::SetItemLocation:
             return QStringLiteral("Set An ") + w.I + QStringLiteral("s Location");
-        case 15:
+        case commands::AddComponent:
             return QStringLiteral("Set ") + w.I + QStringLiteral(" Component");
-        case 16:
+        case commands::RemoveComponent:
             return QStringLiteral("Remove ") + w.I + QStringLiteral(" Component");
-        case 17:
+        case commands::ReserveItem:
             return QStringLiteral("Reserve ") + w.I;
-        case 18:
+        case commands::CancelReservation:
             return QStringLiteral("Cancel Reservation ") + w.I;
-        case 19:
+        case commands::WithdrawDeposit:
             return QStringLiteral("Withdraw Deposit");
-        case 20:
+        case commands::AddDeposit:
             return QStringLiteral("Add Deposit");
         default:
             return {};
@@ -71,16 +73,16 @@ std::optional<BookingAction> bookingAction(int command, const RecordWords& w) {
     const QString part = QStringLiteral("Part ") + itemId;
     const QString reserveDate = QStringLiteral("Reserve Date");
     switch (command) {
-        case 14:
+        case commands::SetItemLocation:
             return BookingAction{{RecordKind::Locations, RecordKind::Items}, w.L + QStringLiteral(" ID"), itemId, {}};
-        case 15:
-        case 16:
+        case commands::AddComponent:
+        case commands::RemoveComponent:
             return BookingAction{{RecordKind::Items}, master, part, {}};
-        case 17:
-        case 18:
+        case commands::ReserveItem:
+        case commands::CancelReservation:
             return BookingAction{{RecordKind::Items}, userId, itemId, reserveDate};
-        case 19:
-        case 20:
+        case commands::WithdrawDeposit:
+        case commands::AddDeposit:
             return BookingAction{{}, userId, QStringLiteral("Amount"), {}};
         default:
             return std::nullopt;

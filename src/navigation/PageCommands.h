@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BookingMode.h"
 #include "navigation/PreferenceCommands.h"
 #include "navigation/RecordWords.h"
 
@@ -14,11 +15,11 @@
 namespace ambrel::navigation {
 
 // The booking mode in which command 0 titles the booking page "Process": the two process modes.
-bool processTitleMode(int bookingmode);
+bool processTitleMode(BookingMode bookingmode);
 
 // The title that command n writes; "" for a command that writes none of its own (1, the overdue
 // list, titled by its layout) and for a number that is no command.
-QString pageCommandTitle(int command, const RecordWords& words, int bookingmode);
+QString pageCommandTitle(int command, const RecordWords& words, BookingMode bookingmode);
 
 // "Item Details", "User Details", "Location Details": a record page's title.
 QString detailsTitle(RecordKind kind, const RecordWords& words);

@@ -36,7 +36,7 @@ bool personTitle(const QString& title) {
     return false;
 }
 
-QList<WordCaption> recordWordCaptions(const RecordWords& w, int bookingmode, CaptionOccasion occasion) {
+QList<WordCaption> recordWordCaptions(const RecordWords& w, BookingMode bookingmode, CaptionOccasion occasion) {
     const QString booking = bookingButtonCaption(bookingmode);
     const QStringList menuBarBooking = bookingMenuRows(BookingMenu::MenuBar, bookingmode, w);
     // The hints keep the titles as stored.
@@ -83,7 +83,7 @@ QList<WordCaption> recordWordCaptions(const RecordWords& w, int bookingmode, Cap
     if (occasion == CaptionOccasion::StartUp) {
         captions.removeIf([bookingmode](const WordCaption& caption) {
             // The layout's "Book In/Out" stays outside the process mode.
-            return caption.name == u"findtext" || (bookingmode != kProcessMode && caption.index == 0 &&
+            return caption.name == u"findtext" || (!bookingModeRow(bookingmode).processButtons && caption.index == 0 &&
                                                    (caption.name == u"Box2" || caption.name == u"Box3"));
         });
         captions.append(control("Fieldlabel", 35, w.L));

@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "data/RecordPictures.h"
 #include "data/booking/RecordLookup.h"
 
@@ -13,8 +14,8 @@ platform::Result<Product> lookupProduct(const QString& code) {
     if (!items) return items.status();
     auto rows = databaseutils::datasqlselect(
         *items,
-        QStringLiteral("select itemfield1, itemfield29, itemfield30, itemfield31, itemfield32 from items "
-                       "where itemfield0 = ?"),
+        QStringLiteral("select itemfield1, %1, itemfield30, itemfield31, itemfield32 from items where itemfield0 = ?")
+            .arg(databaseutils::kItemStock.name),
         {code});
     if (!rows) return datastore::RecordLookup::refusal(code, QStringLiteral("items"), rows.status());
     if (rows->eof()) {

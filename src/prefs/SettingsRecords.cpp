@@ -1,5 +1,6 @@
 #include "prefs/SettingsRecords.h"
 
+#include "core/BookingMode.h"
 #include "core/Datastore.h"
 
 #include <QStringList>
@@ -140,7 +141,7 @@ std::vector<SettingsRecord> buildTable() {
     t.key(QStringLiteral("webpass"), Form::Secret, kEmpty);                             // 125
     t.flag(QStringLiteral("batchmode"), false, {.testsEnd = true, .fallback = false});  // 126
     // 127 and 128 keep the reader's presets when the file ends before them.
-    t.textKey(QStringLiteral("bookingmode"), 0, {.testsEnd = true});  // 127
+    t.textKey(QStringLiteral("bookingmode"), int(BookingMode::BookInOut), {.testsEnd = true});  // 127
     t.textKey(QStringLiteral("quenby"), kEmpty, {.testsEnd = true, .afterRead = AfterRead::ConnectHandheld});
     t.companyinfo(10, 12, Form::Text, true);  // 129-131
     t.key(QStringLiteral("ilookupfield"), Form::NumberText, 0, {.testsEnd = true, .fallback = 0, .minimum = 0});  // 132
@@ -186,7 +187,7 @@ const std::vector<SettingsRecord>& settingsRecords() {
 
 const std::vector<SettingsPreset>& settingsPresets() {
     static const std::vector<SettingsPreset> presets = {
-        {QStringLiteral("bookingmode"), 0},
+        {QStringLiteral("bookingmode"), int(BookingMode::BookInOut)},
         {QStringLiteral("quenby"), kEmpty},
         {QStringLiteral("mobilereaderscreen"), false},
     };

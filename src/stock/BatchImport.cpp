@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "details/ItemLookup.h"
 #include "platform/Dates.h"
 
@@ -33,8 +34,9 @@ platform::Result<ImportedItems> importNewItems(const QStringList& lines,
         if (known) continue;
         const platform::Status added = databaseutils::datasqlexecute(
             *items,
-            QStringLiteral("insert into items (itemfield0, itemfield7, itemfield13, itemfield14, itemfield15, "
-                           "itemfield29) values (?, 'NEW', ?, ?, '1', '1')"),
+            QStringLiteral("insert into items (itemfield0, %1, itemfield13, itemfield14, itemfield15, "
+                           "%2) values (?, 'NEW', ?, ?, '1', '1')")
+                .arg(databaseutils::kItemStatus.name, databaseutils::kItemStock.name),
             {code, date, time});
         if (added) {
             ++imported.added;

@@ -4,6 +4,7 @@
 #include "core/MainMod.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "data/booking/BookIn.h"
 #include "data/booking/BookOut.h"
 #include "mainmod/DueBackDate.h"
@@ -60,7 +61,7 @@ public:
         if (!fetchedIds_.contains(id)) return std::optional<QStringList>();
         // Met again: read as it stands now.
         const auto rows = databaseutils::datasqlselect(
-            items_, QStringLiteral("select ") + kColumns + QStringLiteral(" from items where itemfield0 = ?"), {id});
+            items_, QStringLiteral("select ") + columns() + QStringLiteral(" from items where itemfield0 = ?"), {id});
         if (!rows) return rows.status();
         if (rows.value()->eof()) return std::optional<QStringList>();
         QStringList row = values(*rows.value());
@@ -69,7 +70,10 @@ public:
     }
 
 private:
-    static constexpr QLatin1StringView kColumns{"itemfield0, itemfield7, itemfield9, itemfield31, itemfield32"};
+    static QString columns() {
+        return QStringLiteral("itemfield0, %1, itemfield9, itemfield31, itemfield32")
+            .arg(databaseutils::kItemStatus.name);
+    }
     static constexpr qsizetype kAhead = 400;
 
     static QStringList values(const platform::RecordSet& rows) {
@@ -90,7 +94,7 @@ private:
         for (qsizetype i = 0; i < marks.size(); i += 2) marks[i] = u'?';
         const auto rows = databaseutils::datasqlselect(
             items_,
-            QStringLiteral("select ") + kColumns + QStringLiteral(" from items where itemfield0 in (") + marks + u')',
+            QStringLiteral("select ") + columns() + QStringLiteral(" from items where itemfield0 in (") + marks + u')',
             ids);
         if (!rows) return rows.status();
         for (; !rows.value()->eof(); rows.value()->moveNext()) {

@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "platform/Application.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Dates.h"
@@ -249,12 +250,19 @@ platform::Result<CheckReport> checkComponents(const QString& path, CheckKind kin
     return report;
 }
 
+QString reorderCondition() {
+    return QStringLiteral(
+               "trim(itemfield15) <> ? and cast(itemfield15 as decimal(20,4)) >= cast(coalesce(%1, ?) as "
+               "decimal(20,4))")
+        .arg(databaseutils::kItemStock.name);
+}
+
 platform::Result<bool> itemsAtReorderLevel() {
     OpenDatabase items(init::itemsbase);
     if (!items) return items.status();
-    const auto rows = databaseutils::datasqlselect(
-        *items, QStringLiteral("select itemfield0 from items where ") + QString::fromLatin1(kReorderCondition),
-        {QStringLiteral(""), QStringLiteral("")});
+    const auto rows =
+        databaseutils::datasqlselect(*items, QStringLiteral("select itemfield0 from items where ") + reorderCondition(),
+                                     {QStringLiteral(""), QStringLiteral("")});
     if (!rows) return rows.status();
     const bool any = !rows.value()->eof();
     rows.value()->close();

@@ -35,13 +35,11 @@ inline constexpr const char16_t* kComponentResults = u"importcomponents.txt";
 platform::Result<CheckReport> checkComponents(const QString& path, CheckKind kind, const RunHooks& hooks);
 
 // Whether any item with a reorder level stands at or under it: the level (itemfield15) and the
-// units in stock (itemfield29) compared as numbers by the database.
+// units in stock (databaseutils::kItemStock) compared as numbers by the database.
 platform::Result<bool> itemsAtReorderLevel();
 
 // The condition that picks those items, as the "Reorder Levels" layout uses it too; both "?" are
 // the empty text (not NULL).
-inline constexpr const char* kReorderCondition =
-    "trim(itemfield15) <> ? and cast(itemfield15 as decimal(20,4)) >= cast(coalesce(itemfield29, ?) as "
-    "decimal(20,4))";
+QString reorderCondition();
 
 }  // namespace ambrel::stock

@@ -1,6 +1,7 @@
 #include "stock/ScanFile.h"
 
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "import/CSVRecordSet.h"
 #include "platform/Numbers.h"
 
@@ -52,15 +53,15 @@ QString unitsText(double units) {
 
 platform::Status changeUnits(platform::Database& db, const QString& id, double delta) {
     if (!db.transaction()) return platform::Status::failure(db.errorMessage());
-    const auto rows =
-        databaseutils::datasqlselect(db, QStringLiteral("select itemfield29 from items where itemfield0 = ?"), {id});
+    const auto rows = databaseutils::datasqlselect(
+        db, QStringLiteral("select %1 from items where itemfield0 = ?").arg(databaseutils::kItemStock.name), {id});
     platform::Status done = rows.status();
     if (rows && !rows.value()->eof()) {
         const double current = platform::leadingNumber(rows.value()->value(1).toString());
         rows.value()->close();
-        done =
-            databaseutils::datasqlexecute(db, QStringLiteral("update items set itemfield29 = ? where itemfield0 = ?"),
-                                          {unitsText(current + delta), id});
+        done = databaseutils::datasqlexecute(
+            db, QStringLiteral("update items set %1 = ? where itemfield0 = ?").arg(databaseutils::kItemStock.name),
+            {unitsText(current + delta), id});
     }
     if (!done || !db.commit()) {
         const QString cause = done ? db.errorMessage() : done.reason();

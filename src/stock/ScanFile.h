@@ -43,7 +43,7 @@ QString resultField(const QString& value);
 // Units in stock as the items table keeps them: plain digits for a whole number.
 QString unitsText(double units);
 
-// Adds `delta` to the units in stock of the item (itemfield29 read as a number), in one
+// Adds `delta` to the units in stock of the item (read as a number), in one
 // transaction; nothing changes when there is no such item.
 platform::Status changeUnits(platform::Database& db, const QString& id, double delta);
 

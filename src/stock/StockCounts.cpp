@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -78,7 +79,8 @@ QString applyEntry(platform::Database& db, const CountEntry& entry, CountDirecti
     const bool adding = direction == CountDirection::Add;
     if (!db.transaction()) return db.errorMessage();
     const auto rows = databaseutils::datasqlselect(
-        db, QStringLiteral("select itemfield29 from items where itemfield0 = ?"), {entry.id});
+        db, QStringLiteral("select %1 from items where itemfield0 = ?").arg(databaseutils::kItemStock.name),
+        {entry.id});
     platform::Status written = platform::Status::success();
     if (rows && !rows->eof()) {
         const double current = platform::leadingNumber(rows->value(1).toString());
@@ -86,8 +88,9 @@ QString applyEntry(platform::Database& db, const CountEntry& entry, CountDirecti
         const double units = adding ? current + double(entry.count) : current - double(entry.count);
         written = databaseutils::datasqlexecute(
             db,
-            QStringLiteral("update items set itemfield13 = ?, itemfield14 = ?, itemfield29 = ?, itemfield30 = 'M' "
-                           "where itemfield0 = ?"),
+            QStringLiteral("update items set itemfield13 = ?, itemfield14 = ?, %1 = ?, itemfield30 = 'M' "
+                           "where itemfield0 = ?")
+                .arg(databaseutils::kItemStock.name),
             {date, time, unitsText(units), entry.id});
     } else {
         if (rows) rows->close();
@@ -96,8 +99,9 @@ QString applyEntry(platform::Database& db, const CountEntry& entry, CountDirecti
         const QVariant counted = adding && entry.count > 1 ? QVariant(QStringLiteral("M")) : QVariant(QString());
         written = databaseutils::datasqlexecute(
             db,
-            QStringLiteral("insert into items (itemfield0, itemfield7, itemfield13, itemfield14, itemfield29, "
-                           "itemfield30) values (?, 'NEW', ?, ?, ?, ?)"),
+            QStringLiteral("insert into items (itemfield0, %1, itemfield13, itemfield14, %2, "
+                           "itemfield30) values (?, 'NEW', ?, ?, ?, ?)")
+                .arg(databaseutils::kItemStatus.name, databaseutils::kItemStock.name),
             {entry.id, date, time, units, counted});
         *created = written.ok();
     }

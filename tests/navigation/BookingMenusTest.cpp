@@ -72,20 +72,22 @@ TEST(BookingMenus, EachPlaceGroupsTheBookingModesItsOwnWay) {
     for (const ModeCase& row : kModes) {
         SCOPED_TRACE("mode " + std::to_string(row.mode));
         const QStringList tail = row.full ? kFullTail : QStringList{u"-"_s};
-        EXPECT_EQ(bookingMenuRows(BookingMenu::HomeButton, row.mode, kDefault), row.home + tail);
-        EXPECT_EQ(bookingMenuRows(BookingMenu::NavigationBar, row.mode, kDefault), row.bar + tail);
-        EXPECT_EQ(bookingMenuRows(BookingMenu::MenuBar, row.mode, kDefault), row.menuBar);
+        EXPECT_EQ(bookingMenuRows(BookingMenu::HomeButton, bookingModeOf(row.mode), kDefault), row.home + tail);
+        EXPECT_EQ(bookingMenuRows(BookingMenu::NavigationBar, bookingModeOf(row.mode), kDefault), row.bar + tail);
+        EXPECT_EQ(bookingMenuRows(BookingMenu::MenuBar, bookingModeOf(row.mode), kDefault), row.menuBar);
         // The home and bar menus are the shared menu's booking list for their opener.
-        EXPECT_EQ(menuRows(BookingList, Opener::HomeMenu, {.bookingmode = row.mode}, kDefault), row.home + tail);
-        EXPECT_EQ(menuRows(BookingList, Opener::NavigationBar, {.bookingmode = row.mode}, kDefault), row.bar + tail);
+        EXPECT_EQ(menuRows(BookingList, Opener::HomeMenu, {.bookingmode = bookingModeOf(row.mode)}, kDefault),
+                  row.home + tail);
+        EXPECT_EQ(menuRows(BookingList, Opener::NavigationBar, {.bookingmode = bookingModeOf(row.mode)}, kDefault),
+                  row.bar + tail);
     }
-    EXPECT_EQ(bookingMenuRows(BookingMenu::HomeButton, 0, kDefault).size(), 16);
-    EXPECT_EQ(bookingMenuRows(BookingMenu::HomeButton, 4, kDefault).size(), 17);
+    EXPECT_EQ(bookingMenuRows(BookingMenu::HomeButton, bookingModeOf(0), kDefault).size(), 16);
+    EXPECT_EQ(bookingMenuRows(BookingMenu::HomeButton, bookingModeOf(4), kDefault).size(), 17);
 }
 
 TEST(BookingMenus, RowsFollowTheTitlesWithAPlainPluralAndFixedWords) {
     const RecordWords words = RecordWords::of(u"box"_s, u"person"_s, u"shelf"_s);
-    const QStringList rows = bookingMenuRows(BookingMenu::NavigationBar, 0, words);
+    const QStringList rows = bookingMenuRows(BookingMenu::NavigationBar, bookingModeOf(0), words);
     EXPECT_EQ(rows.value(0), u"Book Boxs In/Out to Persons"_s);
     EXPECT_EQ(rows.value(2), u"Set An Boxs Location"_s);
     EXPECT_EQ(rows.value(4), u"Add Item Counts"_s);
@@ -93,7 +95,7 @@ TEST(BookingMenus, RowsFollowTheTitlesWithAPlainPluralAndFixedWords) {
     // Whatever the words, every row of every booking menu is one the dispatcher knows.
     for (const int mode : {0, 4, 8, 9, 12}) {
         for (const BookingMenu menu : {BookingMenu::HomeButton, BookingMenu::NavigationBar}) {
-            for (const QString& row : bookingMenuRows(menu, mode, words)) {
+            for (const QString& row : bookingMenuRows(menu, bookingModeOf(mode), words)) {
                 if (row == u"-") continue;
                 SCOPED_TRACE(row.toStdString());
                 EXPECT_NE(dispatchRow(BookingList, row, {.words = words}).kind, MenuAction::Kind::Nothing);
@@ -103,8 +105,9 @@ TEST(BookingMenus, RowsFollowTheTitlesWithAPlainPluralAndFixedWords) {
 }
 
 TEST(BookingMenus, TheBookingButtonsReadProcessInTheProcessModeOnly) {
-    EXPECT_EQ(bookingButtonCaption(9), u"Process"_s);
-    for (const int mode : {0, 8, 10, 12}) EXPECT_EQ(bookingButtonCaption(mode), u"Book In/Out"_s) << mode;
+    EXPECT_EQ(bookingButtonCaption(BookingMode::OperationManager), u"Process"_s);
+    for (const int mode : {0, 8, 10, 12})
+        EXPECT_EQ(bookingButtonCaption(bookingModeOf(mode)), u"Book In/Out"_s) << mode;
 }
 
 }  // namespace

@@ -160,8 +160,10 @@ TEST(MenuDispatch, EveryRowThatAMenuOffersIsInTheTable) {
     for (const int list : {BookingList, UsersList, ItemsList, LocationsList, ImportList}) {
         for (const Opener opener : {Opener::HomeMenu, Opener::NavigationBar}) {
             for (const MenuState state :
-                 {MenuState{.bookingmode = 0}, MenuState{.bookingmode = 4},
-                  MenuState{.bookingmode = 9, .addingMultiple = true}, MenuState{.bookingmode = 12}}) {
+                 {MenuState{.bookingmode = BookingMode::BookInOut},
+                  MenuState{.bookingmode = BookingMode::SeparateBookInOut},
+                  MenuState{.bookingmode = BookingMode::OperationManager, .addingMultiple = true},
+                  MenuState{.bookingmode = BookingMode::AttendanceManager}}) {
                 for (const QString& text : menuRows(list, opener, state, kDefault)) {
                     if (text == u"-") continue;
                     EXPECT_TRUE(known.contains(QString::number(list) + u' ' + text)) << text.toStdString();

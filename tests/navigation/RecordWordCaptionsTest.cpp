@@ -26,7 +26,7 @@ std::map<QString, QString> byTarget(const QList<WordCaption>& captions) {
 }
 
 TEST(RecordWordCaptions, EveryCaptionThatNamesARecordFollowsTheTitles) {
-    const std::map<QString, QString> builtIn = byTarget(recordWordCaptions(kDefault, 0));
+    const std::map<QString, QString> builtIn = byTarget(recordWordCaptions(kDefault, BookingMode::BookInOut));
     const std::map<QString, QString> expected = {
         {u"Box2(2)"_s, u"Items"_s},
         {u"Box2(1)"_s, u"Users"_s},
@@ -109,7 +109,7 @@ TEST(RecordWordCaptions, APersonalitysWordsAndTheBookingModeShowInTheirPlaces) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        const std::map<QString, QString> texts = byTarget(recordWordCaptions(row.words, row.mode));
+        const std::map<QString, QString> texts = byTarget(recordWordCaptions(row.words, bookingModeOf(row.mode)));
         for (const auto& [target, text] : row.texts) EXPECT_EQ(texts.at(target), text) << target.toStdString();
     }
 }
@@ -143,8 +143,8 @@ TEST(PageCommands, TitlesMessagesAndBookingCaptions) {
         {2, 0, u""_s, u""_s},
     };
     for (const auto& [command, mode, builtIn, personal] : titles) {
-        EXPECT_EQ(pageCommandTitle(command, kDefault, mode), builtIn) << command;
-        EXPECT_EQ(pageCommandTitle(command, library, mode), personal) << command;
+        EXPECT_EQ(pageCommandTitle(command, kDefault, bookingModeOf(mode)), builtIn) << command;
+        EXPECT_EQ(pageCommandTitle(command, library, bookingModeOf(mode)), personal) << command;
     }
 
     EXPECT_EQ(firstRecordMessage(RecordKind::Items, kDefault),

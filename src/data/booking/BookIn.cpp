@@ -1,7 +1,8 @@
 #include "data/booking/BookIn.h"
 
+#include "core/BookingMode.h"
 #include "core/Init.h"
-#include "data/booking/BookingModes.h"
+#include "data/ItemColumns.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/RecordLookup.h"
@@ -21,12 +22,12 @@ QString alreadyIn(const BookingSourceRow& source) {
 
 BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& decisions) {
     const BookingSourceRow& source = bookingSourceRow(request.source);
-    const BookingModeRow mode = source.followsMode ? currentBookingMode() : BookingModeRow{};
+    const BookingModeRow& mode = source.followsMode ? currentBookingModeRow() : bookingModeRow(BookingMode::BookInOut);
     Booking booking = requestedBooking(request, source, Direction::In);
 
     const QString& userId = request.userId;
     const QString trimmed = userId.trimmed();
-    if (source.followsMode) booking.kind = mode.timeKeeperKind;
+    if (source.followsMode) booking.kind = timeKeeperKind(mode.timeKeeping);
     if (!trimmed.isEmpty() && !(source.followsMode && platform::sameText(trimmed, u"**TIME"))) {
         // "0000" books in without a user record, and so does a sale row's "0", the sale without a
         // customer, as on a book-out.
@@ -43,7 +44,8 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
     }
 
     const RecordLookup item = RecordLookup::item(
-        booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29"), QStringLiteral("itemfield12")});
+        booking.itemId,
+        {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text(), databaseutils::kItemHolder.text()});
     if (item.failed()) return unanswered(item);
     if (!item.found()) return refusal(Code::NotFound, noSuchItem(source, booking.itemId), BookingInput::Item);
     const QString status = item.value(0);

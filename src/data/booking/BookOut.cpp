@@ -1,8 +1,9 @@
 #include "data/booking/BookOut.h"
 
+#include "core/BookingMode.h"
 #include "core/Init.h"
 #include "core/MainMod.h"
-#include "data/booking/BookingModes.h"
+#include "data/ItemColumns.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/HireUnits.h"
@@ -32,7 +33,7 @@ bool noStockLeft(const BookingSourceRow& source, const QString& stock) {
 
 BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& decisions) {
     const BookingSourceRow& source = bookingSourceRow(request.source);
-    const BookingModeRow mode = source.followsMode ? currentBookingMode() : BookingModeRow{};
+    const BookingModeRow& mode = source.followsMode ? currentBookingModeRow() : bookingModeRow(BookingMode::BookInOut);
     Booking booking = requestedBooking(request, source, Direction::Out);
     // A batch line's user who is not on file books as "0000", whatever comes of the booking.
     QString bookedUser;
@@ -43,7 +44,7 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
 
     const QString& typedUser = request.userId;
     if (source.followsMode && platform::sameText(typedUser.trimmed(), u"**TIME")) {
-        booking.kind = mode.timeKeeperKind;
+        booking.kind = timeKeeperKind(mode.timeKeeping);
     } else {
         // "0" books without a user record; any other ID must have one.
         if (!source.followsMode || typedUser != u"0") {
@@ -65,7 +66,8 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
     }
 
     const RecordLookup item = RecordLookup::item(
-        booking.itemId, {QStringLiteral("itemfield7"), QStringLiteral("itemfield29"), QStringLiteral("itemfield12")});
+        booking.itemId,
+        {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text(), databaseutils::kItemHolder.text()});
     if (item.failed()) return outcome(unanswered(item));
     if (!item.found()) {
         if (!source.booksUnknown) {

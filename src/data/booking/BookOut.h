@@ -3,8 +3,8 @@
 #include "data/booking/Booking.h"
 #include "data/booking/BookingRequest.h"
 
-// Booking one item out (datastore.dbbookout): the booking page, a point-of-sale row in booking
-// mode 8, a handheld batch line and the web booking page, each by the rules of its source
+// Booking one item out (datastore.dbbookout): the booking page, a point-of-sale row in the
+// despatch sales mode, a handheld batch line and the web booking page, each by the rules of its source
 // (BookingSources.h). The checks find the user and the item, refuse a due-back text that is no
 // date, ask before extending the loan of an item that is out with no stock left, work the units
 // out and hand the booking to the booking step. The caller resets its page afterwards.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BookingMode.h"
 #include "platform/Result.h"
 
 #include <QString>
@@ -18,10 +19,13 @@ QString directionText(Direction direction);
 enum class BookingKind : int {
     Ordinary = 0,          // booking page, point-of-sale row, handheld batch
     Web = 1,               // the web booking page
-    TimeKeeping = 2,       // booking mode 2 without a real user: recorded as a book-in
-    TimeKeepingInOut = 3,  // booking mode 3 without a real user
-    Recording = 6,         // booking modes 6, 9, 10 and 12 with a user: recorded, stock untouched
+    TimeKeeping = 2,       // the time keeper without book-in, with no real user: recorded as a book-in
+    TimeKeepingInOut = 3,  // the time keeper that books in and out, with no real user
+    Recording = 6,         // a mode that records a user's bookings: recorded, stock untouched
 };
+
+// The kind a booking mode gives the time keeper "**TIME".
+BookingKind timeKeeperKind(TimeKeeping timeKeeping);
 
 struct Booking {
     Direction direction = Direction::Out;
@@ -38,7 +42,7 @@ struct Booking {
     int units = 1;
     BookingKind kind = BookingKind::Ordinary;
     QString serial;
-    // The stage of booking mode 10, which a book-in records as its status.
+    // The stage of the process manager mode, which a book-in records as its status.
     QString stage;
     // Of the sale line; written to the log on a book-out only.
     QString price = QStringLiteral("0");

@@ -1,6 +1,7 @@
 #include "data/booking/BookingRecords.h"
 
 #include "core/Init.h"
+#include "data/ItemColumns.h"
 #include "data/booking/DueBack.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -48,6 +49,18 @@ QDateTime handheldStamp(QDateTime moment, const QString& date, const QString& ti
 
 }  // namespace
 
+BookingKind timeKeeperKind(TimeKeeping timeKeeping) {
+    switch (timeKeeping) {
+        case TimeKeeping::NoBookIn:
+            return BookingKind::TimeKeeping;
+        case TimeKeeping::BookInOut:
+            return BookingKind::TimeKeepingInOut;
+        case TimeKeeping::None:
+            break;
+    }
+    return BookingKind::Ordinary;
+}
+
 QString directionText(Direction direction) {
     return direction == Direction::Out ? QStringLiteral("OUT") : QStringLiteral("IN");
 }
@@ -74,10 +87,10 @@ QString bookInStatus(const BookingModeRow& mode, const QString& stage) {
 
 const QStringList& ItemBookingColumns::names() {
     static const QStringList columns = {
-        QStringLiteral("itemfield7"),  QStringLiteral("itemfield9"),  QStringLiteral("itemfield10"),
-        QStringLiteral("itemfield11"), QStringLiteral("itemfield12"), QStringLiteral("itemfield13"),
-        QStringLiteral("itemfield14"), QStringLiteral("itemfield17"), QStringLiteral("itemfield18"),
-        QStringLiteral("itemfield29"), QStringLiteral("itemfield30")};
+        databaseutils::kItemStatus.text(), QStringLiteral("itemfield9"),      QStringLiteral("itemfield10"),
+        QStringLiteral("itemfield11"),     databaseutils::kItemHolder.text(), QStringLiteral("itemfield13"),
+        QStringLiteral("itemfield14"),     QStringLiteral("itemfield17"),     QStringLiteral("itemfield18"),
+        databaseutils::kItemStock.text(),  QStringLiteral("itemfield30")};
     return columns;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/BookingMode.h"
 #include "data/booking/Booking.h"
-#include "data/booking/BookingModes.h"
 #include "platform/RecordSet.h"
 
 #include <QDateTime>
@@ -30,7 +30,7 @@ struct BookingMoments {
 // The moments of a booking made now (or at its batch line's time stamp), due back as its text says.
 BookingMoments bookingMoments(const Booking& booking);
 
-// The status word of a book-in: the process word in booking mode 9, the stage in booking mode 10,
+// The status word of a book-in: the process word in the operation manager mode, the stage in the process manager mode,
 // otherwise "IN".
 QString bookInStatus(const BookingModeRow& mode, const QString& stage);
 
@@ -54,7 +54,7 @@ public:
         Count
     };
 
-    // The item columns, itemfield7 to itemfield30, in the order of Column.
+    // The item columns, status to stock units, in the order of Column.
     static const QStringList& names();
     // Selects the columns of one item (the ID bound); updates them (the values, then the ID).
     static QString selectStatement();

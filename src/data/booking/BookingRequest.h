@@ -15,7 +15,7 @@ namespace ambrel::datastore {
 // Where a booking comes from; each has its own row of rules (BookingSources.h).
 enum class BookingSource {
     Page,          // the booking page
-    SaleRow,       // a point-of-sale row in booking mode 8
+    SaleRow,       // a point-of-sale row in the despatch sales mode
     HandheldLine,  // a handheld batch line
     Web,           // the web booking page
 };
@@ -27,7 +27,7 @@ struct BookingRequest {
     QString dueBack;
     // The user details line that the caller shows (the booking page's); empty from the web.
     QString userName;
-    // The quantity box: a quantity, a serial number (booking mode 7) or a stage (mode 10). A web
+    // The quantity box: a quantity, a serial number or a stage (the mode's quantity box). A web
     // request's serial number.
     QString quantity;
     // Whether the booking page shows its quantity row.

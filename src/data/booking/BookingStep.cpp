@@ -1,7 +1,7 @@
 #include "data/booking/BookingStep.h"
 
+#include "core/BookingMode.h"
 #include "core/Init.h"
-#include "data/booking/BookingModes.h"
 #include "data/booking/BookingRecords.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/ReservationQueue.h"
@@ -153,7 +153,7 @@ QString confirmation(const Booking& booking) {
 }
 
 BookingOutcome write(const Booking& booking) {
-    const BookingModeRow mode = currentBookingMode();
+    const BookingModeRow& mode = currentBookingModeRow();
     const BookingMoments moments = bookingMoments(booking);
     const bool recordedIn = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::Recording;
     const Direction recorded = recordedIn ? Direction::In : booking.direction;

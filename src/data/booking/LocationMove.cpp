@@ -1,6 +1,7 @@
 #include "data/booking/LocationMove.h"
 
 #include "core/Init.h"
+#include "data/ItemColumns.h"
 #include "data/booking/BookingRecords.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/RecordLookup.h"
@@ -34,7 +35,7 @@ LocationMoveOutcome move(const QString& locationId, const QString& itemId) {
         }
         description = location.value(0) + u',' + location.value(1);
     }
-    const RecordLookup item = RecordLookup::item(itemId, {QStringLiteral("itemfield35")});
+    const RecordLookup item = RecordLookup::item(itemId, {databaseutils::kItemLocation.text()});
     if (item.failed()) return refused(item.status, BookingInput::None);
     if (!item.found()) {
         return refused(platform::Status::failure(Code::NotFound, QStringLiteral("No such item")), BookingInput::Item);
@@ -56,11 +57,14 @@ LocationMoveOutcome move(const QString& locationId, const QString& itemId) {
     }
     if (copyDescription) {
         work.execute(init::itemsbase,
-                     QStringLiteral("update items set itemfield35 = ?, itemfield2 = ? where itemfield0 = ?"),
+                     QStringLiteral("update items set %1 = ?, itemfield2 = ? where itemfield0 = ?")
+                         .arg(databaseutils::kItemLocation.name),
                      {locationId, description, itemId});
     } else {
-        work.execute(init::itemsbase, QStringLiteral("update items set itemfield35 = ? where itemfield0 = ?"),
-                     {locationId, itemId});
+        work.execute(
+            init::itemsbase,
+            QStringLiteral("update items set %1 = ? where itemfield0 = ?").arg(databaseutils::kItemLocation.name),
+            {locationId, itemId});
     }
     work.execute(init::logbase,
                  QStringLiteral("insert into loclist (date, time, seconds, itemid, locid, username) values (?, ?, "

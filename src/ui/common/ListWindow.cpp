@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "data/LikePattern.h"
 #include "platform/Files.h"
 #include "platform/Responder.h"
@@ -284,7 +285,7 @@ void ListWindow::returnit() {
             setHostText(host->impofield(), id);
         } else if (import != 1) {
             host->markUpdated();
-            platform::EditField* location = hostField(u"Itemfield", 35);
+            platform::EditField* location = hostField(u"Itemfield", databaseutils::kItemLocation.position);
             setHostText(location, id);
             if (host->gloc() == u"mode" && location != nullptr) host->setGloc(location->text());
             setHostText(hostField(u"userid"), id);
@@ -371,7 +372,7 @@ void ListWindow::TextField1_KeyUp(const QString& key) {
     if (kind == nullptr) return;
     const QString pattern = databaseutils::containingPattern(control(u"TextField1")->text());
     QVariantList values;
-    for (std::size_t column = 0; column < kind->searched.size(); ++column) values << pattern;
+    for (qsizetype column = 0; column < kind->searched.size(); ++column) values << pattern;
     fill(kind->key, recordlists::searchStatement(*kind), values);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/common/RecordListKinds.h"
 
 #include "core/Init.h"
+#include "data/ItemColumns.h"
 #include "data/LikePattern.h"
 #include "platform/DatabaseField.h"
 #include "platform/RecordSet.h"
@@ -16,27 +17,15 @@ QString caption(const platform::Window* main, int index) {
     return label != nullptr ? label->text() : QString();
 }
 
-// Columns 0 to 5, 8, 9 and 11 to 20 of a record table.
-std::vector<QStringView> searchedColumns(const std::vector<QStringView>& all) {
-    std::vector<QStringView> chosen;
+// Columns 0 to 5, 8, 9 and 11 to 20 of a record table, whose columns are the prefix and the
+// column's number.
+QStringList searchedColumns(QStringView prefix) {
+    QStringList chosen;
     for (const int number : {0, 1, 2, 3, 4, 5, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) {
-        chosen.push_back(all[static_cast<std::size_t>(number)]);
+        chosen << prefix.toString() + QString::number(number);
     }
     return chosen;
 }
-
-const std::vector<QStringView> kUserColumns = {
-    u"userfield0",  u"userfield1",  u"userfield2",  u"userfield3",  u"userfield4",  u"userfield5",  u"userfield6",
-    u"userfield7",  u"userfield8",  u"userfield9",  u"userfield10", u"userfield11", u"userfield12", u"userfield13",
-    u"userfield14", u"userfield15", u"userfield16", u"userfield17", u"userfield18", u"userfield19", u"userfield20"};
-const std::vector<QStringView> kItemColumns = {
-    u"itemfield0",  u"itemfield1",  u"itemfield2",  u"itemfield3",  u"itemfield4",  u"itemfield5",  u"itemfield6",
-    u"itemfield7",  u"itemfield8",  u"itemfield9",  u"itemfield10", u"itemfield11", u"itemfield12", u"itemfield13",
-    u"itemfield14", u"itemfield15", u"itemfield16", u"itemfield17", u"itemfield18", u"itemfield19", u"itemfield20"};
-const std::vector<QStringView> kLocationColumns = {
-    u"locfield0",  u"locfield1",  u"locfield2",  u"locfield3",  u"locfield4",  u"locfield5",  u"locfield6",
-    u"locfield7",  u"locfield8",  u"locfield9",  u"locfield10", u"locfield11", u"locfield12", u"locfield13",
-    u"locfield14", u"locfield15", u"locfield16", u"locfield17", u"locfield18", u"locfield19", u"locfield20"};
 
 QString text(const platform::RecordSet& rows, int position) {
     return position > 0 ? platform::DatabaseField(QString(), rows.value(position)).stringValue() : QString();
@@ -49,7 +38,7 @@ const std::vector<Kind>& kinds() {
         {.key = u"ambreluser",
          .database = &init::userbase,
          .table = u"users",
-         .searched = searchedColumns(kUserColumns),
+         .searched = searchedColumns(u"userfield"),
          .cells = {{Cell::Trimmed, {u"userfield0"}},
                    {Cell::Joined, {u"userfield1", u"userfield2", u"userfield3"}},
                    {Cell::Trimmed, {u"userfield5"}},
@@ -66,12 +55,12 @@ const std::vector<Kind>& kinds() {
         {.key = u"ambrelitem",
          .database = &init::itemsbase,
          .table = u"items",
-         .searched = searchedColumns(kItemColumns),
+         .searched = searchedColumns(u"itemfield"),
          .cells = {{Cell::Trimmed, {u"itemfield0"}},
                    {Cell::Joined, {u"itemfield1", u"itemfield2", u"itemfield3"}},
                    {Cell::Trimmed, {u"itemfield5"}},
-                   {Cell::Trimmed, {u"itemfield7"}},
-                   {Cell::Trimmed, {u"itemfield29"}},
+                   {Cell::Trimmed, {databaseutils::kItemStatus.name}},
+                   {Cell::Trimmed, {databaseutils::kItemStock.name}},
                    {Cell::Trimmed, {u"itemfield9"}}},
          .headings =
              [](const platform::Window* main) {
@@ -82,7 +71,7 @@ const std::vector<Kind>& kinds() {
         {.key = u"ambrelloc",
          .database = &init::locbase,
          .table = u"locations",
-         .searched = searchedColumns(kLocationColumns),
+         .searched = searchedColumns(u"locfield"),
          .cells = {{Cell::Trimmed, {u"locfield0"}},
                    {Cell::Trimmed, {u"locfield1"}},
                    {Cell::Trimmed, {u"locfield2"}},
@@ -97,7 +86,9 @@ const std::vector<Kind>& kinds() {
         {.key = u"ambrellog",
          .database = &init::logbase,
          .table = u"log",
-         .searched = {u"date", u"time", u"itemid", u"userid", u"dispnum", u"serial", u"username"},
+         .searched = {QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("itemid"),
+                      QStringLiteral("userid"), QStringLiteral("dispnum"), QStringLiteral("serial"),
+                      QStringLiteral("username")},
          .cells = {{Cell::AsStored, {u"dispnum"}},
                    {Cell::Trimmed, {u"date"}},
                    {Cell::NameAndId, {u"username", u"userid"}},
@@ -130,7 +121,7 @@ QString wholeTableStatement(const Kind& kind) { return QStringLiteral("select * 
 
 QString searchStatement(const Kind& kind) {
     QStringList tests;
-    for (const QStringView column : kind.searched) tests << databaseutils::likeTest(column.toString());
+    for (const QString& column : kind.searched) tests << databaseutils::likeTest(column);
     return wholeTableStatement(kind) + QStringLiteral(" where ") + tests.join(QStringLiteral(" or "));
 }
 

@@ -35,8 +35,8 @@ struct Kind {
     QStringView key;  // "ambreluser"
     const QString* database;
     QStringView table;
-    std::vector<QStringView> searched;  // in the order the search tests them
-    std::vector<CellRecipe> cells;      // columns 0 to 5
+    QStringList searched;           // in the order the search tests them
+    std::vector<CellRecipe> cells;  // columns 0 to 5
     // Headings 0 to 5, from the main window's field captions where the kind has them.
     std::function<QStringList(const platform::Window* main)> headings;
 };

@@ -1,4 +1,5 @@
 // The reader window's buttons and its "Process Barcodes" menu.
+#include "core/BookingMode.h"
 #include "core/Init.h"
 #include "platform/Application.h"
 #include "platform/AtomicWriter.h"
@@ -34,25 +35,36 @@ const QString kAddStock = QStringLiteral("Add Items To Stock (Inventory)");
 const QString kRemoveStock = QStringLiteral("Remove Items From Stock (Inventory)");
 const QString kMissingStock = QStringLiteral("Find Missing Stock (Inventory)");
 
+// The Box2 member "Process Barcodes", whose menu is the only one NavMenu holds.
+constexpr int kProcessBarcodes = 8;
+
 }  // namespace
 
 bool mobilewindow::Box2_MouseDown(int index, int, int) {
-    if (index != 8) return false;
-    navlistchoice = 8;
+    if (index != kProcessBarcodes) return false;
+    navlistchoice = kProcessBarcodes;
     auto* menu = control<platform::ContextualMenu>(u"navmenu");
     menu->deleteAllRows();
-    const int mode = init::prefsdictionary.integer(QStringLiteral("bookingmode"));
+    const BookingModeRow& mode = currentBookingModeRow();
     const Titles titles;
-    if (mode == 9 || mode == 10) {
-        menu->addRow(titles.process());
-    } else if (mode == 12) {
-        menu->addRow(titles.attendance());
-    } else if (mode != 2 && mode != 6) {
-        menu->addRow(titles.bookOut());
-        menu->addRow(titles.bookIn());
+    switch (mode.readerLead) {
+        case MenuLead::Process:
+            menu->addRow(titles.process());
+            break;
+        case MenuLead::Attendance:
+            menu->addRow(titles.attendance());
+            break;
+        case MenuLead::None:
+            break;
+        case MenuLead::Combined:
+        case MenuLead::OutThenIn:
+        case MenuLead::InThenOut:
+            menu->addRow(titles.bookOut());
+            menu->addRow(titles.bookIn());
+            break;
     }
     menu->addRow(QStringLiteral("-"));
-    if (mode != 2 && mode != 6 && mode != 9 && mode != 10 && mode != 12) {
+    if (!mode.shortMenus) {
         for (const QString& row :
              {kImportWithLookup, kImportWithoutLookup, kMissingComponents, kAddStock, kRemoveStock, kMissingStock}) {
             menu->addRow(row);

@@ -6,6 +6,7 @@
 #include "details/ItemLookup.h"
 #include "import/HandheldSync.h"
 #include "import/ImportFields.h"
+#include "navigation/CommandCodes.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -97,7 +98,7 @@ void BevelButton1_Action(main& window, int index) {
         case 3:
         case 6:
         case 9:
-            return window.dobuttons(8);
+            return window.dobuttons(commands::ReportsPage);
         case 1:
         case 5:
         case 8:

@@ -127,7 +127,7 @@ mainmod::EntryState entryState(const main& w) {
             .quantityRowShown = shown(w, u"bookquancan"),
             .dueRowShown = shown(w, u"due"),
             .skipDueBack = entriesSetting("skipdueback"),
-            .stageMode = mainmod::currentBookingMode() == mainmod::kStageMode};
+            .stageMode = currentBookingModeRow().quantityBox == QuantityBox::Stage};
 }
 
 // The quantity and due-back entries after their decision.

@@ -4,6 +4,7 @@
 #include "core/MainMod.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "data/booking/DueBack.h"
@@ -73,9 +74,9 @@ bool hasOverdueItems(const QString& userId) {
     }
     const auto rows = databaseutils::datasqlselect(
         *items,
-        QStringLiteral(
-            "select itemfield0 from items where itemfield12 = ? and itemfield7 = 'OUT' and itemfield17 <> '' "
-            "and itemfield17 < ?"),
+        QStringLiteral("select itemfield0 from items where %1 = ? and %2 = 'OUT' and itemfield17 <> '' "
+                       "and itemfield17 < ?")
+            .arg(databaseutils::kItemHolder.name, databaseutils::kItemStatus.name),
         {userId, platform::secondsText(platform::now())});
     return rows && !rows->eof();
 }
@@ -192,7 +193,7 @@ bool lookupitem(ui::main& w, int /*mode*/) {
     // One line: the label is one line high.
     setText(w, u"copycat", 3, heldItemDescription(item));
     setText(w, u"comment1", item.column(u"itemfield36"));
-    const QString status = item.column(u"itemfield7");
+    const QString status = item.column(databaseutils::kItemStatus.name);
     setText(
         w, u"ItemStatus",
         status.isEmpty() ? QString() : QStringLiteral("This ") + init::data1title + QStringLiteral(" is ") + status);
@@ -200,7 +201,7 @@ bool lookupitem(ui::main& w, int /*mode*/) {
     const bool batchmode = init::prefsdictionary.boolean(QStringLiteral("batchmode"));
     QString availability;
     if (!item.column(u"itemfield30").isEmpty() && batchmode) {
-        const QString units = item.column(u"itemfield29");
+        const QString units = item.column(databaseutils::kItemStock.name);
         availability = (units.isEmpty() ? QStringLiteral("1") : units) + QStringLiteral(" available");
     } else if (batchmode) {
         availability = QStringLiteral("0 available");
@@ -220,7 +221,7 @@ bool lookupitem(ui::main& w, int /*mode*/) {
     }
     rows->close();
 
-    const Visibility row = quantityRowAfterLookup(currentBookingPageMode(), !availability.isEmpty());
+    const Visibility row = quantityRowAfterLookup(currentBookingModeRow(), !availability.isEmpty());
     if (row != Visibility::Unchanged) control(w, u"bookquancan").setVisible(row == Visibility::Shown);
     return true;
 }

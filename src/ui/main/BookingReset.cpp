@@ -13,7 +13,7 @@ void resetbookingscreen(main& w) {
     init::gtax.clear();
     init::gdiscount.clear();
 
-    const mainmod::BookingPageMode& mode = mainmod::currentBookingPageMode();
+    const BookingModeRow& mode = currentBookingModeRow();
     const bool despatch = mainmod::despatchModes();
     if (!mode.keepsQuantityRow) control(w, u"bookquancan").setVisible(false);
     control(w, u"userid").setVisible(mode.resetShowsUserField);
@@ -32,7 +32,7 @@ void resetbookingscreen(main& w) {
         control(w, u"itemid").setFocus();
     } else {
         setText(w, u"transactionid", mainmod::advanceTransactionNumber());
-        control(w, mode.focus == mainmod::EntryField::itemid ? u"itemid" : u"userid").setFocus();
+        control(w, mode.focus == EntryField::itemid ? u"itemid" : u"userid").setFocus();
     }
     // The whole window anew: the picture canvas paints what userpic now holds.
     w.QWidget::update();

@@ -13,7 +13,7 @@ namespace ambrel::ui {
 // when it starts.
 struct BookingScreenCalls {
     // POS, the point of sale: its window reached by name (made and opened when it is not open),
-    // shown modally in booking mode 8. The user lookup reads its customer ID field "EditField1" and
+    // shown modally in the despatch sales mode. The user lookup reads its customer ID field "EditField1" and
     // writes the customer address into member 33 of "statictext1".
     std::function<platform::Window&()> POS;
     // mobilewindow, the handheld readers: the reader window reached by name (made and opened when it

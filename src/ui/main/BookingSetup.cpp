@@ -15,8 +15,6 @@ namespace ambrel::ui::bookingpage {
 
 namespace {
 
-using mainmod::Visibility;
-
 // An empty table of users (or items) gets its first record instead of the booking page.
 struct FirstRecord {
     int count;
@@ -53,7 +51,7 @@ void bookingsetup(main& w) {
     control(w, u"Canvas3").setVisible(false);
     control(w, u"Canvas14").setVisible(false);
 
-    const mainmod::BookingPageMode& mode = mainmod::currentBookingPageMode();
+    const BookingModeRow& mode = currentBookingModeRow();
     if (mode.pointOfSale) {
         apply(control(w, u"bookquancan"), mode.quantityRow);
         if (const auto& pos = bookingScreenCalls().POS) {
@@ -81,7 +79,7 @@ void bookingsetup(main& w) {
     if (!mode.presetUser.isEmpty()) userid.setText(mode.presetUser);
     // The mode's preset or nothing: never the date of the booking before.
     setText(w, u"dueback", mode.presetDueBack);
-    control(w, mode.focus == mainmod::EntryField::userid ? u"userid" : u"itemid").setFocus();
+    control(w, mode.focus == EntryField::userid ? u"userid" : u"itemid").setFocus();
     control(w, u"Canvas3").setVisible(mode.userListButton);
     control(w, u"Canvas14").setVisible(mode.itemListButton);
 }

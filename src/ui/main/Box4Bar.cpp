@@ -4,6 +4,8 @@
 #include "core/Init.h"
 #include "labels/LayoutFiles.h"
 #include "labels/Parselabels.h"
+#include "navigation/CommandCodes.h"
+#include "navigation/NavigationMenus.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
@@ -33,16 +35,16 @@ struct MenuButton {
     int code;
 };
 constexpr std::array<MenuButton, 10> kMenus = {{
-    {0, 30},
-    {1, 31},
-    {2, 32},
-    {3, 33},
-    {4, 34},
-    {5, 35},
-    {6, 36},
-    {17, 62},
-    {22, 52},
-    {30, 63},
+    {0, navigation::LayoutEditList},
+    {1, navigation::LayoutViewList},
+    {2, navigation::LayoutPrintList},
+    {3, navigation::ReportsGroupList},
+    {4, navigation::ReportsLayoutList},
+    {5, navigation::ListGroupList},
+    {6, navigation::ListLayoutList},
+    {17, navigation::LookupList},
+    {22, navigation::ListExportList},
+    {30, navigation::ItemLabelList},
 }};
 
 std::optional<int> menuCode(int member) {
@@ -72,7 +74,7 @@ void fillMenu(main& window, int code) {
     menu.deleteAllRows();
     window.navlayouts.clear();
     switch (code) {
-        case 30: {
+        case navigation::LayoutEditList: {
             const auto* margins = window.control<platform::PagePanel>(u"marginc");
             menu.addRow(margins != nullptr && margins->value() == 1 ? QStringLiteral("Adjust Margins")
                                                                     : QStringLiteral("Hide Margins"));
@@ -84,32 +86,32 @@ void fillMenu(main& window, int code) {
             menu.addRow(QStringLiteral("Edit Size"));
             break;
         }
-        case 31:
+        case navigation::LayoutViewList:
             menu.addRow(QStringLiteral("View As List"));
             menu.addRow(QStringLiteral("Export As CSV File"));
             break;
-        case 32:
+        case navigation::LayoutPrintList:
             menu.addRow(QStringLiteral("Print"));
             menu.addRow(QStringLiteral("Page SetUp"));
             menu.addRow(QStringLiteral("Print To Thermal Printer"));
             break;
-        case 33:
-        case 35:
+        case navigation::ReportsGroupList:
+        case navigation::ListGroupList:
             appendGroups(menu);
             break;
-        case 34:
-        case 36:
+        case navigation::ReportsLayoutList:
+        case navigation::ListLayoutList:
             appendLayouts(window);
             break;
-        case 52:
+        case navigation::ListExportList:
             menu.addRow(QStringLiteral("Export as csv delimited file"));
             menu.addRow(QStringLiteral("Export as tab delimited file"));
             break;
-        case 62:
+        case navigation::LookupList:
             menu.addRow(QStringLiteral("Lookup this item on the internet"));
             menu.addRow(QStringLiteral("Lookup all new items on the internet"));
             break;
-        case 63:
+        case navigation::ItemLabelList:
             menu.addRow(QStringLiteral("Print A Label For This Item"));
             window.navlayouts.append(parselabels::LayoutEntry{});
             // Stays the group of every layout menu, also when this one is dismissed.
@@ -201,19 +203,19 @@ struct RecordButton {
     bool changes;
 };
 constexpr std::array<RecordButton, 13> kRecordButtons = {{
-    {8, &main::buttonlayers, 24, true},   // location New
-    {9, &main::buttonlayers, 25, true},   // location Delete
-    {10, &main::buttonlayers, 26, true},  // location Update
-    {11, &main::buttonlayers, 4, true},   // user New
-    {12, &main::buttonlayers, 6, true},   // user Update
-    {13, &main::buttonlayers, 5, true},   // user Delete
-    {14, &main::buttonitems, 4, true},    // item New
-    {15, &main::buttonitems, 12, true},   // item Update
-    {16, &main::buttonitems, 5, true},    // item Delete
-    {23, &main::buttonitems, 6, true},    // record list Delete
-    {24, &main::buttonitems, 10, false},  // First 200
-    {25, &main::buttonitems, 9, false},   // Previous 200
-    {26, &main::buttonitems, 8, false},   // Next 200
+    {8, &main::buttonlayers, commands::AddLocation, true},        // location New
+    {9, &main::buttonlayers, commands::DeleteLocation, true},     // location Delete
+    {10, &main::buttonlayers, commands::SaveLocation, true},      // location Update
+    {11, &main::buttonlayers, commands::AddUser, true},           // user New
+    {12, &main::buttonlayers, commands::SaveUser, true},          // user Update
+    {13, &main::buttonlayers, commands::DeleteUser, true},        // user Delete
+    {14, &main::buttonitems, commands::AddItem, true},            // item New
+    {15, &main::buttonitems, commands::SaveItem, true},           // item Update
+    {16, &main::buttonitems, commands::DeleteItem, true},         // item Delete
+    {23, &main::buttonitems, commands::DeleteListed, true},       // record list Delete
+    {24, &main::buttonitems, commands::FirstListPage, false},     // First 200
+    {25, &main::buttonitems, commands::PreviousListPage, false},  // Previous 200
+    {26, &main::buttonitems, commands::NextListPage, false},      // Next 200
 }};
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Init.h"
 #include "desk/BookingDesk.h"
+#include "navigation/CommandCodes.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -202,7 +203,7 @@ void Creditdebit::Box1_MouseUp(int, int) { close(); }
 
 void openCreditdebit(main& window) {
     window.update = 1;
-    window.buttonlayers(6);
+    window.buttonlayers(commands::SaveUser);
     window.update = 1;
     Creditdebit& credit = Creditdebit::instance();
     const QString user = window.Userfield(0) != nullptr ? window.Userfield(0)->text() : QString();

@@ -1,6 +1,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ItemColumns.h"
 #include "desk/Asking.h"
 #include "mainmod/RecordTexts.h"
 #include "platform/Responder.h"
@@ -50,7 +51,7 @@ QStringList heldRow(const RecordColumns& item) {
 
 void getuseritems(ui::main& w, const QString& userId) {
     databaseutils::OpenDatabase log = desk::dbopen(init::logbase);
-    fillHeldItems(w.control<platform::ListBox>(u"ListBox4"), QStringLiteral("itemfield12"), userId,
+    fillHeldItems(w.control<platform::ListBox>(u"ListBox4"), databaseutils::kItemHolder.text(), userId,
                   [&](const RecordColumns& item) {
                       QStringList row = heldRow(item);
                       QString transaction;
@@ -66,7 +67,7 @@ void getuseritems(ui::main& w, const QString& userId) {
 }
 
 void getlocitems(ui::main& w, const QString& locationId) {
-    fillHeldItems(w.control<platform::ListBox>(u"ListBox3"), QStringLiteral("itemfield35"), locationId,
+    fillHeldItems(w.control<platform::ListBox>(u"ListBox3"), databaseutils::kItemLocation.text(), locationId,
                   [](const RecordColumns& item) { return heldRow(item) << item.column(u"itemfield17"); });
 }
 

@@ -1,5 +1,6 @@
 #include "ui/main/ItemDetailLists.h"
 
+#include "data/ItemColumns.h"
 #include "details/Depreciation.h"
 #include "platform/Dates.h"
 #include "platform/Responder.h"
@@ -23,7 +24,9 @@ databaseentry::DateRange dateRange(const main& window) {
     return {.start = detailListText(window, u"datesearchstart"), .end = detailListText(window, u"datesearchend")};
 }
 
-QString holderId(const main& window) { return detailListText(window, u"Itemfield", 12); }
+QString holderId(const main& window) {
+    return detailListText(window, u"Itemfield", databaseutils::kItemHolder.position);
+}
 
 }  // namespace
 

@@ -17,7 +17,7 @@ class main;
 // history and the reservations, the holder line through the hidden field superuser.
 void showDetailList(main& window, const databaseentry::DetailList& list);
 
-// The five lists, read for the ID in Itemfield 0 (the holder from Itemfield 12, the range from the
+// The five lists, read for the ID in Itemfield 0 (the holder from the holder field, the range from the
 // date boxes datesearchstart and datesearchend).
 void getitemhistory(main& window);
 void getlocationhistory(main& window);

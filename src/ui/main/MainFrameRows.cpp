@@ -1,3 +1,4 @@
+#include "data/ItemColumns.h"
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 
@@ -111,8 +112,8 @@ Rows mainFrameRows() {
          .settings = {{"ReadOnly", true}},
          .events = handlers("superuser", {Event::TextChange})},
         disabledHolder("Itemfield", 9, 1141, 70, 72, 16),
-        disabledHolder("Itemfield", 7, 1139, 48, 70, 16),
-        disabledHolder("Itemfield", 12, 1131, 155, 103, 16),
+        disabledHolder("Itemfield", databaseutils::kItemStatus.position, 1139, 48, 70, 16),
+        disabledHolder("Itemfield", databaseutils::kItemHolder.position, 1131, 155, 103, 16),
         disabledHolder("Itemfield", 13, 1201, 93, 56, 16, {{"ReadOnly", true}, {"UseFocusRing", false}}),
         disabledHolder("Itemfield", 14, 1248, 68, 50, 16, {{"ReadOnly", true}, {"UseFocusRing", false}}),
         disabledHolder("Itemfield", 10, 1141, 115, 72, 16),

@@ -1,3 +1,4 @@
+#include "data/ItemColumns.h"
 #include "ui/main/MainRows.h"
 #include "ui/main/MainTables.h"
 
@@ -206,14 +207,20 @@ Rows itemPageRows() {
             .align(Align::Right)
             .tab(5),
         detailLabel("ScreenText", 5).in(kDetails, kStockPage).at(565, 157, 49, 14).text("Image").multiline().tab(1),
-        detailField(29).in(kDetails, kStockPage).at(705, 151, 78, 18).tab(2),
-        detailCaption(29, "Units In Stock").in(kDetails, kStockPage).at(622, 154, 75, 13).tab(3),
+        detailField(databaseutils::kItemStock.position).in(kDetails, kStockPage).at(705, 151, 78, 18).tab(2),
+        detailCaption(databaseutils::kItemStock.position, "Units In Stock")
+            .in(kDetails, kStockPage)
+            .at(622, 154, 75, 13)
+            .tab(3),
         detailField(31).in(kDetails, kStockPage).at(705, 195, 78, 18).tab(4),
         detailCaption(31, "Price").in(kDetails, kStockPage).at(622, 198, 75, 13).tab(5),
         detailField(32).in(kDetails, kStockPage).at(705, 217, 78, 18).tab(6),
         detailCaption(32, "Cost").in(kDetails, kStockPage).at(622, 220, 75, 13).tab(7),
-        detailField(35).in(kDetails, kStockPage).at(705, 240, 78, 17).tab(8),
-        detailCaption(35, "Location").in(kDetails, kStockPage).at(635, 243, 60, 13).tab(9),
+        detailField(databaseutils::kItemLocation.position).in(kDetails, kStockPage).at(705, 240, 78, 17).tab(8),
+        detailCaption(databaseutils::kItemLocation.position, "Location")
+            .in(kDetails, kStockPage)
+            .at(635, 243, 60, 13)
+            .tab(9),
         itemButton("Box2", 7, "View").in(kDetails, kStockPage).at(807, 241, 54, 16).tab(10),
         itemButton("Box2", 11, "Remove").in(kDetails, kStockPage).at(555, 229, 80, 16).tab(11),
         // Laid out on a fifth page that the panel does not have; it stands beside the location field.

@@ -91,9 +91,8 @@ void MainNavigation::setdatanames(main& window, const QString& personality) {
 }
 
 void applyRecordWords(main& window, QObject& menuBar, navigation::CaptionOccasion occasion) {
-    const int bookingmode = init::prefsdictionary.integer(QStringLiteral("bookingmode"));
     for (const navigation::WordCaption& caption :
-         navigation::recordWordCaptions(navigation::RecordWords::inForce(), bookingmode, occasion)) {
+         navigation::recordWordCaptions(navigation::RecordWords::inForce(), currentBookingMode(), occasion)) {
         applyCaption(window, menuBar, caption);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "import/Importstuff.h"
 #include "labels/Parselabels.h"
+#include "navigation/CommandCodes.h"
 #include "navigation/PageCommands.h"
 #include "platform/Responder.h"
 #include "platform/widgets/Canvas.h"
@@ -48,10 +49,8 @@ PageCommandKind kindOf(RecordKind kind) {
     }
 }
 
-int bookingmode() { return init::prefsdictionary.integer(QStringLiteral("bookingmode")); }
-
 QString pageCommandTitleOf(int command) {
-    return navigation::pageCommandTitle(command, RecordWords::inForce(), bookingmode());
+    return navigation::pageCommandTitle(command, RecordWords::inForce(), currentBookingMode());
 }
 
 void setTitle(main& window, const QString& title) { window.Toplabel().setText(title); }
@@ -95,14 +94,14 @@ void bookingPage(main& window, int command) {
     if (window.TabPanel1().value() == main::BookingPage) pagechange::enterBookingPage(window);
     setTitle(window, pageCommandTitleOf(command));
     window.bookingsetup();
-    if (command == 60) pageCommandSetShown(window.control(u"due"), false);
+    if (command == commands::BookInPage) pageCommandSetShown(window.control(u"due"), false);
     redrawHint(window);
 }
 
 void registerList(main& window, int command) {
-    const PageCommandKind kind = kindOf(command == 3   ? RecordKind::Items
-                                        : command == 5 ? RecordKind::Users
-                                                       : RecordKind::Locations);
+    const PageCommandKind kind = kindOf(command == commands::ItemRegister   ? RecordKind::Items
+                                        : command == commands::UserRegister ? RecordKind::Users
+                                                                            : RecordKind::Locations);
     resetPositions(window);
     platform::Control* first = kind.kind == RecordKind::Items   ? window.Itemfield(1)
                                : kind.kind == RecordKind::Users ? window.Userfield(1)
@@ -133,9 +132,9 @@ void registerList(main& window, int command) {
 }
 
 void newRecord(main& window, int command) {
-    const PageCommandKind kind = kindOf(command == 6    ? RecordKind::Users
-                                        : command == 13 ? RecordKind::Locations
-                                                        : RecordKind::Items);
+    const PageCommandKind kind = kindOf(command == commands::NewUser       ? RecordKind::Users
+                                        : command == commands::NewLocation ? RecordKind::Locations
+                                                                           : RecordKind::Items);
     resetPositions(window);
     window.TabPanel1().setValue(kind.page);
     setTitle(window, pageCommandTitleOf(command));
@@ -144,9 +143,9 @@ void newRecord(main& window, int command) {
     }
     window.newrec = 1;
     // Several new items at one location: the location is picked once the first item exists.
-    if (command == 21) window.gloc = QStringLiteral("mode");
+    if (command == commands::NewItemsAtLocation) window.gloc = QStringLiteral("mode");
     addnewrecord();
-    if (command == 21) {
+    if (command == commands::NewItemsAtLocation) {
         if (const auto& pick = navigationLinks().picklocation) pick();
     }
     window.Search().setText({});
@@ -154,7 +153,7 @@ void newRecord(main& window, int command) {
 
 void reportsPage(main& window) {
     window.TabPanel1().setValue(main::ReportsPage);
-    setTitle(window, pageCommandTitleOf(8));
+    setTitle(window, pageCommandTitleOf(commands::ReportsPage));
     window.control(u"StaticText22")->setText({});
     parselabels::labellayoutname.clear();
     window.Canvas6().refresh();
@@ -166,7 +165,7 @@ void importPage(main& window) {
         return;
     }
     window.TabPanel1().setValue(main::ImportPage);
-    setTitle(window, pageCommandTitleOf(9));
+    setTitle(window, pageCommandTitleOf(commands::ImportPage));
 }
 
 void bookingAction(main& window, int command) {
@@ -203,33 +202,33 @@ void dobuttons(main& window, int command) {
     window.updateornot();
     editmodes::leaveEditModes(window);
     switch (command) {
-        case 0:
-        case 60:
-        case 61:
+        case commands::BookingPage:
+        case commands::BookInPage:
+        case commands::BookOutPage:
             return bookingPage(window, command);
-        case 1:
+        case commands::OverdueList:
             importstuff::currentstartrecord = 0;
             return MainServices::current().booking->getoverduenew(window);
-        case 3:
-        case 5:
-        case 12:
+        case commands::ItemRegister:
+        case commands::UserRegister:
+        case commands::LocationRegister:
             return registerList(window, command);
-        case 4:
-        case 6:
-        case 13:
-        case 21:
+        case commands::NewItem:
+        case commands::NewUser:
+        case commands::NewLocation:
+        case commands::NewItemsAtLocation:
             return newRecord(window, command);
-        case 8:
+        case commands::ReportsPage:
             return reportsPage(window);
-        case 9:
+        case commands::ImportPage:
             return importPage(window);
-        case 14:
-        case 15:
-        case 16:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
+        case commands::SetItemLocation:
+        case commands::AddComponent:
+        case commands::RemoveComponent:
+        case commands::ReserveItem:
+        case commands::CancelReservation:
+        case commands::WithdrawDeposit:
+        case commands::AddDeposit:
             return bookingAction(window, command);
         default:
             return;

@@ -1,8 +1,10 @@
 #include "ui/main/MenuButtons.h"
 
 #include "core/Init.h"
+#include "data/ItemColumns.h"
 #include "labels/LayoutFiles.h"
 #include "labels/Parselabels.h"
+#include "navigation/CommandCodes.h"
 #include "navigation/NavigationMenus.h"
 #include "platform/Application.h"
 #include "platform/Text.h"
@@ -43,8 +45,7 @@ void openMenu(main& window, int list, Opener opener) {
     platform::ContextualMenu& menu = window.NavMenu();
     menu.deleteAllRows();
     window.navlayouts.clear();
-    const navigation::MenuState state{.bookingmode = init::prefsdictionary.integer(QStringLiteral("bookingmode")),
-                                      .addingMultiple = !window.gloc.isEmpty()};
+    const navigation::MenuState state{.bookingmode = currentBookingMode(), .addingMultiple = !window.gloc.isEmpty()};
     for (const QString& row : navigation::menuRows(list, opener, state, navigation::RecordWords::inForce())) {
         menu.addRow(row);
     }
@@ -108,14 +109,14 @@ void quitProgram(main&) {
 void Box3_MouseUp(main& window, int member) {
     switch (member) {
         case 3:
-            return window.dobuttons(8);
+            return window.dobuttons(commands::ReportsPage);
         case 37:
-            return window.dobuttons(4);
+            return window.dobuttons(commands::NewItem);
         case 13:
         case 38:
-            return window.dobuttons(6);
+            return window.dobuttons(commands::NewUser);
         case 39:
-            return window.dobuttons(13);
+            return window.dobuttons(commands::NewLocation);
         case 8:
             init::initialsetup = init::SetupState::CreateDatabases;
             return window.dopreferences(QStringLiteral("General Preferences"));
@@ -157,7 +158,7 @@ void removePicture(main& window, const QString& table, QStringView canvas) {
 
 // "View": the location of the item on screen.
 void viewLocation(main& window) {
-    const QString id = window.Itemfield(35)->text();
+    const QString id = window.Itemfield(databaseutils::kItemLocation.position)->text();
     if (id.isEmpty()) return;
     window.updateornot();
     if (const auto& open = navigationLinks().dbitemgoto) open(id, QStringLiteral("locations"), 0);
@@ -170,7 +171,7 @@ void Box2_MouseUp(main& window, int member) {
     for (const int field : {2, 3, 4}) window.control(u"labstart", field)->setText({});
     switch (member) {
         case 3:
-            return window.dobuttons(8);
+            return window.dobuttons(commands::ReportsPage);
         case 4:
             editmodes::leaveEditModes(window);
             return window.MenuButton().push();

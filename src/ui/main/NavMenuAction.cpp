@@ -2,6 +2,7 @@
 
 #include "core/Init.h"
 #include "navigation/MenuDispatch.h"
+#include "navigation/NavigationMenus.h"
 #include "platform/Text.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
@@ -16,10 +17,6 @@ namespace {
 
 using Kind = navigation::MenuAction::Kind;
 using Reverse = navigation::MenuAction::ReverseNames;
-
-// The layout menus of the reports page and the record list page.
-constexpr int kReportsLayouts = 34;
-constexpr int kListLayouts = 36;
 
 // The file of the layout listed in the row chosen, so that two layouts of one title each open
 // their own; by the title when the row is not known, the text itself when no listed layout has it.
@@ -74,7 +71,7 @@ void carryOut(main& window, const navigation::MenuAction& action, int row) {
             return services.booking->mobileimport(window, 0);
         case Kind::LayoutCommand:
             // A layout row names its own file, whatever title it shows.
-            if (action.number == kReportsLayouts || action.number == kListLayouts)
+            if (action.number == navigation::ReportsLayoutList || action.number == navigation::ListLayoutList)
                 return window.doeditlayouts(action.number, layoutFile(window, row, action.text));
             return window.doeditlayouts(action.number, action.text);
         case Kind::ItemDetailList:

@@ -1,4 +1,5 @@
 #include "core/Init.h"
+#include "data/ItemColumns.h"
 #include "import/Importstuff.h"
 #include "mainmod/RecordListPaging.h"
 #include "mainmod/RecordTexts.h"
@@ -51,9 +52,12 @@ void addtoitemlist(ui::main& w, platform::RecordSet& records) {
              {QStringLiteral("Item"), QStringLiteral("Description"), QStringLiteral("User"), QStringLiteral("Status"),
               QStringLiteral("Date")},
              [](const RecordColumns& item) {
-                 return QStringList{item.column(u"itemfield0"),  listedItemDescription(item),
-                                    item.column(u"itemfield12"), item.column(u"itemfield7"),
-                                    item.column(u"itemfield10"), item.column(u"itemfield11")};
+                 return QStringList{item.column(u"itemfield0"),
+                                    listedItemDescription(item),
+                                    item.column(databaseutils::kItemHolder.name),
+                                    item.column(databaseutils::kItemStatus.name),
+                                    item.column(u"itemfield10"),
+                                    item.column(u"itemfield11")};
              });
 }
 

@@ -15,7 +15,7 @@ class ListBox;
 
 namespace ambrel::ui {
 
-// The point-of-sale window: the sales and goods-in screen of booking mode 8. The operator names a
+// The point-of-sale window: the sales and goods-in screen of the despatch sales mode. The operator names a
 // customer, scans product codes into the sale list (priced in the product pane), edits or removes
 // lines, and finishes the transaction, which books every line out (Sales) or in (Goods In) and
 // records it. The mode is the window's title, chosen from the main window's page title at opening.

@@ -1,5 +1,6 @@
 #include "ui/recordpages/DetailPanel.h"
 
+#include "navigation/NavigationMenus.h"
 #include "platform/Text.h"
 #include "platform/widgets/ContextualMenu.h"
 #include "platform/widgets/ListBox.h"
@@ -62,7 +63,7 @@ bool headerPressed(main& window, int column) {
 
 bool historyMenu(main& window, int member) {
     if (member != 1) return true;
-    window.navlistchoice = 41;
+    window.navlistchoice = navigation::ItemHistoryList;
     platform::ContextualMenu& menu = window.NavMenu();
     menu.deleteAllRows();
     for (const QStringView entry :

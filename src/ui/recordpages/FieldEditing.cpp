@@ -2,6 +2,7 @@
 
 #include "core/EditRight.h"
 #include "core/Init.h"
+#include "data/ItemColumns.h"
 #include "data/RecordStore.h"
 #include "desk/RecordDesk.h"
 #include "platform/Text.h"
@@ -86,7 +87,7 @@ void itemTextChanged(main& window, int index) {
         case 34:
             calcdepreciation(window);
             break;
-        case 35:
+        case databaseutils::kItemLocation.position:
             setControlText(window, u"copycat", 10, QStringLiteral("Location - ") + text);
             break;
         default:
@@ -100,7 +101,7 @@ int nextItemField(int index) {
         case 6:
             return 16;
         case 16:
-        case 29:
+        case databaseutils::kItemStock.position:
             return 36;
         case 36:
             return 19;

@@ -4,6 +4,7 @@
 #include "desk/Asking.h"
 #include "desk/BookingDesk.h"
 #include "desk/RecordDesk.h"
+#include "navigation/CommandCodes.h"
 #include "ui/main/main.h"
 #include "ui/recordpages/RecordList.h"
 #include "ui/recordpages/SaveOnLeave.h"
@@ -63,29 +64,29 @@ void deleteRecord(main& window, RecordKind kind) {
 
 void buttonitems(main& window, int command) {
     switch (command) {
-        case 0:
-        case 1:
-            step(window, RecordKind::Item, command == 1 ? 1 : -1);
+        case commands::PreviousItem:
+        case commands::NextItem:
+            step(window, RecordKind::Item, command == commands::NextItem ? 1 : -1);
             break;
-        case 4:
+        case commands::AddItem:
             newRecord(window, RecordKind::Item);
             break;
-        case 5:
+        case commands::DeleteItem:
             deleteRecord(window, RecordKind::Item);
             break;
-        case 12:
+        case commands::SaveItem:
             window.updateornot();
             break;
-        case 6:
+        case commands::DeleteListed:
             if (leaveRecord(window)) window.groupdelete();
             break;
-        case 8:
-        case 9:
-        case 10:
+        case commands::NextListPage:
+        case commands::PreviousListPage:
+        case commands::FirstListPage:
             pageRecordList(window, command);
             break;
-        case 11:
-        case 13:
+        case commands::ExportCommaSeparated:
+        case commands::ExportTabSeparated:
             exportRecordList(window, command);
             break;
         default:
@@ -95,24 +96,24 @@ void buttonitems(main& window, int command) {
 
 void buttonlayers(main& window, int command) {
     switch (command) {
-        case 0:
-        case 1:
-            step(window, RecordKind::User, command == 1 ? 1 : -1);
+        case commands::PreviousUser:
+        case commands::NextUser:
+            step(window, RecordKind::User, command == commands::NextUser ? 1 : -1);
             break;
-        case 4:
+        case commands::AddUser:
             newRecord(window, RecordKind::User);
             break;
-        case 5:
+        case commands::DeleteUser:
             deleteRecord(window, RecordKind::User);
             break;
-        case 24:
+        case commands::AddLocation:
             newRecord(window, RecordKind::Location);
             break;
-        case 25:
+        case commands::DeleteLocation:
             deleteRecord(window, RecordKind::Location);
             break;
-        case 6:
-        case 26:
+        case commands::SaveUser:
+        case commands::SaveLocation:
             window.updateornot();
             break;
         default:

@@ -10,6 +10,7 @@
 #include "import/Importstuff.h"
 #include "labels/LayoutFiles.h"
 #include "labels/PrintDriver.h"
+#include "navigation/CommandCodes.h"
 #include "platform/RecordSet.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -107,9 +108,9 @@ void getlocationlist(main& window) {
 
 void pageRecordList(main& window, int command) {
     int& start = importstuff::currentstartrecord;
-    if (command == 8) start += importstuff::grecordlimit;
-    if (command == 9) start = std::max(0, start - importstuff::grecordlimit);
-    if (command == 10) start = 0;
+    if (command == commands::NextListPage) start += importstuff::grecordlimit;
+    if (command == commands::PreviousListPage) start = std::max(0, start - importstuff::grecordlimit);
+    if (command == commands::FirstListPage) start = 0;
 
     const QString title = window.Toplabel().text().left(4);
     if (platform::sameText(title, u"Item")) {
@@ -130,7 +131,8 @@ void exportRecordList(main& window, int command) {
         platform::responder().message(QStringLiteral("You need to choose a list from the popup to export it"));
         return;
     }
-    runLayoutInForce(command == 11 ? parselabels::OutputMode::CsvFile : parselabels::OutputMode::TabFile);
+    runLayoutInForce(command == commands::ExportCommaSeparated ? parselabels::OutputMode::CsvFile
+                                                               : parselabels::OutputMode::TabFile);
 }
 
 void groupdelete(main& window) {

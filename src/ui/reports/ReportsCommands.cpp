@@ -6,6 +6,7 @@
 #include "labels/Parselabels.h"
 #include "labels/PrintDriver.h"
 #include "labels/printer/PagePrinter.h"
+#include "navigation/NavigationMenus.h"
 #include "navigation/RecordWords.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -30,15 +31,6 @@ namespace ambrel::ui::reports {
 namespace {
 
 using namespace parselabels;
-
-// Menus of NavMenu, by the numbers their buttons give navlistchoice.
-enum List : int {
-    EditMenu = 30,
-    ReportsTypes = 33,
-    ReportsLayouts = 34,
-    ListTypes = 35,
-    ListLayouts = 36,
-};
 
 void setText(main& window, QStringView name, int index, const QString& text) {
     if (platform::Control* control = window.control(name, index)) control->setText(text);
@@ -66,7 +58,7 @@ void chooseLayout(main& window, int list, const QString& fileName) {
     leaveEditMode(window);
     SetLabelLayoutName(QDir(lpath2).filePath(fileName));
     const QString title = layoutTitle(labellayoutname);
-    if (list == ListLayouts) {
+    if (list == navigation::ListLayoutList) {
         window.Toplabel().setText(title);
         setText(window, u"countfiel", QString());
         setText(window, u"layoutname", title);
@@ -197,13 +189,13 @@ void viewCommand(main& window, const QString& text) {
 
 void doeditlayouts(main& window, int list, const QString& text) {
     switch (list) {
-        case ReportsTypes:
-        case ListTypes:
+        case navigation::ReportsGroupList:
+        case navigation::ListGroupList:
             return chooseGroup(window, text);
-        case ReportsLayouts:
-        case ListLayouts:
+        case navigation::ReportsLayoutList:
+        case navigation::ListLayoutList:
             return chooseLayout(window, list, text);
-        case EditMenu:
+        case navigation::LayoutEditList:
             return editCommand(window, text);
         default:
             return viewCommand(window, text);

@@ -1,5 +1,6 @@
 #include "ui/settings/ListPopups.h"
 
+#include "core/BookingMode.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/CheckBox.h"
@@ -64,20 +65,11 @@ QStringList fixedRows(int member) {
             return {QStringLiteral("Never"),   QStringLiteral("Once only"), QStringLiteral("Per hour"),
                     QStringLiteral("Per day"), QStringLiteral("Per week"),  QStringLiteral("Per month"),
                     QStringLiteral("Per year")};
-        case kBookingMode:
-            return {QStringLiteral("Book In/Out"),
-                    QStringLiteral("Despatch Book In/Out"),
-                    QStringLiteral("Time Keeper (No Book In)"),
-                    QStringLiteral("Time Keeper (Book In/Out)"),
-                    QStringLiteral("Seperate Book In/Out"),
-                    QStringLiteral("Despatch Seperate Book In/Out"),
-                    QStringLiteral("Location Manager (No Book In)"),
-                    QStringLiteral("Despatch with Serial Numbers Seperate Book In/Out"),
-                    QStringLiteral("Despatch Sales Manager"),
-                    QStringLiteral("Operation Manager (Record and Time)"),
-                    QStringLiteral("Process Manager (Record Stage and Time)"),
-                    QStringLiteral("Single Scan Seperate Book In/Out"),
-                    QStringLiteral("Attendance Manager (No Book In)")};
+        case kBookingMode: {
+            QStringList names;
+            for (const BookingModeRow& mode : bookingModeRows()) names << mode.name;
+            return names;
+        }
         case 7:
             return {QStringLiteral("Details"),
                     QStringLiteral("Status"),

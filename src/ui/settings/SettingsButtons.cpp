@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsButtons.h"
 
 #include "core/Init.h"
+#include "navigation/CommandCodes.h"
 #include "platform/Responder.h"
 #include "platform/widgets/ContextualMenu.h"
 #include "platform/widgets/PagePanel.h"
@@ -135,7 +136,7 @@ void useDefaultSettings(settings& window) {
 }
 
 void openOtherOptions(settings& window) {
-    window.navlistchoice = OtherOptions;
+    window.navlistchoice = OtherOptionsMenu;
     platform::ContextualMenu& menu = window.NavMenu();
     menu.deleteAllRows();
     for (const QString& row : personalities::otherOptionsRows()) menu.addRow(row);
@@ -168,7 +169,7 @@ bool pressed(settings& window, int index) {
         return false;
     }
     if (index == Personality) {
-        window.navlistchoice = Personality;
+        window.navlistchoice = PersonalityMenu;
         window.readpersonalities();
         window.NavMenu().popup();
         return false;
@@ -193,7 +194,7 @@ void released(settings& window, int index) {
         case OK:
             return ok(window);
         case OtherOptions:
-            return main::instance().dobuttons(8);
+            return main::instance().dobuttons(commands::ReportsPage);
         case Next:
             if (const int topic = nextTopic(init::preflayer); topic >= 0) return showprefs(topic);
             return finish(window);

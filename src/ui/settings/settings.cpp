@@ -269,9 +269,9 @@ void settings::PopupMenu10_Change() { handheld::firstModelPortChosen(*this); }
 
 // The menu of "Personality" and "Other Options".
 void settings::NavMenu_Action(const QString& row) {
-    if (navlistchoice == 12) {
+    if (navlistchoice == buttons::PersonalityMenu) {
         personalities::apply(*this, row);
-    } else if (navlistchoice == 3) {
+    } else if (navlistchoice == buttons::OtherOptionsMenu) {
         personalities::runOtherOption(*this, row);
     }
 }

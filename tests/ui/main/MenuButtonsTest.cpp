@@ -45,7 +45,7 @@ TEST_F(MenuButtonsTest, AMenuButtonFillsTheSharedMenuWithItsRowsOnItsPress) {
         EXPECT_FALSE(press(row.array, row.member));
         EXPECT_EQ(window().navlistchoice, row.list);
         const Opener opener = *row.array == 'B' && row.array[3] == '2' ? Opener::NavigationBar : Opener::HomeMenu;
-        EXPECT_EQ(menuRows(), rowsOf(row.list, opener, {.bookingmode = 8}));
+        EXPECT_EQ(menuRows(), rowsOf(row.list, opener, {.bookingmode = BookingMode::DespatchSales}));
         // Dismissed: nothing else happened.
         EXPECT_EQ(page(), main::HomePage);
     }
