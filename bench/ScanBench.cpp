@@ -18,7 +18,7 @@
 #include "prefs/SettingsFile.h"
 #include "ui/common/CommonControls.h"
 #include "ui/main/BookingScreen.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,13 +89,13 @@ void key(QWidget* target, int code) {
 }
 
 void ScanToBookedRowAgainstTheBookingStep(benchmark::State& state) {
-    ui::main& w = ui::main::instance();
+    ui::MainWindow& w = ui::MainWindow::instance();
     w.show();
     w.Toplabel().setText(QStringLiteral("Book In/Out"));
     w.bookingsetup();
     auto* userid = w.control<platform::EditField>(u"userid");
     auto* itemid = w.control<platform::EditField>(u"itemid");
-    bool ok = w.TabPanel1().value() == ui::main::BookingPage && userid != nullptr && itemid != nullptr;
+    bool ok = w.TabPanel1().value() == ui::MainWindow::BookingPage && userid != nullptr && itemid != nullptr;
     const int stride = kItems / (2 * kBookings);
     for (auto _ : state) {
         for (int turn = 0; turn < kBookings && ok; ++turn) {
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         std::printf("%d items: scan to booked row %.2f ms, booking step %.2f ms, ratio %.2f\n", kItems,
                     gScanSeconds * 1000 / kBookings, gStepSeconds * 1000 / kBookings, gScanSeconds / gStepSeconds);
     }
-    delete ui::main::existingInstance();
+    delete ui::MainWindow::existingInstance();
     platform::setResponder(nullptr);
     benchmark::Shutdown();
     return 0;

@@ -8,7 +8,7 @@
 #include "platform/widgets/Control.h"
 #include "prefs/AccessPasswords.h"
 #include "ui/common/AnswerWindow.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::init {
 
@@ -25,7 +25,7 @@ int answer(const QString& prompt, const QString& userlabel, const QString& passw
         prompter.control(u"Canvas1")->setVisible(true);
         prompter.control(u"user")->setFocus();
     }
-    if (ui::main* over = ui::main::existingInstance()) {
+    if (ui::MainWindow* over = ui::MainWindow::existingInstance()) {
         const double left = over->x() + (over->width() - prompter.width()) / 2.0;
         prompter.move(static_cast<int>(left), over->y());
     }
@@ -34,7 +34,7 @@ int answer(const QString& prompt, const QString& userlabel, const QString& passw
     return datastore::dbuserret == 1 ? 1 : 0;
 }
 
-void accesslogon(ui::main& window) {
+void accesslogon(ui::MainWindow& window) {
     const int answered = answer(QStringLiteral("Type in your Password.\rTo login."), QStringLiteral("PassWord"), {});
     if (answered != 1) platform::quit(0);
     const std::optional<UserLevel> level = accesslevel(diaanswer.value(1));

@@ -3,7 +3,7 @@
 #include <QString>
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 namespace ambrel::init {
@@ -16,6 +16,6 @@ int answer(const QString& prompt, const QString& userlabel, const QString& passw
 // The access log-on of the start-up: asks for the password and sets the user level of the first
 // level whose password it is. Cancel, or a password of no level, ends the program without a word.
 // The typed password is forgotten once compared.
-void accesslogon(ui::main& window);
+void accesslogon(ui::MainWindow& window);
 
 }  // namespace ambrel::init

@@ -39,8 +39,8 @@
 #include "ui/main/ItemLookupScreen.h"
 #include "ui/main/MainLookupClient.h"
 #include "ui/main/MainServices.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/NavigationLinks.h"
-#include "ui/main/main.h"
 #include "ui/pos/POS.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsCalls.h"
@@ -92,7 +92,7 @@ void App::installServices() {
     // database server's socket client and the capture devices' system buses are their holders'
     // defaults, replaced only by tests.
     static ui::BusyWindowMessage busy([] {
-        const ui::main* window = ui::main::existingInstance();
+        const ui::MainWindow* window = ui::MainWindow::existingInstance();
         return window != nullptr && window->isVisible() ? window->frameGeometry() : QRect();
     });
     databaseutils::setBusyMessage(&busy);
@@ -160,7 +160,7 @@ void App::installServices() {
     // The import wizard, the handheld synchronisation and the settings window's import pages.
     ui::installImportWizard();
     ui::settingsCalls().fillimportlist = [](platform::ListBox& list, const QString& table) {
-        ui::MainServices::current().imports->fillimportlist(ui::main::instance(), list, table);
+        ui::MainServices::current().imports->fillimportlist(ui::MainWindow::instance(), list, table);
     };
     addMenuHandlers();
 }

@@ -2,13 +2,13 @@
 
 #include "app/Menu.h"
 #include "ui/main/MainNavigation.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QMenuBar>
 
 namespace ambrel::app {
 
-void applyRecordTitles(ui::main& window) {
+void applyRecordTitles(ui::MainWindow& window) {
     ui::applyRecordWords(window, Menu::bar(), navigation::CaptionOccasion::StartUp);
 }
 

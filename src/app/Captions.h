@@ -1,7 +1,7 @@
 #pragma once
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 namespace ambrel::app {
@@ -10,6 +10,6 @@ namespace ambrel::app {
 // window's buttons, hints and list headings and into the menu bar's items, the booking items named
 // after the booking mode (the setting "bookingmode"). Every text is rebuilt from the titles, so a
 // re-run after a personality change leaves no word of the previous one.
-void applyRecordTitles(ui::main& window);
+void applyRecordTitles(ui::MainWindow& window);
 
 }  // namespace ambrel::app

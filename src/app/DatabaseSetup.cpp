@@ -10,7 +10,7 @@
 #include "platform/Responder.h"
 #include "prefs/ConnectionFile.h"
 #include "ui/common/BackEndChoices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/DatabasePage.h"
 #include "ui/settings/Showprefs.h"
 #include "ui/settings/settings.h"
@@ -138,7 +138,7 @@ int setUp() {
         ui::showprefs(ui::DefaultSettingsTopic);
         init::initialsetup = init::SetupState::NotConfigured;
     } else {
-        if (datastore::dbsctrl != datastore::DatabaseSettingsOrigin::Preferences) ui::main::instance().show();
+        if (datastore::dbsctrl != datastore::DatabaseSettingsOrigin::Preferences) ui::MainWindow::instance().show();
         init::startup(1);
     }
     databaseutils::busyMessage().close();

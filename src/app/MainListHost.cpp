@@ -1,21 +1,21 @@
 #include "app/MainListHost.h"
 
 #include "app/ShellCalls.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::app {
 
-int MainListHost::imposcre() const { return ui::main::instance().imposcre; }
+int MainListHost::imposcre() const { return ui::MainWindow::instance().imposcre; }
 
-platform::EditField* MainListHost::impofield() const { return ui::main::instance().impofield; }
+platform::EditField* MainListHost::impofield() const { return ui::MainWindow::instance().impofield; }
 
-QString MainListHost::gloc() const { return ui::main::instance().gloc; }
+QString MainListHost::gloc() const { return ui::MainWindow::instance().gloc; }
 
-void MainListHost::setGloc(const QString& location) { ui::main::instance().gloc = location; }
+void MainListHost::setGloc(const QString& location) { ui::MainWindow::instance().gloc = location; }
 
-void MainListHost::markUpdated() { ui::main::instance().update = 1; }
+void MainListHost::markUpdated() { ui::MainWindow::instance().update = 1; }
 
-platform::Window* MainListHost::window() const { return &ui::main::instance(); }
+platform::Window* MainListHost::window() const { return &ui::MainWindow::instance(); }
 
 void MainListHost::dbchangelocation() {
     if (const auto& move = shellCalls().dbchangelocation) std::ignore = move();

@@ -16,8 +16,8 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/common/started.h"
 #include "ui/main/MainServices.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/NavMenuAction.h"
-#include "ui/main/main.h"
 #include "ui/thermal/ThermalWin.h"
 
 #include <QAction>
@@ -32,7 +32,7 @@ namespace ambrel::app::menucommands {
 
 namespace {
 
-ui::main& mainWindow() { return ui::main::instance(); }
+ui::MainWindow& mainWindow() { return ui::MainWindow::instance(); }
 
 int page() { return mainWindow().TabPanel1().value(); }
 
@@ -51,7 +51,7 @@ bool command(int number) {
 }
 
 bool find(int findctrl, const QString& title) {
-    ui::main& window = mainWindow();
+    ui::MainWindow& window = mainWindow();
     window.findtext().setText(QStringLiteral("Find ") + platform::titleCase(title) + QStringLiteral("'s Containing"));
     window.findctrl = findctrl;
     window.Search().setText(QString());
@@ -119,13 +119,13 @@ bool SearchFindinItems_Action() { return find(10, init::data1title); }
 
 bool SearchShowNextSetOfRecords_Action() {
     switch (page()) {
-        case ui::main::RecordListPage:
+        case ui::MainWindow::RecordListPage:
             mainWindow().buttonitems(commands::NextListPage);
             break;
-        case ui::main::ItemPage:
+        case ui::MainWindow::ItemPage:
             mainWindow().buttonitems(commands::NextItem);
             break;
-        case ui::main::UserPage:
+        case ui::MainWindow::UserPage:
             mainWindow().buttonlayers(commands::NextUser);
             break;
         default:
@@ -136,13 +136,13 @@ bool SearchShowNextSetOfRecords_Action() {
 
 bool SearchShowPreviousSetOfRecords_Action() {
     switch (page()) {
-        case ui::main::RecordListPage:
+        case ui::MainWindow::RecordListPage:
             mainWindow().buttonitems(commands::PreviousListPage);
             break;
-        case ui::main::ItemPage:
+        case ui::MainWindow::ItemPage:
             mainWindow().buttonitems(commands::PreviousItem);
             break;
-        case ui::main::UserPage:
+        case ui::MainWindow::UserPage:
             mainWindow().buttonlayers(commands::PreviousUser);
             break;
         default:
@@ -152,14 +152,14 @@ bool SearchShowPreviousSetOfRecords_Action() {
 }
 
 bool SearchSearchforitemoninternet_Action() {
-    if (page() == ui::main::ItemPage) ui::navmenuaction::lookUpItemOnScreen(mainWindow());
+    if (page() == ui::MainWindow::ItemPage) ui::navmenuaction::lookUpItemOnScreen(mainWindow());
     return false;
 }
 
 bool FilePrint_Action() {
-    if (page() == ui::main::ReportsPage) {
+    if (page() == ui::MainWindow::ReportsPage) {
         mainWindow().doeditlayouts(32, QStringLiteral("Print"));
-    } else if (page() == ui::main::ItemPage) {
+    } else if (page() == ui::MainWindow::ItemPage) {
         mainWindow().printcurrentitem(0);
     }
     return false;
@@ -168,7 +168,7 @@ bool FilePrint_Action() {
 // The reports page's command "Print To Thermal Printer": the thermal printer window, shown without
 // waiting; printing starts from there.
 bool FilePrintToThermalPrinter_Action() {
-    if (page() == ui::main::ReportsPage) ui::showThermalWin();
+    if (page() == ui::MainWindow::ReportsPage) ui::showThermalWin();
     return false;
 }
 

@@ -24,7 +24,7 @@
 #include "ui/common/started.h"
 #include "ui/dbconnect/Dbaseconnect.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/FirstRun.h"
 #include "ui/settings/Showprefs.h"
 
@@ -45,7 +45,7 @@ int count(const QString& table) {
 }
 
 // Step 12: the reorder list, or the opening screen that the settings name.
-void openingScreen(ui::main& window) {
+void openingScreen(ui::MainWindow& window) {
     if (prefsdictionary.boolean(QStringLiteral("reorderwarning"))) {
         if (const auto& check = app::shellCalls().checkreorders; check && check()) return;
     }
@@ -86,7 +86,7 @@ void gettingStarted() {
 }  // namespace
 
 void startup(int fromconnect) {
-    ui::main& window = ui::main::instance();
+    ui::MainWindow& window = ui::MainWindow::instance();
     app::applyRecordTitles(window);
     if (datastore::startingup) app::splashscreen::closeIt();
 
@@ -150,7 +150,7 @@ void dbstartup() {
     locbase = QStringLiteral("ambrelloc");
 
     // Making the window runs its Open event, which loads the settings and clears the flag.
-    ui::main& window = ui::main::instance();
+    ui::MainWindow& window = ui::MainWindow::instance();
     window.setMenuBar(&app::Menu::bar());
     window.hide();
     platform::tell(loadprefs());

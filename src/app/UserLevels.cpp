@@ -2,7 +2,7 @@
 
 #include "app/Menu.h"
 #include "core/Init.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAction>
 
@@ -39,7 +39,7 @@ const std::array<Group, 5> kGroups = {{
 
 }  // namespace
 
-void setuserlevel(ui::main& window) {
+void setuserlevel(ui::MainWindow& window) {
     const int level = static_cast<int>(userlevel);
     const bool readOnly = userlevel == UserLevel::Reports || userlevel == UserLevel::ReadOnly;
     prefsdictionary.setValue(QStringLiteral("readonly"), readOnly);

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 namespace ambrel::init {
@@ -10,6 +10,6 @@ namespace ambrel::init {
 // editing buttons and the picture removal buttons for the level in init::userlevel, and sets the
 // setting "readonly" (true at the reports and read-only levels). Every call starts from all shown,
 // so a later log-on replaces the whole effect of an earlier one.
-void setuserlevel(ui::main& window);
+void setuserlevel(ui::MainWindow& window);
 
 }  // namespace ambrel::init

@@ -6,7 +6,7 @@
 #include "platform/Timer.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/common/booking.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::app::test {
 namespace {

@@ -24,7 +24,7 @@
 #include "ui/camera/WebCam.h"
 #include "ui/camera/camwindow.h"
 #include "ui/main/MainNavigation.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/recordpages/RecordPages.h"
 
 namespace ambrel::app::test {
@@ -66,8 +66,8 @@ TEST_F(CameraRoadTest, APhotographTakenOnTheItemPageIsStoredWithTheItem) {
         db.close();
     }
     init::numitems = 1;
-    ui::main& w = mainWindow();
-    w.TabPanel1().setValue(ui::main::ItemPage);
+    ui::MainWindow& w = mainWindow();
+    w.TabPanel1().setValue(ui::MainWindow::ItemPage);
     w.Toplabel().setText(u"Item Details"_s);
     desk::dbitemgoto(u"X1"_s, u"items", 0);
     ASSERT_EQ(w.Itemfield(0)->text(), u"X1");

@@ -17,7 +17,7 @@
 #include "prefs/SettingsFile.h"
 #include "ui/main/BookingScreen.h"
 #include "ui/main/MainHandlers.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/Showprefs.h"
 #include "ui/settings/settings.h"
 
@@ -155,11 +155,11 @@ TEST_F(MainRoadTest, ADatabaseSetUpThatFailsLeavesTheRunningConnection) {
 
 TEST_F(MainRoadTest, AFileImportedFromTheImportPageBecomesItems) {
     startWithoutIntroduction();
-    ui::main& w = mainWindow();
+    ui::MainWindow& w = mainWindow();
     writeFile(u"stock.csv"_s, "I1,Ladder\r\nI2,Rope\r\n");
     // The settings window's import button for items shows the page with its target fields.
     ui::showprefs(88);
-    EXPECT_EQ(w.TabPanel1().value(), ui::main::ImportPage);
+    EXPECT_EQ(w.TabPanel1().value(), ui::MainWindow::ImportPage);
     EXPECT_EQ(w.control<platform::ListBox>(u"ListBox8")->rowCount(), 25);
     // "2. Click To Choose File To Import", then Import on the last step.
     responder_.choosePath(path(u"stock.csv"_s));
@@ -176,15 +176,15 @@ TEST_F(MainRoadTest, AFileImportedFromTheImportPageBecomesItems) {
 TEST_F(MainRoadTest, AUserAndAnItemScannedIntoTheBookingPageBookTheItemOutAndIn) {
     startWithoutIntroduction();
     ASSERT_EQ(init::initialsetup, init::SetupState::Ready);
-    ui::main& w = mainWindow();
+    ui::MainWindow& w = mainWindow();
     // Without users the booking page makes the first one instead.
     w.Toplabel().setText(u"Book In/Out"_s);
     w.bookingsetup();
-    EXPECT_EQ(w.TabPanel1().value(), ui::main::UserPage);
+    EXPECT_EQ(w.TabPanel1().value(), ui::MainWindow::UserPage);
     EXPECT_EQ(w.newrec, 1);
     EXPECT_EQ(responder_.messages(), QStringList{u"You don't have any Users to track, I am creating you a user"_s});
     w.newrec = 0;
-    w.TabPanel1().setValue(ui::main::HomePage);
+    w.TabPanel1().setValue(ui::MainWindow::HomePage);
 
     ASSERT_TRUE(execute(init::userbase,
                         u"insert into users (userfield0, userfield2, userfield3) values "
@@ -199,7 +199,7 @@ TEST_F(MainRoadTest, AUserAndAnItemScannedIntoTheBookingPageBookTheItemOutAndIn)
     // The booking page as the home menu's "Book In/Out" opens it.
     w.Toplabel().setText(u"Book In/Out"_s);
     w.bookingsetup();
-    ASSERT_EQ(w.TabPanel1().value(), ui::main::BookingPage);
+    ASSERT_EQ(w.TabPanel1().value(), ui::MainWindow::BookingPage);
     ASSERT_EQ(focused(), u"userid");
 
     scan(u"U1"_s);

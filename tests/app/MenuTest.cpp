@@ -13,7 +13,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/thermal/ThermalWin.h"
 
 #include <QAction>
@@ -216,7 +216,7 @@ TEST_F(MenuTest, CaptionsFollowTheRecordTitles) {
     EXPECT_EQ(text("NavigationListOverdueItems"), QStringLiteral("List Overdue Items"));
     EXPECT_EQ(text("NavigationBookInOut"), QStringLiteral("Book Items In/Out to Users"));
     EXPECT_TRUE(Menu::item(u"NavBookout")->isSeparator());
-    ui::main& w = mainWindow();
+    ui::MainWindow& w = mainWindow();
     EXPECT_EQ(w.control(u"Box2", 2)->text(), QStringLiteral("Items"));
     EXPECT_EQ(w.ScreenText(9)->text(), QStringLiteral("Items Currently With This User"));
     EXPECT_EQ(w.ScreenText(14)->text(), QStringLiteral("Items Currently At This Location"));
@@ -249,7 +249,7 @@ TEST_F(MenuTest, CaptionsFollowTheRecordTitles) {
 }
 
 TEST_F(MenuTest, FindCommandsPrepareTheSearchBoxWithoutChangingThePage) {
-    mainWindow().TabPanel1().setValue(ui::main::BookingPage);
+    mainWindow().TabPanel1().setValue(ui::MainWindow::BookingPage);
     mainWindow().Search().setText(QStringLiteral("old"));
     choose("SearchFindinUsers");
     EXPECT_EQ(mainWindow().findtext().text(), QStringLiteral("Find User's Containing"));
@@ -257,7 +257,7 @@ TEST_F(MenuTest, FindCommandsPrepareTheSearchBoxWithoutChangingThePage) {
     EXPECT_TRUE(mainWindow().Search().text().isEmpty());
     choose("SearchFindinItems");
     EXPECT_EQ(mainWindow().findctrl, 10);
-    EXPECT_EQ(mainWindow().TabPanel1().value(), ui::main::BookingPage);
+    EXPECT_EQ(mainWindow().TabPanel1().value(), ui::MainWindow::BookingPage);
 }
 
 TEST_F(MenuTest, TheManualOpensByItsFileUrlAndItsAbsenceIsSaid) {

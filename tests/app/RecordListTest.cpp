@@ -13,7 +13,7 @@
 #include "ui/common/ChoiceWindow.h"
 #include "ui/common/ListWindow.h"
 #include "ui/common/RowPainter.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -150,7 +150,7 @@ TEST_F(RecordListTest, TheSearchFindsWhatIsTypedInTheSearchedColumnsOnly) {
 }
 
 TEST_F(RecordListTest, APickGoesWhereTheCallerAsked) {
-    ui::main& w = mainWindow();
+    ui::MainWindow& w = mainWindow();
     // The booking page's user picker.
     w.imposcre = 1;
     window().datalist = QStringLiteral("ambreluser");
@@ -194,7 +194,7 @@ TEST_F(RecordListTest, APickGoesWhereTheCallerAsked) {
 TEST_F(RecordListTest, ALocationPickedForTheItemOnScreenMovesItInTheDatabase) {
     execute(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield7) values (?, ?)"),
             {QStringLiteral("I2"), QStringLiteral("IN")});
-    ui::main& w = mainWindow();
+    ui::MainWindow& w = mainWindow();
     w.imposcre = 0;
     w.gloc = QStringLiteral("mode");
     w.Itemfield(0)->setText(QStringLiteral("I2"));

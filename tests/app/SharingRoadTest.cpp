@@ -10,8 +10,8 @@
 #include "platform/widgets/CheckBox.h"
 #include "prefs/SettingsFile.h"
 #include "support/WaitFor.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/SharingServers.h"
-#include "ui/main/main.h"
 #include "ui/settings/Showprefs.h"
 #include "ui/settings/settings.h"
 
@@ -113,7 +113,7 @@ TEST_F(SharingRoadTest, ABrowserBooksThroughThePagesOnceTheOperatorTicksWebShari
     ASSERT_TRUE(execute(init::itemsbase,
                         u"insert into items (itemfield0, itemfield7, itemfield29) values ('I1', 'IN', '1')"_s));
 
-    ui::main& w = mainWindow();
+    ui::MainWindow& w = mainWindow();
     w.mserversocket().port = 0;  // a port of the system's choice, so that no real server is met
     ui::showprefs(ui::InternetTopic);
     // What the start and the settings window showed (no print service, say) is no concern here.
@@ -149,7 +149,7 @@ TEST_F(SharingRoadTest, AnotherProgramUsesTheDatabasesOnceTheOperatorTicksIpShar
     init::prefsdictionary.setValue(u"startedg"_s, false);
     ASSERT_TRUE(init::saveprefs().ok());
     start();
-    ui::main& w = mainWindow();
+    ui::MainWindow& w = mainWindow();
     w.mServerSocket2().port = 0;
     ui::showprefs(ui::InternetTopic);
     // What the start and the settings window showed (no print service, say) is no concern here.

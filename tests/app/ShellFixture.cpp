@@ -21,8 +21,8 @@
 #include "ui/dbconnect/Dbaseconnect.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/NavigationLinks.h"
-#include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsCalls.h"
 #include "ui/settings/settings.h"
@@ -73,7 +73,7 @@ void ShellFixture::TearDown() {
     remove(platform::existingInstance<ui::started>());
     remove(platform::existingInstance<dbaseconnect>());
     remove(ui::settings::existingInstance());
-    remove(ui::main::existingInstance());
+    remove(ui::MainWindow::existingInstance());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     databaseutils::resetConnections();
     databaseutils::setBusyMessage(nullptr);
@@ -92,7 +92,7 @@ void ShellFixture::TearDown() {
     AppTest::TearDown();
 }
 
-ui::main& ShellFixture::mainWindow() { return ui::main::instance(); }
+ui::MainWindow& ShellFixture::mainWindow() { return ui::MainWindow::instance(); }
 
 void ShellFixture::start() { App::instance().Event_Open(); }
 

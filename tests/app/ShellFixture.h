@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 namespace ambrel::app::test {
@@ -22,19 +22,23 @@ class RecordingCommands final : public ui::NavigationCommands,
                                 public ui::LayoutCommands,
                                 public ui::BookingCommands {
 public:
-    void dobuttons(ui::main&, int command) override { calls << QStringLiteral("dobuttons %1").arg(command); }
-    void dopreferences(ui::main&, const QString& text) override { calls << QStringLiteral("dopreferences ") + text; }
-    void buttonitems(ui::main&, int button) override { calls << QStringLiteral("buttonitems %1").arg(button); }
-    void buttonlayers(ui::main&, int button) override { calls << QStringLiteral("buttonlayers %1").arg(button); }
-    void doeditlayouts(ui::main&, int command, const QString& text) override {
+    void dobuttons(ui::MainWindow&, int command) override { calls << QStringLiteral("dobuttons %1").arg(command); }
+    void dopreferences(ui::MainWindow&, const QString& text) override {
+        calls << QStringLiteral("dopreferences ") + text;
+    }
+    void buttonitems(ui::MainWindow&, int button) override { calls << QStringLiteral("buttonitems %1").arg(button); }
+    void buttonlayers(ui::MainWindow&, int button) override { calls << QStringLiteral("buttonlayers %1").arg(button); }
+    void doeditlayouts(ui::MainWindow&, int command, const QString& text) override {
         calls << QStringLiteral("doeditlayouts %1 %2").arg(command).arg(text);
     }
-    void printcurrentitem(ui::main&, int which) override { calls << QStringLiteral("printcurrentitem %1").arg(which); }
-    void ilookup(ui::main&, const QString& code) override { calls << QStringLiteral("ilookup ") + code; }
-    void mobileimport(ui::main&, int withDueBack) override {
+    void printcurrentitem(ui::MainWindow&, int which) override {
+        calls << QStringLiteral("printcurrentitem %1").arg(which);
+    }
+    void ilookup(ui::MainWindow&, const QString& code) override { calls << QStringLiteral("ilookup ") + code; }
+    void mobileimport(ui::MainWindow&, int withDueBack) override {
         calls << QStringLiteral("mobileimport %1").arg(withDueBack);
     }
-    void getoverduenew(ui::main&) override { calls << QStringLiteral("overdue"); }
+    void getoverduenew(ui::MainWindow&) override { calls << QStringLiteral("overdue"); }
 
     QStringList calls;
 };
@@ -48,7 +52,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    ui::main& mainWindow();
+    ui::MainWindow& mainWindow();
     // The first-run road or the normal road, as App's Open event runs them.
     void start();
     // An embedded installation: the connection file of the default back end.

@@ -29,7 +29,7 @@
 #include "ui/common/AnswerWindow.h"
 #include "ui/common/started.h"
 #include "ui/dbconnect/Dbaseconnect.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/settings.h"
 
 #include <QAction>
@@ -100,7 +100,7 @@ TEST_F(StartupTest, AnEmbeddedConnectionFileMakesTheDatabasesAndShowsTheHomePage
     EXPECT_FALSE(init::firsttime);
     EXPECT_EQ(std::tuple(init::numusers, init::numitems, init::numlocations), std::tuple(1, 2, 3));
     EXPECT_TRUE(mainWindow().isVisible());
-    EXPECT_EQ(mainWindow().TabPanel1().value(), ui::main::HomePage);
+    EXPECT_EQ(mainWindow().TabPanel1().value(), ui::MainWindow::HomePage);
     EXPECT_EQ(splashscreen::existingInstance(), nullptr);
     EXPECT_EQ(mainWindow().control(u"Box4", 26)->text(), QStringLiteral("Next 200"));
     EXPECT_EQ(mainWindow().control(u"Box4", 25)->text(), QStringLiteral("Prev 200"));
@@ -131,7 +131,7 @@ TEST_F(StartupTest, ABookingThatACrashLeftBetweenTheDatabasesIsCompletedAtTheSta
     responder_.clear();
 
     start();
-    EXPECT_EQ(mainWindow().TabPanel1().value(), ui::main::HomePage);
+    EXPECT_EQ(mainWindow().TabPanel1().value(), ui::MainWindow::HomePage);
     EXPECT_TRUE(responder_.messages().contains(
         QStringLiteral("The booking of A1 OUT to U1 was interrupted before it was complete; it has been completed.")))
         << responder_.messages().join(u'\n').toStdString();
@@ -155,15 +155,15 @@ TEST_F(StartupTest, TheOpeningScreenFollowsTheSettingUnlessItemsAreToBeReordered
         int page;
     };
     const std::vector<Case> cases = {
-        {-1, false, false, {}, ui::main::HomePage},
-        {0, true, false, {QStringLiteral("reorders")}, ui::main::HomePage},
+        {-1, false, false, {}, ui::MainWindow::HomePage},
+        {0, true, false, {QStringLiteral("reorders")}, ui::MainWindow::HomePage},
         {1, false, false, {QStringLiteral("overdue")}, -1},
         {2, false, false, {QStringLiteral("dobuttons 0")}, -1},
         {3, false, false, {QStringLiteral("dobuttons 3")}, -1},
         {4, false, false, {QStringLiteral("dobuttons 5")}, -1},
         {5, false, false, {QStringLiteral("dobuttons 12")}, -1},
         {5, true, true, {QStringLiteral("reorders")}, -1},
-        {9, false, false, {}, ui::main::HomePage},
+        {9, false, false, {}, ui::MainWindow::HomePage},
     };
     writeEmbeddedConnectionFile();
     for (const Case& c : cases) {
@@ -177,7 +177,7 @@ TEST_F(StartupTest, TheOpeningScreenFollowsTheSettingUnlessItemsAreToBeReordered
             calls << QStringLiteral("reorders");
             return c.itemsToReorder;
         };
-        mainWindow().TabPanel1().setValue(ui::main::ItemPage);
+        mainWindow().TabPanel1().setValue(ui::MainWindow::ItemPage);
         start();
         EXPECT_EQ(calls, c.expected);
         if (c.page >= 0) {
@@ -261,7 +261,7 @@ TEST_F(StartupTest, AMySqlBackEndWithoutAStoredLogOnAsksThroughTheConnectionDial
     start();
     EXPECT_EQ(datastore::server, DatabaseBackend::MySql);
     EXPECT_FALSE(datastore::startingup);
-    EXPECT_EQ(mainWindow().TabPanel1().value(), ui::main::HomePage);
+    EXPECT_EQ(mainWindow().TabPanel1().value(), ui::MainWindow::HomePage);
     EXPECT_EQ(ui::settings::existingInstance(), nullptr);
     for (const QString& name : {init::itemsbase, init::userbase, init::locbase, init::logbase}) {
         server.exec(QStringLiteral("drop database `%1`").arg(name));

@@ -17,7 +17,7 @@
 #include "ui/main/BookingScreen.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/pos/POS.h"
 
 #include <QDir>
@@ -95,7 +95,7 @@ TEST_F(StockRoadTest, TheReorderWarningListsItemsAtOrBelowTheirLevel) {
     run(init::itemsbase, u"update items set itemfield29 = '50'"_s);
     mainWindow().TabPanel1().setValue(1);
     start();
-    EXPECT_EQ(mainWindow().TabPanel1().value(), ui::main::HomePage);
+    EXPECT_EQ(mainWindow().TabPanel1().value(), ui::MainWindow::HomePage);
 }
 
 TEST_F(StockRoadTest, TheReaderWindowBooksABatchAndTellsWhatItCouldNotBook) {

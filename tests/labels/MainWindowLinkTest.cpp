@@ -16,7 +16,7 @@
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::testing {
 namespace {
@@ -37,7 +37,7 @@ protected:
         addItem({u"A2"_qs, u"Saw"_qs});
     }
     void TearDown() override {
-        delete ui::main::existingInstance();
+        delete ui::MainWindow::existingInstance();
         ui::MainHandlers::clear();
         ui::MainServices::reset();
         LabelTest::TearDown();
@@ -45,8 +45,8 @@ protected:
 };
 
 TEST_F(MainWindowLink, ListJobOnTheRecordListPage) {
-    ui::main& window = ui::main::instance();
-    window.TabPanel1().setValue(ui::main::RecordListPage);
+    ui::MainWindow& window = ui::MainWindow::instance();
+    window.TabPanel1().setValue(ui::MainWindow::RecordListPage);
     window.Itemfield(0)->setText(QStringLiteral("I-9"));
     window.Search().setText(QStringLiteral("blue box"));
     // Choosing a layout empties its prompts first.

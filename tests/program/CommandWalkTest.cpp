@@ -92,7 +92,7 @@ protected:
             if (widget != &window() && widget->isVisible() && widget->isWindow()) widget->close();
         }
         platform::resetQuitForTests();
-        delete ui::main::existingInstance();
+        delete ui::MainWindow::existingInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app::App::instance().addMenuHandlers();
         start();
@@ -115,22 +115,22 @@ protected:
 
 struct Page {
     const char* name;
-    std::function<void(ui::main&)> open;
+    std::function<void(ui::MainWindow&)> open;
 };
 
 const std::vector<Page>& pages() {
     static const std::vector<Page> list = {
         {"home", nullptr},
-        {"booking", [](ui::main& w) { w.dobuttons(0); }},
-        {"overdue list", [](ui::main& w) { w.dobuttons(1); }},
-        {"item register", [](ui::main& w) { w.dobuttons(3); }},
-        {"user register", [](ui::main& w) { w.dobuttons(5); }},
-        {"location register", [](ui::main& w) { w.dobuttons(12); }},
-        {"new item", [](ui::main& w) { w.dobuttons(4); }},
-        {"new user", [](ui::main& w) { w.dobuttons(6); }},
-        {"reports", [](ui::main& w) { w.dobuttons(8); }},
-        {"import", [](ui::main& w) { w.dobuttons(9); }},
-        {"set location", [](ui::main& w) { w.dobuttons(14); }},
+        {"booking", [](ui::MainWindow& w) { w.dobuttons(0); }},
+        {"overdue list", [](ui::MainWindow& w) { w.dobuttons(1); }},
+        {"item register", [](ui::MainWindow& w) { w.dobuttons(3); }},
+        {"user register", [](ui::MainWindow& w) { w.dobuttons(5); }},
+        {"location register", [](ui::MainWindow& w) { w.dobuttons(12); }},
+        {"new item", [](ui::MainWindow& w) { w.dobuttons(4); }},
+        {"new user", [](ui::MainWindow& w) { w.dobuttons(6); }},
+        {"reports", [](ui::MainWindow& w) { w.dobuttons(8); }},
+        {"import", [](ui::MainWindow& w) { w.dobuttons(9); }},
+        {"set location", [](ui::MainWindow& w) { w.dobuttons(14); }},
     };
     return list;
 }

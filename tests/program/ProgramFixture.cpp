@@ -27,7 +27,7 @@ void ProgramFixture::SetUp() {
     // The pictures that come with the program, from its folder.
     app::setResourcesFolderForTests(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Resources")));
     // Made afresh after the assembly, as the program makes it.
-    delete ui::main::existingInstance();
+    delete ui::MainWindow::existingInstance();
 }
 
 void ProgramFixture::TearDown() {

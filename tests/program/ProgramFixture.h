@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ShellFixture.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +17,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    ui::main& window() { return mainWindow(); }
+    ui::MainWindow& window() { return mainWindow(); }
     // The first start: no connection file, the settings window on its welcome page.
     void startFirstRun();
     // A start on the normal road over embedded databases, without the getting-started window.

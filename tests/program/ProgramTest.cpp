@@ -110,7 +110,7 @@ TEST_F(ProgramTest, TheMenuBarIsShownAndItsShortcutsRunTheirCommands) {
     window().dobuttons(3);
     const QString before = window().Toplabel().text();
     QTest::keyClick(&window(), Qt::Key_Greater, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(window().TabPanel1().value(), ui::main::RecordListPage);
+    EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::RecordListPage);
     EXPECT_EQ(window().Toplabel().text(), before);
     EXPECT_FALSE(platform::quitRequested());
 }
@@ -317,7 +317,7 @@ TEST_F(ProgramTest, PreviousAndNextFromANewItemStepFromWhereItIsAdded) {
             window().Itemfield(0)->setText(QString::fromLatin1(step.newItem));
         }
         std::ignore = app::App::instance().chooseMenuItem(QString::fromLatin1(step.item));
-        EXPECT_EQ(window().TabPanel1().value(), ui::main::ItemPage);
+        EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::ItemPage);
         EXPECT_EQ(window().Itemfield(0)->text(), QString::fromUtf16(step.shown));
         EXPECT_EQ(window().newrec, 0);
     }
@@ -347,7 +347,7 @@ TEST_F(ProgramTest, EveryWayOutSavesTheSettings) {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         platform::resetQuitForTests();
-        delete ui::main::existingInstance();
+        delete ui::MainWindow::existingInstance();
         // The bar went with the window; the new one gets its handlers as at program start.
         app::App::instance().addMenuHandlers();
         startInstalled();

@@ -10,7 +10,7 @@
 
 namespace ambrel::ui {
 
-void CameraCommands::camwindow(main& /*window*/) {
+void CameraCommands::camwindow(MainWindow& /*window*/) {
     // The picture becomes the record's: a change, which the operator must be allowed to make.
     if (!init::checkEditRight()) return;
     ui::camwindow::instance().showAgain();

@@ -12,7 +12,7 @@
 #include "ui/camera/RealCaptureCanvas.h"
 #include "ui/camera/WebCam.h"
 #include "ui/common/BoxKind.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QHideEvent>
 #include <QPainter>
@@ -246,7 +246,7 @@ void camwindow::PushButton3_Action() {
 void camwindow::PushButton2_Action() {
     // Only a picture taken in this showing is saved (the button waits for one).
     if (WebCam::campic.isNull()) return;
-    main& window = main::instance();
+    MainWindow& window = MainWindow::instance();
     const QString title = window.Toplabel().text();
     if (platform::containsText(title, init::userWord())) {
         datastore::currentpicture2 = WebCam::campic;

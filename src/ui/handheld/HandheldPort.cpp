@@ -8,7 +8,7 @@
 #include "ui/handheld/ReaderMessages.h"
 #include "ui/handheld/SerialPortLine.h"
 #include "ui/handheld/mobilewindow.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/HandheldPorts.h"
 
 #include <memory>
@@ -19,7 +19,7 @@ namespace {
 
 ambrel::handheld::ReaderPort& programPort() {
     static SerialPortLine line([]() -> Serial* {
-        main* w = main::existingInstance();
+        MainWindow* w = MainWindow::existingInstance();
         return w != nullptr ? &w->Serial1() : nullptr;
     });
     static ambrel::handheld::ReaderPort port(line, ambrel::handheld::systemClock());
@@ -29,7 +29,7 @@ ambrel::handheld::ReaderPort& programPort() {
 // The main window's dataav and the reader window's controls follow the state.
 void follow(ambrel::handheld::ReaderPort& port) {
     port.onStateChange([](ambrel::handheld::TransferState state) {
-        if (main* w = main::existingInstance()) w->dataav = static_cast<int>(state);
+        if (MainWindow* w = MainWindow::existingInstance()) w->dataav = static_cast<int>(state);
         if (mobilewindow* window = mobilewindow::existingInstance()) window->transferStateChanged(state);
     });
 }

@@ -17,10 +17,10 @@ namespace {
 class ReaderCommands final : public HandheldCommands {
 public:
     // With no file, the batch processing asks the operator for one.
-    void updatecounts(main&) override { readerBatch().updatecounts({}); }
-    void removecounts(main&) override { readerBatch().removecounts({}); }
-    void checkcomponents(main&) override { readerBatch().checkcomponents({}); }
-    void initkeycodes(main&) override { handheldport::initkeycodes(); }
+    void updatecounts(MainWindow&) override { readerBatch().updatecounts({}); }
+    void removecounts(MainWindow&) override { readerBatch().removecounts({}); }
+    void checkcomponents(MainWindow&) override { readerBatch().checkcomponents({}); }
+    void initkeycodes(MainWindow&) override { handheldport::initkeycodes(); }
 };
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "ui/handheld/ReaderBatch.h"
 #include "ui/handheld/ReaderTypes.h"
 #include "ui/handheld/mobilewindow.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
 
@@ -130,7 +130,7 @@ void mobilewindow::Box2_MouseUp(int index, int, int) {
 // The data box, trimmed and ended by one CR, in a file of the application folder for a stock
 // routine; the window closes after the routine. A file that cannot be written ends the command, told.
 void mobilewindow::handOver(const QString& file, void (ReaderBatch::*routine)(const QString&), bool home) {
-    if (home) main::instance().TabPanel1().setValue(init::mainscreen);
+    if (home) MainWindow::instance().TabPanel1().setValue(init::mainscreen);
     const QString text = EditField1().text().trimmed() + u'\r';
     if (const platform::Status written = platform::AtomicWriter::writeFile(platform::appPath(file), text.toUtf8());
         !written) {
@@ -145,7 +145,7 @@ void mobilewindow::handOver(const QString& file, void (ReaderBatch::*routine)(co
 
 void mobilewindow::closeWindow() {
     init::prefsdictionary.setValue(QStringLiteral("mobilereader"), PopupMenu1().text());
-    if (main* w = main::existingInstance()) w->imposcre = 0;
+    if (MainWindow* w = MainWindow::existingInstance()) w->imposcre = 0;
     control(u"due")->setVisible(false);
     close();
 }

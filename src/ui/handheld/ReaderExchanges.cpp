@@ -11,7 +11,7 @@
 #include "ui/handheld/HandheldPort.h"
 #include "ui/handheld/ReaderMessages.h"
 #include "ui/handheld/mobilewindow.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
 
@@ -52,7 +52,7 @@ void mobilewindow::downloadquenby1() {
     if (init::prefsdictionary.text(QStringLiteral("quenby")).isEmpty()) return;
     if (tellIfBusy()) return;
     using Destination = QuenbyReader::Destination;
-    const main* w = main::existingInstance();
+    const MainWindow* w = MainWindow::existingInstance();
     const Destination destination = w != nullptr && w->imposcre == 1 ? Destination::DataBox
                                     : !init::prefsdictionary.boolean(QStringLiteral("quenbytime"))
                                         ? Destination::Keyboard

@@ -23,7 +23,7 @@
 #include "ui/handheld/ReaderBatch.h"
 #include "ui/handheld/mobilewindow.h"
 #include "ui/main/MainLabelLink.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -49,7 +49,7 @@ bool held(Qt::KeyboardModifier key) {
 }
 
 void setMainText(QStringView name, const QString& text) {
-    if (platform::Control* field = main::instance().control(name)) field->setText(text);
+    if (platform::Control* field = MainWindow::instance().control(name)) field->setText(text);
 }
 
 // A file of the application folder named by a reader window command, or the one the operator picks.
@@ -60,7 +60,7 @@ QString chosenFile(const QString& file) {
 
 void noFileChosen() {
     platform::responder().message(QStringLiteral("Update cancelled no file chosen"));
-    main::instance().TabPanel1().setValue(init::mainscreen);
+    MainWindow::instance().TabPanel1().setValue(init::mainscreen);
 }
 
 // The busy window of a long run, up from the start to the end of the run, and the run's hooks.
@@ -92,7 +92,7 @@ void tellFailures(const QString& heading, const QStringList& failures) {
 
 // datastore.createreport: a report layout listed on the record-list page.
 void createreport(const QString& layout, int mode) {
-    main& w = main::instance();
+    MainWindow& w = MainWindow::instance();
     w.ListBox1().deleteAllRows();
     setMainText(u"layoutname", QString());
     if (mode == 0) w.TabPanel1().setValue(3);
@@ -137,7 +137,7 @@ void runCounts(const QString& file, stock::CountDirection direction) {
                                           return stock::applyCounts(path, direction, hooks);
                                       });
     if (!report) return;
-    main::instance().currentitem += report->newItems;
+    MainWindow::instance().currentitem += report->newItems;
     tellFailures(QStringLiteral("These counts could not be written:"), report->failures);
 }
 
@@ -206,7 +206,7 @@ stock::BatchSteps batchSteps(mobilewindow& window) {
     return {.decisions = desk::batchDecisions(),
             .endBatch =
                 [](const QString& userId) {
-                    main& w = main::instance();
+                    MainWindow& w = MainWindow::instance();
                     w.userid().setText(userId);
                     w.multiitemmodeendbatch();
                 },
@@ -227,7 +227,7 @@ public:
                 options.firstUser = lines.value(0).trimmed().isEmpty() ? QStringLiteral("0000") : lines.value(0);
                 options.firstLine = 1;
             } else {
-                main& w = main::instance();
+                MainWindow& w = MainWindow::instance();
                 w.imposcre = 1;
                 ListWindow& picker = ListWindow::instance();
                 picker.datalist = QStringLiteral("ambreluser");
@@ -238,7 +238,7 @@ public:
                 if (init::cancelled == 1) return false;
                 options.firstUser = w.userid().text();
             }
-            if (main::instance().imposcre == 1) options.discount = window.control(u"discount")->text();
+            if (MainWindow::instance().imposcre == 1) options.discount = window.control(u"discount")->text();
             if (window.control(u"due")->visible()) options.dueBack = window.control(u"dueback")->text();
         }
         Waiting::instance().show();
@@ -255,7 +255,7 @@ public:
 
     bool timedbatchprocess(mobilewindow& window, int kind) override {
         const QStringList lines = window.scannedLines();
-        const bool stamped = main::instance().imposcre == 1;
+        const bool stamped = MainWindow::instance().imposcre == 1;
         const stock::BatchReport report = stock::runTimedBatch(lines, kind, stamped, batchSteps(window));
         if (report.stopped()) {
             tellStopped(report);
@@ -328,7 +328,7 @@ public:
 }  // namespace
 
 void dbattachcomponent(int unlink) {
-    main& w = main::instance();
+    MainWindow& w = MainWindow::instance();
     const datastore::CheckOutcome outcome = stock::attachComponent(w.userid().text(), w.itemid().text(), unlink != 0);
     platform::tell(outcome.status);
     if (outcome.about == datastore::BookingInput::User) return w.userid().setFocus();
@@ -343,12 +343,12 @@ bool checkreorders() {
         return false;
     }
     if (!*any) return false;
-    if (platform::Control* field = main::instance().control(u"labstart", 3)) field->setText(QString());
-    if (platform::Control* field = main::instance().control(u"labstart", 2)) field->setText(QString());
-    main::instance().ListBox1().deleteAllRows();
+    if (platform::Control* field = MainWindow::instance().control(u"labstart", 3)) field->setText(QString());
+    if (platform::Control* field = MainWindow::instance().control(u"labstart", 2)) field->setText(QString());
+    MainWindow::instance().ListBox1().deleteAllRows();
     importstuff::currentstartrecord = 0;
     runListLayout(QStringLiteral("Reorder Levels"), std::nullopt);
-    main::instance().TabPanel1().setValue(3);
+    MainWindow::instance().TabPanel1().setValue(3);
     return true;
 }
 

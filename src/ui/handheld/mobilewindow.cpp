@@ -21,8 +21,8 @@
 #include "ui/handheld/HandheldPort.h"
 #include "ui/handheld/MobileWindowRows.h"
 #include "ui/handheld/ReaderTypes.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/NavigationLinks.h"
-#include "ui/main/main.h"
 #include "ui/settings/HandheldPorts.h"
 
 #include <QPainter>
@@ -85,7 +85,7 @@ void mobilewindow::PopupMenu1_Change() {
     }
     EditField1().setFocus();
     if (type->model != SerialModel::None && mainmod::istartup == 0) {
-        main::instance().setpopup(PopupMenu10(), init::prefsdictionary.text(type->portSetting));
+        MainWindow::instance().setpopup(PopupMenu10(), init::prefsdictionary.text(type->portSetting));
     }
 }
 
@@ -154,13 +154,14 @@ void mobilewindow::discount_Open() {
 }
 
 void mobilewindow::onOpen() {
-    main& w = main::instance();
+    MainWindow& w = MainWindow::instance();
     const int page = w.TabPanel1().value();
     const bool captionMode = platform::sameText(w.Toplabel().text().right(5), u"names");
-    if ((page == main::ItemPage || page == main::UserPage || page == main::LocationPage) && !captionMode) {
+    if ((page == MainWindow::ItemPage || page == MainWindow::UserPage || page == MainWindow::LocationPage) &&
+        !captionMode) {
         w.updateornot();
     }
-    if (page == main::RecordListPage) w.TabPanel1().setValue(main::HomePage);
+    if (page == MainWindow::RecordListPage) w.TabPanel1().setValue(MainWindow::HomePage);
     // Every port the system lists.
     if (const QStringList ports = ui::handheld::serialPortNames(); !ports.isEmpty()) {
         PopupMenu10().deleteAllRows();
@@ -181,17 +182,17 @@ void mobilewindow::onOpen() {
 }
 
 void mobilewindow::onClose() {
-    main* w = main::existingInstance();
+    MainWindow* w = MainWindow::existingInstance();
     if (w == nullptr) return;
     w->imposcre = 0;
     const auto& open = navigationLinks().dbitemgoto;
     if (!open) return;
     switch (w->TabPanel1().value()) {
-        case main::ItemPage:
+        case MainWindow::ItemPage:
             return open(w->Itemfield(0)->text(), QStringLiteral("items"), 0);
-        case main::UserPage:
+        case MainWindow::UserPage:
             return open(w->Userfield(0)->text(), QStringLiteral("users"), 0);
-        case main::LocationPage:
+        case MainWindow::LocationPage:
             return open(w->Userfield(75)->text(), QStringLiteral("locations"), 0);
         default:
             return;

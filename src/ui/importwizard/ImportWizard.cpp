@@ -19,7 +19,7 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,12 +42,12 @@ bool controlHeld() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-QString controlText(const main& window, QStringView name) {
+QString controlText(const MainWindow& window, QStringView name) {
     const platform::Control* control = window.control(name);
     return control != nullptr ? control->text() : QString();
 }
 
-QStringList column(const main& window, QStringView list, int column) {
+QStringList column(const MainWindow& window, QStringView list, int column) {
     QStringList cells;
     if (const auto* box = window.control<platform::ListBox>(list)) {
         for (int row = 0; row < box->rowCount(); ++row) cells.append(box->cell(row, column));
@@ -55,7 +55,7 @@ QStringList column(const main& window, QStringView list, int column) {
     return cells;
 }
 
-importstuff::FieldLabels fieldLabels(const main& window) {
+importstuff::FieldLabels fieldLabels(const MainWindow& window) {
     return [&window](int member) {
         const platform::StaticText* label = window.Fieldlabel(member);
         return label != nullptr ? label->text() : QString();
@@ -76,23 +76,23 @@ void tell(const QString& text) {
     if (!text.isEmpty()) platform::responder().message(text);
 }
 
-void toHomePage(main& window, bool focus) {
+void toHomePage(MainWindow& window, bool focus) {
     window.TabPanel1().setValue(init::mainscreen);
     if (focus) window.activateWindow();
 }
 
 // The table that the wizard was opened for (menubuttons::importWizard keeps it), whatever the
 // record titles begin with.
-QString wizardTable(const main& window) { return window.importtable; }
+QString wizardTable(const MainWindow& window) { return window.importtable; }
 
-void stepPanel(main& window, QStringView panel, int step) {
+void stepPanel(MainWindow& window, QStringView panel, int step) {
     if (auto* pages = window.control<platform::PagePanel>(panel)) {
         pages->setValue(std::clamp(pages->value() + step, 0, std::max(0, pages->pageCount() - 1)));
     }
 }
 
 // The step buttons of both wizards: the report wizard's (0 to 10) and the import wizard's (11 to 18).
-void BevelButton1_Action(main& window, int index) {
+void BevelButton1_Action(MainWindow& window, int index) {
     switch (index) {
         case 0:
         case 3:
@@ -131,7 +131,7 @@ void BevelButton1_Action(main& window, int index) {
 
 void setCancelProbeForTests(CancelProbe probe) { cancelProbe() = std::move(probe); }
 
-void ImportWizardCommands::fillimportlist(main& window, platform::ListBox& list, const QString& table) {
+void ImportWizardCommands::fillimportlist(MainWindow& window, platform::ListBox& list, const QString& table) {
     list.deleteAllRows();
     const bool report = &list == window.control<platform::ListBox>(u"ListBox6");
     if (!report && platform::sameText(table, u"items")) {
@@ -146,7 +146,8 @@ void ImportWizardCommands::fillimportlist(main& window, platform::ListBox& list,
         list.addRow(QStringList{row.caption, row.number});
 }
 
-void ImportWizardCommands::loadfirstlineimport(main& window, platform::ListBox& list, const QString& path, int line) {
+void ImportWizardCommands::loadfirstlineimport(MainWindow& window, platform::ListBox& list, const QString& path,
+                                               int line) {
     // The tab-separated choice previews the file that a conversion left beside the program.
     const bool tabs = platform::sameText(controlText(window, u"PopupMenu1"), u"Tab Seperated");
     if (const auto rows = importstuff::previewRecord(tabs ? platform::appPath(u"tempcsv.csv") : path, line)) {
@@ -159,7 +160,7 @@ void ImportWizardCommands::loadfirstlineimport(main& window, platform::ListBox& 
     }
 }
 
-importstuff::ColumnMap readColumnMap(const main& window) {
+importstuff::ColumnMap readColumnMap(const MainWindow& window) {
     const auto* order = window.control<platform::PopupMenu>(u"PopupMenu10");
     return {.sources = column(window, u"ListBox5", 1),
             .targets = column(window, u"ListBox8", 1),
@@ -167,7 +168,7 @@ importstuff::ColumnMap readColumnMap(const main& window) {
             .dateConversion = controlText(window, u"PopupMenu2")};
 }
 
-void dbimport2(main& window, const QString& table) {
+void dbimport2(MainWindow& window, const QString& table) {
     // Like every command that writes records.
     if (!init::checkEditRight()) return;
     const QString path = controlText(window, u"impofilename");
@@ -208,7 +209,7 @@ void dbimport2(main& window, const QString& table) {
     toHomePage(window, true);
 }
 
-void ImportWizardCommands::syncronisemobile(main& window, int mode) {
+void ImportWizardCommands::syncronisemobile(MainWindow& window, int mode) {
     const QString folder = importstuff::syncFolder(init::prefsdictionary.text(QStringLiteral("sptdata")));
     if (const platform::Status made = importstuff::makeSyncFolder(folder); !made) return tell(made.reason());
 
@@ -254,7 +255,7 @@ void ImportWizardCommands::syncronisemobile(main& window, int mode) {
 
 void installImportWizard() {
     MainServices::current().imports = std::make_shared<ImportWizardCommands>();
-    MainHandlers::set("BevelButton1_Action", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("BevelButton1_Action", [](MainWindow& window, platform::EventArgs& args) {
         BevelButton1_Action(window, args.index);
         return false;
     });

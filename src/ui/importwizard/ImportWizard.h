@@ -13,16 +13,16 @@ namespace ambrel::ui {
 
 class ImportWizardCommands final : public ImportCommands {
 public:
-    void fillimportlist(main& window, platform::ListBox& list, const QString& table) override;
-    void syncronisemobile(main& window, int mode) override;
-    void loadfirstlineimport(main& window, platform::ListBox& list, const QString& path, int line) override;
+    void fillimportlist(MainWindow& window, platform::ListBox& list, const QString& table) override;
+    void syncronisemobile(MainWindow& window, int mode) override;
+    void loadfirstlineimport(MainWindow& window, platform::ListBox& list, const QString& path, int line) override;
 };
 
 // The wizard's column map and options as they stand on the page.
-importstuff::ColumnMap readColumnMap(const main& window);
+importstuff::ColumnMap readColumnMap(const MainWindow& window);
 // The import run from the wizard page: the file, options and map on the page, into "items",
 // "users" or "locations".
-void dbimport2(main& window, const QString& table);
+void dbimport2(MainWindow& window, const QString& table);
 
 // Whether the operator asks to stop an import (the Control key held down); tests put their own.
 using CancelProbe = std::function<bool()>;

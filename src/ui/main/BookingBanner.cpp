@@ -3,7 +3,7 @@
 #include "platform/Text.h"
 #include "platform/widgets/Control.h"
 #include "ui/main/BookingPage.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -50,7 +50,7 @@ QList<BannerLine> instructionLines(bool dueRowShown) {
     return lines;
 }
 
-void Canvas10_Paint(main& w, int index, QPainter& g) {
+void Canvas10_Paint(MainWindow& w, int index, QPainter& g) {
     const QRect area = g.window();
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);

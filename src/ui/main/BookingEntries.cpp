@@ -11,7 +11,7 @@
 #include "ui/main/BookingLookups.h"
 #include "ui/main/BookingPage.h"
 #include "ui/main/BookingScreenCalls.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui::bookingpage {
 
@@ -24,20 +24,20 @@ using mainmod::ScanAction;
 
 bool entriesSetting(const char* key) { return init::prefsdictionary.boolean(QLatin1String(key)); }
 
-PageTitle title(const main& w) { return mainmod::pageTitle(w.Toplabel().text()); }
+PageTitle title(const MainWindow& w) { return mainmod::pageTitle(w.Toplabel().text()); }
 
-bool onBookingPage(main& w) { return w.TabPanel1().value() == main::BookingPage; }
+bool onBookingPage(MainWindow& w) { return w.TabPanel1().value() == MainWindow::BookingPage; }
 
-void focus(main& w, QStringView name) { control(w, name).setFocus(); }
+void focus(MainWindow& w, QStringView name) { control(w, name).setFocus(); }
 
-bool blank(const main& w, QStringView name) { return text(w, name).trimmed().isEmpty(); }
+bool blank(const MainWindow& w, QStringView name) { return text(w, name).trimmed().isEmpty(); }
 
 // After a booking from the page: what the reset leaves of the item's lines goes too.
-void clearBookedItem(main& w) {
+void clearBookedItem(MainWindow& w) {
     for (const QStringView name : {u"ItemStatus", u"dueback", u"BookQuantity"}) setText(w, name, QString());
 }
 
-void bookAllIn(main& w) {
+void bookAllIn(MainWindow& w) {
     if (desk::dbbookallin(text(w, u"userid"))) clearBookedItem(w);
     if (mainmod::despatchModes()) return multiitemmodeendbatch(w);
     setText(w, u"itemid", QString());
@@ -46,7 +46,7 @@ void bookAllIn(main& w) {
     setText(w, u"transactionid", mainmod::advanceTransactionNumber());
 }
 
-void decide(main& w, EntryKey key, PageTitle pageTitle) {
+void decide(MainWindow& w, EntryKey key, PageTitle pageTitle) {
     const mainmod::ItemScan scan{.key = key,
                                  .title = pageTitle,
                                  .typedItem = text(w, u"itemid"),
@@ -77,7 +77,7 @@ void decide(main& w, EntryKey key, PageTitle pageTitle) {
 }
 
 // The actions of the titles that reuse the booking page; each checks its own fields further.
-void titleAction(main& w, PageTitle pageTitle) {
+void titleAction(MainWindow& w, PageTitle pageTitle) {
     if (pageTitle == PageTitle::Other || mainmod::bookingTitle(pageTitle)) return;
     const mainmod::RequiredFields messages = mainmod::requiredFieldMessages(pageTitle);
     if (blank(w, u"userid")) {
@@ -118,7 +118,7 @@ void titleAction(main& w, PageTitle pageTitle) {
     }
 }
 
-mainmod::EntryState entryState(const main& w) {
+mainmod::EntryState entryState(const MainWindow& w) {
     return {.title = title(w),
             .userId = text(w, u"userid"),
             .itemId = text(w, u"itemid"),
@@ -131,7 +131,7 @@ mainmod::EntryState entryState(const main& w) {
 }
 
 // The quantity and due-back entries after their decision.
-void complete(main& w, EntryAction action, bool stageMode) {
+void complete(MainWindow& w, EntryAction action, bool stageMode) {
     if (action == EntryAction::ToDueBack) return focus(w, u"dueback");
     if (action == EntryAction::FieldsRequired) {
         platform::responder().message(QStringLiteral("User and Item fields must be filled in"));
@@ -150,7 +150,7 @@ void complete(main& w, EntryAction action, bool stageMode) {
 
 }  // namespace
 
-void clearUser(main& w) {
+void clearUser(MainWindow& w) {
     setText(w, u"userid", QString());
     for (const int member : {0, 2}) setText(w, u"copycat", member, QString());
     // The user's picture goes with the user's lines.
@@ -158,7 +158,7 @@ void clearUser(main& w) {
     control(w, u"Canvas13").refresh();
 }
 
-bool userid_KeyDown(main& w, const QString& key) {
+bool userid_KeyDown(MainWindow& w, const QString& key) {
     const EntryKey typed = mainmod::entryKey(key);
     const bool looksUp = mainmod::userLookupTitle(title(w));
     if (mainmod::endsEntry(typed)) {
@@ -173,7 +173,7 @@ bool userid_KeyDown(main& w, const QString& key) {
     return false;
 }
 
-bool itemid_KeyDown(main& w, const QString& key) {
+bool itemid_KeyDown(MainWindow& w, const QString& key) {
     const EntryKey typed = mainmod::entryKey(key);
     if (typed == EntryKey::Equals) {
         if (mainmod::lookupitem(w, 0)) return true;
@@ -194,7 +194,7 @@ bool itemid_KeyDown(main& w, const QString& key) {
     return true;
 }
 
-bool BookQuantity_KeyDown(main& w, const QString& key) {
+bool BookQuantity_KeyDown(MainWindow& w, const QString& key) {
     if (!mainmod::endsEntry(mainmod::entryKey(key))) return false;
     if (!onBookingPage(w)) return true;
     const mainmod::EntryState state = entryState(w);
@@ -202,7 +202,7 @@ bool BookQuantity_KeyDown(main& w, const QString& key) {
     return true;
 }
 
-bool dueback_KeyDown(main& w, const QString& key) {
+bool dueback_KeyDown(MainWindow& w, const QString& key) {
     if (!mainmod::endsEntry(mainmod::entryKey(key))) return false;
     if (!onBookingPage(w)) return true;
     complete(w, mainmod::dueBackDecision(entryState(w)), false);

@@ -21,7 +21,7 @@
 #include "platform/widgets/Window.h"
 #include "ui/main/BookingPage.h"
 #include "ui/main/BookingScreenCalls.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QImage>
 
@@ -84,7 +84,7 @@ bool hasOverdueItems(const QString& userId) {
 
 }  // namespace
 
-bool lookupuser(ui::main& w, int mode) {
+bool lookupuser(ui::MainWindow& w, int mode) {
     setText(w, u"copycat", 0, QString());
     platform::Window* till = nullptr;
     if (mode == 1) {
@@ -138,7 +138,7 @@ bool lookupuser(ui::main& w, int mode) {
     return found;
 }
 
-void showentryname(ui::main& w, PageTitle title) {
+void showentryname(ui::MainWindow& w, PageTitle title) {
     setText(w, u"copycat", 0, QString());
     const QString id = text(w, u"userid");
     if (id.isEmpty()) return;
@@ -160,7 +160,7 @@ void showentryname(ui::main& w, PageTitle title) {
     }
 }
 
-bool lookupitem(ui::main& w, int /*mode*/) {
+bool lookupitem(ui::MainWindow& w, int /*mode*/) {
     setText(w, u"copycat", 3, QString());
     const QString id = text(w, u"itemid");
     if (id.isEmpty() || inlookup != 0) return true;

@@ -3,7 +3,7 @@
 #include "mainmod/PageTitles.h"
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 // The booking screen's lookups (module MainMod): who a user is and what an item is, shown on the
@@ -15,16 +15,16 @@ namespace ambrel::mainmod {
 // picture. False when no user has the ID, after "No such <user>", and when the users could not be
 // read, after why; true otherwise, also when nothing was looked up (an empty ID in mode 0, another
 // lookup running).
-bool lookupuser(ui::main& w, int mode);
+bool lookupuser(ui::MainWindow& w, int mode);
 
 // The item whose ID stands in itemid: its description, notes or overdue
 // warning, status line, availability, due-back date, sale line and the quantity row. False when no
 // item has the ID, after "No such <item>"; true otherwise, also when nothing was looked up.
-bool lookupitem(ui::main& w, int mode);
+bool lookupitem(ui::MainWindow& w, int mode);
 
 // The name behind the ID entered in userid where no user lookup runs: the user's on the deposit
 // pages, the location's on the location-move page, on the user's name line. An ID that no record has
 // leaves the line empty; the page's action says so when it runs.
-void showentryname(ui::main& w, PageTitle title);
+void showentryname(ui::MainWindow& w, PageTitle title);
 
 }  // namespace ambrel::mainmod

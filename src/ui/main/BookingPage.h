@@ -18,37 +18,37 @@ class EditField;
 // batch with its documents, the instruction banner, the pickers and the user's picture. The
 // handlers have the names under which the main window raises them (MainHandlers).
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 namespace ambrel::ui::bookingpage {
 
 // Prepares the page for the booking mode, or makes a first user or item.
-void bookingsetup(main& w);
+void bookingsetup(MainWindow& w);
 // Readies the page for the next scan after an action that succeeded.
-void resetbookingscreen(main& w);
+void resetbookingscreen(MainWindow& w);
 // The documents of the batch, then the next user and number.
-void multiitemmodeendbatch(main& w);
+void multiitemmodeendbatch(MainWindow& w);
 // The despatch documents that the settings ask for ("receipt", "PrintInvoice", "PrintAddressNote"),
 // each for the user and the number of the transaction line given.
-void printDespatchDocuments(main& w, const QString& userId, const QString& transactionLine);
+void printDespatchDocuments(MainWindow& w, const QString& userId, const QString& transactionLine);
 // Prints document 0 (shipping receipt), 1 (invoice) or 2 (address label) for
 // the user in userid and the number of the transaction line.
-void shippinglabel(main& w, int document);
+void shippinglabel(MainWindow& w, int document);
 
 // Empties the user's lines (userid, copycat 0 and 2) and the user's picture: the page waits for
 // the next user.
-void clearUser(main& w);
+void clearUser(MainWindow& w);
 
 // Key handlers: true consumes the key.
-bool userid_KeyDown(main& w, const QString& key);
-bool itemid_KeyDown(main& w, const QString& key);
-bool BookQuantity_KeyDown(main& w, const QString& key);
-bool dueback_KeyDown(main& w, const QString& key);
+bool userid_KeyDown(MainWindow& w, const QString& key);
+bool itemid_KeyDown(MainWindow& w, const QString& key);
+bool BookQuantity_KeyDown(MainWindow& w, const QString& key);
+bool dueback_KeyDown(MainWindow& w, const QString& key);
 
 // The instruction banner (member 1) and the strip under the transaction line (member 0). The
 // banner explains booking while the due-back row shows, and location moves while it is hidden.
-void Canvas10_Paint(main& w, int index, QPainter& g);
+void Canvas10_Paint(MainWindow& w, int index, QPainter& g);
 struct BannerLine {
     int baseline;  // from the top of the panel
     QString text;
@@ -56,19 +56,19 @@ struct BannerLine {
 QList<BannerLine> instructionLines(bool dueRowShown);
 // The pickers: users (Canvas3), items (Canvas14), the calendar (Canvas15).
 void pickerButton_Paint(QPainter& g, int width, int height);
-void Canvas3_MouseUp(main& w);
-void Canvas14_MouseUp(main& w);
-void Canvas15_MouseUp(main& w);
-void Canvas13_Paint(main& w, QPainter& g);
-void CalBlock1_DateMade(main& w, int index);
+void Canvas3_MouseUp(MainWindow& w);
+void Canvas14_MouseUp(MainWindow& w);
+void Canvas15_MouseUp(MainWindow& w);
+void Canvas13_Paint(MainWindow& w, QPainter& g);
+void CalBlock1_DateMade(MainWindow& w, int index);
 
 // The booking page's controls by name (and index); a missing one means a window whose build
 // failed, and throws.
-platform::Control& control(const main& w, QStringView name, int index = platform::kNoIndex);
-platform::EditField& field(const main& w, QStringView name);
-QString text(const main& w, QStringView name, int index = platform::kNoIndex);
-void setText(main& w, QStringView name, const QString& text);
-void setText(main& w, QStringView name, int index, const QString& text);
-bool shown(const main& w, QStringView name);
+platform::Control& control(const MainWindow& w, QStringView name, int index = platform::kNoIndex);
+platform::EditField& field(const MainWindow& w, QStringView name);
+QString text(const MainWindow& w, QStringView name, int index = platform::kNoIndex);
+void setText(MainWindow& w, QStringView name, const QString& text);
+void setText(MainWindow& w, QStringView name, int index, const QString& text);
+bool shown(const MainWindow& w, QStringView name);
 
 }  // namespace ambrel::ui::bookingpage

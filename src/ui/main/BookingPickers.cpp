@@ -4,7 +4,7 @@
 #include "ui/common/ListWindow.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/main/BookingPage.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QPainter>
 
@@ -14,7 +14,7 @@ namespace {
 
 // The list window on all users or all items; the row chosen goes into userid or itemid (imposcre
 // 1), and is looked up only when the operator confirms the field.
-void pick(main& w, const QString& kind, void (ListWindow::*fill)(const QString&, const QVariantList&)) {
+void pick(MainWindow& w, const QString& kind, void (ListWindow::*fill)(const QString&, const QVariantList&)) {
     w.imposcre = 1;
     ListWindow& list = ListWindow::instance();
     list.datalist = kind;
@@ -36,11 +36,11 @@ void pickerButton_Paint(QPainter& g, int width, int height) {
     if (!magnifier.isNull()) g.drawImage(QPoint(4, 5), magnifier);
 }
 
-void Canvas3_MouseUp(main& w) { pick(w, QStringLiteral("ambreluser"), &ListWindow::getcustomerlist); }
+void Canvas3_MouseUp(MainWindow& w) { pick(w, QStringLiteral("ambreluser"), &ListWindow::getcustomerlist); }
 
-void Canvas14_MouseUp(main& w) { pick(w, QStringLiteral("ambrelitem"), &ListWindow::gettheitemlist); }
+void Canvas14_MouseUp(MainWindow& w) { pick(w, QStringLiteral("ambrelitem"), &ListWindow::gettheitemlist); }
 
-void Canvas15_MouseUp(main& w) {
+void Canvas15_MouseUp(MainWindow& w) {
     CalBlock* calendar = w.CalBlock1(0);
     if (calendar == nullptr) return;
     calendar->iddate = platform::now();
@@ -48,14 +48,14 @@ void Canvas15_MouseUp(main& w) {
     calendar->refresh();
 }
 
-void Canvas13_Paint(main& w, QPainter& g) {
+void Canvas13_Paint(MainWindow& w, QPainter& g) {
     const QRect area = g.window();
     g.eraseRect(area);
     // Stretched to the whole canvas, whatever its proportions.
     if (!w.userpic.isNull()) g.drawImage(area, w.userpic);
 }
 
-void CalBlock1_DateMade(main& w, int index) {
+void CalBlock1_DateMade(MainWindow& w, int index) {
     CalBlock* calendar = w.CalBlock1(index);
     if (calendar == nullptr) return;
     const QString date = platform::shortDate(calendar->iddate.date());

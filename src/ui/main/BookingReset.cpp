@@ -3,11 +3,11 @@
 #include "mainmod/TransactionNumber.h"
 #include "platform/widgets/Control.h"
 #include "ui/main/BookingPage.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui::bookingpage {
 
-void resetbookingscreen(main& w) {
+void resetbookingscreen(MainWindow& w) {
     // One item's price must never reach the next booking.
     init::gprice.clear();
     init::gtax.clear();

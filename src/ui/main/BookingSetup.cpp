@@ -9,8 +9,8 @@
 #include "platform/widgets/Window.h"
 #include "ui/main/BookingPage.h"
 #include "ui/main/BookingScreenCalls.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/NavigationLinks.h"
-#include "ui/main/main.h"
 
 namespace ambrel::ui::bookingpage {
 
@@ -22,10 +22,10 @@ struct FirstRecord {
     const QString& title;
     const char* article;
     int clearedPage;  // datastore.clearscreen's code of the record page
-    main::Page page;
+    MainWindow::Page page;
 };
 
-void makeFirstRecord(main& w, const FirstRecord& first) {
+void makeFirstRecord(MainWindow& w, const FirstRecord& first) {
     const QString title = platform::titleCase(first.title);
     platform::responder().message(QStringLiteral("You don't have any ") + title +
                                   QStringLiteral("s to track, I am creating you ") + QLatin1String(first.article) +
@@ -44,9 +44,9 @@ void apply(platform::Control& control, Visibility visibility) {
 
 }  // namespace
 
-void bookingsetup(main& w) {
-    for (const FirstRecord& first : {FirstRecord{init::numusers, init::data2title, "a", 6, main::UserPage},
-                                     FirstRecord{init::numitems, init::data1title, "an", 4, main::ItemPage}}) {
+void bookingsetup(MainWindow& w) {
+    for (const FirstRecord& first : {FirstRecord{init::numusers, init::data2title, "a", 6, MainWindow::UserPage},
+                                     FirstRecord{init::numitems, init::data1title, "an", 4, MainWindow::ItemPage}}) {
         if (first.count == 0) return makeFirstRecord(w, first);
     }
     control(w, u"Canvas3").setVisible(false);
@@ -64,7 +64,7 @@ void bookingsetup(main& w) {
     }
 
     // Turning to the page empties it (the page panel's own change handling) before the presets.
-    w.TabPanel1().setValue(main::BookingPage);
+    w.TabPanel1().setValue(MainWindow::BookingPage);
     setText(w, u"ScreenText", 0, init::userWord() + QStringLiteral(" ID"));
     setText(w, u"ScreenText", 1, init::itemWord() + QStringLiteral(" ID"));
     control(w, u"transactionid").setVisible(true);

@@ -15,7 +15,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QDir>
 
@@ -62,14 +62,14 @@ void appendGroups(platform::ContextualMenu& menu) {
 }
 
 // The layouts of the group in force ("LabelTemplates" itself for none or "Reports"), by title.
-void appendLayouts(main& window) {
+void appendLayouts(MainWindow& window) {
     const QString folder = parselabels::groupFolder(labelfolder);
     // The folder listed: the chosen entry's file is looked for there.
     parselabels::lpath2 = folder;
     addLayoutRows(window, folder);
 }
 
-void fillMenu(main& window, int code) {
+void fillMenu(MainWindow& window, int code) {
     platform::ContextualMenu& menu = window.NavMenu();
     menu.deleteAllRows();
     window.navlayouts.clear();
@@ -123,7 +123,7 @@ void fillMenu(main& window, int code) {
     }
 }
 
-void setDefaultList(main& window) {
+void setDefaultList(MainWindow& window) {
     // The list of the kind the mode was started for, whatever the titles are by now.
     const QString file = window.setlistlayout;
     const QString chosen = parselabels::labellayoutname;
@@ -139,16 +139,16 @@ void setDefaultList(main& window) {
     }
 }
 
-QString controlText(const main& window, QStringView name) {
+QString controlText(const MainWindow& window, QStringView name) {
     const platform::Control* found = window.control(name);
     return found != nullptr ? found->text() : QString();
 }
 
-void setControlText(main& window, QStringView name, const QString& text) {
+void setControlText(MainWindow& window, QStringView name, const QString& text) {
     if (platform::Control* found = window.control(name)) found->setText(text);
 }
 
-void showImportLine(main& window, int line) {
+void showImportLine(MainWindow& window, int line) {
     setControlText(window, u"irecnum", QString::number(line));
     if (auto* preview = window.control<platform::ListBox>(u"ListBox5")) {
         MainServices::current().imports->loadfirstlineimport(window, *preview, controlText(window, u"impofilename"),
@@ -156,7 +156,7 @@ void showImportLine(main& window, int line) {
     }
 }
 
-void chooseImportFile(main& window) {
+void chooseImportFile(MainWindow& window) {
     const QString chosen = platform::responder().openFile({});
     if (chosen.isEmpty()) return;
     setControlText(window, u"impofilename", QFileInfo(chosen).absoluteFilePath());
@@ -165,14 +165,14 @@ void chooseImportFile(main& window) {
 
 }  // namespace
 
-void addLayoutRows(main& window, const QString& folder) {
+void addLayoutRows(MainWindow& window, const QString& folder) {
     for (const parselabels::LayoutEntry& entry : parselabels::listLayouts(folder)) {
         window.NavMenu().addRow(entry.title);
         window.navlayouts.append(entry);
     }
 }
 
-void stepImportLine(main& window, int step) {
+void stepImportLine(MainWindow& window, int step) {
     if (controlText(window, u"impofilename").isEmpty()) return;
     const qint64 line = platform::leadingInteger(controlText(window, u"irecnum"));
     showImportLine(window, static_cast<int>(step > 0 ? line + 1 : (line > 1 ? line - 1 : line)));
@@ -180,7 +180,7 @@ void stepImportLine(main& window, int step) {
 
 namespace {
 
-void addReportField(main& window) {
+void addReportField(MainWindow& window) {
     auto* fields = window.control<platform::ListBox>(u"ListBox6");
     auto* chosen = window.control<platform::ListBox>(u"ListBox7");
     if (fields == nullptr || chosen == nullptr || fields->listIndex() < 0) return;
@@ -189,7 +189,7 @@ void addReportField(main& window) {
     chosen->addRow(QStringList{fields->cell(row, 1), fields->cell(row, 0)});
 }
 
-void removeReportField(main& window) {
+void removeReportField(MainWindow& window) {
     auto* chosen = window.control<platform::ListBox>(u"ListBox7");
     if (chosen != nullptr && chosen->listIndex() >= 0) chosen->removeRow(chosen->listIndex());
 }
@@ -198,29 +198,29 @@ void removeReportField(main& window) {
 // group delete, paging); those that change records ask the edit-right check first.
 struct RecordButton {
     int member;
-    void (main::*method)(int);
+    void (MainWindow::*method)(int);
     int command;
     bool changes;
 };
 constexpr std::array<RecordButton, 13> kRecordButtons = {{
-    {8, &main::buttonlayers, commands::AddLocation, true},        // location New
-    {9, &main::buttonlayers, commands::DeleteLocation, true},     // location Delete
-    {10, &main::buttonlayers, commands::SaveLocation, true},      // location Update
-    {11, &main::buttonlayers, commands::AddUser, true},           // user New
-    {12, &main::buttonlayers, commands::SaveUser, true},          // user Update
-    {13, &main::buttonlayers, commands::DeleteUser, true},        // user Delete
-    {14, &main::buttonitems, commands::AddItem, true},            // item New
-    {15, &main::buttonitems, commands::SaveItem, true},           // item Update
-    {16, &main::buttonitems, commands::DeleteItem, true},         // item Delete
-    {23, &main::buttonitems, commands::DeleteListed, true},       // record list Delete
-    {24, &main::buttonitems, commands::FirstListPage, false},     // First 200
-    {25, &main::buttonitems, commands::PreviousListPage, false},  // Previous 200
-    {26, &main::buttonitems, commands::NextListPage, false},      // Next 200
+    {8, &MainWindow::buttonlayers, commands::AddLocation, true},        // location New
+    {9, &MainWindow::buttonlayers, commands::DeleteLocation, true},     // location Delete
+    {10, &MainWindow::buttonlayers, commands::SaveLocation, true},      // location Update
+    {11, &MainWindow::buttonlayers, commands::AddUser, true},           // user New
+    {12, &MainWindow::buttonlayers, commands::SaveUser, true},          // user Update
+    {13, &MainWindow::buttonlayers, commands::DeleteUser, true},        // user Delete
+    {14, &MainWindow::buttonitems, commands::AddItem, true},            // item New
+    {15, &MainWindow::buttonitems, commands::SaveItem, true},           // item Update
+    {16, &MainWindow::buttonitems, commands::DeleteItem, true},         // item Delete
+    {23, &MainWindow::buttonitems, commands::DeleteListed, true},       // record list Delete
+    {24, &MainWindow::buttonitems, commands::FirstListPage, false},     // First 200
+    {25, &MainWindow::buttonitems, commands::PreviousListPage, false},  // Previous 200
+    {26, &MainWindow::buttonitems, commands::NextListPage, false},      // Next 200
 }};
 
 }  // namespace
 
-bool Box4_MouseDown(main& window, int index) {
+bool Box4_MouseDown(MainWindow& window, int index) {
     const std::optional<int> code = menuCode(index);
     if (!code) return true;
     window.navlistchoice = *code;
@@ -229,7 +229,7 @@ bool Box4_MouseDown(main& window, int index) {
     return false;
 }
 
-void Box4_MouseUp(main& window, int index) {
+void Box4_MouseUp(MainWindow& window, int index) {
     if (platform::Control* hover = window.control(u"hover")) hover->setVisible(false);
     for (const RecordButton& button : kRecordButtons) {
         if (button.member != index) continue;

@@ -2,7 +2,7 @@
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // What the camera provides to the main window's record pages. Every default does nothing.
 class CaptureCommands {
@@ -10,7 +10,7 @@ public:
     virtual ~CaptureCommands() = default;
 
     // Shows the camera window; its picture goes to the record that the page title names.
-    virtual void camwindow(main&) {}
+    virtual void camwindow(MainWindow&) {}
 };
 
 }  // namespace ambrel::ui

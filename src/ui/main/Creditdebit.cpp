@@ -10,7 +10,7 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/BoxKind.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
 
@@ -163,7 +163,7 @@ bool Creditdebit::amountKey(const QString& key, const char16_t* idField, const c
         }
         // The money box reads the money-box page's fields of the same names: the Credit box's ID
         // first, the Withdrawal box's amount first.
-        main& window = main::instance();
+        MainWindow& window = MainWindow::instance();
         auto copy = [&](platform::Control* field, const char16_t* name) {
             window.control(QStringView(name))->setText(field->text());
         };
@@ -199,7 +199,7 @@ bool Creditdebit::Box1_MouseDown(int, int) { return true; }
 
 void Creditdebit::Box1_MouseUp(int, int) { close(); }
 
-void openCreditdebit(main& window) {
+void openCreditdebit(MainWindow& window) {
     window.update = 1;
     window.buttonlayers(commands::SaveUser);
     window.update = 1;

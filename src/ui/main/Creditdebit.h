@@ -4,7 +4,7 @@
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // The Credit or Debit window: pays money into or takes it out of the balance of the user on the
 // user page without leaving that page. A "Credit" box and a "Withdrawal" box, each a user ID and an
@@ -39,6 +39,6 @@ private:
 
 // A click on the user page's balance ("Deposit Held"): the record on screen is saved and marked as
 // changed, and the window opens with the user's ID in both boxes.
-void openCreditdebit(main& window);
+void openCreditdebit(MainWindow& window);
 
 }  // namespace ambrel::ui

@@ -6,7 +6,7 @@
 #include "platform/Application.h"
 #include "platform/widgets/Control.h"
 #include "ui/main/BookingPage.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <array>
 
@@ -28,7 +28,7 @@ constexpr std::array<Document, 3> kDocuments = {{
 // "Transaction ID:" before the number on the transaction line (the blank after it is trimmed).
 constexpr int kLinePrefix = 15;
 
-void printDocument(main& w, int document, const QString& userId, const QString& transactionLine) {
+void printDocument(MainWindow& w, int document, const QString& userId, const QString& transactionLine) {
     if (document < 0 || document >= int(kDocuments.size())) return;
     // The layout's query and fields read the number and the user from the reports page's filters.
     setText(w, u"labstart", 3, userId.trimmed());
@@ -41,9 +41,11 @@ void printDocument(main& w, int document, const QString& userId, const QString& 
 
 }  // namespace
 
-void shippinglabel(main& w, int document) { printDocument(w, document, text(w, u"userid"), text(w, u"transactionid")); }
+void shippinglabel(MainWindow& w, int document) {
+    printDocument(w, document, text(w, u"userid"), text(w, u"transactionid"));
+}
 
-void printDespatchDocuments(main& w, const QString& userId, const QString& transactionLine) {
+void printDespatchDocuments(MainWindow& w, const QString& userId, const QString& transactionLine) {
     for (int document = 0; document < int(kDocuments.size()); ++document) {
         platform::doEvents(10);
         if (init::prefsdictionary.boolean(QString::fromUtf16(kDocuments[static_cast<std::size_t>(document)].setting))) {
@@ -52,7 +54,7 @@ void printDespatchDocuments(main& w, const QString& userId, const QString& trans
     }
 }
 
-void multiitemmodeendbatch(main& w) {
+void multiitemmodeendbatch(MainWindow& w) {
     // Events run between the documents (a handheld or web booking may change the page meanwhile):
     // every document is the batch's, as the page stood when the batch ended.
     printDespatchDocuments(w, text(w, u"userid"), text(w, u"transactionid"));

@@ -6,7 +6,7 @@
 #include "platform/widgets/StaticText.h"
 #include "prefs/SettingsFile.h"
 #include "ui/main/MainHandlers.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -65,12 +65,12 @@ void paintBanner(QPainter& g, QStringView text, const QWidget& banner) {
     }
 }
 
-platform::StaticText* editModesCaption(main& window, int index) { return window.Fieldlabel(index); }
+platform::StaticText* editModesCaption(MainWindow& window, int index) { return window.Fieldlabel(index); }
 
-platform::EditField& hoverfield(main& window) { return *window.control<platform::EditField>(u"hoverfield"); }
-platform::Control& hover(main& window) { return *window.control(u"hover"); }
+platform::EditField& hoverfield(MainWindow& window) { return *window.control<platform::EditField>(u"hoverfield"); }
+platform::Control& hover(MainWindow& window) { return *window.control(u"hover"); }
 
-void showHighlight(main& window, int index) {
+void showHighlight(MainWindow& window, int index) {
     platform::StaticText* label = editModesCaption(window, index);
     if (label == nullptr || !captionReacts(window, index) || index == window.editfiid) return;
     platform::Control& shape = hover(window);
@@ -80,7 +80,7 @@ void showHighlight(main& window, int index) {
     shape.setVisible(true);
 }
 
-void startRenaming(main& window, int index) {
+void startRenaming(MainWindow& window, int index) {
     platform::StaticText* label = editModesCaption(window, index);
     if (label == nullptr || !captionReacts(window, index)) return;
     platform::EditField& field = hoverfield(window);
@@ -96,7 +96,7 @@ void startRenaming(main& window, int index) {
     field.setText(label->text());
 }
 
-void commitRenaming(main& window, const QString& key) {
+void commitRenaming(MainWindow& window, const QString& key) {
     const int code = platform::keyCode(key);
     if (code != platform::key::Return && code != platform::key::Tab) return;
     platform::StaticText* label = editModesCaption(window, window.editfiid);
@@ -111,19 +111,19 @@ void commitRenaming(main& window, const QString& key) {
 
 }  // namespace
 
-bool bannerShown(const main& window, QStringView banner) {
+bool bannerShown(const MainWindow& window, QStringView banner) {
     const platform::Control* control = window.control(banner);
     return control != nullptr && control->visible();
 }
 
-bool captionReacts(const main& window, int index) {
+bool captionReacts(const MainWindow& window, int index) {
     return bannerShown(window, u"userlabels") || (bannerShown(window, u"itemlabels") && (index < 29 || index > 100)) ||
            bannerShown(window, u"locationlabels");
 }
 
 void saveSettings() { platform::tell(init::saveprefs()); }
 
-void leaveEditModes(main& window) {
+void leaveEditModes(MainWindow& window) {
     for (const QStringView name : kBanners) {
         if (!bannerShown(window, name)) continue;
         saveSettings();
@@ -135,34 +135,34 @@ void leaveEditModes(main& window) {
 void registerHandlers() {
     for (const Banner& banner : kBannerTexts) {
         const std::string name = banner.name.toString().toStdString();
-        MainHandlers::set(name + "_Paint", [text = banner.text, name](main& window, EventArgs& args) {
+        MainHandlers::set(name + "_Paint", [text = banner.text, name](MainWindow& window, EventArgs& args) {
             paintBanner(*args.painter, text, *window.control(QString::fromStdString(name))->widget());
             return false;
         });
         // The press stops at the banner: nothing beneath it receives it.
-        MainHandlers::set(name + "_MouseDown", [](main&, EventArgs&) { return true; });
+        MainHandlers::set(name + "_MouseDown", [](MainWindow&, EventArgs&) { return true; });
     }
-    MainHandlers::set("hover_Paint", [](main&, EventArgs& args) {
+    MainHandlers::set("hover_Paint", [](MainWindow&, EventArgs& args) {
         fillRounded(*args.painter);
         return false;
     });
-    MainHandlers::set("Fieldlabel_MouseEnter", [](main& window, EventArgs& args) {
+    MainHandlers::set("Fieldlabel_MouseEnter", [](MainWindow& window, EventArgs& args) {
         showHighlight(window, args.index);
         return false;
     });
-    MainHandlers::set("Fieldlabel_MouseExit", [](main& window, EventArgs&) {
+    MainHandlers::set("Fieldlabel_MouseExit", [](MainWindow& window, EventArgs&) {
         hover(window).setVisible(false);
         return false;
     });
     // Every caption takes the press, so that its release comes back to it.
-    MainHandlers::set("Fieldlabel_MouseDown", [](main&, EventArgs&) { return true; });
-    MainHandlers::set("Fieldlabel_MouseUp", [](main& window, EventArgs& args) {
+    MainHandlers::set("Fieldlabel_MouseDown", [](MainWindow&, EventArgs&) { return true; });
+    MainHandlers::set("Fieldlabel_MouseUp", [](MainWindow& window, EventArgs& args) {
         startRenaming(window, args.index);
         return false;
     });
     // Return and Tab keep the new caption; Enter and Escape neither keep nor drop it. The field
     // takes every key as usual.
-    MainHandlers::set("hoverfield_KeyDown", [](main& window, EventArgs& args) {
+    MainHandlers::set("hoverfield_KeyDown", [](MainWindow& window, EventArgs& args) {
         commitRenaming(window, args.text);
         return false;
     });

@@ -2,7 +2,7 @@
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // What the handheld readers and the stock counts provide to the main window. Every default does
 // nothing.
@@ -11,12 +11,12 @@ public:
     virtual ~HandheldCommands() = default;
 
     // Called with no file: the operator picks a count file, whose counts are added to (or taken from) the items' stock.
-    virtual void updatecounts(main&) {}
-    virtual void removecounts(main&) {}
+    virtual void updatecounts(MainWindow&) {}
+    virtual void removecounts(MainWindow&) {}
     // Called with no file: the operator picks a scanned file, which is compared with the component lists.
-    virtual void checkcomponents(main&) {}
+    virtual void checkcomponents(MainWindow&) {}
     // The key table that types scans into other programs.
-    virtual void initkeycodes(main&) {}
+    virtual void initkeycodes(MainWindow&) {}
 };
 
 }  // namespace ambrel::ui

@@ -4,11 +4,11 @@
 #include "mainmod/DueBackDate.h"
 #include "platform/widgets/Window.h"
 #include "ui/main/BookingScreenCalls.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::mainmod {
 
-void mobileimport(ui::main& w, int withDueBack) {
+void mobileimport(ui::MainWindow& w, int withDueBack) {
     const auto& reader = ui::bookingScreenCalls().mobilewindow;
     // Without the window nothing would ever set the import screen's marks back.
     if (!reader) return;

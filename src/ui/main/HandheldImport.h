@@ -1,7 +1,7 @@
 #pragma once
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 namespace ambrel::mainmod {
@@ -10,6 +10,6 @@ namespace ambrel::mainmod {
 // downloads go to the booking page), with the due-back row and the default due-back date for its
 // batches (1) or without (any other value); returns when the window has closed. Nothing happens
 // while no reader window is installed.
-void mobileimport(ui::main& w, int withDueBack);
+void mobileimport(ui::MainWindow& w, int withDueBack);
 
 }  // namespace ambrel::mainmod

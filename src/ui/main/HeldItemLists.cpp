@@ -8,8 +8,8 @@
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/ListBox.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/RecordLists.h"
-#include "ui/main/main.h"
 
 namespace ambrel::mainmod {
 
@@ -50,7 +50,7 @@ QStringList heldRow(const RecordColumns& item) {
 
 }  // namespace
 
-void getuseritems(ui::main& w, const QString& userId) {
+void getuseritems(ui::MainWindow& w, const QString& userId) {
     databaseutils::OpenDatabase log = desk::dbopen(init::logbase);
     fillHeldItems(w.control<platform::ListBox>(u"ListBox4"), databaseutils::kItemHolder.text(), userId,
                   [&](const RecordColumns& item) {
@@ -67,7 +67,7 @@ void getuseritems(ui::main& w, const QString& userId) {
     log.close();
 }
 
-void getlocitems(ui::main& w, const QString& locationId) {
+void getlocitems(ui::MainWindow& w, const QString& locationId) {
     fillHeldItems(w.control<platform::ListBox>(u"ListBox3"), databaseutils::kItemLocation.text(), locationId,
                   [](const RecordColumns& item) { return heldRow(item) << item.column(u"itemfield17"); });
 }

@@ -8,7 +8,7 @@ class ListBox;
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // What data import and synchronisation provide to the main window's navigation and its import
 // wizard. Every default does nothing.
@@ -18,13 +18,13 @@ public:
 
     // The import page's target fields of "items", "users" or
     // "locations" into the list.
-    virtual void fillimportlist(main&, platform::ListBox& /*list*/, const QString& /*table*/) {}
+    virtual void fillimportlist(MainWindow&, platform::ListBox& /*list*/, const QString& /*table*/) {}
     // Exchange files with the handheld; 0 imports into the items,
     // 1 exports for the handheld.
-    virtual void syncronisemobile(main&, int /*mode*/) {}
+    virtual void syncronisemobile(MainWindow&, int /*mode*/) {}
     // One record (line, counted from 1) of the file at path into the list: a row per field, its
     // value and its position, then the blank-line rows.
-    virtual void loadfirstlineimport(main&, platform::ListBox& /*list*/, const QString& /*path*/, int /*line*/) {}
+    virtual void loadfirstlineimport(MainWindow&, platform::ListBox& /*list*/, const QString& /*path*/, int /*line*/) {}
 };
 
 }  // namespace ambrel::ui

@@ -6,31 +6,31 @@
 #include "platform/Responder.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
 
 namespace {
 
-QString detailListText(const main& window, QStringView control, int index = platform::kNoIndex) {
+QString detailListText(const MainWindow& window, QStringView control, int index = platform::kNoIndex) {
     const platform::Control* found =
         index == platform::kNoIndex ? window.control(control) : window.control(control, index);
     return found != nullptr ? found->text() : QString();
 }
 
-QString itemId(const main& window) { return detailListText(window, u"Itemfield", 0); }
+QString itemId(const MainWindow& window) { return detailListText(window, u"Itemfield", 0); }
 
-databaseentry::DateRange dateRange(const main& window) {
+databaseentry::DateRange dateRange(const MainWindow& window) {
     return {.start = detailListText(window, u"datesearchstart"), .end = detailListText(window, u"datesearchend")};
 }
 
-QString holderId(const main& window) {
+QString holderId(const MainWindow& window) {
     return detailListText(window, u"Itemfield", databaseutils::kItemHolder.position);
 }
 
 }  // namespace
 
-void showDetailList(main& window, const databaseentry::DetailList& list) {
+void showDetailList(MainWindow& window, const databaseentry::DetailList& list) {
     // A list that could not be read says why, rather than standing empty.
     platform::tell(list.status);
     platform::ListBox& box = window.ListBox2();
@@ -45,24 +45,24 @@ void showDetailList(main& window, const databaseentry::DetailList& list) {
     }
 }
 
-void getitemhistory(main& window) {
+void getitemhistory(MainWindow& window) {
     showDetailList(window, databaseentry::getitemhistory(itemId(window), QStringLiteral("seconds"), dateRange(window),
                                                          holderId(window)));
 }
 
-void getlocationhistory(main& window) {
+void getlocationhistory(MainWindow& window) {
     showDetailList(window, databaseentry::getlocationhistory(itemId(window), dateRange(window)));
 }
 
-void getitemusers(main& window) { showDetailList(window, databaseentry::getitemusers(itemId(window))); }
+void getitemusers(MainWindow& window) { showDetailList(window, databaseentry::getitemusers(itemId(window))); }
 
-void getcomponentlist(main& window) { showDetailList(window, databaseentry::getcomponentlist(itemId(window))); }
+void getcomponentlist(MainWindow& window) { showDetailList(window, databaseentry::getcomponentlist(itemId(window))); }
 
-void getreservationlist(main& window) {
+void getreservationlist(MainWindow& window) {
     showDetailList(window, databaseentry::getreservationlist(itemId(window), holderId(window)));
 }
 
-void calcdepreciation(main& window) {
+void calcdepreciation(MainWindow& window) {
     const QString schedule = datastore::depreciationSchedule({.cost = detailListText(window, u"Itemfield", 32),
                                                               .rates = detailListText(window, u"Itemfield", 33),
                                                               .purchaseDate = detailListText(window, u"Itemfield", 34)},

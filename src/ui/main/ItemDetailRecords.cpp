@@ -6,8 +6,8 @@
 
 namespace ambrel::ui {
 
-void ItemDetailRecords::ilookup(main&, const QString& code) { std::ignore = desk::lookUpItemOnScreen(code); }
+void ItemDetailRecords::ilookup(MainWindow&, const QString& code) { std::ignore = desk::lookUpItemOnScreen(code); }
 
-void ItemDetailRecords::ilookupallnew(main&) { desk::ilookupallnew(); }
+void ItemDetailRecords::ilookupallnew(MainWindow&) { desk::ilookupallnew(); }
 
 }  // namespace ambrel::ui

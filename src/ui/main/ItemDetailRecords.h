@@ -8,8 +8,8 @@ namespace ambrel::ui {
 // The record pages' own commands derive from this class, so that one provider serves both.
 class ItemDetailRecords : public RecordCommands {
 public:
-    void ilookup(main& window, const QString& code) override;
-    void ilookupallnew(main& window) override;
+    void ilookup(MainWindow& window, const QString& code) override;
+    void ilookupallnew(MainWindow& window) override;
 };
 
 }  // namespace ambrel::ui

@@ -6,8 +6,8 @@
 #include "ui/main/ItemLookupScreen.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/RecordOpening.h"
-#include "ui/main/main.h"
 
 #include <memory>
 
@@ -15,18 +15,19 @@ namespace ambrel::ui {
 
 void installItemDetails() {
     MainHandlers::set("Box4_MouseDown",
-                      [](main& window, platform::EventArgs& args) { return Box4_MouseDown(window, args.index); });
-    MainHandlers::set("Box4_MouseUp", [](main& window, platform::EventArgs& args) {
+                      [](MainWindow& window, platform::EventArgs& args) { return Box4_MouseDown(window, args.index); });
+    MainHandlers::set("Box4_MouseUp", [](MainWindow& window, platform::EventArgs& args) {
         Box4_MouseUp(window, args.index);
         return false;
     });
-    MainHandlers::set("ListBox1_DoubleClick", [](main& window, platform::EventArgs&) {
+    MainHandlers::set("ListBox1_DoubleClick", [](MainWindow& window, platform::EventArgs&) {
         ListBox1_DoubleClick(window);
         return false;
     });
-    MainHandlers::set("ListBox1_KeyDown",
-                      [](main& window, platform::EventArgs& args) { return ListBox1_KeyDown(window, args.text); });
-    MainHandlers::set("ListBox1_CellBackgroundPaint", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("ListBox1_KeyDown", [](MainWindow& window, platform::EventArgs& args) {
+        return ListBox1_KeyDown(window, args.text);
+    });
+    MainHandlers::set("ListBox1_CellBackgroundPaint", [](MainWindow& window, platform::EventArgs& args) {
         return args.painter != nullptr && ListBox1_CellBackgroundPaint(window, *args.painter, args.row);
     });
 

@@ -6,29 +6,29 @@
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/EditField.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QWidget>
 
 namespace ambrel::ui {
 
 QString ItemLookupScreen::itemId() const {
-    const platform::EditField* field = main::instance().Itemfield(0);
+    const platform::EditField* field = MainWindow::instance().Itemfield(0);
     return field != nullptr ? field->text() : QString();
 }
 
 void ItemLookupScreen::setItemField(int field, const QString& text) {
-    if (platform::EditField* member = main::instance().Itemfield(field)) member->setText(text);
+    if (platform::EditField* member = MainWindow::instance().Itemfield(field)) member->setText(text);
 }
 
-void ItemLookupScreen::markChanged() { main::instance().update = 1; }
+void ItemLookupScreen::markChanged() { MainWindow::instance().update = 1; }
 
 void ItemLookupScreen::showPicture(const QImage& picture) {
     datastore::CurrentPicture = picture;
-    if (platform::Control* canvas = main::instance().control(u"Canvas8")) canvas->widget()->repaint();
+    if (platform::Control* canvas = MainWindow::instance().control(u"Canvas8")) canvas->widget()->repaint();
 }
 
-bool LookupEvents::TCPSocket1_AuthenticationRequired(main&, const QString&, const QUrl& page, QString& name,
+bool LookupEvents::TCPSocket1_AuthenticationRequired(MainWindow&, const QString&, const QUrl& page, QString& name,
                                                      QString& password) {
     // The log-on is the lookup service's: no other host, however it was reached, gets it.
     const QUrl service(datastore::lookupservice);
@@ -38,7 +38,7 @@ bool LookupEvents::TCPSocket1_AuthenticationRequired(main&, const QString&, cons
     return true;
 }
 
-void LookupEvents::TCPSocket1_Error(main&, int) {
+void LookupEvents::TCPSocket1_Error(MainWindow&, int) {
     platform::responder().message(
         QStringLiteral("An error occurred while connecting please check your internet connection"));
     databaseutils::busyMessage().close();

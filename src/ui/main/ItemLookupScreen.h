@@ -20,9 +20,9 @@ public:
 // to the operator with the busy window closed, a received page left to the request's caller.
 class LookupEvents final : public LookupCommands {
 public:
-    bool TCPSocket1_AuthenticationRequired(main& window, const QString& realm, const QUrl& page, QString& name,
+    bool TCPSocket1_AuthenticationRequired(MainWindow& window, const QString& realm, const QUrl& page, QString& name,
                                            QString& password) override;
-    void TCPSocket1_Error(main& window, int code) override;
+    void TCPSocket1_Error(MainWindow& window, int code) override;
 };
 
 }  // namespace ambrel::ui

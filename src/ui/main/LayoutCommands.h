@@ -4,7 +4,7 @@
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // What the layout designer and the report wizard provide of the main window's methods. Every
 // default does nothing.
@@ -12,12 +12,12 @@ class LayoutCommands {
 public:
     virtual ~LayoutCommands() = default;
 
-    virtual void doeditlayouts(main&, int /*command*/, const QString& /*text*/) {}
-    virtual void printcurrentitem(main&, int /*which*/) {}
-    virtual void printcurrentlayout(main&, const QString& /*layoutName*/) {}
-    virtual void showpopular(main&, const QString& /*menuText*/) {}
+    virtual void doeditlayouts(MainWindow&, int /*command*/, const QString& /*text*/) {}
+    virtual void printcurrentitem(MainWindow&, int /*which*/) {}
+    virtual void printcurrentlayout(MainWindow&, const QString& /*layoutName*/) {}
+    virtual void showpopular(MainWindow&, const QString& /*menuText*/) {}
     // The report wizard's Create: a quick report layout from the wizard page's form.
-    virtual void createquickreport(main&) {}
+    virtual void createquickreport(MainWindow&) {}
 };
 
 }  // namespace ambrel::ui

@@ -1,7 +1,7 @@
 #include "ui/main/MainEngineFields.h"
 
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <array>
 #include <string_view>
@@ -37,7 +37,7 @@ constexpr std::array kControls = {
 
 }  // namespace
 
-MainEngineFields::MainEngineFields(main& window) : window_(window) { desk::setMainWindowFields(this); }
+MainEngineFields::MainEngineFields(MainWindow& window) : window_(window) { desk::setMainWindowFields(this); }
 
 MainEngineFields::~MainEngineFields() { desk::setMainWindowFields(nullptr); }
 

@@ -8,13 +8,13 @@ class Control;
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // The desk's view of the main window: its fields are the window's controls of the same
 // names. The window installs it for as long as it lives.
 class MainEngineFields final : public desk::MainWindowFields {
 public:
-    explicit MainEngineFields(main& window);
+    explicit MainEngineFields(MainWindow& window);
     ~MainEngineFields() override;
     MainEngineFields(const MainEngineFields&) = delete;
     MainEngineFields& operator=(const MainEngineFields&) = delete;
@@ -30,7 +30,7 @@ public:
 private:
     platform::Control* control(desk::Field field) const;
 
-    main& window_;
+    MainWindow& window_;
 };
 
 }  // namespace ambrel::ui

@@ -56,7 +56,7 @@ void MainHandlers::set(std::string_view name, Handler handler) {
 
 bool MainHandlers::has(std::string_view name) { return handlers().find(name) != handlers().end(); }
 
-bool MainHandlers::call(std::string_view name, main& window, platform::EventArgs& args) {
+bool MainHandlers::call(std::string_view name, MainWindow& window, platform::EventArgs& args) {
     requireKnown(name);
     const auto found = handlers().find(name);
     if (found == handlers().end()) return false;

@@ -7,7 +7,7 @@
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // The main window's control handlers, by the names under which the window installs them on its
 // controls ("Itemfield_KeyDown", "Box2_MouseUp", "CalBlock1_DateMade"). Each subsystem that
@@ -21,7 +21,7 @@ class main;
 // that throws std::invalid_argument, so that a misspelt handler never goes silently unused.
 class MainHandlers {
 public:
-    using Handler = std::function<bool(main& window, platform::EventArgs& args)>;
+    using Handler = std::function<bool(MainWindow& window, platform::EventArgs& args)>;
 
     // The handlers that the window's components raise; no control row names them.
     static constexpr std::string_view kTimer1Action = "Timer1_Action";
@@ -31,7 +31,7 @@ public:
     // A later registration of a name replaces the earlier one; an empty handler removes it.
     static void set(std::string_view name, Handler handler);
     static bool has(std::string_view name);
-    static bool call(std::string_view name, main& window, platform::EventArgs& args);
+    static bool call(std::string_view name, MainWindow& window, platform::EventArgs& args);
     // Whether a control of the tables or a component raises the handler of this name.
     static bool known(std::string_view name);
     // Tests start from no handlers.

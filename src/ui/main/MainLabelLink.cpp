@@ -8,7 +8,7 @@
 #include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/common/findbox.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
 
@@ -16,17 +16,17 @@ namespace {
 
 QString textOf(const platform::Control* control) { return control != nullptr ? control->text() : QString(); }
 
-platform::Control* member(QStringView name, int index) { return main::instance().control(name, index); }
+platform::Control* member(QStringView name, int index) { return MainWindow::instance().control(name, index); }
 
 }  // namespace
 
-int MainLabelLink::page() const { return main::instance().TabPanel1().value(); }
+int MainLabelLink::page() const { return MainWindow::instance().TabPanel1().value(); }
 
-QString MainLabelLink::itemfield(int index) const { return textOf(main::instance().Itemfield(index)); }
+QString MainLabelLink::itemfield(int index) const { return textOf(MainWindow::instance().Itemfield(index)); }
 
-QString MainLabelLink::userfield(int index) const { return textOf(main::instance().Userfield(index)); }
+QString MainLabelLink::userfield(int index) const { return textOf(MainWindow::instance().Userfield(index)); }
 
-QString MainLabelLink::search() const { return main::instance().Search().text(); }
+QString MainLabelLink::search() const { return MainWindow::instance().Search().text(); }
 
 QString MainLabelLink::labstart(int index) const { return textOf(member(u"labstart", index)); }
 
@@ -53,7 +53,7 @@ bool MainLabelLink::captionShown(int startlabelIndex) const {
 }
 
 void MainLabelLink::showSearchButton(int reportfindIndex, const QString& listKind) {
-    if (auto* button = main::instance().control<findbox>(u"reportfind", reportfindIndex)) {
+    if (auto* button = MainWindow::instance().control<findbox>(u"reportfind", reportfindIndex)) {
         button->dataset = listKind;
         button->setVisible(true);
     }
@@ -64,10 +64,10 @@ void MainLabelLink::makeSingleLine(int) {}
 
 QString MainLabelLink::margin(int index) const { return textOf(member(u"Margins", index)); }
 
-QString MainLabelLink::repeatlabel() const { return textOf(main::instance().control(u"repeatlabel")); }
+QString MainLabelLink::repeatlabel() const { return textOf(MainWindow::instance().control(u"repeatlabel")); }
 
 int MainLabelLink::previewScroll() const {
-    const auto* scroll = main::instance().control<platform::ScrollBar>(u"ScrollBar2");
+    const auto* scroll = MainWindow::instance().control<platform::ScrollBar>(u"ScrollBar2");
     return scroll != nullptr ? scroll->value() : 0;
 }
 
@@ -75,20 +75,22 @@ void MainLabelLink::enablePaging(int memberIndex, bool enabled) {
     if (platform::Control* button = member(u"Box4", memberIndex)) button->setEnabled(enabled);
 }
 
-void MainLabelLink::setPageTitle(const QString& title) { main::instance().Toplabel().setText(title); }
+void MainLabelLink::setPageTitle(const QString& title) { MainWindow::instance().Toplabel().setText(title); }
 
 void MainLabelLink::placeRecordList(int top, int height) {
-    platform::ListBox& list = main::instance().ListBox1();
+    platform::ListBox& list = MainWindow::instance().ListBox1();
     list.setTop(top);
     list.setHeight(height);
 }
 
-void RecordList::setColumnWidths(const QString& widths) { main::instance().ListBox1().setColumnWidths(widths); }
+void RecordList::setColumnWidths(const QString& widths) { MainWindow::instance().ListBox1().setColumnWidths(widths); }
 
-void RecordList::setHeading(int column, const QString& text) { main::instance().ListBox1().setHeading(column, text); }
+void RecordList::setHeading(int column, const QString& text) {
+    MainWindow::instance().ListBox1().setHeading(column, text);
+}
 
 int RecordList::addRow(const QString& firstCell) {
-    platform::ListBox& list = main::instance().ListBox1();
+    platform::ListBox& list = MainWindow::instance().ListBox1();
     list.addRow(firstCell);
     const int row = list.rowCount() - 1;
     if (rowsName_) markListedRecord(list, row, *rowsName_);
@@ -96,10 +98,10 @@ int RecordList::addRow(const QString& firstCell) {
 }
 
 void RecordList::setCell(int row, int column, const QString& text) {
-    main::instance().ListBox1().setCell(row, column, text);
+    MainWindow::instance().ListBox1().setCell(row, column, text);
 }
 
-int RecordList::columnCount() const { return main::instance().ListBox1().columnCount(); }
+int RecordList::columnCount() const { return MainWindow::instance().ListBox1().columnCount(); }
 
 RecordList& RecordList::instance() {
     static RecordList list;

@@ -1,7 +1,7 @@
 #include "ui/main/MainLookupClient.h"
 
 #include "net/HTTPSocket.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
 
@@ -16,7 +16,7 @@ MainLookupClient::Answer MainLookupClient::postPage(const QString& url, int time
 }
 
 net::HTTPSocket& MainLookupClient::client() {
-    net::HTTPSocket& socket = main::instance().TCPSocket1();
+    net::HTTPSocket& socket = MainWindow::instance().TCPSocket1();
     socket.yield = true;
     return socket;
 }

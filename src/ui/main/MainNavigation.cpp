@@ -16,11 +16,11 @@
 #include "ui/main/MainPageCommands.h"
 #include "ui/main/MainPreferenceCommands.h"
 #include "ui/main/MainServices.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/MenuButtons.h"
 #include "ui/main/NavMenuAction.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/PageChange.h"
-#include "ui/main/main.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,7 +31,7 @@ namespace ambrel::ui {
 
 namespace {
 
-void applyCaption(main& window, QObject& menuBar, const navigation::WordCaption& caption) {
+void applyCaption(MainWindow& window, QObject& menuBar, const navigation::WordCaption& caption) {
     if (caption.target == navigation::WordCaption::Target::Control) {
         platform::Control* control =
             caption.index == INT_MIN ? window.control(caption.name) : window.control(caption.name, caption.index);
@@ -57,13 +57,13 @@ void MainNavigation::install() {
     navmenuaction::registerHandlers();
 }
 
-void MainNavigation::Event_Open(main& window) {
+void MainNavigation::Event_Open(MainWindow& window) {
     platform::tell(init::loadprefs());
     tilepic(window, nullptr, QStringLiteral("bgt"));
     MainServices::current().handhelds->initkeycodes(window);
 }
 
-void MainNavigation::Event_Close(main& window) {
+void MainNavigation::Event_Close(MainWindow& window) {
     window.updateornot();
     editmodes::saveSettings();
     if (datastore::dbg1) {
@@ -73,15 +73,15 @@ void MainNavigation::Event_Close(main& window) {
     platform::tell(databaseutils::dbbackupprep());
 }
 
-void MainNavigation::dobuttons(main& window, int command) { pagecommands::dobuttons(window, command); }
+void MainNavigation::dobuttons(MainWindow& window, int command) { pagecommands::dobuttons(window, command); }
 
-void MainNavigation::dopreferences(main& window, const QString& menuText) {
+void MainNavigation::dopreferences(MainWindow& window, const QString& menuText) {
     preferencecommands::dopreferences(window, menuText);
 }
 
-void MainNavigation::goback(main& window) { pagecommands::goback(window); }
+void MainNavigation::goback(MainWindow& window) { pagecommands::goback(window); }
 
-void MainNavigation::setdatanames(main& window, const QString& personality) {
+void MainNavigation::setdatanames(MainWindow& window, const QString& personality) {
     const navigation::RecordTitles titles =
         navigation::personalityTitles(personality, init::prefsdictionary.text(QStringLiteral("personality")));
     init::data1title = titles.item;
@@ -90,14 +90,14 @@ void MainNavigation::setdatanames(main& window, const QString& personality) {
     applyRecordWords(window, window, navigation::CaptionOccasion::Personality);
 }
 
-void applyRecordWords(main& window, QObject& menuBar, navigation::CaptionOccasion occasion) {
+void applyRecordWords(MainWindow& window, QObject& menuBar, navigation::CaptionOccasion occasion) {
     for (const navigation::WordCaption& caption :
          navigation::recordWordCaptions(init::RecordWords::inForce(), currentBookingMode(), occasion)) {
         applyCaption(window, menuBar, caption);
     }
 }
 
-void MainNavigation::tilepic(main& window, QPainter*, const QString& pictureName) {
+void MainNavigation::tilepic(MainWindow& window, QPainter*, const QString& pictureName) {
     init::preffolder();
     const QString file = QDir(init::prefolder).filePath(pictureName + QStringLiteral(".jpg"));
     QImage picture;
@@ -110,7 +110,7 @@ void MainNavigation::tilepic(main& window, QPainter*, const QString& pictureName
     if (!picture.isNull()) window.setBackdrop(picture);
 }
 
-void MainNavigation::setpopup(main&, platform::PopupMenu& menu, const QString& rowText) {
+void MainNavigation::setpopup(MainWindow&, platform::PopupMenu& menu, const QString& rowText) {
     selectPopupRow(menu, rowText);
 }
 

@@ -18,19 +18,19 @@ public:
     // Makes it the main window's navigation and registers its control handlers.
     static void install();
 
-    void Event_Open(main& window) override;
-    void Event_Close(main& window) override;
-    void dobuttons(main& window, int command) override;
-    void dopreferences(main& window, const QString& menuText) override;
-    void goback(main& window) override;
-    void setdatanames(main& window, const QString& personality) override;
-    void tilepic(main& window, QPainter* g, const QString& pictureName) override;
-    void setpopup(main& window, platform::PopupMenu& menu, const QString& rowText) override;
+    void Event_Open(MainWindow& window) override;
+    void Event_Close(MainWindow& window) override;
+    void dobuttons(MainWindow& window, int command) override;
+    void dopreferences(MainWindow& window, const QString& menuText) override;
+    void goback(MainWindow& window) override;
+    void setdatanames(MainWindow& window, const QString& personality) override;
+    void tilepic(MainWindow& window, QPainter* g, const QString& pictureName) override;
+    void setpopup(MainWindow& window, platform::PopupMenu& menu, const QString& rowText) override;
 };
 
 // Writes the record titles in force into the window's captions and into the items of the menu bar
 // under `menuBar` (the window itself once the bar is installed on it), as the occasion asks.
-void applyRecordWords(main& window, QObject& menuBar, navigation::CaptionOccasion occasion);
+void applyRecordWords(MainWindow& window, QObject& menuBar, navigation::CaptionOccasion occasion);
 
 // Selects the first row of the pop-up whose text equals `text`. The rows are tried one by one
 // with the start-up flag set, so that the pop-up's own change handler lets them pass; the row

@@ -14,9 +14,9 @@
 #include "prefs/PrefsFolder.h"
 #include "ui/main/EditModes.h"
 #include "ui/main/MainServices.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/main/PageChange.h"
-#include "ui/main/main.h"
 
 #include <QWidget>
 
@@ -41,11 +41,11 @@ struct PageCommandKind {
 PageCommandKind kindOf(RecordKind kind) {
     switch (kind) {
         case RecordKind::Users:
-            return {kind, QStringLiteral("users"), main::UserPage, 6, init::numusers};
+            return {kind, QStringLiteral("users"), MainWindow::UserPage, 6, init::numusers};
         case RecordKind::Locations:
-            return {kind, QStringLiteral("locations"), main::LocationPage, 5, init::numlocations};
+            return {kind, QStringLiteral("locations"), MainWindow::LocationPage, 5, init::numlocations};
         default:
-            return {RecordKind::Items, QStringLiteral("items"), main::ItemPage, 4, init::numitems};
+            return {RecordKind::Items, QStringLiteral("items"), MainWindow::ItemPage, 4, init::numitems};
     }
 }
 
@@ -53,9 +53,9 @@ QString pageCommandTitleOf(int command) {
     return navigation::pageCommandTitle(command, init::RecordWords::inForce(), currentBookingMode());
 }
 
-void setTitle(main& window, const QString& title) { window.Toplabel().setText(title); }
+void setTitle(MainWindow& window, const QString& title) { window.Toplabel().setText(title); }
 
-void resetPositions(main& window) {
+void resetPositions(MainWindow& window) {
     window.currentitem = 0;
     window.currentperson = 0;
     window.currentlocation = 0;
@@ -74,7 +74,7 @@ void pageCommandSetShown(platform::Control* control, bool shown) {
 }
 
 // A command that needs records of a kind and finds none creates the first one instead.
-void firstRecord(main& window, const PageCommandKind& kind) {
+void firstRecord(MainWindow& window, const PageCommandKind& kind) {
     platform::responder().message(navigation::firstRecordMessage(kind.kind, init::RecordWords::inForce()));
     window.newrec = 1;
     clearscreen(kind.clearscreen);
@@ -84,21 +84,21 @@ void firstRecord(main& window, const PageCommandKind& kind) {
 
 // The grey hint beside the booking fields reads the due-back row when it is drawn: drawn again
 // whenever a command has shown or hidden that row.
-void redrawHint(main& window) {
+void redrawHint(MainWindow& window) {
     if (platform::Control* hint = window.control(u"Canvas10", 1)) hint->widget()->update();
 }
 
-void bookingPage(main& window, int command) {
+void bookingPage(MainWindow& window, int command) {
     // Opened again while it shows, the page starts afresh as when turned to: the set-up keeps what
     // was typed, as it must when the settings change under it.
-    if (window.TabPanel1().value() == main::BookingPage) pagechange::enterBookingPage(window);
+    if (window.TabPanel1().value() == MainWindow::BookingPage) pagechange::enterBookingPage(window);
     setTitle(window, pageCommandTitleOf(command));
     window.bookingsetup();
     if (command == commands::BookInPage) pageCommandSetShown(window.control(u"due"), false);
     redrawHint(window);
 }
 
-void registerList(main& window, int command) {
+void registerList(MainWindow& window, int command) {
     const PageCommandKind kind = kindOf(command == commands::ItemRegister   ? RecordKind::Items
                                         : command == commands::UserRegister ? RecordKind::Users
                                                                             : RecordKind::Locations);
@@ -114,7 +114,7 @@ void registerList(main& window, int command) {
     if (kind.count == 0) return firstRecord(window, kind);
 
     window.control(u"layoutname")->setText({});
-    window.TabPanel1().setValue(main::RecordListPage);
+    window.TabPanel1().setValue(MainWindow::RecordListPage);
     clearscreen(kind.clearscreen);
     importstuff::currentstartrecord = 0;
     switch (kind.kind) {
@@ -131,7 +131,7 @@ void registerList(main& window, int command) {
     window.ListBox1().setFocus();
 }
 
-void newRecord(main& window, int command) {
+void newRecord(MainWindow& window, int command) {
     const PageCommandKind kind = kindOf(command == commands::NewUser       ? RecordKind::Users
                                         : command == commands::NewLocation ? RecordKind::Locations
                                                                            : RecordKind::Items);
@@ -151,24 +151,24 @@ void newRecord(main& window, int command) {
     window.Search().setText({});
 }
 
-void reportsPage(main& window) {
-    window.TabPanel1().setValue(main::ReportsPage);
+void reportsPage(MainWindow& window) {
+    window.TabPanel1().setValue(MainWindow::ReportsPage);
     setTitle(window, pageCommandTitleOf(commands::ReportsPage));
     window.control(u"StaticText22")->setText({});
     parselabels::labellayoutname.clear();
     window.Canvas6().refresh();
 }
 
-void importPage(main& window) {
+void importPage(MainWindow& window) {
     if (init::prefsdictionary.boolean(QStringLiteral("readonly"))) {
         platform::responder().message(QStringLiteral("This database is read only"));
         return;
     }
-    window.TabPanel1().setValue(main::ImportPage);
+    window.TabPanel1().setValue(MainWindow::ImportPage);
     setTitle(window, pageCommandTitleOf(commands::ImportPage));
 }
 
-void bookingAction(main& window, int command) {
+void bookingAction(MainWindow& window, int command) {
     const init::RecordWords words = init::RecordWords::inForce();
     const std::optional<navigation::BookingAction> action = navigation::bookingAction(command, words);
     setTitle(window, pageCommandTitleOf(command));
@@ -179,7 +179,7 @@ void bookingAction(main& window, int command) {
         setTitle(window, navigation::detailsTitle(needed, words));
         return;
     }
-    window.TabPanel1().setValue(main::BookingPage);
+    window.TabPanel1().setValue(MainWindow::BookingPage);
     window.ScreenText(0)->setText(action->first);
     window.ScreenText(1)->setText(action->second);
     if (action->due) window.ScreenText(3)->setText(*action->due);
@@ -191,7 +191,7 @@ void bookingAction(main& window, int command) {
 
 }  // namespace
 
-void dobuttons(main& window, int command) {
+void dobuttons(MainWindow& window, int command) {
     // Before the first set-up has made the databases every page command would meet missing files:
     // it waits, and says so.
     if (init::firsttime && !QFileInfo::exists(init::preffile(QStringLiteral("AMdbase.prf")))) {
@@ -235,18 +235,18 @@ void dobuttons(main& window, int command) {
     }
 }
 
-void goback(main& window) {
+void goback(MainWindow& window) {
     const int page = window.previouslayer;
-    if (page != main::ItemPage && page != main::UserPage && page != main::LocationPage) {
+    if (page != MainWindow::ItemPage && page != MainWindow::UserPage && page != MainWindow::LocationPage) {
         window.TabPanel1().setValue(page);
         // Read after the switch, which has moved the history on: the title shown when the page
         // now entered was left.
         setTitle(window, window.previouslabel);
         return;
     }
-    const PageCommandKind kind = kindOf(page == main::ItemPage   ? RecordKind::Items
-                                        : page == main::UserPage ? RecordKind::Users
-                                                                 : RecordKind::Locations);
+    const PageCommandKind kind = kindOf(page == MainWindow::ItemPage   ? RecordKind::Items
+                                        : page == MainWindow::UserPage ? RecordKind::Users
+                                                                       : RecordKind::Locations);
     const auto& current = navigationLinks().currentdbindex;
     const QString id = current ? current(kind.table) : QString();
     if (id.isEmpty()) return;

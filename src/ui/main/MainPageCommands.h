@@ -4,7 +4,7 @@
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // The numbered page commands, each of which saves the record on
 // screen, leaves the edit modes, and then shows its page under its title (the title also tells
@@ -15,8 +15,8 @@ namespace pagecommands {
 inline constexpr QStringView kNotSetUpYet =
     u"The databases are not set up yet. Finish the set-up in the settings window first.";
 
-void dobuttons(main& window, int command);
-void goback(main& window);
+void dobuttons(MainWindow& window, int command);
+void goback(MainWindow& window);
 
 }  // namespace pagecommands
 

@@ -12,7 +12,7 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/main/EditModes.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,14 +30,14 @@ const QString& preferenceTitleOf(RecordKind kind, const init::RecordWords& w) {
     return kind == RecordKind::Users ? w.U : kind == RecordKind::Locations ? w.L : w.I;
 }
 
-void clearFocus(main& window) {
+void clearFocus(MainWindow& window) {
     if (QWidget* focused = window.focusWidget()) focused->clearFocus();
 }
 
-void captionMode(main& window, RecordKind kind, const init::RecordWords& w) {
-    const auto [banner, page] = kind == RecordKind::Users       ? std::pair{u"userlabels", main::UserPage}
-                                : kind == RecordKind::Locations ? std::pair{u"locationlabels", main::LocationPage}
-                                                                : std::pair{u"itemlabels", main::ItemPage};
+void captionMode(MainWindow& window, RecordKind kind, const init::RecordWords& w) {
+    const auto [banner, page] = kind == RecordKind::Users       ? std::pair{u"userlabels", MainWindow::UserPage}
+                                : kind == RecordKind::Locations ? std::pair{u"locationlabels", MainWindow::LocationPage}
+                                                                : std::pair{u"itemlabels", MainWindow::ItemPage};
     // Another page's banner stays: each mode lasts until it is left.
     window.control(QStringView(banner))->setVisible(true);
     window.TabPanel1().setValue(page);
@@ -45,11 +45,11 @@ void captionMode(main& window, RecordKind kind, const init::RecordWords& w) {
     clearFocus(window);
 }
 
-void defaultListMode(main& window, RecordKind kind, const init::RecordWords& w) {
+void defaultListMode(MainWindow& window, RecordKind kind, const init::RecordWords& w) {
     platform::Control* setList = window.control(u"Box4", 7);
     window.control(u"listlabels")->setVisible(true);
     setList->setVisible(true);
-    window.TabPanel1().setValue(main::RecordListPage);
+    window.TabPanel1().setValue(MainWindow::RecordListPage);
     setList->setText(QStringLiteral("Set ") + preferenceTitleOf(kind, w) + QStringLiteral(" List"));
     // Kept as the layout it replaces: the caption follows the titles, which a personality changes.
     namespace layouts = parselabels::layouts;
@@ -91,7 +91,7 @@ void resetDefaultList(const QString& file) {
     databaseutils::busyMessage().showBriefly(QStringLiteral("The default layout \"%1\" is in place.").arg(file));
 }
 
-void resetFieldNames(main& window, RecordKind kind) {
+void resetFieldNames(MainWindow& window, RecordKind kind) {
     const std::optional<QString> files = personalityFiles();
     if (!files) return;
     const std::optional<QString> text =
@@ -113,7 +113,7 @@ void resetFieldNames(main& window, RecordKind kind) {
 
 }  // namespace
 
-void dopreferences(main& window, const QString& text) {
+void dopreferences(MainWindow& window, const QString& text) {
     const init::RecordWords words = init::RecordWords::inForce();
     const PreferenceCommand command = navigation::preferenceCommand(text, words);
     const RecordKind kind = navigation::recordKindOf(command);

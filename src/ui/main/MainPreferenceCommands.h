@@ -4,7 +4,7 @@
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // The preference command whose text equals the one given (built from the
 // record titles in force): a caption mode or the default-list mode entered, the settings window
@@ -12,7 +12,7 @@ class main;
 // personality in force. Any other text does nothing.
 namespace preferencecommands {
 
-void dopreferences(main& window, const QString& text);
+void dopreferences(MainWindow& window, const QString& text);
 
 }  // namespace preferencecommands
 

@@ -4,11 +4,11 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
 
-MainRecordScreen::MainRecordScreen(main& window) : window_(window) { datastore::setRecordScreen(this); }
+MainRecordScreen::MainRecordScreen(MainWindow& window) : window_(window) { datastore::setRecordScreen(this); }
 
 MainRecordScreen::~MainRecordScreen() {
     if (datastore::recordScreen() == this) datastore::setRecordScreen(nullptr);

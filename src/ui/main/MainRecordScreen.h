@@ -8,14 +8,14 @@ class Control;
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // The main window as the record store sees it: its controls by name and index, its page panel,
 // its record properties, and the methods of the subsystems behind it. The window installs it for
 // its lifetime.
 class MainRecordScreen final : public datastore::RecordScreen {
 public:
-    explicit MainRecordScreen(main& window);
+    explicit MainRecordScreen(MainWindow& window);
     ~MainRecordScreen() override;
     MainRecordScreen(const MainRecordScreen&) = delete;
     MainRecordScreen& operator=(const MainRecordScreen&) = delete;
@@ -43,7 +43,7 @@ private:
     platform::Control* find(QStringView control, int index) const;
     int& positionOf(datastore::RecordKind kind) const;
 
-    main& window_;
+    MainWindow& window_;
 };
 
 }  // namespace ambrel::ui

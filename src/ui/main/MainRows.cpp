@@ -1,7 +1,7 @@
 #include "ui/main/MainRows.h"
 
 #include "ui/main/MainHandlers.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <string>
 
@@ -16,9 +16,10 @@ EventBinding forward(std::string_view event, std::string handler) {
         .event = event,
         .call =
             [handler](platform::Window& window, platform::EventArgs& args) {
-                return MainHandlers::call(handler, static_cast<main&>(window), args);
+                return MainHandlers::call(handler, static_cast<MainWindow&>(window), args);
             },
-        .fitsWindow = [](const platform::Window& window) { return dynamic_cast<const main*>(&window) != nullptr; },
+        .fitsWindow =
+            [](const platform::Window& window) { return dynamic_cast<const MainWindow*>(&window) != nullptr; },
         .handler = std::move(handler),
     };
 }

@@ -2,11 +2,13 @@
 
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/StaticText.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
 
-MainWindowPreferences::MainWindowPreferences(main& window) : window_(window) { init::setMainWindowSettings(this); }
+MainWindowPreferences::MainWindowPreferences(MainWindow& window) : window_(window) {
+    init::setMainWindowSettings(this);
+}
 
 MainWindowPreferences::~MainWindowPreferences() {
     if (&init::mainWindowSettings() == this) init::setMainWindowSettings(nullptr);

@@ -4,14 +4,14 @@
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // What the settings file keeps of the main window, read from and written into the window itself:
 // its serial-number properties, the captions of its record fields, its two margin fields, its
 // position and its find setting. The window installs it while it lives.
 class MainWindowPreferences final : public init::MainWindowSettings {
 public:
-    explicit MainWindowPreferences(main& window);
+    explicit MainWindowPreferences(MainWindow& window);
     ~MainWindowPreferences() override;
 
     QString currentuserserialnum() const override;
@@ -32,7 +32,7 @@ public:
     void setFindctrl(int findctrl) override;
 
 private:
-    main& window_;
+    MainWindow& window_;
 };
 
 }  // namespace ambrel::ui

@@ -19,8 +19,8 @@
 #include "ui/main/EditModes.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/NavigationLinks.h"
-#include "ui/main/main.h"
 
 #include <QDir>
 
@@ -33,14 +33,14 @@ using navigation::Opener;
 using platform::EventArgs;
 
 // The layouts of a category as the rows of NavMenu, by their titles.
-void listLayouts(main& window, const QString& category) {
+void listLayouts(MainWindow& window, const QString& category) {
     window.NavMenu().deleteAllRows();
     window.navlayouts.clear();
     addLayoutRows(window, parselabels::groupFolder(category));
 }
 
 // Sets navlistchoice before the rows, then pops the menu up; the chosen row reaches NavMenu_Action.
-void openMenu(main& window, int list, Opener opener) {
+void openMenu(MainWindow& window, int list, Opener opener) {
     window.navlistchoice = list;
     platform::ContextualMenu& menu = window.NavMenu();
     menu.deleteAllRows();
@@ -75,7 +75,7 @@ int homeMenuOf(int member) {
     }
 }
 
-bool Box3_MouseDown(main& window, int member) {
+bool Box3_MouseDown(MainWindow& window, int member) {
     const int list = homeMenuOf(member);
     if (list < 0) return true;
     if (list != NavList::PopularList) {
@@ -91,8 +91,8 @@ bool Box3_MouseDown(main& window, int member) {
 }
 
 // The money-box menu's report buttons: the reports page on a category, with no layout chosen.
-void reportsOf(main& window, const QString& category) {
-    window.TabPanel1().setValue(main::ReportsPage);
+void reportsOf(MainWindow& window, const QString& category) {
+    window.TabPanel1().setValue(MainWindow::ReportsPage);
     window.Toplabel().setText(QStringLiteral("Reports"));
     window.control(u"StaticText22")->setText({});
     parselabels::labellayoutname.clear();
@@ -101,12 +101,12 @@ void reportsOf(main& window, const QString& category) {
     window.Canvas6().refresh();
 }
 
-void quitProgram(main&) {
+void quitProgram(MainWindow&) {
     // The quit saves the record on screen and the settings, and ends the program.
     platform::quit(0);
 }
 
-void Box3_MouseUp(main& window, int member) {
+void Box3_MouseUp(MainWindow& window, int member) {
     switch (member) {
         case 3:
             return window.dobuttons(commands::ReportsPage);
@@ -134,7 +134,7 @@ void Box3_MouseUp(main& window, int member) {
     }
 }
 
-bool Box2_MouseDown(main& window, int member) {
+bool Box2_MouseDown(MainWindow& window, int member) {
     switch (member) {
         case NavList::BookingList:
         case NavList::UsersList:
@@ -150,23 +150,23 @@ bool Box2_MouseDown(main& window, int member) {
     }
 }
 
-void removePicture(main& window, const QString& table, QStringView canvas) {
+void removePicture(MainWindow& window, const QString& table, QStringView canvas) {
     if (const auto& remove = navigationLinks().removepicture) remove(table);
     window.update = 1;
     window.control(canvas)->refresh();
 }
 
 // "View": the location of the item on screen.
-void viewLocation(main& window) {
+void viewLocation(MainWindow& window) {
     const QString id = window.Itemfield(databaseutils::kItemLocation.position)->text();
     if (id.isEmpty()) return;
     window.updateornot();
     if (const auto& open = navigationLinks().dbitemgoto) open(id, QStringLiteral("locations"), 0);
     MainServices::current().booking->getlocitems(window, id);
-    window.TabPanel1().setValue(main::LocationPage);
+    window.TabPanel1().setValue(MainWindow::LocationPage);
 }
 
-void Box2_MouseUp(main& window, int member) {
+void Box2_MouseUp(MainWindow& window, int member) {
     window.userpic = QImage();
     for (const int field : {2, 3, 4}) window.control(u"labstart", field)->setText({});
     switch (member) {
@@ -196,20 +196,21 @@ void Box2_MouseUp(main& window, int member) {
 
 // The page in view is finished: a record page's record saved, or the mode of the page in view
 // left; then home. Caption modes are recognised by their titles, which end in "Names".
-void MenuButton_Action(main& window) {
+void MenuButton_Action(MainWindow& window) {
     const int page = window.TabPanel1().value();
     const bool captionTitle = platform::sameText(window.Toplabel().text().right(5), u"names");
-    const bool recordPage = page == main::ItemPage || page == main::UserPage || page == main::LocationPage;
+    const bool recordPage =
+        page == MainWindow::ItemPage || page == MainWindow::UserPage || page == MainWindow::LocationPage;
     if (recordPage && !captionTitle) {
         window.updateornot();
         window.gloc.clear();
     } else if (recordPage) {
-        const QStringView banner = page == main::ItemPage   ? u"itemlabels"
-                                   : page == main::UserPage ? u"userlabels"
-                                                            : u"locationlabels";
+        const QStringView banner = page == MainWindow::ItemPage   ? u"itemlabels"
+                                   : page == MainWindow::UserPage ? u"userlabels"
+                                                                  : u"locationlabels";
         window.control(banner)->setVisible(false);
         editmodes::saveSettings();
-    } else if (page == main::RecordListPage && editmodes::bannerShown(window, u"listlabels")) {
+    } else if (page == MainWindow::RecordListPage && editmodes::bannerShown(window, u"listlabels")) {
         window.control(u"listlabels")->setVisible(false);
         window.control(u"Box4", 7)->setVisible(false);
         editmodes::saveSettings();
@@ -219,10 +220,10 @@ void MenuButton_Action(main& window) {
 
 }  // namespace
 
-void importWizard(main& window, const QString& table, NameOrder option) {
+void importWizard(MainWindow& window, const QString& table, NameOrder option) {
     const init::RecordWords w = init::RecordWords::inForce();
     const QString& title = table == u"users" ? w.U : table == u"locations" ? w.L : w.I;
-    window.TabPanel1().setValue(main::ImportPage);
+    window.TabPanel1().setValue(MainWindow::ImportPage);
     // Kept, so that the import goes into this table whatever the titles begin with.
     window.importtable = table;
     window.Toplabel().setText(title + QStringLiteral(" Data Import Instructions"));
@@ -234,18 +235,18 @@ void importWizard(main& window, const QString& table, NameOrder option) {
 
 void registerHandlers() {
     MainHandlers::set("Box3_MouseDown",
-                      [](main& window, EventArgs& args) { return Box3_MouseDown(window, args.index); });
-    MainHandlers::set("Box3_MouseUp", [](main& window, EventArgs& args) {
+                      [](MainWindow& window, EventArgs& args) { return Box3_MouseDown(window, args.index); });
+    MainHandlers::set("Box3_MouseUp", [](MainWindow& window, EventArgs& args) {
         Box3_MouseUp(window, args.index);
         return false;
     });
     MainHandlers::set("Box2_MouseDown",
-                      [](main& window, EventArgs& args) { return Box2_MouseDown(window, args.index); });
-    MainHandlers::set("Box2_MouseUp", [](main& window, EventArgs& args) {
+                      [](MainWindow& window, EventArgs& args) { return Box2_MouseDown(window, args.index); });
+    MainHandlers::set("Box2_MouseUp", [](MainWindow& window, EventArgs& args) {
         Box2_MouseUp(window, args.index);
         return false;
     });
-    MainHandlers::set("MenuButton_Action", [](main& window, EventArgs&) {
+    MainHandlers::set("MenuButton_Action", [](MainWindow& window, EventArgs&) {
         MenuButton_Action(window);
         return false;
     });

@@ -4,7 +4,7 @@
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // The buttons that move the operator around the main window: the home menu's and the money-box
 // menu's (Box3), the navigation bar's and the record pages' picture buttons (Box2), and the hidden
@@ -15,7 +15,7 @@ namespace menubuttons {
 // The import page set up for "items", "users" or "locations": title, target fields, and the
 // name-order option shown for items and hidden for the others unless `option` is left alone.
 enum class NameOrder { Show, Hide, Keep };
-void importWizard(main& window, const QString& table, NameOrder option);
+void importWizard(MainWindow& window, const QString& table, NameOrder option);
 
 void registerHandlers();
 

@@ -12,7 +12,7 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/BookingPage.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui::moneybox {
 
@@ -25,7 +25,7 @@ using bookingpage::field;
 constexpr int kWithdrawal = 10;
 constexpr int kCredit = 11;
 
-bool userKey(main& w, const QString& key, QStringView amountField) {
+bool userKey(MainWindow& w, const QString& key, QStringView amountField) {
     const mainmod::EntryKey typed = mainmod::entryKey(key);
     if (mainmod::endsEntry(typed)) {
         control(w, amountField).setFocus();
@@ -35,7 +35,7 @@ bool userKey(main& w, const QString& key, QStringView amountField) {
     return typed == mainmod::EntryKey::Equals;
 }
 
-bool amountKey(main& w, const QString& key, QStringView userField, QStringView amountField, int entry) {
+bool amountKey(MainWindow& w, const QString& key, QStringView userField, QStringView amountField, int entry) {
     if (!mainmod::endsEntry(mainmod::entryKey(key))) return false;
     QString refusal;
     QStringView refused = amountField;
@@ -60,24 +60,25 @@ bool amountKey(main& w, const QString& key, QStringView userField, QStringView a
 
 }  // namespace
 
-bool EditField1_KeyDown(main& w, const QString& key) { return userKey(w, key, u"EditField2"); }
+bool EditField1_KeyDown(MainWindow& w, const QString& key) { return userKey(w, key, u"EditField2"); }
 
-bool EditField6_KeyDown(main& w, const QString& key) { return userKey(w, key, u"EditField5"); }
+bool EditField6_KeyDown(MainWindow& w, const QString& key) { return userKey(w, key, u"EditField5"); }
 
-bool EditField2_KeyDown(main& w, const QString& key) {
+bool EditField2_KeyDown(MainWindow& w, const QString& key) {
     return amountKey(w, key, u"EditField1", u"EditField2", kCredit);
 }
 
-bool EditField5_KeyDown(main& w, const QString& key) {
+bool EditField5_KeyDown(MainWindow& w, const QString& key) {
     return amountKey(w, key, u"EditField6", u"EditField5", kWithdrawal);
 }
 
-void EditField7_GotFocus(main& w) { field(w, u"EditField7").setSelection(0, 32767); }
+void EditField7_GotFocus(MainWindow& w) { field(w, u"EditField7").setSelection(0, 32767); }
 
-bool EditField7_KeyDown(main& w, const QString& key) {
+bool EditField7_KeyDown(MainWindow& w, const QString& key) {
     if (key != u"\r" && key != u"\n" && key != QString(QChar(3))) return false;
     const int page = w.TabPanel1().value();
-    if (page == main::ItemPage || page == main::UserPage || page == main::LocationPage) w.updateornot();
+    if (page == MainWindow::ItemPage || page == MainWindow::UserPage || page == MainWindow::LocationPage)
+        w.updateornot();
     w.currentitem = 0;
     w.currentperson = 0;
     w.currentlocation = 0;

@@ -8,8 +8,8 @@
 #include "platform/widgets/EditField.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/MenuButtons.h"
-#include "ui/main/main.h"
 
 namespace ambrel::ui::navmenuaction {
 
@@ -20,7 +20,7 @@ using Reverse = navigation::MenuAction::ReverseNames;
 
 // The file of the layout listed in the row chosen, so that two layouts of one title each open
 // their own; by the title when the row is not known, the text itself when no listed layout has it.
-QString layoutFile(const main& window, int row, const QString& title) {
+QString layoutFile(const MainWindow& window, int row, const QString& title) {
     if (row >= 0 && row < window.navlayouts.size() && platform::sameText(window.navlayouts.at(row).title, title))
         return window.navlayouts.at(row).fileName;
     for (const parselabels::LayoutEntry& layout : window.navlayouts) {
@@ -29,14 +29,14 @@ QString layoutFile(const main& window, int row, const QString& title) {
     return title;
 }
 
-void lookUpAllNew(main& window) {
+void lookUpAllNew(MainWindow& window) {
     window.userpic = QImage();
     for (const int field : {2, 3, 4}) window.control(u"labstart", field)->setText({});
     window.MenuButton().push();
     MainServices::current().records->ilookupallnew(window);
 }
 
-void carryOut(main& window, const navigation::MenuAction& action, int row) {
+void carryOut(MainWindow& window, const navigation::MenuAction& action, int row) {
     MainServices& services = MainServices::current();
     switch (action.kind) {
         case Kind::Nothing:
@@ -93,7 +93,7 @@ void carryOut(main& window, const navigation::MenuAction& action, int row) {
 
 }  // namespace
 
-void lookUpItemOnScreen(main& window) {
+void lookUpItemOnScreen(MainWindow& window) {
     // A setting that names no item field looks nothing up.
     const platform::EditField* field = window.Itemfield(init::prefsdictionary.integer(QStringLiteral("ilookupfield")));
     if (field == nullptr) return;
@@ -101,7 +101,7 @@ void lookUpItemOnScreen(main& window) {
 }
 
 void registerHandlers() {
-    MainHandlers::set("NavMenu_Action", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("NavMenu_Action", [](MainWindow& window, platform::EventArgs& args) {
         // Read once: an operation below may open another list, which changes navlistchoice.
         const int list = window.navlistchoice;
         const navigation::MenuAction action = navigation::dispatchRow(

@@ -2,7 +2,7 @@
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // NavMenu_Action: the one dispatcher of every drop-down list of the main window. It reads which
 // menu NavMenu holds (navlistchoice) when the row arrives, recognises the row by the menu's texts
@@ -13,7 +13,7 @@ void registerHandlers();
 
 // The internet lookup of the item on screen: the code in the item field that the setting
 // "ilookupfield" names; nothing when it names no field.
-void lookUpItemOnScreen(main& window);
+void lookUpItemOnScreen(MainWindow& window);
 
 }  // namespace navmenuaction
 

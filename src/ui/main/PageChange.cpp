@@ -10,7 +10,7 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/common/CalBlock.h"
 #include "ui/main/MainHandlers.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui::pagechange {
 
@@ -26,12 +26,12 @@ void pageChangeSetShown(platform::Control* control, bool shown) {
     if (control != nullptr) control->setVisible(shown);
 }
 
-void setPanel(main& window, QStringView name, int page) {
+void setPanel(MainWindow& window, QStringView name, int page) {
     if (auto* panel = window.control<platform::PagePanel>(name)) panel->setValue(page);
 }
 
 // Step 2: the caption keeps the text it had; what was typed is dropped with the field.
-void dropRenaming(main& window) {
+void dropRenaming(MainWindow& window) {
     window.control(u"hoverfield")->setVisible(false);
     window.control(u"hover")->setVisible(false);
     if (window.editfiid != -1) {
@@ -42,7 +42,7 @@ void dropRenaming(main& window) {
 
 }  // namespace
 
-void enterBookingPage(main& window) {
+void enterBookingPage(MainWindow& window) {
     init::gprice.clear();
     init::gtax.clear();
     init::gdiscount.clear();
@@ -65,13 +65,13 @@ void enterBookingPage(main& window) {
 
 namespace {
 
-void resetStartPosition(main& window) {
+void resetStartPosition(MainWindow& window) {
     setText(window.control(u"repeatlabel"), QStringLiteral("1"));
     setText(window.control(u"labstart", 0), QStringLiteral("1"));
     setText(window.control(u"labstart", 1), QStringLiteral("1"));
 }
 
-void enterReportsPage(main& window) {
+void enterReportsPage(MainWindow& window) {
     resetStartPosition(window);
     if (auto* scroll = window.control<platform::ScrollBar>(u"ScrollBar2")) scroll->setValue(0);
     for (const int member : {2, 3, 4}) {
@@ -82,7 +82,7 @@ void enterReportsPage(main& window) {
     setPanel(window, u"marginc", 1);
 }
 
-void enterRecordListPage(main& window) {
+void enterRecordListPage(MainWindow& window) {
     resetStartPosition(window);
     for (const int member : {10, 11, 12}) pageChangeSetShown(window.control(u"startlabel", member), false);
     for (const int member : {5, 6, 7}) pageChangeSetShown(window.control(u"labstart", member), false);
@@ -91,40 +91,40 @@ void enterRecordListPage(main& window) {
 }
 
 // The page's own steps; false when the page was sized by them.
-bool enterPage(main& window, int page) {
+bool enterPage(MainWindow& window, int page) {
     switch (page) {
-        case main::HomePage:
-        case main::MoneyBoxPage:
+        case MainWindow::HomePage:
+        case MainWindow::MoneyBoxPage:
             window.Toplabel().setText(QStringLiteral("Main Menu"));
             window.previouslabel = QStringLiteral("Main Menu");
             window.setContentSize(kLayoutSize);
             return false;
-        case main::BookingPage:
+        case MainWindow::BookingPage:
             enterBookingPage(window);
             return false;
-        case main::ReportsPage:
+        case MainWindow::ReportsPage:
             enterReportsPage(window);
             break;
-        case main::RecordListPage:
+        case MainWindow::RecordListPage:
             enterRecordListPage(window);
             break;
-        case main::ItemPage:
+        case MainWindow::ItemPage:
             window.enableparts();
             window.enablefields();
             pageChangeSetShown(window.control(u"Box2", 12), true);
             break;
-        case main::UserPage:
+        case MainWindow::UserPage:
             window.enablefields();
             pageChangeSetShown(window.control(u"Box2", 9), true);
             break;
-        case main::ImportPage:
+        case MainWindow::ImportPage:
             setPanel(window, u"PagePanel2", 0);
             break;
-        case main::LocationPage:
+        case MainWindow::LocationPage:
             window.enablefields();
             pageChangeSetShown(window.control(u"Box2", 15), true);
             break;
-        case main::ReportWizardPage:
+        case MainWindow::ReportWizardPage:
             setPanel(window, u"PagePanel1", 0);
             break;
         default:
@@ -135,7 +135,7 @@ bool enterPage(main& window, int page) {
 
 }  // namespace
 
-void TabPanel1_Change(main& window) {
+void TabPanel1_Change(MainWindow& window) {
     dropRenaming(window);
     // Asks whether to save the layout; the page changes whatever the answer.
     if (parselabels::editmode) window.doeditlayouts(30, QStringLiteral("Save Layout"));
@@ -156,7 +156,7 @@ void TabPanel1_Change(main& window) {
 }
 
 void registerHandlers() {
-    MainHandlers::set("TabPanel1_Change", [](main& window, platform::EventArgs&) {
+    MainHandlers::set("TabPanel1_Change", [](MainWindow& window, platform::EventArgs&) {
         TabPanel1_Change(window);
         return false;
     });

@@ -8,8 +8,8 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/main/ListedRecords.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/RecordLists.h"
-#include "ui/main/main.h"
 
 #include <functional>
 
@@ -22,13 +22,13 @@ constexpr int kFirst = 24;
 constexpr int kPrevious = 25;
 constexpr int kNext = 26;
 
-void enable(ui::main& w, int member, bool enabled) {
+void enable(ui::MainWindow& w, int member, bool enabled) {
     if (platform::Control* button = w.control(u"Box4", member)) button->setEnabled(enabled);
 }
 
 // One page of records under the headings, each record's cells from `cells`; every row is marked as
 // a record of its kind, so that opening and group delete take it for one.
-void fillPage(ui::main& w, platform::RecordSet& records, ui::ListedRecord kind, const QStringList& headings,
+void fillPage(ui::MainWindow& w, platform::RecordSet& records, ui::ListedRecord kind, const QStringList& headings,
               const std::function<QStringList(const RecordColumns&)>& cells) {
     platform::ListBox& list = w.ListBox1();
     for (int column = 0; column < headings.size(); ++column) list.setHeading(column, headings.at(column));
@@ -47,7 +47,7 @@ QString listFillTitleOf(const QString& title) { return platform::titleCase(title
 
 }  // namespace
 
-void addtoitemlist(ui::main& w, platform::RecordSet& records) {
+void addtoitemlist(ui::MainWindow& w, platform::RecordSet& records) {
     fillPage(w, records, ui::ListedRecord::Item,
              {QStringLiteral("Item"), QStringLiteral("Description"), QStringLiteral("User"), QStringLiteral("Status"),
               QStringLiteral("Date")},
@@ -61,7 +61,7 @@ void addtoitemlist(ui::main& w, platform::RecordSet& records) {
              });
 }
 
-void addtouserlist(ui::main& w, platform::RecordSet& records) {
+void addtouserlist(ui::MainWindow& w, platform::RecordSet& records) {
     fillPage(w, records, ui::ListedRecord::User,
              {listFillTitleOf(init::data2title), QStringLiteral("Name"), QStringLiteral("Date"), QStringLiteral("Time"),
               QStringLiteral(" ")},
@@ -71,7 +71,7 @@ void addtouserlist(ui::main& w, platform::RecordSet& records) {
              });
 }
 
-void addtolocationlist(ui::main& w, platform::RecordSet& records) {
+void addtolocationlist(ui::MainWindow& w, platform::RecordSet& records) {
     // The location page's own captions head the columns, so that a personality's words show.
     QStringList headings{listFillTitleOf(init::data3title)};
     for (int member = 76; member <= 79; ++member) {

@@ -11,7 +11,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/common/RowPainter.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <algorithm>
 #include <array>
@@ -23,15 +23,15 @@ namespace {
 struct KindRow {
     ListedRecord kind;
     const QString* title;  // the record title in force (a setting)
-    main::Page page;
+    MainWindow::Page page;
     QStringView table;
 };
 
 // In the order the page title is tested: the item wins where one title holds another.
 std::array<KindRow, 3> kinds() {
-    return {{{ListedRecord::Item, &init::data1title, main::ItemPage, u"items"},
-             {ListedRecord::User, &init::data2title, main::UserPage, u"users"},
-             {ListedRecord::Location, &init::data3title, main::LocationPage, u"locations"}}};
+    return {{{ListedRecord::Item, &init::data1title, MainWindow::ItemPage, u"items"},
+             {ListedRecord::User, &init::data2title, MainWindow::UserPage, u"users"},
+             {ListedRecord::Location, &init::data3title, MainWindow::LocationPage, u"locations"}}};
 }
 
 KindRow rowOf(ListedRecord kind) {
@@ -41,7 +41,7 @@ KindRow rowOf(ListedRecord kind) {
     return kinds().front();
 }
 
-void openChosenRow(main& window) {
+void openChosenRow(MainWindow& window) {
     const platform::ListBox& list = window.ListBox1();
     const int row = list.listIndex();
     if (row < 0) return;
@@ -71,7 +71,7 @@ std::optional<ListedRecord> kindByPageTitle(const QString& pageTitle) {
     return std::nullopt;
 }
 
-void openRecordPage(main& window, ListedRecord kind, const QString& id) {
+void openRecordPage(MainWindow& window, ListedRecord kind, const QString& id) {
     const KindRow row = rowOf(kind);
     // The page changes first, so that the page left and its title are kept for going back.
     window.TabPanel1().setValue(row.page);
@@ -81,15 +81,15 @@ void openRecordPage(main& window, ListedRecord kind, const QString& id) {
     desk::dbitemgoto(id, row.table, std::max(0, position));
 }
 
-void ListBox1_DoubleClick(main& window) { openChosenRow(window); }
+void ListBox1_DoubleClick(MainWindow& window) { openChosenRow(window); }
 
-bool ListBox1_KeyDown(main& window, const QString& key) {
+bool ListBox1_KeyDown(MainWindow& window, const QString& key) {
     if (key != QStringLiteral("\r") && key != QString(QChar(3))) return false;
     openChosenRow(window);
     return true;
 }
 
-bool ListBox1_CellBackgroundPaint(main& window, QPainter& g, int row) {
+bool ListBox1_CellBackgroundPaint(MainWindow& window, QPainter& g, int row) {
     const platform::ListBox& list = window.ListBox1();
     if (list.rowCount() > 0) init::drawcellline(g, row, list.selected(row));
     return false;

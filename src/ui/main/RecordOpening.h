@@ -10,7 +10,7 @@ class QPainter;
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // The kind of record whose title the page title names, tested item, user, location in that order,
 // each by its title as stored and in title case; nothing when it names none (a report's list).
@@ -19,13 +19,13 @@ std::optional<ListedRecord> kindByPageTitle(const QString& pageTitle);
 // Opens a record on its record page: shows the kind's page (its page-change handling runs), titles
 // it with the kind's title in title case + " Details" and loads the record with that ID, which
 // becomes the record on screen at its place in its table, so that previous and next step on from it.
-void openRecordPage(main& window, ListedRecord kind, const QString& id);
+void openRecordPage(MainWindow& window, ListedRecord kind, const QString& id);
 
 // The record list ListBox1: a double click, or Return or Enter, opens the chosen row's record by
 // the page title's kind ("No linked record" when the title names none); the rows are shaded in
 // the program's list look.
-void ListBox1_DoubleClick(main& window);
-bool ListBox1_KeyDown(main& window, const QString& key);
-bool ListBox1_CellBackgroundPaint(main& window, QPainter& g, int row);
+void ListBox1_DoubleClick(MainWindow& window);
+bool ListBox1_KeyDown(MainWindow& window, const QString& key);
+bool ListBox1_CellBackgroundPaint(MainWindow& window, QPainter& g, int row);
 
 }  // namespace ambrel::ui

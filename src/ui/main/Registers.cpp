@@ -13,8 +13,8 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/main/ListedRecords.h"
 #include "ui/main/MainLabelLink.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/RecordLists.h"
-#include "ui/main/main.h"
 
 #include <optional>
 
@@ -25,21 +25,21 @@ namespace {
 // Runs a register's layout in list mode into the record list and shows that page. The layout names
 // its own query and database; a paging button runs it again from its own page, at its position.
 // The rows are marked as records of `kind`; with none they name no record (nothing deletes them).
-void runRegister(ui::main& w, QStringView layout, std::optional<ui::ListedRecord> kind) {
-    if (w.TabPanel1().value() != ui::main::RecordListPage) importstuff::currentstartrecord = 0;
+void runRegister(ui::MainWindow& w, QStringView layout, std::optional<ui::ListedRecord> kind) {
+    if (w.TabPanel1().value() != ui::MainWindow::RecordListPage) importstuff::currentstartrecord = 0;
     ui::runListLayout(layout, kind);
-    w.TabPanel1().setValue(ui::main::RecordListPage);
+    w.TabPanel1().setValue(ui::MainWindow::RecordListPage);
 }
 
 }  // namespace
 
-void getoverduenew(ui::main& w) {
+void getoverduenew(ui::MainWindow& w) {
     w.ListBox1().deleteAllRows();
     // Its rows are loans, not records of one kind: group delete leaves them alone.
     runRegister(w, parselabels::layouts::kOverdueItems, std::nullopt);
 }
 
-void getuserlist(ui::main& w) {
+void getuserlist(ui::MainWindow& w) {
     w.ListBox1().deleteAllRows();
     platform::Control& count = *w.control(u"countfiel");
     count.setText(QString());

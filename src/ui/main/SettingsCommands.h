@@ -2,7 +2,7 @@
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // What the settings window provides to the main window. The default does nothing; the settings
 // window installs its own.
@@ -12,7 +12,7 @@ public:
 
     // The settings window turned to a topic (0 the default settings, 7 the
     // database settings).
-    virtual void showprefs(main&, int /*topic*/) {}
+    virtual void showprefs(MainWindow&, int /*topic*/) {}
 };
 
 }  // namespace ambrel::ui

@@ -4,7 +4,7 @@ class QTcpSocket;
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // The sharing servers' connections: each new client of the web booking server (port 2080) and of
 // the IP share (port 2081) is served by a connection object that these make. The server keeps the
@@ -14,8 +14,8 @@ class SharingConnections {
 public:
     virtual ~SharingConnections() = default;
 
-    virtual QTcpSocket* mserversocket_AddSocket(main&) { return nullptr; }
-    virtual QTcpSocket* mServerSocket2_AddSocket(main&) { return nullptr; }
+    virtual QTcpSocket* mserversocket_AddSocket(MainWindow&) { return nullptr; }
+    virtual QTcpSocket* mServerSocket2_AddSocket(MainWindow&) { return nullptr; }
 };
 
 }  // namespace ambrel::ui

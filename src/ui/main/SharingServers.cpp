@@ -8,30 +8,30 @@
 #include "sharing/WebFolder.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
 
-QTcpSocket* SharingServers::mserversocket_AddSocket(main&) {
+QTcpSocket* SharingServers::mserversocket_AddSocket(MainWindow&) {
     return new sharing::WebConnection({.folder = sharing::webFolder(), .idleMilliseconds = idleMilliseconds});
 }
 
-QTcpSocket* SharingServers::mServerSocket2_AddSocket(main&) {
+QTcpSocket* SharingServers::mServerSocket2_AddSocket(MainWindow&) {
     return new sharing::ShareConnection({.idleMilliseconds = idleMilliseconds});
 }
 
 void installSharingServers() {
     MainServices::current().sharing = std::make_shared<SharingServers>();
-    MainHandlers::set(MainHandlers::kServersockDataAvailable, [](main& window, platform::EventArgs& args) {
+    MainHandlers::set(MainHandlers::kServersockDataAvailable, [](MainWindow& window, platform::EventArgs& args) {
         if (net::TCPSocket* socket = window.serversock(args.index)) {
             sharing::TcpPageSocket page(*socket);
             sharing::webshare(page);
         }
         return false;
     });
-    MainHandlers::set(MainHandlers::kServersockConnected, [](main&, platform::EventArgs&) { return false; });
+    MainHandlers::set(MainHandlers::kServersockConnected, [](MainWindow&, platform::EventArgs&) { return false; });
     // A port that cannot be opened is told by the server socket's own report.
-    MainHandlers::set("PushButton1_Action", [](main& window, platform::EventArgs&) {
+    MainHandlers::set("PushButton1_Action", [](MainWindow& window, platform::EventArgs&) {
         std::ignore = window.mserversocket().listen();
         return false;
     });

@@ -10,8 +10,8 @@ namespace ambrel::ui {
 // beside the program, the IP share the program's databases.
 class SharingServers final : public SharingConnections {
 public:
-    QTcpSocket* mserversocket_AddSocket(main& window) override;
-    QTcpSocket* mServerSocket2_AddSocket(main& window) override;
+    QTcpSocket* mserversocket_AddSocket(MainWindow& window) override;
+    QTcpSocket* mServerSocket2_AddSocket(MainWindow& window) override;
 
     // How long a client may stay silent (tests shorten it).
     int idleMilliseconds = 15000;

@@ -21,7 +21,7 @@
 #include "ui/main/BookingLookups.h"
 #include "ui/main/BookingPage.h"
 #include "ui/main/BookingScreenCalls.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -124,7 +124,7 @@ void POS::focusSelected(const char16_t* name) {
 
 void POS::onOpen() {
     desk::setSaleLines(lines_.get());
-    const bool sales = main::instance().Toplabel().text() == u"Book Out";
+    const bool sales = MainWindow::instance().Toplabel().text() == u"Book Out";
     setWindowTitle(QString::fromLatin1(sales ? kSalesTitle : kGoodsInTitle));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -150,7 +150,7 @@ void POS::Timer1_Action() {
 // --- The sale's methods -------------------------------------------------------------------
 
 void POS::resetscreen(int mode) {
-    main& w = main::instance();
+    MainWindow& w = MainWindow::instance();
     if (mode == 0) w.control(u"transactionid")->setText(mainmod::advanceTransactionNumber());
     setField(u"statictext1", w.control(u"transactionid")->text(), 13);
     sale_.clear();
@@ -196,7 +196,7 @@ bool POS::poslookupitem(int mode, const QString& code) {
     if (product->stock) setField(u"statictext1", *product->stock, 48);
     prodimg = product->picture;
     control(u"Canvas4")->refresh();
-    if (mode == 0) main::instance().control(u"bookquancan")->setVisible(true);
+    if (mode == 0) MainWindow::instance().control(u"bookquancan")->setVisible(true);
     return true;
 }
 
@@ -314,7 +314,7 @@ void POS::newtransaction(int mode) {
             return;
         }
         // The documents carry the sale's own customer and number.
-        bookingpage::printDespatchDocuments(main::instance(), customer,
+        bookingpage::printDespatchDocuments(MainWindow::instance(), customer,
                                             QStringLiteral("Transaction ID: ") + outcome.number);
     }
     resetscreen(0);
@@ -378,11 +378,11 @@ bool POS::EditField1_KeyDown(const QString& key) {
     const QString customer = field(u"EditField1");
     const int code = platform::keyCode(key);
     if (code == platform::key::Return || (code == platform::key::Enter && !customer.trimmed().isEmpty())) {
-        if (customer == u"0" || mainmod::lookupuser(main::instance(), 1)) control(u"EditField2")->setFocus();
+        if (customer == u"0" || mainmod::lookupuser(MainWindow::instance(), 1)) control(u"EditField2")->setFocus();
         return true;
     }
     if (isTab(key)) {
-        if (customer != u"0") std::ignore = mainmod::lookupuser(main::instance(), 1);
+        if (customer != u"0") std::ignore = mainmod::lookupuser(MainWindow::instance(), 1);
         return false;
     }
     if (key == u"+") {
@@ -503,8 +503,8 @@ void POS::RoundRectangle5_MouseUp(int, int) { newtransaction(0); }
 void POS::RoundRectangle8_MouseUp(int, int) { newtransaction(0); }
 
 void POS::RoundRectangle9_MouseUp(int, int) {
-    main& w = main::instance();
-    w.TabPanel1().setValue(main::HomePage);
+    MainWindow& w = MainWindow::instance();
+    w.TabPanel1().setValue(MainWindow::HomePage);
     w.show();
     close();
 }

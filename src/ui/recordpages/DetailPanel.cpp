@@ -8,8 +8,8 @@
 #include "ui/common/RowPainter.h"
 #include "ui/main/ItemDetailLists.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/RecordOpening.h"
-#include "ui/main/main.h"
 #include "ui/recordpages/RecordPageSupport.h"
 #include "ui/recordpages/SaveOnLeave.h"
 
@@ -19,20 +19,20 @@ namespace {
 
 constexpr int kStatusPage = 0, kStockPage = 1, kDepreciationPage = 2;
 
-platform::PagePanel* panel(main& window) { return window.control<platform::PagePanel>(u"DetailPanel"); }
+platform::PagePanel* panel(MainWindow& window) { return window.control<platform::PagePanel>(u"DetailPanel"); }
 
-void setPanelPage(main& window, int page) {
+void setPanelPage(MainWindow& window, int page) {
     if (platform::PagePanel* details = panel(window)) details->setValue(page);
 }
 
 QString locationHistoryCaption() { return titleOf(RecordKind::Location) + QStringLiteral(" History"); }
 
-void redrawPicture(main& window) {
+void redrawPicture(MainWindow& window) {
     if (platform::Control* canvas = window.control(u"Canvas8")) canvas->widget()->repaint();
 }
 
 // The list that the caption of historytag names, run again; nothing for any other caption.
-void runNamedList(main& window) {
+void runNamedList(MainWindow& window) {
     const QString caption = controlText(window, u"historytag");
     if (caption == u"Booking History") {
         getitemhistory(window);
@@ -45,7 +45,7 @@ void runNamedList(main& window) {
     }
 }
 
-bool headerPressed(main& window, int column) {
+bool headerPressed(MainWindow& window, int column) {
     if (column != 0) return false;
     const platform::PagePanel* details = panel(window);
     const int page = details != nullptr ? details->value() : kStatusPage;
@@ -61,7 +61,7 @@ bool headerPressed(main& window, int column) {
     return true;
 }
 
-bool historyMenu(main& window, int member) {
+bool historyMenu(MainWindow& window, int member) {
     if (member != 1) return true;
     window.navlistchoice = navigation::ItemHistoryList;
     platform::ContextualMenu& menu = window.NavMenu();
@@ -74,14 +74,14 @@ bool historyMenu(main& window, int member) {
     return false;
 }
 
-void tabPressed(main& window, int member) {
+void tabPressed(MainWindow& window, int member) {
     if (labelEditing(window, RecordKind::Item)) return;
     if (member == 4) window.doitemslayer(0);
     if (member == 3) window.doitemslayer(11);
     if (member == 2) window.doitemslayer(2);
 }
 
-bool dateKey(main& window, bool start, const QString& key) {
+bool dateKey(MainWindow& window, bool start, const QString& key) {
     const int code = platform::keyCode(key);
     if (start && code == platform::key::Tab) {
         if (platform::Control* end = window.control(u"datesearchend")) end->setFocus();
@@ -94,7 +94,7 @@ bool dateKey(main& window, bool start, const QString& key) {
 }
 
 // The record a row names, by the kind of record the list holds, at its place in its table.
-void openRow(main& window) {
+void openRow(MainWindow& window) {
     platform::ListBox& list = window.ListBox2();
     const std::optional<DetailRowRecord> record = detailRowRecord(list, list.listIndex());
     if (!record || !leaveRecord(window)) return;
@@ -116,7 +116,7 @@ void openRow(main& window) {
 
 }  // namespace
 
-void doitemslayer(main& window, int view) {
+void doitemslayer(MainWindow& window, int view) {
     switch (view) {
         case 0:
             setPanelPage(window, kStockPage);
@@ -145,28 +145,28 @@ void doitemslayer(main& window, int view) {
 
 void registerDetailPanelHandlers() {
     MainHandlers::set("Box5_MouseDown",
-                      [](main& window, platform::EventArgs& args) { return historyMenu(window, args.index); });
-    MainHandlers::set("Box5_MouseUp", [](main& window, platform::EventArgs& args) {
+                      [](MainWindow& window, platform::EventArgs& args) { return historyMenu(window, args.index); });
+    MainHandlers::set("Box5_MouseUp", [](MainWindow& window, platform::EventArgs& args) {
         tabPressed(window, args.index);
         return false;
     });
     MainHandlers::set("ListBox2_HeaderPressed",
-                      [](main& window, platform::EventArgs& args) { return headerPressed(window, args.column); });
-    MainHandlers::set("ListBox2_CellBackgroundPaint", [](main& window, platform::EventArgs& args) {
+                      [](MainWindow& window, platform::EventArgs& args) { return headerPressed(window, args.column); });
+    MainHandlers::set("ListBox2_CellBackgroundPaint", [](MainWindow& window, platform::EventArgs& args) {
         const platform::ListBox& list = window.ListBox2();
         if (list.rowCount() > 0 && args.painter != nullptr) {
             init::drawcellline(*args.painter, args.row, list.selected(args.row));
         }
         return false;
     });
-    MainHandlers::set("ListBox2_DoubleClick", [](main& window, platform::EventArgs&) {
+    MainHandlers::set("ListBox2_DoubleClick", [](MainWindow& window, platform::EventArgs&) {
         openRow(window);
         return false;
     });
     MainHandlers::set("datesearchstart_KeyDown",
-                      [](main& window, platform::EventArgs& args) { return dateKey(window, true, args.text); });
+                      [](MainWindow& window, platform::EventArgs& args) { return dateKey(window, true, args.text); });
     MainHandlers::set("datesearchend_KeyDown",
-                      [](main& window, platform::EventArgs& args) { return dateKey(window, false, args.text); });
+                      [](MainWindow& window, platform::EventArgs& args) { return dateKey(window, false, args.text); });
 }
 
 }  // namespace ambrel::ui::recordpages

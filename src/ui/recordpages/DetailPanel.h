@@ -1,7 +1,7 @@
 #pragma once
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 // The item page's detail panel: its views (stock with the current loans, depreciation, and the
@@ -11,7 +11,7 @@ class main;
 namespace ambrel::ui::recordpages {
 
 // View 0, 2, 11, 12, 13 or 14; any other code changes nothing.
-void doitemslayer(main& window, int view);
+void doitemslayer(MainWindow& window, int view);
 
 void registerDetailPanelHandlers();
 

@@ -11,7 +11,7 @@
 #include "ui/main/ItemDetailLists.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/recordpages/PickLists.h"
 #include "ui/recordpages/RecordPageSupport.h"
 #include "ui/recordpages/SaveOnLeave.h"
@@ -42,21 +42,21 @@ void capitalise(platform::Control* field) {
     if (text != text.toUpper()) field->setText(platform::titleCase(text));
 }
 
-void focusField(main& window, bool items, int index) {
+void focusField(MainWindow& window, bool items, int index) {
     platform::EditField* field = items ? window.Itemfield(index) : window.Userfield(index);
     // Past the last field the focus stays where it is.
     if (field != nullptr) field->setFocus();
 }
 
-QString itemText(const main& window, int index) { return controlText(window, u"Itemfield", index); }
+QString itemText(const MainWindow& window, int index) { return controlText(window, u"Itemfield", index); }
 
 // The status line ends in IN or NEW: the item is in, so no due date or holder is shown.
-bool statusIsIn(const main& window) {
+bool statusIsIn(const MainWindow& window) {
     const QString status = controlText(window, u"copycat", 9);
     return platform::sameText(status.right(2), u"IN") || platform::sameText(status.right(3), u"NEW");
 }
 
-void itemTextChanged(main& window, int index) {
+void itemTextChanged(MainWindow& window, int index) {
     const QString text = itemText(window, index);
     switch (index) {
         case 7:
@@ -112,7 +112,7 @@ int nextItemField(int index) {
     }
 }
 
-bool itemKey(main& window, int index, const QString& key) {
+bool itemKey(MainWindow& window, int index, const QString& key) {
     markChanged(window, RecordKind::Item);
     const int code = platform::keyCode(key);
     if (isReturn(code)) {
@@ -142,7 +142,7 @@ void itemMenu(int index, QStringList& rows) {
     }
 }
 
-void itemMenuChoice(main& window, int index, const QString& chosen) {
+void itemMenuChoice(MainWindow& window, int index, const QString& chosen) {
     platform::EditField* field = window.Itemfield(index);
     if (field == nullptr) return;
     if (chosen == u"Copy" || chosen == u"Paste") {
@@ -158,14 +158,14 @@ void itemMenuChoice(main& window, int index, const QString& chosen) {
     }
 }
 
-void userTextChanged(main& window, int index) {
+void userTextChanged(MainWindow& window, int index) {
     if (index != 21 && index != 22) return;
     setControlText(window, u"copycat9", platform::kNoIndex,
                    QStringLiteral("Last updated ") + controlText(window, u"Userfield", 21) + QStringLiteral(" @ ") +
                        controlText(window, u"Userfield", 22));
 }
 
-bool userKey(main& window, int index, const QString& key) {
+bool userKey(MainWindow& window, int index, const QString& key) {
     markChanged(window, index >= kFirstLocationField ? RecordKind::Location : RecordKind::User);
     // The balance changes only through the money box.
     if (index == kBalanceField) return true;
@@ -181,7 +181,7 @@ bool userKey(main& window, int index, const QString& key) {
     return true;
 }
 
-void balanceClicked(main& window) {
+void balanceClicked(MainWindow& window) {
     if (!init::checkEditRight()) return;
     openCreditdebit(window);
 }
@@ -189,46 +189,48 @@ void balanceClicked(main& window) {
 }  // namespace
 
 void registerFieldHandlers() {
-    MainHandlers::set("Itemfield_GotFocus", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("Itemfield_GotFocus", [](MainWindow& window, platform::EventArgs& args) {
         refuseFocusWhenReadOnly(window.Itemfield(args.index));
         return false;
     });
-    MainHandlers::set("Itemfield_LostFocus", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("Itemfield_LostFocus", [](MainWindow& window, platform::EventArgs& args) {
         capitalise(window.Itemfield(args.index));
         return false;
     });
-    MainHandlers::set("Itemfield_TextChange", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("Itemfield_TextChange", [](MainWindow& window, platform::EventArgs& args) {
         itemTextChanged(window, args.index);
         return false;
     });
-    MainHandlers::set("Itemfield_KeyDown",
-                      [](main& window, platform::EventArgs& args) { return itemKey(window, args.index, args.text); });
-    MainHandlers::set("Itemfield_ConstructContextualMenu", [](main&, platform::EventArgs& args) {
+    MainHandlers::set("Itemfield_KeyDown", [](MainWindow& window, platform::EventArgs& args) {
+        return itemKey(window, args.index, args.text);
+    });
+    MainHandlers::set("Itemfield_ConstructContextualMenu", [](MainWindow&, platform::EventArgs& args) {
         if (args.rows != nullptr) itemMenu(args.index, *args.rows);
         return true;
     });
-    MainHandlers::set("Itemfield_ContextualMenuAction", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("Itemfield_ContextualMenuAction", [](MainWindow& window, platform::EventArgs& args) {
         itemMenuChoice(window, args.index, args.text);
         return true;
     });
 
-    MainHandlers::set("Userfield_GotFocus", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("Userfield_GotFocus", [](MainWindow& window, platform::EventArgs& args) {
         refuseFocusWhenReadOnly(window.Userfield(args.index));
         return false;
     });
-    MainHandlers::set("Userfield_LostFocus", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("Userfield_LostFocus", [](MainWindow& window, platform::EventArgs& args) {
         capitalise(window.Userfield(args.index));
         return false;
     });
-    MainHandlers::set("Userfield_TextChange", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("Userfield_TextChange", [](MainWindow& window, platform::EventArgs& args) {
         userTextChanged(window, args.index);
         return false;
     });
-    MainHandlers::set("Userfield_KeyDown",
-                      [](main& window, platform::EventArgs& args) { return userKey(window, args.index, args.text); });
+    MainHandlers::set("Userfield_KeyDown", [](MainWindow& window, platform::EventArgs& args) {
+        return userKey(window, args.index, args.text);
+    });
     MainHandlers::set("Userfield_MouseDown",
-                      [](main&, platform::EventArgs& args) { return args.index == kBalanceField; });
-    MainHandlers::set("Userfield_MouseUp", [](main& window, platform::EventArgs& args) {
+                      [](MainWindow&, platform::EventArgs& args) { return args.index == kBalanceField; });
+    MainHandlers::set("Userfield_MouseUp", [](MainWindow& window, platform::EventArgs& args) {
         if (args.index == kBalanceField) balanceClicked(window);
         return false;
     });

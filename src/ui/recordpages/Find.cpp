@@ -11,7 +11,7 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/main/MainHandlers.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/recordpages/RecordPageSupport.h"
 
 #include <QPainter>
@@ -46,7 +46,7 @@ QString rowText(const FindTarget& target) {
     return QStringLiteral("Find ") + titleOf(target.kind) + target.match.toString();
 }
 
-void paintFindButton(main& window, QPainter& g) {
+void paintFindButton(MainWindow& window, QPainter& g) {
     const platform::Control* button = window.control(u"Canvas2");
     const int width = button != nullptr ? button->width() : 21;
     const int height = button != nullptr ? button->height() : 20;
@@ -58,7 +58,7 @@ void paintFindButton(main& window, QPainter& g) {
     if (!magnifier.isNull()) g.drawImage(QPoint(4, 5), magnifier);
 }
 
-void openFindMenu(main& window) {
+void openFindMenu(MainWindow& window) {
     auto* menu = window.control<platform::ContextualMenu>(u"Contextualfind");
     if (menu == nullptr) return;
     menu->deleteAllRows();
@@ -66,7 +66,7 @@ void openFindMenu(main& window) {
     std::ignore = menu->popup();
 }
 
-void chooseTarget(main& window, const QString& chosen) {
+void chooseTarget(MainWindow& window, const QString& chosen) {
     for (const FindTarget& target : kTargets) {
         if (platform::sameText(chosen, rowText(target))) {
             window.findctrl = target.findctrl;
@@ -78,7 +78,7 @@ void chooseTarget(main& window, const QString& chosen) {
     window.Search().setFocus();
 }
 
-bool searchKey(main& window, const QString& key) {
+bool searchKey(MainWindow& window, const QString& key) {
     const int code = platform::keyCode(key);
     if (code != platform::key::Return && code != platform::key::LineFeed && code != platform::key::Enter) return false;
     if (kindShown(window)) window.updateornot();
@@ -92,7 +92,7 @@ bool searchKey(main& window, const QString& key) {
 
 }  // namespace
 
-void dofind(main& window) {
+void dofind(MainWindow& window) {
     if (window.Search().text().isEmpty()) {
         platform::responder().message(QStringLiteral("Please enter something to search for"));
         return;
@@ -110,25 +110,25 @@ void dofind(main& window) {
 }
 
 void registerFindHandlers() {
-    MainHandlers::set("Canvas2_Paint", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("Canvas2_Paint", [](MainWindow& window, platform::EventArgs& args) {
         if (args.painter != nullptr) paintFindButton(window, *args.painter);
         return false;
     });
-    MainHandlers::set("Canvas2_MouseDown", [](main& window, platform::EventArgs&) {
+    MainHandlers::set("Canvas2_MouseDown", [](MainWindow& window, platform::EventArgs&) {
         openFindMenu(window);
         return false;
     });
-    MainHandlers::set("Contextualfind_Action", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("Contextualfind_Action", [](MainWindow& window, platform::EventArgs& args) {
         chooseTarget(window, args.text);
         return false;
     });
-    MainHandlers::set("Search_GotFocus", [](main& window, platform::EventArgs&) {
+    MainHandlers::set("Search_GotFocus", [](MainWindow& window, platform::EventArgs&) {
         // After the field's own focus handling, which places the cursor.
         QTimer::singleShot(0, &window, [&window] { window.Search().setSelection(0, 32767); });
         return false;
     });
     MainHandlers::set("Search_KeyDown",
-                      [](main& window, platform::EventArgs& args) { return searchKey(window, args.text); });
+                      [](MainWindow& window, platform::EventArgs& args) { return searchKey(window, args.text); });
 }
 
 }  // namespace ambrel::ui::recordpages

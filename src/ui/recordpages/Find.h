@@ -1,7 +1,7 @@
 #pragma once
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 // The find strip at the top of the main window: the find button and its menu of nine targets
@@ -10,7 +10,7 @@ class main;
 namespace ambrel::ui::recordpages {
 
 // Checks the search text and the record count of the target's kind, then searches.
-void dofind(main& window);
+void dofind(MainWindow& window);
 
 void registerFindHandlers();
 

@@ -6,7 +6,7 @@
 #include "platform/widgets/ScrollBar.h"
 #include "ui/main/Box4Bar.h"
 #include "ui/main/MainHandlers.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QStringList>
 
@@ -23,14 +23,14 @@ QStringList zeroFillRows() {
     return rows;
 }
 
-void fill(main& window, const std::string& menu, const QStringList& rows) {
+void fill(MainWindow& window, const std::string& menu, const QStringList& rows) {
     auto* popup = window.control<platform::PopupMenu>(QString::fromStdString(menu));
     if (popup == nullptr) return;
     for (const QString& row : rows) popup->addRow(row);
     popup->setListIndex(0);
 }
 
-void scrollMappingLists(main& window) {
+void scrollMappingLists(MainWindow& window) {
     const auto* bar = window.control<platform::ScrollBar>(u"ScrollBar1");
     if (bar == nullptr) return;
     for (const QStringView list : {u"ListBox8", u"ListBox5"}) {
@@ -49,18 +49,18 @@ void registerImportOptionHandlers() {
         {"PopupMenu3", zeroFillRows()},
     };
     for (const auto& [menu, rows] : menus) {
-        MainHandlers::set(menu + "_Open", [menu, rows](main& window, platform::EventArgs&) {
+        MainHandlers::set(menu + "_Open", [menu, rows](MainWindow& window, platform::EventArgs&) {
             fill(window, menu, rows);
             return false;
         });
     }
-    MainHandlers::set("Box1_MouseDown", [](main&, platform::EventArgs&) { return true; });
-    MainHandlers::set("Box1_MouseUp", [](main& window, platform::EventArgs&) {
+    MainHandlers::set("Box1_MouseDown", [](MainWindow&, platform::EventArgs&) { return true; });
+    MainHandlers::set("Box1_MouseUp", [](MainWindow& window, platform::EventArgs&) {
         if (platform::Control* hover = window.control(u"hover")) hover->setVisible(false);
         stepImportLine(window, -1);
         return false;
     });
-    MainHandlers::set("ScrollBar1_ValueChanged", [](main& window, platform::EventArgs&) {
+    MainHandlers::set("ScrollBar1_ValueChanged", [](MainWindow& window, platform::EventArgs&) {
         scrollMappingLists(window);
         return false;
     });

@@ -8,8 +8,8 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/common/RowPainter.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/RecordOpening.h"
-#include "ui/main/main.h"
 #include "ui/recordpages/RecordPageSupport.h"
 #include "ui/recordpages/SaveOnLeave.h"
 
@@ -24,9 +24,9 @@ namespace {
 constexpr int kItemIdColumn = 2;
 constexpr int kDueBackColumn = 4;
 
-platform::ListBox* listOf(main& window, QStringView name) { return window.control<platform::ListBox>(name); }
+platform::ListBox* listOf(MainWindow& window, QStringView name) { return window.control<platform::ListBox>(name); }
 
-void openItem(main& window, QStringView name) {
+void openItem(MainWindow& window, QStringView name) {
     platform::ListBox* list = listOf(window, name);
     if (list == nullptr || list->listIndex() < 0) return;
     const QString id = list->cell(list->listIndex(), kItemIdColumn);
@@ -49,20 +49,20 @@ void markOverdue(QPainter& g, const QString& dueBack) {
 void registerLoanListHandlers() {
     for (const std::string list : {"ListBox3", "ListBox4"}) {
         const QString name = QString::fromStdString(list);
-        MainHandlers::set(list + "_CellBackgroundPaint", [name](main& window, platform::EventArgs& args) {
+        MainHandlers::set(list + "_CellBackgroundPaint", [name](MainWindow& window, platform::EventArgs& args) {
             platform::ListBox* box = listOf(window, name);
             if (box != nullptr && box->rowCount() > 0 && args.painter != nullptr) {
                 init::drawcellline(*args.painter, args.row, box->selected(args.row));
             }
             return false;
         });
-        MainHandlers::set(list + "_CellTextPaint", [name](main& window, platform::EventArgs& args) {
+        MainHandlers::set(list + "_CellTextPaint", [name](MainWindow& window, platform::EventArgs& args) {
             platform::ListBox* box = listOf(window, name);
             if (box != nullptr && args.painter != nullptr)
                 markOverdue(*args.painter, box->cell(args.row, kDueBackColumn));
             return false;
         });
-        MainHandlers::set(list + "_DoubleClick", [name](main& window, platform::EventArgs&) {
+        MainHandlers::set(list + "_DoubleClick", [name](MainWindow& window, platform::EventArgs&) {
             openItem(window, name);
             return false;
         });

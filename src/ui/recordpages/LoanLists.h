@@ -5,7 +5,7 @@
 class QPainter;
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 // The loan lists of the user page (ListBox4, the items the user holds) and the location page

@@ -8,7 +8,7 @@
 #include "ui/common/ChoiceWindow.h"
 #include "ui/common/ListWindow.h"
 #include "ui/main/MainHandlers.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/recordpages/RecordPageSupport.h"
 #include "ui/recordpages/SaveOnLeave.h"
 #include "ui/recordpages/ValueLists.h"
@@ -37,7 +37,7 @@ void openLocationPicker(bool show) {
     if (show) picker.show();
 }
 
-void arrowPressed(main& window, int index) {
+void arrowPressed(MainWindow& window, int index) {
     if (index == kLocationArrow) {
         openLocationPicker(true);
         return;
@@ -54,7 +54,7 @@ void arrowPressed(main& window, int index) {
     markChanged(window, RecordKind::Item);
 }
 
-void valueChosen(main& window, const QString& value) {
+void valueChosen(MainWindow& window, const QString& value) {
     const int list = window.popuplistchoice;
     if (list < 1 || list > kValueLists) return;
     if (platform::EditField* field = window.Itemfield(receivingField(list))) field->setText(value);
@@ -62,7 +62,7 @@ void valueChosen(main& window, const QString& value) {
 
 }  // namespace
 
-void openValueListEditor(main& window, int arrowIndex) {
+void openValueListEditor(MainWindow& window, int arrowIndex) {
     const platform::Control* arrow = window.control(u"PopupArrow1", arrowIndex);
     // A hidden arrow has no list to edit.
     if (arrow == nullptr || !arrow->visible()) return;
@@ -73,7 +73,7 @@ void openValueListEditor(main& window, int arrowIndex) {
     editor.show();
 }
 
-void enableparts(main& window) {
+void enableparts(MainWindow& window) {
     const bool editing = labelEditing(window, RecordKind::Item);
     // Lists are offered only to an operator who may change records.
     const bool offered = init::mayEdit();
@@ -85,7 +85,7 @@ void enableparts(main& window) {
     setControlShown(window, u"PopupArrow1", kLocationArrow, true);
 }
 
-void popupdatafillitems(main& window) {
+void popupdatafillitems(MainWindow& window) {
     const int list = window.popuplistchoice;
     if (list <= 0) return;
     const std::optional<QStringList> rows = valueListRows(list, controlText(window, u"Itemfield", list - 1));
@@ -97,22 +97,22 @@ void popupdatafillitems(main& window) {
 }
 
 void registerPickListHandlers() {
-    MainHandlers::set("PopupArrow1_MouseDown", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("PopupArrow1_MouseDown", [](MainWindow& window, platform::EventArgs& args) {
         arrowPressed(window, args.index);
         return false;
     });
-    MainHandlers::set("PopupArrow2_MouseDown", [](main&, platform::EventArgs&) { return true; });
-    MainHandlers::set("PopupArrow2_MouseUp", [](main& window, platform::EventArgs&) {
+    MainHandlers::set("PopupArrow2_MouseDown", [](MainWindow&, platform::EventArgs&) { return true; });
+    MainHandlers::set("PopupArrow2_MouseUp", [](MainWindow& window, platform::EventArgs&) {
         // A new or changed item is written before it is moved.
         if (!init::checkEditRight() || !leaveRecord(window)) return false;
         openLocationPicker(true);
         return false;
     });
-    MainHandlers::set("popupdata_Action", [](main& window, platform::EventArgs& args) {
+    MainHandlers::set("popupdata_Action", [](MainWindow& window, platform::EventArgs& args) {
         valueChosen(window, args.text);
         return false;
     });
-    MainHandlers::set("itemcover_MouseDown", [](main&, platform::EventArgs&) { return true; });
+    MainHandlers::set("itemcover_MouseDown", [](MainWindow&, platform::EventArgs&) { return true; });
 }
 
 }  // namespace ambrel::ui::recordpages

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 // The value pick lists of the item page: fifteen arrows beside its fields open list N of the
@@ -10,13 +10,13 @@ class main;
 namespace ambrel::ui::recordpages {
 
 // Which arrows show, each time the item page is shown.
-void enableparts(main& window);
+void enableparts(MainWindow& window);
 // The menu popupdata filled with list popuplistchoice.
-void popupdatafillitems(main& window);
+void popupdatafillitems(MainWindow& window);
 
 // The value-list editor on the list of arrow arrowIndex (0-based: list arrowIndex + 1), beside
 // the arrow; nothing when that arrow is hidden.
-void openValueListEditor(main& window, int arrowIndex);
+void openValueListEditor(MainWindow& window, int arrowIndex);
 
 void registerPickListHandlers();
 

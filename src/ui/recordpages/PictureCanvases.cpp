@@ -7,7 +7,7 @@
 #include "platform/widgets/Control.h"
 #include "ui/common/PictureBox.h"
 #include "ui/main/MainHandlers.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/recordpages/RecordPageSupport.h"
 #include "ui/recordpages/SaveOnLeave.h"
 
@@ -39,7 +39,7 @@ QString nameOf(const PictureCanvas& canvas) {
     return QString::fromLatin1(canvas.name.data(), static_cast<qsizetype>(canvas.name.size()));
 }
 
-void choosePicture(main& window, const PictureCanvas& canvas) {
+void choosePicture(MainWindow& window, const PictureCanvas& canvas) {
     if (!init::mayEdit()) return;
     const QString path = platform::responder().openFile({});
     if (path.isEmpty()) return;
@@ -74,17 +74,17 @@ QImage pictureThumbnail(const QImage& picture) {
 void registerPictureHandlers() {
     for (const PictureCanvas& canvas : kCanvases) {
         const std::string prefix(canvas.name);
-        MainHandlers::set(prefix + "_MouseDown", [](main&, platform::EventArgs&) { return true; });
-        MainHandlers::set(prefix + "_MouseUp", [&canvas](main& window, platform::EventArgs&) {
+        MainHandlers::set(prefix + "_MouseDown", [](MainWindow&, platform::EventArgs&) { return true; });
+        MainHandlers::set(prefix + "_MouseUp", [&canvas](MainWindow& window, platform::EventArgs&) {
             choosePicture(window, canvas);
             return false;
         });
-        MainHandlers::set(prefix + "_Paint", [&canvas](main&, platform::EventArgs& args) {
+        MainHandlers::set(prefix + "_Paint", [&canvas](MainWindow&, platform::EventArgs& args) {
             if (args.painter != nullptr) paintCanvas(canvas, *args.painter);
             return false;
         });
     }
-    MainHandlers::set("superuser_TextChange", [](main& window, platform::EventArgs&) {
+    MainHandlers::set("superuser_TextChange", [](MainWindow& window, platform::EventArgs&) {
         setControlText(window, u"copycat", 5, controlText(window, u"superuser"));
         return false;
     });

@@ -5,7 +5,7 @@
 #include "desk/BookingDesk.h"
 #include "desk/RecordDesk.h"
 #include "navigation/CommandCodes.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/recordpages/RecordList.h"
 #include "ui/recordpages/SaveOnLeave.h"
 
@@ -16,7 +16,7 @@ namespace ambrel::ui::recordpages {
 namespace {
 
 // Previous (-1) or next (+1) record of the whole table, from the position of the record shown.
-void step(main& window, RecordKind kind, int by) {
+void step(MainWindow& window, RecordKind kind, int by) {
     const bool adding = window.newrec == 1;
     if (!leaveRecord(window)) return;
     const datastore::RecordKindRow& row = datastore::recordKind(kind);
@@ -33,7 +33,7 @@ void step(main& window, RecordKind kind, int by) {
     desk::dbgoto(target, row.table, 0);
 }
 
-void newRecord(main& window, RecordKind kind) {
+void newRecord(MainWindow& window, RecordKind kind) {
     if (!leaveRecord(window)) return;
     if (kindShown(window) == kind) {
         markNew(window, kind);
@@ -49,7 +49,7 @@ void newRecord(main& window, RecordKind kind) {
     setControlText(window, u"Search", platform::kNoIndex, QString());
 }
 
-void deleteRecord(main& window, RecordKind kind) {
+void deleteRecord(MainWindow& window, RecordKind kind) {
     if (!leaveRecord(window) || kindShown(window) != kind) return;
     const QString undo = kind == RecordKind::Location ? QStringLiteral("You cannot undo a deleted location")
                                                       : QStringLiteral("You cannot undo a deleted item");
@@ -62,7 +62,7 @@ void deleteRecord(main& window, RecordKind kind) {
 
 }  // namespace
 
-void buttonitems(main& window, int command) {
+void buttonitems(MainWindow& window, int command) {
     switch (command) {
         case commands::PreviousItem:
         case commands::NextItem:
@@ -94,7 +94,7 @@ void buttonitems(main& window, int command) {
     }
 }
 
-void buttonlayers(main& window, int command) {
+void buttonlayers(MainWindow& window, int command) {
     switch (command) {
         case commands::PreviousUser:
         case commands::NextUser:

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 // The commands of the record pages' buttons and of the Search menu's previous and next: main's
@@ -10,7 +10,7 @@ class main;
 // when the save was refused, so that the edits stay on screen.
 namespace ambrel::ui::recordpages {
 
-void buttonitems(main& window, int command);
-void buttonlayers(main& window, int command);
+void buttonitems(MainWindow& window, int command);
+void buttonlayers(MainWindow& window, int command);
 
 }  // namespace ambrel::ui::recordpages

@@ -20,7 +20,7 @@
 #include "ui/main/ListedRecords.h"
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/recordpages/RecordPageSupport.h"
 
 #include <QList>
@@ -84,16 +84,16 @@ QString wordOf(RecordKind kind) {
 
 }  // namespace
 
-void getitemlist(main& window) {
+void getitemlist(MainWindow& window) {
     window.ListBox1().deleteAllRows();
-    if (window.TabPanel1().value() != main::RecordListPage) importstuff::currentstartrecord = 0;
+    if (window.TabPanel1().value() != MainWindow::RecordListPage) importstuff::currentstartrecord = 0;
     const std::optional<int> count = countRows(RecordKind::Item);
     if (!count) return;
     if (*count >= 0) setControlText(window, u"countfiel", platform::kNoIndex, countCaption(RecordKind::Item, *count));
     runListLayout(layouts::kItemList, ListedRecord::Item);
 }
 
-void getlocationlist(main& window) {
+void getlocationlist(MainWindow& window) {
     window.ListBox1().deleteAllRows();
     setControlText(window, u"countfiel", platform::kNoIndex, QString());
     const std::optional<int> count = countRows(RecordKind::Location);
@@ -103,10 +103,10 @@ void getlocationlist(main& window) {
     }
     importstuff::currentstartrecord = 0;
     runListLayout(layouts::kLocationList, ListedRecord::Location);
-    window.TabPanel1().setValue(main::RecordListPage);
+    window.TabPanel1().setValue(MainWindow::RecordListPage);
 }
 
-void pageRecordList(main& window, int command) {
+void pageRecordList(MainWindow& window, int command) {
     int& start = importstuff::currentstartrecord;
     if (command == commands::NextListPage) start += importstuff::grecordlimit;
     if (command == commands::PreviousListPage) start = std::max(0, start - importstuff::grecordlimit);
@@ -125,7 +125,7 @@ void pageRecordList(main& window, int command) {
     }
 }
 
-void exportRecordList(main& window, int command) {
+void exportRecordList(MainWindow& window, int command) {
     const QString title = window.Toplabel().text();
     if (platform::sameText(title, u"Item Register") || platform::sameText(title, u"User Register")) {
         platform::responder().message(QStringLiteral("You need to choose a list from the popup to export it"));
@@ -135,7 +135,7 @@ void exportRecordList(main& window, int command) {
                                                                : parselabels::OutputMode::TabFile);
 }
 
-void groupdelete(main& window) {
+void groupdelete(MainWindow& window) {
     platform::ListBox& list = window.ListBox1();
     QList<int> chosen;
     for (int row = 0; row < list.rowCount(); ++row) {

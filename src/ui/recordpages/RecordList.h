@@ -3,7 +3,7 @@
 #include <QString>
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 // The record list page (page 3): the item and location registers, paging by the import module's
@@ -12,18 +12,18 @@ namespace ambrel::ui::recordpages {
 
 // The count caption and the layout "Item List" in list mode, from the page start
 // (from the first record when the record list is not shown). The page is not switched.
-void getitemlist(main& window);
+void getitemlist(MainWindow& window);
 // The same with "Location List", always from the first record; then the
 // record list is shown.
-void getlocationlist(main& window);
+void getlocationlist(MainWindow& window);
 
 // buttonitems 8 (next), 9 (previous) and 10 (first): moves the page start and refills the list
 // that the page title names.
-void pageRecordList(main& window, int command);
+void pageRecordList(MainWindow& window, int command);
 // buttonitems 11 (comma-separated) and 13 (tab-separated): the layout in force into a file.
-void exportRecordList(main& window, int command);
+void exportRecordList(MainWindow& window, int command);
 
 // Deletes the records of the chosen rows after two questions.
-void groupdelete(main& window);
+void groupdelete(MainWindow& window);
 
 }  // namespace ambrel::ui::recordpages

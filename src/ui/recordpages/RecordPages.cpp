@@ -25,19 +25,19 @@ namespace pages = recordpages;
 // The window methods that the record pages provide.
 class RecordPageCommands final : public ItemDetailRecords {
 public:
-    void updateornot(main& window) override { pages::updateornot(window); }
-    void getitemlist(main& window, const QString&) override { pages::getitemlist(window); }
-    void serialinc(main&, const QString& kind, platform::Database&) override { datastore::serialinc(kind); }
-    void dofind(main& window) override { pages::dofind(window); }
-    void groupdelete(main& window) override { pages::groupdelete(window); }
-    void enableparts(main& window) override { pages::enableparts(window); }
+    void updateornot(MainWindow& window) override { pages::updateornot(window); }
+    void getitemlist(MainWindow& window, const QString&) override { pages::getitemlist(window); }
+    void serialinc(MainWindow&, const QString& kind, platform::Database&) override { datastore::serialinc(kind); }
+    void dofind(MainWindow& window) override { pages::dofind(window); }
+    void groupdelete(MainWindow& window) override { pages::groupdelete(window); }
+    void enableparts(MainWindow& window) override { pages::enableparts(window); }
     // The page change's hook on the record pages; nothing to do.
-    void enablefields(main&) override {}
-    void popupdatafillitems(main& window) override { pages::popupdatafillitems(window); }
-    void getlocationlist(main& window, const QString&) override { pages::getlocationlist(window); }
-    void buttonlayers(main& window, int button) override { pages::buttonlayers(window, button); }
-    void buttonitems(main& window, int button) override { pages::buttonitems(window, button); }
-    void doitemslayer(main& window, int view) override { pages::doitemslayer(window, view); }
+    void enablefields(MainWindow&) override {}
+    void popupdatafillitems(MainWindow& window) override { pages::popupdatafillitems(window); }
+    void getlocationlist(MainWindow& window, const QString&) override { pages::getlocationlist(window); }
+    void buttonlayers(MainWindow& window, int button) override { pages::buttonlayers(window, button); }
+    void buttonitems(MainWindow& window, int button) override { pages::buttonitems(window, button); }
+    void doitemslayer(MainWindow& window, int view) override { pages::doitemslayer(window, view); }
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "core/EditRight.h"
 #include "data/RecordStore.h"
 #include "desk/RecordDesk.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui::recordpages {
 
@@ -15,23 +15,23 @@ std::optional<RecordKind>& pendingKind() {
     return kind;
 }
 
-bool pending(const main& window) { return window.newrec == 1 || window.update == 1; }
+bool pending(const MainWindow& window) { return window.newrec == 1 || window.update == 1; }
 
 }  // namespace
 
-void markChanged(main& window, RecordKind kind) {
+void markChanged(MainWindow& window, RecordKind kind) {
     window.update = 1;
     pendingKind() = kind;
 }
 
-void markNew(main& window, RecordKind kind) {
+void markNew(MainWindow& window, RecordKind kind) {
     window.newrec = 1;
     pendingKind() = kind;
 }
 
 void resetPendingKind() { pendingKind().reset(); }
 
-void updateornot(main& window) {
+void updateornot(MainWindow& window) {
     if (!pending(window)) {
         pendingKind().reset();
         return;
@@ -57,7 +57,7 @@ void updateornot(main& window) {
     if (!pending(window)) pendingKind().reset();
 }
 
-bool leaveRecord(main& window) {
+bool leaveRecord(MainWindow& window) {
     const bool adding = window.newrec == 1;
     const bool saving = !adding && window.update == 1;
     window.updateornot();

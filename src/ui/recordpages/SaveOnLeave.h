@@ -3,7 +3,7 @@
 #include "ui/recordpages/RecordPageSupport.h"
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 // The one write of the record on a record page when the operator leaves it: a new record is added,
@@ -13,17 +13,17 @@ class main;
 namespace ambrel::ui::recordpages {
 
 // The record of a kind on its page was changed (update), or started as a new record (newrec).
-void markChanged(main& window, RecordKind kind);
-void markNew(main& window, RecordKind kind);
+void markChanged(MainWindow& window, RecordKind kind);
+void markNew(MainWindow& window, RecordKind kind);
 
 // main.updateornot. The flags are cleared only once the write succeeded (or the operator chose
 // not to write): after a refused or failed write they stay, so the edits are not lost and the next
 // leave tries again.
-void updateornot(main& window);
+void updateornot(MainWindow& window);
 
 // Runs the window's save on leave; false when its write was refused or failed, so that the caller
 // keeps the record and its edits on screen instead of replacing them.
-bool leaveRecord(main& window);
+bool leaveRecord(MainWindow& window);
 
 // Forgets the remembered kind (tests, and a fresh window).
 void resetPendingKind();

@@ -4,7 +4,7 @@
 #include "labels/PrintDriver.h"
 #include "platform/widgets/Canvas.h"
 #include "ui/main/MainHandlers.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/reports/ReportsPage.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ Canvas& canvas() {
 }
 
 // Runs the layout through the label engine into a picture of the canvas's size.
-void drawLayout(main& window) {
+void drawLayout(MainWindow& window) {
     const platform::Canvas& control = window.Canvas6();
     QImage picture(std::max(1, control.width()), std::max(1, control.height()), QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -63,7 +63,7 @@ void drawOutline(QPainter& g, const designer::Frame& frame) {
     g.drawRect(QRect(frame.x, frame.y, frame.width, frame.height).normalized());
 }
 
-void Canvas6_Paint(main& window, QPainter& g) {
+void Canvas6_Paint(MainWindow& window, QPainter& g) {
     Canvas& state = canvas();
     const bool dragging = parselabels::editmode && window.indrag != 0 && !state.drawn.isNull();
     if (!dragging && !state.fresh) drawLayout(window);
@@ -78,7 +78,7 @@ void Canvas6_Paint(main& window, QPainter& g) {
     }
 }
 
-bool Canvas6_MouseDown(main& window, int x, int y) {
+bool Canvas6_MouseDown(MainWindow& window, int x, int y) {
     if (!parselabels::editmode) return false;
     window.indrag = 0;
     Canvas& state = canvas();
@@ -99,7 +99,7 @@ bool Canvas6_MouseDown(main& window, int x, int y) {
     return true;
 }
 
-void Canvas6_MouseDrag(main& window, int x, int y) {
+void Canvas6_MouseDrag(MainWindow& window, int x, int y) {
     if (!parselabels::editmode || !designer::currentDesign().hasSelection()) return;
     Canvas& state = canvas();
     if (QPoint(x, y) == state.last) return;
@@ -109,7 +109,7 @@ void Canvas6_MouseDrag(main& window, int x, int y) {
     window.Canvas6().refresh();
 }
 
-void Canvas6_MouseUp(main& window, int x, int y) {
+void Canvas6_MouseUp(MainWindow& window, int x, int y) {
     if (!parselabels::editmode) return;
     canvas().outline.reset();
     if (window.indrag != 0) {
@@ -122,14 +122,14 @@ void Canvas6_MouseUp(main& window, int x, int y) {
 
 }  // namespace
 
-void repaintCanvas(main& window) {
+void repaintCanvas(MainWindow& window) {
     canvas().fresh = false;
     window.Canvas6().refresh();
 }
 
-void repaintPage(main& window) {
+void repaintPage(MainWindow& window) {
     canvas().fresh = false;
-    // main::update is a property of its own.
+    // MainWindow::update is a property of its own.
     static_cast<QWidget&>(window).update();
     if (platform::Control* banner = window.control(u"Canvas5")) banner->refresh();
     window.Canvas6().refresh();
@@ -137,17 +137,17 @@ void repaintPage(main& window) {
 
 void registerCanvasHandlers() {
     using platform::EventArgs;
-    MainHandlers::set("Canvas6_Paint", [](main& window, EventArgs& args) {
+    MainHandlers::set("Canvas6_Paint", [](MainWindow& window, EventArgs& args) {
         Canvas6_Paint(window, *args.painter);
         return false;
     });
     MainHandlers::set("Canvas6_MouseDown",
-                      [](main& window, EventArgs& args) { return Canvas6_MouseDown(window, args.x, args.y); });
-    MainHandlers::set("Canvas6_MouseDrag", [](main& window, EventArgs& args) {
+                      [](MainWindow& window, EventArgs& args) { return Canvas6_MouseDown(window, args.x, args.y); });
+    MainHandlers::set("Canvas6_MouseDrag", [](MainWindow& window, EventArgs& args) {
         Canvas6_MouseDrag(window, args.x, args.y);
         return false;
     });
-    MainHandlers::set("Canvas6_MouseUp", [](main& window, EventArgs& args) {
+    MainHandlers::set("Canvas6_MouseUp", [](MainWindow& window, EventArgs& args) {
         Canvas6_MouseUp(window, args.x, args.y);
         return false;
     });

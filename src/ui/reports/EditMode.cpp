@@ -2,7 +2,7 @@
 #include "labels/Parselabels.h"
 #include "platform/Responder.h"
 #include "platform/widgets/Control.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/reports/ReportsPage.h"
 
 // The designer's edit mode of the reports page: the chosen layout loaded into the design, the
@@ -11,13 +11,13 @@ namespace ambrel::ui::reports {
 
 namespace {
 
-void showLayoutName(main& window, const QString& text) {
+void showLayoutName(MainWindow& window, const QString& text) {
     if (platform::Control* caption = window.control(u"StaticText22")) caption->setText(text);
 }
 
 }  // namespace
 
-bool enterEditMode(main& window) {
+bool enterEditMode(MainWindow& window) {
     if (parselabels::labellayoutname.isEmpty()) {
         platform::responder().message(QStringLiteral("You have not chosen a layout"));
         return false;
@@ -48,7 +48,7 @@ bool settleChanges() {
     return true;
 }
 
-void leaveEditMode(main& window) {
+void leaveEditMode(MainWindow& window) {
     if (!parselabels::editmode) return;
     parselabels::editmode = false;
     showLayoutName(window, window.templab);

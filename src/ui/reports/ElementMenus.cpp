@@ -3,7 +3,7 @@
 #include "platform/Text.h"
 #include "platform/widgets/ContextualMenu.h"
 #include "ui/main/MainHandlers.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/reports/ReportsPage.h"
 #include "ui/reports/properties.h"
 
@@ -51,11 +51,11 @@ constexpr Row kBarcodeRows[] = {
 const QString kSetFieldData = QStringLiteral("Set Field Data");
 const QString kDelete = QStringLiteral("Delete");
 
-platform::ContextualMenu* menu(main& window, QStringView name) {
+platform::ContextualMenu* menu(MainWindow& window, QStringView name) {
     return window.control<platform::ContextualMenu>(name);
 }
 
-void fill(main& window, QStringView name, const QStringList& rows) {
+void fill(MainWindow& window, QStringView name, const QStringList& rows) {
     if (platform::ContextualMenu* found = menu(window, name)) {
         found->deleteAllRows();
         for (const QString& row : rows) found->addRow(row);
@@ -63,13 +63,13 @@ void fill(main& window, QStringView name, const QStringList& rows) {
 }
 
 // Writes one field of the selected element and shows it; a field that cannot take it beeps.
-void write(main& window, int n, const QString& text) {
+void write(MainWindow& window, int n, const QString& text) {
     if (!designer::currentDesign().setField(n, text).ok()) QApplication::beep();
     loadproperties(window);
     repaintCanvas(window);
 }
 
-void elementAction(main& window, std::span<const Row> rows, const QString& chosen) {
+void elementAction(MainWindow& window, std::span<const Row> rows, const QString& chosen) {
     if (platform::sameText(chosen, kSetFieldData)) {
         // The element's data is edited in the palette's data box.
         properties::instance().editData();
@@ -101,14 +101,14 @@ QStringList rowsOf(std::span<const Row> rows, int separatorAfter) {
 }
 
 void onOpen(std::string_view name, std::function<QStringList()> rows) {
-    MainHandlers::set(name, [rows = std::move(rows), name](main& window, EventArgs&) {
+    MainHandlers::set(name, [rows = std::move(rows), name](MainWindow& window, EventArgs&) {
         fill(window, QString::fromLatin1(name.substr(0, name.find('_'))), rows());
         return false;
     });
 }
 
-void onAction(std::string_view name, std::function<void(main&, const QString&)> action) {
-    MainHandlers::set(name, [action = std::move(action)](main& window, EventArgs& args) {
+void onAction(std::string_view name, std::function<void(MainWindow&, const QString&)> action) {
+    MainHandlers::set(name, [action = std::move(action)](MainWindow& window, EventArgs& args) {
         action(window, args.text);
         return false;
     });
@@ -116,7 +116,7 @@ void onAction(std::string_view name, std::function<void(main&, const QString&)> 
 
 }  // namespace
 
-void openElementMenu(main& window) {
+void openElementMenu(MainWindow& window) {
     const std::optional<designer::ElementValues> values = designer::currentDesign().selectedValues();
     if (!values) return;
     const QStringView name = values->type == ElementType::Barcode ? u"ContextualMenu2" : u"ContextualMenu1";
@@ -144,21 +144,24 @@ void registerElementMenus() {
     });
 
     onAction("ContextualMenu1_Action",
-             [](main& window, const QString& chosen) { elementAction(window, kTextRows, chosen); });
+             [](MainWindow& window, const QString& chosen) { elementAction(window, kTextRows, chosen); });
     onAction("ContextualMenu2_Action",
-             [](main& window, const QString& chosen) { elementAction(window, kBarcodeRows, chosen); });
-    onAction("ContextualMenu3_Action",
-             [](main& window, const QString& chosen) { write(window, field::Type, QStringLiteral("Type=") + chosen); });
-    onAction("ContextualMenu4_Action",
-             [](main& window, const QString& chosen) { write(window, field::Size, QStringLiteral("Size=") + chosen); });
-    onAction("ContextualMenu5_Action",
-             [](main& window, const QString& chosen) { write(window, field::Font, QStringLiteral("Font=") + chosen); });
-    onAction("ContextualMenu6_Action", [](main& window, const QString& chosen) {
+             [](MainWindow& window, const QString& chosen) { elementAction(window, kBarcodeRows, chosen); });
+    onAction("ContextualMenu3_Action", [](MainWindow& window, const QString& chosen) {
+        write(window, field::Type, QStringLiteral("Type=") + chosen);
+    });
+    onAction("ContextualMenu4_Action", [](MainWindow& window, const QString& chosen) {
+        write(window, field::Size, QStringLiteral("Size=") + chosen);
+    });
+    onAction("ContextualMenu5_Action", [](MainWindow& window, const QString& chosen) {
+        write(window, field::Font, QStringLiteral("Font=") + chosen);
+    });
+    onAction("ContextualMenu6_Action", [](MainWindow& window, const QString& chosen) {
         // Plain is no style at all.
         write(window, field::Style,
               QStringLiteral("Style=") + (platform::sameText(chosen, u"Plain") ? QString() : chosen));
     });
-    onAction("ContextualMenu7_Action", [](main& window, const QString& chosen) {
+    onAction("ContextualMenu7_Action", [](MainWindow& window, const QString& chosen) {
         // "150%" is written as the number 150.
         write(window, field::W, QStringLiteral("W=") + QString::number(platform::leadingInteger(chosen)));
     });

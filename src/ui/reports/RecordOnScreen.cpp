@@ -7,7 +7,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/MainLabelLink.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/reports/ReportsPage.h"
 
 #include <QDir>
@@ -30,7 +30,7 @@ void chooseLayout(const QString& group, const QString& fileName) {
     SetLabelLayoutName(QDir(lpath2).filePath(fileName));
 }
 
-void printForItemOnScreen(main& window, const QString& group, const QString& fileName) {
+void printForItemOnScreen(MainWindow& window, const QString& group, const QString& fileName) {
     const platform::EditField* id = window.Itemfield(0);
     if (platform::Control* first = window.control(u"labstart", 2))
         first->setText(id ? id->text().trimmed() : QString());
@@ -41,17 +41,17 @@ void printForItemOnScreen(main& window, const QString& group, const QString& fil
 
 }  // namespace
 
-void printcurrentitem(main& window) { printForItemOnScreen(window, QString(), layouts::kItemLabel.toString()); }
+void printcurrentitem(MainWindow& window) { printForItemOnScreen(window, QString(), layouts::kItemLabel.toString()); }
 
-void printcurrentlayout(main& window, const QString& fileName) {
+void printcurrentlayout(MainWindow& window, const QString& fileName) {
     printForItemOnScreen(window, layouts::kCurrentItemFolder.toString(), fileName);
 }
 
-void showpopular(main& window, const QString& fileName) {
+void showpopular(MainWindow& window, const QString& fileName) {
     chooseLayout(layouts::kPopularReportsFolder.toString(), fileName);
     SetLabelListBox(&RecordList::instance());
     importstuff::currentstartrecord = 0;
-    window.TabPanel1().setValue(main::RecordListPage);
+    window.TabPanel1().setValue(MainWindow::RecordListPage);
     if (platform::Control* count = window.control(u"countfiel")) count->setText(QString());
     window.ListBox1().deleteAllRows();
     QString query = labellayoutname;

@@ -11,7 +11,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/reports/ReportsPage.h"
 
 #include <QDir>
@@ -39,14 +39,16 @@ const QStringList kValueRows = {
     QStringLiteral("Custom Field 3 When Used"),
 };
 
-platform::PopupMenu* popup(const main& window, QStringView name) { return window.control<platform::PopupMenu>(name); }
+platform::PopupMenu* popup(const MainWindow& window, QStringView name) {
+    return window.control<platform::PopupMenu>(name);
+}
 
-QString text(const main& window, QStringView name, int index = platform::kNoIndex) {
+QString text(const MainWindow& window, QStringView name, int index = platform::kNoIndex) {
     const platform::Control* control = index == platform::kNoIndex ? window.control(name) : window.control(name, index);
     return control != nullptr ? control->text() : QString();
 }
 
-void setRows(main& window, QStringView name, const QStringList& rows, int chosen) {
+void setRows(MainWindow& window, QStringView name, const QStringList& rows, int chosen) {
     platform::PopupMenu* menu = popup(window, name);
     if (menu == nullptr) return;
     menu->deleteAllRows();
@@ -55,13 +57,13 @@ void setRows(main& window, QStringView name, const QStringList& rows, int chosen
 }
 
 // The table of the wizard's record choice: each row carries it, whatever the titles are.
-QString chosenTable(const main& window) {
+QString chosenTable(const MainWindow& window) {
     const platform::PopupMenu* tables = popup(window, u"PopupMenu4");
     if (tables == nullptr || tables->listIndex() < 0) return {};
     return tables->rowTag(tables->listIndex()).toString();
 }
 
-void PopupMenu4_Change(main& window) {
+void PopupMenu4_Change(MainWindow& window) {
     const QString table = chosenTable(window);
     auto* chosen = window.control<platform::ListBox>(u"ListBox7");
     auto* fields = window.control<platform::ListBox>(u"ListBox6");
@@ -91,7 +93,7 @@ QString databaseOf(const QString& table) {
     return {};
 }
 
-designer::QuickReportForm formOf(const main& window) {
+designer::QuickReportForm formOf(const MainWindow& window) {
     const QString table = chosenTable(window);
     designer::QuickReportForm form{.title = text(window, u"reportedit", 4),
                                    .table = table,
@@ -125,7 +127,7 @@ designer::QuickReportForm formOf(const main& window) {
 
 }  // namespace
 
-void createquickreport(main& window) {
+void createquickreport(MainWindow& window) {
     const platform::Result<designer::QuickReport> report = designer::buildQuickReport(formOf(window));
     if (!report) {
         platform::responder().message(report.reason());
@@ -145,24 +147,24 @@ void createquickreport(main& window) {
 }
 
 void registerWizardHandlers() {
-    MainHandlers::set("PopupMenu4_Change", [](main& window, EventArgs&) {
+    MainHandlers::set("PopupMenu4_Change", [](MainWindow& window, EventArgs&) {
         PopupMenu4_Change(window);
         return false;
     });
-    MainHandlers::set("PopupMenu5_Open", [](main& window, EventArgs&) {
+    MainHandlers::set("PopupMenu5_Open", [](MainWindow& window, EventArgs&) {
         setRows(window, u"PopupMenu5", {QStringLiteral("No Barcode")}, -1);
         return false;
     });
-    MainHandlers::set("PopupMenu9_Open", [](main& window, EventArgs&) {
+    MainHandlers::set("PopupMenu9_Open", [](MainWindow& window, EventArgs&) {
         setRows(window, u"PopupMenu9", {QStringLiteral("Across"), QStringLiteral("Down")}, 0);
         return false;
     });
-    MainHandlers::set("PopupMenu7_Open", [](main& window, EventArgs&) {
+    MainHandlers::set("PopupMenu7_Open", [](MainWindow& window, EventArgs&) {
         setRows(window, u"PopupMenu7",
                 {QStringLiteral("="), QStringLiteral("like"), QStringLiteral("<"), QStringLiteral(">")}, 0);
         return false;
     });
-    MainHandlers::set("PopupMenu8_Open", [](main& window, EventArgs&) {
+    MainHandlers::set("PopupMenu8_Open", [](MainWindow& window, EventArgs&) {
         setRows(window, u"PopupMenu8", kValueRows, 0);
         return false;
     });

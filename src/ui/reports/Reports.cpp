@@ -8,7 +8,7 @@
 #include "platform/widgets/Control.h"
 #include "ui/main/LayoutCommands.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/reports/ReportsPage.h"
 #include "ui/reports/labelsetup.h"
 #include "ui/reports/properties.h"
@@ -22,15 +22,15 @@ namespace {
 // The main window's methods that the reports page provides.
 class ReportCommands final : public LayoutCommands {
 public:
-    void doeditlayouts(main& window, int list, const QString& text) override {
+    void doeditlayouts(MainWindow& window, int list, const QString& text) override {
         reports::doeditlayouts(window, list, text);
     }
-    void printcurrentitem(main& window, int) override { reports::printcurrentitem(window); }
-    void printcurrentlayout(main& window, const QString& fileName) override {
+    void printcurrentitem(MainWindow& window, int) override { reports::printcurrentitem(window); }
+    void printcurrentlayout(MainWindow& window, const QString& fileName) override {
         reports::printcurrentlayout(window, fileName);
     }
-    void showpopular(main& window, const QString& fileName) override { reports::showpopular(window, fileName); }
-    void createquickreport(main& window) override { reports::createquickreport(window); }
+    void showpopular(MainWindow& window, const QString& fileName) override { reports::showpopular(window, fileName); }
+    void createquickreport(MainWindow& window) override { reports::createquickreport(window); }
 };
 
 std::function<QImage(int)>& icons() {
@@ -63,13 +63,13 @@ designer::DesignFrames& designFrames() { return *frames(); }
 
 QImage paletteIcon(int kind) { return icons() ? icons()(kind) : QImage(); }
 
-void loadproperties(main& window) { properties::instance().fill(window, designer::currentDesign()); }
+void loadproperties(MainWindow& window) { properties::instance().fill(window, designer::currentDesign()); }
 
 void closePalette() {
     if (properties* palette = properties::existingInstance()) palette->close();
 }
 
-void editSize(main&) {
+void editSize(MainWindow&) {
     // Asked again while it is open: the dialog comes forward with what the operator typed.
     if (labelsetup* open = labelsetup::existingInstance()) {
         open->raise();

@@ -17,7 +17,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/main/MainLabelLink.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/reports/ReportsPage.h"
 #include "ui/thermal/ThermalWin.h"
 
@@ -32,19 +32,19 @@ namespace {
 
 using namespace parselabels;
 
-void setText(main& window, QStringView name, int index, const QString& text) {
+void setText(MainWindow& window, QStringView name, int index, const QString& text) {
     if (platform::Control* control = window.control(name, index)) control->setText(text);
 }
 
-void setText(main& window, QStringView name, const QString& text) {
+void setText(MainWindow& window, QStringView name, const QString& text) {
     if (platform::Control* control = window.control(name)) control->setText(text);
 }
 
-void setShown(main& window, QStringView name, int index, bool shown) {
+void setShown(MainWindow& window, QStringView name, int index, bool shown) {
     if (platform::Control* control = window.control(name, index)) control->setVisible(shown);
 }
 
-void chooseGroup(main& window, const QString& group) {
+void chooseGroup(MainWindow& window, const QString& group) {
     labelfolder = group;
     setText(window, u"StaticText22", group + u'>');
     // The group's folder, where a layout chosen next is looked for.
@@ -53,7 +53,7 @@ void chooseGroup(main& window, const QString& group) {
 
 // A layout chosen from the reports page (preview) or the record list page (list). The entry names
 // the layout's file in the group's folder; its title is what the page shows.
-void chooseLayout(main& window, int list, const QString& fileName) {
+void chooseLayout(MainWindow& window, int list, const QString& fileName) {
     // Edits not yet saved are asked about before another layout takes their place.
     leaveEditMode(window);
     SetLabelLayoutName(QDir(lpath2).filePath(fileName));
@@ -89,15 +89,15 @@ void chooseLayout(main& window, int list, const QString& fileName) {
     repaintCanvas(window);
 }
 
-void toggleMargins(main& window) {
+void toggleMargins(MainWindow& window) {
     if (auto* margins = window.control<platform::PagePanel>(u"marginc"))
         margins->setValue(margins->value() == 1 ? 0 : 1);
 }
 
 // The report wizard on its first step, its record tables those in force, each row knowing its
 // table whatever the titles are.
-void openReportWizard(main& window) {
-    window.TabPanel1().setValue(main::ReportWizardPage);
+void openReportWizard(MainWindow& window) {
+    window.TabPanel1().setValue(MainWindow::ReportWizardPage);
     window.Toplabel().setText(QStringLiteral("QuickReport Editor"));
     auto* tables = window.control<platform::PopupMenu>(u"PopupMenu4");
     if (tables == nullptr) return;
@@ -112,7 +112,7 @@ void openReportWizard(main& window) {
     tables->setListIndex(0);
 }
 
-void setDefaultLayout(main& window) {
+void setDefaultLayout(MainWindow& window) {
     if (labellayoutname.isEmpty()) {
         platform::responder().message(QStringLiteral("You have not chosen a layout"));
         return;
@@ -127,13 +127,13 @@ void setDefaultLayout(main& window) {
 }
 
 // The start cell and the repeat count of a list or a file are the first cell and one label.
-void startAtTheFirstCell(main& window) {
+void startAtTheFirstCell(MainWindow& window) {
     setText(window, u"repeatlabel", QStringLiteral("1"));
     setText(window, u"labstart", 0, QStringLiteral("1"));
     setText(window, u"labstart", 1, QStringLiteral("1"));
 }
 
-void viewAsList(main& window) {
+void viewAsList(MainWindow& window) {
     setText(window, u"countfiel", QString());
     startAtTheFirstCell(window);
     SetLabelListBox(&RecordList::instance());
@@ -141,10 +141,10 @@ void viewAsList(main& window) {
     window.ListBox1().deleteAllRows();
     QString query;
     printlabel({}, query, OutputMode::List);
-    window.TabPanel1().setValue(main::RecordListPage);
+    window.TabPanel1().setValue(MainWindow::RecordListPage);
 }
 
-void exportAsCsv(main& window) {
+void exportAsCsv(MainWindow& window) {
     startAtTheFirstCell(window);
     SetLabelListBox(&RecordList::instance());
     window.ListBox1().deleteAllRows();
@@ -152,7 +152,7 @@ void exportAsCsv(main& window) {
     printlabel({}, query, OutputMode::CsvFile);
 }
 
-void editCommand(main& window, const QString& text) {
+void editCommand(MainWindow& window, const QString& text) {
     if (platform::sameText(text, u"Adjust Margins") || platform::sameText(text, u"Hide Margins")) {
         toggleMargins(window);
     } else if (platform::sameText(text, u"Create or Edit QuickReport/Label")) {
@@ -171,7 +171,7 @@ void editCommand(main& window, const QString& text) {
     }
 }
 
-void viewCommand(main& window, const QString& text) {
+void viewCommand(MainWindow& window, const QString& text) {
     if (platform::sameText(text, u"View As List")) {
         viewAsList(window);
     } else if (platform::sameText(text, u"Export As CSV File")) {
@@ -187,7 +187,7 @@ void viewCommand(main& window, const QString& text) {
 
 }  // namespace
 
-void doeditlayouts(main& window, int list, const QString& text) {
+void doeditlayouts(MainWindow& window, int list, const QString& text) {
     switch (list) {
         case navigation::ReportsGroupList:
         case navigation::ListGroupList:

@@ -12,42 +12,42 @@ class LayoutDesign;
 }  // namespace ambrel::designer
 
 namespace ambrel::ui {
-class main;
+class MainWindow;
 }
 
 // The parts of the reports page's behaviour, each in its own file, and what they share.
 namespace ambrel::ui::reports {
 
 // The page's commands (doeditlayouts), and the three prints of the record on screen.
-void doeditlayouts(main& window, int list, const QString& text);
-void printcurrentitem(main& window);
-void printcurrentlayout(main& window, const QString& fileName);
-void showpopular(main& window, const QString& fileName);
+void doeditlayouts(MainWindow& window, int list, const QString& text);
+void printcurrentitem(MainWindow& window);
+void printcurrentlayout(MainWindow& window, const QString& fileName);
+void showpopular(MainWindow& window, const QString& fileName);
 
 // Edit mode. Entering loads the chosen layout into the designer (false, with a message, when there
 // is none or it cannot be read); leaving asks "Save any changes?" when the design changed.
-bool enterEditMode(main& window);
-void leaveEditMode(main& window);
+bool enterEditMode(MainWindow& window);
+void leaveEditMode(MainWindow& window);
 // Before something replaces the layout being edited: when the design changed, the operator says
 // whether to save it. False when the save failed (and was reported).
 bool settleChanges();
 
 // The designer's canvas.
 designer::DesignFrames& designFrames();
-void repaintCanvas(main& window);
-void repaintPage(main& window);
+void repaintCanvas(MainWindow& window);
+void repaintPage(MainWindow& window);
 // Opens the element menu of the selected element (text or barcode).
-void openElementMenu(main& window);
+void openElementMenu(MainWindow& window);
 
 // The property palette (the window "properties").
-void loadproperties(main& window);
+void loadproperties(MainWindow& window);
 void closePalette();
 
 // The page set-up dialog for the layout chosen.
-void editSize(main& window);
+void editSize(MainWindow& window);
 
 // The report wizard's Create: the quick report from the wizard's form.
-void createquickreport(main& window);
+void createquickreport(MainWindow& window);
 
 // The palette's icon pictures.
 QImage paletteIcon(int kind);

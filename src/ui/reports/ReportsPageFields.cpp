@@ -11,7 +11,7 @@
 #include "ui/common/findbox.h"
 #include "ui/main/BookingPage.h"
 #include "ui/main/MainHandlers.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/reports/ReportsPage.h"
 
 #include <QFont>
@@ -42,7 +42,7 @@ constexpr Picker kPickers[] = {
 // Opens the look-up of the prompt beside find box `index`: a record picker, whose pick goes into
 // the prompt's field, or the calendar, whose day does. The pick's target is set only for a look-up
 // that really opens, and let go when the picker closes.
-void reportfind_MouseUp(main& window, int index) {
+void reportfind_MouseUp(MainWindow& window, int index) {
     const auto* button = window.control<findbox>(u"reportfind", index);
     auto* field = window.control<platform::EditField>(u"labstart", index + 2);
     if (button == nullptr || field == nullptr) return;
@@ -73,11 +73,11 @@ void reportfind_MouseUp(main& window, int index) {
 // Return, Enter or Tab in a prompt, start or repeat field runs the layout again with the fields'
 // values: the record list on the record list page, the preview elsewhere. The key goes on to the
 // field (Tab still moves on).
-bool labstart_KeyDown(main& window, const QString& key) {
+bool labstart_KeyDown(MainWindow& window, const QString& key) {
     const int code = platform::keyCode(key);
     if (code != platform::key::Return && code != platform::key::Tab && code != platform::key::Enter) return false;
     if (parselabels::indraw) return false;
-    if (window.TabPanel1().value() == main::RecordListPage) {
+    if (window.TabPanel1().value() == MainWindow::RecordListPage) {
         window.ListBox1().deleteAllRows();
         QString query;
         parselabels::printlabel({}, query, parselabels::OutputMode::List);
@@ -109,28 +109,28 @@ void Canvas5_Paint(QPainter& g, int width, int height) {
 }  // namespace
 
 void registerFieldHandlers() {
-    MainHandlers::set("reportfind_Paint", [](main& window, EventArgs& args) {
+    MainHandlers::set("reportfind_Paint", [](MainWindow& window, EventArgs& args) {
         if (const platform::Control* button = window.control(u"reportfind", args.index))
             bookingpage::pickerButton_Paint(*args.painter, button->width(), button->height());
         return false;
     });
     // Taken, so that the release comes to the button.
-    MainHandlers::set("reportfind_MouseDown", [](main&, EventArgs&) { return true; });
-    MainHandlers::set("reportfind_MouseUp", [](main& window, EventArgs& args) {
+    MainHandlers::set("reportfind_MouseDown", [](MainWindow&, EventArgs&) { return true; });
+    MainHandlers::set("reportfind_MouseUp", [](MainWindow& window, EventArgs& args) {
         reportfind_MouseUp(window, args.index);
         return false;
     });
     MainHandlers::set("labstart_KeyDown",
-                      [](main& window, EventArgs& args) { return labstart_KeyDown(window, args.text); });
+                      [](MainWindow& window, EventArgs& args) { return labstart_KeyDown(window, args.text); });
     // Every keystroke in a margin or the repeat count, and the scroll bar, redraw the preview.
     for (const std::string_view name : {"Margins_TextChange", "repeatlabel_TextChange", "ScrollBar2_ValueChanged"}) {
-        MainHandlers::set(name, [](main& window, EventArgs&) {
+        MainHandlers::set(name, [](MainWindow& window, EventArgs&) {
             repaintCanvas(window);
             return false;
         });
     }
-    MainHandlers::set("Canvas5_MouseDown", [](main&, EventArgs&) { return true; });
-    MainHandlers::set("Canvas5_Paint", [](main& window, EventArgs& args) {
+    MainHandlers::set("Canvas5_MouseDown", [](MainWindow&, EventArgs&) { return true; });
+    MainHandlers::set("Canvas5_Paint", [](MainWindow& window, EventArgs& args) {
         if (const platform::Control* banner = window.control(u"Canvas5"))
             Canvas5_Paint(*args.painter, banner->width(), banner->height());
         return false;

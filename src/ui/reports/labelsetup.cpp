@@ -9,7 +9,7 @@
 #include "platform/AtomicWriter.h"
 #include "platform/Responder.h"
 #include "platform/widgets/WindowInstance.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/reports/ReportsPage.h"
 
 #include <QDir>
@@ -213,7 +213,7 @@ bool labelsetup::processdetails() {
     parselabels::SetLabelLayoutName(target);
     // The designer goes on with the layout as written (its own changes were settled before).
     if (parselabels::editmode) std::ignore = designer::loadDesign(target);
-    if (main* window = main::existingInstance()) reports::repaintCanvas(*window);
+    if (MainWindow* window = MainWindow::existingInstance()) reports::repaintCanvas(*window);
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/WindowInstance.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/reports/ReportsPage.h"
 
 #include <QApplication>
@@ -247,7 +247,7 @@ void properties::paintBackdrop(const designer::LayoutDesign& layoutDesign) {
     setBackdrop(picture);
 }
 
-void properties::fill(main& window, const designer::LayoutDesign& layoutDesign) {
+void properties::fill(MainWindow& window, const designer::LayoutDesign& layoutDesign) {
     platform::Control* panel = control(u"Canvas1");
     const std::optional<designer::ElementValues> values = layoutDesign.selectedValues();
     if (!values) {
@@ -293,7 +293,7 @@ void properties::editData() {
 }
 
 void properties::changed() {
-    if (main* window = main::existingInstance()) {
+    if (MainWindow* window = MainWindow::existingInstance()) {
         reports::repaintCanvas(*window);
         fill(*window, designer::currentDesign());
     }

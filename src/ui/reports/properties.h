@@ -10,7 +10,7 @@ class LayoutDesign;
 
 namespace ambrel::ui {
 
-class main;
+class MainWindow;
 
 // The designer's property palette "Properties": a small floating window beside the main window
 // while a layout is edited. It shows the selected element (its data, alignment, and a text's
@@ -30,7 +30,7 @@ public:
 
     // Shows the design's selection (loadproperties); placed at the main window's top right when
     // it was not on screen.
-    void fill(main& window, const designer::LayoutDesign& design);
+    void fill(MainWindow& window, const designer::LayoutDesign& design);
     // The data box has the keyboard, its text selected.
     void editData();
     // Adds a default element: 0 barcode, 1 text, 2 line.

@@ -7,7 +7,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
 #include "prefs/SettingsHooks.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/settings.h"
 
 #include <QSerialPortInfo>
@@ -74,7 +74,7 @@ void selectPort(settings& window, const QString& port) {
     platform::PopupMenu& ports = window.prefpop(5);
     for (int row = 0; row < ports.rowCount(); ++row) {
         if (platform::sameText(ports.row(row), port)) {
-            main::instance().setpopup(ports, port);
+            MainWindow::instance().setpopup(ports, port);
             return;
         }
     }

@@ -7,7 +7,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/StaticText.h"
 #include "prefs/PrinterList.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/PopupMenuList.h"
 #include "ui/settings/settings.h"
@@ -103,7 +103,7 @@ void fill(settings& window, int member) {
     for (const QString& row : fixedRows(member)) list.addRow(row);
     if (member == kLookupField) {
         // The captions the main window's item page shows now, so they follow the personality.
-        const main& items = main::instance();
+        const MainWindow& items = MainWindow::instance();
         for (const LookupRow& row : kLookupRows) {
             const platform::StaticText* caption = row.caption < 0 ? nullptr : items.Fieldlabel(row.caption);
             list.addRow(row.caption < 0 ? QStringLiteral("Status") : caption != nullptr ? caption->text() : QString());

@@ -4,7 +4,7 @@
 #include "platform/Responder.h"
 #include "platform/widgets/PagePanel.h"
 #include "prefs/PrefsFolder.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/FolderTree.h"
 #include "ui/settings/SettingsBindings.h"
 #include "ui/settings/SettingsCalls.h"
@@ -34,7 +34,7 @@ void chooseHeaderPicture() {
         platform::responder().message(QStringLiteral("The header picture could not be copied: ") + copied.reason());
         return;
     }
-    main::instance().tilepic(nullptr, QStringLiteral("bgt"));
+    MainWindow::instance().tilepic(nullptr, QStringLiteral("bgt"));
 }
 
 void openImportPage(settings& window, int topic) {

@@ -10,7 +10,7 @@
 #include "platform/widgets/EditField.h"
 #include "prefs/PrefsFolder.h"
 #include "prefs/SettingsFile.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/FolderTree.h"
 #include "ui/settings/SettingsBindings.h"
 #include "ui/settings/settings.h"
@@ -56,7 +56,7 @@ QStringList otherOptionsRows() {
 void apply(settings& window, const QString& name) {
     init::prefsdictionary.setValue(kPersonalityKey, name);
     window.mainprefs(2).setText(name);
-    main& records = main::instance();
+    MainWindow& records = MainWindow::instance();
     records.setdatanames(name);
     // The commands are built from the titles the personality has just given.
     using C = navigation::PreferenceCommand;
@@ -77,7 +77,7 @@ void runOtherOption(settings& window, const QString& command) {
     screensaveprefs();
     window.close();
     init::initialsetup = init::SetupState::CreateDatabases;
-    main::instance().dopreferences(command);
+    MainWindow::instance().dopreferences(command);
 }
 
 void setdatalists() {

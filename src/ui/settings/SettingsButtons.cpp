@@ -5,7 +5,7 @@
 #include "platform/Responder.h"
 #include "platform/widgets/ContextualMenu.h"
 #include "platform/widgets/PagePanel.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/DatabaseActions.h"
 #include "ui/settings/DatabasePage.h"
 #include "ui/settings/OrganisationLogo.h"
@@ -83,7 +83,7 @@ constexpr std::array<Tab, 4> kTabs = {{
 // the wizard's last Next.
 void endFirstRun() {
     if (!init::firsttime) return;
-    main::instance().TabPanel1().setValue(init::mainscreen);
+    MainWindow::instance().TabPanel1().setValue(init::mainscreen);
     init::firsttime = false;
     init::initialsetup = init::SetupState::Ready;
 }
@@ -99,10 +99,10 @@ void ok(settings& window) {
     if (refusesUnkept()) return;
     endFirstRun();
     screensaveprefs();
-    main& records = main::instance();
+    MainWindow& records = MainWindow::instance();
     records.setdatanames(init::prefsdictionary.text(QStringLiteral("personality")));
     window.close();
-    if (records.TabPanel1().value() == main::BookingPage) records.bookingsetup();
+    if (records.TabPanel1().value() == MainWindow::BookingPage) records.bookingsetup();
     records.QWidget::update();
 }
 
@@ -116,7 +116,7 @@ void cancel(settings& window) {
 void finish(settings& window) {
     if (refusesUnkept()) return;
     init::initialsetup = init::SetupState::Ready;
-    main& records = main::instance();
+    MainWindow& records = MainWindow::instance();
     records.TabPanel1().setValue(init::mainscreen);
     window.prefpanel().setValue(settings::DefaultSettingsPage);
     records.QWidget::update();
@@ -129,7 +129,7 @@ void useDefaultSettings(settings& window) {
     if (const auto& setup = settingsCalls().setupdatabases) setup();
     endFirstRun();
     screensaveprefs();
-    main& records = main::instance();
+    MainWindow& records = MainWindow::instance();
     records.setdatanames(init::prefsdictionary.text(QStringLiteral("personality")));
     window.close();
     records.QWidget::update();
@@ -194,7 +194,7 @@ void released(settings& window, int index) {
         case OK:
             return ok(window);
         case OtherOptions:
-            return main::instance().dobuttons(commands::ReportsPage);
+            return MainWindow::instance().dobuttons(commands::ReportsPage);
         case Next:
             if (const int topic = nextTopic(init::preflayer); topic >= 0) return showprefs(topic);
             return finish(window);

@@ -7,7 +7,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/DatabasePage.h"
 #include "ui/settings/SettingsCalls.h"
 #include "ui/settings/settings.h"
@@ -23,7 +23,7 @@ namespace {
 
 class SettingsWindowCommands final : public SettingsCommands {
 public:
-    void showprefs(main&, int topic) override { ui::showprefs(topic); }
+    void showprefs(MainWindow&, int topic) override { ui::showprefs(topic); }
 };
 
 // Topic -> page of prefpanel.
@@ -49,8 +49,8 @@ const ImportTopic* importTopic(int topic) {
 }
 
 void showImportPage(const ImportTopic& kind) {
-    main& records = main::instance();
-    records.TabPanel1().setValue(main::ImportPage);
+    MainWindow& records = MainWindow::instance();
+    records.TabPanel1().setValue(MainWindow::ImportPage);
     records.importtable = QString::fromUtf16(kind.table);
     records.Toplabel().setText(platform::titleCase(*kind.title) + QStringLiteral(" Data Import Instructions"));
     if (auto* fields = records.control<platform::ListBox>(u"ListBox8"); fields != nullptr) {

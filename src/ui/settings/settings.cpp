@@ -12,7 +12,7 @@
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/ProgramLogo.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/DatabasePage.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/ListPopups.h"
@@ -241,8 +241,8 @@ bool settings::locsuffix_KeyDown(const QString&) {
 }
 
 // The sharing switches.
-void settings::CheckBox10_Action() { switchSharing(*this, u"CheckBox10", main::instance().mserversocket()); }
-void settings::CheckBox11_Action() { switchSharing(*this, u"CheckBox11", main::instance().mServerSocket2()); }
+void settings::CheckBox10_Action() { switchSharing(*this, u"CheckBox10", MainWindow::instance().mserversocket()); }
+void settings::CheckBox11_Action() { switchSharing(*this, u"CheckBox11", MainWindow::instance().mServerSocket2()); }
 
 // The lists.
 void settings::prefpop_Open(int index) { listpopups::fill(*this, index); }

@@ -9,7 +9,7 @@
 #include "ui/common/CommonControls.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QCoreApplication>
 
@@ -28,7 +28,7 @@ void CameraFixture::SetUp() {
 
 void CameraFixture::TearDown() {
     if (camwindow* window = platform::existingInstance<camwindow>()) window->close();
-    delete main::existingInstance();
+    delete MainWindow::existingInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     capture::installBackend(nullptr);
     WebCam::campic = QImage();
@@ -43,7 +43,7 @@ void CameraFixture::useCameras(capture::SyntheticOptions options) {
 }
 
 camwindow& CameraFixture::photograph() {
-    MainServices::current().capture->camwindow(main::instance());
+    MainServices::current().capture->camwindow(MainWindow::instance());
     return camwindow::instance();
 }
 

@@ -14,7 +14,7 @@
 #include "ui/camera/RealCaptureCanvas.h"
 #include "ui/camera/WebCam.h"
 #include "ui/camera/camwindow.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QDir>
 #include <QPainter>
@@ -129,7 +129,7 @@ TEST_F(CameraWindowTest, TakeAndSaveGiveThePictureToTheRecordThatThePageTitleNam
                           {u"Location Details", &datastore::currentpicture3, u"Canvas12"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.title).toStdString());
-        main& page = main::instance();
+        MainWindow& page = MainWindow::instance();
         page.Toplabel().setText(QString::fromUtf16(c.title));
         page.update = 0;
         for (datastore::PagePicture* each :
@@ -168,7 +168,7 @@ TEST_F(CameraWindowTest, TakeAndSaveGiveThePictureToTheRecordThatThePageTitleNam
 }
 
 TEST_F(CameraWindowTest, HiddenItStopsAndEachShowingStartsWithoutAPicture) {
-    main::instance().Toplabel().setText(u"Item Details"_s);
+    MainWindow::instance().Toplabel().setText(u"Item Details"_s);
     camwindow& w = photograph();
     press(w, u"PushButton1");
     press(w, u"PushButton3");

@@ -20,14 +20,14 @@ namespace {
 // The record pages' commands as the buttons issue them.
 class RecordingRecords final : public RecordCommands {
 public:
-    void buttonitems(main&, int button) override { calls << QStringLiteral("buttonitems %1").arg(button); }
-    void buttonlayers(main&, int button) override { calls << QStringLiteral("buttonlayers %1").arg(button); }
+    void buttonitems(MainWindow&, int button) override { calls << QStringLiteral("buttonitems %1").arg(button); }
+    void buttonlayers(MainWindow&, int button) override { calls << QStringLiteral("buttonlayers %1").arg(button); }
     QStringList calls;
 };
 
 class RecordingImport final : public ImportCommands {
 public:
-    void loadfirstlineimport(main&, platform::ListBox& list, const QString& path, int line) override {
+    void loadfirstlineimport(MainWindow&, platform::ListBox& list, const QString& path, int line) override {
         calls << QStringLiteral("%1 %2 %3").arg(list.name(), QFileInfo(path).fileName()).arg(line);
     }
     QStringList calls;
@@ -41,7 +41,7 @@ protected:
         installItemDetails();
         MainServices::current().records = records_;
         MainServices::current().imports = import_;
-        MainHandlers::set("NavMenu_Action", [this](main& w, platform::EventArgs& args) {
+        MainHandlers::set("NavMenu_Action", [this](MainWindow& w, platform::EventArgs& args) {
             chosen_ << QStringLiteral("%1 %2").arg(w.navlistchoice).arg(args.text);
             return false;
         });

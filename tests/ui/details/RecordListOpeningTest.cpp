@@ -28,7 +28,7 @@ protected:
         exec(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield1) values ('I4', 'Tripod')"));
         exec(init::userbase, QStringLiteral("insert into users (userfield0, userfield2) values ('U4', 'Ada')"));
         exec(init::locbase, QStringLiteral("insert into locations (locfield0, locfield1) values ('L4', 'Shed')"));
-        window().TabPanel1().setValue(main::RecordListPage);
+        window().TabPanel1().setValue(MainWindow::RecordListPage);
     }
     // A list of four rows whose last names the ID, under a page title.
     void list(const QString& title, const QString& lastId) {
@@ -64,12 +64,28 @@ TEST_F(RecordListOpeningTest, ChosenRowOpensOnThePageThatTheTitleNames) {
         const char* value;
     };
     const Case cases[] = {
-        {"item register", "Item Register", "I4", main::ItemPage, "Item Details", {1, 0, 0}, "Itemfield", 1, "Tripod"},
-        {"user register", "User Register", "U4", main::UserPage, "User Details", {0, 1, 0}, "Userfield", 2, "Ada"},
+        {"item register",
+         "Item Register",
+         "I4",
+         MainWindow::ItemPage,
+         "Item Details",
+         {1, 0, 0},
+         "Itemfield",
+         1,
+         "Tripod"},
+        {"user register",
+         "User Register",
+         "U4",
+         MainWindow::UserPage,
+         "User Details",
+         {0, 1, 0},
+         "Userfield",
+         2,
+         "Ada"},
         {"location register",
          "Location Register",
          "L4",
-         main::LocationPage,
+         MainWindow::LocationPage,
          "Location Details",
          {0, 0, 1},
          "Userfield",
@@ -79,7 +95,7 @@ TEST_F(RecordListOpeningTest, ChosenRowOpensOnThePageThatTheTitleNames) {
         {"title as stored",
          "overdue item list",
          "I4",
-         main::ItemPage,
+         MainWindow::ItemPage,
          "Item Details",
          {1, 0, 0},
          "Itemfield",
@@ -88,7 +104,7 @@ TEST_F(RecordListOpeningTest, ChosenRowOpensOnThePageThatTheTitleNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window().TabPanel1().setValue(main::RecordListPage);
+        window().TabPanel1().setValue(MainWindow::RecordListPage);
         window().currentitem = window().currentperson = window().currentlocation = 7;
         list(QString::fromUtf8(c.pageTitle), QString::fromUtf8(c.id));
         EXPECT_TRUE(key(QStringLiteral("\r")));
@@ -104,7 +120,7 @@ TEST_F(RecordListOpeningTest, ItemTitleWinsWhereTheUserTitleHoldsIt) {
     init::data2title = QStringLiteral("item keeper");
     list(QStringLiteral("Item Keeper Register"), QStringLiteral("I4"));
     doubleClick();
-    EXPECT_EQ(window().TabPanel1().value(), main::ItemPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::ItemPage);
     EXPECT_EQ(window().Toplabel().text(), QStringLiteral("Item Details"));
 }
 
@@ -116,7 +132,7 @@ TEST_F(RecordListOpeningTest, WhatOpensNothing) {
     EXPECT_TRUE(key(QString(QChar(3))));  // Enter
     EXPECT_EQ(responder_.messages(),
               QStringList({QStringLiteral("No linked record"), QStringLiteral("No linked record")}));
-    EXPECT_EQ(window().TabPanel1().value(), main::RecordListPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::RecordListPage);
     EXPECT_EQ(positions(), (std::array<int, 3>{0, 0, 0}));
 
     // A blank first column, or no chosen row: quietly nothing, and Return is still taken.
@@ -127,7 +143,7 @@ TEST_F(RecordListOpeningTest, WhatOpensNothing) {
     doubleClick();
     // Other keys are the list's own.
     EXPECT_FALSE(key(QStringLiteral("a")));
-    EXPECT_EQ(window().TabPanel1().value(), main::RecordListPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::RecordListPage);
     EXPECT_EQ(responder_.messages().size(), 2);
 }
 

@@ -25,7 +25,7 @@
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainNavigation.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/HandheldPorts.h"
 
 #include <QCoreApplication>
@@ -52,7 +52,7 @@ protected:
         // The stock routines behind the window's commands, as the composition root installs them.
         setReaderBatch(&stockRoutines());
         desk::setHandheldBatch(&readerWindowStamps());
-        main::instance();
+        MainWindow::instance();
         // For its setpopup, which the window's set-up and type rows use.
         MainNavigation::install();
         init::prefsdictionary.setValue(u"bookingmode"_s, 0);
@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override {
         if (mobilewindow* w = mobilewindow::existingInstance()) w->close();
-        delete main::existingInstance();
+        delete MainWindow::existingInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         reader_.reset();
         ui::handheld::setSerialPortNamesForTests(std::nullopt);
@@ -76,7 +76,7 @@ protected:
     }
     // The window as the booking screen's import opens it, kept open while the test drives it.
     mobilewindow& openImportScreen() {
-        main::instance().imposcre = 1;
+        MainWindow::instance().imposcre = 1;
         mainmod::istartup = 1;
         mobilewindow& w = mobilewindow::instance();
         EXPECT_TRUE(w.buildStatus().ok()) << w.buildStatus().reason().toStdString();
@@ -164,7 +164,7 @@ TEST_F(ReaderWindowTest, TheQuenbyDownloadFillsTheBoxAndItsClockAndClearReachThe
     chooseType(w, u"Quenby I"_s);
     choosePort(w, reader.port());
     EXPECT_EQ(init::prefsdictionary.text(u"quenby"_s), reader.port());
-    ASSERT_TRUE(main::instance().Serial1().isOpen());
+    ASSERT_TRUE(MainWindow::instance().Serial1().isOpen());
 
     // An empty reader, twice: its answer is taken each time.
     click(w, 34);
@@ -186,7 +186,7 @@ TEST_F(ReaderWindowTest, TheQuenbyDownloadFillsTheBoxAndItsClockAndClearReachThe
     click(w, 32);
     EXPECT_TRUE(reader.held().isEmpty());
     EXPECT_EQ(responder_.messages().size(), 2);
-    EXPECT_EQ(main::instance().dataav, 0);
+    EXPECT_EQ(MainWindow::instance().dataav, 0);
 }
 
 TEST_F(ReaderWindowTest, TheTarrowDownloadAndClearGoThroughTheChosenPort) {
@@ -205,7 +205,7 @@ TEST_F(ReaderWindowTest, TheTarrowDownloadAndClearGoThroughTheChosenPort) {
     click(w, 31);
     EXPECT_EQ(responder_.messages(),
               QStringList{u"There are no barcodes in the device. Scan some barcodes and try downloading again."_s});
-    EXPECT_FALSE(main::instance().Serial1().isOpen());
+    EXPECT_FALSE(MainWindow::instance().Serial1().isOpen());
 }
 
 TEST_F(ReaderWindowTest, WhileAnExchangeRunsEveryOtherIsRefused) {
@@ -216,7 +216,7 @@ TEST_F(ReaderWindowTest, WhileAnExchangeRunsEveryOtherIsRefused) {
     std::optional<ambrel::handheld::ReaderPort::Exchange> running =
         handheldport::port().begin(ambrel::handheld::TransferState::Exchange);
     ASSERT_TRUE(running);
-    EXPECT_EQ(main::instance().dataav, 1);
+    EXPECT_EQ(MainWindow::instance().dataav, 1);
     for (const int member : {31, 32, 33, 34}) EXPECT_FALSE(w.Box2(member).enabled()) << member;
     EXPECT_FALSE(w.control(u"CheckBox1")->enabled());
     EXPECT_FALSE(w.PopupMenu10().enabled());
@@ -233,7 +233,7 @@ TEST_F(ReaderWindowTest, WhileAnExchangeRunsEveryOtherIsRefused) {
     EXPECT_TRUE(reader.received().isEmpty());
     running.reset();
     EXPECT_TRUE(w.Box2(31).enabled());
-    EXPECT_EQ(main::instance().dataav, 0);
+    EXPECT_EQ(MainWindow::instance().dataav, 0);
 }
 
 // The batch processing as the commands reach it (tests/app/StockRoadTest runs the real one).
@@ -273,11 +273,11 @@ TEST_F(ReaderWindowTest, TheCommandMenuFollowsTheBookingModeAndHandsTheScansOn) 
 
     responder_.clear();
     w.EditField1().setText(u"  A1\rB2  "_s);
-    main::instance().TabPanel1().setValue(main::ItemPage);
+    MainWindow::instance().TabPanel1().setValue(MainWindow::ItemPage);
     responder_.chooseMenuItem(6);  // "Add Items To Stock (Inventory)"
     click(w, 8);
     EXPECT_EQ(readFile(u"autoimport3.txt"_s), QByteArray("A1\rB2\r"));
-    EXPECT_EQ(main::instance().TabPanel1().value(), main::HomePage);
+    EXPECT_EQ(MainWindow::instance().TabPanel1().value(), MainWindow::HomePage);
     EXPECT_EQ(batch.calls, (QStringList{u"batchbooking 1"_s, u"updatecounts autoimport3.txt"_s}));
     EXPECT_TRUE(w.isClosed());
     setReaderBatch(nullptr);
@@ -293,9 +293,9 @@ TEST_F(ReaderWindowTest, TheImportScreenOpensModallyAndCloseKeepsTheReaderType) 
         w->PopupMenu1().setListIndex(2);
         w->Box2_MouseUp(0, 0, 0);
     });
-    mainmod::mobileimport(main::instance(), 1);
+    mainmod::mobileimport(MainWindow::instance(), 1);
     EXPECT_EQ(init::prefsdictionary.text(u"mobilereader"_s), u"Quenby III/Tarrow II");
-    EXPECT_EQ(main::instance().imposcre, 0);
+    EXPECT_EQ(MainWindow::instance().imposcre, 0);
     EXPECT_EQ(mainmod::istartup, 0);
     EXPECT_EQ(mobilewindow::existingInstance(), nullptr);
 }

@@ -71,7 +71,7 @@ protected:
 TEST_F(ImportWizard, AFileImportedThroughTheThreeSteps) {
     writeFile(u"stock.csv"_s, "Code,Name,Maker\r\n7,Drill,Acme\r\n8,Saw,\"Big, Co\"\r\n,Nothing,x\r\n");
     menubuttons::importWizard(window(), u"items"_s, menubuttons::NameOrder::Show);
-    EXPECT_EQ(window().TabPanel1().value(), main::ImportPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::ImportPage);
     EXPECT_EQ(list(u"ListBox8").rowCount(), 25);
     EXPECT_EQ(window().control<platform::PopupMenu>(u"PopupMenu10")->rowCount(), 7);
 
@@ -162,7 +162,7 @@ TEST_F(ImportWizard, TheStepButtonsOfBothWizards) {
     // Create on the report wizard's last step reaches the quick report builder.
     struct Created final : LayoutCommands {
         int calls = 0;
-        void createquickreport(main&) override { ++calls; }
+        void createquickreport(MainWindow&) override { ++calls; }
     };
     auto created = std::make_shared<Created>();
     MainServices::current().layouts = created;

@@ -12,8 +12,8 @@
 #include "platform/widgets/PagePanel.h"
 #include "ui/common/CalBlock.h"
 #include "ui/main/ListedRecords.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/RecordLists.h"
-#include "ui/main/main.h"
 
 #include <QTest>
 
@@ -130,7 +130,7 @@ TEST_F(BookingListsTest, ALocationSearchListsLocations) {
 
 TEST_F(BookingListsTest, TheRegistersListOverdueItemsAndAllUsers) {
     mainmod::getoverduenew(window());
-    EXPECT_EQ(window().TabPanel1().value(), main::RecordListPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::RecordListPage);
     QList<QStringList> rows = listed(window().ListBox1());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].mid(0, 3), (QStringList{u"X1"_s, u"Drill"_s, u"U1"_s}));
@@ -183,7 +183,7 @@ TEST_F(BookingListsTest, MoneyBoxAmountsMustBePositiveSums) {
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.amount).toStdString());
         const qsizetype before = responder_.messages().size();
-        window().TabPanel1().setValue(main::MoneyBoxPage);
+        window().TabPanel1().setValue(MainWindow::MoneyBoxPage);
         find("EditField1")->setText(QString());
         find("EditField2")->setText(QString());
         find("EditField1")->setFocus();

@@ -47,8 +47,8 @@ void BookingScreenFixture::SetUp() {
     parselabels::LabelServices::current().window = std::make_shared<MainLabelLink>();
 
     // The page change housekeeping that the navigation does when the booking page comes up.
-    MainHandlers::set("TabPanel1_Change", [](main& w, platform::EventArgs&) {
-        if (w.TabPanel1().value() != main::BookingPage) return false;
+    MainHandlers::set("TabPanel1_Change", [](MainWindow& w, platform::EventArgs&) {
+        if (w.TabPanel1().value() != MainWindow::BookingPage) return false;
         w.control(u"bookquancan")->setVisible(false);
         for (const char16_t* name :
              {u"StaticText18", u"comment", u"comment1", u"itemid", u"dueback", u"userid", u"ItemStatus"}) {
@@ -59,7 +59,7 @@ void BookingScreenFixture::SetUp() {
         return false;
     });
 
-    main& w = window();
+    MainWindow& w = window();
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -149,7 +149,7 @@ QStringList BookingScreenFixture::logOf(const QString& item) {
 
 void BookingScreenFixture::openBookingPage(const QString& title) {
     // From the home menu, so that the page comes up empty.
-    window().TabPanel1().setValue(main::HomePage);
+    window().TabPanel1().setValue(MainWindow::HomePage);
     window().Toplabel().setText(title);
     window().bookingsetup();
 }

@@ -80,9 +80,9 @@ TEST_F(BookingSetupTest, EachBookingModePreparesThePage) {
         SCOPED_TRACE(c.mode);
         setting(u"bookingmode"_s, c.mode);
         // From another page, as a page command opens it.
-        window().TabPanel1().setValue(main::HomePage);
+        window().TabPanel1().setValue(MainWindow::HomePage);
         openBookingPage();
-        EXPECT_EQ(window().TabPanel1().value(), main::BookingPage);
+        EXPECT_EQ(window().TabPanel1().value(), MainWindow::BookingPage);
         EXPECT_EQ(window().Toplabel().text(), u"Book In/Out");
         EXPECT_EQ(shown("userid"), c.userField);
         EXPECT_EQ(text("ScreenText", 0), QString::fromUtf16(c.userCaption));
@@ -128,13 +128,13 @@ TEST_F(BookingSetupTest, TheSalesModeOpensThePointOfSaleInsteadOfThePage) {
     bool pageDuringSale = true;
     responder_.onModal([&](QObject* opened) {
         EXPECT_NE(dynamic_cast<TillWindow*>(opened), nullptr);
-        pageDuringSale = window().TabPanel1().value() == main::BookingPage;
+        pageDuringSale = window().TabPanel1().value() == MainWindow::BookingPage;
     });
-    window().TabPanel1().setValue(main::ReportsPage);
+    window().TabPanel1().setValue(MainWindow::ReportsPage);
     window().Toplabel().setText(u"Book In/Out"_s);
     window().bookingsetup();
     EXPECT_FALSE(pageDuringSale);
-    EXPECT_EQ(window().TabPanel1().value(), main::ReportsPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::ReportsPage);
     EXPECT_EQ(window().Toplabel().text(), u"Book In/Out");
     EXPECT_TRUE(shown("bookquancan"));
     EXPECT_FALSE(shown("Canvas3"));
@@ -195,7 +195,7 @@ TEST_F(BookingScreenFixture, AnEmptyDatabaseGetsItsFirstUserAndThenItsFirstItem)
     openBookingPage();
     EXPECT_EQ(responder_.messages(), QStringList{u"You don't have any Users to track, I am creating you a user"_s});
     EXPECT_EQ(record, (QStringList{u"clearscreen 6"_s, u"addnewrecord 5"_s}));
-    EXPECT_EQ(window().TabPanel1().value(), main::UserPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::UserPage);
     EXPECT_EQ(window().Toplabel().text(), u"User Register");
     EXPECT_EQ(window().newrec, 1);
 
@@ -211,7 +211,7 @@ TEST_F(BookingScreenFixture, AnEmptyDatabaseGetsItsFirstUserAndThenItsFirstItem)
 
     addItem(u"B1"_s);
     openBookingPage();
-    EXPECT_EQ(window().TabPanel1().value(), main::BookingPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::BookingPage);
 }
 
 }  // namespace

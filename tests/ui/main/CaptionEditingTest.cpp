@@ -127,7 +127,7 @@ TEST_F(CaptionEditingTest, ReturnAndTabKeepTheNewCaptionEnterAndEscapeDoNot) {
     // A page change drops what was typed.
     click(3);
     field().setText(u"Lost"_s);
-    window().TabPanel1().setValue(main::HomePage);
+    window().TabPanel1().setValue(MainWindow::HomePage);
     EXPECT_NE(caption(3).text(), u"Lost"_s);
     EXPECT_TRUE(caption(3).visible());
 }
@@ -142,7 +142,7 @@ TEST_F(CaptionEditingTest, ANewCaptionLastsThroughARestartOnceTheModeIsLeft) {
     window().dobuttons(8);  // leaving the mode writes the settings file
     EXPECT_FALSE(control("userlabels").visible());
 
-    delete main::existingInstance();
+    delete MainWindow::existingInstance();
     EXPECT_EQ(window().Fieldlabel(12)->text(), u"Renamed 12"_s);
     // "Deposit Held" is not kept in the settings file.
     EXPECT_EQ(window().Fieldlabel(28)->text(), u"Deposit Held"_s);

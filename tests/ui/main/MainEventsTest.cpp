@@ -67,7 +67,7 @@ const std::map<std::string, std::vector<std::string_view>> kHandled = {
 class MainEventsTest : public MainWindowFixture {
 protected:
     void record(std::string_view name, bool consume = false) {
-        MainHandlers::set(name, [this, handler = std::string(name), consume](main&, platform::EventArgs& args) {
+        MainHandlers::set(name, [this, handler = std::string(name), consume](MainWindow&, platform::EventArgs& args) {
             std::string call = handler;
             if (args.index != platform::kNoIndex) call += " " + std::to_string(args.index);
             if (!args.text.isEmpty()) call += " \"" + args.text.toStdString() + "\"";
@@ -111,10 +111,10 @@ TEST_F(MainEventsTest, InputReachesTheArrayHandlersWithTheMembersIndex) {
     record("Itemfield_TextChange");
     record("CalBlock1_DateMade");
     record("Fieldlabel_MouseEnter");
-    main& w = window();
+    MainWindow& w = window();
 
     // A click on the home menu's "Popular" button.
-    w.TabPanel1().setValue(main::HomePage);
+    w.TabPanel1().setValue(MainWindow::HomePage);
     QWidget* popular = w.control(u"Box3", 22)->widget();
     test::click(*popular, 3, 3);
     // A key typed into the booking page's user field, consumed by its handler.
@@ -123,13 +123,13 @@ TEST_F(MainEventsTest, InputReachesTheArrayHandlersWithTheMembersIndex) {
     // The program writes the item's status into a hidden holder.
     w.Itemfield(7)->setText(QStringLiteral("NEW"));
     // A day picked in the reports page's calendar.
-    w.TabPanel1().setValue(main::ReportsPage);
+    w.TabPanel1().setValue(MainWindow::ReportsPage);
     CalBlock& calendar = *w.CalBlock1(1);
     calendar.setVisible(true);
     calendar.widget()->repaint();
     test::click(*calendar.widget(), 80, 50);
     // The pointer over a location caption.
-    w.TabPanel1().setValue(main::LocationPage);
+    w.TabPanel1().setValue(MainWindow::LocationPage);
     test::enter(*w.Fieldlabel(80)->widget());
 
     EXPECT_EQ(calls,
@@ -143,7 +143,7 @@ TEST_F(MainEventsTest, HiddenButtonsAndComponentsRaiseTheirHandlers) {
     record("MenuButton_Action");
     record("Timer1_Action");
     record("NavMenu_Action");
-    main& w = window();
+    MainWindow& w = window();
     EXPECT_FALSE(w.MenuButton().visible());
     w.MenuButton().push();  // pressed from code although hidden and outside the window
     w.Timer1().fire();
@@ -178,7 +178,7 @@ TEST_F(MainEventsTest, EveryHandlerNameResolvesToAControlOrComponentOfTheWindow)
 }
 
 TEST_F(MainEventsTest, AHandlerForANameThatNothingRaisesFailsAtRegistration) {
-    const auto nothing = [](main&, platform::EventArgs&) { return false; };
+    const auto nothing = [](MainWindow&, platform::EventArgs&) { return false; };
     for (const char* name : {"Itemfeild_KeyDown", "Itemfield_Paint", "Timer2_Action", ""}) {
         SCOPED_TRACE(name);
         EXPECT_THROW(MainHandlers::set(name, nothing), std::invalid_argument);
@@ -190,7 +190,7 @@ TEST_F(MainEventsTest, AHandlerForANameThatNothingRaisesFailsAtRegistration) {
 }
 
 TEST_F(MainEventsTest, WithoutHandlersAClickOnTheFindCaptionDoesNothing) {
-    main& w = window();
+    MainWindow& w = window();
     w.Search().setText(QStringLiteral("drill"));
     test::click(*w.findtext().widget(), 5, 5);
     EXPECT_EQ(w.Search().text(), QStringLiteral("drill"));

@@ -141,7 +141,7 @@ std::vector<int> indexes(const char* list) {
 using MainInventoryTest = MainWindowFixture;
 
 TEST_F(MainInventoryTest, EveryControlExistsOnItsPageWithItsKindAndNoOthers) {
-    main& w = window();
+    MainWindow& w = window();
     ASSERT_TRUE(w.buildStatus().ok()) << w.buildStatus().reason().toStdString();
     std::map<QString, std::set<int>> listed;  // members by array; kNoIndex for single controls
     for (const Entry& entry : kInventory) {
@@ -188,7 +188,7 @@ TEST_F(MainInventoryTest, IndexesThatTheArraysLeaveOutYieldNothing) {
 }
 
 TEST_F(MainInventoryTest, NonVisualComponentsAreFoundByName) {
-    main& w = window();
+    MainWindow& w = window();
     EXPECT_EQ(w.component(u"TCPSocket1"), &w.TCPSocket1());
     EXPECT_NE(qobject_cast<HTTPSocket*>(w.component(u"TCPSocket1")), nullptr);
     EXPECT_NE(qobject_cast<SMTPSocket*>(w.component(u"TCPSocket2")), nullptr);

@@ -227,7 +227,7 @@ TEST_F(MainLayoutTest, ControlsStandWhereOtherCodeFindsThem) {
 }
 
 // A control named as in the tables: "name" or "name(index)".
-platform::Control* named(main& w, const QString& label) {
+platform::Control* named(MainWindow& w, const QString& label) {
     const qsizetype open = label.indexOf(u'(');
     if (open < 0) return w.control(label);
     return w.control(label.left(open), label.mid(open + 1).chopped(1).toInt());
@@ -240,7 +240,7 @@ QString labelOf(const platform::Control& control) {
 // A container shows and hides its members with it: the booking page's rows, the banner of the item
 // page with its "Print" button, and the steps of the panels.
 TEST_F(MainLayoutTest, MembersShowAndHideWithTheirContainer) {
-    main& w = window();
+    MainWindow& w = window();
     const struct {
         int page;
         const char* container;
@@ -296,7 +296,7 @@ TEST_F(MainLayoutTest, MembersShowAndHideWithTheirContainer) {
 // lines, the banners of the field-name edit mode over some bottom buttons and under others, the
 // detail panel over the upper rows of the item page's cover.
 TEST_F(MainLayoutTest, LaterControlsLieAboveEarlierOnes) {
-    main& w = window();
+    MainWindow& w = window();
     const struct {
         int page;
         const char* shown;  // a control shown first, or nullptr
@@ -337,7 +337,7 @@ TEST_F(MainLayoutTest, LaterControlsLieAboveEarlierOnes) {
 // Tab goes through the fields of a group in the order laid out, which is not always the order of
 // creation nor of the screen; fields that hide, labels and frames are passed over.
 TEST_F(MainLayoutTest, TabFollowsTheLaidOutOrder) {
-    main& w = window();
+    MainWindow& w = window();
     auto nextStop = [](QWidget* widget) {
         do {
             widget = widget->nextInFocusChain();
@@ -388,7 +388,7 @@ TEST_F(MainLayoutTest, TabFollowsTheLaidOutOrder) {
 // Captions and initial texts as laid out, to the blank, with the fonts, colours and alignments
 // that tell the texts of a page apart.
 TEST_F(MainLayoutTest, CaptionsAndLooks) {
-    main& w = window();
+    MainWindow& w = window();
     const QColor black(0, 0, 0), white(255, 255, 255), red(255, 0, 0);
     const struct {
         const char* control;
@@ -465,7 +465,7 @@ TEST_F(MainLayoutTest, CaptionsAndLooks) {
 // The operator drags the rows of the file's line and of the report's fields into another order; the
 // record fields beside them and the available fields stay as they are.
 TEST_F(MainLayoutTest, RowsAreDraggedOnlyWhereTheLayoutAllows) {
-    main& w = window();
+    MainWindow& w = window();
     const struct {
         const char* list;
         int page;
@@ -498,7 +498,7 @@ TEST_F(MainLayoutTest, RowsAreDraggedOnlyWhereTheLayoutAllows) {
 // A member made at run time takes its array's template: the place, parent, caption and look of the
 // template member, and the array's handlers, which receive its own index.
 TEST_F(MainLayoutTest, MembersMadeAtRunTimeTakeTheirArraysTemplate) {
-    main& w = window();
+    MainWindow& w = window();
     platform::Control* text = w.newMember("ScreenText");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->index(), 94);  // member 0 exists; 93 is the highest
@@ -516,7 +516,7 @@ TEST_F(MainLayoutTest, MembersMadeAtRunTimeTakeTheirArraysTemplate) {
     EXPECT_EQ(tab->text(), u"Details");
     EXPECT_EQ(tab->helpTag(), u"Click to show picture and units in stock etc.");
     std::vector<int> released;
-    MainHandlers::set("Box5_MouseUp", [&](main&, platform::EventArgs& args) {
+    MainHandlers::set("Box5_MouseUp", [&](MainWindow&, platform::EventArgs& args) {
         released.push_back(args.index);
         return false;
     });
@@ -537,7 +537,7 @@ TEST_F(MainLayoutTest, CaptionsFitTheirBoxes) {
 
 // Edit fields start with the texts laid out and take what their lines allow.
 TEST_F(MainLayoutTest, FieldsStartWithTheirTextsAndLimits) {
-    main& w = window();
+    MainWindow& w = window();
     const struct {
         const char* control;
         const char* text;
@@ -594,7 +594,7 @@ TEST_F(MainLayoutTest, FieldsStartWithTheirTextsAndLimits) {
 
 // The lists' columns and headings: hidden columns that hold numbers, headings kept to the blank.
 TEST_F(MainLayoutTest, ListColumnsAndHeadings) {
-    main& w = window();
+    MainWindow& w = window();
     const struct {
         const char* list;
         int columns;

@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 using MainNavigationTest = NavigationFixture;
 
 TEST_F(MainNavigationTest, APersonalitysTitlesRewriteTheCaptionsAndTheMenuBar) {
-    main& w = window();
+    MainWindow& w = window();
     // A menu bar with the items the titles name.
     auto* bar = new QMenuBar();
     QMenu* navigation = bar->addMenu(u"Navigation"_s);
@@ -65,7 +65,7 @@ TEST_F(MainNavigationTest, SettingsThatNameAPersonalityApplyItsWordsWhenLoaded) 
     writeFile(u"Personalities/School/English/datanames.fil"_s, "Users\rPupil\rItems\rkit\rLocations\rroom");
     init::prefsdictionary.setValue(u"personality"_s, u"School"_s);
     ASSERT_TRUE(init::saveprefs().ok());
-    delete main::existingInstance();
+    delete MainWindow::existingInstance();
     // The window's Open loads the settings, which name the personality.
     EXPECT_EQ(control("Box2", 1).text(), u"Pupils"_s);
     EXPECT_EQ(init::data1title, u"kit"_s);
@@ -115,7 +115,7 @@ TEST_F(PopupSelection, TheRowFoundIsSelectedOnceWithTheFlagClear) {
 }
 
 TEST_F(MainNavigationTest, TheBackgroundIsThePreferencesPictureOrElseTheBuiltInOne) {
-    main& w = window();
+    MainWindow& w = window();
     QImage paper(8, 8, QImage::Format_RGB32);
     paper.fill(Qt::yellow);
     navigationLinks().brahnpaper = [paper] { return paper; };
@@ -136,7 +136,7 @@ TEST_F(MainNavigationTest, TheBackgroundIsThePreferencesPictureOrElseTheBuiltInO
 }
 
 TEST_F(MainNavigationTest, OpeningLoadsTheSettingsAndClosingSavesThemAfterTheRecord) {
-    delete main::existingInstance();
+    delete MainWindow::existingInstance();
     QFile::remove(path(u"Preferences/AMPrefs.prf"_s));
     window();
     EXPECT_TRUE(QFile::exists(path(u"Preferences/AMPrefs.prf"_s)));

@@ -18,8 +18,8 @@ using ambrel::testing::waitFor;
 // connections will serve their clients.
 class AnsweringConnections : public SharingConnections {
 public:
-    QTcpSocket* mserversocket_AddSocket(main&) override { return connection("web"); }
-    QTcpSocket* mServerSocket2_AddSocket(main&) override { return connection("share"); }
+    QTcpSocket* mserversocket_AddSocket(MainWindow&) override { return connection("web"); }
+    QTcpSocket* mServerSocket2_AddSocket(MainWindow&) override { return connection("share"); }
     int made = 0;
 
 private:
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(MainServersTest, NothingListensUntilAskedAndEachServerHandsClientsToItsConnections) {
-    main& w = window();
+    MainWindow& w = window();
     EXPECT_EQ(w.mserversocket().port, 2080);
     EXPECT_EQ(w.mServerSocket2().port, 2081);
     EXPECT_EQ(w.mserversocket().maximumSocketsConnected, 1000);
@@ -87,7 +87,7 @@ TEST_F(MainServersTest, NothingListensUntilAskedAndEachServerHandsClientsToItsCo
 TEST_F(MainServersTest, APortThatCannotBeOpenedIsReportedToTheOperator) {
     QTcpServer occupant;
     ASSERT_TRUE(occupant.listen(QHostAddress::Any, 0));
-    main& w = window();
+    MainWindow& w = window();
     w.mserversocket().port = occupant.serverPort();
     w.mServerSocket2().port = occupant.serverPort();
     EXPECT_FALSE(w.mserversocket().listen().ok());
@@ -116,7 +116,7 @@ TEST_F(MainServersTest, LookupClientStartsDirectAndTakesTheProxySetting) {
 // The lookup client's failures reach the lookup's handler with the code.
 class RecordingLookup : public LookupCommands {
 public:
-    void TCPSocket1_Error(main&, int code) override { errors.push_back(code); }
+    void TCPSocket1_Error(MainWindow&, int code) override { errors.push_back(code); }
     std::vector<int> errors;
 };
 

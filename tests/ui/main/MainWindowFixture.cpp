@@ -23,7 +23,7 @@ void MainWindowFixture::SetUp() {
 
 void MainWindowFixture::TearDown() {
     // Deleting, rather than closing, keeps the program from quitting.
-    delete main::existingInstance();
+    delete MainWindow::existingInstance();
     MainHandlers::clear();
     MainServices::reset();
     AppTest::TearDown();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/AppTest.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
 
@@ -12,7 +12,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    main& window() { return main::instance(); }
+    MainWindow& window() { return MainWindow::instance(); }
 
     // Where a control stands: the page of TabPanel1 that holds it, or -1 at window level.
     int pageOf(const platform::Control& control);

@@ -17,7 +17,7 @@ using MainWindowPictures = MainWindowFixture;
 TEST_F(MainWindowPictures, EveryPageIsGrabbedToAPicture) {
     const QString folder = QStringLiteral(AMBREL_PICTURE_FOLDER);
     ASSERT_TRUE(QDir().mkpath(folder));
-    main& w = window();
+    MainWindow& w = window();
     const QRect booking = w.control(u"Canvas4")->bounds();
 
     struct Shot {
@@ -28,7 +28,7 @@ TEST_F(MainWindowPictures, EveryPageIsGrabbedToAPicture) {
         std::vector<const char*> shown = {};  // controls shown for the picture
     };
     std::vector<Shot> shots;
-    for (int page = 0; page < main::kPageCount; ++page) {
+    for (int page = 0; page < MainWindow::kPageCount; ++page) {
         shots.push_back({QStringLiteral("main-page-%1").arg(page, 2, 10, QLatin1Char('0')), page});
     }
     shots.push_back({QStringLiteral("main-page-01-rows"), 1, nullptr, 0, {"due", "bookquancan", "CalBlock1(0)"}});
@@ -45,7 +45,7 @@ TEST_F(MainWindowPictures, EveryPageIsGrabbedToAPicture) {
         SCOPED_TRACE(shot.file.toStdString());
         w.TabPanel1().setValue(shot.page);
         // On the booking page the window is only as high as the booking frame's canvas.
-        const QSize size(950, shot.page == main::BookingPage ? booking.bottom() + 1 : 600);
+        const QSize size(950, shot.page == MainWindow::BookingPage ? booking.bottom() + 1 : 600);
         w.setContentSize(size);
         if (shot.panel != nullptr) {
             w.control<platform::PagePanel>(QString::fromLatin1(shot.panel))->setValue(shot.panelPage);

@@ -20,9 +20,9 @@ namespace {
 // Counts the window events that the navigation receives.
 class CountingNavigation : public NavigationCommands {
 public:
-    void Event_Open(main&) override { ++opened; }
-    void Event_Close(main&) override { ++closed; }
-    void dobuttons(main& window, int command) override { window.Toplabel().setText(QString::number(command)); }
+    void Event_Open(MainWindow&) override { ++opened; }
+    void Event_Close(MainWindow&) override { ++closed; }
+    void dobuttons(MainWindow& window, int command) override { window.Toplabel().setText(QString::number(command)); }
     int opened = 0;
     int closed = 0;
 };
@@ -32,10 +32,10 @@ using MainWindowTest = MainWindowFixture;
 TEST_F(MainWindowTest, OneInstanceOpenedOnce) {
     auto navigation = std::make_shared<CountingNavigation>();
     MainServices::current().navigation = navigation;
-    main& first = main::instance();
-    main& second = main::instance();
+    MainWindow& first = MainWindow::instance();
+    MainWindow& second = MainWindow::instance();
     EXPECT_EQ(&first, &second);
-    EXPECT_EQ(main::existingInstance(), &first);
+    EXPECT_EQ(MainWindow::existingInstance(), &first);
     EXPECT_EQ(navigation->opened, 1);
     EXPECT_TRUE(first.isVisible());  // visible once constructed
 
@@ -47,15 +47,15 @@ TEST_F(MainWindowTest, OneInstanceOpenedOnce) {
 TEST_F(MainWindowTest, ClosingEndsTheProgramAfterTheCloseHandler) {
     auto navigation = std::make_shared<CountingNavigation>();
     MainServices::current().navigation = navigation;
-    main& w = window();
+    MainWindow& w = window();
     EXPECT_QUITS(w.close());
     EXPECT_EQ(navigation->closed, 1);
     EXPECT_EQ(platform::quitCode(), 0);
-    EXPECT_EQ(main::existingInstance(), nullptr);
+    EXPECT_EQ(MainWindow::existingInstance(), nullptr);
 }
 
 TEST_F(MainWindowTest, FreshWindowState) {
-    main& w = window();
+    MainWindow& w = window();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Orvandel Ambrel"));
     EXPECT_EQ(w.contentSize(), QSize(950, 600));
     // The operator cannot resize it.
@@ -84,7 +84,7 @@ TEST_F(MainWindowTest, FreshWindowState) {
 }
 
 TEST_F(MainWindowTest, HiddenHoldersKeepWhatIsWrittenIntoThem) {
-    main& w = window();
+    MainWindow& w = window();
     EXPECT_EQ(w.Fieldlabel(27)->text(), QStringLiteral("Current Users and Allocation"));
     const struct {
         const char* array;
@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, HiddenHoldersKeepWhatIsWrittenIntoThem) {
 
 // Controls that never show lie outside the window's 950 by 600 area, right of it or below it.
 TEST_F(MainWindowTest, ParkedControlsLieOutsideTheWindow) {
-    main& w = window();
+    MainWindow& w = window();
     for (platform::Control* control : w.controls()) {
         if (pageOf(*control) != -1 || control->kind() == u"ContextualMenu" || control->name() == u"PopupArrow3")
             continue;
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, ParkedControlsLieOutsideTheWindow) {
 
 // The title line and the navigation bar, as laid out.
 TEST_F(MainWindowTest, TitleLineAndNavigationBar) {
-    main& w = window();
+    MainWindow& w = window();
     const struct {
         const char* name;
         int index;
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, TitleLineAndNavigationBar) {
 }
 
 TEST_F(MainWindowTest, FramesCalendarsAndFindButtonsOfThePages) {
-    main& w = window();
+    MainWindow& w = window();
     const struct {
         const char* name;
         QRect bounds;
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, FramesCalendarsAndFindButtonsOfThePages) {
 
 // The preference store reads and writes the window's own state while the window lives.
 TEST_F(MainWindowTest, LoadingThePreferencesSetsTheFindTypeAndTheCaptions) {
-    main& w = window();
+    MainWindow& w = window();
     for (const int before : {31, 20}) {
         w.findctrl = before;
         platform::tell(init::loadprefs());
@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, LoadingThePreferencesSetsTheFindTypeAndTheCaptions) {
 }
 
 TEST_F(MainWindowTest, ComponentsStartIdle) {
-    main& w = window();
+    MainWindow& w = window();
     EXPECT_EQ(w.Timer1().mode(), platform::Timer::Off);
     EXPECT_EQ(w.Timer1().period(), 2000);
     EXPECT_EQ(w.Timer2().mode(), platform::Timer::Multiple);

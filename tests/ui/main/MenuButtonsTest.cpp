@@ -47,7 +47,7 @@ TEST_F(MenuButtonsTest, AMenuButtonFillsTheSharedMenuWithItsRowsOnItsPress) {
         const Opener opener = *row.array == 'B' && row.array[3] == '2' ? Opener::NavigationBar : Opener::HomeMenu;
         EXPECT_EQ(menuRows(), rowsOf(row.list, opener, {.bookingmode = BookingMode::DespatchSales}));
         // Dismissed: nothing else happened.
-        EXPECT_EQ(page(), main::HomePage);
+        EXPECT_EQ(page(), MainWindow::HomePage);
     }
     // Titles and the add-several state are read at each press.
     init::data1title = u"book"_s;
@@ -95,7 +95,7 @@ TEST_F(MenuButtonsTest, AReleaseCarriesOutTheHomeAndMoneyBoxButtonsActions) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.member);
-        window().TabPanel1().setValue(main::HomePage);
+        window().TabPanel1().setValue(MainWindow::HomePage);
         calls();
         release("Box3", row.member);
         EXPECT_EQ(page(), row.page);
@@ -113,9 +113,9 @@ TEST_F(MenuButtonsTest, ReportButtonsOfTheMoneyBoxMenuOpenTheReportsPageOnTheirC
     parselabels::labellayoutname = u"Chosen"_s;
     for (const auto& [member, folder, row] :
          {std::tuple{9, u"Student"_s, u"Fines Due"_s}, std::tuple{15, u"Admin"_s, u"Totals"_s}}) {
-        window().TabPanel1().setValue(main::MoneyBoxPage);
+        window().TabPanel1().setValue(MainWindow::MoneyBoxPage);
         release("Box3", member);
-        EXPECT_EQ(page(), main::ReportsPage);
+        EXPECT_EQ(page(), MainWindow::ReportsPage);
         EXPECT_EQ(title(), u"Reports"_s);
         EXPECT_EQ(parselabels::labelfolder, folder);
         EXPECT_TRUE(parselabels::labellayoutname.isEmpty());
@@ -154,7 +154,7 @@ TEST_F(MenuButtonsTest, PopularReportsOpenTheLayoutThatATitleNames) {
 TEST_F(MenuButtonsTest, QuitSavesOnTheQuitRoad) {
     for (const int member : {21, 11}) {
         // A window made after the last quit: its save is among the quit's hooks.
-        delete main::existingInstance();
+        delete MainWindow::existingInstance();
         window();
         std::ignore = calls();
         release("Box3", member);
@@ -167,7 +167,7 @@ TEST_F(MenuButtonsTest, QuitSavesOnTheQuitRoad) {
 }
 
 TEST_F(MenuButtonsTest, EveryNavigationBarReleaseEmptiesTheFiltersAndTheUsersPicture) {
-    main& w = window();
+    MainWindow& w = window();
     for (const int member : {0, 1, 2, 3, 4, 5, 6, 8, 10}) {
         w.userpic = QImage(4, 4, QImage::Format_RGB32);
         for (const int field : {2, 3, 4}) control("labstart", field).setText(u"x"_s);
@@ -176,22 +176,22 @@ TEST_F(MenuButtonsTest, EveryNavigationBarReleaseEmptiesTheFiltersAndTheUsersPic
         for (const int field : {2, 3, 4}) EXPECT_EQ(control("labstart", field).text(), QString()) << member;
     }
     // "Reports/Labels" and the back arrow.
-    w.TabPanel1().setValue(main::HomePage);
+    w.TabPanel1().setValue(MainWindow::HomePage);
     release("Box2", 3);
-    EXPECT_EQ(page(), main::ReportsPage);
+    EXPECT_EQ(page(), MainWindow::ReportsPage);
     release("Box2", 8);
-    EXPECT_EQ(page(), main::HomePage);
+    EXPECT_EQ(page(), MainWindow::HomePage);
 }
 
 TEST_F(MenuButtonsTest, TheMenuButtonsLeaveTheModesAndGoHome) {
-    main& w = window();
+    MainWindow& w = window();
     // The bar's "Menu" with the item caption mode on: the record is not saved.
     w.dopreferences(u"Set Item Field Names"_s);
     QFile::remove(path(u"Preferences/AMPrefs.prf"_s));
     calls();
     release("Box2", 4);
     EXPECT_FALSE(control("itemlabels").visible());
-    EXPECT_EQ(page(), main::HomePage);
+    EXPECT_EQ(page(), MainWindow::HomePage);
     EXPECT_EQ(title(), u"Main Menu"_s);
     EXPECT_TRUE(QFile::exists(path(u"Preferences/AMPrefs.prf"_s)));
     EXPECT_EQ(calls(), QStringList());
@@ -223,7 +223,7 @@ TEST_F(MenuButtonsTest, TheMenuButtonsLeaveTheModesAndGoHome) {
         if (listMode) control("Box4", 7).setVisible(true);
         calls();
         w.MenuButton().push();
-        EXPECT_EQ(page(), main::HomePage);
+        EXPECT_EQ(page(), MainWindow::HomePage);
         EXPECT_EQ(calls(), row.calls);
         // The add-several state ends with a record page's record.
         EXPECT_EQ(w.gloc, row.calls.isEmpty() ? u"L1"_s : QString());
@@ -238,7 +238,7 @@ TEST_F(MenuButtonsTest, TheMenuButtonsLeaveTheModesAndGoHome) {
 }
 
 TEST_F(MenuButtonsTest, RecordPageButtonsTakeAndRemovePicturesAndShowTheItemsLocation) {
-    main& w = window();
+    MainWindow& w = window();
     for (const auto& [member, table] :
          {std::pair{11, u"items"_s}, std::pair{13, u"users"_s}, std::pair{14, u"locations"_s}}) {
         w.update = 0;
@@ -254,11 +254,11 @@ TEST_F(MenuButtonsTest, RecordPageButtonsTakeAndRemovePicturesAndShowTheItemsLoc
     w.dobuttons(4);
     calls();
     release("Box2", 7);
-    EXPECT_EQ(page(), main::ItemPage);
+    EXPECT_EQ(page(), MainWindow::ItemPage);
     EXPECT_EQ(calls(), QStringList());
     w.Itemfield(35)->setText(u"SHELF2"_s);
     release("Box2", 7);
-    EXPECT_EQ(page(), main::LocationPage);
+    EXPECT_EQ(page(), MainWindow::LocationPage);
     EXPECT_EQ(calls().filter(QRegularExpression(u"^(?!enable)"_s)),
               (QStringList{u"updateornot"_s, u"dbitemgoto SHELF2 locations 0"_s, u"getlocitems SHELF2"_s}));
 }

@@ -70,9 +70,9 @@ TEST_F(NavMenuActionTest, TheImportRowsSetTheWizardUpForTheirTable) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.row.toStdString());
-        window().TabPanel1().setValue(main::HomePage);
+        window().TabPanel1().setValue(MainWindow::HomePage);
         chosen(navigation::ImportList, row.row);
-        EXPECT_EQ(page(), main::ImportPage);
+        EXPECT_EQ(page(), MainWindow::ImportPage);
         EXPECT_EQ(title(), row.title);
         EXPECT_EQ(outside(), QStringList{u"fillimportlist "_s + row.table});
         EXPECT_EQ(control("ScreenText", 16).visible(), row.option);
@@ -81,21 +81,21 @@ TEST_F(NavMenuActionTest, TheImportRowsSetTheWizardUpForTheirTable) {
     chosen(navigation::ImportList, u"Export Mobile Data from Items"_s);
     EXPECT_EQ(outside(), QStringList{u"syncronisemobile 1"_s});
     // The reader window opens over the home page.
-    window().TabPanel1().setValue(main::BookingPage);
+    window().TabPanel1().setValue(MainWindow::BookingPage);
     chosen(navigation::ImportList, u"Import from Mobile Reader"_s);
-    EXPECT_EQ(page(), main::HomePage);
+    EXPECT_EQ(page(), MainWindow::HomePage);
     EXPECT_EQ(outside(), QStringList{u"mobileimport 0"_s});
 }
 
 TEST_F(NavMenuActionTest, ItemsRowsAndTheEndOfAddingSeveralItems) {
-    main& w = window();
+    MainWindow& w = window();
     chosen(navigation::ItemsList, u"Add Multiple New Items to Location"_s);
     EXPECT_EQ(w.gloc, u"mode"_s);
     EXPECT_EQ(outside(), (QStringList{u"dbgoto 0 items 0"_s, u"addnewrecord"_s, u"picklocation"_s}));
     w.gloc = u"SHELF1"_s;
     chosen(navigation::ItemsList, u"End Add Multiple New Items to Location"_s);
     EXPECT_TRUE(w.gloc.isEmpty());
-    EXPECT_EQ(page(), main::ItemPage);
+    EXPECT_EQ(page(), MainWindow::ItemPage);
     EXPECT_EQ(outside(), QStringList());
     press("Box2", 2);
     EXPECT_EQ(menuRows().last(), u"Add Multiple New Items to Location"_s);
@@ -111,7 +111,7 @@ TEST_F(NavMenuActionTest, PreferenceRowsMayLeaveTheDatabasePageAndGoOnAsCommands
 }
 
 TEST_F(NavMenuActionTest, TheInternetLookupsTakeTheFieldTheSettingNames) {
-    main& w = window();
+    MainWindow& w = window();
     w.Itemfield(5)->setText(u"9780140449136"_s);
     init::prefsdictionary.setValue(u"ilookupfield"_s, 5);
     chosen(navigation::LookupList, u"Lookup this item on the internet"_s);
@@ -123,13 +123,13 @@ TEST_F(NavMenuActionTest, TheInternetLookupsTakeTheFieldTheSettingNames) {
         EXPECT_EQ(outside(), QStringList()) << member;
     }
 
-    w.TabPanel1().setValue(main::ReportsPage);
+    w.TabPanel1().setValue(MainWindow::ReportsPage);
     for (const int field : {2, 3, 4}) control("labstart", field).setText(u"x"_s);
     w.userpic = QImage(2, 2, QImage::Format_RGB32);
     int pageWhenLooking = -1;
     recorder_->onLookupAllNew = [&] { pageWhenLooking = page(); };
     chosen(navigation::LookupList, u"Lookup all new items on the internet"_s);
-    EXPECT_EQ(pageWhenLooking, main::HomePage);
+    EXPECT_EQ(pageWhenLooking, MainWindow::HomePage);
     EXPECT_TRUE(w.userpic.isNull());
     for (const int field : {2, 3, 4}) EXPECT_EQ(control("labstart", field).text(), QString());
 }

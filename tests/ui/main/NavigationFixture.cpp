@@ -10,17 +10,17 @@
 
 namespace ambrel::ui {
 
-void CallRecorder::updateornot(main&) {
+void CallRecorder::updateornot(MainWindow&) {
     calls << QStringLiteral("updateornot");
     if (onUpdateornot) onUpdateornot();
 }
 
-void CallRecorder::ilookupallnew(main&) {
+void CallRecorder::ilookupallnew(MainWindow&) {
     calls << QStringLiteral("ilookupallnew");
     if (onLookupAllNew) onLookupAllNew();
 }
 
-void CallRecorder::doeditlayouts(main&, int command, const QString& text) {
+void CallRecorder::doeditlayouts(MainWindow&, int command, const QString& text) {
     calls << QStringLiteral("doeditlayouts %1 %2").arg(command).arg(text);
     if (onEditLayouts) onEditLayouts();
 }

@@ -26,35 +26,37 @@ class CallRecorder final : public BookingCommands,
                            public CaptureCommands,
                            public SettingsCommands {
 public:
-    void bookingsetup(main&) override { calls << QStringLiteral("bookingsetup"); }
-    void mobileimport(main&, int withDueBack) override { add(u"mobileimport", withDueBack); }
-    void getuserlist(main&, const QString&) override { calls << QStringLiteral("getuserlist"); }
-    void getoverduenew(main&) override { calls << QStringLiteral("getoverduenew"); }
-    void getlocitems(main&, const QString& id) override { add(u"getlocitems", id); }
+    void bookingsetup(MainWindow&) override { calls << QStringLiteral("bookingsetup"); }
+    void mobileimport(MainWindow&, int withDueBack) override { add(u"mobileimport", withDueBack); }
+    void getuserlist(MainWindow&, const QString&) override { calls << QStringLiteral("getuserlist"); }
+    void getoverduenew(MainWindow&) override { calls << QStringLiteral("getoverduenew"); }
+    void getlocitems(MainWindow&, const QString& id) override { add(u"getlocitems", id); }
 
-    void updateornot(main&) override;
-    void getitemlist(main&, const QString&) override { calls << QStringLiteral("getitemlist"); }
-    void getlocationlist(main&, const QString&) override { calls << QStringLiteral("getlocationlist"); }
-    void enableparts(main&) override { calls << QStringLiteral("enableparts"); }
-    void enablefields(main&) override { calls << QStringLiteral("enablefields"); }
-    void doitemslayer(main&, int view) override { add(u"doitemslayer", view); }
-    void buttonitems(main&, int button) override { add(u"buttonitems", button); }
-    void ilookup(main&, const QString& code) override { add(u"ilookup", code); }
-    void ilookupallnew(main&) override;
+    void updateornot(MainWindow&) override;
+    void getitemlist(MainWindow&, const QString&) override { calls << QStringLiteral("getitemlist"); }
+    void getlocationlist(MainWindow&, const QString&) override { calls << QStringLiteral("getlocationlist"); }
+    void enableparts(MainWindow&) override { calls << QStringLiteral("enableparts"); }
+    void enablefields(MainWindow&) override { calls << QStringLiteral("enablefields"); }
+    void doitemslayer(MainWindow&, int view) override { add(u"doitemslayer", view); }
+    void buttonitems(MainWindow&, int button) override { add(u"buttonitems", button); }
+    void ilookup(MainWindow&, const QString& code) override { add(u"ilookup", code); }
+    void ilookupallnew(MainWindow&) override;
 
-    void doeditlayouts(main&, int command, const QString& text) override;
-    void printcurrentitem(main&, int which) override { add(u"printcurrentitem", which); }
-    void printcurrentlayout(main&, const QString& name) override { add(u"printcurrentlayout", name); }
-    void showpopular(main&, const QString& name) override { add(u"showpopular", name); }
+    void doeditlayouts(MainWindow&, int command, const QString& text) override;
+    void printcurrentitem(MainWindow&, int which) override { add(u"printcurrentitem", which); }
+    void printcurrentlayout(MainWindow&, const QString& name) override { add(u"printcurrentlayout", name); }
+    void showpopular(MainWindow&, const QString& name) override { add(u"showpopular", name); }
 
-    void fillimportlist(main&, platform::ListBox&, const QString& table) override { add(u"fillimportlist", table); }
-    void syncronisemobile(main&, int mode) override { add(u"syncronisemobile", mode); }
-    void updatecounts(main&) override { calls << QStringLiteral("updatecounts"); }
-    void removecounts(main&) override { calls << QStringLiteral("removecounts"); }
-    void checkcomponents(main&) override { calls << QStringLiteral("checkcomponents"); }
-    void initkeycodes(main&) override { calls << QStringLiteral("initkeycodes"); }
-    void camwindow(main&) override { calls << QStringLiteral("camwindow"); }
-    void showprefs(main&, int topic) override { add(u"showprefs", topic); }
+    void fillimportlist(MainWindow&, platform::ListBox&, const QString& table) override {
+        add(u"fillimportlist", table);
+    }
+    void syncronisemobile(MainWindow&, int mode) override { add(u"syncronisemobile", mode); }
+    void updatecounts(MainWindow&) override { calls << QStringLiteral("updatecounts"); }
+    void removecounts(MainWindow&) override { calls << QStringLiteral("removecounts"); }
+    void checkcomponents(MainWindow&) override { calls << QStringLiteral("checkcomponents"); }
+    void initkeycodes(MainWindow&) override { calls << QStringLiteral("initkeycodes"); }
+    void camwindow(MainWindow&) override { calls << QStringLiteral("camwindow"); }
+    void showprefs(MainWindow&, int topic) override { add(u"showprefs", topic); }
 
     void add(QStringView name, const QVariant& argument) { calls << name.toString() + u' ' + argument.toString(); }
 

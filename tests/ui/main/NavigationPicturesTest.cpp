@@ -48,7 +48,7 @@ TEST_F(NavigationPictures, TheHomeMenuWithEachOfItsMenusOpen) {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER)));
     writeFile(u"LabelTemplates/Popular Reports/Overdue"_s, "<Label|>\r<Title=Overdue Register>\r");
     writeFile(u"LabelTemplates/Popular Reports/Stock"_s, "<Label|>\r<Title=Stock Levels>\r");
-    window().TabPanel1().setValue(main::HomePage);
+    window().TabPanel1().setValue(MainWindow::HomePage);
     const std::vector<std::pair<int, QString>> menus = {
         {0, u"booking"_s},  {2, u"items"_s},  {1, u"users"_s},       {10, u"locations"_s},
         {22, u"popular"_s}, {6, u"import"_s}, {5, u"preferences"_s},
@@ -65,7 +65,7 @@ TEST_F(NavigationPictures, TheHomeMenuWithEachOfItsMenusOpen) {
 
 TEST_F(NavigationPictures, ACaptionBeingRenamedAndTheHighlightOfAnother) {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER)));
-    main& w = window();
+    MainWindow& w = window();
     w.dopreferences(u"Set Item Field Names"_s);
     platform::EventArgs none;
     w.Fieldlabel(2)->raise(platform::Event::MouseDown, none);

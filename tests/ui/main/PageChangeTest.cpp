@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 using PageChangeTest = NavigationFixture;
 
 TEST_F(PageChangeTest, EveryPageHasItsWindowSizeAndTheHomePagesTheirTitle) {
-    main& w = window();
+    MainWindow& w = window();
     struct Case {
         int page;
         QSize size;
@@ -39,7 +39,7 @@ TEST_F(PageChangeTest, EveryPageHasItsWindowSizeAndTheHomePagesTheirTitle) {
 }
 
 TEST_F(PageChangeTest, TheHistoryKeepsThePageAndTitleBeforeTheLast) {
-    main& w = window();
+    MainWindow& w = window();
     w.Toplabel().setText(u"Reports"_s);
     w.TabPanel1().setValue(2);
     w.Toplabel().setText(u"Item Register"_s);
@@ -55,7 +55,7 @@ TEST_F(PageChangeTest, TheHistoryKeepsThePageAndTitleBeforeTheLast) {
 }
 
 TEST_F(PageChangeTest, TheBookingPageStartsWithAFreshTransactionLine) {
-    main& w = window();
+    MainWindow& w = window();
     init::gprice = u"9.99"_s;
     init::gtax = u"1.00"_s;
     control("bookquancan").setVisible(true);
@@ -64,7 +64,7 @@ TEST_F(PageChangeTest, TheBookingPageStartsWithAFreshTransactionLine) {
     }
     for (const int member : {0, 1, 2, 3, 4}) w.copycat(member)->setText(u"old"_s);
 
-    w.TabPanel1().setValue(main::BookingPage);
+    w.TabPanel1().setValue(MainWindow::BookingPage);
     // The settings' defaults: no prefix and the number 1.
     EXPECT_EQ(control("transactionid").text(), u"Transaction ID: 1"_s);
     EXPECT_TRUE(init::gprice.isEmpty());
@@ -76,22 +76,22 @@ TEST_F(PageChangeTest, TheBookingPageStartsWithAFreshTransactionLine) {
     for (const int member : {0, 2, 3, 4}) EXPECT_EQ(w.copycat(member)->text(), QString()) << member;
     EXPECT_EQ(w.copycat(1)->text(), u"old"_s);
 
-    w.TabPanel1().setValue(main::HomePage);
+    w.TabPanel1().setValue(MainWindow::HomePage);
     init::prefsdictionary.setValue(u"dispnumpre"_s, u"TX-"_s);
     init::prefsdictionary.setValue(u"dispnumbody"_s, u"0042"_s);
-    w.TabPanel1().setValue(main::BookingPage);
+    w.TabPanel1().setValue(MainWindow::BookingPage);
     EXPECT_EQ(control("transactionid").text(), u"Transaction ID: TX-0042"_s);
 }
 
 TEST_F(PageChangeTest, EachPageEntersInItsStartingState) {
-    main& w = window();
+    MainWindow& w = window();
     // Reports and labels: start position and repeat, every filter prompt hidden.
     for (const int member : {0, 1}) control("labstart", member).setText(u"7"_s);
     control("repeatlabel").setText(u"3"_s);
     w.control<platform::ScrollBar>(u"ScrollBar2")->setValue(5);
     for (const int member : {2, 3, 4}) control("labstart", member).setVisible(true);
     control("reportfind", 1).setVisible(true);
-    w.TabPanel1().setValue(main::ReportsPage);
+    w.TabPanel1().setValue(MainWindow::ReportsPage);
     EXPECT_EQ(control("repeatlabel").text(), u"1"_s);
     EXPECT_EQ(control("labstart", 0).text(), u"1"_s);
     EXPECT_EQ(control("labstart", 1).text(), u"1"_s);
@@ -106,7 +106,7 @@ TEST_F(PageChangeTest, EachPageEntersInItsStartingState) {
     // The record list: the prompts hidden and the list moved up, keeping the height it had.
     w.ListBox1().setBounds({30, 158, 880, 366});
     control("labstart", 6).setVisible(true);
-    w.TabPanel1().setValue(main::RecordListPage);
+    w.TabPanel1().setValue(MainWindow::RecordListPage);
     EXPECT_EQ(w.ListBox1().top(), 135);
     EXPECT_EQ(w.ListBox1().height(), 366);
     EXPECT_FALSE(control("labstart", 6).visible());
@@ -125,13 +125,13 @@ TEST_F(PageChangeTest, EachPageEntersInItsStartingState) {
         w.TabPanel1().setValue(page);
         EXPECT_TRUE(control("Box2", member).visible());
     }
-    w.TabPanel1().setValue(main::HomePage);
+    w.TabPanel1().setValue(MainWindow::HomePage);
     EXPECT_TRUE(control("Box2", 12).visible());
     EXPECT_EQ(calls(), (QStringList{u"enableparts"_s, u"enablefields"_s, u"enablefields"_s, u"enablefields"_s}));
 }
 
 TEST_F(PageChangeTest, ASwitchDropsAnUnfinishedRenameAndEndsLayoutEditingFirst) {
-    main& w = window();
+    MainWindow& w = window();
     platform::StaticText& caption = *w.Fieldlabel(3);
     caption.setText(u"Serial"_s);
     caption.setVisible(false);
@@ -144,7 +144,7 @@ TEST_F(PageChangeTest, ASwitchDropsAnUnfinishedRenameAndEndsLayoutEditingFirst) 
     QString recorded;
     recorder_->onEditLayouts = [&] { recorded = w.thislabel; };
     w.Toplabel().setText(u"Reports"_s);
-    w.TabPanel1().setValue(main::ItemPage);
+    w.TabPanel1().setValue(MainWindow::ItemPage);
 
     EXPECT_EQ(w.editfiid, -1);
     EXPECT_TRUE(caption.visible());

@@ -25,7 +25,7 @@ struct CommandCase {
 };
 
 TEST_F(PageCommandsTest, EachCommandShowsItsPageUnderItsTitle) {
-    main& w = window();
+    MainWindow& w = window();
     const std::vector<CommandCase> cases = {
         {0, -1, u"Book In/Out"_s, {u"updateornot"_s, u"bookingsetup"_s}},
         {60, -1, u"Book In"_s, {u"updateornot"_s, u"bookingsetup"_s}},
@@ -50,7 +50,7 @@ TEST_F(PageCommandsTest, EachCommandShowsItsPageUnderItsTitle) {
     };
     for (const CommandCase& row : cases) {
         SCOPED_TRACE(row.command);
-        w.TabPanel1().setValue(main::HomePage);
+        w.TabPanel1().setValue(MainWindow::HomePage);
         w.Toplabel().setText(u"Main Menu"_s);
         w.currentitem = w.currentperson = w.currentlocation = 4;
         w.newrec = 0;
@@ -91,7 +91,7 @@ TEST_F(PageCommandsTest, EachCommandShowsItsPageUnderItsTitle) {
 }
 
 TEST_F(PageCommandsTest, TheBookingPageInTheProcessModesAndForItsSpecialActions) {
-    main& w = window();
+    MainWindow& w = window();
     for (const int mode : {9, 10}) {
         init::prefsdictionary.setValue(u"bookingmode"_s, mode);
         w.dobuttons(0);
@@ -113,7 +113,7 @@ TEST_F(PageCommandsTest, TheBookingPageInTheProcessModesAndForItsSpecialActions)
         control("transactionid").setVisible(true);
         control("due").setVisible(true);
         w.dobuttons(row.command);
-        EXPECT_EQ(page(), main::BookingPage);
+        EXPECT_EQ(page(), MainWindow::BookingPage);
         EXPECT_EQ(w.ScreenText(0)->text(), row.first) << row.command;
         EXPECT_EQ(w.ScreenText(1)->text(), row.second) << row.command;
         EXPECT_EQ(w.ScreenText(3)->text(), row.due) << row.command;
@@ -125,7 +125,7 @@ TEST_F(PageCommandsTest, TheBookingPageInTheProcessModesAndForItsSpecialActions)
 }
 
 TEST_F(PageCommandsTest, ACommandThatFindsNoRecordOfAKindItNeedsCreatesTheFirst) {
-    main& w = window();
+    MainWindow& w = window();
     struct Case {
         const char* name;
         int items, users, locations;
@@ -154,7 +154,7 @@ TEST_F(PageCommandsTest, ACommandThatFindsNoRecordOfAKindItNeedsCreatesTheFirst)
         init::numitems = row.items;
         init::numusers = row.users;
         init::numlocations = row.locations;
-        w.TabPanel1().setValue(main::HomePage);
+        w.TabPanel1().setValue(MainWindow::HomePage);
         w.newrec = 0;
         responder_.clear();
         calls();
@@ -174,17 +174,17 @@ TEST_F(PageCommandsTest, ACommandThatFindsNoRecordOfAKindItNeedsCreatesTheFirst)
 }
 
 TEST_F(PageCommandsTest, ImportIsRefusedOnAReadOnlyDatabase) {
-    main& w = window();
+    MainWindow& w = window();
     w.dobuttons(8);
     init::prefsdictionary.setValue(u"readonly"_s, true);
     w.dobuttons(9);
     EXPECT_EQ(responder_.messages(), QStringList{u"This database is read only"_s});
-    EXPECT_EQ(page(), main::ReportsPage);
+    EXPECT_EQ(page(), MainWindow::ReportsPage);
     EXPECT_EQ(title(), u"Reports"_s);
 }
 
 TEST_F(PageCommandsTest, ACommandLeavesEveryEditModeAfterOfferingTheRecordForSaving) {
-    main& w = window();
+    MainWindow& w = window();
     w.dopreferences(u"Set Item Field Names"_s);
     w.dopreferences(u"Set Default User List"_s);
     w.Fieldlabel(4)->setText(u"Shelf Mark"_s);
@@ -201,16 +201,16 @@ TEST_F(PageCommandsTest, ACommandLeavesEveryEditModeAfterOfferingTheRecordForSav
 }
 
 TEST_F(PageCommandsTest, GoingBackReturnsToThePageBeforeAndItsRecord) {
-    main& w = window();
+    MainWindow& w = window();
     // From home to the item register and back: home, titled as home.
     w.dobuttons(3);
     w.Toplabel().setText(u"Items (layout heading)"_s);
     w.goback();
-    EXPECT_EQ(page(), main::HomePage);
+    EXPECT_EQ(page(), MainWindow::HomePage);
     EXPECT_EQ(title(), u"Main Menu"_s);
     // Repeated, it alternates between the last two pages.
     w.goback();
-    EXPECT_EQ(page(), main::RecordListPage);
+    EXPECT_EQ(page(), MainWindow::RecordListPage);
     EXPECT_EQ(title(), u"Items (layout heading)"_s);
 
     // Towards a record page only with a record of that kind shown by ID.
@@ -218,14 +218,14 @@ TEST_F(PageCommandsTest, GoingBackReturnsToThePageBeforeAndItsRecord) {
     w.dobuttons(8);
     calls();
     w.goback();
-    EXPECT_EQ(page(), main::ReportsPage);
+    EXPECT_EQ(page(), MainWindow::ReportsPage);
     EXPECT_EQ(title(), u"Reports"_s);
     EXPECT_EQ(calls(), QStringList());
 
     currentIds_[u"locations"_s] = u"L7"_s;
     w.currentlocation = 5;
     w.goback();
-    EXPECT_EQ(page(), main::LocationPage);
+    EXPECT_EQ(page(), MainWindow::LocationPage);
     EXPECT_EQ(title(), u"Location Details"_s);
     EXPECT_EQ(w.currentlocation, 0);
     EXPECT_EQ(calls().filter(QRegularExpression(u"^(?!enable)"_s)),

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 using PreferenceCommandsTest = NavigationFixture;
 
 TEST_F(PreferenceCommandsTest, TheModesShowTheirBannerPageAndTitle) {
-    main& w = window();
+    MainWindow& w = window();
     struct Case {
         QString command;
         const char* banner;
@@ -38,7 +38,7 @@ TEST_F(PreferenceCommandsTest, TheModesShowTheirBannerPageAndTitle) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.command.toStdString());
         w.dobuttons(8);
-        w.TabPanel1().setValue(main::HomePage);
+        w.TabPanel1().setValue(MainWindow::HomePage);
         w.dopreferences(row.command);
         EXPECT_TRUE(control(row.banner).visible());
         EXPECT_EQ(page(), row.page);
@@ -56,7 +56,7 @@ TEST_F(PreferenceCommandsTest, TheModesShowTheirBannerPageAndTitle) {
     // A text that is no command, or one of titles no longer in force, changes nothing.
     w.dobuttons(8);
     for (const QString& text : {u""_s, u"Set Item Field Names"_s}) w.dopreferences(text);
-    EXPECT_EQ(page(), main::ReportsPage);
+    EXPECT_EQ(page(), MainWindow::ReportsPage);
 }
 
 TEST_F(PreferenceCommandsTest, TheSettingsWindowOpensOnItsPages) {
@@ -68,7 +68,7 @@ TEST_F(PreferenceCommandsTest, TheSettingsWindowOpensOnItsPages) {
 }
 
 TEST_F(PreferenceCommandsTest, DefaultListsComeBackFromThePersonalityInForce) {
-    main& w = window();
+    MainWindow& w = window();
     writeFile(u"LabelTemplates/Item List"_s, "mine");
     writeFile(u"LabelTemplates/User List"_s, "my users");
     writeFile(u"LabelTemplates/Show Overdue Items"_s, "my overdue");
@@ -108,7 +108,7 @@ TEST_F(PreferenceCommandsTest, AFailedCopyKeepsTheOperatorsLayoutAndSaysSo) {
 }
 
 TEST_F(PreferenceCommandsTest, FieldNamesComeBackFromThePersonalitysFile) {
-    main& w = window();
+    MainWindow& w = window();
     writeFile(u"Personalities/Default/English/fieldnames.fil"_s,
               "Field names\r<Users\rSurname\rForename\r<Items\rBarcode\rTitle\rAuthor<Locations\rRoom\rBuilding");
     for (const int member : {11, 3, 120, 77}) w.Fieldlabel(member)->setText(u"kept"_s);
@@ -134,13 +134,13 @@ TEST_F(PreferenceCommandsTest, FieldNamesComeBackFromThePersonalitysFile) {
     EXPECT_EQ(w.Fieldlabel(77)->text(), u"kept"_s);
 
     // Kept in the settings file, which outlives the window.
-    delete main::existingInstance();
+    delete MainWindow::existingInstance();
     EXPECT_EQ(window().Fieldlabel(9)->text(), u"Surname"_s);
     EXPECT_EQ(window().Fieldlabel(75)->text(), u"Room"_s);
 }
 
 TEST_F(PreferenceCommandsTest, NoFieldNameFileChangesNothing) {
-    main& w = window();
+    MainWindow& w = window();
     w.Fieldlabel(9)->setText(u"Mine"_s);
     QFile::remove(path(u"Preferences/AMPrefs.prf"_s));
     w.dopreferences(u"Reset User Field Names"_s);

@@ -199,7 +199,7 @@ TEST_F(POSTest, ASaleIsScannedEditedAndFinishedIntoBookingsARecordAndItsReceipt)
         click(till, u"RoundRectangle9");  // Main Menu
         EXPECT_TRUE(till.isClosed());
     });
-    EXPECT_EQ(window().TabPanel1().value(), main::HomePage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::HomePage);
     // The receipt is the sale's: its number and its customer.
     QProcess pdftotext;
     pdftotext.start(u"pdftotext"_s, {receiptFile, u"-"_s});

@@ -10,7 +10,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -30,7 +30,7 @@ protected:
         recount();
         booking(u"U3"_s, QDate(2026, 12, 1));
         booking(u"U2"_s, QDate(2026, 11, 1));
-        showPage(ui::main::ItemPage);
+        showPage(ui::MainWindow::ItemPage);
         desk::dbitemgoto(u"I2"_s, u"items", 1);
     }
     void booking(const QString& userId, const QDate& day) {
@@ -122,7 +122,7 @@ TEST_P(DetailPanel, ADoubleClickOpensTheRecordTheRowNames) {
     window().ListBox2().setListIndex(1);
     control("ListBox2").raise(platform::Event::DoubleClick);
     EXPECT_EQ(stored(u"items"_s, u"I2"_s, 2), u"Acme"_s);
-    EXPECT_EQ(window().TabPanel1().value(), ui::main::UserPage);
+    EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::UserPage);
     EXPECT_EQ(window().Toplabel().text(), u"User Details"_s);
     EXPECT_EQ(user(0).text(), u"U3"_s);
     EXPECT_EQ(window().currentperson, 2);

@@ -12,7 +12,7 @@
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/ChoiceWindow.h"
 #include "ui/main/ItemLookupScreen.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -42,14 +42,14 @@ protected:
 };
 
 TEST_P(FieldEditing, ReturnWalksTheFieldsInTheirOrder) {
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     const std::pair<int, int> itemWalk[] = {{0, 1}, {5, 6}, {6, 16}, {16, 36}, {36, 19}, {24, 25}, {25, 1}, {29, 36}};
     for (const auto& [from, to] : itemWalk) {
         SCOPED_TRACE(from);
         EXPECT_EQ(returnFrom(true, from), to);
         EXPECT_EQ(returnFrom(true, from, Qt::Key_Enter), to);
     }
-    showPage(ui::main::UserPage);
+    showPage(ui::MainWindow::UserPage);
     const std::pair<int, int> userWalk[] = {{0, 1}, {5, 8}, {9, 11}, {19, 20}};
     for (const auto& [from, to] : userWalk) {
         SCOPED_TRACE(from);
@@ -59,13 +59,13 @@ TEST_P(FieldEditing, ReturnWalksTheFieldsInTheirOrder) {
     // Tab in the user's notes goes back to the title; Enter moves nothing on the user page.
     EXPECT_EQ(returnFrom(false, 20, Qt::Key_Tab), 1);
     EXPECT_EQ(returnFrom(false, 3, Qt::Key_Enter), 3);
-    showPage(ui::main::LocationPage);
+    showPage(ui::MainWindow::LocationPage);
     EXPECT_EQ(returnFrom(false, 75), 76);
     EXPECT_EQ(returnFrom(false, 92), 92);
 }
 
 TEST_P(FieldEditing, EveryKeyMarksTheRecordChangedButTheBalanceTakesNone) {
-    showPage(ui::main::UserPage);
+    showPage(ui::MainWindow::UserPage);
     desk::dbitemgoto(u"U1"_s, u"users", 0);
     window().update = 0;
     user(24).setText(u"5.00"_s);
@@ -88,7 +88,7 @@ TEST_P(FieldEditing, LeavingAFieldCapitalisesWhenAsked) {
         {true, QString(), QString()},
         {false, u"cordless drill"_s, u"cordless drill"_s},
     };
-    showPage(ui::main::LocationPage);
+    showPage(ui::MainWindow::LocationPage);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         init::prefsdictionary.setValue(u"autocap"_s, c.autocap);
@@ -115,8 +115,8 @@ TEST_P(FieldEditing, OperatorsWithoutTheRightToChangeRecordsGetNoField) {
         init::userlevel = c.level;
         init::prefsdictionary.setValue(u"readonly"_s, c.readonly);
         for (const auto& [page, field] :
-             {std::pair{int(ui::main::ItemPage), &item(1)}, std::pair{int(ui::main::UserPage), &user(2)},
-              std::pair{int(ui::main::LocationPage), &user(76)}}) {
+             {std::pair{int(ui::MainWindow::ItemPage), &item(1)}, std::pair{int(ui::MainWindow::UserPage), &user(2)},
+              std::pair{int(ui::MainWindow::LocationPage), &user(76)}}) {
             showPage(page);
             window().setFocus();
             field->setFocus();
@@ -186,7 +186,7 @@ TEST_P(FieldEditing, ReturnInTheLookupFieldLooksTheCodeUp) {
     ui::ItemLookupScreen screen;
     datastore::setLookupClient(&lookups);
     datastore::setLookupScreen(&screen);
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     init::prefsdictionary.setValue(u"ilookupfield"_s, 6);
     item(6).setText(u"9780141036144"_s);
     init::prefsdictionary.setValue(u"autollookup"_s, false);
@@ -201,7 +201,7 @@ TEST_P(FieldEditing, ReturnInTheLookupFieldLooksTheCodeUp) {
 }
 
 TEST_P(FieldEditing, EscapeOpensTheValueListEditorBesideAShownArrow) {
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     control("PopupArrow1", 2).setVisible(false);
     pressKey(item(3), Qt::Key_Escape, u"\x1b"_s);
     EXPECT_FALSE(platform::existingInstance<ui::ChoiceWindow>() != nullptr &&
@@ -216,7 +216,7 @@ TEST_P(FieldEditing, EscapeOpensTheValueListEditorBesideAShownArrow) {
 TEST_P(FieldEditing, TheIdFieldsMenuClonesTheItem) {
     init::data1title = u"tool"_s;
     datastore::nextitemprefix = u"T"_s;
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     desk::dbitemgoto(u"I1"_s, u"items", 0);
     typeKeys(item(1), u" set"_s);
     const auto menuOf = [&](int index) {

@@ -9,7 +9,7 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -57,7 +57,7 @@ TEST_P(FindStrip, TheMenuSetsTheTargetFromTheTitlesInForce) {
 
 TEST_P(FindStrip, ReturnSavesTheRecordOnScreenAndChecksBeforeSearching) {
     desk::dbitemgoto(u"A1"_s, u"items", 0);
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     typeKeys(item(2), u"Acme"_s);
     window().currentitem = 1;
     importstuff::currentstartrecord = 200;

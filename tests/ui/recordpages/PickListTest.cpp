@@ -7,7 +7,7 @@
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/ListWindow.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/recordpages/PickLists.h"
 
 #include <QApplication>
@@ -136,7 +136,7 @@ TEST_P(PickLists, ReadOnlyOperatorsChooseNothing) {
 
 TEST_P(PickLists, TheLocationArrowsOpenThePickerTheStockArrowAfterSaving) {
     insert(u"locations"_s, u"L1"_s);
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     window().buttonitems(4);
     const QString id = item(0).text();
     clickArrow(15);

@@ -14,7 +14,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/StaticText.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/recordpages/LoanLists.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ protected:
 
 TEST_P(RecordPictures, AChosenPictureBecomesASquareThumbnailStoredOnLeaving) {
     insert(u"users"_s, u"U1"_s);
-    showPage(ui::main::UserPage);
+    showPage(ui::MainWindow::UserPage);
     desk::dbitemgoto(u"U1"_s, u"users", 0);
     struct Case {
         int width;
@@ -77,7 +77,7 @@ TEST_P(RecordPictures, AChosenPictureBecomesASquareThumbnailStoredOnLeaving) {
 }
 
 TEST_P(RecordPictures, AFileThatIsNoPictureKeepsTheOldOneButMarksTheRecord) {
-    showPage(ui::main::LocationPage);
+    showPage(ui::MainWindow::LocationPage);
     datastore::currentpicture3 = QImage(10, 10, QImage::Format_RGB32);
     writeFile(u"notes.txt"_s, "not a picture");
     responder_.choosePath(path(u"notes.txt"_s));
@@ -94,7 +94,7 @@ TEST_P(RecordPictures, AFileThatIsNoPictureKeepsTheOldOneButMarksTheRecord) {
 }
 
 TEST_P(RecordPictures, OnlyOperatorsWhoMayAddPicturesAreInvited) {
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     control("DetailPanel").setText(QString());
     static_cast<platform::PagePanel&>(control("DetailPanel")).setValue(1);
     datastore::CurrentPicture = QImage();
@@ -145,7 +145,7 @@ TEST_P(RecordPictures, ADoubleClickedLoanOpensTheItemAtItsPlace) {
     insert(u"users"_s, u"U1"_s);
     recount();
     init::data1title = u"stock item"_s;
-    showPage(ui::main::UserPage);
+    showPage(ui::MainWindow::UserPage);
     desk::dbitemgoto(u"U1"_s, u"users", 0);
     typeKeys(user(2), u"Bo"_s);
     auto& loans = static_cast<platform::ListBox&>(control("ListBox4"));
@@ -155,12 +155,12 @@ TEST_P(RecordPictures, ADoubleClickedLoanOpensTheItemAtItsPlace) {
 
     loans.setListIndex(0);  // the blank row of an empty list opens nothing
     loans.raise(platform::Event::DoubleClick);
-    EXPECT_EQ(window().TabPanel1().value(), ui::main::UserPage);
+    EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::UserPage);
 
     loans.setListIndex(1);
     loans.raise(platform::Event::DoubleClick);
     EXPECT_EQ(stored(u"users"_s, u"U1"_s, 2), u"Bo"_s);  // the user was saved on leaving
-    EXPECT_EQ(window().TabPanel1().value(), ui::main::ItemPage);
+    EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::ItemPage);
     EXPECT_EQ(window().Toplabel().text(), u"Stock Item Details"_s);
     EXPECT_EQ(item(0).text(), u"I3"_s);
     EXPECT_EQ(window().currentitem, 2);
@@ -187,7 +187,7 @@ TEST_P(RecordPictures, ImportOptionsAndTheMappingListsScrollingTogether) {
         EXPECT_EQ(shown, rows);
         EXPECT_EQ(menu.listIndex(), 0);
     }
-    showPage(ui::main::ImportPage);
+    showPage(ui::MainWindow::ImportPage);
     for (const char* name : {"ListBox8", "ListBox5"}) {
         auto& list = static_cast<platform::ListBox&>(control(name));
         for (int row = 0; row < 60; ++row) list.addRow(QString::number(row));

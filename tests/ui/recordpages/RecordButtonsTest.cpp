@@ -7,7 +7,7 @@
 #include "desk/RecordDesk.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,17 +35,17 @@ TEST_P(RecordButtons, PreviousAndNextStepThroughTheWholeTable) {
         int position;
     };
     const Case cases[] = {
-        {"next item", ui::main::ItemPage, 0, 1, u"I2"_s, 1},
-        {"previous item", ui::main::ItemPage, 2, 0, u"I2"_s, 1},
-        {"previous on the first item", ui::main::ItemPage, 0, 0, u"I1"_s, 0},
-        {"next on the last item", ui::main::ItemPage, 2, 1, u"I3"_s, 2},
-        {"next user", ui::main::UserPage, 0, 1, u"U2"_s, 1},
-        {"next on the last user", ui::main::UserPage, 1, 1, u"U2"_s, 1},
+        {"next item", ui::MainWindow::ItemPage, 0, 1, u"I2"_s, 1},
+        {"previous item", ui::MainWindow::ItemPage, 2, 0, u"I2"_s, 1},
+        {"previous on the first item", ui::MainWindow::ItemPage, 0, 0, u"I1"_s, 0},
+        {"next on the last item", ui::MainWindow::ItemPage, 2, 1, u"I3"_s, 2},
+        {"next user", ui::MainWindow::UserPage, 0, 1, u"U2"_s, 1},
+        {"next on the last user", ui::MainWindow::UserPage, 1, 1, u"U2"_s, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         showPage(c.page);
-        const bool items = c.page == ui::main::ItemPage;
+        const bool items = c.page == ui::MainWindow::ItemPage;
         desk::dbgoto(c.from, items ? u"items" : u"users", 0);
         if (items) {
             window().buttonitems(c.command);
@@ -58,7 +58,7 @@ TEST_P(RecordButtons, PreviousAndNextStepThroughTheWholeTable) {
 }
 
 TEST_P(RecordButtons, NextReachesARecordAddedElsewhere) {
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     desk::dbgoto(2, u"items", 0);
     insert(u"items"_s, u"I4"_s);
     recount();
@@ -67,7 +67,7 @@ TEST_P(RecordButtons, NextReachesARecordAddedElsewhere) {
 }
 
 TEST_P(RecordButtons, AnEditThatCannotBeSavedKeepsTheRecordOnScreen) {
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     desk::dbgoto(0, u"items", 0);
     // The ID emptied: adding the record under it is refused, and next does not replace it.
     item(0).setText(QString());
@@ -82,7 +82,7 @@ TEST_P(RecordButtons, AnEditThatCannotBeSavedKeepsTheRecordOnScreen) {
 }
 
 TEST_P(RecordButtons, NewStartsAGeneratedRecordAndAddsTheUnsavedOneFirst) {
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     window().Search().setText(u"left over"_s);
     window().buttonitems(4);
     const QString first = item(0).text();
@@ -98,7 +98,7 @@ TEST_P(RecordButtons, NewStartsAGeneratedRecordAndAddsTheUnsavedOneFirst) {
 
 TEST_P(RecordButtons, NewItemInMultiItemEntryIsMovedToTheRunsLocation) {
     insert(u"locations"_s, u"L1"_s);
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     window().gloc = u"L1"_s;
     window().buttonitems(4);
     const QString id = item(0).text();
@@ -117,7 +117,7 @@ TEST_P(RecordButtons, NewItemInMultiItemEntryIsMovedToTheRunsLocation) {
 
 TEST_P(RecordButtons, DeleteAsksTwiceAndKeepsLinkedRowsOnNo) {
     execute(init::logbase, u"insert into log (itemid, userid) values (?, ?)"_s, {u"I2"_s, u"U1"_s});
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     desk::dbgoto(1, u"items", 0);
     responder_.answerNo();
     window().buttonitems(5);
@@ -136,7 +136,7 @@ TEST_P(RecordButtons, DeleteAsksTwiceAndKeepsLinkedRowsOnNo) {
 TEST_P(RecordButtons, DeletingTheLastLocationShowsTheOpeningScreen) {
     insert(u"locations"_s, u"L1"_s);
     recount();
-    showPage(ui::main::LocationPage);
+    showPage(ui::MainWindow::LocationPage);
     desk::dbitemgoto(u"L1"_s, u"locations", 0);
     responder_.answerYes().answerYes();
     window().buttonlayers(25);
@@ -147,7 +147,7 @@ TEST_P(RecordButtons, DeletingTheLastLocationShowsTheOpeningScreen) {
 }
 
 TEST_P(RecordButtons, CommandsOutsideTheTablesDoNothing) {
-    showPage(ui::main::LocationPage);
+    showPage(ui::MainWindow::LocationPage);
     traceStatements();
     for (const int command : {2, 3, 7, 99}) window().buttonlayers(command);
     for (const int command : {2, 3, 7, 99}) window().buttonitems(command);

@@ -14,7 +14,7 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,8 +24,8 @@ namespace {
 // The user and overdue lists belong to the booking screen: each call is written down.
 class RecordingRegisters final : public ui::BookingCommands {
 public:
-    void getuserlist(ui::main&, const QString& statement) override { calls << u"getuserlist "_s + statement; }
-    void getoverduenew(ui::main&) override { calls << u"getoverduenew"_s; }
+    void getuserlist(ui::MainWindow&, const QString& statement) override { calls << u"getuserlist "_s + statement; }
+    void getoverduenew(ui::MainWindow&) override { calls << u"getoverduenew"_s; }
     QStringList calls;
 };
 
@@ -48,7 +48,7 @@ protected:
         databaseutils::setBusyMessage(&busy_);
         writeList(u"Item List"_s, init::itemsbase, u"items"_s, u"Item Register"_s);
         writeList(u"Location List"_s, init::locbase, u"locations"_s, u"Location Register"_s);
-        showPage(ui::main::RecordListPage);
+        showPage(ui::MainWindow::RecordListPage);
     }
     void TearDown() override {
         databaseutils::setBusyMessage(nullptr);
@@ -123,11 +123,11 @@ TEST_P(RecordListPage, ItemRegisterPagesBy200) {
 TEST_P(RecordListPage, ItemRegisterFromAnotherPageStartsAtTheFirstRecord) {
     addItems(3);
     importstuff::currentstartrecord = 200;
-    showPage(ui::main::HomePage);
+    showPage(ui::MainWindow::HomePage);
     window().getitemlist(u"select * from items"_s);
     EXPECT_EQ(importstuff::currentstartrecord, 0);
     EXPECT_EQ(listed(), (QStringList{u"I0001"_s, u"I0002"_s, u"I0003"_s}));
-    EXPECT_EQ(window().TabPanel1().value(), ui::main::HomePage);  // the caller shows the page
+    EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::HomePage);  // the caller shows the page
 }
 
 TEST_P(RecordListPage, CountCaptionsFollowTheTitles) {
@@ -149,12 +149,12 @@ TEST_P(RecordListPage, CountCaptionsFollowTheTitles) {
         window().getitemlist(u"select * from items"_s);
         EXPECT_EQ(caption(), c.items);
         importstuff::currentstartrecord = 200;
-        showPage(ui::main::HomePage);
+        showPage(ui::MainWindow::HomePage);
         window().getlocationlist(u"select * from locations"_s);
         EXPECT_EQ(caption(), c.locations);
         EXPECT_EQ(listed(), (QStringList{u"L1"_s, u"L2"_s, u"L3"_s}));
         EXPECT_EQ(importstuff::currentstartrecord, 0);
-        EXPECT_EQ(window().TabPanel1().value(), ui::main::RecordListPage);
+        EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::RecordListPage);
     }
 }
 
@@ -246,7 +246,7 @@ TEST_P(RecordListPage, GroupDeleteRefusals) {
             window().ListBox1().deleteAllRows();
             for (const QString& id : ids(u"items"_s)) window().ListBox1().addRow(id);
         }
-        showPage(ui::main::RecordListPage);
+        showPage(ui::MainWindow::RecordListPage);
         if (c.select) window().ListBox1().setSelected(1, true);
         for (const platform::Answer answer : c.answers) responder_.answer(answer);
         window().groupdelete();

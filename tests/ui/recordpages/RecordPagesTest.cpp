@@ -5,7 +5,7 @@
 #include "desk/Asking.h"
 #include "desk/RecordDesk.h"
 #include "platform/widgets/PagePanel.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/recordpages/RecordPages.h"
 
 #include <QApplication>
@@ -17,9 +17,9 @@ void RecordPagesTest::SetUp() {
     RecordPageTest::SetUp();
     if (HasFatalFailure()) return;
     // The window is made again once the handlers are in, so that its Open events reach them.
-    delete ui::main::existingInstance();
+    delete ui::MainWindow::existingInstance();
     ui::installRecordPages();
-    ui::main& shown = window();
+    ui::MainWindow& shown = window();
     shown.show();
     shown.activateWindow();
     QApplication::setActiveWindow(&shown);

@@ -7,7 +7,7 @@
 #include "desk/Asking.h"
 #include "desk/RecordDesk.h"
 #include "platform/widgets/PagePanel.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QKeyEvent>
 
@@ -21,7 +21,7 @@ using SaveOnLeave = RecordPagesTest;
 TEST_P(SaveOnLeave, NothingPendingTouchesNoDatabase) {
     insert(u"items"_s, u"I1"_s, {{1, u"Drill"_s}});
     desk::dbitemgoto(u"I1"_s, u"items", 0);
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     traceStatements();
     window().updateornot();
     EXPECT_TRUE(traced_.isEmpty()) << traced_.join(u'\n').toStdString();
@@ -29,20 +29,20 @@ TEST_P(SaveOnLeave, NothingPendingTouchesNoDatabase) {
 
 TEST_P(SaveOnLeave, TypedEditsAreSavedWhereverTheLeaveComesFrom) {
     insert(u"users"_s, u"U1"_s, {{2, u"Ann"_s}});
-    showPage(ui::main::UserPage);
+    showPage(ui::MainWindow::UserPage);
     desk::dbitemgoto(u"U1"_s, u"users", 0);
     user(2).setText(QString());
     typeKeys(user(2), u"Anna"_s);
     EXPECT_EQ(window().update, 1);
     // The edits belong to the user page, also when the record list is shown by then.
-    showPage(ui::main::RecordListPage);
+    showPage(ui::MainWindow::RecordListPage);
     window().updateornot();
     EXPECT_EQ(stored(u"users"_s, u"U1"_s, 2), u"Anna"_s);
     EXPECT_EQ(window().update, 0);
 }
 
 TEST_P(SaveOnLeave, NewRecordsAreAddedOnceThenSaved) {
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     window().buttonitems(4);
     const QString id = item(0).text();
     ASSERT_FALSE(id.isEmpty());
@@ -62,7 +62,7 @@ TEST_P(SaveOnLeave, NewRecordsAreAddedOnceThenSaved) {
 }
 
 TEST_P(SaveOnLeave, LabelEditingDropsTheNewRecord) {
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     window().buttonitems(4);
     const QString id = item(0).text();
     control("itemlabels").setVisible(true);
@@ -72,7 +72,7 @@ TEST_P(SaveOnLeave, LabelEditingDropsTheNewRecord) {
 }
 
 TEST_P(SaveOnLeave, ARefusedAddKeepsTheRecordPending) {
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     window().buttonitems(4);
     item(0).setText(QString());
     typeKeys(item(1), u"Rope"_s);
@@ -82,7 +82,7 @@ TEST_P(SaveOnLeave, ARefusedAddKeepsTheRecordPending) {
     EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
     EXPECT_EQ(window().newrec, 1);
 
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     typeKeys(item(0), u"R1"_s);
     window().updateornot();
     EXPECT_EQ(stored(u"items"_s, u"R1"_s, 1), u"Rope"_s);
@@ -91,7 +91,7 @@ TEST_P(SaveOnLeave, ARefusedAddKeepsTheRecordPending) {
 
 TEST_P(SaveOnLeave, ReadOnlyOperatorsWriteNothing) {
     insert(u"items"_s, u"I1"_s, {{1, u"Drill"_s}});
-    showPage(ui::main::ItemPage);
+    showPage(ui::MainWindow::ItemPage);
     desk::dbitemgoto(u"I1"_s, u"items", 0);
     for (const init::UserLevel level : {init::UserLevel::Reports, init::UserLevel::ReadOnly}) {
         init::userlevel = level;

@@ -4,7 +4,7 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 using namespace Qt::StringLiterals;
 

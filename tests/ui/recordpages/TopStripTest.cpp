@@ -1,7 +1,7 @@
 // The strip under the page title steps the import wizard's preview back by one record.
 #include "ui/recordpages/RecordPagesTest.h"
 
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>

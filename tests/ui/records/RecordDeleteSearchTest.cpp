@@ -11,7 +11,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST_P(RecordDeleteTest, AnItemGoesWithItsPictureAndOnRequestItsHistory) {
         addHistory(table, column, u"I2"_s);
         addHistory(table, column, u"I3"_s);
     }
-    window().TabPanel1().setValue(ui::main::ItemPage);
+    window().TabPanel1().setValue(ui::MainWindow::ItemPage);
     window().currentitem = 1;
 
     desk::dbdelete(u"I2"_s, u"items", 1);
@@ -72,7 +72,7 @@ TEST_P(RecordDeleteTest, ARecordIsDeletedWhereItsPictureTableIsMissing) {
     insert(u"items"_s, u"I2"_s);
     init::numitems = 2;
     execute(init::itemsbase, u"drop table Pictures"_s);
-    window().TabPanel1().setValue(ui::main::ItemPage);
+    window().TabPanel1().setValue(ui::MainWindow::ItemPage);
     desk::dbdelete(u"I2"_s, u"items", 0);
     EXPECT_EQ(ids(u"items"_s), QStringList{u"I1"_s});
     EXPECT_EQ(init::numitems, 1);
@@ -83,13 +83,13 @@ TEST_P(RecordDeleteTest, CountsAndPositionsFollowTheRowsReallyDeleted) {
     insert(u"users"_s, u"U1"_s, {{2, u"Ann"_s}});
     addHistory(u"log"_s, u"userid"_s, u"U1"_s);
     init::numusers = 1;
-    window().TabPanel1().setValue(ui::main::UserPage);
+    window().TabPanel1().setValue(ui::MainWindow::UserPage);
     window().currentperson = 0;
 
     // An ID of no record: nothing deleted, nothing counted down, its history left alone.
     desk::dbdelete(u"U9"_s, u"users", 1);
     EXPECT_EQ(init::numusers, 1);
-    EXPECT_EQ(window().TabPanel1().value(), int(ui::main::UserPage));
+    EXPECT_EQ(window().TabPanel1().value(), int(ui::MainWindow::UserPage));
     EXPECT_EQ(text("Userfield", 0), u"U1");
 
     // The only user: the home page follows.
@@ -192,18 +192,18 @@ TEST_P(RecordSearchTest, OneHitOpensItSeveralFillTheListAndNoneSaysSo) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        window().TabPanel1().setValue(ui::main::HomePage);
+        window().TabPanel1().setValue(ui::MainWindow::HomePage);
         window().Toplabel().setText(u"Home"_s);
         search(test.findctrl, test.text);
         const QString title = test.findctrl < 20 ? u"Item"_s : test.findctrl < 30 ? u"User"_s : u"Location"_s;
         EXPECT_EQ(text("Search"), u"");
         if (test.found.isEmpty()) {
             EXPECT_EQ(responder_.messages(), QStringList{u"Unable to find "_s + title});
-            EXPECT_EQ(window().TabPanel1().value(), int(ui::main::HomePage));
+            EXPECT_EQ(window().TabPanel1().value(), int(ui::MainWindow::HomePage));
         } else if (test.found.size() == 1) {
-            const int page = test.findctrl < 20   ? ui::main::ItemPage
-                             : test.findctrl < 30 ? ui::main::UserPage
-                                                  : ui::main::LocationPage;
+            const int page = test.findctrl < 20   ? ui::MainWindow::ItemPage
+                             : test.findctrl < 30 ? ui::MainWindow::UserPage
+                                                  : ui::MainWindow::LocationPage;
             EXPECT_EQ(window().TabPanel1().value(), page);
             EXPECT_EQ(window().Toplabel().text(), title + u" Details"_s);
             const QString shown = test.findctrl < 20   ? text("Itemfield", 0)
@@ -211,7 +211,7 @@ TEST_P(RecordSearchTest, OneHitOpensItSeveralFillTheListAndNoneSaysSo) {
                                                        : text("Userfield", 75);
             EXPECT_EQ(shown, test.found.first());
         } else {
-            EXPECT_EQ(window().TabPanel1().value(), int(ui::main::RecordListPage));
+            EXPECT_EQ(window().TabPanel1().value(), int(ui::MainWindow::RecordListPage));
             EXPECT_EQ(window().Toplabel().text(), title + u"s Found"_s);
             QStringList hits = log_.hits;
             hits.sort();

@@ -28,7 +28,7 @@ void RecordingLists::list(QStringView key, platform::RecordSet& rows) {
     for (; !rows.eof(); rows.moveNext()) log_.hits.append(rows.field(key)->stringValue());
 }
 
-void RecordingPages::updateornot(ui::main& window) {
+void RecordingPages::updateornot(ui::MainWindow& window) {
     log_.calls.append(QStringLiteral("updateornot"));
     const int page = window.TabPanel1().value();
     const QString table = page == 4   ? QStringLiteral("items")
@@ -61,7 +61,7 @@ void RecordPageTest::SetUp() {
 }
 
 void RecordPageTest::TearDown() {
-    delete ui::main::existingInstance();
+    delete ui::MainWindow::existingInstance();
     ui::MainHandlers::clear();
     ui::MainServices::reset();
     datastore::setPictureStore(nullptr);

@@ -5,8 +5,8 @@
 #include "data/RecordPictures.h"
 #include "platform/RecordSet.h"
 #include "ui/main/BookingCommands.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/RecordCommands.h"
-#include "ui/main/main.h"
 
 #include <QMap>
 #include <QStringList>
@@ -26,15 +26,15 @@ struct PageLog {
 class RecordingLists final : public ui::BookingCommands {
 public:
     explicit RecordingLists(PageLog& log) : log_(log) {}
-    void getuseritems(ui::main&, const QString& userId) override {
+    void getuseritems(ui::MainWindow&, const QString& userId) override {
         log_.calls.append(QStringLiteral("getuseritems ") + userId);
     }
-    void getlocitems(ui::main&, const QString& locationId) override {
+    void getlocitems(ui::MainWindow&, const QString& locationId) override {
         log_.calls.append(QStringLiteral("getlocitems ") + locationId);
     }
-    void addtoitemlist(ui::main&, platform::RecordSet& rows) override { list(u"itemfield0", rows); }
-    void addtouserlist(ui::main&, platform::RecordSet& rows) override { list(u"userfield0", rows); }
-    void addtolocationlist(ui::main&, platform::RecordSet& rows) override { list(u"locfield0", rows); }
+    void addtoitemlist(ui::MainWindow&, platform::RecordSet& rows) override { list(u"itemfield0", rows); }
+    void addtouserlist(ui::MainWindow&, platform::RecordSet& rows) override { list(u"userfield0", rows); }
+    void addtolocationlist(ui::MainWindow&, platform::RecordSet& rows) override { list(u"locfield0", rows); }
 
 private:
     void list(QStringView key, platform::RecordSet& rows);
@@ -46,10 +46,10 @@ private:
 class RecordingPages final : public ui::RecordCommands {
 public:
     explicit RecordingPages(PageLog& log) : log_(log) {}
-    void doitemslayer(ui::main&, int view) override {
+    void doitemslayer(ui::MainWindow&, int view) override {
         log_.calls.append(QStringLiteral("doitemslayer ") + QString::number(view));
     }
-    void updateornot(ui::main& window) override;
+    void updateornot(ui::MainWindow& window) override;
 
 private:
     PageLog& log_;
@@ -73,7 +73,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    ui::main& window() { return ui::main::instance(); }
+    ui::MainWindow& window() { return ui::MainWindow::instance(); }
     // A control's text, and setting it as an operator would.
     QString text(const char* name, int index = platform::kNoIndex);
     void type(const char* name, int index, const QString& text);

@@ -11,7 +11,7 @@
 #include "desk/RecordDesk.h"
 #include "platform/Dates.h"
 #include "platform/widgets/PagePanel.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QFileInfo>
 
@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         RecordPageTest::SetUp();
         if (HasFatalFailure()) return;
-        window().TabPanel1().setValue(ui::main::ItemPage);
+        window().TabPanel1().setValue(ui::MainWindow::ItemPage);
     }
     void setCounter(const QString& prefix, const QString& body, const QString& suffix) {
         nextitemprefix = prefix;
@@ -108,12 +108,12 @@ TEST_P(RecordWriteTest, ANewItemGetsTheNextFreeIdAndTheNewItemDefaults) {
     EXPECT_EQ(text("Itemfield", 14), kNow);
     EXPECT_EQ(text("ScreenText", 26), u"Created: "_s + kToday);
     EXPECT_TRUE(CurrentPicture.isNull());
-    EXPECT_EQ(window().TabPanel1().value(), int(ui::main::ItemPage));
+    EXPECT_EQ(window().TabPanel1().value(), int(ui::MainWindow::ItemPage));
     EXPECT_TRUE(responder_.messages().isEmpty());
     EXPECT_EQ(ids(u"items"_s), (QStringList{u"000007"_s, u"000008"_s}));  // nothing inserted yet
 
     // On a page that is no record page nothing happens.
-    window().TabPanel1().setValue(ui::main::HomePage);
+    window().TabPanel1().setValue(ui::MainWindow::HomePage);
     desk::addnewrecord();
     EXPECT_EQ(nextitembody, u"000009");
 }
@@ -176,7 +176,7 @@ TEST_P(RecordWriteTest, AnAddedItemTakesThePageWithItsStatusStampsAndUnits) {
 
 TEST_P(RecordWriteTest, UsersAndLocationsAreAddedWithTheirStampsAndTheGeneratedIdAdvancesItsCounter) {
     nextuserbody = u"000005"_s;
-    window().TabPanel1().setValue(ui::main::UserPage);
+    window().TabPanel1().setValue(ui::MainWindow::UserPage);
     desk::addnewrecord();
     ASSERT_EQ(text("Userfield", 0), u"000005");
     type("Userfield", 2, u"Ann"_s);
@@ -212,7 +212,7 @@ TEST_P(RecordWriteTest, AnAddOfAnIdThatIsTakenOrBlankIsRefusedAndOverwritesNothi
     for (const auto& test : cases) {
         SCOPED_TRACE(test.id.toStdString());
         responder_.clear();
-        window().TabPanel1().setValue(ui::main::ItemPage);
+        window().TabPanel1().setValue(ui::MainWindow::ItemPage);
         type("Itemfield", 0, test.id);
         type("Itemfield", 1, u"Replacement"_s);
         desk::dbaddrecord(u"items");

@@ -70,7 +70,7 @@ TEST_F(ProgramRoadTest, ALayoutPrintsListsAndExports) {
     EXPECT_FALSE(printed.contains(u"Hand saw"_s));
 
     fromMenu(1, u"View As List"_s);
-    EXPECT_EQ(window().TabPanel1().value(), main::RecordListPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::RecordListPage);
     EXPECT_EQ(listed(), (QList<QStringList>{{u"A100"_s, u"Cordless drill"_s}, {u"B300"_s, u"Spirit level"_s}}));
 
     window().dobuttons(8);
@@ -81,7 +81,7 @@ TEST_F(ProgramRoadTest, ALayoutPrintsListsAndExports) {
     // A layout with a header has a headings line first, empty without "<Headings=".
     EXPECT_EQ(QString::fromUtf8(readFile(u"stock.csv"_s)),
               u"\r\n\"A100\",\"Cordless drill\"\r\n\"B300\",\"Spirit level\"\r\n"_s);
-    EXPECT_EQ(window().TabPanel1().value(), main::ReportsPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::ReportsPage);
 }
 
 TEST_F(ProgramRoadTest, APopularReportListsTheLayoutOfItsTitle) {
@@ -90,7 +90,7 @@ TEST_F(ProgramRoadTest, APopularReportListsTheLayoutOfItsTitle) {
     window().dobuttons(0);
     menus_.choose(u"Items Lent Out"_s);
     press(u"Box3", 22);
-    EXPECT_EQ(window().TabPanel1().value(), main::RecordListPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::RecordListPage);
     EXPECT_EQ(listed(), (QList<QStringList>{{u"A200"_s, u"Hand saw"_s}}));
 }
 
@@ -99,7 +99,7 @@ TEST_F(ProgramRoadTest, TheItemOnScreenPrintsWithItsLayouts) {
     QStringList card = listLayout(u"Item Card"_s, u"where itemfield0 = '%<f2>'"_s);
     card << u"<Text|X=0|Y=7|W=40|H=6|Data=\"CARD\"|Font=Arial|Size=10|Style=|Align=|Item=3>"_s;
     writeLayout(u"CurrentItem/card.lay"_s, card);
-    window().TabPanel1().setValue(main::ItemPage);
+    window().TabPanel1().setValue(MainWindow::ItemPage);
     window().Itemfield(0)->setText(u" A200 "_s);
 
     const QString label = printTo(u"label.pdf"_s);

@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 // The import's field lists as the wizard shows them (caption, number).
 class FieldLists final : public ImportCommands {
 public:
-    void fillimportlist(main&, platform::ListBox& list, const QString& table) override {
+    void fillimportlist(MainWindow&, platform::ListBox& list, const QString& table) override {
         list.deleteAllRows();
         const QList<QStringList> items = {
             {u"Item ID"_s, u"0"_s}, {u"Description"_s, u"1"_s}, {u"Make"_s, u"2"_s}, {u"Status"_s, u"7"_s}};
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(ReportWizardTest, TheStepsMakeAReportThatListsAndPrints) {
-    EXPECT_EQ(window().TabPanel1().value(), main::ReportWizardPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::ReportWizardPage);
     EXPECT_EQ(window().Toplabel().text(), u"QuickReport Editor"_s);
     EXPECT_EQ(steps().value(), 0);
     EXPECT_EQ(rows(u"PopupMenu4"), (QStringList{u"Items"_s, u"Users"_s, u"Locations"_s}));
@@ -122,10 +122,10 @@ TEST_F(ReportWizardTest, TheStepsMakeAReportThatListsAndPrints) {
 
     // The new layout lists the records it selects.
     button(0);
-    EXPECT_EQ(window().TabPanel1().value(), main::ReportsPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::ReportsPage);
     chooseLayout(u"Reports"_s, u"Lent Out"_s);
     fromMenu(1, u"View As List"_s);
-    EXPECT_EQ(window().TabPanel1().value(), main::RecordListPage);
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::RecordListPage);
     ASSERT_EQ(window().ListBox1().rowCount(), 1);
     EXPECT_EQ(window().ListBox1().cell(0, 0), u"A200"_s);
     EXPECT_EQ(window().ListBox1().cell(0, 1), u"Hand saw"_s);
@@ -173,7 +173,7 @@ TEST_F(ReportWizardTest, EachWizardKeepsTheTableItWasOpenedFor) {
     window().dobuttons(0);
     menus_.choose(u"Import Item Holders"_s);
     press(u"Box3", 6);
-    ASSERT_EQ(window().TabPanel1().value(), main::ImportPage);
+    ASSERT_EQ(window().TabPanel1().value(), MainWindow::ImportPage);
     EXPECT_TRUE(window().Toplabel().text().startsWith(u"Item Holder"_s));
     EXPECT_EQ(window().importtable, u"users"_s);
     for (const int next : {14, 15}) button(next);

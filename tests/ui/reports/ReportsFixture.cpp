@@ -42,7 +42,7 @@ void ReportsFixture::SetUp() {
     app::assembleProgram();
     // The main window made afresh after the assembly, as the program makes it: its controls' Open
     // handlers (the element menus' rows) are the assembled program's.
-    delete ui::main::existingInstance();
+    delete ui::MainWindow::existingInstance();
     writeEmbeddedConnectionFile();
     init::prefsdictionary.setValue(u"startedg"_s, false);
     ASSERT_TRUE(init::saveprefs().ok());

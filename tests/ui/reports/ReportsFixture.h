@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ShellFixture.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QByteArray>
 #include <QPoint>
@@ -46,7 +46,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    ui::main& window() { return mainWindow(); }
+    ui::MainWindow& window() { return mainWindow(); }
 
     // A layout file in LabelTemplates (lines joined by CR, each ended by one).
     void writeLayout(const QString& relative, const QStringList& lines);

@@ -15,7 +15,7 @@
 #include "prefs/ConnectionFile.h"
 #include "prefs/SettingsFile.h"
 #include "ui/common/BackEndChoices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/DatabasePage.h"
 #include "ui/settings/FirstRun.h"
 #include "ui/settings/SettingsCalls.h"
@@ -38,7 +38,7 @@ public:
         platform::tell(init::loadprefs());
         init::initialsetup = init::SetupState::CreateDatabases;
         platform::tell(init::getdbaseprefs());
-        main::instance().show();
+        MainWindow::instance().show();
         datastore::startingup = true;
         openFirstRunWizard();
     }
@@ -117,7 +117,7 @@ protected:
         EXPECT_FALSE(windowOpen());
         EXPECT_FALSE(init::firsttime);
         EXPECT_TRUE(mainWindow().isVisible());
-        EXPECT_EQ(mainWindow().TabPanel1().value(), main::HomePage);
+        EXPECT_EQ(mainWindow().TabPanel1().value(), MainWindow::HomePage);
         ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("Preferences/AMdbase.prf"))));
         // The set-up state ended with the road: the database page can be left again in this run.
         EXPECT_EQ(init::initialsetup, init::SetupState::Ready);

@@ -18,7 +18,7 @@
 #include "prefs/SettingsHooks.h"
 #include "prefs/SettingsRecords.h"
 #include "support/TestServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/ListPopups.h"
 #include "ui/settings/SettingsBindings.h"

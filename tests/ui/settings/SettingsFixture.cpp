@@ -13,7 +13,7 @@
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainNavigation.h"
 #include "ui/main/MainServices.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsCalls.h"
 
@@ -25,7 +25,7 @@
 
 namespace ambrel::ui::test {
 
-void RecordingNavigation::setdatanames(main&, const QString& personality) {
+void RecordingNavigation::setdatanames(MainWindow&, const QString& personality) {
     calls << QStringLiteral("setdatanames ") + personality;
     const QStringList words = titles.value(personality);
     if (words.size() == 3) {
@@ -35,12 +35,12 @@ void RecordingNavigation::setdatanames(main&, const QString& personality) {
     }
 }
 
-void RecordingNavigation::tilepic(main&, QPainter* g, const QString& pictureName) {
+void RecordingNavigation::tilepic(MainWindow&, QPainter* g, const QString& pictureName) {
     calls << QStringLiteral("tilepic %1 %2")
                  .arg(g == nullptr ? QStringLiteral("none") : QStringLiteral("g"), pictureName);
 }
 
-void RecordingNavigation::setpopup(main&, platform::PopupMenu& menu, const QString& rowText) {
+void RecordingNavigation::setpopup(MainWindow&, platform::PopupMenu& menu, const QString& rowText) {
     selectPopupRow(menu, rowText);
 }
 
@@ -65,7 +65,7 @@ void SettingsFixture::SetUp() {
 void SettingsFixture::TearDown() {
     // Deleting, rather than closing, keeps the program from quitting.
     delete settings::existingInstance();
-    delete main::existingInstance();
+    delete MainWindow::existingInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     MainHandlers::clear();
     MainServices::reset();
@@ -77,7 +77,7 @@ void SettingsFixture::TearDown() {
     AppTest::TearDown();
 }
 
-main& SettingsFixture::mainWindow() { return main::instance(); }
+MainWindow& SettingsFixture::mainWindow() { return MainWindow::instance(); }
 
 void SettingsFixture::press(int index) {
     platform::Control& button = window().Box2(index);

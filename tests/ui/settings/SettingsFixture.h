@@ -19,13 +19,13 @@ namespace ambrel::ui::test {
 // setpopup selects as the main window's does.
 class RecordingNavigation final : public NavigationCommands {
 public:
-    void dobuttons(main&, int command) override { calls << QStringLiteral("dobuttons %1").arg(command); }
-    void dopreferences(main&, const QString& menuText) override {
+    void dobuttons(MainWindow&, int command) override { calls << QStringLiteral("dobuttons %1").arg(command); }
+    void dopreferences(MainWindow&, const QString& menuText) override {
         calls << QStringLiteral("dopreferences ") + menuText;
     }
-    void setdatanames(main&, const QString& personality) override;
-    void tilepic(main&, QPainter* g, const QString& pictureName) override;
-    void setpopup(main&, platform::PopupMenu& menu, const QString& rowText) override;
+    void setdatanames(MainWindow&, const QString& personality) override;
+    void tilepic(MainWindow&, QPainter* g, const QString& pictureName) override;
+    void setpopup(MainWindow&, platform::PopupMenu& menu, const QString& rowText) override;
 
     QStringList calls;
     // The record titles that a personality of that name gives (its datanames.fil).
@@ -34,7 +34,7 @@ public:
 
 class RecordingBooking final : public BookingCommands {
 public:
-    void bookingsetup(main&) override { ++bookingsetups; }
+    void bookingsetup(MainWindow&) override { ++bookingsetups; }
     int bookingsetups = 0;
 };
 
@@ -48,7 +48,7 @@ protected:
 
     settings& window() { return settings::instance(); }
     static bool windowOpen() { return settings::existingInstance() != nullptr; }
-    main& mainWindow();
+    MainWindow& mainWindow();
 
     // A release of a Box2 member as the operator makes it: only a button on screen can be pressed.
     void press(int index);

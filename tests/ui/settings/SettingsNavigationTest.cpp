@@ -10,7 +10,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/StaticText.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/SettingsCalls.h"
 #include "ui/settings/Showprefs.h"
 
@@ -41,7 +41,7 @@ TEST_F(SettingsNavigationTest, TheImportTopicsShowTheMainWindowsImportPage) {
     QStringList filled;
     settingsCalls().fillimportlist = [&filled](platform::ListBox&, const QString& table) { filled << table; };
     init::data2title = QStringLiteral("club member");
-    main& records = mainWindow();
+    MainWindow& records = mainWindow();
     struct Case {
         int topic;
         const char* title;
@@ -55,7 +55,7 @@ TEST_F(SettingsNavigationTest, TheImportTopicsShowTheMainWindowsImportPage) {
         showprefs(c.topic);
         EXPECT_TRUE(windowOpen());
         EXPECT_EQ(window().prefpanel().value(), settings::SerialNumbersPage);
-        EXPECT_EQ(records.TabPanel1().value(), main::ImportPage);
+        EXPECT_EQ(records.TabPanel1().value(), MainWindow::ImportPage);
         EXPECT_EQ(records.Toplabel().text(), QString::fromLatin1(c.title));
         EXPECT_EQ(records.ScreenText(16)->visible(), c.nameReversal);
         EXPECT_EQ(records.control(u"PopupMenu10")->visible(), c.nameReversal);
@@ -199,23 +199,23 @@ TEST_F(SettingsNavigationTest, OkKeepsTheWindowsSettingsAndClosesIt) {
     init::prefsdictionary.setValue(QStringLiteral("personality"), QStringLiteral("school"));
     showprefs(DefaultSettingsTopic);
     window().mainprefs(0).setText(QStringLiteral("14"));
-    mainWindow().TabPanel1().setValue(main::BookingPage);
+    mainWindow().TabPanel1().setValue(MainWindow::BookingPage);
     press(1);
     EXPECT_FALSE(windowOpen());
     EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("loanperiod")), QStringLiteral("14"));
     EXPECT_EQ(navigation_->calls, QStringList{QStringLiteral("setdatanames school")});
     EXPECT_EQ(booking_->bookingsetups, 1);
-    EXPECT_EQ(mainWindow().TabPanel1().value(), main::BookingPage);
+    EXPECT_EQ(mainWindow().TabPanel1().value(), MainWindow::BookingPage);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Preferences/AMPrefs.prf"))));
 
     // On any other main page the booking page is not prepared; on the first run OK ends the run on
     // the main window's home page.
-    mainWindow().TabPanel1().setValue(main::ReportsPage);
+    mainWindow().TabPanel1().setValue(MainWindow::ReportsPage);
     init::firsttime = true;
     showprefs(FinishTopic);
     press(1);
     EXPECT_FALSE(init::firsttime);
-    EXPECT_EQ(mainWindow().TabPanel1().value(), main::HomePage);
+    EXPECT_EQ(mainWindow().TabPanel1().value(), MainWindow::HomePage);
     EXPECT_EQ(booking_->bookingsetups, 1);
 }
 
@@ -241,12 +241,12 @@ TEST_F(SettingsNavigationTest, NextWithNoFurtherPageFinishesTheWindow) {
     init::initialsetup = init::SetupState::CreateDatabases;
     showprefs(MobileTopic);
     window().mainprefs(0).setText(QStringLiteral("21"));
-    mainWindow().TabPanel1().setValue(main::ReportsPage);
+    mainWindow().TabPanel1().setValue(MainWindow::ReportsPage);
     init::preflayer = 88;
     window().Box2_MouseUp(24, 0, 0);
     EXPECT_FALSE(windowOpen());
     EXPECT_EQ(init::initialsetup, init::SetupState::Ready);
-    EXPECT_EQ(mainWindow().TabPanel1().value(), main::HomePage);
+    EXPECT_EQ(mainWindow().TabPanel1().value(), MainWindow::HomePage);
     EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("loanperiod")), QStringLiteral("21"));
 }
 

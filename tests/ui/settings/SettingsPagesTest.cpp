@@ -14,7 +14,7 @@
 #include "prefs/SettingsHooks.h"
 #include "ui/CaptionFit.h"
 #include "ui/UiTestHelpers.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 #include "ui/settings/HandheldPorts.h"
 #include "ui/settings/SettingsBindings.h"
 #include "ui/settings/SettingsCalls.h"
@@ -117,7 +117,7 @@ TEST_F(SettingsPagesTest, AReadOnlyOperatorCannotChooseALogo) {
 // A tick starts a sharing server at once and an untick stops it; a server that cannot listen is
 // reported and its box unticked; leaving without saving keeps the server and the setting as they are.
 TEST_F(SettingsPagesTest, TheSharingSwitchesStartAndStopTheServersAtOnce) {
-    main& records = mainWindow();
+    MainWindow& records = mainWindow();
     showprefs(InternetTopic);
     platform::CheckBox& share = window().checkBox(u"CheckBox11");
     share.setValue(true);
@@ -236,7 +236,7 @@ TEST_F(SettingsPagesTest, AnImportButtonKeepsTheSettingsAndShowsTheImportPage) {
     press(29);
     EXPECT_FALSE(windowOpen());
     EXPECT_EQ(init::preflayer, ImportUsersTopic);
-    EXPECT_EQ(mainWindow().TabPanel1().value(), main::ImportPage);
+    EXPECT_EQ(mainWindow().TabPanel1().value(), MainWindow::ImportPage);
     EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("loanperiod")), QStringLiteral("12"));
     EXPECT_TRUE(responder_.prompts().empty());
 }

@@ -1,4 +1,4 @@
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include "net/HTTPSocket.h"
 #include "net/SMTPSocket.h"
@@ -60,7 +60,7 @@ MainServices& services() { return MainServices::current(); }
 
 }  // namespace
 
-main::main() : Window(kMainWindowAttributes) {
+MainWindow::MainWindow() : Window(kMainWindowAttributes) {
     createComponents();
     for (const auto& group : mainControlGroups()) {
         if (!addControls(group).ok()) return;
@@ -72,18 +72,18 @@ main::main() : Window(kMainWindowAttributes) {
     init::settingsHooks().setdatanames = [this](const QString& personality) { setdatanames(personality); };
     // Every way out (this window's Close, the Quit item, a refused log-on, a failure) saves the
     // record on screen and the settings, once, on the one quit road.
-    platform::addQuitHook([window = QPointer<main>(this)] {
+    platform::addQuitHook([window = QPointer<MainWindow>(this)] {
         if (window) services().navigation->Event_Close(*window);
     });
 }
 
-main::~main() { init::settingsHooks().setdatanames = nullptr; }
+MainWindow::~MainWindow() { init::settingsHooks().setdatanames = nullptr; }
 
-main& main::instance() { return platform::instance<main>(); }
+MainWindow& MainWindow::instance() { return platform::instance<MainWindow>(); }
 
-main* main::existingInstance() { return platform::existingInstance<main>(); }
+MainWindow* MainWindow::existingInstance() { return platform::existingInstance<MainWindow>(); }
 
-void main::createComponents() {
+void MainWindow::createComponents() {
     TCPSocket1_ = new HTTPSocket(this);
     TCPSocket1_->address = QString();
     TCPSocket1_->port = 80;
@@ -158,7 +158,7 @@ void main::createComponents() {
     Timer2_->setMode(platform::Timer::Multiple);
 }
 
-void main::reportServerFailure(const QString& server, const ServerSocket& socket, const QString& reason) {
+void MainWindow::reportServerFailure(const QString& server, const ServerSocket& socket, const QString& reason) {
     // A server that stays silent about a port it cannot open looks as if it ran.
     platform::runHandler([&] {
         platform::responder().message(
@@ -166,14 +166,14 @@ void main::reportServerFailure(const QString& server, const ServerSocket& socket
     });
 }
 
-void main::onOpen() { services().navigation->Event_Open(*this); }
+void MainWindow::onOpen() { services().navigation->Event_Open(*this); }
 
-void main::onClose() {
+void MainWindow::onClose() {
     // Closing the main window ends the program; the quit saves what is on screen.
     platform::quit(0);
 }
 
-platform::Control* main::newMember(std::string_view array) {
+platform::Control* MainWindow::newMember(std::string_view array) {
     std::optional<platform::ControlSpec> row = arrayTemplate(array);
     if (!row) return nullptr;
     const QString name = QString::fromUtf8(array.data(), static_cast<qsizetype>(array.size()));
@@ -186,9 +186,9 @@ platform::Control* main::newMember(std::string_view array) {
     return control(name, row->index);
 }
 
-TCPSocket* main::serversock(int index) const { return index == 0 ? serversock0_ : nullptr; }
+TCPSocket* MainWindow::serversock(int index) const { return index == 0 ? serversock0_ : nullptr; }
 
-QObject* main::component(QStringView name, int index) const {
+QObject* MainWindow::component(QStringView name, int index) const {
     if (name == u"serversock") return serversock(index);
     if (index != platform::kNoIndex) return nullptr;
     if (name == u"TCPSocket1") return TCPSocket1_;
@@ -202,60 +202,82 @@ QObject* main::component(QStringView name, int index) const {
 }
 
 // Methods.
-void main::updateornot() { services().records->updateornot(*this); }
-void main::getitemlist(const QString& sql) { services().records->getitemlist(*this, sql); }
-void main::resetbookingscreen() { services().booking->resetbookingscreen(*this); }
-void main::serialinc(const QString& kind, platform::Database& db) { services().records->serialinc(*this, kind, db); }
-void main::setpopup(platform::PopupMenu& menu, const QString& rowText) {
+void MainWindow::updateornot() { services().records->updateornot(*this); }
+void MainWindow::getitemlist(const QString& sql) { services().records->getitemlist(*this, sql); }
+void MainWindow::resetbookingscreen() { services().booking->resetbookingscreen(*this); }
+void MainWindow::serialinc(const QString& kind, platform::Database& db) {
+    services().records->serialinc(*this, kind, db);
+}
+void MainWindow::setpopup(platform::PopupMenu& menu, const QString& rowText) {
     services().navigation->setpopup(*this, menu, rowText);
 }
-void main::dofind() { services().records->dofind(*this); }
-void main::groupdelete() { services().records->groupdelete(*this); }
-void main::enableparts() { services().records->enableparts(*this); }
-void main::enablefields() { services().records->enablefields(*this); }
-void main::tilepic(QPainter* g, const QString& pictureName) { services().navigation->tilepic(*this, g, pictureName); }
-void main::popupdatafillitems() { services().records->popupdatafillitems(*this); }
-void main::dopreferences(const QString& menuText) { services().navigation->dopreferences(*this, menuText); }
-void main::dobuttons(int command) { services().navigation->dobuttons(*this, command); }
-void main::doeditlayouts(int command, const QString& text) { services().layouts->doeditlayouts(*this, command, text); }
-void main::getlocationlist(const QString& sql) { services().records->getlocationlist(*this, sql); }
-void main::buttonlayers(int button) { services().records->buttonlayers(*this, button); }
-void main::buttonitems(int button) { services().records->buttonitems(*this, button); }
-void main::setdatanames(const QString& personality) { services().navigation->setdatanames(*this, personality); }
-void main::doitemslayer(int detailView) { services().records->doitemslayer(*this, detailView); }
-void main::shippinglabel(int document) { services().booking->shippinglabel(*this, document); }
-void main::multiitemmodeendbatch() { services().booking->multiitemmodeendbatch(*this); }
-void main::goback() { services().navigation->goback(*this); }
-void main::printcurrentitem(int which) { services().layouts->printcurrentitem(*this, which); }
-void main::bookingsetup() { services().booking->bookingsetup(*this); }
-void main::printcurrentlayout(const QString& layoutName) { services().layouts->printcurrentlayout(*this, layoutName); }
-void main::showpopular(const QString& menuText) { services().layouts->showpopular(*this, menuText); }
+void MainWindow::dofind() { services().records->dofind(*this); }
+void MainWindow::groupdelete() { services().records->groupdelete(*this); }
+void MainWindow::enableparts() { services().records->enableparts(*this); }
+void MainWindow::enablefields() { services().records->enablefields(*this); }
+void MainWindow::tilepic(QPainter* g, const QString& pictureName) {
+    services().navigation->tilepic(*this, g, pictureName);
+}
+void MainWindow::popupdatafillitems() { services().records->popupdatafillitems(*this); }
+void MainWindow::dopreferences(const QString& menuText) { services().navigation->dopreferences(*this, menuText); }
+void MainWindow::dobuttons(int command) { services().navigation->dobuttons(*this, command); }
+void MainWindow::doeditlayouts(int command, const QString& text) {
+    services().layouts->doeditlayouts(*this, command, text);
+}
+void MainWindow::getlocationlist(const QString& sql) { services().records->getlocationlist(*this, sql); }
+void MainWindow::buttonlayers(int button) { services().records->buttonlayers(*this, button); }
+void MainWindow::buttonitems(int button) { services().records->buttonitems(*this, button); }
+void MainWindow::setdatanames(const QString& personality) { services().navigation->setdatanames(*this, personality); }
+void MainWindow::doitemslayer(int detailView) { services().records->doitemslayer(*this, detailView); }
+void MainWindow::shippinglabel(int document) { services().booking->shippinglabel(*this, document); }
+void MainWindow::multiitemmodeendbatch() { services().booking->multiitemmodeendbatch(*this); }
+void MainWindow::goback() { services().navigation->goback(*this); }
+void MainWindow::printcurrentitem(int which) { services().layouts->printcurrentitem(*this, which); }
+void MainWindow::bookingsetup() { services().booking->bookingsetup(*this); }
+void MainWindow::printcurrentlayout(const QString& layoutName) {
+    services().layouts->printcurrentlayout(*this, layoutName);
+}
+void MainWindow::showpopular(const QString& menuText) { services().layouts->showpopular(*this, menuText); }
 
 // Controls.
-platform::PagePanel& main::TabPanel1() const {
+platform::PagePanel& MainWindow::TabPanel1() const {
     return existing(control<platform::PagePanel>(u"TabPanel1"), "TabPanel1");
 }
-platform::StaticText& main::Toplabel() const {
+platform::StaticText& MainWindow::Toplabel() const {
     return existing(control<platform::StaticText>(u"Toplabel"), "Toplabel");
 }
-platform::EditField& main::Search() const { return existing(control<platform::EditField>(u"Search"), "Search"); }
-platform::StaticText& main::findtext() const {
+platform::EditField& MainWindow::Search() const { return existing(control<platform::EditField>(u"Search"), "Search"); }
+platform::StaticText& MainWindow::findtext() const {
     return existing(control<platform::StaticText>(u"findtext"), "findtext");
 }
-platform::Button& main::MenuButton() const { return existing(control<platform::Button>(u"MenuButton"), "MenuButton"); }
-platform::ContextualMenu& main::NavMenu() const {
+platform::Button& MainWindow::MenuButton() const {
+    return existing(control<platform::Button>(u"MenuButton"), "MenuButton");
+}
+platform::ContextualMenu& MainWindow::NavMenu() const {
     return existing(control<platform::ContextualMenu>(u"NavMenu"), "NavMenu");
 }
-platform::EditField& main::itemid() const { return existing(control<platform::EditField>(u"itemid"), "itemid"); }
-platform::EditField& main::userid() const { return existing(control<platform::EditField>(u"userid"), "userid"); }
-platform::ListBox& main::ListBox1() const { return existing(control<platform::ListBox>(u"ListBox1"), "ListBox1"); }
-platform::ListBox& main::ListBox2() const { return existing(control<platform::ListBox>(u"ListBox2"), "ListBox2"); }
-platform::Canvas& main::Canvas6() const { return existing(control<platform::Canvas>(u"Canvas6"), "Canvas6"); }
-platform::EditField* main::Itemfield(int index) const { return control<platform::EditField>(u"Itemfield", index); }
-platform::EditField* main::Userfield(int index) const { return control<platform::EditField>(u"Userfield", index); }
-platform::StaticText* main::Fieldlabel(int index) const { return control<platform::StaticText>(u"Fieldlabel", index); }
-platform::StaticText* main::ScreenText(int index) const { return control<platform::StaticText>(u"ScreenText", index); }
-platform::StaticText* main::copycat(int index) const { return control<platform::StaticText>(u"copycat", index); }
-CalBlock* main::CalBlock1(int index) const { return control<CalBlock>(u"CalBlock1", index); }
+platform::EditField& MainWindow::itemid() const { return existing(control<platform::EditField>(u"itemid"), "itemid"); }
+platform::EditField& MainWindow::userid() const { return existing(control<platform::EditField>(u"userid"), "userid"); }
+platform::ListBox& MainWindow::ListBox1() const {
+    return existing(control<platform::ListBox>(u"ListBox1"), "ListBox1");
+}
+platform::ListBox& MainWindow::ListBox2() const {
+    return existing(control<platform::ListBox>(u"ListBox2"), "ListBox2");
+}
+platform::Canvas& MainWindow::Canvas6() const { return existing(control<platform::Canvas>(u"Canvas6"), "Canvas6"); }
+platform::EditField* MainWindow::Itemfield(int index) const {
+    return control<platform::EditField>(u"Itemfield", index);
+}
+platform::EditField* MainWindow::Userfield(int index) const {
+    return control<platform::EditField>(u"Userfield", index);
+}
+platform::StaticText* MainWindow::Fieldlabel(int index) const {
+    return control<platform::StaticText>(u"Fieldlabel", index);
+}
+platform::StaticText* MainWindow::ScreenText(int index) const {
+    return control<platform::StaticText>(u"ScreenText", index);
+}
+platform::StaticText* MainWindow::copycat(int index) const { return control<platform::StaticText>(u"copycat", index); }
+CalBlock* MainWindow::CalBlock1(int index) const { return control<CalBlock>(u"CalBlock1", index); }
 
 }  // namespace ambrel::ui

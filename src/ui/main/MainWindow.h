@@ -52,7 +52,7 @@ using net::TCPSocket;
 // client, sharing servers, timers, handheld serial port). Every subsystem reaches its controls by
 // name and index; its methods and its controls' handlers belong to the subsystems named in
 // MainServices and MainHandlers.
-class main : public platform::Window {
+class MainWindow : public platform::Window {
 public:
     // Pages of TabPanel1.
     enum Page {
@@ -69,13 +69,13 @@ public:
     };
     static constexpr int kPageCount = 13;
 
-    main();
-    ~main() override;
+    MainWindow();
+    ~MainWindow() override;
 
     // The one instance: made (and opened) on first use, the same one afterwards.
-    static main& instance();
+    static MainWindow& instance();
     // The live instance, or nullptr when there is none.
-    static main* existingInstance();
+    static MainWindow* existingInstance();
 
     // Properties, in the order the class declares them.
     int currentperson = 0;  // position of the user on the user page
