@@ -172,8 +172,14 @@ bool lookupitem(ui::main& w, int /*mode*/) {
         platform::responder().message(QStringLiteral("No such ") + init::data1title);
         return false;
     }
-    const auto rows =
-        databaseutils::datasqlselect(*items, QStringLiteral("select * from items where itemfield0 = ?"), {id});
+    // Only the columns the page shows: a whole item row is several times their size, and a scan
+    // reads one per item.
+    const auto rows = databaseutils::datasqlselect(
+        *items,
+        QStringLiteral(
+            "select itemfield1, itemfield2, itemfield3, itemfield4, itemfield5, itemfield7, itemfield9, "
+            "itemfield29, itemfield30, itemfield31, itemfield32, itemfield36 from items where itemfield0 = ?"),
+        {id});
     if (told(rows, id, QStringLiteral("items"))) return false;
     if (rows->eof()) {
         platform::responder().message(QStringLiteral("No such ") + init::data1title);
