@@ -5,6 +5,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "data/booking/DueBack.h"
@@ -112,8 +113,7 @@ bool lookupuser(ui::main& w, int mode) {
             platform::tell(users.status());
             return false;
         }
-        const auto rows =
-            databaseutils::datasqlselect(*users, QStringLiteral("select * from users where userfield0 = ?"), {id});
+        const auto rows = datastore::selectByKey(*users, datastore::recordKind(datastore::RecordKind::User), id);
         if (told(rows, id, QStringLiteral("users"))) return false;
         if (rows->eof()) {
             platform::responder().message(QStringLiteral("No such ") + init::data2title);
@@ -174,12 +174,12 @@ bool lookupitem(ui::main& w, int /*mode*/) {
     }
     // Only the columns the page shows: a whole item row is several times their size, and a scan
     // reads one per item.
-    const auto rows = databaseutils::datasqlselect(
-        *items,
-        QStringLiteral(
-            "select itemfield1, itemfield2, itemfield3, itemfield4, itemfield5, itemfield7, itemfield9, "
-            "itemfield29, itemfield30, itemfield31, itemfield32, itemfield36 from items where itemfield0 = ?"),
-        {id});
+    const auto rows = datastore::selectByKey(
+        *items, datastore::recordKind(datastore::RecordKind::Item), id,
+        {.columns = {QStringLiteral("itemfield1"), QStringLiteral("itemfield2"), QStringLiteral("itemfield3"),
+                     QStringLiteral("itemfield4"), QStringLiteral("itemfield5"), QStringLiteral("itemfield7"),
+                     QStringLiteral("itemfield9"), QStringLiteral("itemfield29"), QStringLiteral("itemfield30"),
+                     QStringLiteral("itemfield31"), QStringLiteral("itemfield32"), QStringLiteral("itemfield36")}});
     if (told(rows, id, QStringLiteral("items"))) return false;
     if (rows->eof()) {
         platform::responder().message(QStringLiteral("No such ") + init::data1title);
