@@ -86,6 +86,35 @@ platform::Status update(platform::Database& db, const RecordKindRow& kind, Assig
     return databaseutils::datasqlexecute(db, statement, assignments.values);
 }
 
+// The writing of the page over a row that may have gone since it was looked for (another client
+// deleted the record): a row that is not there is no save. MySQL counts a row that the update left
+// as it was as no row, so a count of none is checked against the table in the same transaction.
+platform::Status updateExisting(platform::Database& db, const RecordKindRow& kind, Assignments assignments,
+                                const QString& id) {
+    const bool own = db.transaction();
+    platform::Status done = update(db, kind, std::move(assignments), id);
+    if (done && db.rowsAffected() <= 0) {
+        auto rows = databaseutils::datasqlselect(
+            db, QStringLiteral("select %1 from %2 where %1 = ?").arg(kind.key(), kind.table), {detail::bound(id)});
+        if (!rows) {
+            done = rows.status();
+        } else {
+            const bool gone = rows->eof();
+            rows->close();
+            if (gone) {
+                done = platform::Status::failure(
+                    platform::Code::NotFound,
+                    QStringLiteral("This record no longer exists: it was deleted elsewhere. The changes were not "
+                                   "saved; save again to add it as a new record."));
+            }
+        }
+    }
+    if (!own) return done;
+    if (done && !db.commit()) done = platform::Status::failure(db.errorMessage());
+    if (!done) db.rollback();
+    return done;
+}
+
 // The insert of the key and the writing of the page, in one transaction: an insert that fails
 // leaves every row as it was, the row of another record with that ID included.
 platform::Status insertRow(platform::Database& db, const RecordKindRow& kind, const QString& id,
@@ -172,7 +201,8 @@ platform::Status dbupdate(QStringView table, const SaveDecisions& decisions) {
     const detail::Stamps stamps = detail::stampsOf(platform::now());
     OpenDatabase db(*kind->database);
     if (!db) return db.status();
-    platform::Status saved = update(*db, *kind, compose(*screen, *kind, kind->saved, stamps, Unchanged::Kept), id);
+    platform::Status saved =
+        updateExisting(*db, *kind, compose(*screen, *kind, kind->saved, stamps, Unchanged::Kept), id);
     if (!saved) return saved;
     detail::rememberBookingTexts(*screen, *kind);
     // The stored picture changes only with the page's: one that could not be read back stays.

@@ -21,13 +21,18 @@ SchemaColumn key(const QString& name) {
     return {.name = name, .type = ColumnType::Varchar, .width = 50, .notNull = true};
 }
 
+// A column that holds a record's key: as wide as the key, though earlier versions made it 30 wide.
+SchemaColumn keyText(const QString& name) {
+    return {.name = name, .type = ColumnType::Varchar, .width = 50, .widened = true};
+}
+
 // The first eight columns of the log and of the loan and reservation lists.
 QList<SchemaColumn> bookingColumns(int statusWidth = 3) {
     return {text(QStringLiteral("date"), 10),
             text(QStringLiteral("time"), 10),
             text(QStringLiteral("seconds"), 15),
-            text(QStringLiteral("itemid"), 30),
-            text(QStringLiteral("userid"), 30),
+            keyText(QStringLiteral("itemid")),
+            keyText(QStringLiteral("userid")),
             text(QStringLiteral("username"), 90),
             text(QStringLiteral("status"), statusWidth),
             text(QStringLiteral("dispnum"), 30)};
@@ -100,32 +105,38 @@ QList<SchemaTable> buildTables() {
                    .created = bookingColumns() + QList<SchemaColumn>{listUnits},
                    .listTable = true,
                    .checkAfterCreate = true,
-                   .upgrades = {{.whenBelow = 10, .columns = {serial}, .checkAfter = true}}});
+                   .upgrades = {{.whenBelow = 10, .columns = {serial}, .checkAfter = true}},
+                   // A booking reads the loan of an item and user; the user pages list a user's loans.
+                   .indexes = {{.name = QStringLiteral("curlist_item_user"),
+                                .columns = {QStringLiteral("itemid"), QStringLiteral("userid")}},
+                               {.name = QStringLiteral("curlist_user"), .columns = {QStringLiteral("userid")}}}});
     tables.append({.key = QStringLiteral("loclist"),
                    .name = QStringLiteral("loclist"),
                    .created = {text(QStringLiteral("date"), 10), text(QStringLiteral("time"), 10),
-                               text(QStringLiteral("seconds"), 15), text(QStringLiteral("itemid"), 30),
-                               text(QStringLiteral("locid"), 30), text(QStringLiteral("username"), 90)},
+                               text(QStringLiteral("seconds"), 15), keyText(QStringLiteral("itemid")),
+                               keyText(QStringLiteral("locid")), text(QStringLiteral("username"), 90)},
                    .listTable = true,
                    .checkAfterCreate = true});
     tables.append({.key = QStringLiteral("reservelist"),
                    .name = QStringLiteral("reservelist"),
                    .created = bookingColumns() + QList<SchemaColumn>{listUnits},
                    .listTable = true,
-                   .checkAfterCreate = true});
+                   .checkAfterCreate = true,
+                   // Every booking of an item reads the item's queue.
+                   .indexes = {{.name = QStringLiteral("reservelist_item"), .columns = {QStringLiteral("itemid")}}}});
     tables.append({.key = QStringLiteral("depositlist"),
                    .name = QStringLiteral("depositlist"),
                    .created = {text(QStringLiteral("date"), 10),
                                text(QStringLiteral("time"), 10),
-                               text(QStringLiteral("userid"), 30),
+                               keyText(QStringLiteral("userid")),
                                {.name = QStringLiteral("units"), .type = ColumnType::Amount}},
                    .listTable = true,
                    .checkAfterCreate = true});
     tables.append({.key = QStringLiteral("complist"),
                    .name = QStringLiteral("complist"),
                    .created = {text(QStringLiteral("date"), 10), text(QStringLiteral("time"), 10),
-                               text(QStringLiteral("seconds"), 15), text(QStringLiteral("masteritemid"), 30),
-                               text(QStringLiteral("itemid"), 30), text(QStringLiteral("username"), 90),
+                               text(QStringLiteral("seconds"), 15), keyText(QStringLiteral("masteritemid")),
+                               keyText(QStringLiteral("itemid")), text(QStringLiteral("username"), 90),
                                text(QStringLiteral("itename"), 90)},
                    .listTable = true,
                    .checkAfterCreate = true});
@@ -207,10 +218,26 @@ QString createStatement(const SchemaTable& table, const SqlDialect& dialect) {
     return QStringLiteral("create table %1 (%2)").arg(table.name, parts.join(QStringLiteral(", ")));
 }
 
+namespace {
+
+// The column's type with what follows it, as its definition spells them.
+QString definedType(const SchemaColumn& column, const SqlDialect& dialect) {
+    return columnDefinition(column, dialect).mid(column.name.size() + 1);
+}
+
+}  // namespace
+
 QString addStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect) {
-    const QString definition = columnDefinition(column, dialect);
-    const QString type = definition.mid(column.name.size() + 1);
-    return dialect.addColumn(table.name, column.name, type);
+    return dialect.addColumn(table.name, column.name, definedType(column, dialect));
+}
+
+QString indexStatement(const SchemaTable& table, const SchemaIndex& index) {
+    return QStringLiteral("create index %1 on %2 (%3)")
+        .arg(index.name, table.name, index.columns.join(QStringLiteral(", ")));
+}
+
+QString widenStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect) {
+    return dialect.widenColumn.arg(table.name, column.name, definedType(column, dialect));
 }
 
 QString probeStatement(const SchemaTable& table) { return QStringLiteral("select * from ") + table.name; }

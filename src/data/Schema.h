@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The one definition of the system's tables: what each table holds, how it is created, and which
@@ -18,6 +19,14 @@ struct SchemaColumn {
     // The width where the dialect makes columns narrow (SqlDialect::narrowColumns); 0 for the same.
     int narrowWidth = 0;
     bool notNull = false;
+    // Earlier versions made the column narrower: an existing one is widened to this width.
+    bool widened = false;
+};
+
+// An index of a table, named so that it is found again (names are unique in the whole database).
+struct SchemaIndex {
+    QString name;
+    QStringList columns;
 };
 
 // Columns added to a table that had fewer than `whenBelow` columns (a new table has none).
@@ -42,6 +51,7 @@ struct SchemaTable {
     bool checkAfterPicture = false;
     // A table of the same database that is looked after with this one.
     QString companion;
+    QList<SchemaIndex> indexes;
 };
 
 const QList<SchemaTable>& schemaTables();
@@ -55,5 +65,7 @@ QString columnDefinition(const SchemaColumn& column, const SqlDialect& dialect, 
 QString createStatement(const SchemaTable& table, const SqlDialect& dialect);
 QString addStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect);
 QString probeStatement(const SchemaTable& table);
+QString indexStatement(const SchemaTable& table, const SchemaIndex& index);
+QString widenStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect);
 
 }  // namespace ambrel::databaseutils

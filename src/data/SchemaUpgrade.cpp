@@ -4,6 +4,13 @@
 #include "data/Gateway.h"
 #include "data/Schema.h"
 #include "platform/Application.h"
+#include "platform/Text.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace ambrel::databaseutils {
 
@@ -26,6 +33,54 @@ void errorCheck(platform::Database& db, platform::Status& notes) {
     if (db.error() && db.backend() != platform::DatabaseBackend::Server) notes.note(db.errorMessage());
 }
 
+// The first values of each row of a catalog query about the table; nothing when the catalog cannot
+// be read, so that nothing is changed on a guess.
+std::optional<QList<QStringList>> catalogRows(platform::Database& db, const QString& query, const QString& table,
+                                              int columns) {
+    if (query.isEmpty()) return std::nullopt;
+    auto rows = datasqlselect(db, query, {table});
+    if (!rows) return std::nullopt;
+    QList<QStringList> found;
+    for (; !rows->eof(); rows->moveNext()) {
+        QStringList row;
+        for (int n = 1; n <= columns; ++n) row.append(rows->value(n).toString());
+        found.append(row);
+    }
+    rows->close();
+    return found;
+}
+
+bool widened(const SchemaColumn& column) { return column.widened; }
+
+// Key columns that an earlier version made narrower are widened, and missing indexes made. A table
+// created just now has its widths from its create statement and none of its indexes yet.
+void fitKeysAndIndexes(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect, bool createdNow,
+                       const std::function<void(const QString&)>& run) {
+    if (!createdNow && !dialect.widenColumn.isEmpty() &&
+        std::any_of(table.created.cbegin(), table.created.cend(), widened)) {
+        if (const auto widths = catalogRows(db, dialect.widthCatalog, table.name, 2)) {
+            for (const SchemaColumn& column : table.created) {
+                if (!column.widened) continue;
+                for (const QStringList& live : *widths) {
+                    if (platform::sameText(live.value(0), column.name) && live.value(1).toInt() < column.width) {
+                        run(widenStatement(table, column, dialect));
+                    }
+                }
+            }
+        }
+    }
+    if (table.indexes.isEmpty() || dialect.indexCatalog.isEmpty()) return;
+    QStringList present;
+    if (!createdNow) {
+        const auto names = catalogRows(db, dialect.indexCatalog, table.name, 1);
+        if (!names) return;
+        for (const QStringList& name : *names) present.append(name.value(0));
+    }
+    for (const SchemaIndex& index : table.indexes) {
+        if (!present.contains(index.name, Qt::CaseInsensitive)) run(indexStatement(table, index));
+    }
+}
+
 void shapeTable(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect, platform::Status& notes) {
     // Each statement that the server refuses says why; the set-up goes on with the next one.
     const auto run = [&](const QString& statement) { notes.note(datasqlexecute(db, statement)); };
@@ -42,6 +97,7 @@ void shapeTable(platform::Database& db, const SchemaTable& table, const SqlDiale
         if (upgrade.checkAfter) errorCheck(db, notes);
     }
     if (table.checkAfterUpgrades) errorCheck(db, notes);
+    fitKeysAndIndexes(db, table, dialect, count == 0, run);
     if (table.pictureKind >= 0 && probeColumns(db, pictureTable(table.pictureKind, dialect)) == 0) {
         notes.note(createpicturetable(db, table.pictureKind));
     }
@@ -51,15 +107,17 @@ void shapeTable(platform::Database& db, const SchemaTable& table, const SqlDiale
     }
 }
 
-}  // namespace
-
-platform::Status dbcreatetablesB(const QString& database, const QString& key) {
+// Runs a change of the tables of a key on the named database; what failed is told and the database
+// given back either way.
+platform::Status changeTables(
+    const QString& database, const QString& key,
+    const std::function<void(platform::Database&, const SchemaTable&, platform::Status&)>& change) {
     databaseutils::OpenDatabase db(database);
     if (!db) return platform::Status::success().note(db.status());
     const SchemaTable* table = schemaTable(key);
     platform::Status notes = platform::Status::success();
     try {
-        if (table != nullptr) shapeTable(*db, *table, SqlDialect::current(), notes);
+        if (table != nullptr) change(*db, *table, notes);
     } catch (...) {
         // Whatever failed is told; the database is given back and the set-up goes on with the
         // next table.
@@ -69,6 +127,34 @@ platform::Status dbcreatetablesB(const QString& database, const QString& key) {
     }
     db.close();
     return notes;
+}
+
+}  // namespace
+
+platform::Status dbcreatetablesB(const QString& database, const QString& key) {
+    return changeTables(database, key, [](platform::Database& db, const SchemaTable& table, platform::Status& notes) {
+        shapeTable(db, table, SqlDialect::current(), notes);
+    });
+}
+
+platform::Status fitExistingTable(const QString& database, const QString& key) {
+    const SqlDialect& dialect = SqlDialect::current();
+    const SchemaTable* table = schemaTable(key);
+    const bool fits = table != nullptr && (!table->indexes.isEmpty() ||
+                                           std::any_of(table->created.cbegin(), table->created.cend(), widened));
+    if (!fits || (dialect.indexCatalog.isEmpty() && dialect.widthCatalog.isEmpty())) {
+        return platform::Status::success();
+    }
+    return changeTables(database, key, [&](platform::Database& db, const SchemaTable& found, platform::Status& notes) {
+        // A missing table is the set-up's to make.
+        const QStringList tables = db.tables();
+        if (!std::any_of(tables.cbegin(), tables.cend(),
+                         [&](const QString& name) { return platform::sameText(name, found.name); })) {
+            return;
+        }
+        fitKeysAndIndexes(db, found, dialect, false,
+                          [&](const QString& statement) { notes.note(datasqlexecute(db, statement)); });
+    });
 }
 
 platform::Status createpicturetable(platform::Database& db, int kind) {

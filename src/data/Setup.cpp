@@ -62,6 +62,13 @@ platform::Status setUpDatabases() {
             }
         }
     }
+    // The tables of an earlier version get their wide key columns and their indexes at each start.
+    if (dialect != nullptr && init::initialsetup != init::SetupState::CreateDatabases) {
+        for (const DatabaseRole& role : databaseRoles()) {
+            if (dialect->fileBased && !dbdatabaseexists(*role.name)) continue;
+            for (const QString& key : role.tableKeys) notes.note(fitExistingTable(*role.name, key));
+        }
+    }
     return notes;
 }
 

@@ -27,6 +27,14 @@ Connection openServer(const QString& name) {
     return openAMServDatabase(datastore::host, name, datastore::dbusername, datastore::dbpassword);
 }
 
+// The catalogs of MySQL and MariaDB, for the database of the connection.
+const QString kMySqlIndexes = QStringLiteral(
+    "select index_name from information_schema.statistics where table_schema = database() and table_name = ?");
+const QString kMySqlWidths = QStringLiteral(
+    "select column_name, character_maximum_length from information_schema.columns where table_schema = database() "
+    "and table_name = ? and character_maximum_length is not null");
+const QString kMySqlWiden = QStringLiteral("alter table %1 modify %2 %3");
+
 // Shown when a database of a back end with log-ons cannot be opened.
 const QString kCheckPrivileges = QStringLiteral("Cannot access database(s). Please check access privileges");
 
@@ -40,6 +48,7 @@ const SqlDialect kEmbedded{
     .open = &openrealdb,
     .widthlessListTables = true,
     .keepsPreparedStatements = true,
+    .indexCatalog = QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = ?"),
     .notes = QStringLiteral("varchar(1024)"),
     .logInteger = QStringLiteral("integer"),
     .listInteger = QStringLiteral("integer"),
@@ -59,6 +68,9 @@ const SqlDialect kMySql{
     // Text is kept as UTF-8 whatever the server's default character set.
     .createDatabaseOptions = QStringLiteral(" character set utf8mb4"),
     .lockingRead = QStringLiteral(" for update"),
+    .indexCatalog = kMySqlIndexes,
+    .widthCatalog = kMySqlWidths,
+    .widenColumn = kMySqlWiden,
     .notes = QStringLiteral("text"),
     .logInteger = QStringLiteral("integer"),
     .listInteger = QStringLiteral("integer"),
@@ -79,6 +91,11 @@ const SqlDialect kOdbcSqlServer{
     .picturesAsText = true,
     .oneSourceForAllDatabases = true,
     .lockingHint = QStringLiteral(" with (updlock, rowlock)"),
+    .indexCatalog = QStringLiteral("select name from sys.indexes where object_id = object_id(?)"),
+    .widthCatalog = QStringLiteral(
+        "select column_name, character_maximum_length from information_schema.columns where table_name = ? and "
+        "character_maximum_length is not null"),
+    .widenColumn = QStringLiteral("alter table %1 alter column %2 %3"),
     .notes = QStringLiteral("text"),
     .logInteger = QStringLiteral("int"),
     .listInteger = QStringLiteral("int"),
@@ -98,6 +115,10 @@ const SqlDialect kOdbcGeneric{
     .textAsUtf8Bytes = true,
     // The standard form, which the MySQL, MariaDB and PostgreSQL sources read.
     .lockingRead = QStringLiteral(" for update"),
+    // The MySQL and MariaDB sources' catalogs; on a source without them nothing is changed.
+    .indexCatalog = kMySqlIndexes,
+    .widthCatalog = kMySqlWidths,
+    .widenColumn = kMySqlWiden,
     .notes = QStringLiteral("varchar(1024)"),
     .logInteger = QStringLiteral("int"),
     .listInteger = QStringLiteral("int"),

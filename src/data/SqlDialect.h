@@ -77,6 +77,14 @@ struct SqlDialect {
     QString lockingRead;
     // Where the lock is a table hint instead (SQL Server): it follows the table's name.
     QString lockingHint;
+    // Selects the names of a table's indexes (the table's name bound); empty where the program makes
+    // none.
+    QString indexCatalog;
+    // Selects the name and the declared width of each text column of a table (the table's name
+    // bound); empty where the back end does not hold text to its width.
+    QString widthCatalog;
+    // Widens a column: table, column, then its type.
+    QString widenColumn;
     QString notes;
     QString logInteger;
     QString listInteger;

@@ -58,14 +58,19 @@ TEST_P(BackendTest, SetUpCreatesTheLayoutOfEveryTableAndASecondRunOnlyProbes) {
         for (Role role : {Role::Items, Role::Users, Role::Locations, Role::Log}) {
             SCOPED_TRACE(databaseOf(role).toStdString());
             EXPECT_EQ(describe(liveSchema(role)), describe(ambrel::testing::expectedSchema(backend(), role)));
+            EXPECT_EQ(liveIndexes(role), ambrel::testing::expectedIndexes(role));
         }
     }
+    if (backend() == Backend::Odbc) {
+        EXPECT_EQ(liveIndexes(Role::Log), ambrel::testing::expectedIndexes(Role::Log));
+    }
 
+    // Probes of the tables and looks into the catalog, and no change.
     traceStatements();
     EXPECT_TRUE(told(initialisedatabasesA()));
     EXPECT_FALSE(traced_.isEmpty());
     for (const QString& statement : traced_) {
-        EXPECT_TRUE(statement.startsWith(u"select * from ")) << statement.toStdString();
+        EXPECT_TRUE(statement.startsWith(u"select ")) << statement.toStdString();
     }
     EXPECT_EQ(responder_.messages(), QStringList());
 }
@@ -140,6 +145,63 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     EXPECT_EQ(getfield(rows, u"itemfield1")->stringValue(), QStringLiteral("Drill"));
     EXPECT_TRUE(getfield(rows, u"itemfield36")->isNull());
     db.close();
+}
+
+// Databases of an earlier version, whose booking lists held 30-character IDs and had no indexes, get
+// both at the next start without a new set-up, and keep their rows; a start after that changes
+// nothing.
+TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextStart) {
+    if (backend() == Backend::Odbc) {
+        platform::tell(openODBCdb());
+    } else {
+        for (const QString& name : {init::itemsbase, init::userbase, init::locbase, init::logbase}) {
+            platform::tell(createnewdb(name));
+        }
+    }
+    const QString narrow = QStringLiteral(
+        "date varchar(10), time varchar(10), seconds varchar(15), itemid varchar(30), "
+        "userid varchar(30), username varchar(90), status varchar(3), units integer");
+    {
+        OpenDatabase db(init::logbase);
+        ASSERT_TRUE(db);
+        for (const char* table : {"curlist", "reservelist", "log"}) {
+            ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("create table %1 (%2)").arg(QLatin1String(table), narrow)));
+        }
+        ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("insert into curlist (itemid, userid, units) values (?, ?, ?)"),
+                                   {QStringLiteral("A1"), QStringLiteral("U1"), 2}));
+    }
+    init::initialsetup = init::SetupState::Ready;
+    datastore::startingup = true;
+    EXPECT_TRUE(told(initialisedatabasesA()));
+    EXPECT_EQ(responder_.messages(), QStringList());
+
+    EXPECT_EQ(liveIndexes(Role::Log), ambrel::testing::expectedIndexes(Role::Log));
+    // The embedded files hold a text whatever its declared width.
+    const QString keyType =
+        backend() == Backend::Embedded ? QStringLiteral("varchar(30)") : QStringLiteral("varchar(50)");
+    for (const QString& table : {QStringLiteral("curlist"), QStringLiteral("reservelist"), QStringLiteral("log")}) {
+        SCOPED_TRACE(table.toStdString());
+        const QStringList columns = liveSchema(Role::Log).value(table);
+        EXPECT_TRUE(columns.contains(QStringLiteral("itemid ") + keyType)) << columns.join(u", ").toStdString();
+        EXPECT_TRUE(columns.contains(QStringLiteral("userid ") + keyType)) << columns.join(u", ").toStdString();
+        EXPECT_TRUE(columns.contains(QStringLiteral("username varchar(90)"))) << columns.join(u", ").toStdString();
+    }
+    {
+        OpenDatabase db(init::logbase);
+        ASSERT_TRUE(db);
+        auto loans = datasqlselect(*db, QStringLiteral("select itemid, userid, units from curlist"));
+        ASSERT_TRUE(loans);
+        ASSERT_FALSE(loans->eof());
+        EXPECT_EQ(QStringList({loans->value(1).toString(), loans->value(2).toString(), loans->value(3).toString()}),
+                  QStringList({QStringLiteral("A1"), QStringLiteral("U1"), QStringLiteral("2")}));
+        loans->close();
+    }
+
+    traceStatements();
+    EXPECT_TRUE(told(initialisedatabasesA()));
+    for (const QString& statement : traced_) {
+        EXPECT_TRUE(statement.startsWith(u"select ")) << statement.toStdString();
+    }
 }
 
 TEST_P(BackendTest, StatementsBindTheirValuesAndFieldsAreReadByNameAndPosition) {

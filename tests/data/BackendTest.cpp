@@ -73,21 +73,22 @@ const QString& BackendTest::databaseOf(Role role) const {
     return init::logbase;
 }
 
+const QString& BackendTest::serverDatabase(Role role) const {
+    return backend() == Backend::Odbc ? odbcDatabase_ : databaseOf(role);
+}
+
 LiveSchema BackendTest::liveSchema(Role role) {
-    switch (backend()) {
-        case Backend::Embedded:
-            return sqliteSchema(databaseutils::embeddedPath(databaseOf(role)));
-        case Backend::MySql:
-            return mariaDbSchema(*server_, databaseOf(role));
-        case Backend::Odbc:
-            break;
-    }
-    return mariaDbSchema(*server_, odbcDatabase_);
+    if (backend() == Backend::Embedded) return sqliteSchema(databaseutils::embeddedPath(databaseOf(role)));
+    return mariaDbSchema(*server_, serverDatabase(role));
+}
+
+QStringList BackendTest::liveIndexes(Role role) {
+    if (backend() == Backend::Embedded) return sqliteIndexes(databaseutils::embeddedPath(databaseOf(role)));
+    return mariaDbIndexes(*server_, serverDatabase(role));
 }
 
 QString BackendTest::storedHex(Role role, const QString& query, const QVariantList& values) {
-    const QString database = backend() == Backend::Odbc ? odbcDatabase_ : databaseOf(role);
-    EXPECT_TRUE(server_->exec(QStringLiteral("use `%1`").arg(database)));
+    EXPECT_TRUE(server_->exec(QStringLiteral("use `%1`").arg(serverDatabase(role))));
     const QStringList values_ = server_->column(query, values);
     return values_.isEmpty() ? QString() : values_.first();
 }

@@ -20,8 +20,11 @@ protected:
 
     Backend backend() const { return GetParam(); }
     const QString& databaseOf(Role role) const;
+    // The database on the server that holds the tables of a role (on ODBC the one source's).
+    const QString& serverDatabase(Role role) const;
     // The tables of the database of a role, as the back end keeps them.
     LiveSchema liveSchema(Role role);
+    QStringList liveIndexes(Role role);
     // The bytes that a query's first value holds on the server, as hexadecimal (server back ends).
     QString storedHex(Role role, const QString& query, const QVariantList& values = {});
 

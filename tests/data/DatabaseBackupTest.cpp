@@ -8,6 +8,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/DatabaseBackup.h"
+#include "data/TestBackends.h"
 #include "platform/Dates.h"
 #include "prefs/ConnectionFile.h"
 
@@ -45,20 +46,14 @@ struct FileCheck {
 
 FileCheck checkFile(const QString& file) {
     FileCheck check;
-    const QString name = QStringLiteral("backup-check");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        EXPECT_TRUE(db.open()) << file.toStdString();
+    ambrel::testing::readSqlite(file, [&](QSqlDatabase& db) {
         QSqlQuery query(db);
         if (query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next())
             check.integrity = query.value(0).toString();
         if (query.exec(QStringLiteral("select itemfield0 from items order by itemfield0"))) {
             while (query.next()) check.items.append(query.value(0).toString());
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
     return check;
 }
 

@@ -71,8 +71,9 @@ LiveSchema logTables(Backend backend) {
         return c.listText(QStringLiteral("date"), 10)
             .listText(QStringLiteral("time"), 10)
             .listText(QStringLiteral("seconds"), 15)
-            .listText(QStringLiteral("itemid"), 30)
-            .listText(QStringLiteral("userid"), 30)
+            // as wide as the record keys they hold
+            .listText(QStringLiteral("itemid"), 50)
+            .listText(QStringLiteral("userid"), 50)
             .listText(QStringLiteral("username"), 90)
             .listText(QStringLiteral("status"), statusWidth)
             .listText(QStringLiteral("dispnum"), 30);
@@ -102,15 +103,15 @@ LiveSchema logTables(Backend backend) {
                                                  .listText(QStringLiteral("date"), 10)
                                                  .listText(QStringLiteral("time"), 10)
                                                  .listText(QStringLiteral("seconds"), 15)
-                                                 .listText(QStringLiteral("itemid"), 30)
-                                                 .listText(QStringLiteral("locid"), 30)
+                                                 .listText(QStringLiteral("itemid"), 50)
+                                                 .listText(QStringLiteral("locid"), 50)
                                                  .listText(QStringLiteral("username"), 90)
                                                  .lines());
     schema.insert(QStringLiteral("depositlist"),
                   Columns(backend)
                       .listText(QStringLiteral("date"), 10)
                       .listText(QStringLiteral("time"), 10)
-                      .listText(QStringLiteral("userid"), 30)
+                      .listText(QStringLiteral("userid"), 50)
                       // generic ODBC: a portable decimal in place of SQL Server's money
                       .add(QStringLiteral("units"), pick(backend, "double", "double", "decimal(19,4)"))
                       .lines());
@@ -118,8 +119,8 @@ LiveSchema logTables(Backend backend) {
                                                   .listText(QStringLiteral("date"), 10)
                                                   .listText(QStringLiteral("time"), 10)
                                                   .listText(QStringLiteral("seconds"), 15)
-                                                  .listText(QStringLiteral("masteritemid"), 30)
-                                                  .listText(QStringLiteral("itemid"), 30)
+                                                  .listText(QStringLiteral("masteritemid"), 50)
+                                                  .listText(QStringLiteral("itemid"), 50)
                                                   .listText(QStringLiteral("username"), 90)
                                                   .listText(QStringLiteral("itename"), 90)
                                                   .lines());
@@ -169,6 +170,12 @@ LiveSchema expectedSchema(Backend backend, Role role) {
             return logTables(backend);
     }
     return {};
+}
+
+QStringList expectedIndexes(Role role) {
+    if (role != Role::Log) return {};
+    return {QStringLiteral("curlist curlist_item_user (itemid, userid)"),
+            QStringLiteral("curlist curlist_user (userid)"), QStringLiteral("reservelist reservelist_item (itemid)")};
 }
 
 LiveSchema expectedOdbcSchema() {

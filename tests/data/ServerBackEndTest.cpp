@@ -87,7 +87,7 @@ TEST_F(ServerBackEndTest, SetUpSendsEveryTableToTheServerButNoPictureTable) {
     EXPECT_TRUE(sent.contains(QStringLiteral("ambrellog:alter table log add column units integer NULL")));
     EXPECT_TRUE(
         sent.contains(QStringLiteral("ambrellog:create table depositlist (date varchar(10), time varchar(10), "
-                                     "userid varchar(30), units money)")));
+                                     "userid varchar(50), units money)")));
     EXPECT_TRUE(sent.contains(QStringLiteral("ambrelusers:select * from Pictures")));
     for (const QString& request : sent) {
         EXPECT_FALSE(request.contains(u"create table Pictures")) << request.toStdString();
@@ -203,7 +203,7 @@ TEST_F(ServerBackEndTest, TheBuiltInClientCarriesTheSetUpAndTheGatewayOverItsSoc
         setUp.contains("ambrelitems:create table items (itemfield0 varchar(50) NOT NULL, primary key (itemfield0))"));
     EXPECT_TRUE(
         setUp.contains("ambrellog:create table curlist (date varchar(10), time varchar(10), seconds varchar(15), "
-                       "itemid varchar(30), userid varchar(30), username varchar(90), status varchar(3), "
+                       "itemid varchar(50), userid varchar(50), username varchar(90), status varchar(3), "
                        "dispnum varchar(30), units int)"));
     EXPECT_EQ(peer.connections(), 1);  // one socket for every database
 

@@ -39,7 +39,7 @@ QString pictures(const QString& name) {
 }
 
 const QString kBooking = QStringLiteral(
-    "date varchar(10), time varchar(10), seconds varchar(15), itemid varchar(30), userid varchar(30), "
+    "date varchar(10), time varchar(10), seconds varchar(15), itemid varchar(50), userid varchar(50), "
     "username varchar(90), status varchar(3), dispnum varchar(30)");
 
 TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm) {
@@ -91,18 +91,21 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
                          "data3 varchar(255), data4 varchar(255), data Text)")}},
         {QStringLiteral("curlist"),
          {QStringLiteral("select * from curlist"), QStringLiteral("create table curlist (%1, units int)").arg(kBooking),
-          QStringLiteral("alter table curlist add serial varchar(50)")}},
+          QStringLiteral("alter table curlist add serial varchar(50)"),
+          QStringLiteral("create index curlist_item_user on curlist (itemid, userid)"),
+          QStringLiteral("create index curlist_user on curlist (userid)")}},
         {QStringLiteral("loclist"),
          {QStringLiteral("select * from loclist"),
           QStringLiteral("create table loclist (date varchar(10), time varchar(10), seconds varchar(15), "
-                         "itemid varchar(30), locid varchar(30), username varchar(90))")}},
+                         "itemid varchar(50), locid varchar(50), username varchar(90))")}},
         {QStringLiteral("reservelist"),
          {QStringLiteral("select * from reservelist"),
-          QStringLiteral("create table reservelist (%1, units int)").arg(kBooking)}},
+          QStringLiteral("create table reservelist (%1, units int)").arg(kBooking),
+          QStringLiteral("create index reservelist_item on reservelist (itemid)")}},
         {QStringLiteral("depositlist"),
          {QStringLiteral("select * from depositlist"),
           QStringLiteral(
-              "create table depositlist (date varchar(10), time varchar(10), userid varchar(30), units money)")}},
+              "create table depositlist (date varchar(10), time varchar(10), userid varchar(50), units money)")}},
         {QStringLiteral("pendingitems"),
          {QStringLiteral("select * from pendingitems"),
           QStringLiteral("create table pendingitems (booking varchar(40), itemid varchar(50), userid varchar(50), "
@@ -117,7 +120,7 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
         {QStringLiteral("complist"),
          {QStringLiteral("select * from complist"),
           QStringLiteral("create table complist (date varchar(10), time varchar(10), seconds varchar(15), "
-                         "masteritemid varchar(30), itemid varchar(30), username varchar(90), itename varchar(90))")}},
+                         "masteritemid varchar(50), itemid varchar(50), username varchar(90), itename varchar(90))")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key.toStdString());

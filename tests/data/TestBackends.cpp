@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace ambrel::testing {
 
@@ -89,14 +90,21 @@ QString MariaDb::user() const { return mysqlServer().user; }
 
 QString MariaDb::password() const { return mysqlServer().password; }
 
-LiveSchema sqliteSchema(const QString& file) {
-    LiveSchema schema;
+void readSqlite(const QString& file, const std::function<void(QSqlDatabase&)>& read) {
     const QString name = connectionName("sqlite");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         EXPECT_TRUE(db.open()) << file.toStdString();
+        read(db);
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+LiveSchema sqliteSchema(const QString& file) {
+    LiveSchema schema;
+    readSqlite(file, [&](QSqlDatabase& db) {
         QSqlQuery tables(db);
         run(tables, QStringLiteral("select name from sqlite_master where type = 'table' order by name"), {});
         while (tables.next()) {
@@ -115,9 +123,38 @@ LiveSchema sqliteSchema(const QString& file) {
             }
             schema.insert(table.toLower(), lines);
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
     return schema;
+}
+
+QStringList sqliteIndexes(const QString& file) {
+    QStringList lines;
+    readSqlite(file, [&](QSqlDatabase& db) {
+        QSqlQuery indexes(db);
+        // The keys' own indexes have no statement.
+        run(indexes,
+            QStringLiteral("select m.tbl_name, m.name, group_concat(i.name, ', ') from sqlite_master m, "
+                           "pragma_index_info(m.name) i where m.type = 'index' and m.sql is not null "
+                           "group by m.tbl_name, m.name"),
+            {});
+        while (indexes.next()) {
+            lines.append(QStringLiteral("%1 %2 (%3)")
+                             .arg(indexes.value(0).toString(), indexes.value(1).toString(), indexes.value(2).toString())
+                             .toLower());
+        }
+    });
+    lines.sort();
+    return lines;
+}
+
+QStringList mariaDbIndexes(MariaDb& server, const QString& database) {
+    QStringList lines = server.column(
+        QStringLiteral("select lower(concat(table_name, ' ', index_name, ' (', group_concat(column_name order by "
+                       "seq_in_index separator ', '), ')')) from information_schema.statistics where table_schema = ? "
+                       "and index_name <> 'PRIMARY' group by table_name, index_name"),
+        {database});
+    lines.sort();
+    return lines;
 }
 
 LiveSchema mariaDbSchema(MariaDb& server, const QString& database) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QMap>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <ostream>
 
 namespace ambrel::testing {
@@ -42,7 +44,13 @@ private:
 // name) one line per column, "name type", with " key" for the primary key and " not null" for
 // another column that refuses NULL. Types are lower case as the back end reports them.
 using LiveSchema = QMap<QString, QStringList>;
+// Reads an embedded database file through a read-only connection of the test's own.
+void readSqlite(const QString& file, const std::function<void(QSqlDatabase&)>& read);
 LiveSchema sqliteSchema(const QString& file);
 LiveSchema mariaDbSchema(MariaDb& server, const QString& database);
+// A database's indexes other than the primary keys, one line each, "table index (column, column)",
+// sorted, in lower case.
+QStringList sqliteIndexes(const QString& file);
+QStringList mariaDbIndexes(MariaDb& server, const QString& database);
 
 }  // namespace ambrel::testing

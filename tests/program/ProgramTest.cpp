@@ -23,9 +23,11 @@
 #include "ui/settings/settings.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMenuBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -124,6 +126,55 @@ TEST_F(ProgramTest, TheBookingPageDropsThePreviousDueBackDate) {
         window().dobuttons(command);
         window().dobuttons(0);
         EXPECT_EQ(window().control(u"dueback")->text(), QString());
+    }
+}
+
+// The booking page never shows an earlier user's notes and picture beside another user: not when
+// it is opened again while shown, nor beside a user ID that finds no user.
+TEST_F(ProgramTest, TheBookingPageShowsNoEarlierUsersNotesOrPicture) {
+    startInstalled();
+    addRecords();
+    app::test::execute(init::userbase, u"update users set userfield20 = ? where userfield0 = 'U1'"_s, {u"Pays late"_s});
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        QImage photo(16, 16, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        ASSERT_TRUE(photo.save(&buffer, "JPG"));
+    }
+    app::test::execute(init::userbase, u"insert into Pictures (ID, Picture) values (?, ?)"_s, {u"U1"_s, jpeg});
+    activate();
+    const auto enterUser = [&](const QString& id) {
+        platform::Control* field = window().control(u"userid");
+        ASSERT_NE(field, nullptr);
+        field->widget()->setFocus();
+        QTest::keyClick(field->widget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field->widget(), id);
+        QTest::keyClick(field->widget(), Qt::Key_Return);
+    };
+    const auto bookingPage = [] { std::ignore = app::App::instance().chooseMenuItem(u"NavigationBookInOut"_s); };
+    struct Case {
+        const char* name;
+        std::function<void()> then;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"the page opened again", bookingPage, {}},
+        {"a user ID of no user", [&] { enterUser(u"U9"_s); }, {u"No such user"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bookingPage();
+        enterUser(u"U1"_s);
+        ASSERT_EQ(window().control(u"comment")->text(), u"Pays late"_s);
+        ASSERT_FALSE(window().userpic.isNull());
+        responder_.clear();
+        c.then();
+        EXPECT_EQ(window().control(u"comment")->text(), QString());
+        EXPECT_TRUE(window().userpic.isNull());
+        EXPECT_EQ(window().copycat(0)->text(), QString());
+        EXPECT_EQ(responder_.messages(), c.messages);
     }
 }
 

@@ -68,6 +68,21 @@ std::optional<qint64> heldUnits(Transactions& work, const Booking& booking, cons
     return held;
 }
 
+// Whether the first reservation is the booking user's: the same ID by the program's comparison, or
+// by the database's, which may also pass over accents or trailing spaces where the lookup of the
+// user did.
+bool firstInQueue(Transactions& work, const Booking& booking, const ReservationQueue& queue) {
+    if (platform::sameText(queue.firstUserId, booking.userId)) return true;
+    auto records =
+        work.select(init::logbase, QStringLiteral("select userid from reservelist where itemid = ? and userid = ?"),
+                    {booking.itemId, booking.userId});
+    if (!records) return false;
+    bool same = false;
+    for (; !records->eof() && !same; records->moveNext()) same = records->value(1).toString() == queue.firstUserId;
+    records->close();
+    return same;
+}
+
 // The log side of a book-out: the reservation check, then the log row and the current loan.
 // False when another user's reservation comes first.
 bool logBookOut(Transactions& work, const Booking& booking, const BookingMoments& moments) {
@@ -78,9 +93,11 @@ bool logBookOut(Transactions& work, const Booking& booking, const BookingMoments
         records->close();
     }
     if (queue.count > 0) {
-        if (!platform::sameText(queue.firstUserId, booking.userId)) return false;
-        work.execute(log, QStringLiteral("delete from reservelist where itemid = ? and userid = ?"),
-                     {booking.itemId, booking.userId});
+        if (!firstInQueue(work, booking, queue)) return false;
+        // The first reservation goes by its own spelling, so that a database that compares IDs
+        // byte for byte finds it too; and every other one of the user's, as the database compares.
+        work.execute(log, QStringLiteral("delete from reservelist where itemid = ? and (userid = ? or userid = ?)"),
+                     {booking.itemId, queue.firstUserId, booking.userId});
     }
     work.execute(log, logInsertStatement(Direction::Out),
                  logInsertValues(booking, moments, Direction::Out, directionText(Direction::Out)));

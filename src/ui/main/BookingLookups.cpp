@@ -93,7 +93,15 @@ bool lookupuser(ui::main& w, int mode) {
         }
     }
     const QString id = text(w, u"userid");
-    if ((mode != 1 && id.isEmpty()) || inlookup != 0) return true;
+    if (inlookup != 0) return true;
+    // The user before goes first: an unknown user must not stand beside another user's notes and
+    // picture.
+    setText(w, u"comment", QString());
+    if (mode == 0) {
+        w.userpic = QImage();
+        control(w, u"Canvas13").refresh();
+    }
+    if (mode != 1 && id.isEmpty()) return true;
     LookupRunning running;
 
     bool found = false;

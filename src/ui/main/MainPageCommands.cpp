@@ -15,6 +15,7 @@
 #include "ui/main/EditModes.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
+#include "ui/main/PageChange.h"
 #include "ui/main/main.h"
 
 #include <QWidget>
@@ -88,6 +89,9 @@ void redrawHint(main& window) {
 }
 
 void bookingPage(main& window, int command) {
+    // Opened again while it shows, the page starts afresh as when turned to: the set-up keeps what
+    // was typed, as it must when the settings change under it.
+    if (window.TabPanel1().value() == main::BookingPage) pagechange::enterBookingPage(window);
     setTitle(window, pageCommandTitleOf(command));
     window.bookingsetup();
     if (command == commands::BookInPage) pageCommandSetShown(window.control(u"due"), false);

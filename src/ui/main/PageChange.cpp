@@ -40,6 +40,8 @@ void dropRenaming(main& window) {
     }
 }
 
+}  // namespace
+
 void enterBookingPage(main& window) {
     init::gprice.clear();
     init::gtax.clear();
@@ -50,6 +52,9 @@ void enterBookingPage(main& window) {
     for (const QStringView name : {u"comment", u"comment1", u"itemid", u"dueback", u"userid", u"ItemStatus"}) {
         setText(window.control(name), {});
     }
+    // The user's picture goes with the user's lines.
+    window.userpic = QImage();
+    if (platform::Control* picture = window.control(u"Canvas13")) picture->refresh();
     setText(window.control(u"transactionid"), QStringLiteral("Transaction ID: ") +
                                                   init::prefsdictionary.text(QStringLiteral("dispnumpre")) +
                                                   init::prefsdictionary.text(QStringLiteral("dispnumbody")));
@@ -57,6 +62,8 @@ void enterBookingPage(main& window) {
     const QRect frame = window.control(u"Canvas4")->bounds();
     window.setContentSize(QSize(window.contentSize().width(), frame.top() + frame.height()));
 }
+
+namespace {
 
 void resetStartPosition(main& window) {
     setText(window.control(u"repeatlabel"), QStringLiteral("1"));

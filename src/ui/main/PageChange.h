@@ -10,6 +10,9 @@ class main;
 namespace pagechange {
 
 void TabPanel1_Change(main& window);
+// The booking page's own start: its fields, the user's lines and picture emptied. Also for a page
+// opened again while it is shown, when the page panel does not change.
+void enterBookingPage(main& window);
 void registerHandlers();
 
 }  // namespace pagechange

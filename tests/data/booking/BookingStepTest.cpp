@@ -269,6 +269,61 @@ TEST_P(BookingTest, TheFirstReservationDecidesABookOutAndEveryBookInTellsWhoIsWa
     EXPECT_EQ(recorded.status.messages(), QStringList());
 }
 
+// IDs as long as the record keys, in characters, go through the log, the loan and the item; a
+// strict server refuses a text longer than its column instead of cutting it.
+TEST_P(BookingTest, IdsAsLongAsTheRecordKeysAreBookedOutAndIn) {
+    if (server_) {
+        ASSERT_TRUE(
+            server_->column(QStringLiteral("select @@global.sql_mode")).value(0).contains(u"STRICT_TRANS_TABLES"));
+    }
+    const QString user = QString(49, u'U') + QStringLiteral("é");
+    const QString item = QString(49, u'A') + QStringLiteral("ß");
+    addUser(user);
+    addItem(item);
+    const BookingOutcome lent = bookinout(out(item, user));
+    ASSERT_TRUE(lent.written()) << lent.status.messages().join(u'\n').toStdString();
+    EXPECT_EQ(loansOf(item), QStringList{user + QStringLiteral(" 1")});
+    EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield12")), user);
+    const BookingOutcome back = bookinout(in(item, user));
+    ASSERT_TRUE(back.written()) << back.status.messages().join(u'\n').toStdString();
+    EXPECT_EQ(logOf(item), (QStringList{QStringLiteral("OUT 1 ") + user, QStringLiteral("IN 1 ") + user}));
+    EXPECT_EQ(loansOf(item), QStringList());
+}
+
+// Whether the first reservation is the booking user's, and which rows leave the queue, go by the
+// program's comparison of IDs and by the database's together: a reservation that the lookup of its
+// user matched is never left behind, nor counted as another user's.
+TEST_P(BookingTest, TheFirstReservationIsTheUsersAsTheDatabaseComparesIds) {
+    // The embedded files compare byte for byte; MariaDB, directly or through the ODBC source,
+    // ignores case, accents and trailing spaces.
+    const bool bytewise = backend() == Backend::Embedded;
+    struct Case {
+        const char* name;
+        QString reservedAs;
+        bool mine;
+    };
+    const Case cases[] = {
+        {"the ID in another case", QStringLiteral("u1"), true},
+        {"the ID with a trailing space", QStringLiteral("U1 "), !bytewise},
+        {"the ID with an accent", QStringLiteral("Ü1"), !bytewise},
+        {"another user", QStringLiteral("U2"), false},
+    };
+    addUser(QStringLiteral("U1"));
+    addUser(QStringLiteral("U2"));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = QStringLiteral("R") + QString::number(++n);
+        addItem(item);
+        addReservation(item, c.reservedAs, QStringLiteral("Mr Tom, Reed"), 3'000'000'100);
+        const BookingOutcome booked = bookinout(out(item, QStringLiteral("U1")));
+        EXPECT_EQ(booked.written(), c.mine) << booked.status.messages().join(u'\n').toStdString();
+        EXPECT_EQ(rows(init::logbase, QStringLiteral("select userid from reservelist where itemid = ?"), {item}),
+                  c.mine ? QList<QStringList>() : QList<QStringList>{{c.reservedAs}});
+        EXPECT_EQ(loansOf(item), c.mine ? QStringList{QStringLiteral("U1 1")} : QStringList());
+    }
+}
+
 TEST_P(BookingTest, TheConfirmationShowsForOrdinaryBookingsOnly) {
     addUser(QStringLiteral("U1"));
     addItem(QStringLiteral("A1"));

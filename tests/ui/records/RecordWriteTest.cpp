@@ -317,6 +317,46 @@ TEST_P(RecordWriteTest, ASaveKeepsABookingMadeWhileThePageWasOpenUnlessTheOperat
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
 }
 
+// Another client deletes the record between the existence check and the save: the save says so and
+// adds nothing. A save that leaves the row as it was (which MySQL counts as no row changed) is a
+// save all the same.
+TEST_P(RecordWriteTest, ASaveWhoseRowWasDeletedMeanwhileIsNotReportedAsWritten) {
+    struct Case {
+        const char* name;
+        bool deletedMeanwhile;
+        bool saved;
+        QStringList ids;
+    } const cases[] = {
+        {"saved again unchanged", false, true, {u"A1"_s}},
+        {"deleted by another client", true, false, {}},
+    };
+    insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}});
+    desk::dbitemgoto(u"A1"_s, u"items", 0);
+    type("Itemfield", 1, u"Big saw"_s);
+    ASSERT_TRUE(desk::dbupdate(u"items"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder_.clear();
+        bool inside = false;
+        databaseutils::setStatementTrace([&](const QString& statement) {
+            if (!c.deletedMeanwhile || inside || !statement.startsWith(u"update items")) return;
+            inside = true;
+            execute(init::itemsbase, u"delete from items where itemfield0 = 'A1'"_s);
+        });
+        desk::dbupdate(u"items");
+        databaseutils::setStatementTrace({});
+        EXPECT_EQ(ids(u"items"_s), c.ids);
+        if (c.saved) {
+            EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
+            EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), u"Big saw");
+        } else {
+            EXPECT_EQ(responder_.messages(),
+                      QStringList{u"This record no longer exists: it was deleted elsewhere. The changes were not "
+                                  "saved; save again to add it as a new record."_s});
+        }
+    }
+}
+
 TEST_P(RecordWriteTest, ASaveUnderTheIdOfAnotherRecordOrOfNoneAsksFirst) {
     insert(u"items"_s, u"A1"_s, {{1, u"First"_s}});
     insert(u"items"_s, u"A2"_s, {{1, u"Second"_s}});
