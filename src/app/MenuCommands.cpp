@@ -88,7 +88,7 @@ bool ViewQuickStart_Action() {
 bool NavigationBookInOut_Action() {
     // The item carries the book-in caption exactly in the modes that book in and out apart.
     const QString text = itemText(u"NavigationBookInOut");
-    const bool bookInOnly = platform::sameText(text, navigation::bookInRow(navigation::RecordWords::inForce()));
+    const bool bookInOnly = platform::sameText(text, navigation::bookInRow(init::RecordWords::inForce()));
     if (bookInOnly) {
         if (readerIsBookingScreen()) {
             mobileimport(0);
@@ -105,8 +105,7 @@ bool NavigationBookInOut_Action() {
 
 bool navBookout_Action() {
     // A separator carries no such text, so a shortcut left on it does nothing.
-    if (!platform::sameText(itemText(u"NavBookout"), navigation::bookOutRow(navigation::RecordWords::inForce())))
-        return true;
+    if (!platform::sameText(itemText(u"NavBookout"), navigation::bookOutRow(init::RecordWords::inForce()))) return true;
     if (readerIsBookingScreen()) {
         mobileimport(1);
     } else {

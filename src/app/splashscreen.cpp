@@ -21,11 +21,6 @@ const platform::WindowSpec kAttributes = {
     .frame = platform::FrameKind::PlainBox,
     .placement = platform::Placement::MainScreen,
     .background = Rgb{255, 255, 255},
-    .closeButton = false,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
-    .visible = true,
 };
 
 std::vector<ControlSpec> controlRows() {

@@ -1,7 +1,7 @@
 // Whether a record ID is taken.
 #include "data/RecordStore.h"
 
-#include "data/Gateway.h"
+#include "data/RecordByKey.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/RecordSet.h"
 
@@ -12,14 +12,10 @@ databaseutils::Presence recordalreadyexists(QStringView table, const QString& id
     if (kind == nullptr) return {};
     detail::OpenDatabase db(*kind->database);
     if (!db) return {.notes = platform::Status::success().note(db.status())};
-    const auto rows =
-        databaseutils::datasqlselect(*db,
-                                     QStringLiteral("select ") + kind->key() + QStringLiteral(" from ") + kind->table +
-                                         QStringLiteral(" where ") + kind->key() + QStringLiteral(" = ?"),
-                                     {detail::bound(id)});
+    const platform::Result<bool> stored = recordStored(*db, *kind, detail::bound(id));
     // A refused query counts as no row, with its cause: the caller goes on as for a new ID.
-    if (!rows) return {.notes = platform::Status::success().note(rows.status())};
-    if (rows->eof()) return {};
+    if (!stored) return {.notes = platform::Status::success().note(stored.status())};
+    if (!*stored) return {};
     databaseutils::Presence found{.exists = true};
     if (mode == ExistenceCheck::Report) {
         if (import == ImportState::None) {

@@ -2,6 +2,7 @@
 #include "data/RecordStore.h"
 
 #include "data/Gateway.h"
+#include "data/RecordByKey.h"
 #include "data/RecordPictures.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/RecordSet.h"
@@ -28,10 +29,7 @@ platform::Status dbitemgoto(const QString& id, QStringView table, int position) 
         {detail::bound(id)});
     if (!row) {
         // A database without its picture table still shows its records.
-        row = databaseutils::datasqlselect(*db,
-                                           QStringLiteral("select * from ") + kind->table + QStringLiteral(" where ") +
-                                               kind->key() + QStringLiteral(" = ?"),
-                                           {detail::bound(id)});
+        row = selectByKey(*db, *kind, detail::bound(id));
     }
     if (!row) return row.status();
     if (!row->eof()) {

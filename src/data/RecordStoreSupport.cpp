@@ -1,6 +1,7 @@
 #include "data/RecordStoreSupport.h"
 
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
 #include "data/RecordPictures.h"
@@ -87,13 +88,13 @@ void setNewItemFields(RecordScreen& screen, const RecordKindRow& items, const St
 QString title(const RecordKindRow& kind) {
     switch (kind.kind) {
         case RecordKind::Item:
-            return platform::titleCase(init::data1title);
+            return init::itemWord();
         case RecordKind::User:
-            return platform::titleCase(init::data2title);
+            return init::userWord();
         case RecordKind::Location:
             break;
     }
-    return platform::titleCase(init::data3title);
+    return init::locationWord();
 }
 
 bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::RecordSet& row) {

@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/RecordByKey.h"
 #include "platform/Dates.h"
 #include "platform/RecordSet.h"
 #include "platform/Text.h"
@@ -102,8 +103,7 @@ platform::Result<QString> holderName(const QString& userId) {
     databaseutils::OpenDatabase db(init::userbase);
     if (!db) return db.status();
     platform::Result<QString> name = QString();
-    if (const auto rows =
-            databaseutils::datasqlselect(*db, QStringLiteral("select * from users where userfield0 = ?"), {userId})) {
+    if (const auto rows = datastore::selectByKey(*db, datastore::recordKind(datastore::RecordKind::User), userId)) {
         if (!rows->eof()) {
             name = text(*rows, QStringLiteral("userfield1")) + u' ' + text(*rows, QStringLiteral("userfield2")) + u' ' +
                    text(*rows, QStringLiteral("userfield3"));

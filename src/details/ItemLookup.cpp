@@ -6,6 +6,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "details/LookupClient.h"
 #include "details/LookupReply.h"
 #include "details/PictureStorage.h"
@@ -60,11 +61,8 @@ private:
 
 // The item's row exists afterwards: a code that no row has gets one holding only its ID.
 platform::Status ensureItemRow(platform::Database& db, const QString& itemId) {
-    if (auto rows = databaseutils::datasqlselect(
-            db, QStringLiteral("select itemfield0 from items where itemfield0 = ?"), {itemId})) {
-        const bool found = !rows->eof();
-        rows->close();
-        if (found) return platform::Status::success();
+    if (datastore::recordStored(db, datastore::recordKind(datastore::RecordKind::Item), itemId).valueOr(false)) {
+        return platform::Status::success();
     }
     return databaseutils::datasqlexecute(db, QStringLiteral("insert into items (itemfield0) values (?)"), {itemId});
 }
@@ -137,12 +135,8 @@ namespace {
 bool itemStored(const QString& itemId) {
     databaseutils::OpenDatabase db(init::itemsbase);
     if (!db) return false;
-    bool found = false;
-    if (auto rows = databaseutils::datasqlselect(
-            *db, QStringLiteral("select itemfield0 from items where itemfield0 = ?"), {itemId})) {
-        found = !rows->eof();
-        rows->close();
-    }
+    const bool found =
+        datastore::recordStored(*db, datastore::recordKind(datastore::RecordKind::Item), itemId).valueOr(false);
     db.close();
     return found;
 }

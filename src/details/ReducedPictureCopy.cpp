@@ -4,6 +4,7 @@
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/RecordByKey.h"
 #include "details/PictureStorage.h"
 #include "platform/Application.h"
 #include "platform/Database.h"
@@ -47,12 +48,8 @@ platform::Status copyRow(platform::Database& target, const platform::RecordSet& 
     values << id;
 
     const bool inTransaction = target.transaction();
-    bool exists = false;
-    if (auto found = databaseutils::datasqlselect(
-            target, QStringLiteral("select itemfield0 from items where itemfield0 = ?"), {id})) {
-        exists = !found->eof();
-        found->close();
-    }
+    const bool exists =
+        datastore::recordStored(target, datastore::recordKind(datastore::RecordKind::Item), id).valueOr(false);
     platform::Status written = exists ? platform::Status::success()
                                       : databaseutils::datasqlexecute(
                                             target, QStringLiteral("insert into items (itemfield0) values (?)"), {id});

@@ -2,6 +2,7 @@
 
 #include "core/Init.h"
 #include "data/Connections.h"
+#include "data/RecordByKey.h"
 
 #include <QSet>
 #include <QStringList>
@@ -16,9 +17,7 @@ QVariant bound(const QString& text) { return text.isNull() ? QVariant(QStringLit
 }  // namespace
 
 RecordWriter::RecordWriter(const datastore::RecordKindRow& kind, platform::Database& db)
-    : kind_(kind),
-      db_(db),
-      findStatement_(QStringLiteral("select * from %1 where %2 = ?").arg(kind.table, kind.key())) {}
+    : kind_(kind), db_(db), findStatement_(datastore::keyStatement(kind)) {}
 
 StoredRecord RecordWriter::storedOf(const platform::RecordSet& row) {
     if (positions_.isEmpty()) {

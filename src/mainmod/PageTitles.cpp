@@ -1,13 +1,12 @@
 #include "mainmod/PageTitles.h"
 
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "platform/Text.h"
 
 namespace ambrel::mainmod {
 
 namespace {
-
-QString titleItem() { return platform::titleCase(init::data1title); }
 
 bool startsAs(QStringView title, QStringView word) {
     return title.size() >= word.size() && platform::sameText(title.left(word.size()), word);
@@ -27,13 +26,13 @@ PageTitle pageTitle(QStringView title) {
     if (sameText(title, u"Add Deposit")) return PageTitle::AddDeposit;
     if (startsAs(title, u"Reserve")) return PageTitle::Reserve;
     if (startsAs(title, u"Cancel Reservation")) return PageTitle::CancelReservation;
-    if (sameText(title, QStringLiteral("Set An ") + titleItem() + QStringLiteral("s Location"))) {
+    if (sameText(title, QStringLiteral("Set An ") + init::itemWord() + QStringLiteral("s Location"))) {
         return PageTitle::SetLocation;
     }
-    if (sameText(title, QStringLiteral("Set ") + titleItem() + QStringLiteral(" Component"))) {
+    if (sameText(title, QStringLiteral("Set ") + init::itemWord() + QStringLiteral(" Component"))) {
         return PageTitle::SetComponent;
     }
-    if (sameText(title, QStringLiteral("Remove ") + titleItem() + QStringLiteral(" Component"))) {
+    if (sameText(title, QStringLiteral("Remove ") + init::itemWord() + QStringLiteral(" Component"))) {
         return PageTitle::RemoveComponent;
     }
     return PageTitle::Other;
@@ -51,13 +50,13 @@ bool depositTitle(PageTitle title) { return title == PageTitle::WithdrawDeposit 
 RequiredFields requiredFieldMessages(PageTitle title) {
     switch (title) {
         case PageTitle::SetLocation:
-            return {filledIn(platform::titleCase(init::data3title)), filledIn(titleItem())};
+            return {filledIn(init::locationWord()), filledIn(init::itemWord())};
         case PageTitle::SetComponent:
         case PageTitle::RemoveComponent:
-            return {filledIn(QStringLiteral("Master ") + titleItem()),
-                    filledIn(QStringLiteral("Component ") + titleItem())};
+            return {filledIn(QStringLiteral("Master ") + init::itemWord()),
+                    filledIn(QStringLiteral("Component ") + init::itemWord())};
         default:
-            return {filledIn(platform::titleCase(init::data2title)), filledIn(titleItem())};
+            return {filledIn(init::userWord()), filledIn(init::itemWord())};
     }
 }
 

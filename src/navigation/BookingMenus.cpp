@@ -16,7 +16,7 @@ MenuLead leadOf(BookingMenu menu, const BookingModeRow& mode) {
     return mode.menuBarLead;
 }
 
-QStringList leadRows(MenuLead lead, const RecordWords& w) {
+QStringList leadRows(MenuLead lead, const init::RecordWords& w) {
     switch (lead) {
         case MenuLead::OutThenIn:
             return {bookOutRow(w), bookInRow(w)};
@@ -36,35 +36,37 @@ QStringList leadRows(MenuLead lead, const RecordWords& w) {
 
 }  // namespace
 
-QString bookInOutRow(const RecordWords& w) {
+QString bookInOutRow(const init::RecordWords& w) {
     return QStringLiteral("Book ") + w.I + QStringLiteral("s In/Out to ") + w.U + u's';
 }
-QString bookOutRow(const RecordWords& w) {
+QString bookOutRow(const init::RecordWords& w) {
     return QStringLiteral("Book ") + w.I + QStringLiteral("s Out to ") + w.U + u's';
 }
-QString bookInRow(const RecordWords& w) {
+QString bookInRow(const init::RecordWords& w) {
     return QStringLiteral("Book ") + w.I + QStringLiteral("s In from ") + w.U + u's';
 }
-QString processRow(const RecordWords& w) { return QStringLiteral("Process ") + w.I + u's'; }
-QString attendanceRow(const RecordWords& w) { return QStringLiteral("Record Attendance For ") + w.I + u's'; }
+QString processRow(const init::RecordWords& w) { return QStringLiteral("Process ") + w.I + u's'; }
+QString attendanceRow(const init::RecordWords& w) { return QStringLiteral("Record Attendance For ") + w.I + u's'; }
 // "An" and "Location" stay as they are whatever the titles.
-QString setLocationRow(const RecordWords& w) { return QStringLiteral("Set An ") + w.I + QStringLiteral("s Location"); }
-QString addComponentRow(const RecordWords& w) {
+QString setLocationRow(const init::RecordWords& w) {
+    return QStringLiteral("Set An ") + w.I + QStringLiteral("s Location");
+}
+QString addComponentRow(const init::RecordWords& w) {
     return QStringLiteral("Add An ") + w.I + QStringLiteral(" as a component of another");
 }
-QString removeComponentRow(const RecordWords& w) {
+QString removeComponentRow(const init::RecordWords& w) {
     return QStringLiteral("Remove An ") + w.I + QStringLiteral(" as a component of another");
 }
-QString reserveRow(const RecordWords& w) {
+QString reserveRow(const init::RecordWords& w) {
     return QStringLiteral("Reserve ") + w.I + QStringLiteral("s for ") + w.U + u's';
 }
-QString cancelReservationRow(const RecordWords& w) {
+QString cancelReservationRow(const init::RecordWords& w) {
     return QStringLiteral("Cancel Reservation ") + w.I + QStringLiteral("s for ") + w.U + u's';
 }
-QString withdrawDepositRow(const RecordWords& w) { return QStringLiteral("Withdraw deposit for ") + w.U + u's'; }
-QString addDepositRow(const RecordWords& w) { return QStringLiteral("Add deposit for ") + w.U + u's'; }
+QString withdrawDepositRow(const init::RecordWords& w) { return QStringLiteral("Withdraw deposit for ") + w.U + u's'; }
+QString addDepositRow(const init::RecordWords& w) { return QStringLiteral("Add deposit for ") + w.U + u's'; }
 
-QStringList bookingMenuRows(BookingMenu menu, BookingMode bookingmode, const RecordWords& w) {
+QStringList bookingMenuRows(BookingMenu menu, BookingMode bookingmode, const init::RecordWords& w) {
     const BookingModeRow& mode = bookingModeRow(bookingmode);
     QStringList rows = leadRows(leadOf(menu, mode), w);
     const QString separator = QStringLiteral("-");

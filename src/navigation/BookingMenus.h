@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BookingMode.h"
-#include "navigation/RecordWords.h"
+#include "core/RecordWords.h"
 
 #include <QStringList>
 
@@ -15,21 +15,21 @@ enum class BookingMenu { HomeButton, NavigationBar, MenuBar };
 
 // The rows of a booking menu in a booking mode ("-" a separator). For the menu bar: the texts of
 // its two items, NavigationBookInOut and NavBookout, the second "-" where it is a separator line.
-QStringList bookingMenuRows(BookingMenu menu, BookingMode bookingmode, const RecordWords& words);
+QStringList bookingMenuRows(BookingMenu menu, BookingMode bookingmode, const init::RecordWords& words);
 
 // The row texts, as every booking menu and the dispatcher build them.
-QString bookInOutRow(const RecordWords& words);    // Book Items In/Out to Users
-QString bookOutRow(const RecordWords& words);      // Book Items Out to Users
-QString bookInRow(const RecordWords& words);       // Book Items In from Users
-QString processRow(const RecordWords& words);      // Process Items
-QString attendanceRow(const RecordWords& words);   // Record Attendance For Items
-QString setLocationRow(const RecordWords& words);  // Set An Items Location
-QString addComponentRow(const RecordWords& words);
-QString removeComponentRow(const RecordWords& words);
-QString reserveRow(const RecordWords& words);
-QString cancelReservationRow(const RecordWords& words);
-QString withdrawDepositRow(const RecordWords& words);
-QString addDepositRow(const RecordWords& words);
+QString bookInOutRow(const init::RecordWords& words);    // Book Items In/Out to Users
+QString bookOutRow(const init::RecordWords& words);      // Book Items Out to Users
+QString bookInRow(const init::RecordWords& words);       // Book Items In from Users
+QString processRow(const init::RecordWords& words);      // Process Items
+QString attendanceRow(const init::RecordWords& words);   // Record Attendance For Items
+QString setLocationRow(const init::RecordWords& words);  // Set An Items Location
+QString addComponentRow(const init::RecordWords& words);
+QString removeComponentRow(const init::RecordWords& words);
+QString reserveRow(const init::RecordWords& words);
+QString cancelReservationRow(const init::RecordWords& words);
+QString withdrawDepositRow(const init::RecordWords& words);
+QString addDepositRow(const init::RecordWords& words);
 inline const QString kAddItemCounts = QStringLiteral("Add Item Counts");
 inline const QString kRemoveItemCounts = QStringLiteral("Remove Item Counts");
 inline const QString kCheckComponents = QStringLiteral("Check For Missing Components");

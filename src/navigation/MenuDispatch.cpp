@@ -34,7 +34,7 @@ MenuAction firstMatch(const QString& text, std::initializer_list<Row> rows, Menu
 }
 
 MenuAction bookingRow(const QString& text, const DispatchContext& c) {
-    const RecordWords& w = c.words;
+    const init::RecordWords& w = c.words;
     // The reader window stands in for the booking page when the settings say so.
     const auto booking = [&](int command, int reader) {
         return c.mobilereaderscreen ? MenuAction{.kind = Kind::MobileImport, .number = reader} : page(command);
@@ -63,7 +63,7 @@ MenuAction importWizard(const QString& table, Reverse reverse) {
     return {.kind = Kind::ImportWizard, .table = table, .reverseNames = reverse};
 }
 
-MenuAction importRowAction(const QString& text, const RecordWords& w) {
+MenuAction importRowAction(const QString& text, const init::RecordWords& w) {
     const QString items = QStringLiteral("items");
     return firstMatch(text, {
                                 {importRow(w.I), importWizard(items, Reverse::Show)},
@@ -79,7 +79,7 @@ MenuAction importRowAction(const QString& text, const RecordWords& w) {
 }  // namespace
 
 MenuAction dispatchRow(int navlistchoice, const QString& text, const DispatchContext& c) {
-    const RecordWords& w = c.words;
+    const init::RecordWords& w = c.words;
     switch (navlistchoice) {
         case BookingList:
             return bookingRow(text, c);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigation/RecordWords.h"
+#include "core/RecordWords.h"
 
 #include <QString>
 
@@ -46,7 +46,7 @@ struct MenuAction {
 };
 
 struct DispatchContext {
-    RecordWords words;
+    init::RecordWords words;
     bool mobilereaderscreen = false;  // the handheld reader window takes the booking page's place
 };
 

@@ -11,7 +11,7 @@ namespace {
 
 const QString kSeparator = QStringLiteral("-");
 
-QStringList preferenceRows(std::initializer_list<PreferenceCommand> commands, const RecordWords& w) {
+QStringList preferenceRows(std::initializer_list<PreferenceCommand> commands, const init::RecordWords& w) {
     QStringList rows;
     for (const PreferenceCommand command : commands) {
         rows << (command == PreferenceCommand::None ? kSeparator : preferenceText(command, w));
@@ -19,7 +19,7 @@ QStringList preferenceRows(std::initializer_list<PreferenceCommand> commands, co
     return rows;
 }
 
-QStringList preferencesMenu(Opener opener, const RecordWords& w) {
+QStringList preferencesMenu(Opener opener, const init::RecordWords& w) {
     using C = PreferenceCommand;
     constexpr C gap = C::None;
     if (opener == Opener::HomeMenu) {
@@ -57,21 +57,21 @@ QStringList preferencesMenu(Opener opener, const RecordWords& w) {
 
 QString recordListRow(const QString& title) { return title + QStringLiteral(" List"); }
 QString newRecordRow(const QString& title) { return QStringLiteral("New ") + title; }
-QString overdueRow(const RecordWords& w) { return QStringLiteral("Overdue ") + w.I + u's'; }
-QString addMultipleRow(const RecordWords& w) {
+QString overdueRow(const init::RecordWords& w) { return QStringLiteral("Overdue ") + w.I + u's'; }
+QString addMultipleRow(const init::RecordWords& w) {
     return QStringLiteral("Add Multiple New ") + w.I + QStringLiteral("s to ") + w.L;
 }
-QString endAddMultipleRow(const RecordWords& w) {
+QString endAddMultipleRow(const init::RecordWords& w) {
     return QStringLiteral("End Add Multiple New ") + w.I + QStringLiteral("s to ") + w.L;
 }
 QString importRow(const QString& title) { return QStringLiteral("Import ") + title + u's'; }
-QString importAndLookupRow(const RecordWords& w) {
+QString importAndLookupRow(const init::RecordWords& w) {
     return QStringLiteral("Import ") + w.I + QStringLiteral("s and lookup on internet");
 }
-QString importMobileRow(const RecordWords& w) { return QStringLiteral("Import Mobile Data to ") + w.I + u's'; }
-QString exportMobileRow(const RecordWords& w) { return QStringLiteral("Export Mobile Data from ") + w.I + u's'; }
+QString importMobileRow(const init::RecordWords& w) { return QStringLiteral("Import Mobile Data to ") + w.I + u's'; }
+QString exportMobileRow(const init::RecordWords& w) { return QStringLiteral("Export Mobile Data from ") + w.I + u's'; }
 
-QStringList menuRows(int list, Opener opener, const MenuState& state, const RecordWords& w) {
+QStringList menuRows(int list, Opener opener, const MenuState& state, const init::RecordWords& w) {
     const bool bar = opener == Opener::NavigationBar;
     switch (list) {
         case BookingList:

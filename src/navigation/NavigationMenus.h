@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BookingMode.h"
-#include "navigation/RecordWords.h"
+#include "core/RecordWords.h"
 
 #include <QStringList>
 
@@ -46,18 +46,18 @@ struct MenuState {
 
 // The rows of a menu ("-" a separator), built from the titles given; empty for a menu whose rows
 // come from elsewhere (the layout lists) or a number that is no menu of these openers.
-QStringList menuRows(int list, Opener opener, const MenuState& state, const RecordWords& words);
+QStringList menuRows(int list, Opener opener, const MenuState& state, const init::RecordWords& words);
 
 // Row texts the dispatcher matches.
 QString recordListRow(const QString& title);  // "Item List"
 QString newRecordRow(const QString& title);   // "New Item"
-QString overdueRow(const RecordWords& words);
-QString addMultipleRow(const RecordWords& words);
-QString endAddMultipleRow(const RecordWords& words);
+QString overdueRow(const init::RecordWords& words);
+QString addMultipleRow(const init::RecordWords& words);
+QString endAddMultipleRow(const init::RecordWords& words);
 QString importRow(const QString& title);  // "Import Items"
-QString importAndLookupRow(const RecordWords& words);
-QString importMobileRow(const RecordWords& words);
-QString exportMobileRow(const RecordWords& words);
+QString importAndLookupRow(const init::RecordWords& words);
+QString importMobileRow(const init::RecordWords& words);
+QString exportMobileRow(const init::RecordWords& words);
 inline const QString kImportFromReader = QStringLiteral("Import from Mobile Reader");
 
 }  // namespace ambrel::navigation

@@ -6,7 +6,7 @@ namespace ambrel::navigation {
 
 namespace {
 
-const QString& titleOf(RecordKind kind, const RecordWords& w) {
+const QString& titleOf(RecordKind kind, const init::RecordWords& w) {
     return kind == RecordKind::Users ? w.U : kind == RecordKind::Locations ? w.L : w.I;
 }
 
@@ -14,7 +14,7 @@ const QString& titleOf(RecordKind kind, const RecordWords& w) {
 
 bool processTitleMode(BookingMode bookingmode) { return bookingModeRow(bookingmode).processTitle; }
 
-QString pageCommandTitle(int command, const RecordWords& w, BookingMode bookingmode) {
+QString pageCommandTitle(int command, const init::RecordWords& w, BookingMode bookingmode) {
     switch (command) {
         case commands::BookingPage:
             return processTitleMode(bookingmode) ? QStringLiteral("Process") : QStringLiteral("Book In/Out");
@@ -56,9 +56,11 @@ QString pageCommandTitle(int command, const RecordWords& w, BookingMode bookingm
     }
 }
 
-QString detailsTitle(RecordKind kind, const RecordWords& w) { return titleOf(kind, w) + QStringLiteral(" Details"); }
+QString detailsTitle(RecordKind kind, const init::RecordWords& w) {
+    return titleOf(kind, w) + QStringLiteral(" Details");
+}
 
-QString firstRecordMessage(RecordKind kind, const RecordWords& w) {
+QString firstRecordMessage(RecordKind kind, const init::RecordWords& w) {
     // "an" for items and "a" for the others, whatever the titles.
     const QString article = kind == RecordKind::Items ? QStringLiteral("an ") : QStringLiteral("a ");
     const QString& stored = kind == RecordKind::Users ? w.u : kind == RecordKind::Locations ? w.l : w.i;
@@ -66,7 +68,7 @@ QString firstRecordMessage(RecordKind kind, const RecordWords& w) {
            article + stored;
 }
 
-std::optional<BookingAction> bookingAction(int command, const RecordWords& w) {
+std::optional<BookingAction> bookingAction(int command, const init::RecordWords& w) {
     const QString userId = w.U + QStringLiteral(" ID");
     const QString itemId = w.I + QStringLiteral(" ID");
     const QString master = QStringLiteral("Master ") + itemId;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/BookingMode.h"
+#include "core/RecordWords.h"
 #include "navigation/PreferenceCommands.h"
-#include "navigation/RecordWords.h"
 
 #include <QList>
 #include <QString>
@@ -19,13 +19,13 @@ bool processTitleMode(BookingMode bookingmode);
 
 // The title that command n writes; "" for a command that writes none of its own (1, the overdue
 // list, titled by its layout) and for a number that is no command.
-QString pageCommandTitle(int command, const RecordWords& words, BookingMode bookingmode);
+QString pageCommandTitle(int command, const init::RecordWords& words, BookingMode bookingmode);
 
 // "Item Details", "User Details", "Location Details": a record page's title.
-QString detailsTitle(RecordKind kind, const RecordWords& words);
+QString detailsTitle(RecordKind kind, const init::RecordWords& words);
 
 // "You don't have any Items to track, I am creating you an item": the first-record message.
-QString firstRecordMessage(RecordKind kind, const RecordWords& words);
+QString firstRecordMessage(RecordKind kind, const init::RecordWords& words);
 
 // Commands 14 to 20 reuse the booking page for another action: the kinds of record they need,
 // tested in order, and the captions of the page's two entry fields and of its due-back row
@@ -36,6 +36,6 @@ struct BookingAction {
     QString second;
     std::optional<QString> due;
 };
-std::optional<BookingAction> bookingAction(int command, const RecordWords& words);
+std::optional<BookingAction> bookingAction(int command, const init::RecordWords& words);
 
 }  // namespace ambrel::navigation

@@ -13,7 +13,7 @@ constexpr int kCommands = static_cast<int>(Command::None);
 
 }  // namespace
 
-QString preferenceText(PreferenceCommand command, const RecordWords& w) {
+QString preferenceText(PreferenceCommand command, const init::RecordWords& w) {
     switch (command) {
         case Command::SetItemFieldNames:
             return QStringLiteral("Set ") + w.I + QStringLiteral(" Field Names");
@@ -53,7 +53,7 @@ QString preferenceText(PreferenceCommand command, const RecordWords& w) {
     return {};
 }
 
-PreferenceCommand preferenceCommand(const QString& text, const RecordWords& words) {
+PreferenceCommand preferenceCommand(const QString& text, const init::RecordWords& words) {
     for (int at = 0; at < kCommands; ++at) {
         const auto command = static_cast<Command>(at);
         if (platform::sameText(text, preferenceText(command, words))) return command;

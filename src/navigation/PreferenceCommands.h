@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigation/RecordWords.h"
+#include "core/RecordWords.h"
 
 #include <QString>
 
@@ -31,10 +31,10 @@ enum class PreferenceCommand {
 };
 
 // The command's text with the titles given ("Set Item Field Names"); "" for None.
-QString preferenceText(PreferenceCommand command, const RecordWords& words);
+QString preferenceText(PreferenceCommand command, const init::RecordWords& words);
 // The first command whose text equals this one under the program's text comparison; None when
 // there is none.
-PreferenceCommand preferenceCommand(const QString& text, const RecordWords& words);
+PreferenceCommand preferenceCommand(const QString& text, const init::RecordWords& words);
 
 // The kind of record a command is about.
 enum class RecordKind { Items, Users, Locations, None };

@@ -36,7 +36,7 @@ bool personTitle(const QString& title) {
     return false;
 }
 
-QList<WordCaption> recordWordCaptions(const RecordWords& w, BookingMode bookingmode, CaptionOccasion occasion) {
+QList<WordCaption> recordWordCaptions(const init::RecordWords& w, BookingMode bookingmode, CaptionOccasion occasion) {
     const QString booking = bookingButtonCaption(bookingmode);
     const QStringList menuBarBooking = bookingMenuRows(BookingMenu::MenuBar, bookingmode, w);
     // The hints keep the titles as stored.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BookingMode.h"
-#include "navigation/RecordWords.h"
+#include "core/RecordWords.h"
 
 #include <QList>
 #include <QString>
@@ -31,7 +31,7 @@ enum class CaptionOccasion { Personality, StartUp };
 // booking mode: the navigation bar's and the home menu's buttons and hints, the find caption, the
 // money-box menu's buttons, the record pages' list headings and the menu bar's record items. A
 // menu bar item whose text is "-" is a separator line.
-QList<WordCaption> recordWordCaptions(const RecordWords& words, BookingMode bookingmode,
+QList<WordCaption> recordWordCaptions(const init::RecordWords& words, BookingMode bookingmode,
                                       CaptionOccasion occasion = CaptionOccasion::Personality);
 
 // Whether a user title means people: the user page then lists what is "With" them, not "At".

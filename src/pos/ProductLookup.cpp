@@ -4,6 +4,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "data/RecordPictures.h"
 #include "data/booking/RecordLookup.h"
 
@@ -12,12 +13,12 @@ namespace ambrel::pos {
 platform::Result<Product> lookupProduct(const QString& code) {
     databaseutils::OpenDatabase items(init::itemsbase);
     if (!items) return items.status();
-    auto rows = databaseutils::datasqlselect(
-        *items,
-        QStringLiteral("select itemfield1, %1, itemfield30, itemfield31, itemfield32 from items where itemfield0 = ?")
-            .arg(databaseutils::kItemStock.name),
-        {code});
-    if (!rows) return datastore::RecordLookup::refusal(code, QStringLiteral("items"), rows.status());
+    const datastore::RecordKindRow& kind = datastore::recordKind(datastore::RecordKind::Item);
+    auto rows = datastore::selectByKey(
+        *items, kind, code,
+        {.columns = {QStringLiteral("itemfield1"), databaseutils::kItemStock.text(), QStringLiteral("itemfield30"),
+                     QStringLiteral("itemfield31"), QStringLiteral("itemfield32")}});
+    if (!rows) return datastore::RecordLookup::refusal(code, kind.table, rows.status());
     if (rows->eof()) {
         return platform::Result<Product>::failure(platform::Code::NotFound,
                                                   QStringLiteral("No such ") + init::data1title);

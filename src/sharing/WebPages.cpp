@@ -1,6 +1,7 @@
 #include "sharing/WebPages.h"
 
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "platform/Text.h"
 #include "sharing/WebFolder.h"
 
@@ -50,8 +51,8 @@ QByteArray fillPlaceholders(QByteArray page, const QString& folder, const PageVa
     QString due = values.dueback;
     due.replace(QStringLiteral("%2F"), QStringLiteral("/"));
     const std::pair<QByteArrayView, QByteArray> fills[] = {
-        {"%data1title", platform::titleCase(init::data1title).toHtmlEscaped().toUtf8()},
-        {"%data2title", platform::titleCase(init::data2title).toHtmlEscaped().toUtf8()},
+        {"%data1title", init::itemWord().toHtmlEscaped().toUtf8()},
+        {"%data2title", init::userWord().toHtmlEscaped().toUtf8()},
         {"%itemid", escaped(values.itemid)},
         {"%userid", escaped(values.userid)},
         {"%message", escaped(values.message) + "<BR><BR>"},

@@ -4,6 +4,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "details/ItemLookup.h"
 #include "platform/Dates.h"
 
@@ -27,10 +28,8 @@ platform::Result<ImportedItems> importNewItems(const QStringList& lines,
         if (lines.at(i).trimmed().isEmpty()) continue;
         const QString code = importedCode(lines.at(i));
         if (progress) progress(i + 1, lines.size());
-        const auto rows = databaseutils::datasqlselect(
-            *items, QStringLiteral("select itemfield0 from items where itemfield0 = ?"), {code});
-        const bool known = rows && !rows.value()->eof();
-        if (rows) rows.value()->close();
+        const bool known =
+            datastore::recordStored(*items, datastore::recordKind(datastore::RecordKind::Item), code).valueOr(false);
         if (known) continue;
         const platform::Status added = databaseutils::datasqlexecute(
             *items,

@@ -4,6 +4,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "platform/Application.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Dates.h"
@@ -25,8 +26,8 @@ datastore::CheckOutcome refusal(Code code, const QString& text, datastore::Booki
 
 // The item's row, or nothing; a lookup that fails reads as no row.
 std::optional<QStringList> itemRow(platform::Database& db, const QString& id) {
-    const auto rows = databaseutils::datasqlselect(
-        db, QStringLiteral("select itemfield1, itemfield2 from items where itemfield0 = ?"), {id});
+    const auto rows = datastore::selectByKey(db, datastore::recordKind(datastore::RecordKind::Item), id,
+                                             {.columns = {QStringLiteral("itemfield1"), QStringLiteral("itemfield2")}});
     if (!rows || rows->eof()) return std::nullopt;
     QStringList row{rows->value(1).toString(), rows->value(2).toString()};
     rows->close();

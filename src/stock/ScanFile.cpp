@@ -2,6 +2,7 @@
 
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "import/CSVRecordSet.h"
 #include "platform/Numbers.h"
 
@@ -53,8 +54,8 @@ QString unitsText(double units) {
 
 platform::Status changeUnits(platform::Database& db, const QString& id, double delta) {
     if (!db.transaction()) return platform::Status::failure(db.errorMessage());
-    const auto rows = databaseutils::datasqlselect(
-        db, QStringLiteral("select %1 from items where itemfield0 = ?").arg(databaseutils::kItemStock.name), {id});
+    const auto rows = datastore::selectByKey(db, datastore::recordKind(datastore::RecordKind::Item), id,
+                                             {.columns = {databaseutils::kItemStock.text()}});
     platform::Status done = rows.status();
     if (rows && !rows.value()->eof()) {
         const double current = platform::leadingNumber(rows.value()->value(1).toString());

@@ -4,6 +4,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -78,9 +79,8 @@ QString applyEntry(platform::Database& db, const CountEntry& entry, CountDirecti
     const QString time = platform::shortTime(moment.time());
     const bool adding = direction == CountDirection::Add;
     if (!db.transaction()) return db.errorMessage();
-    const auto rows = databaseutils::datasqlselect(
-        db, QStringLiteral("select %1 from items where itemfield0 = ?").arg(databaseutils::kItemStock.name),
-        {entry.id});
+    const auto rows = datastore::selectByKey(db, datastore::recordKind(datastore::RecordKind::Item), entry.id,
+                                             {.columns = {databaseutils::kItemStock.text()}});
     platform::Status written = platform::Status::success();
     if (rows && !rows->eof()) {
         const double current = platform::leadingNumber(rows->value(1).toString());

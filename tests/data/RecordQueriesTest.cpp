@@ -1,5 +1,6 @@
-// The record store's queries that need no record page: the search statements, the existence check
-// of an ID and the record counts, on the embedded files and on the MySQL server.
+// The record store's queries that need no record page: the search statements, the selection of a
+// record by its ID, the existence check of an ID and the record counts, on the embedded files and
+// on the MySQL server.
 #include "data/BackendTest.h"
 #include "data/UpgradeTestSupport.h"
 
@@ -7,6 +8,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/RecordByKey.h"
 #include "data/RecordStore.h"
 #include "platform/RecordSet.h"
 
@@ -219,6 +221,54 @@ TEST_P(RecordQueriesTest, AnIdIsFoundInItsOwnTableAndADuplicateIsReportedAsAsked
         EXPECT_EQ(found.notes.messages(), test.messages);
         EXPECT_EQ(import, test.after);
     }
+}
+
+TEST_P(RecordQueriesTest, ARecordIsSelectedByItsIdOrByAnotherColumnOfItsKind) {
+    execute(init::itemsbase, u"insert into items (itemfield0, itemfield1, itemfield12) values ('A1', 'saw', 'U1')"_s);
+    execute(init::itemsbase, u"insert into items (itemfield0, itemfield1, itemfield12) values ('A2', 'drill', 'U1')"_s);
+    execute(init::itemsbase, u"insert into items (itemfield0, itemfield1, itemfield12) values ('A3', 'plane', '')"_s);
+    execute(init::userbase, u"insert into users (userfield0, userfield1) values ('A1', 'Ann')"_s);
+    struct Case {
+        const char* name;
+        RecordKind kind;
+        QString value;
+        KeySelect select;
+        QStringList ids;  // first column of each row, in ID order
+    } const cases[] = {
+        {"by ID", RecordKind::Item, u"A2"_s, {}, {u"A2"_s}},
+        {"the kind's own table", RecordKind::User, u"A1"_s, {}, {u"A1"_s}},
+        {"an ID nobody has", RecordKind::Location, u"A1"_s, {}, {}},
+        {"by another column", RecordKind::Item, u"U1"_s, {.match = u"itemfield12"_s}, {u"A1"_s, u"A2"_s}},
+        {"only the columns asked for",
+         RecordKind::Item,
+         u"A3"_s,
+         {.columns = {u"itemfield1"_s, u"itemfield0"_s}},
+         {u"plane"_s}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const RecordKindRow& kind = recordKind(test.kind);
+        databaseutils::OpenDatabase db(*kind.database);
+        ASSERT_TRUE(db) << db.status().reason().toStdString();
+        auto rows = selectByKey(*db, kind, test.value, test.select);
+        ASSERT_TRUE(rows) << rows.status().reason().toStdString();
+        QStringList ids;
+        for (; !rows->eof(); rows->moveNext()) ids.append(rows->value(1).toString());
+        rows.reset();
+        ids.sort();
+        EXPECT_EQ(ids, test.ids);
+        const platform::Result<bool> stored = recordStored(*db, kind, test.value);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(*stored, test.select.match.isEmpty() && !test.ids.isEmpty());
+    }
+
+    // A refused query is no missing record: it comes back with the back end's words.
+    execute(init::locbase, u"drop table locations"_s);
+    const RecordKindRow& locations = recordKind(RecordKind::Location);
+    databaseutils::OpenDatabase db(*locations.database);
+    const platform::Result<bool> stored = recordStored(*db, locations, u"L1"_s);
+    EXPECT_FALSE(stored);
+    EXPECT_FALSE(stored.status().reason().isEmpty());
 }
 
 TEST_P(RecordQueriesTest, RecordsAreCountedPerTable) {

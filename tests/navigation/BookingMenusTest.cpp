@@ -9,7 +9,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const RecordWords kDefault = RecordWords::of(u"item"_s, u"user"_s, u"location"_s);
+const init::RecordWords kDefault = init::RecordWords::of(u"item"_s, u"user"_s, u"location"_s);
 
 const QString kInOut = u"Book Items In/Out to Users"_s;
 const QString kOut = u"Book Items Out to Users"_s;
@@ -86,7 +86,7 @@ TEST(BookingMenus, EachPlaceGroupsTheBookingModesItsOwnWay) {
 }
 
 TEST(BookingMenus, RowsFollowTheTitlesWithAPlainPluralAndFixedWords) {
-    const RecordWords words = RecordWords::of(u"box"_s, u"person"_s, u"shelf"_s);
+    const init::RecordWords words = init::RecordWords::of(u"box"_s, u"person"_s, u"shelf"_s);
     const QStringList rows = bookingMenuRows(BookingMenu::NavigationBar, bookingModeOf(0), words);
     EXPECT_EQ(rows.value(0), u"Book Boxs In/Out to Persons"_s);
     EXPECT_EQ(rows.value(2), u"Set An Boxs Location"_s);

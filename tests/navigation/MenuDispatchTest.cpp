@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 using Kind = MenuAction::Kind;
 using Reverse = MenuAction::ReverseNames;
 
-const RecordWords kDefault = RecordWords::of(u"item"_s, u"user"_s, u"location"_s);
+const init::RecordWords kDefault = init::RecordWords::of(u"item"_s, u"user"_s, u"location"_s);
 
 MenuAction page(int command) { return {.kind = Kind::PageCommand, .number = command}; }
 MenuAction reader(int dueBack) { return {.kind = Kind::MobileImport, .number = dueBack}; }
@@ -174,7 +174,7 @@ TEST(MenuDispatch, EveryRowThatAMenuOffersIsInTheTable) {
 }
 
 TEST(MenuDispatch, RowsAreRecognisedByTheTitlesInForceWhenChosen) {
-    const RecordWords words = RecordWords::of(u"book"_s, u"Borrower"_s, u"Shelf"_s);
+    const init::RecordWords words = init::RecordWords::of(u"book"_s, u"Borrower"_s, u"Shelf"_s);
     for (const int list : {BookingList, LocationsList}) {
         EXPECT_EQ(dispatchRow(list, u"Set An Books Location"_s, {.words = words}), page(14)) << list;
     }
@@ -185,7 +185,7 @@ TEST(MenuDispatch, RowsAreRecognisedByTheTitlesInForceWhenChosen) {
     EXPECT_EQ(dispatchRow(BookingList, u"Book Items In/Out to Users"_s, {.words = words}), MenuAction{});
 
     // Two titles of the same word make two rows of the same text; the first test decides.
-    const RecordWords same = RecordWords::of(u"item"_s, u"item"_s, u"location"_s);
+    const init::RecordWords same = init::RecordWords::of(u"item"_s, u"item"_s, u"location"_s);
     EXPECT_EQ(dispatchRow(ImportList, u"Import Items"_s, {.words = same}), wizard(u"items"_s, Reverse::Show));
 }
 

@@ -10,15 +10,15 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const RecordWords kDefault = RecordWords::of(u"item"_s, u"user"_s, u"location"_s);
-const RecordWords kLibrary = RecordWords::of(u"book"_s, u"borrower"_s, u"shelf"_s);
+const init::RecordWords kDefault = init::RecordWords::of(u"item"_s, u"user"_s, u"location"_s);
+const init::RecordWords kLibrary = init::RecordWords::of(u"book"_s, u"borrower"_s, u"shelf"_s);
 
 struct MenuCase {
     const char* name;
     int list;
     Opener opener;
     MenuState state;
-    RecordWords words;
+    init::RecordWords words;
     QStringList rows;
 };
 
@@ -148,7 +148,7 @@ TEST(PreferenceCommands, ATextIsTheFirstCommandThatEqualsIt) {
         EXPECT_EQ(preferenceCommand(row.text, kDefault), row.command) << row.text.toStdString();
     }
     // With two titles of one word, the earlier row of the table takes the text.
-    const RecordWords same = RecordWords::of(u"item"_s, u"item"_s, u"location"_s);
+    const init::RecordWords same = init::RecordWords::of(u"item"_s, u"item"_s, u"location"_s);
     EXPECT_EQ(preferenceCommand(u"Set Item Field Names"_s, same), C::SetItemFieldNames);
     EXPECT_EQ(preferenceCommand(u"Reset Item Field Names"_s, same), C::ResetUserFieldNames);
     // The default-list files keep their names whatever the titles.

@@ -12,7 +12,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const RecordWords kDefault = RecordWords::of(u"item"_s, u"user"_s, u"location"_s);
+const init::RecordWords kDefault = init::RecordWords::of(u"item"_s, u"user"_s, u"location"_s);
 
 // The captions by "name" or "name(index)".
 std::map<QString, QString> byTarget(const QList<WordCaption>& captions) {
@@ -66,11 +66,11 @@ TEST(RecordWordCaptions, EveryCaptionThatNamesARecordFollowsTheTitles) {
 TEST(RecordWordCaptions, APersonalitysWordsAndTheBookingModeShowInTheirPlaces) {
     struct Case {
         const char* name;
-        RecordWords words;
+        init::RecordWords words;
         int mode;
         std::map<QString, QString> texts;  // some of the captions
     };
-    const RecordWords library = RecordWords::of(u"book"_s, u"Borrower"_s, u"shelf"_s);
+    const init::RecordWords library = init::RecordWords::of(u"book"_s, u"Borrower"_s, u"shelf"_s);
     const std::vector<Case> cases = {
         {"library",
          library,
@@ -85,7 +85,7 @@ TEST(RecordWordCaptions, APersonalitysWordsAndTheBookingModeShowInTheirPlaces) {
           {u"SearchFindinItems"_s, u"Find in Books"_s},
           {u"NavigationBookInOut"_s, u"Book Books In/Out to Borrowers"_s}}},
         {"a user title that is no person",
-         RecordWords::of(u"item"_s, u"department"_s, u"location"_s),
+         init::RecordWords::of(u"item"_s, u"department"_s, u"location"_s),
          0,
          {{u"ScreenText(9)"_s, u"Items Currently At This Department"_s}}},
         {"process mode",
@@ -105,7 +105,7 @@ TEST(RecordWordCaptions, APersonalitysWordsAndTheBookingModeShowInTheirPlaces) {
          kDefault,
          8,
          {{u"NavigationBookInOut"_s, u"Book Items In from Users"_s}, {u"NavBookout"_s, u"Book Items Out to Users"_s}}},
-        {"an empty title", RecordWords::of(u"item"_s, u"user"_s, u""_s), 0, {{u"Box2(10)"_s, u"s"_s}}},
+        {"an empty title", init::RecordWords::of(u"item"_s, u"user"_s, u""_s), 0, {{u"Box2(10)"_s, u"s"_s}}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -115,7 +115,7 @@ TEST(RecordWordCaptions, APersonalitysWordsAndTheBookingModeShowInTheirPlaces) {
 }
 
 TEST(PageCommands, TitlesMessagesAndBookingCaptions) {
-    const RecordWords library = RecordWords::of(u"book"_s, u"Borrower"_s, u"shelf"_s);
+    const init::RecordWords library = init::RecordWords::of(u"book"_s, u"Borrower"_s, u"shelf"_s);
     const std::vector<std::tuple<int, int, QString, QString>> titles = {
         // command, booking mode, title with the default words, title with the library's
         {0, 0, u"Book In/Out"_s, u"Book In/Out"_s},

@@ -2,6 +2,7 @@
 
 #include "core/BookingMode.h"
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "data/ItemColumns.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
@@ -16,8 +17,7 @@ namespace {
 using platform::Code;
 
 QString alreadyIn(const BookingSourceRow& source) {
-    return (source.deskWords ? QStringLiteral("Item") : platform::titleCase(init::data1title)) +
-           QStringLiteral(" already booked in");
+    return (source.deskWords ? QStringLiteral("Item") : init::itemWord()) + QStringLiteral(" already booked in");
 }
 
 BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& decisions) {

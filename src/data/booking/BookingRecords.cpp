@@ -2,6 +2,7 @@
 
 #include "core/Init.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "data/booking/DueBack.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -95,7 +96,7 @@ const QStringList& ItemBookingColumns::names() {
 }
 
 QString ItemBookingColumns::selectStatement() {
-    return QStringLiteral("select %1 from items where itemfield0 = ?").arg(names().join(QStringLiteral(", ")));
+    return keyStatement(recordKind(RecordKind::Item), {.columns = names()});
 }
 
 QString ItemBookingColumns::updateStatement() {

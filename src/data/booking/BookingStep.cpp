@@ -2,6 +2,7 @@
 
 #include "core/BookingMode.h"
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "data/booking/BookingRecords.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/ReservationQueue.h"
@@ -35,16 +36,14 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QString itemTitle() { return platform::titleCase(init::data1title); }
-
 QString reservedByAnother() {
-    return QStringLiteral("This ") + itemTitle() + QStringLiteral(" is reserved by another ") +
-           platform::titleCase(init::data2title) + QStringLiteral(", Unable to book out");
+    return QStringLiteral("This ") + init::itemWord() + QStringLiteral(" is reserved by another ") + init::userWord() +
+           QStringLiteral(", Unable to book out");
 }
 
 QString waitingNote(const ReservationQueue& queue) {
-    return QStringLiteral("This ") + itemTitle() + QStringLiteral(" is reserved by another ") + queue.firstUserName +
-           QStringLiteral(" and ") + QString::number(queue.count - 1) + QStringLiteral(" others");
+    return QStringLiteral("This ") + init::itemWord() + QStringLiteral(" is reserved by another ") +
+           queue.firstUserName + QStringLiteral(" and ") + QString::number(queue.count - 1) + QStringLiteral(" others");
 }
 
 BookingOutcome failed(platform::Code code, const QString& message) {

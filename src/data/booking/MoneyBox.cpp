@@ -1,6 +1,8 @@
 #include "data/booking/MoneyBox.h"
 
 #include "core/Init.h"
+#include "core/RecordWords.h"
+#include "data/RecordByKey.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/Transactions.h"
 #include "platform/Application.h"
@@ -15,8 +17,6 @@ namespace {
 
 using platform::Code;
 using platform::Money;
-
-QString userTitle() { return platform::titleCase(init::data2title); }
 
 MoneyBoxOutcome change(const QString& userId, const QString& typed, bool deposit) {
     MoneyBoxOutcome outcome;
@@ -40,7 +40,8 @@ MoneyBoxOutcome change(const QString& userId, const QString& typed, bool deposit
     // The balance is held from its read to its write, so that no other change gets in between.
     std::optional<Money> old;
     if (auto records = work.selectForUpdate(
-            init::userbase, QStringLiteral("select userfield24 from users where userfield0 = ?"), {userId})) {
+            init::userbase, keyStatement(recordKind(RecordKind::User), {.columns = {QStringLiteral("userfield24")}}),
+            {userId})) {
         if (!records->eof()) {
             const auto balance = records->field(u"userfield24");
             old = Money::fromText(balance ? balance->stringValue() : QString());
@@ -54,8 +55,8 @@ MoneyBoxOutcome change(const QString& userId, const QString& typed, bool deposit
     if (old && !deposit && *old < amount) {
         work.rollback();
         return refused(platform::Status::failure(
-            Code::Refused, QStringLiteral("This ") + userTitle() + QStringLiteral(" has only ") + balanceText(*old) +
-                               QStringLiteral(" on deposit. Withdrawal cancelled.")));
+            Code::Refused, QStringLiteral("This ") + init::userWord() + QStringLiteral(" has only ") +
+                               balanceText(*old) + QStringLiteral(" on deposit. Withdrawal cancelled.")));
     }
     const Money balance = old.value_or(Money()) + (deposit ? amount : -amount);
     const QDateTime now = platform::now();
@@ -74,7 +75,8 @@ MoneyBoxOutcome change(const QString& userId, const QString& typed, bool deposit
                                     Transactions::leftBehind(QStringLiteral("Nothing has been written.")),
                                 work.cause())));
     }
-    outcome.status.note(QStringLiteral("This ") + userTitle() + QStringLiteral(" now has ") + balanceText(balance) +
+    outcome.status.note(QStringLiteral("This ") + init::userWord() + QStringLiteral(" now has ") +
+                        balanceText(balance) +
                         (deposit ? QStringLiteral(" on deposit. Deposit accepted.")
                                  : QStringLiteral(" on deposit. Withdrawal accepted.")));
     if (committed == Transactions::Committed::Part) {

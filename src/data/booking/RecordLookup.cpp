@@ -1,22 +1,18 @@
 #include "data/booking/RecordLookup.h"
 
-#include "core/Init.h"
 #include "data/Connections.h"
-#include "data/Gateway.h"
+#include "data/RecordByKey.h"
 
 namespace ambrel::datastore {
 
-RecordLookup RecordLookup::find(const QString& database, const QString& table, const QString& key, const QString& id,
-                                const QStringList& columns) {
-    databaseutils::OpenDatabase db(database);
+RecordLookup RecordLookup::find(const RecordKindRow& kind, const QString& id, const QStringList& columns) {
+    databaseutils::OpenDatabase db(*kind.database);
     if (!db) return {.state = State::Unavailable, .status = db.status()};
-    const QString selected = columns.isEmpty() ? key : columns.join(QStringLiteral(", "));
-    auto records = databaseutils::datasqlselect(
-        *db, QStringLiteral("select %1 from %2 where %3 = ?").arg(selected, table, key), {id});
+    auto records = selectByKey(*db, kind, id, {.columns = columns.isEmpty() ? QStringList{kind.key()} : columns});
     RecordLookup lookup;
     if (!records) {
         lookup.state = State::Refused;
-        lookup.status = refusal(id, table, records.status());
+        lookup.status = refusal(id, kind.table, records.status());
     } else if (!records->eof()) {
         lookup.state = State::Found;
         for (const QString& column : columns) {
@@ -35,15 +31,15 @@ platform::Status RecordLookup::refusal(const QString& id, const QString& table, 
 }
 
 RecordLookup RecordLookup::user(const QString& id, const QStringList& columns) {
-    return find(init::userbase, QStringLiteral("users"), QStringLiteral("userfield0"), id, columns);
+    return find(recordKind(RecordKind::User), id, columns);
 }
 
 RecordLookup RecordLookup::item(const QString& id, const QStringList& columns) {
-    return find(init::itemsbase, QStringLiteral("items"), QStringLiteral("itemfield0"), id, columns);
+    return find(recordKind(RecordKind::Item), id, columns);
 }
 
 RecordLookup RecordLookup::location(const QString& id, const QStringList& columns) {
-    return find(init::locbase, QStringLiteral("locations"), QStringLiteral("locfield0"), id, columns);
+    return find(recordKind(RecordKind::Location), id, columns);
 }
 
 }  // namespace ambrel::datastore

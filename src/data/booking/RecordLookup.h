@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordKinds.h"
 #include "platform/Result.h"
 
 #include <QString>
@@ -28,9 +29,8 @@ struct RecordLookup {
     bool failed() const { return state == State::Refused || state == State::Unavailable; }
     QString value(int n) const { return n < values.size() ? values.at(n) : QString(); }
 
-    // The row of `table` whose `key` equals `id`.
-    static RecordLookup find(const QString& database, const QString& table, const QString& key, const QString& id,
-                             const QStringList& columns);
+    // The record of the kind whose ID is `id`.
+    static RecordLookup find(const RecordKindRow& kind, const QString& id, const QStringList& columns);
     static RecordLookup user(const QString& id, const QStringList& columns = {});
     static RecordLookup item(const QString& id, const QStringList& columns = {});
     static RecordLookup location(const QString& id, const QStringList& columns = {});

@@ -1,6 +1,7 @@
 #include "data/booking/Reservations.h"
 
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/booking/BookingRecords.h"
@@ -79,7 +80,7 @@ CheckOutcome reserve(const QString& userId, const QString& itemId, const platfor
     if (queue->count > 0) {
         const double wait =
             platform::leadingNumber(init::prefsdictionary.text(QStringLiteral("loanperiod"))) * queue->count;
-        const QString question = QStringLiteral("This ") + platform::titleCase(init::data1title) +
+        const QString question = QStringLiteral("This ") + init::itemWord() +
                                  QStringLiteral(" is reserved by another ") + queue->firstUserName +
                                  QStringLiteral(" and ") + QString::number(queue->count - 1) +
                                  QStringLiteral(" others") + u'\r' + QStringLiteral("Waiting is approx ") +

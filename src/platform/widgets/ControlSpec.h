@@ -118,7 +118,9 @@ enum class Placement {
     ParentWindowScreen = 3,
 };
 
-// A window's attributes. Sizes are those of the content area, in pixels.
+// A window's attributes. Sizes are those of the content area, in pixels. The defaults are those of
+// most of the program's windows (a fixed size, no title-bar buttons, shown on opening), so that a
+// window's attributes state only what differs.
 struct WindowSpec {
     std::string_view name;  // the window's class name, for messages ("main", "ListWindow")
     std::string_view title;
@@ -128,10 +130,10 @@ struct WindowSpec {
     FrameKind frame = FrameKind::Document;
     Placement placement = Placement::Default;
     std::optional<Rgb> background;  // the platform's colour when empty
-    bool closeButton = true;
-    bool minimizeButton = true;
-    bool maximizeButton = true;
-    bool resizable = true;
+    bool closeButton = false;
+    bool minimizeButton = false;
+    bool maximizeButton = false;
+    bool resizable = false;
     bool visible = true;  // shown as soon as its Open event has run
 };
 

@@ -21,9 +21,7 @@ const platform::WindowSpec kCameraSettingsSpec = {
     .height = 150,
     .frame = platform::FrameKind::MovableModal,
     .placement = platform::Placement::ParentWindow,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
+    .closeButton = true,
     .visible = false,
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/Canvas.h"
@@ -30,13 +31,8 @@ const platform::WindowSpec kCamWindowSpec = {
     .title = "Webcam Import",
     .width = 685,
     .height = 508,
-    .frame = platform::FrameKind::Document,
-    .placement = platform::Placement::Default,
     .background = Rgb{255, 255, 255},
     .closeButton = true,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
 };
 
 // Take Picture's preview shows the picture without a strip of this width at each side.
@@ -252,11 +248,11 @@ void camwindow::PushButton2_Action() {
     if (WebCam::campic.isNull()) return;
     main& window = main::instance();
     const QString title = window.Toplabel().text();
-    if (platform::containsText(title, platform::titleCase(init::data2title))) {
+    if (platform::containsText(title, init::userWord())) {
         datastore::currentpicture2 = WebCam::campic;
         window.update = 1;
         window.control(u"Canvas11")->refresh();
-    } else if (platform::containsText(title, platform::titleCase(init::data1title))) {
+    } else if (platform::containsText(title, init::itemWord())) {
         datastore::CurrentPicture = WebCam::campic;
         window.update = 1;
         window.control(u"Canvas8")->refresh();

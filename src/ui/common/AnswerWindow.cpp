@@ -16,15 +16,9 @@ using platform::on;
 
 const platform::WindowSpec kAnswerWindowSpec = {
     .name = "AnswerWindow",
-    .title = "",
     .width = 421,
     .height = 171,
     .frame = platform::FrameKind::ModalDialog,
-    .placement = platform::Placement::Default,
-    .closeButton = false,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
     .visible = false,
 };
 

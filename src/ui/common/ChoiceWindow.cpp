@@ -18,16 +18,10 @@ using platform::on;
 
 const platform::WindowSpec kChoiceWindowSpec = {
     .name = "ChoiceWindow",
-    .title = "",
     .width = 304,
     .height = 251,
     .frame = platform::FrameKind::Sheet,
     .placement = platform::Placement::ParentWindow,
-    .closeButton = false,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
-    .visible = true,
 };
 
 std::vector<ControlSpec> choiceWindowControls() {

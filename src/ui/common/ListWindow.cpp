@@ -33,17 +33,11 @@ using platform::Rgb;
 
 const platform::WindowSpec kListWindowSpec = {
     .name = "ListWindow",
-    .title = "",
     .width = 801,
     .height = 533,
     .frame = platform::FrameKind::MovableModal,
     .placement = platform::Placement::ParentWindow,
     .background = Rgb{255, 255, 255},
-    .closeButton = false,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
-    .visible = true,
 };
 
 constexpr Rgb kFrameColour{255, 102, 0};

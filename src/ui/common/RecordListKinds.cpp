@@ -1,6 +1,7 @@
 #include "ui/common/RecordListKinds.h"
 
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "data/ItemColumns.h"
 #include "data/LikePattern.h"
 #include "platform/DatabaseField.h"
@@ -97,9 +98,8 @@ const std::vector<Kind>& kinds() {
                    {Cell::Trimmed, {u"price"}}},
          .headings =
              [](const platform::Window*) {
-                 return QStringList{
-                     QStringLiteral("Transaction"), QStringLiteral("Date"),  platform::titleCase(init::data2title),
-                     QStringLiteral("Serial"),      QStringLiteral("Units"), QStringLiteral("Price")};
+                 return QStringList{QStringLiteral("Transaction"), QStringLiteral("Date"),  init::userWord(),
+                                    QStringLiteral("Serial"),      QStringLiteral("Units"), QStringLiteral("Price")};
              }},
     };
     return table;

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "platform/widgets/Window.h"
+#include "ui/common/BusyWindow.h"
 
 namespace ambrel::ui {
 
-// The progress window: a small floating notice "Processing ... Please wait" above a progress bar
-// without an end and the product logo. It takes no input, has no title and no close box; its
-// callers show it before a long operation and close it at the end.
-class Waiting : public platform::Window {
+// The progress window: a floating notice "Processing ... Please wait" on the main screen, which
+// stays until its caller closes it at the end of a long operation.
+class Waiting : public BusyWindow {
 public:
     Waiting();
 
     static Waiting& instance();
-
-private:
-    void paintLogo();
 };
 
 }  // namespace ambrel::ui

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "platform/widgets/Window.h"
-
-namespace ambrel::platform {
-class StaticText;
-class Timer;
-}  // namespace ambrel::platform
+#include "ui/common/BusyWindow.h"
 
 namespace ambrel::ui {
 
-// The busy window: a line or two of text beside the product logo, above an activity bar, at the
-// top edge of the main window. Its users show it, change its text while they work and close it;
-// unless they switch its timer off, it closes itself one second after it was made (or after the
-// timer was set going again), which the booking confirmation relies on.
-class booking : public platform::Window {
+// The busy window at the top edge of the main window, behind the database layer's busy message
+// and the booking confirmations. Unless its users switch its timer off, it closes itself one
+// second after it was made (or after the timer was set going again), which the booking
+// confirmation relies on.
+class booking : public BusyWindow {
 public:
     booking();
 
@@ -21,14 +16,7 @@ public:
     static booking& instance();
     static booking* existingInstance();
 
-    // The message, a StaticText despite its name.
-    platform::StaticText& Canvas1() const;
-    platform::Timer& Timer1() const { return *Timer1_; }
-
-    void Timer1_Action();
-
-private:
-    platform::Timer* Timer1_ = nullptr;
+    platform::Timer& Timer1() const { return *closingTimer(); }
 };
 
 }  // namespace ambrel::ui

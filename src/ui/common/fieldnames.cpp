@@ -18,12 +18,6 @@ const platform::WindowSpec kFieldNamesSpec = {
     .width = 718,
     .height = 431,
     .frame = platform::FrameKind::Sheet,
-    .placement = platform::Placement::Default,
-    .closeButton = false,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
-    .visible = true,
 };
 
 ControlSpec button(int index, int left, std::string_view caption) {

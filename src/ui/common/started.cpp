@@ -28,12 +28,8 @@ const platform::WindowSpec kStartedSpec = {
     .width = 906,
     .height = 599,
     .frame = platform::FrameKind::Sheet,
-    .placement = platform::Placement::Default,
     .background = Rgb{255, 255, 255},
     .closeButton = true,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
     .visible = false,
 };
 

@@ -1,6 +1,8 @@
 // The reader window's buttons and its "Process Barcodes" menu.
 #include "core/BookingMode.h"
 #include "core/Init.h"
+#include "core/RecordWords.h"
+#include "navigation/BookingMenus.h"
 #include "platform/Application.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Responder.h"
@@ -17,16 +19,6 @@
 namespace ambrel::ui {
 
 namespace {
-
-// The menu's rows that name records, built again from the titles in force.
-struct Titles {
-    QString item = platform::titleCase(init::data1title);
-    QString user = platform::titleCase(init::data2title);
-    QString process() const { return QStringLiteral("Process ") + item + u's'; }
-    QString attendance() const { return QStringLiteral("Record Attendance For ") + item + u's'; }
-    QString bookOut() const { return QStringLiteral("Book ") + item + QStringLiteral("s Out to ") + user + u's'; }
-    QString bookIn() const { return QStringLiteral("Book ") + item + QStringLiteral("s In from ") + user + u's'; }
-};
 
 const QString kImportWithLookup = QStringLiteral("Import New Item Data With Internet Lookup");
 const QString kImportWithoutLookup = QStringLiteral("Import New Item Data Without Internet Lookup");
@@ -46,21 +38,21 @@ bool mobilewindow::Box2_MouseDown(int index, int, int) {
     auto* menu = control<platform::ContextualMenu>(u"navmenu");
     menu->deleteAllRows();
     const BookingModeRow& mode = currentBookingModeRow();
-    const Titles titles;
+    const auto words = init::RecordWords::inForce();
     switch (mode.readerLead) {
         case MenuLead::Process:
-            menu->addRow(titles.process());
+            menu->addRow(navigation::processRow(words));
             break;
         case MenuLead::Attendance:
-            menu->addRow(titles.attendance());
+            menu->addRow(navigation::attendanceRow(words));
             break;
         case MenuLead::None:
             break;
         case MenuLead::Combined:
         case MenuLead::OutThenIn:
         case MenuLead::InThenOut:
-            menu->addRow(titles.bookOut());
-            menu->addRow(titles.bookIn());
+            menu->addRow(navigation::bookOutRow(words));
+            menu->addRow(navigation::bookInRow(words));
             break;
     }
     menu->addRow(QStringLiteral("-"));
@@ -75,18 +67,18 @@ bool mobilewindow::Box2_MouseDown(int index, int, int) {
 }
 
 void mobilewindow::navmenu_Action(const QString& item) {
-    const Titles titles;
+    const auto words = init::RecordWords::inForce();
     ReaderBatch& batch = readerBatch();
     const auto processed = [&](bool ran) {
-        if (ran) platform::responder().message(titles.item + QStringLiteral("s have been processed"));
+        if (ran) platform::responder().message(words.I + QStringLiteral("s have been processed"));
     };
     const auto imported = [&](bool ran) {
-        if (ran) platform::responder().message(titles.item + QStringLiteral("s have been imported"));
+        if (ran) platform::responder().message(words.I + QStringLiteral("s have been imported"));
     };
-    if (platform::sameText(item, titles.process())) return processed(batch.timedbatchprocess(*this, 1));
-    if (platform::sameText(item, titles.attendance())) return processed(batch.timedbatchprocess(*this, 0));
-    if (platform::sameText(item, titles.bookIn())) return processed(batch.batchbooking(*this, 0));
-    if (platform::sameText(item, titles.bookOut())) return processed(batch.batchbooking(*this, 1));
+    if (platform::sameText(item, navigation::processRow(words))) return processed(batch.timedbatchprocess(*this, 1));
+    if (platform::sameText(item, navigation::attendanceRow(words))) return processed(batch.timedbatchprocess(*this, 0));
+    if (platform::sameText(item, navigation::bookInRow(words))) return processed(batch.batchbooking(*this, 0));
+    if (platform::sameText(item, navigation::bookOutRow(words))) return processed(batch.batchbooking(*this, 1));
     if (platform::sameText(item, kImportWithLookup)) return imported(batch.itemautoimport(*this, 0));
     if (platform::sameText(item, kImportWithoutLookup)) return imported(batch.itemautoimport(*this, 1));
     if (platform::sameText(item, kMissingComponents)) {

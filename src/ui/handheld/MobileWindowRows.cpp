@@ -81,16 +81,11 @@ ControlSpec frame(std::string_view name, QRect at, std::string_view title, Rgb c
 const platform::WindowSpec& mobileWindowAttributes() {
     static const platform::WindowSpec attributes = {
         .name = "mobilewindow",
-        .title = "",
         .width = 626,
         .height = 600,
         .frame = platform::FrameKind::Sheet,
         .placement = platform::Placement::ParentWindow,
         .background = Rgb{255, 255, 255},
-        .closeButton = false,
-        .minimizeButton = false,
-        .maximizeButton = false,
-        .resizable = false,
         .visible = false,
     };
     return attributes;

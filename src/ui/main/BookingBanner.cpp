@@ -1,4 +1,5 @@
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "platform/Text.h"
 #include "platform/widgets/Control.h"
 #include "ui/main/BookingPage.h"
@@ -17,9 +18,10 @@ struct Step {
 };
 
 QList<Step> steps(bool dueRowShown) {
-    const QString item = platform::titleCase(init::data1title);
-    const QString user = platform::titleCase(init::data2title);
-    const QString location = platform::titleCase(init::data3title);
+    const auto words = init::RecordWords::inForce();
+    const QString& item = words.I;
+    const QString& user = words.U;
+    const QString& location = words.L;
     if (!dueRowShown) {
         return {{60, QStringLiteral("To Change An ") + item + QStringLiteral("s ") + location},
                 {16, QStringLiteral("Type Or Scan The Numbers")},

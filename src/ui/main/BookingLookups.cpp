@@ -5,6 +5,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "data/booking/DueBack.h"
@@ -112,8 +113,7 @@ bool lookupuser(ui::main& w, int mode) {
             platform::tell(users.status());
             return false;
         }
-        const auto rows =
-            databaseutils::datasqlselect(*users, QStringLiteral("select * from users where userfield0 = ?"), {id});
+        const auto rows = datastore::selectByKey(*users, datastore::recordKind(datastore::RecordKind::User), id);
         if (told(rows, id, QStringLiteral("users"))) return false;
         if (rows->eof()) {
             platform::responder().message(QStringLiteral("No such ") + init::data2title);
@@ -172,8 +172,7 @@ bool lookupitem(ui::main& w, int /*mode*/) {
         platform::responder().message(QStringLiteral("No such ") + init::data1title);
         return false;
     }
-    const auto rows =
-        databaseutils::datasqlselect(*items, QStringLiteral("select * from items where itemfield0 = ?"), {id});
+    const auto rows = datastore::selectByKey(*items, datastore::recordKind(datastore::RecordKind::Item), id);
     if (told(rows, id, QStringLiteral("items"))) return false;
     if (rows->eof()) {
         platform::responder().message(QStringLiteral("No such ") + init::data1title);

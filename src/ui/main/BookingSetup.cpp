@@ -1,4 +1,5 @@
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "mainmod/BookingPageModes.h"
 #include "platform/NotAvailable.h"
 #include "platform/Responder.h"
@@ -64,8 +65,8 @@ void bookingsetup(main& w) {
 
     // Turning to the page empties it (the page panel's own change handling) before the presets.
     w.TabPanel1().setValue(main::BookingPage);
-    setText(w, u"ScreenText", 0, platform::titleCase(init::data2title) + QStringLiteral(" ID"));
-    setText(w, u"ScreenText", 1, platform::titleCase(init::data1title) + QStringLiteral(" ID"));
+    setText(w, u"ScreenText", 0, init::userWord() + QStringLiteral(" ID"));
+    setText(w, u"ScreenText", 1, init::itemWord() + QStringLiteral(" ID"));
     control(w, u"transactionid").setVisible(true);
     setText(w, u"ScreenText", 2, QStringLiteral("Quantity"));
     if (mode.quantityCaption) setText(w, u"ScreenText", 2, *mode.quantityCaption);

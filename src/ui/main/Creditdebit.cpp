@@ -1,6 +1,7 @@
 #include "ui/main/Creditdebit.h"
 
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "desk/BookingDesk.h"
 #include "navigation/CommandCodes.h"
 #include "platform/Application.h"
@@ -25,13 +26,11 @@ const platform::WindowSpec kCreditDebitAttributes = {
     .width = 361,
     .height = 452,
     .frame = platform::FrameKind::Sheet,
-    .placement = platform::Placement::Default,
     .background = Rgb{255, 255, 255},
     .closeButton = true,
     .minimizeButton = true,
     .maximizeButton = true,
     .resizable = true,
-    .visible = true,
 };
 
 constexpr std::string_view kCreditDebitIdHelp = "Scan or type the ID here then press return";
@@ -153,8 +152,7 @@ bool Creditdebit::amountKey(const QString& key, const char16_t* idField, const c
         platform::Control* id = control(QStringView(idField));
         platform::Control* amount = control(QStringView(amountField));
         if (id->text().trimmed().isEmpty()) {
-            platform::responder().message(platform::titleCase(init::data2title) +
-                                          QStringLiteral(" ID field must be filled in"));
+            platform::responder().message(init::userWord() + QStringLiteral(" ID field must be filled in"));
             id->setFocus();
             return true;
         }

@@ -2,6 +2,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "desk/Asking.h"
 #include "mainmod/RecordTexts.h"
 #include "platform/Responder.h"
@@ -25,7 +26,7 @@ void fillHeldItems(platform::ListBox* list, const QString& key, const QString& i
     databaseutils::OpenDatabase items = desk::dbopen(init::itemsbase);
     if (!items) return;
     const auto rows =
-        databaseutils::datasqlselect(*items, QStringLiteral("select * from items where %1 = ?").arg(key), {id});
+        datastore::selectByKey(*items, datastore::recordKind(datastore::RecordKind::Item), id, {.match = key});
     list->deleteAllRows();
     // A refused query is no empty list: the operator reads the back end's words.
     if (!rows) platform::tell(rows.status());

@@ -92,7 +92,7 @@ void MainNavigation::setdatanames(main& window, const QString& personality) {
 
 void applyRecordWords(main& window, QObject& menuBar, navigation::CaptionOccasion occasion) {
     for (const navigation::WordCaption& caption :
-         navigation::recordWordCaptions(navigation::RecordWords::inForce(), currentBookingMode(), occasion)) {
+         navigation::recordWordCaptions(init::RecordWords::inForce(), currentBookingMode(), occasion)) {
         applyCaption(window, menuBar, caption);
     }
 }

@@ -26,8 +26,8 @@ namespace ambrel::ui::pagecommands {
 
 namespace {
 
+using init::RecordWords;
 using navigation::RecordKind;
-using navigation::RecordWords;
 
 // What a command needs to know of each kind of record.
 struct PageCommandKind {
@@ -50,7 +50,7 @@ PageCommandKind kindOf(RecordKind kind) {
 }
 
 QString pageCommandTitleOf(int command) {
-    return navigation::pageCommandTitle(command, RecordWords::inForce(), currentBookingMode());
+    return navigation::pageCommandTitle(command, init::RecordWords::inForce(), currentBookingMode());
 }
 
 void setTitle(main& window, const QString& title) { window.Toplabel().setText(title); }
@@ -75,7 +75,7 @@ void pageCommandSetShown(platform::Control* control, bool shown) {
 
 // A command that needs records of a kind and finds none creates the first one instead.
 void firstRecord(main& window, const PageCommandKind& kind) {
-    platform::responder().message(navigation::firstRecordMessage(kind.kind, RecordWords::inForce()));
+    platform::responder().message(navigation::firstRecordMessage(kind.kind, init::RecordWords::inForce()));
     window.newrec = 1;
     clearscreen(kind.clearscreen);
     window.TabPanel1().setValue(kind.page);
@@ -169,7 +169,7 @@ void importPage(main& window) {
 }
 
 void bookingAction(main& window, int command) {
-    const RecordWords words = RecordWords::inForce();
+    const init::RecordWords words = init::RecordWords::inForce();
     const std::optional<navigation::BookingAction> action = navigation::bookingAction(command, words);
     setTitle(window, pageCommandTitleOf(command));
     for (const RecordKind needed : action->needs) {
@@ -255,7 +255,7 @@ void goback(main& window) {
     if (const auto& open = navigationLinks().dbitemgoto) open(id, kind.table, 0);
     if (kind.kind == RecordKind::Locations) MainServices::current().booking->getlocitems(window, id);
     window.TabPanel1().setValue(kind.page);
-    setTitle(window, navigation::detailsTitle(kind.kind, RecordWords::inForce()));
+    setTitle(window, navigation::detailsTitle(kind.kind, init::RecordWords::inForce()));
 }
 
 }  // namespace ambrel::ui::pagecommands

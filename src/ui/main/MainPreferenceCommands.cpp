@@ -22,11 +22,11 @@ namespace ambrel::ui::preferencecommands {
 
 namespace {
 
+using init::RecordWords;
 using navigation::PreferenceCommand;
 using navigation::RecordKind;
-using navigation::RecordWords;
 
-const QString& preferenceTitleOf(RecordKind kind, const RecordWords& w) {
+const QString& preferenceTitleOf(RecordKind kind, const init::RecordWords& w) {
     return kind == RecordKind::Users ? w.U : kind == RecordKind::Locations ? w.L : w.I;
 }
 
@@ -34,7 +34,7 @@ void clearFocus(main& window) {
     if (QWidget* focused = window.focusWidget()) focused->clearFocus();
 }
 
-void captionMode(main& window, RecordKind kind, const RecordWords& w) {
+void captionMode(main& window, RecordKind kind, const init::RecordWords& w) {
     const auto [banner, page] = kind == RecordKind::Users       ? std::pair{u"userlabels", main::UserPage}
                                 : kind == RecordKind::Locations ? std::pair{u"locationlabels", main::LocationPage}
                                                                 : std::pair{u"itemlabels", main::ItemPage};
@@ -45,7 +45,7 @@ void captionMode(main& window, RecordKind kind, const RecordWords& w) {
     clearFocus(window);
 }
 
-void defaultListMode(main& window, RecordKind kind, const RecordWords& w) {
+void defaultListMode(main& window, RecordKind kind, const init::RecordWords& w) {
     platform::Control* setList = window.control(u"Box4", 7);
     window.control(u"listlabels")->setVisible(true);
     setList->setVisible(true);
@@ -114,7 +114,7 @@ void resetFieldNames(main& window, RecordKind kind) {
 }  // namespace
 
 void dopreferences(main& window, const QString& text) {
-    const RecordWords words = RecordWords::inForce();
+    const init::RecordWords words = init::RecordWords::inForce();
     const PreferenceCommand command = navigation::preferenceCommand(text, words);
     const RecordKind kind = navigation::recordKindOf(command);
     switch (command) {

@@ -46,7 +46,7 @@ void openMenu(main& window, int list, Opener opener) {
     menu.deleteAllRows();
     window.navlayouts.clear();
     const navigation::MenuState state{.bookingmode = currentBookingMode(), .addingMultiple = !window.gloc.isEmpty()};
-    for (const QString& row : navigation::menuRows(list, opener, state, navigation::RecordWords::inForce())) {
+    for (const QString& row : navigation::menuRows(list, opener, state, init::RecordWords::inForce())) {
         menu.addRow(row);
     }
     menu.popup();
@@ -220,7 +220,7 @@ void MenuButton_Action(main& window) {
 }  // namespace
 
 void importWizard(main& window, const QString& table, NameOrder option) {
-    const navigation::RecordWords w = navigation::RecordWords::inForce();
+    const init::RecordWords w = init::RecordWords::inForce();
     const QString& title = table == u"users" ? w.U : table == u"locations" ? w.L : w.I;
     window.TabPanel1().setValue(main::ImportPage);
     // Kept, so that the import goes into this table whatever the titles begin with.

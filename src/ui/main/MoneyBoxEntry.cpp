@@ -2,6 +2,7 @@
 // (EditField6 user, EditField5 amount) and the user search (EditField7).
 #include "ui/main/MoneyBoxEntry.h"
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "data/booking/MoneyBox.h"
 #include "desk/BookingDesk.h"
 #include "import/Importstuff.h"
@@ -39,7 +40,7 @@ bool amountKey(main& w, const QString& key, QStringView userField, QStringView a
     QString refusal;
     QStringView refused = amountField;
     if (field(w, userField).text().trimmed().isEmpty()) {
-        refusal = platform::titleCase(init::data2title) + QStringLiteral(" ID field must be filled in");
+        refusal = init::userWord() + QStringLiteral(" ID field must be filled in");
         refused = userField;
     } else if (const QString amount = field(w, amountField).text(); amount.trimmed().isEmpty()) {
         refusal = QStringLiteral("Amount field must be filled in");

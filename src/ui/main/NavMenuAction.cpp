@@ -106,7 +106,7 @@ void registerHandlers() {
         const int list = window.navlistchoice;
         const navigation::MenuAction action = navigation::dispatchRow(
             list, args.text,
-            {.words = navigation::RecordWords::inForce(),
+            {.words = init::RecordWords::inForce(),
              .mobilereaderscreen = init::prefsdictionary.boolean(QStringLiteral("mobilereaderscreen"))});
         carryOut(window, action, args.row);
         return false;

@@ -1,4 +1,5 @@
 #include "core/Init.h"
+#include "core/RecordWords.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "desk/Asking.h"
@@ -46,7 +47,7 @@ void getuserlist(ui::main& w) {
     if (!users) return;
     if (const auto rows = databaseutils::datasqlselect(*users, QStringLiteral("select count(*) from users"));
         rows && !rows->eof()) {
-        count.setText(QStringLiteral("Number of ") + platform::titleCase(init::data2title) + QStringLiteral("s: ") +
+        count.setText(QStringLiteral("Number of ") + init::userWord() + QStringLiteral("s: ") +
                       QString::number(rows->value(1).toLongLong()));
     }
     users.close();

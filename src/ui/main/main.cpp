@@ -38,18 +38,12 @@ const platform::WindowSpec kMainWindowAttributes = {
     .title = "Orvandel Ambrel",
     .width = 950,
     .height = 600,
-    .minWidth = 64,
-    .minHeight = 64,
     .maxWidth = 952,
     .maxHeight = 602,
     .frame = platform::FrameKind::Textured,
-    .placement = platform::Placement::Default,
     .background = platform::Rgb{255, 255, 255},
     .closeButton = true,
     .minimizeButton = true,
-    .maximizeButton = false,
-    .resizable = false,
-    .visible = true,
 };
 
 template <class T>

@@ -44,9 +44,6 @@ const platform::WindowSpec kAttributes = {
     .placement = platform::Placement::MainScreen,
     .background = platform::Rgb{255, 255, 255},
     .closeButton = true,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
     .visible = false,
 };
 

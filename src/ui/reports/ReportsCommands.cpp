@@ -1,3 +1,4 @@
+#include "core/RecordWords.h"
 #include "designer/LayoutDesign.h"
 #include "import/Importstuff.h"
 #include "labels/LabelDefinition.h"
@@ -7,7 +8,6 @@
 #include "labels/PrintDriver.h"
 #include "labels/printer/PagePrinter.h"
 #include "navigation/NavigationMenus.h"
-#include "navigation/RecordWords.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/Canvas.h"
@@ -101,7 +101,7 @@ void openReportWizard(main& window) {
     window.Toplabel().setText(QStringLiteral("QuickReport Editor"));
     auto* tables = window.control<platform::PopupMenu>(u"PopupMenu4");
     if (tables == nullptr) return;
-    const navigation::RecordWords words = navigation::RecordWords::inForce();
+    const init::RecordWords words = init::RecordWords::inForce();
     tables->deleteAllRows();
     const std::pair<const QString*, const char16_t*> rows[] = {
         {&words.I, u"items"}, {&words.U, u"users"}, {&words.L, u"locations"}};

@@ -31,11 +31,6 @@ const platform::WindowSpec kLabelSetupSpec = {
     .height = 502,
     .frame = platform::FrameKind::Sheet,
     .placement = platform::Placement::ParentWindow,
-    .closeButton = false,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
-    .visible = true,
 };
 
 constexpr ParentRef kSource{"Canvas1"};

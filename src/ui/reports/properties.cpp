@@ -35,10 +35,6 @@ const platform::WindowSpec kPropertiesSpec = {
     .height = kHeight,
     .frame = platform::FrameKind::Floating,
     .background = Rgb{229, 229, 229},
-    .closeButton = false,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
     .visible = false,
 };
 

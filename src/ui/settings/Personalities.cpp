@@ -49,7 +49,7 @@ QStringList personalityNames() {
 QStringList otherOptionsRows() {
     // The navigation bar's Preferences menu without its settings window rows.
     return navigation::menuRows(navigation::PreferencesList, navigation::Opener::NavigationBar, {},
-                                navigation::RecordWords::inForce())
+                                init::RecordWords::inForce())
         .mid(3);
 }
 
@@ -60,7 +60,7 @@ void apply(settings& window, const QString& name) {
     records.setdatanames(name);
     // The commands are built from the titles the personality has just given.
     using C = navigation::PreferenceCommand;
-    const navigation::RecordWords words = navigation::RecordWords::inForce();
+    const init::RecordWords words = init::RecordWords::inForce();
     for (const C command :
          {C::ResetDefaultItemList, C::ResetDefaultUserList, C::ResetDefaultLocationList, C::ResetItemFieldNames,
           C::ResetUserFieldNames, C::ResetLocationFieldNames, C::ResetDefaultOverdueList}) {

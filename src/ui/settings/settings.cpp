@@ -32,21 +32,11 @@ namespace {
 
 const platform::WindowSpec kAttributes = {
     .name = "settings",
-    .title = "",
     .width = 813,
     .height = 493,
-    .minWidth = 64,
-    .minHeight = 64,
-    .maxWidth = 32000,
-    .maxHeight = 32000,
     .frame = platform::FrameKind::Sheet,
     .placement = platform::Placement::ParentWindow,
     .background = platform::Rgb{255, 255, 255},
-    .closeButton = false,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
-    .visible = true,
 };
 
 // The page column, OK and Cancel: hidden during the first run (with "Other Options" and

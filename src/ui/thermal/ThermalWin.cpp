@@ -31,10 +31,6 @@ const platform::WindowSpec kAttributes = {
     .frame = platform::FrameKind::Sheet,
     .placement = platform::Placement::ParentWindow,
     .background = platform::Rgb{255, 255, 255},
-    .closeButton = false,
-    .minimizeButton = false,
-    .maximizeButton = false,
-    .resizable = false,
 };
 
 QStringList numbers(int first, int last) {

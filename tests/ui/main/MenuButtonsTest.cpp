@@ -24,7 +24,7 @@ using navigation::Opener;
 using MenuButtonsTest = NavigationFixture;
 
 QStringList rowsOf(int list, Opener opener, const navigation::MenuState& state = {}) {
-    return navigation::menuRows(list, opener, state, navigation::RecordWords::inForce());
+    return navigation::menuRows(list, opener, state, init::RecordWords::inForce());
 }
 
 TEST_F(MenuButtonsTest, AMenuButtonFillsTheSharedMenuWithItsRowsOnItsPress) {

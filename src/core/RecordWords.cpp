@@ -1,9 +1,9 @@
-#include "navigation/RecordWords.h"
+#include "core/RecordWords.h"
 
 #include "core/Init.h"
 #include "platform/Text.h"
 
-namespace ambrel::navigation {
+namespace ambrel::init {
 
 RecordWords RecordWords::of(const QString& item, const QString& user, const QString& location) {
     return {.i = item,
@@ -14,6 +14,10 @@ RecordWords RecordWords::of(const QString& item, const QString& user, const QStr
             .L = platform::titleCase(location)};
 }
 
-RecordWords RecordWords::inForce() { return of(init::data1title, init::data2title, init::data3title); }
+RecordWords RecordWords::inForce() { return of(data1title, data2title, data3title); }
 
-}  // namespace ambrel::navigation
+QString itemWord() { return platform::titleCase(data1title); }
+QString userWord() { return platform::titleCase(data2title); }
+QString locationWord() { return platform::titleCase(data3title); }
+
+}  // namespace ambrel::init
