@@ -1,7 +1,7 @@
 #pragma once
 
 // The database set-up of the settings window's database page ("Setup Database"), a routine of the
-// booking screen's module (MainMod) that runs the start-up again.
+// booking screen's module (mainmod) that runs the start-up again.
 namespace ambrel::mainmod {
 
 // Checks the page's database names, tries the chosen back end with the

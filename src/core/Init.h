@@ -9,7 +9,7 @@
 // preferences folder, the database names, the record titles and counts, and the start-up markers.
 namespace ambrel::init {
 
-// The first-set-up marker, by the codes the program has always used.
+// The first-set-up marker.
 enum class SetupState : int {
     CreateDatabases = -1,  // the databases and tables are to be created now
     Ready = 0,

@@ -51,7 +51,7 @@ void showReachedRow(RecordScreen& screen, const RecordKindRow& kind, OpenDatabas
 int serialWidth();
 // The counter in its width: the last `width` characters of 21 zeros and the counter. Unlike
 // barcodes::setlen it never adds more than 21 zeros, so a width above that gives a shorter counter,
-// as stored counters have always been.
+// so that a counter keeps the form of those already stored.
 QString paddedCounter(const QString& counter, int width);
 // Stores a kind's counter in its global and its setting.
 void storeCounter(const RecordKindRow& kind, const QString& counter);

@@ -4,6 +4,7 @@
 #include "core/Init.h"
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "data/RecordPictures.h"
 #include "data/RecordStoreSupport.h"
 #include "platform/Dates.h"
@@ -94,19 +95,14 @@ platform::Status updateExisting(platform::Database& db, const RecordKindRow& kin
     const bool own = db.transaction();
     platform::Status done = update(db, kind, std::move(assignments), id);
     if (done && db.rowsAffected() <= 0) {
-        auto rows = databaseutils::datasqlselect(
-            db, QStringLiteral("select %1 from %2 where %1 = ?").arg(kind.key(), kind.table), {detail::bound(id)});
-        if (!rows) {
-            done = rows.status();
-        } else {
-            const bool gone = rows->eof();
-            rows->close();
-            if (gone) {
-                done = platform::Status::failure(
-                    platform::Code::NotFound,
-                    QStringLiteral("This record no longer exists: it was deleted elsewhere. The changes were not "
-                                   "saved; save again to add it as a new record."));
-            }
+        const platform::Result<bool> stored = recordStored(db, kind, detail::bound(id));
+        if (!stored) {
+            done = stored.status();
+        } else if (!*stored) {
+            done = platform::Status::failure(
+                platform::Code::NotFound,
+                QStringLiteral("This record no longer exists: it was deleted elsewhere. The changes were not "
+                               "saved; save again to add it as a new record."));
         }
     }
     if (!own) return done;

@@ -22,7 +22,7 @@
 // holding "','" or a backslash and r of its own does not come back as it was. This version writes
 // "Format:2" after the "Database:" line and then escapes every backslash, quote, comma, CR and
 // line feed inside a value with a backslash (\\, \', \,, \r, \n); a dump without that line is
-// read as before.
+// read by the earlier rule.
 namespace ambrel::databaseutils::dump {
 
 inline constexpr char16_t kLineEnd = u'\r';

@@ -33,7 +33,7 @@ DatabaseTally exportdatabase(const QString& name, const ExportOptions& options =
 QString updateisbns(const QString& old);
 bool isIsbn10(const QString& text);
 
-// The barcode engine's text of a code (barcodes.makecode): the bar pattern, and as its last line
+// The barcode engine's text of a code (barcodes::makecode): the bar pattern, and as its last line
 // (lines separated by CR) the human-readable text with ";" fill characters. The label engine
 // installs it.
 using MakeCode = std::function<QString(const QString& symbology, const QString& code, double size, double height,

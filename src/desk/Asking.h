@@ -13,7 +13,7 @@ namespace ambrel::desk {
 // Asks the operator; true only for "Yes". A question that cannot be asked is answered No after
 // the operator has read why.
 bool yesnobox(const QString& question);
-// The operator's answer to a question met on the way, kept in init.yes as the answer of the last
+// The operator's answer to a question met on the way, kept in init::yes as the answer of the last
 // yes/no question.
 bool ask(const platform::Question& question);
 

@@ -11,7 +11,8 @@ namespace ambrel::desk {
 datastore::LookupOutcome lookUpItemOnScreen(const QString& code);
 void ilookupallnew();
 void checkinternetconnection();
-// The copy of the item database with reduced pictures (datastore.resizepictures).
+// The copy of the item database with reduced pictures (datastore::resizepictures), its failure
+// shown.
 void resizepictures(int startRecord);
 
 }  // namespace ambrel::desk

@@ -37,9 +37,10 @@ public:
     virtual bool quantityRowShown() const = 0;
     // The main window's imposcre: 1 while the handheld reader window is the import screen.
     virtual int imposcre() const = 0;
-    // The booking screen's reset of the booking page after an action (main.resetbookingscreen).
+    // The booking screen's reset of the booking page after an action
+    // (ui::MainWindow::resetbookingscreen).
     virtual void resetbookingscreen() = 0;
-    // The booking screen's user lookup (MainMod.lookupuser): shows the user in userid on the page.
+    // The booking screen's user lookup (mainmod::lookupuser): shows the user in userid on the page.
     virtual bool lookupuser(int which) = 0;
 };
 

@@ -46,7 +46,8 @@ struct ImportHooks {
 // The width of a choice of the ID-width menu ("Import As Is" 0, "To N Digits" N).
 int idWidthOf(const QString& choice);
 
-// datastore.dbimport2. A table name other than the three imports nothing.
+// Runs the import to its end or until the caller stops it. A table name other than the three
+// imports nothing.
 ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks);
 
 }  // namespace ambrel::importstuff

@@ -17,7 +17,7 @@ struct ElementPrefix {
     ElementKind kind;
 };
 
-// In the order the renderer has always tried them: a query line first.
+// Tried in this order, a query line first; a line is of the first kind whose prefix it starts with.
 constexpr ElementPrefix kElementPrefixes[] = {
     {u"<S", ElementKind::Query},     {u"<I", ElementKind::Indicator}, {u"<L", ElementKind::Line},
     {u"<R", ElementKind::Rectangle}, {u"<P", ElementKind::Picture},   {u"<T", ElementKind::Text},

@@ -62,7 +62,7 @@ struct Directive {
 // byte-order mark, or a one-byte set) and with its own line ends, so that editing one line leaves
 // every other byte of the file alone.
 //
-// The blocks are cut from the text as the engine always has: the header from the text's tenth
+// The blocks are cut from the text thus: the header from the text's tenth
 // character (past "<Label|T=") through the first "</Header>" and the character after it, the body
 // after that, the footer from the first "<Footer" of the body on (its "<" left in the body).
 // Without "</Header>" there is no header block, and the body is what follows the definition line,

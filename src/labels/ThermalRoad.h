@@ -12,9 +12,9 @@ struct ThermalResolution {
     double dotsPerMillimetre = 0;
 };
 
-// "300" and "203" keep the figures their printers have always printed with (4.16 and 12, 2.819
-// and 8); every other resolution takes both from its number of dots per inch. A text that gives
-// no positive number has none.
+// "300" and "203" take fixed figures (4.16 and 12, 2.819 and 8): the heads sold under those numbers
+// have 12 and 8 dots a millimetre. Every other resolution takes both from its number of dots per
+// inch. A text that gives no positive number has none.
 platform::Result<ThermalResolution> thermalResolution(const QString& text);
 
 // Prints the current layout on the installed thermal printer with the settings of the thermal

@@ -4,7 +4,7 @@
 // dispatcher carries them as an action's number, and tests drive the methods by them.
 namespace ambrel::commands {
 
-// main.dobuttons: the page commands.
+// ui::MainWindow::dobuttons: the page commands.
 enum Page : int {
     BookingPage = 0,  // booking in and out, or processing in the process modes
     OverdueList = 1,
@@ -28,7 +28,7 @@ enum Page : int {
     BookOutPage = 61,
 };
 
-// main.buttonitems: the item page's and the record list's buttons.
+// ui::MainWindow::buttonitems: the item page's and the record list's buttons.
 enum Items : int {
     PreviousItem = 0,
     NextItem = 1,
@@ -43,7 +43,7 @@ enum Items : int {
     ExportTabSeparated = 13,
 };
 
-// main.buttonlayers: the user and location pages' buttons.
+// ui::MainWindow::buttonlayers: the user and location pages' buttons.
 enum Layers : int {
     PreviousUser = 0,
     NextUser = 1,

@@ -5,33 +5,33 @@
 #include <QString>
 
 // What choosing a row of the main window's shared drop-down menu does: the dispatcher takes the
-// menu's number (main.navlistchoice) and the row's text, builds the menu's row texts again from
-// the titles in force and takes the first that equals the text. The window then carries out the
-// action it names.
+// menu's number (ui::MainWindow::navlistchoice) and the row's text, builds the menu's row texts again
+// from the titles in force and takes the first that equals the text. The window then carries out
+// the action it names.
 namespace ambrel::navigation {
 
 struct MenuAction {
     enum class Kind {
         Nothing,
-        PageCommand,       // main.dobuttons(number)
+        PageCommand,       // ui::MainWindow::dobuttons(number)
         MobileImport,      // the handheld reader window as the booking screen: number 1 with its
                            // due-back row, 0 without
-        Preferences,       // init.initialsetup = -1, then main.dopreferences(text)
+        Preferences,       // init::initialsetup = CreateDatabases, then ui::MainWindow::dopreferences(text)
         UpdateCounts,      // stock counts added from a file the operator picks
         RemoveCounts,      // and subtracted
         CheckComponents,   // the component lists compared with a scanned file
-        EndAddMultiple,    // main.gloc emptied
+        EndAddMultiple,    // ui::MainWindow::gloc emptied
         ImportWizard,      // the import page for table, its name-order option as reverseNames says
         Synchronise,       // handheld synchronisation through files, mode number
         ImportFromReader,  // home first, then the reader window without its due-back row
-        LayoutCommand,     // main.doeditlayouts(number, text)
-        ItemDetailList,    // main.doitemslayer(number)
-        ListExport,        // main.buttonitems(number)
+        LayoutCommand,     // ui::MainWindow::doeditlayouts(number, text)
+        ItemDetailList,    // ui::MainWindow::doitemslayer(number)
+        ListExport,        // ui::MainWindow::buttonitems(number)
         LookupThisItem,    // the internet lookup of the item on screen
         LookupAllNew,      // the internet lookup of every new item
-        PrintItemLabel,    // main.printcurrentitem(0)
-        PrintLayout,       // main.printcurrentlayout(text)
-        ShowPopular,       // main.showpopular with the layout of the row text
+        PrintItemLabel,    // ui::MainWindow::printcurrentitem(0)
+        PrintLayout,       // ui::MainWindow::printcurrentlayout(text)
+        ShowPopular,       // ui::MainWindow::showpopular with the layout of the row text
     };
     // The import page's name-order option.
     enum class ReverseNames { Keep, Show, Hide };

@@ -7,10 +7,10 @@
 
 // The rows of the drop-down menus that the home menu's and the navigation bar's buttons open in
 // the main window's shared menu. Each menu is known by the number that its opener leaves in
-// main.navlistchoice; the dispatcher (MenuDispatch.h) recognises a chosen row by these texts.
+// ui::MainWindow::navlistchoice; the dispatcher (MenuDispatch.h) recognises a chosen row by these texts.
 namespace ambrel::navigation {
 
-// main.navlistchoice: which menu the shared menu holds.
+// Which menu the shared menu holds.
 enum NavList : int {
     BookingList = 0,
     UsersList = 1,
@@ -41,7 +41,7 @@ enum class Opener { HomeMenu, NavigationBar };
 // What besides the titles shapes a menu.
 struct MenuState {
     BookingMode bookingmode = BookingMode::BookInOut;
-    bool addingMultiple = false;  // main.gloc is not empty: the items menu offers to end it
+    bool addingMultiple = false;  // ui::MainWindow::gloc is not empty: the items menu offers to end it
 };
 
 // The rows of a menu ("-" a separator), built from the titles given; empty for a menu whose rows

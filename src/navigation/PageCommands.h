@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// The words of main.dobuttons, the numbered page commands: the page titles, which the booking
+// The words of ui::MainWindow::dobuttons, the numbered page commands: the page titles, which the booking
 // page's handlers and the record list's buttons read back, the booking page's captions for its
 // special actions, and the message of a command that finds no record of a kind it needs.
 namespace ambrel::navigation {

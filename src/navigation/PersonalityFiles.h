@@ -36,7 +36,7 @@ struct RecordTitles {
 // line the text does not have gives an empty title.
 RecordTitles titlesFromDatanames(const QString& text);
 
-// The titles that main.setdatanames sets: the built-in words when the name is "default" (any
+// The titles that ui::MainWindow::setdatanames sets: the built-in words when the name is "default" (any
 // case), when the personality setting is empty or names no folder of its own, or when its
 // datanames.fil cannot be read; else the file's.
 RecordTitles personalityTitles(const QString& name, const QString& personalitySetting);

@@ -5,8 +5,8 @@
 #include <QString>
 
 // The main window's preference commands, by their texts. The Preferences menus, the settings
-// window's menu and its personality choice build the texts here, and main.dopreferences takes a
-// text as the first command, in the order below, whose text equals it.
+// window's menu and its personality choice build the texts here, and ui::MainWindow::dopreferences takes
+// a text as the first command, in the order below, whose text equals it.
 namespace ambrel::navigation {
 
 // In the order in which a text is compared.

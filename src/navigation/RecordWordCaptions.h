@@ -22,12 +22,12 @@ struct WordCaption {
     bool operator==(const WordCaption&) const = default;
 };
 
-// When the texts are written: by main.setdatanames, whenever a personality's titles are applied,
-// or once by the start-up, which leaves the find caption alone, names the booking buttons only in
-// the process mode and also captions the item page's location field.
+// When the texts are written: by ui::MainWindow::setdatanames, whenever a personality's titles are
+// applied, or once by the start-up, which leaves the find caption alone, names the booking buttons
+// only in the process mode and also captions the item page's location field.
 enum class CaptionOccasion { Personality, StartUp };
 
-// Every such text, in the order main.setdatanames writes them, from the titles given and the
+// Every such text, in the order ui::MainWindow::setdatanames writes them, from the titles given and the
 // booking mode: the navigation bar's and the home menu's buttons and hints, the find caption, the
 // money-box menu's buttons, the record pages' list headings and the menu bar's record items. A
 // menu bar item whose text is "-" is a separator line.

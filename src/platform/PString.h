@@ -6,9 +6,9 @@
 
 #include <optional>
 
-// Length-prefixed strings: one length byte, then that many bytes of text. The length counts
-// bytes. A text is written as UTF-8; one whose UTF-8 form is too long but which came from a
-// one-byte file of an earlier version goes back in that form, which the reader takes as before.
+// Length-prefixed strings: one length byte, then that many bytes of text. The length counts bytes.
+// A text is written as UTF-8; one whose UTF-8 form is too long but which came from a one-byte file
+// of an earlier version goes back in that form, which the reader takes as one-byte text again.
 // Anything still too long for one record is cut at a character boundary.
 namespace ambrel::platform {
 

@@ -33,7 +33,7 @@ const std::array<QString, 6>& levelKeys() {
 const QString kEnableKey = QStringLiteral("enablepass");
 
 // The file is there but not whole: the check stays on, and the operator learns why a password
-// that used to work may not pass.
+// they know may not pass.
 platform::Status damaged(const QString& path, const QString& cause) {
     return platform::Status::success().note(platform::withCause(
         QStringLiteral("The access password file %1 is damaged or empty, so only the user levels whose passwords "

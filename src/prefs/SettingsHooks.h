@@ -14,7 +14,7 @@ struct SettingsHooks {
     // Connects the second handheld reader on the port the setting
     // "quenby" names.
     std::function<void()> downloadquenby;
-    // parselabels.SetLabelLayoutName with no pop-up: the layout file chosen for printing.
+    // parselabels::SetLabelLayoutName with no pop-up: the layout file chosen for printing.
     std::function<void(const QString& path)> setLabelLayoutName;
 };
 

@@ -11,7 +11,7 @@ namespace ambrel::datastore {
 class LookupBatch;
 }
 
-// New items from the reader window's scans (mobilewindow.itemautoimport).
+// New items from the reader window's scans (ui::ReaderBatch::itemautoimport).
 namespace ambrel::stock {
 
 // The code of a scan line, trimmed: the third field of a time-stamped line (three fields, a "/" in

@@ -11,8 +11,8 @@
 #include <optional>
 
 // The handheld batches: the reader window's scans booked out or in through the booking engine, one
-// despatch batch per user (mobilewindow.batchbooking), and time-stamped scans booked with the date
-// and time of each scan (mobilewindow.timedbatchprocess).
+// despatch batch per user (ui::ReaderBatch::batchbooking), and time-stamped scans booked with the
+// date and time of each scan (ui::ReaderBatch::timedbatchprocess).
 namespace ambrel::stock {
 
 struct BatchOptions {
@@ -59,10 +59,10 @@ struct BatchReport {
     bool stopped() const { return failedLine > 0; }
 };
 
-// mobilewindow.batchbooking.
+// The scans booked out or in as `options` says, one despatch batch per user.
 BatchReport runBatchBooking(const QStringList& lines, const BatchOptions& options, const BatchSteps& steps);
 
-// mobilewindow.timedbatchprocess: kind 1 takes the user from the first line, any other kind starts
+// The time-stamped scans: kind 1 takes the user from the first line, any other kind starts
 // with "0000". `stamped`: the bookings take each line's date and time (the window is the import
 // screen); otherwise they carry the moment they are written.
 BatchReport runTimedBatch(const QStringList& lines, int kind, bool stamped, const BatchSteps& steps);

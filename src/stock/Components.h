@@ -6,8 +6,9 @@
 
 #include <QString>
 
-// Component lists: a master item and its parts, one complist row a link (datastore.dbattachcomponent),
-// and the checks of scanned kits against them (datastore.checkcomponents, checkcomponents2).
+// Component lists: a master item and its parts, one complist row a link (ui::dbattachcomponent),
+// and the checks of scanned kits against them (ui::ReaderBatch::checkcomponents and
+// checkcomponents2).
 namespace ambrel::stock {
 
 // Links the part to the master, or removes every link of the pair. A refusal names the input it is

@@ -6,9 +6,9 @@
 #include <QList>
 #include <QString>
 
-// Stock count files (datastore.updatecounts, removecounts): scanned item IDs, each perhaps with its
-// count, added to or taken from the items' units in stock. An ID that is not on file becomes a NEW
-// item.
+// Stock count files (ui::ReaderBatch::updatecounts and removecounts): scanned item IDs, each
+// perhaps with its count, added to or taken from the items' units in stock. An ID that is not on
+// file becomes a NEW item.
 namespace ambrel::stock {
 
 enum class CountDirection { Add, Remove };

@@ -56,7 +56,7 @@ void forEachLine(const ThermalText& text, double x, double y, double step, F&& l
     }
 }
 // The copies of a label that the printer is asked for: at least one (none or a text that is no
-// number still prints the label once, as it always has), at most 9999.
+// number still prints the label once, so that an empty box never prints nothing), at most 9999.
 int copiesOf(const QString& copies);
 // The symbology code of the barcode's type for the language (by its readable flag where the
 // language has one code with text and one without).

@@ -24,9 +24,9 @@ protected:
     // The first n records of a file, byte for byte.
     static QByteArray firstRecords(const QByteArray& bytes, int n);
 
-    QStringList personalities_;  // main.setdatanames calls
-    int downloads_ = 0;          // MainMod.downloadquenby calls
-    QStringList layouts_;        // parselabels.SetLabelLayoutName calls
+    QStringList personalities_;  // calls of the setdatanames hook
+    int downloads_ = 0;          // calls of the downloadquenby hook
+    QStringList layouts_;        // calls of the setLabelLayoutName hook
 };
 
 }  // namespace ambrel::testing

@@ -3,7 +3,7 @@
 #include "data/booking/Booking.h"
 #include "data/booking/BookingRequest.h"
 
-// Booking one item out (datastore.dbbookout): the booking page, a point-of-sale row in the
+// Booking one item out: the booking page, a point-of-sale row in the
 // despatch sales mode, a handheld batch line and the web booking page, each by the rules of its source
 // (BookingSources.h). The checks find the user and the item, refuse a due-back text that is no
 // date, ask before extending the loan of an item that is out with no stock left, work the units

@@ -34,7 +34,8 @@ struct BookingRequest {
     bool quantityRowShown = false;
     // A sale row's cells: 0 item ID, 1 description, 2 quantity, 3 price, 4 discount, 5 tax.
     QStringList saleRow;
-    // The prices that the booking page's item lookup left (init.gprice, gdiscount, gtax).
+    // The prices that the booking page's item lookup left (init::gprice, init::gdiscount,
+    // init::gtax).
     QString price = QStringLiteral("0");
     QString discount = QStringLiteral("0");
     QString tax = QStringLiteral("0");

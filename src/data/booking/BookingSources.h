@@ -11,7 +11,7 @@ struct BookingSourceRow {
     // need no user record ("0" on a book-out, "0000" on a book-in) are not looked up. Otherwise
     // every booking is a web booking and only a blank user on a book-in goes unchecked.
     bool followsMode = true;
-    // Refusals name the record that is not there as the desk always has ("No such User U9",
+    // Refusals name the record that is not there in the desk's own words ("No such User U9",
     // "No such item Z9", "Item already booked in"); otherwise by the record titles ("No such user").
     bool deskWords = true;
     // A user or an item that is not on file still books: the user as "0000" ("No User"), and both

@@ -2,7 +2,7 @@
 
 #include "data/booking/Booking.h"
 
-// The one operation that writes a booking (datastore.bookinout). Every way of booking an item ends
+// The one operation that writes a booking. Every way of booking an item ends
 // here: the checks of the booking page, the point of sale and the handheld batches, and the web
 // entry points. It does no lookup of the user or the item of its own and does not reset the
 // booking page.

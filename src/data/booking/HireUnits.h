@@ -4,7 +4,7 @@
 
 namespace ambrel::datastore {
 
-// The hire units from now until the due-back date (datastore.calcquantityfromdate), as the setting
+// The hire units from now until the due-back date, as the setting
 // duedatequantity says: "Hourly", "Daily", "Weekly" or "Monthly"; never below 1. A text that is no
 // date, and any other setting, give 1. Hours are those that really pass, a clock change included;
 // days and weeks are counted on the calendar, so that a date three days ahead is three days

@@ -13,7 +13,7 @@ struct LocationMoveOutcome : CheckOutcome {
     std::optional<QString> itemColumn2;
 };
 
-// Moves the item to the location (datastore.dbchangelocation): the item's location column
+// Moves the item to the location: the item's location column
 // becomes the location's ID and, with the setting copyloc, its column 2 the location's description;
 // one history row goes to loclist. A move to the location the item already has writes nothing. A
 // blank location moves the item to that text without a location check. Success when the item was

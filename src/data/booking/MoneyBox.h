@@ -16,7 +16,7 @@ struct MoneyBoxOutcome : CheckOutcome {
     std::optional<QString> balance;
 };
 
-// Credits or debits the balance of a user by the amount typed (datastore.dbwithdraw). An amount
+// Credits or debits the balance of a user by the amount typed. An amount
 // that is not a positive sum of money, an unknown user and a withdrawal above the balance are
 // refused and nothing is written; otherwise the balance and its journal row are written together,
 // and the outcome tells the new balance.

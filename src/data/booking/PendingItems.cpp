@@ -108,8 +108,8 @@ bool PendingItems::prepare() {
     };
     bool there = probe();
     if (!there) {
-        // Without the tables bookings go on as before they were there; the bookings themselves tell
-        // of a database that fails.
+        // Without the tables bookings still go on, only a booking that a crash interrupts is not
+        // completed later; the bookings themselves tell of a database that fails.
         std::ignore = databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("pendingitems"));
         std::ignore = databaseutils::dbcreatetablesB(init::itemsbase, QStringLiteral("bookeditems"));
         std::ignore = databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("dispnumber"));

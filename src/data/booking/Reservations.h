@@ -6,15 +6,15 @@
 
 namespace ambrel::datastore {
 
-// Puts the user in the queue for the item (datastore.dbreserve). When others are waiting already
-// the caller answers whether to reserve all the same, given the first waiting user's name and the
-// estimated wait (the loan period for each one in the queue). The queue is first come first
-// served: the reservations in the order of their moment. Success when the operation ran to its
-// end, whether or not a reservation was written.
+// Puts the user in the queue for the item. When others are waiting already the caller answers
+// whether to reserve all the same, given the first waiting user's name and the estimated wait (the
+// loan period for each one in the queue). The queue is first come first served: the reservations in
+// the order of their moment. Success when the operation ran to its end, whether or not a
+// reservation was written.
 CheckOutcome dbreserve(const QString& userId, const QString& itemId, const platform::Decide& reserveBehindOthers);
 
-// Takes the user out of the item's queue: every reservation of the user for the item goes
-// (datastore.dbcancelreserveitem). Success when it ran to its end.
+// Takes the user out of the item's queue: every reservation of the user for the item goes. Success
+// when it ran to its end.
 CheckOutcome dbcancelreserveitem(const QString& userId, const QString& itemId);
 
 }  // namespace ambrel::datastore

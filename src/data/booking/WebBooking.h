@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// The web booking page's entry points (datastore.webdbbookout, datastore.webdbbookin): the web
+// The web booking page's entry points: the web
 // server hands them the posted user ID, item ID and due-back text. They take the same road as the
 // booking page (BookOut.h, BookIn.h) with the web's own rules (BookingSources.h): one unit, no
 // booking mode, the request's own IDs used as sent, the booking page left as it is. Every refusal

@@ -69,7 +69,7 @@ struct LibrarySymbol {
 QByteArray LibraryBarcode(const QByteArray& data, const LibrarySymbol& symbol);
 int LibrarySize(const QByteArray& data, const LibrarySymbol& symbol, double millimetres, bool withMargins);
 
-// MemoryBlock.Address: the address `offset` bytes into the block, 0 outside it.
+// The address `offset` bytes into the block, 0 outside it.
 qint64 Address(const QByteArray& block, int offset);
 
 // The methods of a Box control made by the plug-in.

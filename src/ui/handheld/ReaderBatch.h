@@ -25,8 +25,9 @@ public:
     virtual bool itemautoimport(mobilewindow& window, int mode);
     // The scans into the point-of-sale sale.
     virtual void batchinout(mobilewindow& window);
-    // datastore.updatecounts, removecounts, checkcomponents and checkcomponents2 on a scan file in the
-    // application folder (the window's hand-over file); with an empty name the operator picks one.
+    // Stock counts added and removed, and scanned kits checked against their component lists (the
+    // two kinds of check), from a scan file in the application folder (the window's hand-over
+    // file); with an empty name the operator picks one.
     virtual void updatecounts(const QString& file);
     virtual void removecounts(const QString& file);
     virtual void checkcomponents(const QString& file);

@@ -90,7 +90,7 @@ void tellFailures(const QString& heading, const QStringList& failures) {
     platform::responder().message(heading + u'\n' + failures.join(u'\n'));
 }
 
-// datastore.createreport: a report layout listed on the record-list page.
+// A report layout listed on the record-list page.
 void createreport(const QString& layout, int mode) {
     MainWindow& w = MainWindow::instance();
     w.ListBox1().deleteAllRows();

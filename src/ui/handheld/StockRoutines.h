@@ -25,7 +25,7 @@ desk::HandheldBatch& readerWindowStamps();
 // The part in the item box linked to (1: unlinked from) the master in the user box.
 void dbattachcomponent(int unlink);
 
-// datastore.checkreorders: the "Reorder Levels" list on the record-list page when an item stands at
+// The "Reorder Levels" list on the record-list page when an item stands at
 // or under its reorder level; false, with nothing changed, otherwise.
 bool checkreorders();
 

@@ -172,7 +172,14 @@ bool lookupitem(ui::MainWindow& w, int /*mode*/) {
         platform::responder().message(QStringLiteral("No such ") + init::data1title);
         return false;
     }
-    const auto rows = datastore::selectByKey(*items, datastore::recordKind(datastore::RecordKind::Item), id);
+    // Only the columns the page shows: a whole item row is several times their size, and a scan
+    // reads one per item.
+    const auto rows = datastore::selectByKey(
+        *items, datastore::recordKind(datastore::RecordKind::Item), id,
+        {.columns = {QStringLiteral("itemfield1"), QStringLiteral("itemfield2"), QStringLiteral("itemfield3"),
+                     QStringLiteral("itemfield4"), QStringLiteral("itemfield5"), QStringLiteral("itemfield7"),
+                     QStringLiteral("itemfield9"), QStringLiteral("itemfield29"), QStringLiteral("itemfield30"),
+                     QStringLiteral("itemfield31"), QStringLiteral("itemfield32"), QStringLiteral("itemfield36")}});
     if (told(rows, id, QStringLiteral("items"))) return false;
     if (rows->eof()) {
         platform::responder().message(QStringLiteral("No such ") + init::data1title);

@@ -6,7 +6,7 @@ namespace ambrel::ui {
 class MainWindow;
 }
 
-// The booking screen's lookups (module MainMod): who a user is and what an item is, shown on the
+// The booking screen's lookups (namespace mainmod): who a user is and what an item is, shown on the
 // booking page when an ID is entered. Neither moves the focus.
 namespace ambrel::mainmod {
 

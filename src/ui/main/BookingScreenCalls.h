@@ -19,7 +19,7 @@ struct BookingScreenCalls {
     // mobilewindow, the handheld readers: the reader window reached by name (made and opened when it
     // is not open). It has the due-back row "due" with the field "dueback".
     std::function<platform::Window&()> mobilewindow;
-    // datastore.dbattachcomponent, the component lists: links (0) or unlinks (1) the item in the
+    // ui::dbattachcomponent, the component lists: links (0) or unlinks (1) the item in the
     // booking page's itemid to the master item in its userid.
     std::function<void(int unlink)> dbattachcomponent;
 };

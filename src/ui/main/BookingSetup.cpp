@@ -21,7 +21,7 @@ struct FirstRecord {
     int count;
     const QString& title;
     const char* article;
-    int clearedPage;  // datastore.clearscreen's code of the record page
+    int clearedPage;  // datastore::clearscreen's code of the record page
     MainWindow::Page page;
 };
 

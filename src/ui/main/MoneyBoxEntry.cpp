@@ -21,7 +21,7 @@ namespace {
 using bookingpage::control;
 using bookingpage::field;
 
-// The entry codes of datastore.dbwithdraw: the money-box page's boxes, a withdrawal or a credit.
+// The entry codes of desk::dbwithdraw: the money-box page's boxes, a withdrawal or a credit.
 constexpr int kWithdrawal = 10;
 constexpr int kCredit = 11;
 

@@ -21,10 +21,10 @@ struct NavigationLinks {
     std::function<void()> addnewrecord;
     // Blanks the item (4), user (6) or location page (5).
     std::function<void(int code)> clearscreen;
-    // datastore.currentitemdbindex, currentuserdbindex, currentlocdbindex by table: the ID last
+    // datastore::currentitemdbindex, currentuserdbindex or currentlocdbindex by table: the ID last
     // shown by ID; "" when none.
     std::function<QString(const QString& table)> currentdbindex;
-    // Empties datastore.CurrentPicture, currentpicture2 or currentpicture3 by table; the record
+    // Empties datastore::CurrentPicture, currentpicture2 or currentpicture3 by table; the record
     // drops its stored picture at its next save.
     std::function<void(const QString& table)> removepicture;
     // ListWindow as the location picker: datalist "ambrelloc", every location listed, shown.

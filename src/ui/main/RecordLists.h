@@ -10,7 +10,7 @@ namespace ambrel::ui {
 class MainWindow;
 }
 
-// The lists of the booking screen's module (MainMod) that fill the main window from the database:
+// The lists of the booking screen's module (mainmod) that fill the main window from the database:
 // the items a user holds and the items at a location (on the record pages), one page of a search's
 // records on the record list, and the overdue and user registers.
 namespace ambrel::mainmod {
@@ -22,7 +22,7 @@ void getuseritems(ui::MainWindow& w, const QString& userId);
 // ListBox3 of the location page, one row per item kept at the location.
 void getlocitems(ui::MainWindow& w, const QString& locationId);
 
-// MainMod.addtoitemlist, addtouserlist and the same for locations: one page of a search's records
+// One page of a search's records
 // (from importstuff::currentstartrecord, importstuff::grecordlimit rows) appended to ListBox1 with
 // its headings, and the First, Previous and Next buttons set. The caller empties the list first.
 void addtoitemlist(ui::MainWindow& w, platform::RecordSet& records);

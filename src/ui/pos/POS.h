@@ -78,8 +78,8 @@ public:
     void calclisttotal();
     // The pane as a line of the sale, or more units on its line.
     bool booktolist();
-    // mobilewindow.batchinout: each scan of the reader window looked up as a code and added to the
-    // sale (a code listed already gets its quantity raised); blank lines are passed over.
+    // The reader window's scans (ui::ReaderBatch::batchinout), each looked up as a code and added
+    // to the sale (a code listed already gets its quantity raised); blank lines are passed over.
     void batchinout(const QStringList& lines);
     // The pane written into the selected line.
     void updatecurrentitem();

@@ -16,9 +16,9 @@ namespace ambrel::ui::recordpages {
 void markChanged(MainWindow& window, RecordKind kind);
 void markNew(MainWindow& window, RecordKind kind);
 
-// main.updateornot. The flags are cleared only once the write succeeded (or the operator chose
-// not to write): after a refused or failed write they stay, so the edits are not lost and the next
-// leave tries again.
+// Adds or saves the record as the flags say. The flags are cleared only once the write succeeded
+// (or the operator chose not to write): after a refused or failed write they stay, so the edits are
+// not lost and the next leave tries again.
 void updateornot(MainWindow& window);
 
 // Runs the window's save on leave; false when its write was refused or failed, so that the caller

@@ -57,7 +57,7 @@ void drawLayout(MainWindow& window) {
 }
 
 void drawOutline(QPainter& g, const designer::Frame& frame) {
-    // A grey one-pixel line, as the drag outlines of the designer have always been.
+    // A grey dotted one-pixel line, which shows on the layout's black and white alike.
     g.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
     g.setBrush(Qt::NoBrush);
     g.drawRect(QRect(frame.x, frame.y, frame.width, frame.height).normalized());

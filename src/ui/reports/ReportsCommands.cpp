@@ -24,8 +24,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-// The reports page's commands (main.doeditlayouts): the layout groups and layouts chosen from the
-// page's menus, the edit menu's commands, and the view, export and print commands.
+// The reports page's commands (ui::MainWindow::doeditlayouts): the layout groups and layouts chosen from
+// the page's menus, the edit menu's commands, and the view, export and print commands.
 namespace ambrel::ui::reports {
 
 namespace {

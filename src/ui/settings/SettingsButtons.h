@@ -8,7 +8,7 @@ class settings;
 // "Other Options"; a release runs the one action of the member's index.
 namespace ambrel::ui::buttons {
 
-// settings.navlistchoice: the Box2 member whose menu NavMenu holds.
+// ui::settings::navlistchoice: the Box2 member whose menu NavMenu holds.
 enum Menu : int { OtherOptionsMenu = 3, PersonalityMenu = 12 };
 
 // Box2_MouseDown. False after opening a menu and for the presses it ignores (on the welcome page,

@@ -379,8 +379,8 @@ TEST_F(SettingsBindingsTest, OkRefusesWhatTheSettingsFileCannotKeep) {
     }
 }
 
-// A backslash in a text that may hold line breaks comes back as typed; a file written before the
-// escape mark reads its "\n" as a line break, as it always did.
+// A backslash in a text that may hold line breaks comes back as typed; a file written without the
+// escape mark reads its "\n" as a line break, as its writer meant.
 TEST_F(SettingsBindingsTest, BackslashesComeBackAsTyped) {
     platform::tell(init::loadprefs());
     const QString terms = QStringLiteral("C:\\new\\reports\\\rsecond \\r line");
