@@ -1,19 +1,23 @@
 #include "app/MainListHost.h"
 
 #include "app/ShellCalls.h"
+#include "ui/main/BookingPage.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 namespace ambrel::app {
 
-int MainListHost::imposcre() const { return ui::MainWindow::instance().imposcre; }
+int MainListHost::imposcre() const { return ui::bookingpage::pickTarget(ui::MainWindow::instance()).imposcre; }
 
-platform::EditField* MainListHost::impofield() const { return ui::MainWindow::instance().impofield; }
+platform::EditField* MainListHost::impofield() const {
+    return ui::bookingpage::pickTarget(ui::MainWindow::instance()).impofield;
+}
 
-QString MainListHost::gloc() const { return ui::MainWindow::instance().gloc; }
+QString MainListHost::gloc() const { return ui::recordPageState(ui::MainWindow::instance()).gloc; }
 
-void MainListHost::setGloc(const QString& location) { ui::MainWindow::instance().gloc = location; }
+void MainListHost::setGloc(const QString& location) { ui::recordPageState(ui::MainWindow::instance()).gloc = location; }
 
-void MainListHost::markUpdated() { ui::MainWindow::instance().update = 1; }
+void MainListHost::markUpdated() { ui::recordPageState(ui::MainWindow::instance()).update = 1; }
 
 platform::Window* MainListHost::window() const { return &ui::MainWindow::instance(); }
 

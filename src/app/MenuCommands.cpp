@@ -15,6 +15,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/common/started.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/NavMenuAction.h"
@@ -53,7 +54,7 @@ bool command(int number) {
 bool find(int findctrl, const QString& title) {
     ui::MainWindow& window = mainWindow();
     window.findtext().setText(QStringLiteral("Find ") + platform::titleCase(title) + QStringLiteral("'s Containing"));
-    window.findctrl = findctrl;
+    ui::recordPageState(window).findctrl = findctrl;
     window.Search().setText(QString());
     window.Search().setFocus();
     return false;

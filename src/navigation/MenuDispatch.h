@@ -5,7 +5,7 @@
 #include <QString>
 
 // What choosing a row of the main window's shared drop-down menu does: the dispatcher takes the
-// menu's number (ui::MainWindow::navlistchoice) and the row's text, builds the menu's row texts again
+// menu's number (ui::navmenuaction::NavMenuState::navlistchoice) and the row's text, builds the menu's row texts again
 // from the titles in force and takes the first that equals the text. The window then carries out
 // the action it names.
 namespace ambrel::navigation {
@@ -20,7 +20,7 @@ struct MenuAction {
         UpdateCounts,      // stock counts added from a file the operator picks
         RemoveCounts,      // and subtracted
         CheckComponents,   // the component lists compared with a scanned file
-        EndAddMultiple,    // ui::MainWindow::gloc emptied
+        EndAddMultiple,    // ui::RecordPageState::gloc emptied
         ImportWizard,      // the import page for table, its name-order option as reverseNames says
         Synchronise,       // handheld synchronisation through files, mode number
         ImportFromReader,  // home first, then the reader window without its due-back row

@@ -7,7 +7,8 @@
 
 // The rows of the drop-down menus that the home menu's and the navigation bar's buttons open in
 // the main window's shared menu. Each menu is known by the number that its opener leaves in
-// ui::MainWindow::navlistchoice; the dispatcher (MenuDispatch.h) recognises a chosen row by these texts.
+// ui::navmenuaction::NavMenuState::navlistchoice; the dispatcher (MenuDispatch.h) recognises a chosen row by these
+// texts.
 namespace ambrel::navigation {
 
 // Which menu the shared menu holds.
@@ -41,7 +42,7 @@ enum class Opener { HomeMenu, NavigationBar };
 // What besides the titles shapes a menu.
 struct MenuState {
     BookingMode bookingmode = BookingMode::BookInOut;
-    bool addingMultiple = false;  // ui::MainWindow::gloc is not empty: the items menu offers to end it
+    bool addingMultiple = false;  // ui::RecordPageState::gloc is not empty: the items menu offers to end it
 };
 
 // The rows of a menu ("-" a separator), built from the titles given; empty for a menu whose rows

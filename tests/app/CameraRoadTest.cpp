@@ -24,6 +24,7 @@
 #include "ui/camera/WebCam.h"
 #include "ui/camera/camwindow.h"
 #include "ui/main/MainNavigation.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 #include "ui/recordpages/RecordPages.h"
 
@@ -83,7 +84,7 @@ TEST_F(CameraRoadTest, APhotographTakenOnTheItemPageIsStoredWithTheItem) {
     ASSERT_EQ(taken.size(), QSize(160, 120));
     camera->control<platform::Button>(u"PushButton2")->push();
     EXPECT_FALSE(camera->isVisible());
-    EXPECT_EQ(w.update, 1);
+    EXPECT_EQ(ui::recordPageState(w).update, 1);
 
     // Leaving the record saves it, with its picture.
     w.updateornot();

@@ -17,6 +17,7 @@
 #include "prefs/SettingsFile.h"
 #include "ui/main/BookingScreen.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 #include "ui/settings/Showprefs.h"
 #include "ui/settings/settings.h"
@@ -181,9 +182,9 @@ TEST_F(MainRoadTest, AUserAndAnItemScannedIntoTheBookingPageBookTheItemOutAndIn)
     w.Toplabel().setText(u"Book In/Out"_s);
     w.bookingsetup();
     EXPECT_EQ(w.TabPanel1().value(), ui::MainWindow::UserPage);
-    EXPECT_EQ(w.newrec, 1);
+    EXPECT_EQ(ui::recordPageState(w).newrec, 1);
     EXPECT_EQ(responder_.messages(), QStringList{u"You don't have any Users to track, I am creating you a user"_s});
-    w.newrec = 0;
+    ui::recordPageState(w).newrec = 0;
     w.TabPanel1().setValue(ui::MainWindow::HomePage);
 
     ASSERT_TRUE(execute(init::userbase,

@@ -13,6 +13,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 #include "ui/thermal/ThermalWin.h"
 
@@ -253,10 +254,10 @@ TEST_F(MenuTest, FindCommandsPrepareTheSearchBoxWithoutChangingThePage) {
     mainWindow().Search().setText(QStringLiteral("old"));
     choose("SearchFindinUsers");
     EXPECT_EQ(mainWindow().findtext().text(), QStringLiteral("Find User's Containing"));
-    EXPECT_EQ(mainWindow().findctrl, 20);
+    EXPECT_EQ(ui::recordPageState(mainWindow()).findctrl, 20);
     EXPECT_TRUE(mainWindow().Search().text().isEmpty());
     choose("SearchFindinItems");
-    EXPECT_EQ(mainWindow().findctrl, 10);
+    EXPECT_EQ(ui::recordPageState(mainWindow()).findctrl, 10);
     EXPECT_EQ(mainWindow().TabPanel1().value(), ui::MainWindow::BookingPage);
 }
 

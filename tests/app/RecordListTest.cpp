@@ -13,6 +13,8 @@
 #include "ui/common/ChoiceWindow.h"
 #include "ui/common/ListWindow.h"
 #include "ui/common/RowPainter.h"
+#include "ui/main/BookingPage.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 #include <QFileInfo>
@@ -152,7 +154,7 @@ TEST_F(RecordListTest, TheSearchFindsWhatIsTypedInTheSearchedColumnsOnly) {
 TEST_F(RecordListTest, APickGoesWhereTheCallerAsked) {
     ui::MainWindow& w = mainWindow();
     // The booking page's user picker.
-    w.imposcre = 1;
+    ui::bookingpage::pickTarget(w).imposcre = 1;
     window().datalist = QStringLiteral("ambreluser");
     window().getcustomerlist();
     window().ListBox1().setListIndex(1);
@@ -161,8 +163,8 @@ TEST_F(RecordListTest, APickGoesWhereTheCallerAsked) {
     EXPECT_EQ(ListWindow::existingInstance(), nullptr);
 
     // A report filter: only the stored query while imposcre is 2.
-    w.imposcre = 2;
-    w.impofield = w.Itemfield(3);
+    ui::bookingpage::pickTarget(w).imposcre = 2;
+    ui::bookingpage::pickTarget(w).impofield = w.Itemfield(3);
     window().datalist = QStringLiteral("ambrelitem~select * from items where itemfield0 = 'nothing'~rest");
     window().gettheitemlist();
     EXPECT_EQ(window().ListBox1().rowCount(), 0);
@@ -172,8 +174,8 @@ TEST_F(RecordListTest, APickGoesWhereTheCallerAsked) {
     EXPECT_EQ(w.Itemfield(3)->text(), QStringLiteral("U2"));
 
     // The item on screen moved to the picked location, in multi-item entry.
-    w.imposcre = 0;
-    w.gloc = QStringLiteral("mode");
+    ui::bookingpage::pickTarget(w).imposcre = 0;
+    ui::recordPageState(w).gloc = QStringLiteral("mode");
     w.Itemfield(0)->setText(QStringLiteral("I1"));
     int moves = 0;
     shellCalls().dbchangelocation = [&] {
@@ -187,16 +189,16 @@ TEST_F(RecordListTest, APickGoesWhereTheCallerAsked) {
     window().ListBox1_KeyUp(QString(QChar(platform::key::Return)));
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(w.Itemfield(35)->text(), QStringLiteral("L1"));
-    EXPECT_EQ(w.gloc, QStringLiteral("L1"));
-    EXPECT_EQ(w.update, 1);
+    EXPECT_EQ(ui::recordPageState(w).gloc, QStringLiteral("L1"));
+    EXPECT_EQ(ui::recordPageState(w).update, 1);
 }
 
 TEST_F(RecordListTest, ALocationPickedForTheItemOnScreenMovesItInTheDatabase) {
     execute(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield7) values (?, ?)"),
             {QStringLiteral("I2"), QStringLiteral("IN")});
     ui::MainWindow& w = mainWindow();
-    w.imposcre = 0;
-    w.gloc = QStringLiteral("mode");
+    ui::bookingpage::pickTarget(w).imposcre = 0;
+    ui::recordPageState(w).gloc = QStringLiteral("mode");
     w.Itemfield(0)->setText(QStringLiteral("I2"));
     window().datalist = QStringLiteral("ambrelloc");
     window().getlocationlist();
@@ -210,7 +212,7 @@ TEST_F(RecordListTest, ALocationPickedForTheItemOnScreenMovesItInTheDatabase) {
 }
 
 TEST_F(RecordListTest, CancelAndTheKeysOfTheList) {
-    mainWindow().gloc = QStringLiteral("mode");
+    ui::recordPageState(mainWindow()).gloc = QStringLiteral("mode");
     window().datalist = QStringLiteral("ambreluser");
     window().getcustomerlist();
     platform::ListBox& list = window().ListBox1();
@@ -232,7 +234,7 @@ TEST_F(RecordListTest, CancelAndTheKeysOfTheList) {
     EXPECT_NE(ListWindow::existingInstance(), nullptr);
     window().PushButton2_Action();
     EXPECT_EQ(init::cancelled, 1);
-    EXPECT_TRUE(mainWindow().gloc.isEmpty());
+    EXPECT_TRUE(ui::recordPageState(mainWindow()).gloc.isEmpty());
     EXPECT_EQ(responder_.messages().last(), QStringLiteral("Exiting Multi Item Entry Mode"));
     window();
     EXPECT_EQ(init::cancelled, 0);

@@ -14,6 +14,7 @@
 #include "prefs/SettingsFile.h"
 #include "ui/handheld/StockRoutines.h"
 #include "ui/handheld/mobilewindow.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/BookingScreen.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/MainServices.h"
@@ -68,7 +69,7 @@ protected:
         return found;
     }
     ui::mobilewindow& readerWindow(const QString& scans) {
-        mainWindow().imposcre = 1;
+        ui::bookingpage::pickTarget(mainWindow()).imposcre = 1;
         ui::mobilewindow& w = ui::mobilewindow::instance();
         w.show();
         w.EditField1().setText(scans);

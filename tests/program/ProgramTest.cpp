@@ -18,7 +18,9 @@
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/HTMLViewer.h"
 #include "ui/common/started.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/MainPageCommands.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/settings/Personalities.h"
 #include "ui/settings/settings.h"
 
@@ -168,11 +170,11 @@ TEST_F(ProgramTest, TheBookingPageShowsNoEarlierUsersNotesOrPicture) {
         bookingPage();
         enterUser(u"U1"_s);
         ASSERT_EQ(window().control(u"comment")->text(), u"Pays late"_s);
-        ASSERT_FALSE(window().userpic.isNull());
+        ASSERT_FALSE(ui::bookingpage::bookingPageState(window()).userpic.isNull());
         responder_.clear();
         c.then();
         EXPECT_EQ(window().control(u"comment")->text(), QString());
-        EXPECT_TRUE(window().userpic.isNull());
+        EXPECT_TRUE(ui::bookingpage::bookingPageState(window()).userpic.isNull());
         EXPECT_EQ(window().copycat(0)->text(), QString());
         EXPECT_EQ(responder_.messages(), c.messages);
     }
@@ -319,7 +321,7 @@ TEST_F(ProgramTest, PreviousAndNextFromANewItemStepFromWhereItIsAdded) {
         std::ignore = app::App::instance().chooseMenuItem(QString::fromLatin1(step.item));
         EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::ItemPage);
         EXPECT_EQ(window().Itemfield(0)->text(), QString::fromUtf16(step.shown));
-        EXPECT_EQ(window().newrec, 0);
+        EXPECT_EQ(ui::recordPageState(window()).newrec, 0);
     }
     EXPECT_EQ(app::test::rowsOf(init::itemsbase, u"select itemfield0 from items order by itemfield0"_s),
               (QStringList{u"A100"_s, u"A150"_s, u"A300"_s, u"A400"_s, u"A500"_s}));

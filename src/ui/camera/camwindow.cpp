@@ -12,6 +12,7 @@
 #include "ui/camera/RealCaptureCanvas.h"
 #include "ui/camera/WebCam.h"
 #include "ui/common/BoxKind.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 #include <QHideEvent>
@@ -250,15 +251,15 @@ void camwindow::PushButton2_Action() {
     const QString title = window.Toplabel().text();
     if (platform::containsText(title, init::userWord())) {
         datastore::currentpicture2 = WebCam::campic;
-        window.update = 1;
+        recordPageState(window).update = 1;
         window.control(u"Canvas11")->refresh();
     } else if (platform::containsText(title, init::itemWord())) {
         datastore::CurrentPicture = WebCam::campic;
-        window.update = 1;
+        recordPageState(window).update = 1;
         window.control(u"Canvas8")->refresh();
     } else {
         datastore::currentpicture3 = WebCam::campic;
-        window.update = 1;
+        recordPageState(window).update = 1;
         window.control(u"Canvas12")->refresh();
     }
     hide();

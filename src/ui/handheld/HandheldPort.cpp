@@ -9,6 +9,7 @@
 #include "ui/handheld/SerialPortLine.h"
 #include "ui/handheld/mobilewindow.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowState.h"
 #include "ui/settings/HandheldPorts.h"
 
 #include <memory>
@@ -26,10 +27,10 @@ ambrel::handheld::ReaderPort& programPort() {
     return port;
 }
 
-// The main window's dataav and the reader window's controls follow the state.
+// The main window's handheld state and the reader window's controls follow the state.
 void follow(ambrel::handheld::ReaderPort& port) {
     port.onStateChange([](ambrel::handheld::TransferState state) {
-        if (MainWindow* w = MainWindow::existingInstance()) w->dataav = static_cast<int>(state);
+        if (MainWindow* w = MainWindow::existingInstance()) handheldState(*w).dataav = static_cast<int>(state);
         if (mobilewindow* window = mobilewindow::existingInstance()) window->transferStateChanged(state);
     });
 }
@@ -46,6 +47,8 @@ Keyboard& keyboard() {
 }
 
 }  // namespace
+
+HandheldState& handheldState(const MainWindow& window) { return windowState<HandheldState>(window); }
 
 ambrel::handheld::ReaderPort& port() {
     ambrel::handheld::ReaderPort& program = programPort();

@@ -7,10 +7,21 @@ namespace ambrel::handheld {
 class KeyboardWedge;
 }
 
+namespace ambrel::ui {
+class MainWindow;
+}
+
 // The program's handheld port: the main window's Serial1 as the engine's line, on the system clock,
-// with the one transfer state (mirrored in the main window's dataav); and the keyboard wedge on the
-// X display.
+// with the one transfer state (mirrored in the main window's HandheldState); and the keyboard wedge
+// on the X display.
 namespace ambrel::ui::handheldport {
+
+// What the handheld port keeps about the main window while it lives.
+struct HandheldState {
+    int dataav = 0;  // the handheld exchange in progress, 0 none
+};
+// The main window's handheld state; a new window starts with no exchange.
+HandheldState& handheldState(const MainWindow& window);
 
 ambrel::handheld::ReaderPort& port();
 

@@ -14,6 +14,7 @@
 #include "ui/handheld/ReaderBatch.h"
 #include "ui/handheld/ReaderTypes.h"
 #include "ui/handheld/mobilewindow.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
@@ -145,7 +146,7 @@ void mobilewindow::handOver(const QString& file, void (ReaderBatch::*routine)(co
 
 void mobilewindow::closeWindow() {
     init::prefsdictionary.setValue(QStringLiteral("mobilereader"), PopupMenu1().text());
-    if (MainWindow* w = MainWindow::existingInstance()) w->imposcre = 0;
+    if (MainWindow* w = MainWindow::existingInstance()) bookingpage::pickTarget(*w).imposcre = 0;
     control(u"due")->setVisible(false);
     close();
 }

@@ -11,6 +11,7 @@
 #include "ui/handheld/HandheldPort.h"
 #include "ui/handheld/ReaderMessages.h"
 #include "ui/handheld/mobilewindow.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
@@ -53,7 +54,7 @@ void mobilewindow::downloadquenby1() {
     if (tellIfBusy()) return;
     using Destination = QuenbyReader::Destination;
     const MainWindow* w = MainWindow::existingInstance();
-    const Destination destination = w != nullptr && w->imposcre == 1 ? Destination::DataBox
+    const Destination destination = w != nullptr && bookingpage::pickTarget(*w).imposcre == 1 ? Destination::DataBox
                                     : !init::prefsdictionary.boolean(QStringLiteral("quenbytime"))
                                         ? Destination::Keyboard
                                         : Destination::Nowhere;

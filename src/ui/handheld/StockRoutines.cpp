@@ -22,7 +22,9 @@
 #include "ui/common/Waiting.h"
 #include "ui/handheld/ReaderBatch.h"
 #include "ui/handheld/mobilewindow.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/MainLabelLink.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 #include <QFileInfo>
@@ -137,7 +139,7 @@ void runCounts(const QString& file, stock::CountDirection direction) {
                                           return stock::applyCounts(path, direction, hooks);
                                       });
     if (!report) return;
-    MainWindow::instance().currentitem += report->newItems;
+    recordPageState(MainWindow::instance()).currentitem += report->newItems;
     tellFailures(QStringLiteral("These counts could not be written:"), report->failures);
 }
 
@@ -228,17 +230,18 @@ public:
                 options.firstLine = 1;
             } else {
                 MainWindow& w = MainWindow::instance();
-                w.imposcre = 1;
+                bookingpage::pickTarget(w).imposcre = 1;
                 ListWindow& picker = ListWindow::instance();
                 picker.datalist = QStringLiteral("ambreluser");
                 picker.getcustomerlist();
                 picker.showModal();
                 // The handheld window is the import screen again once the user is picked.
-                w.imposcre = 1;
+                bookingpage::pickTarget(w).imposcre = 1;
                 if (init::cancelled == 1) return false;
                 options.firstUser = w.userid().text();
             }
-            if (MainWindow::instance().imposcre == 1) options.discount = window.control(u"discount")->text();
+            if (bookingpage::pickTarget(MainWindow::instance()).imposcre == 1)
+                options.discount = window.control(u"discount")->text();
             if (window.control(u"due")->visible()) options.dueBack = window.control(u"dueback")->text();
         }
         Waiting::instance().show();
@@ -255,7 +258,7 @@ public:
 
     bool timedbatchprocess(mobilewindow& window, int kind) override {
         const QStringList lines = window.scannedLines();
-        const bool stamped = MainWindow::instance().imposcre == 1;
+        const bool stamped = bookingpage::pickTarget(MainWindow::instance()).imposcre == 1;
         const stock::BatchReport report = stock::runTimedBatch(lines, kind, stamped, batchSteps(window));
         if (report.stopped()) {
             tellStopped(report);

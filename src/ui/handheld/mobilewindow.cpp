@@ -21,6 +21,7 @@
 #include "ui/handheld/HandheldPort.h"
 #include "ui/handheld/MobileWindowRows.h"
 #include "ui/handheld/ReaderTypes.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/NavigationLinks.h"
 #include "ui/settings/HandheldPorts.h"
@@ -184,7 +185,7 @@ void mobilewindow::onOpen() {
 void mobilewindow::onClose() {
     MainWindow* w = MainWindow::existingInstance();
     if (w == nullptr) return;
-    w->imposcre = 0;
+    bookingpage::pickTarget(*w).imposcre = 0;
     const auto& open = navigationLinks().dbitemgoto;
     if (!open) return;
     switch (w->TabPanel1().value()) {

@@ -17,6 +17,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/ImportCommands.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainWindow.h"
@@ -83,7 +84,7 @@ void toHomePage(MainWindow& window, bool focus) {
 
 // The table that the wizard was opened for (menubuttons::importWizard keeps it), whatever the
 // record titles begin with.
-QString wizardTable(const MainWindow& window) { return window.importtable; }
+QString wizardTable(const MainWindow& window) { return importState(window).importtable; }
 
 void stepPanel(MainWindow& window, QStringView panel, int step) {
     if (auto* pages = window.control<platform::PagePanel>(panel)) {

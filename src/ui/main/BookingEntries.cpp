@@ -154,7 +154,7 @@ void clearUser(MainWindow& w) {
     setText(w, u"userid", QString());
     for (const int member : {0, 2}) setText(w, u"copycat", member, QString());
     // The user's picture goes with the user's lines.
-    w.userpic = QImage();
+    bookingPageState(w).userpic = QImage();
     control(w, u"Canvas13").refresh();
 }
 

@@ -99,7 +99,7 @@ bool lookupuser(ui::MainWindow& w, int mode) {
     // picture.
     setText(w, u"comment", QString());
     if (mode == 0) {
-        w.userpic = QImage();
+        ui::bookingpage::bookingPageState(w).userpic = QImage();
         control(w, u"Canvas13").refresh();
     }
     if (mode != 1 && id.isEmpty()) return true;
@@ -127,7 +127,7 @@ bool lookupuser(ui::MainWindow& w, int mode) {
         }
         rows->close();
         if (mode == 0) {
-            w.userpic = userPicture(*users, id);
+            ui::bookingpage::bookingPageState(w).userpic = userPicture(*users, id);
             control(w, u"Canvas13").refresh();
         }
         found = true;
@@ -189,7 +189,7 @@ bool lookupitem(ui::MainWindow& w, int /*mode*/) {
 
     // While the handheld reader window is the import screen, its batch discount replaces the item's.
     const std::optional<QString> batchDiscount =
-        w.imposcre == 1 ? std::optional<QString>(init::gdiscount) : std::nullopt;
+        ui::bookingpage::pickTarget(w).imposcre == 1 ? std::optional<QString>(init::gdiscount) : std::nullopt;
     const SaleLine sale = saleLine(item.column(u"itemfield31"), item.column(u"itemfield32"),
                                    lookupsSetting(u"vatrate") + u'%', batchDiscount);
     init::gprice = sale.price;

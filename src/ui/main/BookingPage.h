@@ -2,6 +2,7 @@
 
 #include "platform/widgets/Events.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -22,6 +23,21 @@ class MainWindow;
 }
 
 namespace ambrel::ui::bookingpage {
+
+// Where a value picked from a list or a calendar goes, kept while the main window lives.
+struct PickTarget {
+    int imposcre = 0;                          // 1 booking page, 2 impofield, 0 nowhere
+    platform::EditField* impofield = nullptr;  // the report filter field a pick fills
+};
+// The main window's pick target; a new window starts with none.
+PickTarget& pickTarget(const MainWindow& window);
+
+// What the booking page keeps while the main window lives.
+struct BookingPageState {
+    QImage userpic;  // the picture of the user being booked to, null when none
+};
+// The main window's booking page state; a new window starts with no picture.
+BookingPageState& bookingPageState(const MainWindow& window);
 
 // Prepares the page for the booking mode, or makes a first user or item.
 void bookingsetup(MainWindow& w);

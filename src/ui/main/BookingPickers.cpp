@@ -5,6 +5,7 @@
 #include "ui/common/ProgramLogo.h"
 #include "ui/main/BookingPage.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowState.h"
 
 #include <QPainter>
 
@@ -15,12 +16,12 @@ namespace {
 // The list window on all users or all items; the row chosen goes into userid or itemid (imposcre
 // 1), and is looked up only when the operator confirms the field.
 void pick(MainWindow& w, const QString& kind, void (ListWindow::*fill)(const QString&, const QVariantList&)) {
-    w.imposcre = 1;
+    pickTarget(w).imposcre = 1;
     ListWindow& list = ListWindow::instance();
     list.datalist = kind;
     (list.*fill)(QString(), {});
     list.showModal();
-    w.imposcre = 0;
+    pickTarget(w).imposcre = 0;
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ void Canvas13_Paint(MainWindow& w, QPainter& g) {
     const QRect area = g.window();
     g.eraseRect(area);
     // Stretched to the whole canvas, whatever its proportions.
-    if (!w.userpic.isNull()) g.drawImage(area, w.userpic);
+    if (!bookingPageState(w).userpic.isNull()) g.drawImage(area, bookingPageState(w).userpic);
 }
 
 void CalBlock1_DateMade(MainWindow& w, int index) {
@@ -62,12 +63,16 @@ void CalBlock1_DateMade(MainWindow& w, int index) {
     // The date goes to the field of the calendar that raised it: the reports page's calendar fills
     // its filter field, the booking page's its due-back field, whatever pick is pending elsewhere.
     if (index == 1) {
-        if (w.impofield != nullptr) w.impofield->setText(date);
+        if (pickTarget(w).impofield != nullptr) pickTarget(w).impofield->setText(date);
     } else {
         setText(w, u"dueback", date);
     }
-    w.imposcre = 0;
+    pickTarget(w).imposcre = 0;
     calendar->setVisible(false);
 }
+
+PickTarget& pickTarget(const MainWindow& window) { return windowState<PickTarget>(window); }
+
+BookingPageState& bookingPageState(const MainWindow& window) { return windowState<BookingPageState>(window); }
 
 }  // namespace ambrel::ui::bookingpage

@@ -35,7 +35,7 @@ void resetbookingscreen(MainWindow& w) {
         control(w, mode.focus == EntryField::itemid ? u"itemid" : u"userid").setFocus();
     }
     // The whole window anew: the picture canvas paints what userpic now holds.
-    w.QWidget::update();
+    w.update();
     control(w, u"Canvas13").refresh();
 }
 

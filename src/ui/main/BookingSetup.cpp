@@ -9,6 +9,7 @@
 #include "platform/widgets/Window.h"
 #include "ui/main/BookingPage.h"
 #include "ui/main/BookingScreenCalls.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/NavigationLinks.h"
 
@@ -30,7 +31,7 @@ void makeFirstRecord(MainWindow& w, const FirstRecord& first) {
     platform::responder().message(QStringLiteral("You don't have any ") + title +
                                   QStringLiteral("s to track, I am creating you ") + QLatin1String(first.article) +
                                   u' ' + first.title);
-    w.newrec = 1;
+    recordPageState(w).newrec = 1;
     const NavigationLinks& links = navigationLinks();
     if (links.clearscreen) links.clearscreen(first.clearedPage);
     w.TabPanel1().setValue(first.page);

@@ -16,6 +16,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/NavMenuAction.h"
 
 #include <QDir>
 
@@ -72,7 +73,7 @@ void appendLayouts(MainWindow& window) {
 void fillMenu(MainWindow& window, int code) {
     platform::ContextualMenu& menu = window.NavMenu();
     menu.deleteAllRows();
-    window.navlayouts.clear();
+    navmenuaction::navMenuState(window).navlayouts.clear();
     switch (code) {
         case navigation::LayoutEditList: {
             const auto* margins = window.control<platform::PagePanel>(u"marginc");
@@ -113,7 +114,7 @@ void fillMenu(MainWindow& window, int code) {
             break;
         case navigation::ItemLabelList:
             menu.addRow(QStringLiteral("Print A Label For This Item"));
-            window.navlayouts.append(parselabels::LayoutEntry{});
+            navmenuaction::navMenuState(window).navlayouts.append(parselabels::LayoutEntry{});
             // Stays the group of every layout menu, also when this one is dismissed.
             labelfolder = layouts::kCurrentItemFolder.toString();
             appendLayouts(window);
@@ -125,7 +126,7 @@ void fillMenu(MainWindow& window, int code) {
 
 void setDefaultList(MainWindow& window) {
     // The list of the kind the mode was started for, whatever the titles are by now.
-    const QString file = window.setlistlayout;
+    const QString file = navmenuaction::navMenuState(window).setlistlayout;
     const QString chosen = parselabels::labellayoutname;
     if (file.isEmpty() || chosen.isEmpty() || !platform::fileExists(chosen)) return;
     const platform::Result<QByteArray> layout = platform::readBinaryFile(chosen);
@@ -168,7 +169,7 @@ void chooseImportFile(MainWindow& window) {
 void addLayoutRows(MainWindow& window, const QString& folder) {
     for (const parselabels::LayoutEntry& entry : parselabels::listLayouts(folder)) {
         window.NavMenu().addRow(entry.title);
-        window.navlayouts.append(entry);
+        navmenuaction::navMenuState(window).navlayouts.append(entry);
     }
 }
 
@@ -223,7 +224,7 @@ constexpr std::array<RecordButton, 13> kRecordButtons = {{
 bool Box4_MouseDown(MainWindow& window, int index) {
     const std::optional<int> code = menuCode(index);
     if (!code) return true;
-    window.navlistchoice = *code;
+    navmenuaction::navMenuState(window).navlistchoice = *code;
     fillMenu(window, *code);
     std::ignore = window.NavMenu().popup();
     return false;

@@ -14,7 +14,7 @@ class MainWindow;
 bool Box4_MouseDown(MainWindow& window, int index);
 void Box4_MouseUp(MainWindow& window, int index);
 // Adds a row to NavMenu for each layout of the folder, shown by its title, and notes the layout of
-// each row (ui::MainWindow::navlayouts), so that a chosen row opens its own file whatever its title.
+// each row (ui::navmenuaction::NavMenuState::navlayouts), so that a chosen row opens its own file whatever its title.
 void addLayoutRows(MainWindow& window, const QString& folder);
 
 // The import wizard's preview one record back (step -1) or on (step 1), from the record shown;

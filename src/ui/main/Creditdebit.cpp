@@ -10,6 +10,7 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/BoxKind.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 namespace ambrel::ui {
@@ -200,9 +201,9 @@ bool Creditdebit::Box1_MouseDown(int, int) { return true; }
 void Creditdebit::Box1_MouseUp(int, int) { close(); }
 
 void openCreditdebit(MainWindow& window) {
-    window.update = 1;
+    recordPageState(window).update = 1;
     window.buttonlayers(commands::SaveUser);
-    window.update = 1;
+    recordPageState(window).update = 1;
     Creditdebit& credit = Creditdebit::instance();
     const QString user = window.Userfield(0) != nullptr ? window.Userfield(0)->text() : QString();
     credit.control(u"EditField1")->setText(user);

@@ -7,6 +7,7 @@
 #include "prefs/SettingsFile.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/PageChange.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -72,7 +73,7 @@ platform::Control& hover(MainWindow& window) { return *window.control(u"hover");
 
 void showHighlight(MainWindow& window, int index) {
     platform::StaticText* label = editModesCaption(window, index);
-    if (label == nullptr || !captionReacts(window, index) || index == window.editfiid) return;
+    if (label == nullptr || !captionReacts(window, index) || index == pagechange::pageState(window).editfiid) return;
     platform::Control& shape = hover(window);
     // Its right edge one pixel beyond the caption's, whatever the caption's width.
     shape.setLeft(label->left() + label->width() - shape.width() + 1);
@@ -90,8 +91,9 @@ void startRenaming(MainWindow& window, int index) {
     field.setVisible(true);
     field.setFocus();
     // A caption left half-renamed comes back with its old text.
-    if (platform::StaticText* previous = editModesCaption(window, window.editfiid)) previous->setVisible(true);
-    window.editfiid = index;
+    if (platform::StaticText* previous = editModesCaption(window, pagechange::pageState(window).editfiid))
+        previous->setVisible(true);
+    pagechange::pageState(window).editfiid = index;
     label->setVisible(false);
     field.setText(label->text());
 }
@@ -99,14 +101,14 @@ void startRenaming(MainWindow& window, int index) {
 void commitRenaming(MainWindow& window, const QString& key) {
     const int code = platform::keyCode(key);
     if (code != platform::key::Return && code != platform::key::Tab) return;
-    platform::StaticText* label = editModesCaption(window, window.editfiid);
+    platform::StaticText* label = editModesCaption(window, pagechange::pageState(window).editfiid);
     if (label == nullptr) return;
     platform::EditField& field = hoverfield(window);
     label->setText(field.text());
     label->setVisible(true);
     field.setText(QString());
     field.setVisible(false);
-    window.editfiid = -1;
+    pagechange::pageState(window).editfiid = -1;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/MainMod.h"
 #include "mainmod/DueBackDate.h"
 #include "platform/widgets/Window.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/MainWindow.h"
 
@@ -12,7 +13,7 @@ void mobileimport(ui::MainWindow& w, int withDueBack) {
     const auto& reader = ui::bookingScreenCalls().mobilewindow;
     // Without the window nothing would ever set the import screen's marks back.
     if (!reader) return;
-    w.imposcre = 1;
+    ui::bookingpage::pickTarget(w).imposcre = 1;
     istartup = 1;
     platform::Window& window = reader();
     // A window made now cleared the flag at the end of its set-up; one that was there already was

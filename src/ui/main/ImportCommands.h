@@ -10,6 +10,13 @@ namespace ambrel::ui {
 
 class MainWindow;
 
+// What the import wizard is opened for, kept while the main window lives.
+struct ImportState {
+    QString importtable;  // the table the import wizard was opened for
+};
+// The main window's import state; a new window starts with no table.
+ImportState& importState(const MainWindow& window);
+
 // What data import and synchronisation provide to the main window's navigation and its import
 // wizard. Every default does nothing.
 class ImportCommands {

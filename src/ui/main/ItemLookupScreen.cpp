@@ -6,6 +6,7 @@
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/EditField.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 #include <QWidget>
@@ -21,7 +22,7 @@ void ItemLookupScreen::setItemField(int field, const QString& text) {
     if (platform::EditField* member = MainWindow::instance().Itemfield(field)) member->setText(text);
 }
 
-void ItemLookupScreen::markChanged() { MainWindow::instance().update = 1; }
+void ItemLookupScreen::markChanged() { recordPageState(MainWindow::instance()).update = 1; }
 
 void ItemLookupScreen::showPicture(const QImage& picture) {
     datastore::CurrentPicture = picture;

@@ -1,5 +1,6 @@
 #include "ui/main/MainEngineFields.h"
 
+#include "ui/main/BookingPage.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainWindow.h"
 
@@ -68,7 +69,7 @@ bool MainEngineFields::quantityRowShown() const {
     return row != nullptr && row->visible();
 }
 
-int MainEngineFields::imposcre() const { return window_.imposcre; }
+int MainEngineFields::imposcre() const { return bookingpage::pickTarget(window_).imposcre; }
 
 void MainEngineFields::resetbookingscreen() { window_.resetbookingscreen(); }
 

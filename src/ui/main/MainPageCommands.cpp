@@ -13,6 +13,7 @@
 #include "platform/widgets/StaticText.h"
 #include "prefs/PrefsFolder.h"
 #include "ui/main/EditModes.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/NavigationLinks.h"
@@ -56,9 +57,9 @@ QString pageCommandTitleOf(int command) {
 void setTitle(MainWindow& window, const QString& title) { window.Toplabel().setText(title); }
 
 void resetPositions(MainWindow& window) {
-    window.currentitem = 0;
-    window.currentperson = 0;
-    window.currentlocation = 0;
+    recordPageState(window).currentitem = 0;
+    recordPageState(window).currentperson = 0;
+    recordPageState(window).currentlocation = 0;
 }
 
 void clearscreen(int code) {
@@ -76,7 +77,7 @@ void pageCommandSetShown(platform::Control* control, bool shown) {
 // A command that needs records of a kind and finds none creates the first one instead.
 void firstRecord(MainWindow& window, const PageCommandKind& kind) {
     platform::responder().message(navigation::firstRecordMessage(kind.kind, init::RecordWords::inForce()));
-    window.newrec = 1;
+    recordPageState(window).newrec = 1;
     clearscreen(kind.clearscreen);
     window.TabPanel1().setValue(kind.page);
     addnewrecord();
@@ -141,9 +142,9 @@ void newRecord(MainWindow& window, int command) {
     if (kind.count != 0) {
         if (const auto& dbgoto = navigationLinks().dbgoto) dbgoto(0, kind.table, 0);
     }
-    window.newrec = 1;
+    recordPageState(window).newrec = 1;
     // Several new items at one location: the location is picked once the first item exists.
-    if (command == commands::NewItemsAtLocation) window.gloc = QStringLiteral("mode");
+    if (command == commands::NewItemsAtLocation) recordPageState(window).gloc = QStringLiteral("mode");
     addnewrecord();
     if (command == commands::NewItemsAtLocation) {
         if (const auto& pick = navigationLinks().picklocation) pick();
@@ -236,12 +237,12 @@ void dobuttons(MainWindow& window, int command) {
 }
 
 void goback(MainWindow& window) {
-    const int page = window.previouslayer;
+    const int page = pagechange::pageState(window).previouslayer;
     if (page != MainWindow::ItemPage && page != MainWindow::UserPage && page != MainWindow::LocationPage) {
         window.TabPanel1().setValue(page);
         // Read after the switch, which has moved the history on: the title shown when the page
         // now entered was left.
-        setTitle(window, window.previouslabel);
+        setTitle(window, pagechange::pageState(window).previouslabel);
         return;
     }
     const PageCommandKind kind = kindOf(page == MainWindow::ItemPage   ? RecordKind::Items

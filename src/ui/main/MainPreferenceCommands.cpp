@@ -13,6 +13,7 @@
 #include "ui/main/EditModes.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/NavMenuAction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,7 +57,7 @@ void defaultListMode(MainWindow& window, RecordKind kind, const init::RecordWord
     const QStringView layout = kind == RecordKind::Users       ? layouts::kUserList
                                : kind == RecordKind::Locations ? layouts::kLocationList
                                                                : layouts::kItemList;
-    window.setlistlayout = layout.toString();
+    navmenuaction::navMenuState(window).setlistlayout = layout.toString();
     clearFocus(window);
 }
 

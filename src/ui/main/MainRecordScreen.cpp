@@ -5,8 +5,11 @@
 #include "platform/widgets/PagePanel.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowState.h"
 
 namespace ambrel::ui {
+
+RecordPageState& recordPageState(const MainWindow& window) { return windowState<RecordPageState>(window); }
 
 MainRecordScreen::MainRecordScreen(MainWindow& window) : window_(window) { datastore::setRecordScreen(this); }
 
@@ -44,33 +47,33 @@ void MainRecordScreen::setPage(int page) { window_.TabPanel1().setValue(page); }
 
 void MainRecordScreen::redraw() {
     // Every control repaints, so that the picture boxes show the record's pictures anew.
-    window_.QWidget::update();
+    window_.update();
     for (platform::Control* control : window_.controls()) control->refresh();
 }
 
 int& MainRecordScreen::positionOf(datastore::RecordKind kind) const {
     switch (kind) {
         case datastore::RecordKind::Item:
-            return window_.currentitem;
+            return recordPageState(window_).currentitem;
         case datastore::RecordKind::User:
-            return window_.currentperson;
+            return recordPageState(window_).currentperson;
         case datastore::RecordKind::Location:
             break;
     }
-    return window_.currentlocation;
+    return recordPageState(window_).currentlocation;
 }
 
 int MainRecordScreen::position(datastore::RecordKind kind) const { return positionOf(kind); }
 
 void MainRecordScreen::setPosition(datastore::RecordKind kind, int position) { positionOf(kind) = position; }
 
-int MainRecordScreen::newrec() const { return window_.newrec; }
+int MainRecordScreen::newrec() const { return recordPageState(window_).newrec; }
 
-void MainRecordScreen::setNewrec(int newrec) { window_.newrec = newrec; }
+void MainRecordScreen::setNewrec(int newrec) { recordPageState(window_).newrec = newrec; }
 
-int MainRecordScreen::findctrl() const { return window_.findctrl; }
+int MainRecordScreen::findctrl() const { return recordPageState(window_).findctrl; }
 
-QString MainRecordScreen::gloc() const { return window_.gloc; }
+QString MainRecordScreen::gloc() const { return recordPageState(window_).gloc; }
 
 void MainRecordScreen::updateornot() { window_.updateornot(); }
 

@@ -2,6 +2,8 @@
 
 #include "data/RecordScreen.h"
 
+#include <QString>
+
 namespace ambrel::platform {
 class Control;
 }
@@ -9,6 +11,20 @@ class Control;
 namespace ambrel::ui {
 
 class MainWindow;
+
+// The record pages' state while the main window lives: which record each page shows, whether it
+// is new or changed, the find in force and the location of new records.
+struct RecordPageState {
+    int currentperson = 0;  // position of the user on the user page
+    int currentitem = 0;    // position of the item on the item page
+    int currentlocation = 0;
+    int newrec = 0;    // 1 while a record page shows a record not yet in the database
+    int update = 0;    // 1 when the record on screen has changed and must be saved
+    int findctrl = 0;  // 10 x table (1 items, 2 users, 3 locations) + match (0 contains, 1 equals, 2 starts)
+    QString gloc;      // location of the new records while not empty
+};
+// The main window's record page state; a new window starts with none of it.
+RecordPageState& recordPageState(const MainWindow& window);
 
 // The main window as the record store sees it: its controls by name and index, its page panel,
 // its record properties, and the methods of the subsystems behind it. The window installs it for

@@ -77,36 +77,7 @@ public:
     // The live instance, or nullptr when there is none.
     static MainWindow* existingInstance();
 
-    // Properties, in the order the class declares them.
-    int currentperson = 0;  // position of the user on the user page
-    int currentitem = 0;    // position of the item on the item page
-    int newrec = 0;         // 1 while a record page shows a record not yet in the database
-    int update = 0;         // 1 when the record on screen has changed and must be saved
-    QString currentuserserialnum;
-    QString currentitemserialnum;
-    int itemorder = 0;
-    int userorder = 0;
-    int findctrl = 0;         // 10 x table (1 items, 2 users, 3 locations) + match (0 contains, 1 equals, 2 starts)
-    int popuplistchoice = 0;  // the value list popupdata shows, from 1
-    int navlistchoice = 0;    // the menu NavMenu shows
-    int editfiid = -1;        // the Fieldlabel member being renamed in place, -1 none
-    QString templab;
-    int currentlocation = 0;
-    int indrag = 0;
-    QImage userpic;
-    int previouslayer = 0;
-    int thislayer = 0;
-    QString thislabel;
-    QString previouslabel;
-    int dataav = 0;                            // the handheld exchange in progress, 0 none
-    int imposcre = 0;                          // where a picked value goes: 1 booking page, 2 impofield, 0 nowhere
-    QString setlistlayout;                     // the list layout that "Set ... List" replaces; empty outside that mode
-    QString gloc;                              // location of the new records while not empty
-    QString importtable;                       // the table the import wizard was opened for
-    platform::EditField* impofield = nullptr;  // the report filter field a pick fills
-    // The layouts whose titles NavMenu lists, by row, so that a chosen title opens its own file
-    // even where a layout's title is not its file's name.
-    QList<parselabels::LayoutEntry> navlayouts;
+    // What the window's folders keep about it lives with each of them (windowState, WindowState.h).
 
     // Methods; their subsystems provide them (MainServices).
     void updateornot();

@@ -2,9 +2,13 @@
 
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowState.h"
 
 namespace ambrel::ui {
+
+PreferenceState& preferenceState(const MainWindow& window) { return windowState<PreferenceState>(window); }
 
 MainWindowPreferences::MainWindowPreferences(MainWindow& window) : window_(window) {
     init::setMainWindowSettings(this);
@@ -14,10 +18,14 @@ MainWindowPreferences::~MainWindowPreferences() {
     if (&init::mainWindowSettings() == this) init::setMainWindowSettings(nullptr);
 }
 
-QString MainWindowPreferences::currentuserserialnum() const { return window_.currentuserserialnum; }
-void MainWindowPreferences::setCurrentuserserialnum(const QString& text) { window_.currentuserserialnum = text; }
-QString MainWindowPreferences::currentitemserialnum() const { return window_.currentitemserialnum; }
-void MainWindowPreferences::setCurrentitemserialnum(const QString& text) { window_.currentitemserialnum = text; }
+QString MainWindowPreferences::currentuserserialnum() const { return preferenceState(window_).currentuserserialnum; }
+void MainWindowPreferences::setCurrentuserserialnum(const QString& text) {
+    preferenceState(window_).currentuserserialnum = text;
+}
+QString MainWindowPreferences::currentitemserialnum() const { return preferenceState(window_).currentitemserialnum; }
+void MainWindowPreferences::setCurrentitemserialnum(const QString& text) {
+    preferenceState(window_).currentitemserialnum = text;
+}
 
 QString MainWindowPreferences::fieldlabel(int member) const {
     const platform::StaticText* caption = window_.Fieldlabel(member);
@@ -51,9 +59,9 @@ void MainWindowPreferences::setTop(int top) {
     window_.setGeometry(area);
 }
 
-int MainWindowPreferences::itemorder() const { return window_.itemorder; }
-int MainWindowPreferences::userorder() const { return window_.userorder; }
-int MainWindowPreferences::findctrl() const { return window_.findctrl; }
-void MainWindowPreferences::setFindctrl(int findctrl) { window_.findctrl = findctrl; }
+int MainWindowPreferences::itemorder() const { return preferenceState(window_).itemorder; }
+int MainWindowPreferences::userorder() const { return preferenceState(window_).userorder; }
+int MainWindowPreferences::findctrl() const { return recordPageState(window_).findctrl; }
+void MainWindowPreferences::setFindctrl(int findctrl) { recordPageState(window_).findctrl = findctrl; }
 
 }  // namespace ambrel::ui

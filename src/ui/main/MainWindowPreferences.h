@@ -2,9 +2,21 @@
 
 #include "prefs/MainWindowSettings.h"
 
+#include <QString>
+
 namespace ambrel::ui {
 
 class MainWindow;
+
+// The serial numbers and list orders the settings file keeps, held while the main window lives.
+struct PreferenceState {
+    QString currentuserserialnum;
+    QString currentitemserialnum;
+    int itemorder = 0;
+    int userorder = 0;
+};
+// The main window's preference state; a new window starts with none until the settings load.
+PreferenceState& preferenceState(const MainWindow& window);
 
 // What the settings file keeps of the main window, read from and written into the window itself:
 // its serial-number properties, the captions of its record fields, its two margin fields, its

@@ -15,12 +15,17 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/Box4Bar.h"
 #include "ui/main/EditModes.h"
+#include "ui/main/ImportCommands.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/NavMenuAction.h"
 #include "ui/main/NavigationLinks.h"
+#include "ui/main/WindowState.h"
 
 #include <QDir>
 
@@ -35,17 +40,18 @@ using platform::EventArgs;
 // The layouts of a category as the rows of NavMenu, by their titles.
 void listLayouts(MainWindow& window, const QString& category) {
     window.NavMenu().deleteAllRows();
-    window.navlayouts.clear();
+    navmenuaction::navMenuState(window).navlayouts.clear();
     addLayoutRows(window, parselabels::groupFolder(category));
 }
 
 // Sets navlistchoice before the rows, then pops the menu up; the chosen row reaches NavMenu_Action.
 void openMenu(MainWindow& window, int list, Opener opener) {
-    window.navlistchoice = list;
+    navmenuaction::navMenuState(window).navlistchoice = list;
     platform::ContextualMenu& menu = window.NavMenu();
     menu.deleteAllRows();
-    window.navlayouts.clear();
-    const navigation::MenuState state{.bookingmode = currentBookingMode(), .addingMultiple = !window.gloc.isEmpty()};
+    navmenuaction::navMenuState(window).navlayouts.clear();
+    const navigation::MenuState state{.bookingmode = currentBookingMode(),
+                                      .addingMultiple = !recordPageState(window).gloc.isEmpty()};
     for (const QString& row : navigation::menuRows(list, opener, state, init::RecordWords::inForce())) {
         menu.addRow(row);
     }
@@ -82,7 +88,7 @@ bool Box3_MouseDown(MainWindow& window, int member) {
         openMenu(window, list, Opener::HomeMenu);
         return false;
     }
-    window.navlistchoice = list;
+    navmenuaction::navMenuState(window).navlistchoice = list;
     // The category stays chosen whether a row is chosen or not.
     parselabels::labelfolder = parselabels::layouts::kPopularReportsFolder.toString();
     listLayouts(window, parselabels::labelfolder);
@@ -152,7 +158,7 @@ bool Box2_MouseDown(MainWindow& window, int member) {
 
 void removePicture(MainWindow& window, const QString& table, QStringView canvas) {
     if (const auto& remove = navigationLinks().removepicture) remove(table);
-    window.update = 1;
+    recordPageState(window).update = 1;
     window.control(canvas)->refresh();
 }
 
@@ -167,7 +173,7 @@ void viewLocation(MainWindow& window) {
 }
 
 void Box2_MouseUp(MainWindow& window, int member) {
-    window.userpic = QImage();
+    bookingpage::bookingPageState(window).userpic = QImage();
     for (const int field : {2, 3, 4}) window.control(u"labstart", field)->setText({});
     switch (member) {
         case 3:
@@ -203,7 +209,7 @@ void MenuButton_Action(MainWindow& window) {
         page == MainWindow::ItemPage || page == MainWindow::UserPage || page == MainWindow::LocationPage;
     if (recordPage && !captionTitle) {
         window.updateornot();
-        window.gloc.clear();
+        recordPageState(window).gloc.clear();
     } else if (recordPage) {
         const QStringView banner = page == MainWindow::ItemPage   ? u"itemlabels"
                                    : page == MainWindow::UserPage ? u"userlabels"
@@ -225,7 +231,7 @@ void importWizard(MainWindow& window, const QString& table, NameOrder option) {
     const QString& title = table == u"users" ? w.U : table == u"locations" ? w.L : w.I;
     window.TabPanel1().setValue(MainWindow::ImportPage);
     // Kept, so that the import goes into this table whatever the titles begin with.
-    window.importtable = table;
+    importState(window).importtable = table;
     window.Toplabel().setText(title + QStringLiteral(" Data Import Instructions"));
     MainServices::current().imports->fillimportlist(window, *window.control<platform::ListBox>(u"ListBox8"), table);
     if (option == NameOrder::Keep) return;
@@ -253,3 +259,9 @@ void registerHandlers() {
 }
 
 }  // namespace ambrel::ui::menubuttons
+
+namespace ambrel::ui {
+
+ImportState& importState(const MainWindow& window) { return windowState<ImportState>(window); }
+
+}  // namespace ambrel::ui

@@ -11,8 +11,10 @@
 #include "platform/Text.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
-#include "ui/main/BookingPage.h"
 #include "ui/main/MainWindow.h"
+
+#include "ui/main/BookingPage.h"
+#include "ui/main/MainRecordScreen.h"
 
 namespace ambrel::ui::moneybox {
 
@@ -79,14 +81,14 @@ bool EditField7_KeyDown(MainWindow& w, const QString& key) {
     const int page = w.TabPanel1().value();
     if (page == MainWindow::ItemPage || page == MainWindow::UserPage || page == MainWindow::LocationPage)
         w.updateornot();
-    w.currentitem = 0;
-    w.currentperson = 0;
-    w.currentlocation = 0;
+    recordPageState(w).currentitem = 0;
+    recordPageState(w).currentperson = 0;
+    recordPageState(w).currentlocation = 0;
     importstuff::currentstartrecord = 0;
     platform::EditField& search = field(w, u"EditField7");
     w.Search().setText(search.text());
     // User records, containing the text.
-    w.findctrl = 20;
+    recordPageState(w).findctrl = 20;
     w.dofind();
     search.setText(QString());
     return true;

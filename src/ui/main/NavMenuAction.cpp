@@ -6,10 +6,13 @@
 #include "platform/Text.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MenuButtons.h"
+#include "ui/main/WindowState.h"
 
 namespace ambrel::ui::navmenuaction {
 
@@ -20,17 +23,18 @@ using Reverse = navigation::MenuAction::ReverseNames;
 
 // The file of the layout listed in the row chosen, so that two layouts of one title each open
 // their own; by the title when the row is not known, the text itself when no listed layout has it.
-QString layoutFile(const MainWindow& window, int row, const QString& title) {
-    if (row >= 0 && row < window.navlayouts.size() && platform::sameText(window.navlayouts.at(row).title, title))
-        return window.navlayouts.at(row).fileName;
-    for (const parselabels::LayoutEntry& layout : window.navlayouts) {
+QString layoutFile(MainWindow& window, int row, const QString& title) {
+    const QList<parselabels::LayoutEntry>& layouts = navMenuState(window).navlayouts;
+    if (row >= 0 && row < layouts.size() && platform::sameText(layouts.at(row).title, title))
+        return layouts.at(row).fileName;
+    for (const parselabels::LayoutEntry& layout : layouts) {
         if (platform::sameText(layout.title, title)) return layout.fileName;
     }
     return title;
 }
 
 void lookUpAllNew(MainWindow& window) {
-    window.userpic = QImage();
+    bookingpage::bookingPageState(window).userpic = QImage();
     for (const int field : {2, 3, 4}) window.control(u"labstart", field)->setText({});
     window.MenuButton().push();
     MainServices::current().records->ilookupallnew(window);
@@ -56,7 +60,7 @@ void carryOut(MainWindow& window, const navigation::MenuAction& action, int row)
         case Kind::CheckComponents:
             return services.handhelds->checkcomponents(window);
         case Kind::EndAddMultiple:
-            window.gloc.clear();
+            recordPageState(window).gloc.clear();
             return;
         case Kind::ImportWizard: {
             const auto order = action.reverseNames == Reverse::Show   ? menubuttons::NameOrder::Show
@@ -103,7 +107,7 @@ void lookUpItemOnScreen(MainWindow& window) {
 void registerHandlers() {
     MainHandlers::set("NavMenu_Action", [](MainWindow& window, platform::EventArgs& args) {
         // Read once: an operation below may open another list, which changes navlistchoice.
-        const int list = window.navlistchoice;
+        const int list = navMenuState(window).navlistchoice;
         const navigation::MenuAction action = navigation::dispatchRow(
             list, args.text,
             {.words = init::RecordWords::inForce(),
@@ -112,5 +116,7 @@ void registerHandlers() {
         return false;
     });
 }
+
+NavMenuState& navMenuState(const MainWindow& window) { return windowState<NavMenuState>(window); }
 
 }  // namespace ambrel::ui::navmenuaction

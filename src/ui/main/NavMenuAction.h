@@ -1,5 +1,10 @@
 #pragma once
 
+#include "labels/LayoutFiles.h"
+
+#include <QList>
+#include <QString>
+
 namespace ambrel::ui {
 
 class MainWindow;
@@ -8,6 +13,17 @@ class MainWindow;
 // menu NavMenu holds (navlistchoice) when the row arrives, recognises the row by the menu's texts
 // built again from the titles in force, and carries out what the row stands for.
 namespace navmenuaction {
+
+// What the drop-down lists keep while the main window lives.
+struct NavMenuState {
+    int navlistchoice = 0;  // the menu NavMenu shows
+    QString setlistlayout;  // the list layout that "Set ... List" replaces; empty outside that mode
+    // The layouts whose titles NavMenu lists, by row, so that a chosen title opens its own file
+    // even where a layout's title is not its file's name.
+    QList<parselabels::LayoutEntry> navlayouts;
+};
+// The main window's menu state; a new window starts with no menu.
+NavMenuState& navMenuState(const MainWindow& window);
 
 void registerHandlers();
 

@@ -9,8 +9,10 @@
 #include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/common/CalBlock.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowState.h"
 
 namespace ambrel::ui::pagechange {
 
@@ -34,9 +36,9 @@ void setPanel(MainWindow& window, QStringView name, int page) {
 void dropRenaming(MainWindow& window) {
     window.control(u"hoverfield")->setVisible(false);
     window.control(u"hover")->setVisible(false);
-    if (window.editfiid != -1) {
-        pageChangeSetShown(window.Fieldlabel(window.editfiid), true);
-        window.editfiid = -1;
+    if (pageState(window).editfiid != -1) {
+        pageChangeSetShown(window.Fieldlabel(pageState(window).editfiid), true);
+        pageState(window).editfiid = -1;
     }
 }
 
@@ -53,7 +55,7 @@ void enterBookingPage(MainWindow& window) {
         setText(window.control(name), {});
     }
     // The user's picture goes with the user's lines.
-    window.userpic = QImage();
+    bookingpage::bookingPageState(window).userpic = QImage();
     if (platform::Control* picture = window.control(u"Canvas13")) picture->refresh();
     setText(window.control(u"transactionid"), QStringLiteral("Transaction ID: ") +
                                                   init::prefsdictionary.text(QStringLiteral("dispnumpre")) +
@@ -96,7 +98,7 @@ bool enterPage(MainWindow& window, int page) {
         case MainWindow::HomePage:
         case MainWindow::MoneyBoxPage:
             window.Toplabel().setText(QStringLiteral("Main Menu"));
-            window.previouslabel = QStringLiteral("Main Menu");
+            pageState(window).previouslabel = QStringLiteral("Main Menu");
             window.setContentSize(kLayoutSize);
             return false;
         case MainWindow::BookingPage:
@@ -140,18 +142,19 @@ void TabPanel1_Change(MainWindow& window) {
     // Asks whether to save the layout; the page changes whatever the answer.
     if (parselabels::editmode) window.doeditlayouts(30, QStringLiteral("Save Layout"));
     // A prompt's calendar left open without a pick: its field is no longer the target.
-    if (window.imposcre == 2) {
-        window.imposcre = 0;
-        window.impofield = nullptr;
+    if (bookingpage::pickTarget(window).imposcre == 2) {
+        bookingpage::pickTarget(window).imposcre = 0;
+        bookingpage::pickTarget(window).impofield = nullptr;
         pageChangeSetShown(window.CalBlock1(1), false);
     }
 
-    window.previouslayer = window.thislayer;
-    window.thislayer = window.TabPanel1().value();
-    window.previouslabel = window.thislabel;
-    window.thislabel = window.Toplabel().text();
+    PageState& pages = pageState(window);
+    pages.previouslayer = pages.thislayer;
+    pages.thislayer = window.TabPanel1().value();
+    pages.previouslabel = pages.thislabel;
+    pages.thislabel = window.Toplabel().text();
 
-    if (enterPage(window, window.thislayer)) window.setContentSize(kLayoutSize);
+    if (enterPage(window, pages.thislayer)) window.setContentSize(kLayoutSize);
     window.repaint();
 }
 
@@ -161,5 +164,7 @@ void registerHandlers() {
         return false;
     });
 }
+
+PageState& pageState(const MainWindow& window) { return windowState<PageState>(window); }
 
 }  // namespace ambrel::ui::pagechange

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace ambrel::ui {
 
 class MainWindow;
@@ -8,6 +10,17 @@ class MainWindow;
 // unfinished caption rename is dropped, the layout canvas leaves its edit mode, the page history
 // for going back moves on, the page entered starts afresh and the window takes that page's size.
 namespace pagechange {
+
+// The page history and the caption being renamed, kept while the main window lives.
+struct PageState {
+    int previouslayer = 0;  // the page before the one shown, for going back
+    int thislayer = 0;
+    QString thislabel;  // the title of the page shown
+    QString previouslabel;
+    int editfiid = -1;  // the Fieldlabel member being renamed in place, -1 none
+};
+// The main window's page state; a new window starts with no history.
+PageState& pageState(const MainWindow& window);
 
 void TabPanel1_Change(MainWindow& window);
 // The booking page's own start: its fields, the user's lines and picture emptied. Also for a page

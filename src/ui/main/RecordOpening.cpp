@@ -11,6 +11,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/common/RowPainter.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 #include <algorithm>
@@ -47,9 +48,9 @@ void openChosenRow(MainWindow& window) {
     if (row < 0) return;
     const QString id = list.cell(row, 0);
     if (id.trimmed().isEmpty()) return;
-    window.currentitem = 0;
-    window.currentperson = 0;
-    window.currentlocation = 0;
+    recordPageState(window).currentitem = 0;
+    recordPageState(window).currentperson = 0;
+    recordPageState(window).currentlocation = 0;
     const std::optional<ListedRecord> kind = kindByPageTitle(window.Toplabel().text());
     if (!kind) {
         platform::responder().message(QStringLiteral("No linked record"));

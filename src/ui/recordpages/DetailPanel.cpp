@@ -8,7 +8,9 @@
 #include "ui/common/RowPainter.h"
 #include "ui/main/ItemDetailLists.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/NavMenuAction.h"
 #include "ui/main/RecordOpening.h"
 #include "ui/recordpages/RecordPageSupport.h"
 #include "ui/recordpages/SaveOnLeave.h"
@@ -63,7 +65,7 @@ bool headerPressed(MainWindow& window, int column) {
 
 bool historyMenu(MainWindow& window, int member) {
     if (member != 1) return true;
-    window.navlistchoice = navigation::ItemHistoryList;
+    navmenuaction::navMenuState(window).navlistchoice = navigation::ItemHistoryList;
     platform::ContextualMenu& menu = window.NavMenu();
     menu.deleteAllRows();
     for (const QStringView entry :
@@ -98,9 +100,9 @@ void openRow(MainWindow& window) {
     platform::ListBox& list = window.ListBox2();
     const std::optional<DetailRowRecord> record = detailRowRecord(list, list.listIndex());
     if (!record || !leaveRecord(window)) return;
-    window.currentitem = 0;
-    window.currentperson = 0;
-    window.currentlocation = 0;
+    recordPageState(window).currentitem = 0;
+    recordPageState(window).currentperson = 0;
+    recordPageState(window).currentlocation = 0;
     switch (record->kind) {
         case databaseentry::RowRecord::User:
             openRecordPage(window, ListedRecord::User, record->id);

@@ -11,6 +11,7 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/common/ProgramLogo.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 #include "ui/recordpages/RecordPageSupport.h"
 
@@ -69,7 +70,7 @@ void openFindMenu(MainWindow& window) {
 void chooseTarget(MainWindow& window, const QString& chosen) {
     for (const FindTarget& target : kTargets) {
         if (platform::sameText(chosen, rowText(target))) {
-            window.findctrl = target.findctrl;
+            recordPageState(window).findctrl = target.findctrl;
             break;
         }
     }
@@ -82,9 +83,9 @@ bool searchKey(MainWindow& window, const QString& key) {
     const int code = platform::keyCode(key);
     if (code != platform::key::Return && code != platform::key::LineFeed && code != platform::key::Enter) return false;
     if (kindShown(window)) window.updateornot();
-    window.currentitem = 0;
-    window.currentperson = 0;
-    window.currentlocation = 0;
+    recordPageState(window).currentitem = 0;
+    recordPageState(window).currentperson = 0;
+    recordPageState(window).currentlocation = 0;
     importstuff::currentstartrecord = 0;
     window.dofind();
     return true;
@@ -97,8 +98,8 @@ void dofind(MainWindow& window) {
         platform::responder().message(QStringLiteral("Please enter something to search for"));
         return;
     }
-    const int tens = window.findctrl / 10;
-    if (window.findctrl < 10 || tens > 3) return;
+    const int tens = recordPageState(window).findctrl / 10;
+    if (recordPageState(window).findctrl < 10 || tens > 3) return;
     const RecordKind kind = static_cast<RecordKind>(tens - 1);
     const datastore::RecordKindRow& row = datastore::recordKind(kind);
     if (*row.count < 1) {

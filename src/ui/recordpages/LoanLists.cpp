@@ -8,6 +8,7 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/common/RowPainter.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/RecordOpening.h"
 #include "ui/recordpages/RecordPageSupport.h"
@@ -31,9 +32,9 @@ void openItem(MainWindow& window, QStringView name) {
     if (list == nullptr || list->listIndex() < 0) return;
     const QString id = list->cell(list->listIndex(), kItemIdColumn);
     if (id.trimmed().isEmpty() || !leaveRecord(window)) return;
-    window.currentitem = 0;
-    window.currentperson = 0;
-    window.currentlocation = 0;
+    recordPageState(window).currentitem = 0;
+    recordPageState(window).currentperson = 0;
+    recordPageState(window).currentlocation = 0;
     openRecordPage(window, ListedRecord::Item, id);
 }
 

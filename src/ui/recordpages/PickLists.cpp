@@ -9,6 +9,7 @@
 #include "ui/common/ListWindow.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowState.h"
 #include "ui/recordpages/RecordPageSupport.h"
 #include "ui/recordpages/SaveOnLeave.h"
 #include "ui/recordpages/ValueLists.h"
@@ -48,19 +49,21 @@ void arrowPressed(MainWindow& window, int index) {
     }
     // Choosing a value changes the record: only for an operator who may change records.
     if (!init::checkEditRight()) return;
-    window.popuplistchoice = index + 1;
+    pickListState(window).popuplistchoice = index + 1;
     window.popupdatafillitems();
     if (auto* menu = window.control<platform::ContextualMenu>(u"popupdata")) std::ignore = menu->popup();
     markChanged(window, RecordKind::Item);
 }
 
 void valueChosen(MainWindow& window, const QString& value) {
-    const int list = window.popuplistchoice;
+    const int list = pickListState(window).popuplistchoice;
     if (list < 1 || list > kValueLists) return;
     if (platform::EditField* field = window.Itemfield(receivingField(list))) field->setText(value);
 }
 
 }  // namespace
+
+PickListState& pickListState(const MainWindow& window) { return windowState<PickListState>(window); }
 
 void openValueListEditor(MainWindow& window, int arrowIndex) {
     const platform::Control* arrow = window.control(u"PopupArrow1", arrowIndex);
@@ -86,7 +89,7 @@ void enableparts(MainWindow& window) {
 }
 
 void popupdatafillitems(MainWindow& window) {
-    const int list = window.popuplistchoice;
+    const int list = pickListState(window).popuplistchoice;
     if (list <= 0) return;
     const std::optional<QStringList> rows = valueListRows(list, controlText(window, u"Itemfield", list - 1));
     auto* menu = window.control<platform::ContextualMenu>(u"popupdata");

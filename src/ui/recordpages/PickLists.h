@@ -9,6 +9,13 @@ class MainWindow;
 // replaces the field's text; two further arrows open the location picker.
 namespace ambrel::ui::recordpages {
 
+// What the pick lists keep while the main window lives.
+struct PickListState {
+    int popuplistchoice = 0;  // the value list popupdata shows, from 1
+};
+// The main window's pick-list state; a new window starts with none.
+PickListState& pickListState(const MainWindow& window);
+
 // Which arrows show, each time the item page is shown.
 void enableparts(MainWindow& window);
 // The menu popupdata filled with list popuplistchoice.

@@ -5,6 +5,7 @@
 #include "desk/BookingDesk.h"
 #include "desk/RecordDesk.h"
 #include "navigation/CommandCodes.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 #include "ui/recordpages/RecordList.h"
 #include "ui/recordpages/SaveOnLeave.h"
@@ -17,10 +18,11 @@ namespace {
 
 // Previous (-1) or next (+1) record of the whole table, from the position of the record shown.
 void step(MainWindow& window, RecordKind kind, int by) {
-    const bool adding = window.newrec == 1;
+    const bool adding = recordPageState(window).newrec == 1;
     if (!leaveRecord(window)) return;
     const datastore::RecordKindRow& row = datastore::recordKind(kind);
-    int& position = kind == RecordKind::Item ? window.currentitem : window.currentperson;
+    int& position =
+        kind == RecordKind::Item ? recordPageState(window).currentitem : recordPageState(window).currentperson;
     // A new record has no place yet until leaving it added it: the steps go on from where the
     // table holds it.
     if (adding) {
@@ -39,8 +41,9 @@ void newRecord(MainWindow& window, RecordKind kind) {
         markNew(window, kind);
         desk::addnewrecord();
         // The record store has added the new item at once; it goes to the run's location.
-        if (kind == RecordKind::Item && !window.gloc.isEmpty() && window.gloc != u"mode") {
-            setControlText(window, u"userid", platform::kNoIndex, window.gloc);
+        if (kind == RecordKind::Item && !recordPageState(window).gloc.isEmpty() &&
+            recordPageState(window).gloc != u"mode") {
+            setControlText(window, u"userid", platform::kNoIndex, recordPageState(window).gloc);
             setControlText(window, u"itemid", platform::kNoIndex, controlText(window, u"Itemfield", 0));
             std::ignore = desk::dbchangelocation();
         }

@@ -3,6 +3,7 @@
 #include "core/EditRight.h"
 #include "data/RecordStore.h"
 #include "desk/RecordDesk.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 namespace ambrel::ui::recordpages {
@@ -15,17 +16,19 @@ std::optional<RecordKind>& pendingKind() {
     return kind;
 }
 
-bool pending(const MainWindow& window) { return window.newrec == 1 || window.update == 1; }
+bool pending(const MainWindow& window) {
+    return recordPageState(window).newrec == 1 || recordPageState(window).update == 1;
+}
 
 }  // namespace
 
 void markChanged(MainWindow& window, RecordKind kind) {
-    window.update = 1;
+    recordPageState(window).update = 1;
     pendingKind() = kind;
 }
 
 void markNew(MainWindow& window, RecordKind kind) {
-    window.newrec = 1;
+    recordPageState(window).newrec = 1;
     pendingKind() = kind;
 }
 
@@ -42,28 +45,28 @@ void updateornot(MainWindow& window) {
     // In label-editing mode the fields hold captions, not a record; without a known kind, or
     // without the right to change records, there is nothing that may be written.
     if (!kind || labelEditing(window, *kind) || !init::mayEdit()) {
-        window.newrec = 0;
-        window.update = 0;
+        recordPageState(window).newrec = 0;
+        recordPageState(window).update = 0;
         pendingKind().reset();
         return;
     }
     const QString& table = datastore::recordKind(*kind).table;
-    if (window.newrec == 1) {
+    if (recordPageState(window).newrec == 1) {
         // A new record that was also edited stays changed: the next leave saves it once more.
-        if (desk::dbaddrecord(table)) window.newrec = 0;
+        if (desk::dbaddrecord(table)) recordPageState(window).newrec = 0;
     } else if (desk::dbupdate(table)) {
-        window.update = 0;
+        recordPageState(window).update = 0;
     }
     if (!pending(window)) pendingKind().reset();
 }
 
 bool leaveRecord(MainWindow& window) {
-    const bool adding = window.newrec == 1;
-    const bool saving = !adding && window.update == 1;
+    const bool adding = recordPageState(window).newrec == 1;
+    const bool saving = !adding && recordPageState(window).update == 1;
     window.updateornot();
     // A record added while also edited stays changed, and may be left.
-    if (adding) return window.newrec != 1;
-    return !saving || window.update != 1;
+    if (adding) return recordPageState(window).newrec != 1;
+    return !saving || recordPageState(window).update != 1;
 }
 
 }  // namespace ambrel::ui::recordpages

@@ -65,7 +65,7 @@ void drawOutline(QPainter& g, const designer::Frame& frame) {
 
 void Canvas6_Paint(MainWindow& window, QPainter& g) {
     Canvas& state = canvas();
-    const bool dragging = parselabels::editmode && window.indrag != 0 && !state.drawn.isNull();
+    const bool dragging = parselabels::editmode && designerState(window).indrag != 0 && !state.drawn.isNull();
     if (!dragging && !state.fresh) drawLayout(window);
     state.fresh = false;
     g.fillRect(0, 0, 1000, 1000, Qt::white);
@@ -80,7 +80,7 @@ void Canvas6_Paint(MainWindow& window, QPainter& g) {
 
 bool Canvas6_MouseDown(MainWindow& window, int x, int y) {
     if (!parselabels::editmode) return false;
-    window.indrag = 0;
+    designerState(window).indrag = 0;
     Canvas& state = canvas();
     state.outline.reset();
     // The frames of the layout as it is drawn now (margins, scroll bar and edits included).
@@ -104,7 +104,7 @@ void Canvas6_MouseDrag(MainWindow& window, int x, int y) {
     Canvas& state = canvas();
     if (QPoint(x, y) == state.last) return;
     state.last = QPoint(x, y);
-    window.indrag = 1;
+    designerState(window).indrag = 1;
     state.outline = designer::currentDesign().outline(QPoint(x, y));
     window.Canvas6().refresh();
 }
@@ -112,8 +112,8 @@ void Canvas6_MouseDrag(MainWindow& window, int x, int y) {
 void Canvas6_MouseUp(MainWindow& window, int x, int y) {
     if (!parselabels::editmode) return;
     canvas().outline.reset();
-    if (window.indrag != 0) {
-        window.indrag = 0;
+    if (designerState(window).indrag != 0) {
+        designerState(window).indrag = 0;
         // A line that cannot take the change stays as it was.
         if (!designer::currentDesign().finish(QPoint(x, y)).ok()) QApplication::beep();
     }
@@ -129,8 +129,7 @@ void repaintCanvas(MainWindow& window) {
 
 void repaintPage(MainWindow& window) {
     canvas().fresh = false;
-    // MainWindow::update is a property of its own.
-    static_cast<QWidget&>(window).update();
+    window.update();
     if (platform::Control* banner = window.control(u"Canvas5")) banner->refresh();
     window.Canvas6().refresh();
 }

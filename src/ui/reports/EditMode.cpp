@@ -3,6 +3,7 @@
 #include "platform/Responder.h"
 #include "platform/widgets/Control.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowState.h"
 #include "ui/reports/ReportsPage.h"
 
 // The designer's edit mode of the reports page: the chosen layout loaded into the design, the
@@ -17,6 +18,8 @@ void showLayoutName(MainWindow& window, const QString& text) {
 
 }  // namespace
 
+DesignerState& designerState(const MainWindow& window) { return windowState<DesignerState>(window); }
+
 bool enterEditMode(MainWindow& window) {
     if (parselabels::labellayoutname.isEmpty()) {
         platform::responder().message(QStringLiteral("You have not chosen a layout"));
@@ -29,9 +32,9 @@ bool enterEditMode(MainWindow& window) {
     }
     parselabels::editmode = true;
     const platform::Control* caption = window.control(u"StaticText22");
-    window.templab = caption != nullptr ? caption->text() : QString();
-    showLayoutName(window, QStringLiteral("Edit Mode - ") + window.templab);
-    window.indrag = 0;
+    designerState(window).templab = caption != nullptr ? caption->text() : QString();
+    showLayoutName(window, QStringLiteral("Edit Mode - ") + designerState(window).templab);
+    designerState(window).indrag = 0;
     loadproperties(window);
     repaintPage(window);
     return true;
@@ -51,11 +54,11 @@ bool settleChanges() {
 void leaveEditMode(MainWindow& window) {
     if (!parselabels::editmode) return;
     parselabels::editmode = false;
-    showLayoutName(window, window.templab);
+    showLayoutName(window, designerState(window).templab);
     std::ignore = settleChanges();
     // What was not saved goes: the preview draws the file again.
     designer::currentDesign().restart();
-    window.indrag = 0;
+    designerState(window).indrag = 0;
     closePalette();
     repaintPage(window);
 }

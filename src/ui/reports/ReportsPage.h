@@ -18,6 +18,14 @@ class MainWindow;
 // The parts of the reports page's behaviour, each in its own file, and what they share.
 namespace ambrel::ui::reports {
 
+// What edit mode keeps while the main window lives.
+struct DesignerState {
+    QString templab;  // the layout caption shown before edit mode, shown again on leaving it
+    int indrag = 0;   // 1 while an element is dragged on the canvas
+};
+// The main window's designer state; a new window starts with none.
+DesignerState& designerState(const MainWindow& window);
+
 // The page's commands (doeditlayouts), and the three prints of the record on screen.
 void doeditlayouts(MainWindow& window, int list, const QString& text);
 void printcurrentitem(MainWindow& window);

@@ -49,21 +49,21 @@ void reportfind_MouseUp(MainWindow& window, int index) {
     const QString kind = button->kind();
     for (const Picker& picker : kPickers) {
         if (!platform::sameText(kind, picker.kind)) continue;
-        window.imposcre = 2;
-        window.impofield = field;
+        bookingpage::pickTarget(window).imposcre = 2;
+        bookingpage::pickTarget(window).impofield = field;
         ListWindow& list = ListWindow::instance();
         list.datalist = button->dataset;
         (list.*picker.fill)(QString(), {});
         list.showModal();
-        window.imposcre = 0;
-        window.impofield = nullptr;
+        bookingpage::pickTarget(window).imposcre = 0;
+        bookingpage::pickTarget(window).impofield = nullptr;
         return;
     }
     if (platform::sameText(kind, u"calender")) {
         CalBlock* calendar = window.CalBlock1(1);
         if (calendar == nullptr) return;
-        window.imposcre = 2;
-        window.impofield = field;
+        bookingpage::pickTarget(window).imposcre = 2;
+        bookingpage::pickTarget(window).impofield = field;
         calendar->iddate = platform::now();
         calendar->setVisible(true);
         calendar->refresh();

@@ -103,7 +103,7 @@ void ok(settings& window) {
     records.setdatanames(init::prefsdictionary.text(QStringLiteral("personality")));
     window.close();
     if (records.TabPanel1().value() == MainWindow::BookingPage) records.bookingsetup();
-    records.QWidget::update();
+    records.update();
 }
 
 void cancel(settings& window) {
@@ -119,7 +119,7 @@ void finish(settings& window) {
     MainWindow& records = MainWindow::instance();
     records.TabPanel1().setValue(init::mainscreen);
     window.prefpanel().setValue(settings::DefaultSettingsPage);
-    records.QWidget::update();
+    records.update();
     screensaveprefs();
     window.close();
 }
@@ -132,7 +132,7 @@ void useDefaultSettings(settings& window) {
     MainWindow& records = MainWindow::instance();
     records.setdatanames(init::prefsdictionary.text(QStringLiteral("personality")));
     window.close();
-    records.QWidget::update();
+    records.update();
 }
 
 void openOtherOptions(settings& window) {

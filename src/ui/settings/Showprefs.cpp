@@ -6,6 +6,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/ImportCommands.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainWindow.h"
 #include "ui/settings/DatabasePage.h"
@@ -51,7 +52,7 @@ const ImportTopic* importTopic(int topic) {
 void showImportPage(const ImportTopic& kind) {
     MainWindow& records = MainWindow::instance();
     records.TabPanel1().setValue(MainWindow::ImportPage);
-    records.importtable = QString::fromUtf16(kind.table);
+    importState(records).importtable = QString::fromUtf16(kind.table);
     records.Toplabel().setText(platform::titleCase(*kind.title) + QStringLiteral(" Data Import Instructions"));
     if (auto* fields = records.control<platform::ListBox>(u"ListBox8"); fields != nullptr) {
         if (const auto& fill = settingsCalls().fillimportlist) fill(*fields, QString::fromUtf16(kind.table));

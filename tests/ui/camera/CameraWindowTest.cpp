@@ -14,6 +14,7 @@
 #include "ui/camera/RealCaptureCanvas.h"
 #include "ui/camera/WebCam.h"
 #include "ui/camera/camwindow.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 #include <QDir>
@@ -131,7 +132,7 @@ TEST_F(CameraWindowTest, TakeAndSaveGiveThePictureToTheRecordThatThePageTitleNam
         SCOPED_TRACE(QString::fromUtf16(c.title).toStdString());
         MainWindow& page = MainWindow::instance();
         page.Toplabel().setText(QString::fromUtf16(c.title));
-        page.update = 0;
+        recordPageState(page).update = 0;
         for (datastore::PagePicture* each :
              {&datastore::CurrentPicture, &datastore::currentpicture2, &datastore::currentpicture3}) {
             each->load(QImage());
@@ -162,7 +163,7 @@ TEST_F(CameraWindowTest, TakeAndSaveGiveThePictureToTheRecordThatThePageTitleNam
             }
         }
         EXPECT_TRUE(c.picture->changed());
-        EXPECT_EQ(page.update, 1);
+        EXPECT_EQ(recordPageState(page).update, 1);
         EXPECT_FALSE(w.isVisible());
     }
 }

@@ -11,6 +11,7 @@
 #include "ui/main/ItemDetails.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
+#include "ui/main/NavMenuAction.h"
 
 #include <QDir>
 
@@ -42,7 +43,7 @@ protected:
         MainServices::current().records = records_;
         MainServices::current().imports = import_;
         MainHandlers::set("NavMenu_Action", [this](MainWindow& w, platform::EventArgs& args) {
-            chosen_ << QStringLiteral("%1 %2").arg(w.navlistchoice).arg(args.text);
+            chosen_ << QStringLiteral("%1 %2").arg(navmenuaction::navMenuState(w).navlistchoice).arg(args.text);
             return false;
         });
         parselabels::resetState();
@@ -97,7 +98,7 @@ TEST_F(Box4BarTest, FixedMenusAndTheirCodes) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.member);
         EXPECT_EQ(menuOf(row.member), row.rows);
-        EXPECT_EQ(window().navlistchoice, row.code);
+        EXPECT_EQ(navmenuaction::navMenuState(window()).navlistchoice, row.code);
     }
     // The margins entry follows the margin panel's page.
     window().control<platform::PagePanel>(u"marginc")->setValue(1);
@@ -119,9 +120,9 @@ TEST_F(Box4BarTest, LayoutMenusListGroupsAndTitles) {
 
     EXPECT_EQ(menuOf(3),
               QStringList({QStringLiteral("Reports"), QStringLiteral("CurrentItem"), QStringLiteral("Labels")}));
-    EXPECT_EQ(window().navlistchoice, 33);
+    EXPECT_EQ(navmenuaction::navMenuState(window()).navlistchoice, 33);
     EXPECT_EQ(menuOf(5).value(0), QStringLiteral("Reports"));
-    EXPECT_EQ(window().navlistchoice, 35);
+    EXPECT_EQ(navmenuaction::navMenuState(window()).navlistchoice, 35);
 
     // "Reports" and no group both list LabelTemplates itself.
     for (const QString& group : {QString(), QStringLiteral("Reports")}) {
@@ -131,13 +132,13 @@ TEST_F(Box4BarTest, LayoutMenusListGroupsAndTitles) {
     }
     parselabels::labelfolder = QStringLiteral("Labels");
     EXPECT_EQ(menuOf(6), QStringList{QStringLiteral("Small Label")});
-    EXPECT_EQ(window().navlistchoice, 36);
+    EXPECT_EQ(navmenuaction::navMenuState(window()).navlistchoice, 36);
     parselabels::labelfolder = QStringLiteral("Missing");
     EXPECT_EQ(menuOf(6), QStringList());
 
     // The item page's Print menu makes CurrentItem the group, even when dismissed.
     EXPECT_EQ(menuOf(30), QStringList({QStringLiteral("Print A Label For This Item"), QStringLiteral("Shelf")}));
-    EXPECT_EQ(window().navlistchoice, 63);
+    EXPECT_EQ(navmenuaction::navMenuState(window()).navlistchoice, 63);
     EXPECT_EQ(parselabels::labelfolder, QStringLiteral("CurrentItem"));
     EXPECT_EQ(menuOf(4), QStringList{QStringLiteral("Shelf")});
 }
@@ -241,13 +242,13 @@ TEST_F(Box4BarTest, SetListReplacesTheRecordTypesListLayout) {
     layout(QStringLiteral("Reports Shelf"), QStringLiteral("<Title=Shelf list>"));
     parselabels::labellayoutname = path(QStringLiteral("LabelTemplates/Reports Shelf"));
     // The mode remembers the layout of the kind it was started for.
-    window().setlistlayout = QStringLiteral("Item List");
+    navmenuaction::navMenuState(window()).setlistlayout = QStringLiteral("Item List");
     click(7);
     EXPECT_EQ(readFile(QStringLiteral("LabelTemplates/Item List")),
               readFile(QStringLiteral("LabelTemplates/Reports Shelf")));
 
     // Started for users; a personality's word for users comes in while the mode is on.
-    window().setlistlayout = QStringLiteral("User List");
+    navmenuaction::navMenuState(window()).setlistlayout = QStringLiteral("User List");
     init::data2title = QStringLiteral("student");
     click(7);
     EXPECT_EQ(readFile(QStringLiteral("LabelTemplates/User List")),
@@ -255,7 +256,7 @@ TEST_F(Box4BarTest, SetListReplacesTheRecordTypesListLayout) {
 
     // No layout chosen, or one that is gone: nothing copied.
     const QByteArray items = readFile(QStringLiteral("LabelTemplates/Item List"));
-    window().setlistlayout = QStringLiteral("Item List");
+    navmenuaction::navMenuState(window()).setlistlayout = QStringLiteral("Item List");
     parselabels::labellayoutname = path(QStringLiteral("LabelTemplates/gone"));
     click(7);
     parselabels::labellayoutname.clear();
@@ -263,7 +264,7 @@ TEST_F(Box4BarTest, SetListReplacesTheRecordTypesListLayout) {
     EXPECT_EQ(readFile(QStringLiteral("LabelTemplates/Item List")), items);
 
     // Outside the mode the button sets nothing.
-    window().setlistlayout.clear();
+    navmenuaction::navMenuState(window()).setlistlayout.clear();
     parselabels::labellayoutname = path(QStringLiteral("LabelTemplates/Reports Shelf"));
     layout(QStringLiteral("Reports Shelf"), QStringLiteral("<Title=Other>"));
     click(7);

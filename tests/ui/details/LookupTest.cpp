@@ -11,6 +11,7 @@
 #include "net/HTTPSocket.h"
 #include "platform/Pictures.h"
 #include "platform/widgets/EditField.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
 
 #include <QColor>
@@ -80,7 +81,7 @@ TEST_F(LookupTest, FoundCodeFillsTheItemOnScreenAndStoresItsCoverUnderTheItemsId
     EXPECT_EQ(field(15), QStringLiteral("1"));
     EXPECT_EQ(field(29), QStringLiteral("1"));
     EXPECT_EQ(field(9), QStringLiteral("kept"));
-    EXPECT_EQ(window().update, 1);
+    EXPECT_EQ(recordPageState(window()).update, 1);
     EXPECT_EQ(datastore::CurrentPicture.image().size(), QSize(60, 90));
     EXPECT_EQ(storedPicture(QStringLiteral("ITEM-7")).size(), QSize(60, 90));
     EXPECT_TRUE(storedPicture(QStringLiteral("9780385603065")).isNull());
@@ -146,12 +147,12 @@ TEST_F(LookupTest, CodeTheServiceDoesNotKnow) {
 TEST_F(LookupTest, ReplyNamingNoItemKeepsTheChangedMarkAndThePicture) {
     LookupServer service([](const LookupServer::Request&) { return Response{.body = "<html>no such page</html>"}; });
     datastore::lookupservice = service.address();
-    window().update = 1;
+    recordPageState(window()).update = 1;
     datastore::CurrentPicture = QImage(5, 5, QImage::Format_RGB32);
     EXPECT_EQ(lookUpOnScreen(QStringLiteral("2222222222222")), datastore::LookupOutcome::NotFound);
     EXPECT_EQ(responder_.messages(),
               QStringList{QStringLiteral("Unable to locate this on the internet, it may be out of print or deleted")});
-    EXPECT_EQ(window().update, 1);
+    EXPECT_EQ(recordPageState(window()).update, 1);
     EXPECT_EQ(datastore::CurrentPicture.image().size(), QSize(5, 5));
     EXPECT_FALSE(busy_.open);
 }

@@ -8,6 +8,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainRecordScreen.h"
 
 #include <QImage>
 #include <QPainter>
@@ -48,7 +49,10 @@ protected:
         platform::EventArgs args;
         MainHandlers::call("ListBox1_DoubleClick", window(), args);
     }
-    std::array<int, 3> positions() { return {window().currentitem, window().currentperson, window().currentlocation}; }
+    std::array<int, 3> positions() {
+        return {recordPageState(window()).currentitem, recordPageState(window()).currentperson,
+                recordPageState(window()).currentlocation};
+    }
 };
 
 TEST_F(RecordListOpeningTest, ChosenRowOpensOnThePageThatTheTitleNames) {
@@ -105,7 +109,8 @@ TEST_F(RecordListOpeningTest, ChosenRowOpensOnThePageThatTheTitleNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window().TabPanel1().setValue(MainWindow::RecordListPage);
-        window().currentitem = window().currentperson = window().currentlocation = 7;
+        recordPageState(window()).currentitem = recordPageState(window()).currentperson =
+            recordPageState(window()).currentlocation = 7;
         list(QString::fromUtf8(c.pageTitle), QString::fromUtf8(c.id));
         EXPECT_TRUE(key(QStringLiteral("\r")));
         EXPECT_EQ(window().TabPanel1().value(), c.page);
@@ -126,7 +131,7 @@ TEST_F(RecordListOpeningTest, ItemTitleWinsWhereTheUserTitleHoldsIt) {
 
 TEST_F(RecordListOpeningTest, WhatOpensNothing) {
     // A report's list: every opening is refused, and the positions stay reset.
-    window().currentitem = 5;
+    recordPageState(window()).currentitem = 5;
     list(QStringLiteral("Reports"), QStringLiteral("I4"));
     doubleClick();
     EXPECT_TRUE(key(QString(QChar(3))));  // Enter

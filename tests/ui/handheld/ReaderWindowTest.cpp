@@ -28,6 +28,8 @@
 #include "ui/main/MainWindow.h"
 #include "ui/settings/HandheldPorts.h"
 
+#include "ui/main/BookingPage.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -76,7 +78,7 @@ protected:
     }
     // The window as the booking screen's import opens it, kept open while the test drives it.
     mobilewindow& openImportScreen() {
-        MainWindow::instance().imposcre = 1;
+        bookingpage::pickTarget(MainWindow::instance()).imposcre = 1;
         mainmod::istartup = 1;
         mobilewindow& w = mobilewindow::instance();
         EXPECT_TRUE(w.buildStatus().ok()) << w.buildStatus().reason().toStdString();
@@ -186,7 +188,7 @@ TEST_F(ReaderWindowTest, TheQuenbyDownloadFillsTheBoxAndItsClockAndClearReachThe
     click(w, 32);
     EXPECT_TRUE(reader.held().isEmpty());
     EXPECT_EQ(responder_.messages().size(), 2);
-    EXPECT_EQ(MainWindow::instance().dataav, 0);
+    EXPECT_EQ(handheldport::handheldState(MainWindow::instance()).dataav, 0);
 }
 
 TEST_F(ReaderWindowTest, TheTarrowDownloadAndClearGoThroughTheChosenPort) {
@@ -216,7 +218,7 @@ TEST_F(ReaderWindowTest, WhileAnExchangeRunsEveryOtherIsRefused) {
     std::optional<ambrel::handheld::ReaderPort::Exchange> running =
         handheldport::port().begin(ambrel::handheld::TransferState::Exchange);
     ASSERT_TRUE(running);
-    EXPECT_EQ(MainWindow::instance().dataav, 1);
+    EXPECT_EQ(handheldport::handheldState(MainWindow::instance()).dataav, 1);
     for (const int member : {31, 32, 33, 34}) EXPECT_FALSE(w.Box2(member).enabled()) << member;
     EXPECT_FALSE(w.control(u"CheckBox1")->enabled());
     EXPECT_FALSE(w.PopupMenu10().enabled());
@@ -233,7 +235,7 @@ TEST_F(ReaderWindowTest, WhileAnExchangeRunsEveryOtherIsRefused) {
     EXPECT_TRUE(reader.received().isEmpty());
     running.reset();
     EXPECT_TRUE(w.Box2(31).enabled());
-    EXPECT_EQ(MainWindow::instance().dataav, 0);
+    EXPECT_EQ(handheldport::handheldState(MainWindow::instance()).dataav, 0);
 }
 
 // The batch processing as the commands reach it (tests/app/StockRoadTest runs the real one).
@@ -295,7 +297,7 @@ TEST_F(ReaderWindowTest, TheImportScreenOpensModallyAndCloseKeepsTheReaderType) 
     });
     mainmod::mobileimport(MainWindow::instance(), 1);
     EXPECT_EQ(init::prefsdictionary.text(u"mobilereader"_s), u"Quenby III/Tarrow II");
-    EXPECT_EQ(MainWindow::instance().imposcre, 0);
+    EXPECT_EQ(bookingpage::pickTarget(MainWindow::instance()).imposcre, 0);
     EXPECT_EQ(mainmod::istartup, 0);
     EXPECT_EQ(mobilewindow::existingInstance(), nullptr);
 }

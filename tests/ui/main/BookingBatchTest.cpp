@@ -6,6 +6,7 @@
 #include "labels/Parselabels.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/BookingPage.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -215,7 +216,7 @@ TEST_F(BookingBatchTest, TheResetKeepsOrEmptiesTheUserByMode) {
         }
         for (const int member : {0, 2, 3, 4}) setText("copycat", u"line"_s, member);
         setText("dueback", u"24/12/2026"_s);
-        window().userpic = QImage(8, 8, QImage::Format_RGB32);
+        bookingpage::bookingPageState(window()).userpic = QImage(8, 8, QImage::Format_RGB32);
         init::gprice = u"40"_s;
 
         window().resetbookingscreen();
@@ -224,7 +225,7 @@ TEST_F(BookingBatchTest, TheResetKeepsOrEmptiesTheUserByMode) {
         EXPECT_EQ(shown("ScreenText", 0), c.userFieldShown);
         EXPECT_EQ(text("userid"), QString::fromUtf16(c.userAfter));
         EXPECT_EQ(text("copycat", 0), c.userStays ? u"line"_s : QString());
-        EXPECT_EQ(window().userpic.isNull(), !c.userStays);
+        EXPECT_EQ(bookingpage::bookingPageState(window()).userpic.isNull(), !c.userStays);
         for (const char* field : {"itemid", "BookQuantity", "StaticText18", "comment", "comment1", "ItemStatus"}) {
             EXPECT_TRUE(text(field).isEmpty()) << field;
         }

@@ -11,6 +11,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "ui/common/CalBlock.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/ListedRecords.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/RecordLists.h"
@@ -150,8 +151,8 @@ TEST_F(BookingListsTest, TheRegistersListOverdueItemsAndAllUsers) {
 TEST_F(BookingListsTest, ADatePickedGoesToTheFieldOfItsOwnCalendar) {
     openBookingPage();
     platform::EditField* filter = window().control<platform::EditField>(u"userid");
-    window().impofield = filter;
-    window().imposcre = 2;
+    bookingpage::pickTarget(window()).impofield = filter;
+    bookingpage::pickTarget(window()).imposcre = 2;
     setText("dueback", QString());
     filter->setText(QString());
 
@@ -166,7 +167,7 @@ TEST_F(BookingListsTest, ADatePickedGoesToTheFieldOfItsOwnCalendar) {
     CalBlock* reports = window().CalBlock1(1);
     ASSERT_NE(reports, nullptr);
     setText("dueback", QString());
-    window().imposcre = 2;
+    bookingpage::pickTarget(window()).imposcre = 2;
     reports->iddate = platform::now().addMonths(1);
     QTest::mouseClick(reports->widget(), Qt::LeftButton, {}, QPoint(85, 70));
     EXPECT_EQ(filter->text(), platform::shortDate(reports->iddate.date()));

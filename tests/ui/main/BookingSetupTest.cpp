@@ -8,8 +8,10 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/HandheldImport.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/NavigationLinks.h"
 
 namespace ambrel::ui {
@@ -164,7 +166,7 @@ TEST_F(BookingSetupTest, TheHandheldImportScreenShowsTheDueBackRowOnlyWhenAsked)
         SCOPED_TRACE(c.withDueBack);
         ReaderWindow& reader = platform::instance<ReaderWindow>();
         reader.control(u"dueback")->setText(u"stale"_s);
-        window().imposcre = 0;
+        bookingpage::pickTarget(window()).imposcre = 0;
         bool modal = false;
         responder_.onModal([&](QObject* opened) {
             modal = opened == &reader;
@@ -174,16 +176,16 @@ TEST_F(BookingSetupTest, TheHandheldImportScreenShowsTheDueBackRowOnlyWhenAsked)
         mainmod::mobileimport(window(), c.withDueBack);
         EXPECT_TRUE(modal);
         // Picked values now go to the booking page; the set-up flag does not outlast the window's set-up.
-        EXPECT_EQ(window().imposcre, 1);
+        EXPECT_EQ(bookingpage::pickTarget(window()).imposcre, 1);
         EXPECT_EQ(mainmod::istartup, 0);
     }
     delete platform::existingInstance<ReaderWindow>();
 }
 
 TEST_F(BookingSetupTest, WithoutTheReaderWindowTheImportScreenLeavesThePageAsItIs) {
-    window().imposcre = 0;
+    bookingpage::pickTarget(window()).imposcre = 0;
     mainmod::mobileimport(window(), 1);
-    EXPECT_EQ(window().imposcre, 0);
+    EXPECT_EQ(bookingpage::pickTarget(window()).imposcre, 0);
     EXPECT_TRUE(responder_.prompts().empty());
 }
 
@@ -197,10 +199,10 @@ TEST_F(BookingScreenFixture, AnEmptyDatabaseGetsItsFirstUserAndThenItsFirstItem)
     EXPECT_EQ(record, (QStringList{u"clearscreen 6"_s, u"addnewrecord 5"_s}));
     EXPECT_EQ(window().TabPanel1().value(), MainWindow::UserPage);
     EXPECT_EQ(window().Toplabel().text(), u"User Register");
-    EXPECT_EQ(window().newrec, 1);
+    EXPECT_EQ(recordPageState(window()).newrec, 1);
 
     addUser(u"U1"_s);
-    window().newrec = 0;
+    recordPageState(window()).newrec = 0;
     record.clear();
     responder_.clear();
     init::data1title = u"book"_s;

@@ -7,6 +7,7 @@
 #include "platform/widgets/StaticText.h"
 #include "prefs/SettingsFile.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/PageChange.h"
 
 namespace ambrel::ui {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(CaptionEditingTest, CaptionsReactOnlyInTheirPagesCaptionMode) {
             EXPECT_FALSE(highlighted()) << index;
             // The press stops at the caption all the same.
             EXPECT_TRUE(click(index)) << index;
-            EXPECT_EQ(window().editfiid, -1) << index;
+            EXPECT_EQ(pagechange::pageState(window()).editfiid, -1) << index;
             EXPECT_FALSE(field().visible());
         }
     }
@@ -94,7 +95,7 @@ TEST_F(CaptionEditingTest, ReturnAndTabKeepTheNewCaptionEnterAndEscapeDoNot) {
     caption(2).setText(u"Category"_s);
 
     click(1);
-    EXPECT_EQ(window().editfiid, 1);
+    EXPECT_EQ(pagechange::pageState(window()).editfiid, 1);
     EXPECT_FALSE(caption(1).visible());
     EXPECT_TRUE(field().visible());
     EXPECT_EQ(field().bounds().topLeft(), caption(1).bounds().topLeft());
@@ -102,7 +103,7 @@ TEST_F(CaptionEditingTest, ReturnAndTabKeepTheNewCaptionEnterAndEscapeDoNot) {
     field().setText(u"Title"_s);
     key(platform::key::Enter);
     key(platform::key::Escape);
-    EXPECT_EQ(window().editfiid, 1);
+    EXPECT_EQ(pagechange::pageState(window()).editfiid, 1);
     EXPECT_EQ(field().text(), u"Title"_s);
 
     // Another caption clicked: the first comes back with its old text.
@@ -116,7 +117,7 @@ TEST_F(CaptionEditingTest, ReturnAndTabKeepTheNewCaptionEnterAndEscapeDoNot) {
     EXPECT_TRUE(caption(2).visible());
     EXPECT_FALSE(field().visible());
     EXPECT_EQ(field().text(), QString());
-    EXPECT_EQ(window().editfiid, -1);
+    EXPECT_EQ(pagechange::pageState(window()).editfiid, -1);
 
     // Tab keeps an emptied caption too.
     click(119);

@@ -11,6 +11,8 @@
 #include "ui/main/Creditdebit.h"
 #include "ui/main/MainWindowFixture.h"
 
+#include "ui/main/MainRecordScreen.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -80,7 +82,7 @@ protected:
 
 TEST_F(CreditdebitTest, TheUserPagesBalanceOpensTheWindowAndAReturnCreditsTheUserOnScreen) {
     openCreditdebit(window());
-    EXPECT_EQ(window().update, 1);
+    EXPECT_EQ(recordPageState(window()).update, 1);
     EXPECT_EQ(field(u"EditField1").text(), QStringLiteral("U7"));
     EXPECT_EQ(field(u"EditField6").text(), QStringLiteral("U7"));
     EXPECT_EQ(field(u"EditField2").text(), QString());

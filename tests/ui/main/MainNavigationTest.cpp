@@ -8,6 +8,7 @@
 #include "platform/widgets/StaticText.h"
 #include "prefs/SettingsFile.h"
 #include "ui/main/MainNavigation.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/NavigationLinks.h"
 
 #include <QAction>
@@ -140,7 +141,7 @@ TEST_F(MainNavigationTest, OpeningLoadsTheSettingsAndClosingSavesThemAfterTheRec
     QFile::remove(path(u"Preferences/AMPrefs.prf"_s));
     window();
     EXPECT_TRUE(QFile::exists(path(u"Preferences/AMPrefs.prf"_s)));
-    EXPECT_EQ(window().findctrl, 12);
+    EXPECT_EQ(recordPageState(window()).findctrl, 12);
     EXPECT_EQ(calls(), QStringList{u"initkeycodes"_s});
 
     window().Fieldlabel(1)->setText(u"Saved At Close"_s);

@@ -12,7 +12,14 @@
 #include "ui/common/CalBlock.h"
 #include "ui/common/RectBox.h"
 #include "ui/common/findbox.h"
+#include "ui/handheld/HandheldPort.h"
+#include "ui/main/BookingPage.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
+#include "ui/main/MainWindowPreferences.h"
+#include "ui/main/NavMenuAction.h"
+#include "ui/main/PageChange.h"
+#include "ui/reports/ReportsPage.h"
 
 namespace ambrel::ui {
 namespace {
@@ -70,17 +77,21 @@ TEST_F(MainWindowTest, FreshWindowState) {
     EXPECT_EQ(w.findtext().text(), QStringLiteral("Find In Items"));
     EXPECT_EQ(w.Search().text(), QString());
 
-    EXPECT_EQ(w.navlistchoice, 0);
-    EXPECT_EQ(w.imposcre, 0);
-    EXPECT_EQ(w.newrec, 0);
-    EXPECT_EQ(w.update, 0);
-    EXPECT_EQ(w.gloc, QString());
-    EXPECT_EQ(w.editfiid, -1);
-    EXPECT_EQ(w.impofield, nullptr);
-    EXPECT_TRUE(w.userpic.isNull());
-    EXPECT_EQ(w.currentitem + w.currentperson + w.currentlocation + w.findctrl + w.dataav + w.indrag, 0);
-    EXPECT_EQ(w.previouslayer + w.thislayer, 0);
-    EXPECT_TRUE(w.thislabel.isEmpty() && w.previouslabel.isEmpty() && w.templab.isEmpty());
+    EXPECT_EQ(navmenuaction::navMenuState(w).navlistchoice, 0);
+    EXPECT_EQ(bookingpage::pickTarget(w).imposcre, 0);
+    EXPECT_EQ(recordPageState(w).newrec, 0);
+    EXPECT_EQ(recordPageState(w).update, 0);
+    EXPECT_EQ(recordPageState(w).gloc, QString());
+    EXPECT_EQ(pagechange::pageState(w).editfiid, -1);
+    EXPECT_EQ(bookingpage::pickTarget(w).impofield, nullptr);
+    EXPECT_TRUE(bookingpage::bookingPageState(w).userpic.isNull());
+    EXPECT_EQ(recordPageState(w).currentitem + recordPageState(w).currentperson + recordPageState(w).currentlocation +
+                  recordPageState(w).findctrl + handheldport::handheldState(w).dataav +
+                  reports::designerState(w).indrag,
+              0);
+    EXPECT_EQ(pagechange::pageState(w).previouslayer + pagechange::pageState(w).thislayer, 0);
+    EXPECT_TRUE(pagechange::pageState(w).thislabel.isEmpty() && pagechange::pageState(w).previouslabel.isEmpty() &&
+                reports::designerState(w).templab.isEmpty());
 }
 
 TEST_F(MainWindowTest, HiddenHoldersKeepWhatIsWrittenIntoThem) {
@@ -217,24 +228,24 @@ TEST_F(MainWindowTest, FramesCalendarsAndFindButtonsOfThePages) {
 TEST_F(MainWindowTest, LoadingThePreferencesSetsTheFindTypeAndTheCaptions) {
     MainWindow& w = window();
     for (const int before : {31, 20}) {
-        w.findctrl = before;
+        recordPageState(w).findctrl = before;
         platform::tell(init::loadprefs());
-        EXPECT_EQ(w.findctrl, 12);
+        EXPECT_EQ(recordPageState(w).findctrl, 12);
     }
     w.Fieldlabel(0)->setText(QStringLiteral("Barcode"));
     w.Fieldlabel(80)->setText(QStringLiteral("Room"));
     w.control<platform::EditField>(u"Margins", 1)->setText(QStringLiteral("7"));
-    w.currentitemserialnum = QStringLiteral("A17");
+    preferenceState(w).currentitemserialnum = QStringLiteral("A17");
     ASSERT_TRUE(init::saveprefs().ok());
     w.Fieldlabel(0)->setText(QStringLiteral("changed"));
     w.Fieldlabel(80)->setText(QStringLiteral("changed"));
     w.control<platform::EditField>(u"Margins", 1)->setText(QStringLiteral("0"));
-    w.currentitemserialnum.clear();
+    preferenceState(w).currentitemserialnum.clear();
     platform::tell(init::loadprefs());
     EXPECT_EQ(w.Fieldlabel(0)->text(), QStringLiteral("Barcode"));
     EXPECT_EQ(w.Fieldlabel(80)->text(), QStringLiteral("Room"));
     EXPECT_EQ(w.control<platform::EditField>(u"Margins", 1)->text(), QStringLiteral("7"));
-    EXPECT_EQ(w.currentitemserialnum, QStringLiteral("A17"));
+    EXPECT_EQ(preferenceState(w).currentitemserialnum, QStringLiteral("A17"));
     // Without a second handheld reader named in the settings, no port is opened.
     EXPECT_FALSE(w.Serial1().isOpen());
 }

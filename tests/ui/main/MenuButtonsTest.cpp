@@ -8,6 +8,9 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/BookingPage.h"
+#include "ui/main/MainRecordScreen.h"
+#include "ui/main/NavMenuAction.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,9 +44,9 @@ TEST_F(MenuButtonsTest, AMenuButtonFillsTheSharedMenuWithItsRowsOnItsPress) {
     init::prefsdictionary.setValue(u"bookingmode"_s, 8);
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string(row.array) + ' ' + std::to_string(row.member));
-        window().navlistchoice = 99;
+        navmenuaction::navMenuState(window()).navlistchoice = 99;
         EXPECT_FALSE(press(row.array, row.member));
-        EXPECT_EQ(window().navlistchoice, row.list);
+        EXPECT_EQ(navmenuaction::navMenuState(window()).navlistchoice, row.list);
         const Opener opener = *row.array == 'B' && row.array[3] == '2' ? Opener::NavigationBar : Opener::HomeMenu;
         EXPECT_EQ(menuRows(), rowsOf(row.list, opener, {.bookingmode = BookingMode::DespatchSales}));
         // Dismissed: nothing else happened.
@@ -51,7 +54,7 @@ TEST_F(MenuButtonsTest, AMenuButtonFillsTheSharedMenuWithItsRowsOnItsPress) {
     }
     // Titles and the add-several state are read at each press.
     init::data1title = u"book"_s;
-    window().gloc = u"mode"_s;
+    recordPageState(window()).gloc = u"mode"_s;
     press("Box2", 2);
     EXPECT_EQ(menuRows().last(), u"End Add Multiple New Books to Location"_s);
 }
@@ -68,7 +71,7 @@ TEST_F(MenuButtonsTest, OtherButtonsLeaveTheMenuAloneOnTheirPress) {
                                                                                 {"Box2", 8},
                                                                                 {"Box2", 7}}) {
         EXPECT_TRUE(press(array, member)) << array << member;
-        EXPECT_EQ(window().navlistchoice, navigation::UsersList);
+        EXPECT_EQ(navmenuaction::navMenuState(window()).navlistchoice, navigation::UsersList);
         EXPECT_EQ(menuRows(), users);
     }
     EXPECT_EQ(calls(), QStringList());
@@ -129,7 +132,7 @@ TEST_F(MenuButtonsTest, PopularReportsOpenTheLayoutThatATitleNames) {
     writeFile(u"LabelTemplates/Popular Reports/Stock"_s, "<Label|>\r");
     writeFile(u"LabelTemplates/Popular Reports/.hidden"_s, "x");
     choose("Box3", 22, u"Overdue Register"_s);
-    EXPECT_EQ(window().navlistchoice, navigation::PopularList);
+    EXPECT_EQ(navmenuaction::navMenuState(window()).navlistchoice, navigation::PopularList);
     // In the order of the file names.
     EXPECT_EQ(menuRows(), (QStringList{u"Stock"_s, u"Overdue Register"_s}));
     EXPECT_EQ(calls(), QStringList{u"showpopular overdue.lay"_s});
@@ -169,10 +172,10 @@ TEST_F(MenuButtonsTest, QuitSavesOnTheQuitRoad) {
 TEST_F(MenuButtonsTest, EveryNavigationBarReleaseEmptiesTheFiltersAndTheUsersPicture) {
     MainWindow& w = window();
     for (const int member : {0, 1, 2, 3, 4, 5, 6, 8, 10}) {
-        w.userpic = QImage(4, 4, QImage::Format_RGB32);
+        bookingpage::bookingPageState(w).userpic = QImage(4, 4, QImage::Format_RGB32);
         for (const int field : {2, 3, 4}) control("labstart", field).setText(u"x"_s);
         release("Box2", member);
-        EXPECT_TRUE(w.userpic.isNull()) << member;
+        EXPECT_TRUE(bookingpage::bookingPageState(w).userpic.isNull()) << member;
         for (const int field : {2, 3, 4}) EXPECT_EQ(control("labstart", field).text(), QString()) << member;
     }
     // "Reports/Labels" and the back arrow.
@@ -217,7 +220,7 @@ TEST_F(MenuButtonsTest, TheMenuButtonsLeaveTheModesAndGoHome) {
         SCOPED_TRACE(row.name);
         w.TabPanel1().setValue(row.page);
         w.Toplabel().setText(row.title);
-        w.gloc = u"L1"_s;
+        recordPageState(w).gloc = u"L1"_s;
         const bool listMode = row.banner != nullptr && std::string_view(row.banner) == "listlabels";
         if (row.banner != nullptr) control(row.banner).setVisible(true);
         if (listMode) control("Box4", 7).setVisible(true);
@@ -226,7 +229,7 @@ TEST_F(MenuButtonsTest, TheMenuButtonsLeaveTheModesAndGoHome) {
         EXPECT_EQ(page(), MainWindow::HomePage);
         EXPECT_EQ(calls(), row.calls);
         // The add-several state ends with a record page's record.
-        EXPECT_EQ(w.gloc, row.calls.isEmpty() ? u"L1"_s : QString());
+        EXPECT_EQ(recordPageState(w).gloc, row.calls.isEmpty() ? u"L1"_s : QString());
         if (row.banner != nullptr) {
             EXPECT_EQ(control(row.banner).visible(), !row.hidden);
             control(row.banner).setVisible(false);
@@ -241,9 +244,9 @@ TEST_F(MenuButtonsTest, RecordPageButtonsTakeAndRemovePicturesAndShowTheItemsLoc
     MainWindow& w = window();
     for (const auto& [member, table] :
          {std::pair{11, u"items"_s}, std::pair{13, u"users"_s}, std::pair{14, u"locations"_s}}) {
-        w.update = 0;
+        recordPageState(w).update = 0;
         release("Box2", member);
-        EXPECT_EQ(w.update, 1);
+        EXPECT_EQ(recordPageState(w).update, 1);
         EXPECT_EQ(calls(), QStringList{u"removepicture "_s + table});
     }
     for (const int member : {9, 12, 15}) {

@@ -6,6 +6,9 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/BookingPage.h"
+#include "ui/main/MainRecordScreen.h"
+#include "ui/main/NavMenuAction.h"
 
 #include <QRegularExpression>
 
@@ -18,7 +21,7 @@ class NavMenuActionTest : public NavigationFixture {
 protected:
     // A row arriving from the shared menu while it holds the list of that number.
     void chosen(int list, const QString& row) {
-        window().navlistchoice = list;
+        navmenuaction::navMenuState(window()).navlistchoice = list;
         platform::EventArgs args{.text = row};
         window().NavMenu().raise(platform::Event::Action, args);
     }
@@ -90,11 +93,11 @@ TEST_F(NavMenuActionTest, TheImportRowsSetTheWizardUpForTheirTable) {
 TEST_F(NavMenuActionTest, ItemsRowsAndTheEndOfAddingSeveralItems) {
     MainWindow& w = window();
     chosen(navigation::ItemsList, u"Add Multiple New Items to Location"_s);
-    EXPECT_EQ(w.gloc, u"mode"_s);
+    EXPECT_EQ(recordPageState(w).gloc, u"mode"_s);
     EXPECT_EQ(outside(), (QStringList{u"dbgoto 0 items 0"_s, u"addnewrecord"_s, u"picklocation"_s}));
-    w.gloc = u"SHELF1"_s;
+    recordPageState(w).gloc = u"SHELF1"_s;
     chosen(navigation::ItemsList, u"End Add Multiple New Items to Location"_s);
-    EXPECT_TRUE(w.gloc.isEmpty());
+    EXPECT_TRUE(recordPageState(w).gloc.isEmpty());
     EXPECT_EQ(page(), MainWindow::ItemPage);
     EXPECT_EQ(outside(), QStringList());
     press("Box2", 2);
@@ -125,12 +128,12 @@ TEST_F(NavMenuActionTest, TheInternetLookupsTakeTheFieldTheSettingNames) {
 
     w.TabPanel1().setValue(MainWindow::ReportsPage);
     for (const int field : {2, 3, 4}) control("labstart", field).setText(u"x"_s);
-    w.userpic = QImage(2, 2, QImage::Format_RGB32);
+    bookingpage::bookingPageState(w).userpic = QImage(2, 2, QImage::Format_RGB32);
     int pageWhenLooking = -1;
     recorder_->onLookupAllNew = [&] { pageWhenLooking = page(); };
     chosen(navigation::LookupList, u"Lookup all new items on the internet"_s);
     EXPECT_EQ(pageWhenLooking, MainWindow::HomePage);
-    EXPECT_TRUE(w.userpic.isNull());
+    EXPECT_TRUE(bookingpage::bookingPageState(w).userpic.isNull());
     for (const int field : {2, 3, 4}) EXPECT_EQ(control("labstart", field).text(), QString());
 }
 

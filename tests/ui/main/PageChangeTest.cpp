@@ -7,6 +7,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/PageChange.h"
 
 namespace ambrel::ui {
 namespace {
@@ -44,14 +45,14 @@ TEST_F(PageChangeTest, TheHistoryKeepsThePageAndTitleBeforeTheLast) {
     w.TabPanel1().setValue(2);
     w.Toplabel().setText(u"Item Register"_s);
     w.TabPanel1().setValue(3);
-    EXPECT_EQ(w.previouslayer, 2);
-    EXPECT_EQ(w.thislayer, 3);
+    EXPECT_EQ(pagechange::pageState(w).previouslayer, 2);
+    EXPECT_EQ(pagechange::pageState(w).thislayer, 3);
     // The title showing when a page is entered, so a title written after the switch is not its own.
-    EXPECT_EQ(w.thislabel, u"Item Register"_s);
-    EXPECT_EQ(w.previouslabel, u"Reports"_s);
+    EXPECT_EQ(pagechange::pageState(w).thislabel, u"Item Register"_s);
+    EXPECT_EQ(pagechange::pageState(w).previouslabel, u"Reports"_s);
     w.TabPanel1().setValue(8);
-    EXPECT_EQ(w.previouslayer, 3);
-    EXPECT_EQ(w.previouslabel, u"Main Menu"_s);
+    EXPECT_EQ(pagechange::pageState(w).previouslayer, 3);
+    EXPECT_EQ(pagechange::pageState(w).previouslabel, u"Main Menu"_s);
 }
 
 TEST_F(PageChangeTest, TheBookingPageStartsWithAFreshTransactionLine) {
@@ -135,18 +136,18 @@ TEST_F(PageChangeTest, ASwitchDropsAnUnfinishedRenameAndEndsLayoutEditingFirst) 
     platform::StaticText& caption = *w.Fieldlabel(3);
     caption.setText(u"Serial"_s);
     caption.setVisible(false);
-    w.editfiid = 3;
+    pagechange::pageState(w).editfiid = 3;
     control("hoverfield").setVisible(true);
     control("hoverfield").setText(u"half typ"_s);
     control("hover").setVisible(true);
 
     parselabels::editmode = true;
     QString recorded;
-    recorder_->onEditLayouts = [&] { recorded = w.thislabel; };
+    recorder_->onEditLayouts = [&] { recorded = pagechange::pageState(w).thislabel; };
     w.Toplabel().setText(u"Reports"_s);
     w.TabPanel1().setValue(MainWindow::ItemPage);
 
-    EXPECT_EQ(w.editfiid, -1);
+    EXPECT_EQ(pagechange::pageState(w).editfiid, -1);
     EXPECT_TRUE(caption.visible());
     EXPECT_EQ(caption.text(), u"Serial"_s);
     EXPECT_FALSE(control("hoverfield").visible());

@@ -7,6 +7,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/MainRecordScreen.h"
 
 #include <QRegularExpression>
 
@@ -52,9 +53,9 @@ TEST_F(PageCommandsTest, EachCommandShowsItsPageUnderItsTitle) {
         SCOPED_TRACE(row.command);
         w.TabPanel1().setValue(MainWindow::HomePage);
         w.Toplabel().setText(u"Main Menu"_s);
-        w.currentitem = w.currentperson = w.currentlocation = 4;
-        w.newrec = 0;
-        w.gloc.clear();
+        recordPageState(w).currentitem = recordPageState(w).currentperson = recordPageState(w).currentlocation = 4;
+        recordPageState(w).newrec = 0;
+        recordPageState(w).gloc.clear();
         w.Search().setText(u"smith"_s);
         importstuff::currentstartrecord = 400;
         calls();
@@ -68,10 +69,12 @@ TEST_F(PageCommandsTest, EachCommandShowsItsPageUnderItsTitle) {
         }
         EXPECT_EQ(calls().filter(QRegularExpression(u"^(?!enable)"_s)), row.calls);
         const bool fresh = row.command == 4 || row.command == 6 || row.command == 13 || row.command == 21;
-        EXPECT_EQ(w.newrec, fresh ? 1 : 0);
-        EXPECT_EQ(w.gloc, row.command == 21 ? u"mode"_s : QString());
+        EXPECT_EQ(recordPageState(w).newrec, fresh ? 1 : 0);
+        EXPECT_EQ(recordPageState(w).gloc, row.command == 21 ? u"mode"_s : QString());
         if (fresh || row.command == 3 || row.command == 5 || row.command == 12) {
-            EXPECT_EQ(w.currentitem + w.currentperson + w.currentlocation, 0);
+            EXPECT_EQ(
+                recordPageState(w).currentitem + recordPageState(w).currentperson + recordPageState(w).currentlocation,
+                0);
         }
         EXPECT_EQ(w.Search().text(), fresh ? QString() : u"smith"_s);
         if (row.command == 1 || row.command == 3 || row.command == 5 || row.command == 12) {
@@ -155,7 +158,7 @@ TEST_F(PageCommandsTest, ACommandThatFindsNoRecordOfAKindItNeedsCreatesTheFirst)
         init::numusers = row.users;
         init::numlocations = row.locations;
         w.TabPanel1().setValue(MainWindow::HomePage);
-        w.newrec = 0;
+        recordPageState(w).newrec = 0;
         responder_.clear();
         calls();
         w.dobuttons(row.command);
@@ -164,7 +167,7 @@ TEST_F(PageCommandsTest, ACommandThatFindsNoRecordOfAKindItNeedsCreatesTheFirst)
         EXPECT_EQ(title(), row.title);
         const QStringList seen = calls();
         if (!row.message.isEmpty()) {
-            EXPECT_EQ(w.newrec, 1);
+            EXPECT_EQ(recordPageState(w).newrec, 1);
             EXPECT_TRUE(seen.contains(u"addnewrecord"_s));
             EXPECT_FALSE(seen.contains(u"getitemlist"_s));
         }
@@ -223,11 +226,11 @@ TEST_F(PageCommandsTest, GoingBackReturnsToThePageBeforeAndItsRecord) {
     EXPECT_EQ(calls(), QStringList());
 
     currentIds_[u"locations"_s] = u"L7"_s;
-    w.currentlocation = 5;
+    recordPageState(w).currentlocation = 5;
     w.goback();
     EXPECT_EQ(page(), MainWindow::LocationPage);
     EXPECT_EQ(title(), u"Location Details"_s);
-    EXPECT_EQ(w.currentlocation, 0);
+    EXPECT_EQ(recordPageState(w).currentlocation, 0);
     EXPECT_EQ(calls().filter(QRegularExpression(u"^(?!enable)"_s)),
               (QStringList{u"updateornot"_s, u"dbitemgoto L7 locations 0"_s, u"getlocitems L7"_s}));
 }

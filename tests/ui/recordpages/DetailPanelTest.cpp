@@ -10,7 +10,9 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/NavMenuAction.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -90,7 +92,7 @@ TEST_P(DetailPanel, TabButtonsAndTheHistoryMenu) {
     init::data1title = u"tool"_s;
     responder_.chooseMenuItem(-1);
     mouseUp("Box5", 1);
-    EXPECT_EQ(window().navlistchoice, 41);
+    EXPECT_EQ(ui::navmenuaction::navMenuState(window()).navlistchoice, 41);
     EXPECT_EQ(responder_.prompts().back().text.split(u'\n'),
               (QStringList{u"Tool Booking History"_s, u"Tool Location History"_s, u"Tool Component List"_s,
                            u"Tool Reservation List"_s}));
@@ -125,7 +127,7 @@ TEST_P(DetailPanel, ADoubleClickOpensTheRecordTheRowNames) {
     EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::UserPage);
     EXPECT_EQ(window().Toplabel().text(), u"User Details"_s);
     EXPECT_EQ(user(0).text(), u"U3"_s);
-    EXPECT_EQ(window().currentperson, 2);
+    EXPECT_EQ(ui::recordPageState(window()).currentperson, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DetailPanel, ::testing::Values(Backend::Embedded), backendParamName);

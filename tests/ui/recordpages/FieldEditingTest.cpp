@@ -12,6 +12,7 @@
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/ChoiceWindow.h"
 #include "ui/main/ItemLookupScreen.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -67,12 +68,12 @@ TEST_P(FieldEditing, ReturnWalksTheFieldsInTheirOrder) {
 TEST_P(FieldEditing, EveryKeyMarksTheRecordChangedButTheBalanceTakesNone) {
     showPage(ui::MainWindow::UserPage);
     desk::dbitemgoto(u"U1"_s, u"users", 0);
-    window().update = 0;
+    ui::recordPageState(window()).update = 0;
     user(24).setText(u"5.00"_s);
-    EXPECT_EQ(window().update, 0);  // text the program writes is no edit
+    EXPECT_EQ(ui::recordPageState(window()).update, 0);  // text the program writes is no edit
     typeKeys(user(24), u"9"_s);
     EXPECT_EQ(user(24).text(), u"5.00"_s);
-    EXPECT_EQ(window().update, 1);
+    EXPECT_EQ(ui::recordPageState(window()).update, 1);
 }
 
 TEST_P(FieldEditing, LeavingAFieldCapitalisesWhenAsked) {

@@ -9,6 +9,7 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ protected:
         insert(u"items"_s, u"A2"_s, {{1, u"Hammock"_s}});
         insert(u"users"_s, u"U1"_s, {{2, u"Ann"_s}});
         recount();
-        window().findctrl = 12;
+        ui::recordPageState(window()).findctrl = 12;
     }
     void search(const QString& text) {
         window().Search().setText(text);
@@ -49,7 +50,7 @@ TEST_P(FindStrip, TheMenuSetsTheTargetFromTheTitlesInForce) {
               (QStringList{u"Find Item's Containing"_s, u"Find Item's Equal To"_s, u"Find Item's Starting"_s,
                            u"Find User's Containing"_s, u"Find User's Equal To"_s, u"Find User's Starting"_s,
                            u"Find Shelf's Containing"_s, u"Find Shelf's Equal To"_s, u"Find Shelf's Starting"_s}));
-    EXPECT_EQ(window().findctrl, 31);
+    EXPECT_EQ(ui::recordPageState(window()).findctrl, 31);
     EXPECT_EQ(window().findtext().text(), u"Find Shelf's Equal To"_s);
     EXPECT_TRUE(window().Search().text().isEmpty());
     EXPECT_EQ(focused(), &window().Search());
@@ -59,11 +60,11 @@ TEST_P(FindStrip, ReturnSavesTheRecordOnScreenAndChecksBeforeSearching) {
     desk::dbitemgoto(u"A1"_s, u"items", 0);
     showPage(ui::MainWindow::ItemPage);
     typeKeys(item(2), u"Acme"_s);
-    window().currentitem = 1;
+    ui::recordPageState(window()).currentitem = 1;
     importstuff::currentstartrecord = 200;
     search(QString());
     EXPECT_EQ(stored(u"items"_s, u"A1"_s, 2), u"Acme"_s);
-    EXPECT_EQ(window().currentitem, 0);
+    EXPECT_EQ(ui::recordPageState(window()).currentitem, 0);
     EXPECT_EQ(importstuff::currentstartrecord, 0);
     EXPECT_EQ(responder_.messages(), QStringList{u"Please enter something to search for"_s});
 }
@@ -102,7 +103,7 @@ TEST_P(FindStrip, KindsWithoutRecordsAreNotSearched) {
         SCOPED_TRACE(c.findctrl);
         responder_.clear();
         init::data2title = c.userTitle;
-        window().findctrl = c.findctrl;
+        ui::recordPageState(window()).findctrl = c.findctrl;
         window().Search().setText(u"Zed"_s);
         window().dofind();
         EXPECT_EQ(responder_.messages(), c.messages);

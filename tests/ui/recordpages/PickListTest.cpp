@@ -7,6 +7,7 @@
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/common/ListWindow.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 #include "ui/recordpages/PickLists.h"
 
@@ -29,7 +30,7 @@ protected:
     }
     QStringList menuFor(int list, const QString& selecting) {
         item(list - 1).setText(selecting);
-        window().popuplistchoice = list;
+        ui::recordpages::pickListState(window()).popuplistchoice = list;
         window().popupdatafillitems();
         auto& menu = static_cast<platform::ContextualMenu&>(control("popupdata"));
         QStringList rows;
@@ -111,19 +112,19 @@ TEST_P(PickLists, AChosenValueGoesToTheArrowsField) {
     for (const auto& [list, field] : lists) {
         SCOPED_TRACE(list);
         writeFile(u"DataList/datalist%1"_s.arg(list), "First\nSecond\n");
-        window().update = 0;
+        ui::recordPageState(window()).update = 0;
         responder_.chooseMenuItem(1);
         clickArrow(list - 1);
         EXPECT_EQ(item(field).text(), u"Second"_s);
-        EXPECT_EQ(window().update, 1);
+        EXPECT_EQ(ui::recordPageState(window()).update, 1);
     }
     // Closed without a choice: the field stays, the record counts as changed.
     item(1).setText(u"Kept"_s);
-    window().update = 0;
+    ui::recordPageState(window()).update = 0;
     responder_.chooseMenuItem(-1);
     clickArrow(0);
     EXPECT_EQ(item(1).text(), u"Kept"_s);
-    EXPECT_EQ(window().update, 1);
+    EXPECT_EQ(ui::recordPageState(window()).update, 1);
 }
 
 TEST_P(PickLists, ReadOnlyOperatorsChooseNothing) {
@@ -131,7 +132,7 @@ TEST_P(PickLists, ReadOnlyOperatorsChooseNothing) {
     init::userlevel = init::UserLevel::ReadOnly;
     clickArrow(0);
     EXPECT_EQ(responder_.messages(), QStringList{u"Your access level does not allow changes to the records"_s});
-    EXPECT_EQ(window().update, 0);
+    EXPECT_EQ(ui::recordPageState(window()).update, 0);
 }
 
 TEST_P(PickLists, TheLocationArrowsOpenThePickerTheStockArrowAfterSaving) {

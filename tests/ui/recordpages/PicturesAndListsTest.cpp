@@ -14,6 +14,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 #include "ui/recordpages/LoanLists.h"
 
@@ -70,7 +71,7 @@ TEST_P(RecordPictures, AChosenPictureBecomesASquareThumbnailStoredOnLeaving) {
         click("Canvas11");
         EXPECT_EQ(datastore::currentpicture2.image().size(), QSize(c.side, c.side));
         EXPECT_EQ(datastore::currentpicture2.image().depth(), 16);
-        EXPECT_EQ(window().update, 1);
+        EXPECT_EQ(ui::recordPageState(window()).update, 1);
     }
     window().updateornot();
     EXPECT_EQ(pictures_.log, QStringList{u"1 U1 stored"_s});
@@ -84,13 +85,13 @@ TEST_P(RecordPictures, AFileThatIsNoPictureKeepsTheOldOneButMarksTheRecord) {
     click("Canvas12");
     EXPECT_EQ(responder_.messages(), QStringList{u"This format is not supported"_s});
     EXPECT_EQ(datastore::currentpicture3.image().size(), QSize(10, 10));
-    EXPECT_EQ(window().update, 1);
+    EXPECT_EQ(ui::recordPageState(window()).update, 1);
 
     // A cancelled dialog changes nothing.
-    window().update = 0;
+    ui::recordPageState(window()).update = 0;
     responder_.choosePath(QString());
     click("Canvas12");
-    EXPECT_EQ(window().update, 0);
+    EXPECT_EQ(ui::recordPageState(window()).update, 0);
 }
 
 TEST_P(RecordPictures, OnlyOperatorsWhoMayAddPicturesAreInvited) {
@@ -163,7 +164,7 @@ TEST_P(RecordPictures, ADoubleClickedLoanOpensTheItemAtItsPlace) {
     EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::ItemPage);
     EXPECT_EQ(window().Toplabel().text(), u"Stock Item Details"_s);
     EXPECT_EQ(item(0).text(), u"I3"_s);
-    EXPECT_EQ(window().currentitem, 2);
+    EXPECT_EQ(ui::recordPageState(window()).currentitem, 2);
     // Previous steps on from the item opened, through the whole table.
     window().buttonitems(0);
     EXPECT_EQ(item(0).text(), u"I2"_s);

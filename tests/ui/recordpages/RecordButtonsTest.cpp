@@ -7,6 +7,7 @@
 #include "desk/RecordDesk.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 using namespace Qt::StringLiterals;
@@ -53,7 +54,8 @@ TEST_P(RecordButtons, PreviousAndNextStepThroughTheWholeTable) {
             window().buttonlayers(c.command);
         }
         EXPECT_EQ((items ? item(0) : user(0)).text(), c.shown);
-        EXPECT_EQ(items ? window().currentitem : window().currentperson, c.position);
+        EXPECT_EQ(items ? ui::recordPageState(window()).currentitem : ui::recordPageState(window()).currentperson,
+                  c.position);
     }
 }
 
@@ -75,8 +77,8 @@ TEST_P(RecordButtons, AnEditThatCannotBeSavedKeepsTheRecordOnScreen) {
     responder_.answerYes();
     window().buttonitems(1);
     EXPECT_EQ(item(1).text(), u"Item I1!"_s);
-    EXPECT_EQ(window().currentitem, 0);
-    EXPECT_EQ(window().update, 1);
+    EXPECT_EQ(ui::recordPageState(window()).currentitem, 0);
+    EXPECT_EQ(ui::recordPageState(window()).update, 1);
     EXPECT_EQ(stored(u"items"_s, u"I1"_s, 1), u"Item I1"_s);
     EXPECT_EQ(responder_.questions(), QStringList{u"Are you sure you wish to add a new record"_s});
 }
@@ -86,29 +88,29 @@ TEST_P(RecordButtons, NewStartsAGeneratedRecordAndAddsTheUnsavedOneFirst) {
     window().Search().setText(u"left over"_s);
     window().buttonitems(4);
     const QString first = item(0).text();
-    EXPECT_EQ(window().newrec, 1);
+    EXPECT_EQ(ui::recordPageState(window()).newrec, 1);
     EXPECT_EQ(item(7).text(), u"NEW"_s);
     EXPECT_TRUE(window().Search().text().isEmpty());
 
     window().buttonitems(4);
     EXPECT_TRUE(stored(u"items"_s, first, 0));
     EXPECT_NE(item(0).text(), first);
-    EXPECT_EQ(window().newrec, 1);
+    EXPECT_EQ(ui::recordPageState(window()).newrec, 1);
 }
 
 TEST_P(RecordButtons, NewItemInMultiItemEntryIsMovedToTheRunsLocation) {
     insert(u"locations"_s, u"L1"_s);
     showPage(ui::MainWindow::ItemPage);
-    window().gloc = u"L1"_s;
+    ui::recordPageState(window()).gloc = u"L1"_s;
     window().buttonitems(4);
     const QString id = item(0).text();
-    EXPECT_EQ(window().newrec, 0);  // added at once
+    EXPECT_EQ(ui::recordPageState(window()).newrec, 0);  // added at once
     EXPECT_EQ(stored(u"items"_s, id, 35), u"L1"_s);
     EXPECT_EQ(window().userid().text(), u"L1"_s);
     EXPECT_EQ(window().itemid().text(), id);
 
     // While the location is still to be chosen the item is added, not moved.
-    window().gloc = u"mode"_s;
+    ui::recordPageState(window()).gloc = u"mode"_s;
     window().buttonitems(4);
     const QString second = item(0).text();
     EXPECT_EQ(stored(u"items"_s, second, 35), QString());

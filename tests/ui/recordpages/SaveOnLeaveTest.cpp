@@ -7,6 +7,7 @@
 #include "desk/Asking.h"
 #include "desk/RecordDesk.h"
 #include "platform/widgets/PagePanel.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 #include <QKeyEvent>
@@ -33,12 +34,12 @@ TEST_P(SaveOnLeave, TypedEditsAreSavedWhereverTheLeaveComesFrom) {
     desk::dbitemgoto(u"U1"_s, u"users", 0);
     user(2).setText(QString());
     typeKeys(user(2), u"Anna"_s);
-    EXPECT_EQ(window().update, 1);
+    EXPECT_EQ(ui::recordPageState(window()).update, 1);
     // The edits belong to the user page, also when the record list is shown by then.
     showPage(ui::MainWindow::RecordListPage);
     window().updateornot();
     EXPECT_EQ(stored(u"users"_s, u"U1"_s, 2), u"Anna"_s);
-    EXPECT_EQ(window().update, 0);
+    EXPECT_EQ(ui::recordPageState(window()).update, 0);
 }
 
 TEST_P(SaveOnLeave, NewRecordsAreAddedOnceThenSaved) {
@@ -47,18 +48,18 @@ TEST_P(SaveOnLeave, NewRecordsAreAddedOnceThenSaved) {
     const QString id = item(0).text();
     ASSERT_FALSE(id.isEmpty());
     typeKeys(item(1), u"Ladder"_s);
-    EXPECT_EQ(window().newrec, 1);
-    EXPECT_EQ(window().update, 1);
+    EXPECT_EQ(ui::recordPageState(window()).newrec, 1);
+    EXPECT_EQ(ui::recordPageState(window()).update, 1);
 
     window().updateornot();
     EXPECT_EQ(stored(u"items"_s, id, 1), u"Ladder"_s);
-    EXPECT_EQ(window().newrec, 0);
-    EXPECT_EQ(window().update, 1);  // the next leave saves it once more
+    EXPECT_EQ(ui::recordPageState(window()).newrec, 0);
+    EXPECT_EQ(ui::recordPageState(window()).update, 1);  // the next leave saves it once more
 
     item(2).setText(u"Acme"_s);
     window().updateornot();
     EXPECT_EQ(stored(u"items"_s, id, 2), u"Acme"_s);
-    EXPECT_EQ(window().update, 0);
+    EXPECT_EQ(ui::recordPageState(window()).update, 0);
 }
 
 TEST_P(SaveOnLeave, LabelEditingDropsTheNewRecord) {
@@ -67,7 +68,7 @@ TEST_P(SaveOnLeave, LabelEditingDropsTheNewRecord) {
     const QString id = item(0).text();
     control("itemlabels").setVisible(true);
     window().updateornot();
-    EXPECT_EQ(window().newrec, 0);
+    EXPECT_EQ(ui::recordPageState(window()).newrec, 0);
     EXPECT_FALSE(stored(u"items"_s, id, 0));
 }
 
@@ -80,13 +81,13 @@ TEST_P(SaveOnLeave, ARefusedAddKeepsTheRecordPending) {
     // Nothing added, the opening screen shown; the edits wait for the next leave.
     EXPECT_TRUE(ids(u"items"_s).isEmpty());
     EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
-    EXPECT_EQ(window().newrec, 1);
+    EXPECT_EQ(ui::recordPageState(window()).newrec, 1);
 
     showPage(ui::MainWindow::ItemPage);
     typeKeys(item(0), u"R1"_s);
     window().updateornot();
     EXPECT_EQ(stored(u"items"_s, u"R1"_s, 1), u"Rope"_s);
-    EXPECT_EQ(window().newrec, 0);
+    EXPECT_EQ(ui::recordPageState(window()).newrec, 0);
 }
 
 TEST_P(SaveOnLeave, ReadOnlyOperatorsWriteNothing) {
@@ -96,10 +97,10 @@ TEST_P(SaveOnLeave, ReadOnlyOperatorsWriteNothing) {
     for (const init::UserLevel level : {init::UserLevel::Reports, init::UserLevel::ReadOnly}) {
         init::userlevel = level;
         item(1).setText(u"Changed"_s);
-        window().update = 1;
+        ui::recordPageState(window()).update = 1;
         window().updateornot();
         EXPECT_EQ(stored(u"items"_s, u"I1"_s, 1), u"Drill"_s);
-        EXPECT_EQ(window().update, 0);
+        EXPECT_EQ(ui::recordPageState(window()).update, 0);
     }
 }
 

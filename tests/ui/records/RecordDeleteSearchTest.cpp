@@ -11,6 +11,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 namespace {
@@ -44,13 +45,13 @@ TEST_P(RecordDeleteTest, AnItemGoesWithItsPictureAndOnRequestItsHistory) {
         addHistory(table, column, u"I3"_s);
     }
     window().TabPanel1().setValue(ui::MainWindow::ItemPage);
-    window().currentitem = 1;
+    ui::recordPageState(window()).currentitem = 1;
 
     desk::dbdelete(u"I2"_s, u"items", 1);
 
     EXPECT_EQ(ids(u"items"_s), (QStringList{u"I1"_s, u"I3"_s}));
     EXPECT_EQ(init::numitems, 2);
-    EXPECT_EQ(window().currentitem, 0);
+    EXPECT_EQ(ui::recordPageState(window()).currentitem, 0);
     EXPECT_EQ(text("Itemfield", 0), u"I1");  // the record before it is shown
     EXPECT_EQ(columnValues(init::itemsbase, u"Pictures"_s, u"ID"_s), QStringList());
     EXPECT_EQ(columnValues(init::logbase, u"log"_s, u"itemid"_s), QStringList{u"I3"_s});
@@ -84,7 +85,7 @@ TEST_P(RecordDeleteTest, CountsAndPositionsFollowTheRowsReallyDeleted) {
     addHistory(u"log"_s, u"userid"_s, u"U1"_s);
     init::numusers = 1;
     window().TabPanel1().setValue(ui::MainWindow::UserPage);
-    window().currentperson = 0;
+    ui::recordPageState(window()).currentperson = 0;
 
     // An ID of no record: nothing deleted, nothing counted down, its history left alone.
     desk::dbdelete(u"U9"_s, u"users", 1);
@@ -161,7 +162,7 @@ protected:
         log_.calls.clear();
         log_.hits.clear();
         responder_.clear();
-        window().findctrl = findctrl;
+        ui::recordPageState(window()).findctrl = findctrl;
         type("Search", platform::kNoIndex, text);
         desk::dbsearch(findctrl < 20 ? u"items" : findctrl < 30 ? u"users" : u"locations");
     }

@@ -15,6 +15,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "ui/common/CommonControls.h"
 #include "ui/main/MainHandlers.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
 
 #include <QCoreApplication>
@@ -34,12 +35,12 @@ void RecordingPages::updateornot(ui::MainWindow& window) {
     const QString table = page == 4   ? QStringLiteral("items")
                           : page == 5 ? QStringLiteral("users")
                                       : QStringLiteral("locations");
-    if (window.newrec == 1) {
+    if (ui::recordPageState(window).newrec == 1) {
         desk::dbaddrecord(table);
-        window.newrec = 0;
-    } else if (window.update == 1) {
+        ui::recordPageState(window).newrec = 0;
+    } else if (ui::recordPageState(window).update == 1) {
         desk::dbupdate(table);
-        window.update = 0;
+        ui::recordPageState(window).update = 0;
     }
 }
 

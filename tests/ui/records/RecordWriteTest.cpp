@@ -11,6 +11,7 @@
 #include "desk/RecordDesk.h"
 #include "platform/Dates.h"
 #include "platform/widgets/PagePanel.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 
 #include <QFileInfo>
@@ -129,10 +130,10 @@ TEST_P(RecordWriteTest, MultiItemEntryAddsEachNewItemAtOnceAtItsChosenLocation) 
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.id.toStdString());
-        window().gloc = test.gloc;
-        window().newrec = 1;
+        ui::recordPageState(window()).gloc = test.gloc;
+        ui::recordPageState(window()).newrec = 1;
         desk::addnewrecord();
-        EXPECT_EQ(window().newrec, 0);
+        EXPECT_EQ(ui::recordPageState(window()).newrec, 0);
         EXPECT_EQ(stored(u"items"_s, test.id, 35), test.location);
         EXPECT_EQ(stored(u"items"_s, test.id, 7), u"NEW");
     }
@@ -422,7 +423,7 @@ TEST_P(RecordWriteTest, ACloneSavesTheItemFirstAndIsAddedUnderTheNextIdInStockAn
     storePicture(RecordKind::Item, u"A1"_s, ambrel::testing::jpegBytes());
     desk::dbitemgoto(u"A1"_s, u"items", 0);
     type("Itemfield", 2, u"Makita"_s);  // an edit not saved yet
-    window().update = 1;
+    ui::recordPageState(window()).update = 1;
     setCounter(u"EQ-"_s, u"41"_s, {});
 
     desk::cloneitemonscreen();

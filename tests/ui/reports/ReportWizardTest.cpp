@@ -175,7 +175,7 @@ TEST_F(ReportWizardTest, EachWizardKeepsTheTableItWasOpenedFor) {
     press(u"Box3", 6);
     ASSERT_EQ(window().TabPanel1().value(), MainWindow::ImportPage);
     EXPECT_TRUE(window().Toplabel().text().startsWith(u"Item Holder"_s));
-    EXPECT_EQ(window().importtable, u"users"_s);
+    EXPECT_EQ(importState(window()).importtable, u"users"_s);
     for (const int next : {14, 15}) button(next);
     EXPECT_EQ(window().control<platform::PagePanel>(u"PagePanel2")->value(), 2);
 }

@@ -14,6 +14,8 @@
 #include "ui/reports/ReportsFixture.h"
 #include "ui/reports/labelsetup.h"
 
+#include "ui/main/BookingPage.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -190,18 +192,18 @@ TEST_F(ReportsPageTest, ALookUpOpensOnlyWhatThePromptNames) {
     });
     press(u"reportfind", 0);
     EXPECT_EQ(text(u"labstart", 2), u"A200"_s);
-    EXPECT_EQ(window().imposcre, 0);
+    EXPECT_EQ(bookingpage::pickTarget(window()).imposcre, 0);
 
     // A look-up of no kind opens nothing and takes no target.
     press(u"reportfind", 2);
-    EXPECT_EQ(window().imposcre, 0);
+    EXPECT_EQ(bookingpage::pickTarget(window()).imposcre, 0);
 
     // The calendar stays up with the target set until a day is picked or the page changes.
     press(u"reportfind", 1);
     EXPECT_TRUE(window().CalBlock1(1)->visible());
-    EXPECT_EQ(window().imposcre, 2);
+    EXPECT_EQ(bookingpage::pickTarget(window()).imposcre, 2);
     window().dobuttons(0);
-    EXPECT_EQ(window().imposcre, 0);
+    EXPECT_EQ(bookingpage::pickTarget(window()).imposcre, 0);
     EXPECT_FALSE(window().CalBlock1(1)->visible());
 }
 
