@@ -13,7 +13,7 @@ cmake --build build --target check-format
 ambrel_start_services
 
 export QT_QPA_PLATFORM=offscreen
-ctest_cmd=(ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300)
+ctest_cmd=(ctest --test-dir build --output-on-failure --parallel "${AMBREL_JOBS:-$(nproc)}" --timeout 300)
 status=0
 if command -v dbus-run-session >/dev/null 2>&1; then
   # A private session bus for the scripting interface's tests.

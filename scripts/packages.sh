@@ -94,5 +94,5 @@ ambrel_build() {
   cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
-  cmake --build build --parallel "$(nproc)" "${targets[@]}"
+  cmake --build build --parallel "${AMBREL_JOBS:-$(nproc)}" "${targets[@]}"
 }
