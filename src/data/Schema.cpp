@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "data/RecordKinds.h"
 #include "platform/Text.h"
 
 namespace ambrel::databaseutils {
@@ -60,6 +61,14 @@ SchemaTable recordTable(const QString& name, const QString& prefix, int streetNa
             .checkAfterPicture = true};
 }
 
+// The columns that the search box's search of the items looks at.
+QStringList itemSearchColumns() {
+    const datastore::RecordKindRow& items = datastore::recordKind(datastore::RecordKind::Item);
+    QStringList columns;
+    for (const int column : items.searched) columns.append(items.columnName(column));
+    return columns;
+}
+
 QList<SchemaTable> buildTables() {
     const QString item = QStringLiteral("itemfield");
     const SchemaColumn units{.name = QStringLiteral("units"), .type = ColumnType::LogInteger};
@@ -78,7 +87,10 @@ QList<SchemaTable> buildTables() {
                       {.whenBelow = 36, .columns = numbered(item, 26, 35, 50)},
                       {.whenBelow = 37, .columns = {{.name = item + QStringLiteral("36"), .type = ColumnType::Notes}}}},
          .checkAfterUpgrades = true,
-         .pictureKind = 0});
+         .pictureKind = 0,
+         // A search for text inside an item's columns reads the items that hold its pieces, not
+         // a million rows.
+         .substringIndex = SubstringIndex{.name = QStringLiteral("items_search"), .columns = itemSearchColumns()}});
     tables.append(recordTable(QStringLiteral("users"), QStringLiteral("userfield"), 50, 1));
     tables.append(recordTable(QStringLiteral("locations"), QStringLiteral("locfield"), 0, 2));
     tables.append({.key = QStringLiteral("log"),
@@ -241,5 +253,38 @@ QString widenStatement(const SchemaTable& table, const SchemaColumn& column, con
 }
 
 QString probeStatement(const SchemaTable& table) { return QStringLiteral("select * from ") + table.name; }
+
+QStringList substringIndexParts(const SubstringIndex& index) {
+    return {index.name, index.name + QStringLiteral("_insert"), index.name + QStringLiteral("_delete"),
+            index.name + QStringLiteral("_update")};
+}
+
+QStringList substringIndexStatements(const SchemaTable& table) {
+    if (!table.substringIndex) return {};
+    const SubstringIndex& index = *table.substringIndex;
+    const QStringList parts = substringIndexParts(index);
+    const QString columns = index.columns.join(QStringLiteral(", "));
+    const auto prefixed = [&](const QString& prefix) {
+        QStringList values;
+        for (const QString& column : index.columns) values.append(prefix + column);
+        return values.join(QStringLiteral(", "));
+    };
+    const QString add = QStringLiteral("insert into %1 (rowid, %2) values (new.rowid, %3);")
+                            .arg(index.name, columns, prefixed(QStringLiteral("new.")));
+    const QString remove = QStringLiteral("insert into %1 (%1, rowid, %2) values ('delete', old.rowid, %3);")
+                               .arg(index.name, columns, prefixed(QStringLiteral("old.")));
+    // SQLite's full-text table with the trigram tokenizer (letter case folded), reading its text
+    // from the table itself and keeping only which rows hold each piece: no copy of the text and no
+    // positions, as the search tests the rows it proposes anyway. The triggers keep it in step with
+    // every change that any writer makes; an update that leaves the indexed columns alone (a
+    // booking) does not touch it.
+    return {QStringLiteral("create virtual table %1 using fts5(%2, content='%3', tokenize='trigram', detail='none')")
+                .arg(index.name, columns, table.name),
+            QStringLiteral("create trigger %1 after insert on %2 begin %3 end").arg(parts.at(1), table.name, add),
+            QStringLiteral("create trigger %1 after delete on %2 begin %3 end").arg(parts.at(2), table.name, remove),
+            QStringLiteral("create trigger %1 after update of %2 on %3 begin %4 %5 end")
+                .arg(parts.at(3), columns, table.name, remove, add),
+            QStringLiteral("insert into %1 (%1) values ('rebuild')").arg(index.name)};
+}
 
 }  // namespace ambrel::databaseutils

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 // The one definition of the system's tables: what each table holds, how it is created, and which
 // columns a table made by an earlier version gains. The statements are composed from these rows
 // in the dialect of the back end.
@@ -26,6 +28,15 @@ struct SchemaColumn {
 // An index of a table, named so that it is found again (names are unique in the whole database).
 struct SchemaIndex {
     QString name;
+    QStringList columns;
+};
+
+// An index of the pieces of text in some columns of a table, kept by the database itself, that a
+// search for text inside those columns narrows its scan with: the rows it proposes hold every
+// three-character piece of the text in one of the columns (letter case folded), and the search's
+// own test then runs on them alone. Made where the dialect keeps such indexes.
+struct SubstringIndex {
+    QString name;  // also the first part of the names of what keeps it in step
     QStringList columns;
 };
 
@@ -52,6 +63,7 @@ struct SchemaTable {
     // A table of the same database that is looked after with this one.
     QString companion;
     QList<SchemaIndex> indexes;
+    std::optional<SubstringIndex> substringIndex;
 };
 
 const QList<SchemaTable>& schemaTables();
@@ -67,5 +79,10 @@ QString addStatement(const SchemaTable& table, const SchemaColumn& column, const
 QString probeStatement(const SchemaTable& table);
 QString indexStatement(const SchemaTable& table, const SchemaIndex& index);
 QString widenStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect);
+// The names of what makes up the table's substring index: its own table and the triggers that keep
+// it in step with the rows.
+QStringList substringIndexParts(const SubstringIndex& index);
+// The statements that make the table's substring index and fill it from the rows already there.
+QStringList substringIndexStatements(const SchemaTable& table);
 
 }  // namespace ambrel::databaseutils

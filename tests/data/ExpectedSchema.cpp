@@ -156,10 +156,23 @@ QStringList items(Backend backend) {
 
 LiveSchema expectedSchema(Backend backend, Role role) {
     switch (role) {
-        case Role::Items:
-            return {{QStringLiteral("items"), items(backend)},
-                    {QStringLiteral("pictures"), pictures(backend)},
-                    {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
+        case Role::Items: {
+            LiveSchema schema{
+                {QStringLiteral("items"), items(backend)},
+                {QStringLiteral("pictures"), pictures(backend)},
+                {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
+            // The embedded database's substring index of the columns that the item search looks at.
+            if (backend == Backend::Embedded) {
+                const QString item = QStringLiteral("itemfield");
+                schema.insert(QStringLiteral("items_search"), Columns(backend)
+                                                                  .range(item, 0, 6, QString())
+                                                                  .add(item + QStringLiteral("16"), QString())
+                                                                  .range(item, 19, 25, QString())
+                                                                  .add(item + QStringLiteral("36"), QString())
+                                                                  .lines());
+            }
+            return schema;
+        }
         case Role::Users:
             return {{QStringLiteral("users"), recordTable(backend, QStringLiteral("userfield"))},
                     {QStringLiteral("pictures"), pictures(backend)}};
