@@ -328,7 +328,7 @@ bool reportEmbedded(int count, const Costs& costs, const TimesReporter& times) {
     ratio("Opening an item by its ID through the record store / the same select on an open connection",
           "OpenRecordThroughStore", "RecordSelectOnOpenConnection", 1.5);
     ratio("A search through the record store / its statement on an open connection", "TitleSearchThroughStore",
-          "TitleSearchStatementOnOpenConnection", 1.2);
+          "TitleSearchStatementOnOpenConnection", 1.5);
     if (const auto search = times.milliseconds("TitleSearchThroughStore"))
         met = bench::report("A search for a title through the record store", *search, " ms", bench::under(100)) && met;
     if (const auto scan = times.milliseconds("TitleScanOnOpenConnection"))

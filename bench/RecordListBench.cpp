@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>

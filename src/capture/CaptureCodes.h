@@ -26,6 +26,8 @@ inline constexpr Code kBadValue = -EINVAL;
 inline constexpr Code kWrongState = -EPERM;
 // A request that no library of this system can carry out.
 inline constexpr Code kNotSupported = -EOPNOTSUPP;
+// A frame or record size beyond the largest that a capture device or movie of this program makes.
+inline constexpr Code kFrameTooLarge = -EFBIG;
 
 inline Code fromErrno(int error) { return error > 0 ? -error : kBadValue; }
 

@@ -64,7 +64,12 @@ std::optional<QString> substringTerms(const QString& text) {
     if (characters < kPiece) return std::nullopt;
     QStringList terms;
     QSet<QString> seen;
-    for (qsizetype at = 0; at + kPiece <= characters; ++at) {
+    // Pieces side by side cover every character: each piece more narrows little but costs a read
+    // of its rows (a piece that every row holds is a million of them).
+    QList<qsizetype> places;
+    for (qsizetype at = 0; at + kPiece <= characters; at += kPiece) places.append(at);
+    if (places.last() + kPiece < characters) places.append(characters - kPiece);
+    for (const qsizetype at : places) {
         QString piece = text.mid(starts.at(at), starts.at(at + kPiece) - starts.at(at));
         if (seen.contains(piece)) continue;
         seen.insert(piece);

@@ -21,8 +21,9 @@ bool hasSubstringIndex(platform::Database& db, const SubstringIndex& index);
 void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes);
 
 // The terms that find every row holding the text inside an indexed column, and maybe a few more:
-// each distinct three-character piece of the text, quoted. Nothing for a text that the index
-// cannot look up: under three characters, or holding a NUL or half of a surrogate pair.
+// the text's three-character pieces side by side from its start, and the last three characters,
+// each quoted and each once. Nothing for a text that the index cannot look up: under three
+// characters, or holding a NUL or half of a surrogate pair.
 std::optional<QString> substringTerms(const QString& text);
 
 // A condition that keeps the rows which the table's substring index proposes for the text, and the

@@ -30,7 +30,7 @@ constexpr int kContaining = 10;
 constexpr int kStarting = 12;
 constexpr int kEqual = 11;
 
-TEST(SubstringTermsTest, EachPieceOfThreeCharactersOnceAndQuoted) {
+TEST(SubstringTermsTest, PiecesOfThreeCharactersSideBySideEachOnceAndQuoted) {
     struct Case {
         const char* name;
         QString text;
@@ -40,7 +40,8 @@ TEST(SubstringTermsTest, EachPieceOfThreeCharactersOnceAndQuoted) {
         {"too short", u"ab"_s, std::nullopt},
         {"one piece", u"abc"_s, u"\"abc\""_s},
         {"a piece that comes again", u"aaaa"_s, u"\"aaa\""_s},
-        {"letters beyond ASCII", u"Crème"_s, u"\"Crè\" \"rèm\" \"ème\""_s},
+        {"the last three characters besides", u"Crème"_s, u"\"Crè\" \"ème\""_s},
+        {"pieces side by side", u"abcdefghi"_s, u"\"abc\" \"def\" \"ghi\""_s},
         // A character beyond the first plane is one character of two code units.
         {"an emoji", u"x\U0001F600y"_s, u"\"x\U0001F600y\""_s},
         // FTS5 strings write a double quote twice.

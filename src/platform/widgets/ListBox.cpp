@@ -341,6 +341,8 @@ void ListBox::scrolled() {
     if (bar->value() < bar->maximum() - bar->pageStep()) return;
     QMetaObject::invokeMethod(this, [this] {
         if (!more_) return;
+        // The rows added last laid out, so that the bar's range counts them.
+        view()->doItemsLayout();
         const QScrollBar* now = view()->verticalScrollBar();
         if (now->value() >= now->maximum() - now->pageStep()) fetchMore();
     }, Qt::QueuedConnection);
