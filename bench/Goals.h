@@ -1,7 +1,12 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 // A benchmark's goal, printed beside the figure with whether the figure met it:
 //   "A title search through the record store: 3.21 ms (goal: under 100 ms) met"
@@ -46,5 +51,41 @@ inline bool reportCheck(const std::string& what, bool held) {
     std::fflush(stdout);
     return held;
 }
+
+// Keeps the time (in milliseconds, whatever unit a benchmark reports in) and the counters of each
+// run, by its function's name and its arguments ("LabelTable/-1"), as the console shows them.
+class FiguresReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            milliseconds_[name] = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                                  benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [counter, value] : run.counters) counters_[name][counter] = value.value;
+        }
+    }
+    std::optional<double> milliseconds(const std::string& name) const {
+        const auto found = milliseconds_.find(name);
+        return found == milliseconds_.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+    std::optional<double> counter(const std::string& name, const std::string& counter) const {
+        const auto run = counters_.find(name);
+        if (run == counters_.end()) return std::nullopt;
+        const auto found = run->second.find(counter);
+        return found == run->second.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+    // Prints the counter of the run with its goal, where the run was made.
+    void report(const std::string& what, const std::string& name, const std::string& counterName, const char* unit,
+                Goal goal) const {
+        if (const std::optional<double> value = counter(name, counterName)) bench::report(what, *value, unit, goal);
+    }
+
+private:
+    std::map<std::string, double> milliseconds_;
+    std::map<std::string, std::map<std::string, double>> counters_;
+};
 
 }  // namespace ambrel::bench

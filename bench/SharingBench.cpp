@@ -57,6 +57,9 @@ struct GoalFigure {
     bench::Goal goal;
 };
 std::vector<GoalFigure> gGoals;
+void addGoal(std::string what, double value, bench::Goal goal) {
+    gGoals.push_back(GoalFigure{.what = std::move(what), .value = value, .goal = goal});
+}
 std::vector<std::pair<std::string, bool>> gChecks;
 
 // Runs the event loop until the condition holds or the time is up.
@@ -206,8 +209,8 @@ void StaticFile(benchmark::State& state, const QString& file) {
                         .arg(ours / closing, 0, 'f', 2)
                         .arg(keeping, 0, 'f', 0)
                         .arg(ours / keeping, 0, 'f', 2);
-        gGoals.push_back({QStringLiteral("%1: requests a second / nginx's closing each connection").arg(file).toStdString(),
-                          ours / closing, bench::atLeast(0.25)});
+        addGoal(QStringLiteral("%1: requests a second / nginx's closing each connection").arg(file).toStdString(),
+                ours / closing, bench::atLeast(0.25));
     }
 }
 BENCHMARK_CAPTURE(StaticFile, page100k, QStringLiteral("page100k.html"))->Iterations(1)->UseManualTime();
@@ -248,8 +251,8 @@ void WebBookingRoundTrip(benchmark::State& state) {
                         .arg(server * 1000 / kBookings, 0, 'f', 2)
                         .arg(direct * 1000 / kBookings, 0, 'f', 2)
                         .arg(server / direct, 0, 'f', 2);
-        gGoals.push_back({"A web booking's request to reply / the entry point called in the process", server / direct,
-                          bench::atMost(2)});
+        addGoal("A web booking's request to reply / the entry point called in the process", server / direct,
+                bench::atMost(2));
     }
 }
 BENCHMARK(WebBookingRoundTrip)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -296,10 +299,10 @@ void ShareWindow(benchmark::State& state) {
                             .arg(first)
                             .arg(ours * 1000, 0, 'f', 2)
                             .arg(plain * 1000, 0, 'f', 2);
-            gGoals.push_back({QStringLiteral("A share window at row %1 / the same statement on an open connection")
-                                  .arg(first)
-                                  .toStdString(),
-                              ours / plain, bench::atMost(2)});
+            addGoal(QStringLiteral("A share window at row %1 / the same statement on an open connection")
+                        .arg(first)
+                        .toStdString(),
+                    ours / plain, bench::atMost(2));
         }
         db.close();
     }

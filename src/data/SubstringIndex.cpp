@@ -12,6 +12,8 @@ namespace ambrel::databaseutils {
 namespace {
 
 constexpr qsizetype kPiece = 3;  // the index keeps pieces of three characters
+// Rows that a common piece is held by: looking up more takes longer than testing them.
+constexpr qint64 kCommonPiece = 20000;
 
 }  // namespace
 
@@ -54,7 +56,7 @@ void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platfo
     }
 }
 
-std::optional<QString> substringTerms(const QString& text) {
+std::optional<QStringList> substringTerms(const QString& text) {
     if (!QStringView(text).isValidUtf16() || text.contains(QChar(0))) return std::nullopt;
     // Where each character begins: a character beyond the first plane takes two code units.
     QList<qsizetype> starts;
@@ -64,8 +66,7 @@ std::optional<QString> substringTerms(const QString& text) {
     if (characters < kPiece) return std::nullopt;
     QStringList terms;
     QSet<QString> seen;
-    // Pieces side by side cover every character: each piece more narrows little but costs a read
-    // of its rows (a piece that every row holds is a million of them).
+    // Pieces side by side cover every character; the pieces between them would narrow little more.
     QList<qsizetype> places;
     for (qsizetype at = 0; at + kPiece <= characters; at += kPiece) places.append(at);
     if (places.last() + kPiece < characters) places.append(characters - kPiece);
@@ -76,19 +77,30 @@ std::optional<QString> substringTerms(const QString& text) {
         // A quoted term is taken as it stands; a quote inside it is written twice.
         terms.append(u'"' + piece.replace(u'"', QStringLiteral("\"\"")) + u'"');
     }
-    return terms.join(u' ');
+    return terms;
 }
 
 std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey,
                                                      const QString& text) {
     const SchemaTable* table = schemaTable(tableKey);
     if (table == nullptr || !table->substringIndex) return std::nullopt;
-    std::optional<QString> terms = substringTerms(text);
+    const std::optional<QStringList> terms = substringTerms(text);
     if (!terms || !hasSubstringIndex(db, *table->substringIndex)) return std::nullopt;
     const QString& name = table->substringIndex->name;
+    // A piece that most rows hold ("tle" among a million titles) costs a read of all of them and
+    // narrows nothing: the rows are counted up to a bound for each piece, and only the pieces below
+    // it are looked up together, or all of them where every piece is that common.
+    const QString counted =
+        QStringLiteral("select count(*) from (select rowid from %1 where %1 match ? limit ?)").arg(name);
+    QStringList rare;
+    for (const QString& term : *terms) {
+        auto rows = datasqlselect(db, counted, {term, kCommonPiece});
+        if (rows && !rows->eof() && rows->value(1).toLongLong() < kCommonPiece) rare.append(term);
+        if (rows) rows->close();
+    }
     return SubstringNarrowing{
         .condition = QStringLiteral("rowid in (select rowid from %1 where %1 match ?)").arg(name),
-        .value = *terms,
+        .value = (rare.isEmpty() ? *terms : rare).join(u' '),
     };
 }
 

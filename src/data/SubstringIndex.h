@@ -20,15 +20,17 @@ bool hasSubstringIndex(platform::Database& db, const SubstringIndex& index);
 // first. What failed is noted and nothing of it stays.
 void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes);
 
-// The terms that find every row holding the text inside an indexed column, and maybe a few more:
-// the text's three-character pieces side by side from its start, and the last three characters,
-// each quoted and each once. Nothing for a text that the index cannot look up: under three
-// characters, or holding a NUL or half of a surrogate pair.
-std::optional<QString> substringTerms(const QString& text);
+// The terms that, looked up together, find every row holding the text inside an indexed column
+// (and maybe a few more): the text's three-character pieces side by side from its start, and its
+// last three characters, each quoted and each once. Any of them together find those rows too.
+// Nothing for a text that the index cannot look up: under three characters, or holding a NUL or
+// half of a surrogate pair.
+std::optional<QStringList> substringTerms(const QString& text);
 
 // A condition that keeps the rows which the table's substring index proposes for the text, and the
-// value bound to it. Nothing where the database holds no such index of the table (another back
-// end, a table without one) or the text cannot be looked up in it.
+// value bound to it: the rows holding the text's pieces that few rows hold (or every piece, where
+// all are common). Nothing where the database holds no such index of the table (another back end,
+// a table without one) or the text cannot be looked up in it.
 struct SubstringNarrowing {
     QString condition;
     QVariant value;

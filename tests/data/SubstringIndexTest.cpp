@@ -34,18 +34,18 @@ TEST(SubstringTermsTest, PiecesOfThreeCharactersSideBySideEachOnceAndQuoted) {
     struct Case {
         const char* name;
         QString text;
-        std::optional<QString> terms;
+        std::optional<QStringList> terms;
     };
     const Case cases[] = {
         {"too short", u"ab"_s, std::nullopt},
-        {"one piece", u"abc"_s, u"\"abc\""_s},
-        {"a piece that comes again", u"aaaa"_s, u"\"aaa\""_s},
-        {"the last three characters besides", u"Crème"_s, u"\"Crè\" \"ème\""_s},
-        {"pieces side by side", u"abcdefghi"_s, u"\"abc\" \"def\" \"ghi\""_s},
+        {"one piece", u"abc"_s, QStringList{u"\"abc\""_s}},
+        {"a piece that comes again", u"aaaa"_s, QStringList{u"\"aaa\""_s}},
+        {"the last three characters besides", u"Crème"_s, QStringList{u"\"Crè\""_s, u"\"ème\""_s}},
+        {"pieces side by side", u"abcdefghi"_s, QStringList{u"\"abc\""_s, u"\"def\""_s, u"\"ghi\""_s}},
         // A character beyond the first plane is one character of two code units.
-        {"an emoji", u"x\U0001F600y"_s, u"\"x\U0001F600y\""_s},
+        {"an emoji", u"x\U0001F600y"_s, QStringList{u"\"x\U0001F600y\""_s}},
         // FTS5 strings write a double quote twice.
-        {"a double quote", u"a\"bc"_s, u"\"a\"\"b\" \"\"\"bc\""_s},
+        {"a double quote", u"a\"bc"_s, QStringList{u"\"a\"\"b\""_s, u"\"\"\"bc\""_s}},
         {"a NUL", u"ab"_s + QChar(0) + u"cd"_s, std::nullopt},
         {"half of a surrogate pair", u"ab"_s + QChar(0xD800) + u"cd"_s, std::nullopt},
     };
@@ -155,6 +155,24 @@ TEST_F(SubstringIndexTest, TheSearchThroughTheIndexFindsWhatTheScanFindsInTheSam
     EXPECT_EQ(ids(search(u"cotton"_s)), QStringList{u"A4"_s});
 }
 
+// A piece that most rows hold is not looked up when rarer pieces narrow enough: the hits stay the
+// scan's.
+TEST_F(SubstringIndexTest, PiecesThatMostRowsHoldAreLeftToTheTest) {
+    execute(init::itemsbase,
+            u"with recursive n(x) as (select 0 union all select x + 1 from n where x < 20500) insert into items "
+            "(itemfield0, itemfield1) select printf('W%05d', x), printf('Widget %05d', x) from n"_s);
+    for (const QString& text : {u"dget 00017"_s, u"Widget"_s}) {
+        SCOPED_TRACE(text.toStdString());
+        const datastore::SearchQuery query = search(text);
+        ASSERT_TRUE(indexed(query));
+        EXPECT_EQ(ids(query), ids(datastore::searchquerybuilder(0, text, kContaining)));
+    }
+    // "dge" is in every row; "t 0" in half of them, "001" and "017" in few.
+    EXPECT_EQ(search(u"dget 00017"_s).values.first().toString(), u"\"t 0\" \"001\" \"017\""_s);
+    // Where every piece is common, every piece is looked up.
+    EXPECT_EQ(search(u"Widget"_s).values.first().toString(), u"\"Wid\" \"get\""_s);
+}
+
 TEST_F(SubstringIndexTest, EveryChangeOfTheRowsKeepsTheIndexInStep) {
     addItem(u"B1"_s, u"Hammer"_s);
     addItem(u"B2"_s, u"Saw"_s);
@@ -214,7 +232,7 @@ TEST_F(SubstringIndexTest, ABackupCarriesTheIndexInStepWithItsRows) {
         QSqlQuery query(db);
         query.prepare(u"select itemfield0 from items where rowid in (select rowid from items_search where "
                       "items_search match ?)"_s);
-        query.addBindValue(*databaseutils::substringTerms(u"er 3"_s));
+        query.addBindValue(databaseutils::substringTerms(u"er 3"_s)->join(u' '));
         query.exec();
         while (query.next()) found.append(query.value(0).toString());
     });
