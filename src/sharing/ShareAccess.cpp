@@ -26,9 +26,8 @@ std::optional<QByteArray> shareRefusal(const QHostAddress& peer) {
                                             "\"%2\", so only this machine is served")
                                             .arg(net::plainAddress(peer).toString(), allowed.unreadable());
     } else {
-        qCWarning(lcShare).noquote()
-            << QStringLiteral("IP share: refused %1, which is not among the allowed addresses")
-                   .arg(net::plainAddress(peer).toString());
+        qCWarning(lcShare).noquote() << QStringLiteral("IP share: refused %1, which is not among the allowed addresses")
+                                            .arg(net::plainAddress(peer).toString());
     }
     return QString::fromUtf16(kInvalidCommandReply).toUtf8();
 }

@@ -5,8 +5,7 @@
 
 #include "core/Init.h"
 #include "sharing/ShareAccess.h"
-
-#include <QNetworkInterface>
+#include "support/NetworkAddress.h"
 
 namespace ambrel::sharing::test {
 namespace {
@@ -19,9 +18,8 @@ class LogCapture {
 public:
     LogCapture() {
         lines().clear();
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            lines() << text;
-        });
+        previous_ =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; });
     }
     ~LogCapture() { qInstallMessageHandler(previous_); }
     static QStringList& lines() {
@@ -33,23 +31,11 @@ private:
     QtMessageHandler previous_;
 };
 
-// An address of this machine on a network, with its network's prefix length: a client bound to it
-// reaches the share as another machine would. None when the machine has no such address.
-std::optional<QNetworkAddressEntry> networkAddress() {
-    for (const QNetworkInterface& device : QNetworkInterface::allInterfaces()) {
-        if (!device.flags().testFlag(QNetworkInterface::IsUp) || device.flags().testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        for (const QNetworkAddressEntry& entry : device.addressEntries()) {
-            const QHostAddress ip = entry.ip();
-            if (!ip.isLoopback() && !ip.isLinkLocal() && ip.scopeId().isEmpty()) return entry;
-        }
-    }
-    return std::nullopt;
-}
-
 class ShareAccessTest : public SharingFixture {
 protected:
-    void allow(const QString& setting) { init::prefsdictionary.setValue(QString::fromUtf16(kShareAllowedKey), setting); }
+    void allow(const QString& setting) {
+        init::prefsdictionary.setValue(QString::fromUtf16(kShareAllowedKey), setting);
+    }
     // Adds an item through the share; its reply.
     QByteArray insert(const QString& id, const QHostAddress& from = {}) {
         return share((init::itemsbase + u"|insert into items (itemfield0) values ('"_s + id + u"')\r\n"_s).toUtf8(),
@@ -73,7 +59,7 @@ TEST_P(ShareAccessTest, ThisMachineIsAnsweredWithTheSettingBlank) {
 }
 
 TEST_P(ShareAccessTest, AnotherAddressIsAnsweredOnlyWhileTheSettingNamesIt) {
-    const std::optional<QNetworkAddressEntry> network = networkAddress();
+    const std::optional<QNetworkAddressEntry> network = ambrel::testing::thisMachineOnANetwork();
     if (!network) GTEST_SKIP() << "this machine has no address on a network";
     const QHostAddress other = network->ip();
     const QString address = other.toString();

@@ -29,7 +29,8 @@ public:
             auto& client = clients_.emplace_back(std::make_unique<Client>());
             QTcpSocket* socket = &client->socket;
             Client* self = client.get();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [self] { self->received += self->socket.readAll(); });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                             [self] { self->received += self->socket.readAll(); });
             QObject::connect(socket, &QTcpSocket::connected, socket, [socket, start] { socket->write(start); });
             socket->connectToHost(QHostAddress::LocalHost, port);
         }

@@ -26,14 +26,13 @@ void showShareAllowed(settings& window) {
     if (allowed.damaged()) {
         const QString entry = allowed.unreadable();
         status->setText(QStringLiteral("\"%1\" is no address or network: only this machine can use IP Sharing.")
-                           .arg(entry.size() > 24 ? entry.left(21) + QStringLiteral("...") : entry));
+                            .arg(entry.size() > 24 ? entry.left(21) + QStringLiteral("...") : entry));
         status->setTextColor(Qt::red);
         return;
     }
-    status->setText(allowed.listsOthers()
-                       ? QStringLiteral("This machine and the addresses and networks listed.")
-                       : QStringLiteral("Blank: this machine only. Separate addresses and networks "
-                                        "(192.168.1.0/24) with commas."));
+    status->setText(allowed.listsOthers() ? QStringLiteral("This machine and the addresses and networks listed.")
+                                          : QStringLiteral("Blank: this machine only. Separate addresses and networks "
+                                                           "(192.168.1.0/24) with commas."));
     status->setTextColor(Qt::black);
 }
 
