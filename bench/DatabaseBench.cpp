@@ -46,7 +46,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -205,25 +204,6 @@ BENCHMARK(TitleSearchThroughStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(TitleSearchStatementOnOpenConnection)->Unit(benchmark::kMillisecond);
 BENCHMARK(TitleScanOnOpenConnection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // In nanoseconds, whatever unit a benchmark reports in.
-                times[run.run_name.function_name] = run.GetAdjustedRealTime() *
-                                                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        }
-    }
-    std::optional<double> milliseconds(const std::string& name) const {
-        const auto found = times.find(name);
-        return found == times.end() ? std::nullopt : std::optional<double>(found->second / 1e6);
-    }
-    std::map<std::string, double> times;
-};
 
 struct Costs {
     double fillWithIndexSeconds = 0;
@@ -315,7 +295,7 @@ bool sameHits(bool& usedIndex) {
     return same;
 }
 
-bool reportEmbedded(int count, const Costs& costs, const TimesReporter& times) {
+bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter& times) {
     bool met = true;
     std::printf("\nWith %d items on the embedded database:\n", count);
     const auto ratio = [&](const char* what, const char* operation, const char* reference, double goal) {
@@ -391,7 +371,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         gItems = count;
-        TimesReporter times;
+        bench::FiguresReporter times;
         benchmark::RunSpecifiedBenchmarks(&times);
         met = reportEmbedded(count, *costs, times) && met;
         databaseutils::resetConnections();

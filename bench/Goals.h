@@ -6,10 +6,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A benchmark's goal, printed beside the figure with whether the figure met it:
-//   "A title search through the record store: 3.21 ms (goal: under 100 ms) met"
+//   "A search for a title through the record store: 46.5 ms (goal: under 100 ms) met"
 // The README states each benchmark's goals in the same words.
 namespace ambrel::bench {
 
@@ -39,7 +40,7 @@ inline Goal atLeast(double limit) { return {.is = Goal::Is::AtLeast, .limit = li
 inline bool report(const std::string& what, double value, const char* unit, Goal goal) {
     const char* words = goal.is == Goal::Is::AtMost ? "at most" : goal.is == Goal::Is::Under ? "under" : "at least";
     const bool met = goal.metBy(value);
-    std::printf("%s: %.2f%s (goal: %s %.2f%s) %s\n", what.c_str(), value, unit, words, goal.limit, unit,
+    std::printf("%s: %.3g%s (goal: %s %g%s) %s\n", what.c_str(), value, unit, words, goal.limit, unit,
                 met ? "met" : "NOT MET");
     std::fflush(stdout);
     return met;
@@ -51,6 +52,37 @@ inline bool reportCheck(const std::string& what, bool held) {
     std::fflush(stdout);
     return held;
 }
+
+// Figures gathered while the benchmarks run, printed with their goals once they have run.
+class GoalList {
+public:
+    void add(std::string what, double value, Goal goal, const char* unit = "") {
+        // Filled in place: GCC 12 takes the move of a braced temporary for a write past its end.
+        Figure& figure = figures_.emplace_back();
+        figure.what = std::move(what);
+        figure.value = value;
+        figure.goal = goal;
+        figure.unit = unit;
+    }
+    void check(std::string what, bool held) { checks_.emplace_back(std::move(what), held); }
+    // Whether every goal was met.
+    bool print() const {
+        bool met = true;
+        for (const Figure& figure : figures_) met = report(figure.what, figure.value, figure.unit, figure.goal) && met;
+        for (const auto& [what, held] : checks_) met = reportCheck(what, held) && met;
+        return met;
+    }
+
+private:
+    struct Figure {
+        std::string what;
+        double value = 0;
+        Goal goal;
+        const char* unit = "";
+    };
+    std::vector<Figure> figures_;
+    std::vector<std::pair<std::string, bool>> checks_;
+};
 
 // Keeps the time (in milliseconds, whatever unit a benchmark reports in) and the counters of each
 // run, by its function's name and its arguments ("LabelTable/-1"), as the console shows them.

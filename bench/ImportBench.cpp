@@ -2,9 +2,11 @@
 // rows (every column of the map, half the IDs there already) into the embedded database against
 // sqlite3's own ".import --csv" of the same file into the same, empty schema and against a loop of
 // prepared statements doing the same work; and the same import on MariaDB (when the test services
-// run) against that loop. Each prints its ratio; none asserts anything. Files live on a memory
-// file system when there is one, so that the ratios show the code's own cost rather than the disk's.
+// run) against that loop. Each prints its ratio and whether it met its goal (at most 1.5). Files
+// live on a memory file system when there is one, so that the ratios show the code's own cost
+// rather than the disk's.
 #include "EmbeddedDatabases.h"
+#include "Goals.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
@@ -37,6 +39,7 @@ constexpr int kColumns = 25;
 constexpr int kBatch = 500;
 QString gFolder;
 QStringList gResults;
+bench::GoalList gGoals;
 
 // About 100 MB of records: quoted fields with commas, doubled quotes and line ends, plain ones,
 // CR LF between records.
@@ -109,6 +112,7 @@ void ReaderAgainstLibcsv(benchmark::State& state) {
                     .arg(ours.fields)
                     .arg(theirs.fields)
                     .arg(readerSeconds / libcsvSeconds, 0, 'f', 2);
+    gGoals.add("The CSV reader / libcsv", readerSeconds / libcsvSeconds, bench::atMost(1.5));
 }
 
 // The import file: 100,000 records of 25 columns; record n holds ID "N" and n.
@@ -274,6 +278,10 @@ void ImportOnTheEmbeddedDatabase(benchmark::State& state) {
                     .arg(kRows)
                     .arg(importSeconds / cliSeconds, 0, 'f', 2)
                     .arg(importSeconds / loopSeconds, 0, 'f', 2);
+    gGoals.add("The record import on the embedded database / sqlite3's .import", importSeconds / cliSeconds,
+               bench::atMost(1.5));
+    gGoals.add("The record import on the embedded database / prepared statements", importSeconds / loopSeconds,
+               bench::atMost(1.5));
 }
 
 void ImportOnMariaDb(benchmark::State& state) {
@@ -332,6 +340,8 @@ void ImportOnMariaDb(benchmark::State& state) {
         gResults << QStringLiteral("%1 item rows on MariaDB: import / prepared statements, a transaction per batch: %2")
                         .arg(kRows)
                         .arg(importSeconds / loopSeconds, 0, 'f', 2);
+        gGoals.add("The record import on MariaDB / prepared statements", importSeconds / loopSeconds,
+                   bench::atMost(1.5));
     }
 }
 
@@ -349,6 +359,7 @@ int main(int argc, char** argv) {
     gFolder = folder->path();
     benchmark::RunSpecifiedBenchmarks();
     for (const QString& line : gResults) std::printf("%s\n", qPrintable(line));
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }

@@ -2,7 +2,7 @@
 // in a margin field runs it: the layout read, its query run, its first page laid out and drawn),
 // against the report's query alone: the same statement run on an open connection and the rows of
 // one page read, as the preview stops fetching once its first page is laid out. Prints the ratio
-// (goal: at most 3 times).
+// (goal: at most 1.5).
 #include "EmbeddedDatabases.h"
 #include "Goals.h"
 
@@ -26,7 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -111,17 +110,6 @@ void RunTheQueryAlone(benchmark::State& state) {
 BENCHMARK(PaintThePreview)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunTheQueryAlone)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -159,15 +147,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto preview = reporter.times.find("PaintThePreview");
-    const auto reference = reporter.times.find("RunTheQueryAlone");
-    if (preview != reporter.times.end() && reference != reporter.times.end() && reference->second > 0) {
+    bench::FiguresReporter figures;
+    benchmark::RunSpecifiedBenchmarks(&figures);
+    const auto preview = figures.milliseconds("PaintThePreview");
+    const auto reference = figures.milliseconds("RunTheQueryAlone");
+    if (preview && reference && *reference > 0) {
         bench::report(QStringLiteral("Preview of a report over %1 items / its query and its first page's rows alone")
                           .arg(kItems)
                           .toStdString(),
-                      preview->second / reference->second, "", bench::atMost(3));
+                      *preview / *reference, "", bench::atMost(1.5));
     }
     benchmark::Shutdown();
     return 0;

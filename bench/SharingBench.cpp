@@ -51,16 +51,7 @@ using namespace ambrel;
 QString gFolder;
 QStringList gSummary;
 // The figures that have goals, printed with them at the end.
-struct GoalFigure {
-    std::string what;
-    double value;
-    bench::Goal goal;
-};
-std::vector<GoalFigure> gGoals;
-void addGoal(std::string what, double value, bench::Goal goal) {
-    gGoals.push_back(GoalFigure{.what = std::move(what), .value = value, .goal = goal});
-}
-std::vector<std::pair<std::string, bool>> gChecks;
+bench::GoalList gGoals;
 
 // Runs the event loop until the condition holds or the time is up.
 bool pumpUntil(const std::function<bool()>& condition, int milliseconds = 60000) {
@@ -212,7 +203,7 @@ void StaticFile(benchmark::State& state, const QString& file) {
                         .arg(ours / closing, 0, 'f', 2)
                         .arg(keeping, 0, 'f', 0)
                         .arg(ours / keeping, 0, 'f', 2);
-        addGoal(QStringLiteral("%1: requests a second / nginx's closing each connection").arg(file).toStdString(),
+        gGoals.add(QStringLiteral("%1: requests a second / nginx's closing each connection").arg(file).toStdString(),
                 ours / closing, bench::atLeast(0.25));
     }
 }
@@ -254,7 +245,7 @@ void WebBookingRoundTrip(benchmark::State& state) {
                         .arg(server * 1000 / kBookings, 0, 'f', 2)
                         .arg(direct * 1000 / kBookings, 0, 'f', 2)
                         .arg(server / direct, 0, 'f', 2);
-        addGoal("A web booking's request to reply / the entry point called in the process", server / direct,
+        gGoals.add("A web booking's request to reply / the entry point called in the process", server / direct,
                 bench::atMost(2));
     }
 }
@@ -302,7 +293,7 @@ void ShareWindow(benchmark::State& state) {
                             .arg(first)
                             .arg(ours * 1000, 0, 'f', 2)
                             .arg(plain * 1000, 0, 'f', 2);
-            addGoal(QStringLiteral("A share window at row %1 / the same statement on an open connection")
+            gGoals.add(QStringLiteral("A share window at row %1 / the same statement on an open connection")
                         .arg(first)
                         .toStdString(),
                     ours / plain, bench::atMost(2));
@@ -420,12 +411,12 @@ void BookingLoad(benchmark::State& state) {
                         .arg(answered)
                         .arg(booked)
                         .arg(wrong);
-        gChecks.push_back({QStringLiteral("%1 clients booking for %2 s: every request answered, every booking logged "
+        gGoals.check(QStringLiteral("%1 clients booking for %2 s: every request answered, every booking logged "
                                           "once, every item as its last booking left it")
                                .arg(kClients)
                                .arg(state.range(0))
                                .toStdString(),
-                           answered == sent && wrong == 0});
+                           answered == sent && wrong == 0);
     }
 }
 BENCHMARK(BookingLoad)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -481,8 +472,7 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     for (const QString& line : gSummary) std::printf("%s\n", qPrintable(line));
-    for (const GoalFigure& figure : gGoals) bench::report(figure.what, figure.value, "", figure.goal);
-    for (const auto& [what, held] : gChecks) bench::reportCheck(what, held);
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }
