@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     const auto conversion = figures.milliseconds("BM_ReferenceFrameConversion");
     if (picture && conversion && *conversion > 0)
         ambrel::bench::report("Take Picture to the record's bytes / one frame conversion", *picture / *conversion, "",
-                      ambrel::bench::atMost(2));
+                              ambrel::bench::atMost(2));
     benchmark::Shutdown();
     return 0;
 }

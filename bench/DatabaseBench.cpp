@@ -162,7 +162,8 @@ void SelectOnOpenConnection(benchmark::State& state) {
 void OpenRecordThroughStore(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
-        if (!datastore::dbitemgoto(itemId(n++ % gItems), u"items", 0)) state.SkipWithError("the item could not be read");
+        if (!datastore::dbitemgoto(itemId(n++ % gItems), u"items", 0))
+            state.SkipWithError("the item could not be read");
     }
     if (screen().text(u"Itemfield", 1).isEmpty()) state.SkipWithError("no item was opened");
 }
@@ -203,7 +204,6 @@ BENCHMARK(RecordSelectOnOpenConnection);
 BENCHMARK(TitleSearchThroughStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(TitleSearchStatementOnOpenConnection)->Unit(benchmark::kMillisecond);
 BENCHMARK(TitleScanOnOpenConnection)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 
 struct Costs {
     double fillWithIndexSeconds = 0;
@@ -314,8 +314,8 @@ bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter&
     if (const auto scan = times.milliseconds("TitleScanOnOpenConnection"))
         std::printf("The same search as a scan of every row, on an open connection: %.1f ms\n", *scan);
     bool usedIndex = false;
-    met = bench::reportCheck("The search through the index finds the same rows as the scan", sameHits(usedIndex)) &&
-          met;
+    met =
+        bench::reportCheck("The search through the index finds the same rows as the scan", sameHits(usedIndex)) && met;
     met = bench::reportCheck("Texts of three characters or more are looked up in the index", usedIndex) && met;
     std::printf("File size: %.1f MB with the index, %.1f MB without (%.0f %% more)\n", costs.megabytesWithIndex,
                 costs.megabytesWithout, 100 * (costs.megabytesWithIndex / costs.megabytesWithout - 1));
@@ -348,9 +348,10 @@ bool reportMariaDb(int count) {
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
-    std::printf("\nWith %d items on MariaDB: a search for a title through the record store takes %.0f ms (a scan of "
-                "every row; no goal)\n",
-                count, times[times.size() / 2]);
+    std::printf(
+        "\nWith %d items on MariaDB: a search for a title through the record store takes %.0f ms (a scan of "
+        "every row; no goal)\n",
+        count, times[times.size() / 2]);
     return bench::reportCheck("The search on MariaDB finds the item", found);
 }
 

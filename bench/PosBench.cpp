@@ -199,8 +199,9 @@ int main(int argc, char** argv) {
     gFolder = folder->path();
     benchmark::RunSpecifiedBenchmarks();
     std::printf("A scan into a sale of %d lines: %.3f ms\n", kItems, gScanMsAtFullSale);
-    bench::report(QStringLiteral("%1 items scanned twice into one sale / the same lookups alone").arg(kItems).toStdString(),
-                  gBuildRatio, "", bench::atMost(1.5));
+    bench::report(
+        QStringLiteral("%1 items scanned twice into one sale / the same lookups alone").arg(kItems).toStdString(),
+        gBuildRatio, "", bench::atMost(1.5));
     bench::report(QStringLiteral("Finishing a sale of %1 lines / the same rows by bound statements")
                       .arg(kSaleLines)
                       .toStdString(),

@@ -110,7 +110,6 @@ void RunTheQueryAlone(benchmark::State& state) {
 BENCHMARK(PaintThePreview)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunTheQueryAlone)->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

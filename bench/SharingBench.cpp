@@ -204,7 +204,7 @@ void StaticFile(benchmark::State& state, const QString& file) {
                         .arg(keeping, 0, 'f', 0)
                         .arg(ours / keeping, 0, 'f', 2);
         gGoals.add(QStringLiteral("%1: requests a second / nginx's closing each connection").arg(file).toStdString(),
-                ours / closing, bench::atLeast(0.25));
+                   ours / closing, bench::atLeast(0.25));
     }
 }
 BENCHMARK_CAPTURE(StaticFile, page100k, QStringLiteral("page100k.html"))->Iterations(1)->UseManualTime();
@@ -246,7 +246,7 @@ void WebBookingRoundTrip(benchmark::State& state) {
                         .arg(direct * 1000 / kBookings, 0, 'f', 2)
                         .arg(server / direct, 0, 'f', 2);
         gGoals.add("A web booking's request to reply / the entry point called in the process", server / direct,
-                bench::atMost(2));
+                   bench::atMost(2));
     }
 }
 BENCHMARK(WebBookingRoundTrip)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -284,7 +284,8 @@ void ShareWindow(benchmark::State& state) {
                             QStringLiteral("|\r");
             }
             const double plain = static_cast<double>(timer.nsecsElapsed()) / 1e9 / kRuns;
-            if (reply.count('\r') != 100 || QString::fromUtf8(reply) != rows) state.SkipWithError("not the same 100 rows");
+            if (reply.count('\r') != 100 || QString::fromUtf8(reply) != rows)
+                state.SkipWithError("not the same 100 rows");
             state.SetIterationTime(ours);
             state.counters["share_ms"] = ours * 1000;
             state.counters["open_connection_ms"] = plain * 1000;
@@ -294,9 +295,9 @@ void ShareWindow(benchmark::State& state) {
                             .arg(ours * 1000, 0, 'f', 2)
                             .arg(plain * 1000, 0, 'f', 2);
             gGoals.add(QStringLiteral("A share window at row %1 / the same statement on an open connection")
-                        .arg(first)
-                        .toStdString(),
-                    ours / plain, bench::atMost(2));
+                           .arg(first)
+                           .toStdString(),
+                       ours / plain, bench::atMost(2));
         }
         db.close();
     }
@@ -412,11 +413,11 @@ void BookingLoad(benchmark::State& state) {
                         .arg(booked)
                         .arg(wrong);
         gGoals.check(QStringLiteral("%1 clients booking for %2 s: every request answered, every booking logged "
-                                          "once, every item as its last booking left it")
-                               .arg(kClients)
-                               .arg(state.range(0))
-                               .toStdString(),
-                           answered == sent && wrong == 0);
+                                    "once, every item as its last booking left it")
+                         .arg(kClients)
+                         .arg(state.range(0))
+                         .toStdString(),
+                     answered == sent && wrong == 0);
     }
 }
 BENCHMARK(BookingLoad)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -173,14 +173,14 @@ int main(int argc, char** argv) {
     init::prefsdictionary.setValue(QStringLiteral("dispnumbody"), QStringLiteral("1"));
     benchmark::RunSpecifiedBenchmarks();
     if (gBatchRatio > 0) {
-        bench::report(QStringLiteral("%1 scanned lines booked out: batch road / booking step").arg(kLines).toStdString(),
-                      gBatchRatio, "", bench::atMost(1.5));
+        bench::report(
+            QStringLiteral("%1 scanned lines booked out: batch road / booking step").arg(kLines).toStdString(),
+            gBatchRatio, "", bench::atMost(1.5));
     }
     if (gReorderRatio > 0) {
-        bench::report(QStringLiteral("The reorder check over %1 items / one bound statement")
-                          .arg(kReorderItems)
-                          .toStdString(),
-                      gReorderRatio, "", bench::atMost(1.5));
+        bench::report(
+            QStringLiteral("The reorder check over %1 items / one bound statement").arg(kReorderItems).toStdString(),
+            gReorderRatio, "", bench::atMost(1.5));
     }
     benchmark::Shutdown();
     return 0;

@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
     if (gPrintSeconds > 0) {
         std::printf("1,000 labels: spooled in %.1f ms; a 203-dpi printer at 8 inches a second prints them in %.0f s\n",
                     gSpoolSeconds * 1000, gPrintSeconds);
-        bench::report("The spool of 1,000 labels, in per cent of their printing time", 100 * gSpoolSeconds / gPrintSeconds,
-                      " %", bench::under(1));
+        bench::report("The spool of 1,000 labels, in per cent of their printing time",
+                      100 * gSpoolSeconds / gPrintSeconds, " %", bench::under(1));
     }
     if (gRasterRatio > 0)
         bench::report("A label picture to raster rows / copying its scanlines", gRasterRatio, "", bench::atMost(3));

@@ -82,8 +82,8 @@ SearchQuery composedSearch(int kind, const QString& text, int findctrl,
     }
     query.statement += QStringLiteral(" where ");
     if (narrowing) {
-        query.statement += narrowing->condition + QStringLiteral(" and (") + conditions.join(QStringLiteral(" or ")) +
-                           u')';
+        query.statement +=
+            narrowing->condition + QStringLiteral(" and (") + conditions.join(QStringLiteral(" or ")) + u')';
         query.values.prepend(narrowing->value);
     } else {
         query.statement += conditions.join(QStringLiteral(" or "));
@@ -106,7 +106,8 @@ SearchQuery searchquerybuilder(int kind, const QString& text, int findctrl) {
 
 SearchQuery searchquerybuilder(platform::Database& db, int kind, const QString& text, int findctrl) {
     const int match = findctrl - 10 * (kind + 1);
-    if (kind >= 0 && kind <= 2 && text != u"*" && (Match(match) == Match::Containing || Match(match) == Match::Starting)) {
+    if (kind >= 0 && kind <= 2 && text != u"*" &&
+        (Match(match) == Match::Containing || Match(match) == Match::Starting)) {
         if (auto narrowing = databaseutils::substringNarrowing(db, recordKind(RecordKind(kind)).table, text))
             return composedSearch(kind, text, findctrl, narrowing);
     }

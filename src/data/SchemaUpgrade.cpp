@@ -147,8 +147,7 @@ platform::Status fitExistingTable(const QString& database, const QString& key) {
     const SchemaTable* table = schemaTable(key);
     const bool fits = table != nullptr && (!table->indexes.isEmpty() || table->substringIndex ||
                                            std::any_of(table->created.cbegin(), table->created.cend(), widened));
-    if (!fits ||
-        (dialect.indexCatalog.isEmpty() && dialect.widthCatalog.isEmpty() && !dialect.substringIndexes)) {
+    if (!fits || (dialect.indexCatalog.isEmpty() && dialect.widthCatalog.isEmpty() && !dialect.substringIndexes)) {
         return platform::Status::success();
     }
     return changeTables(database, key, [&](platform::Database& db, const SchemaTable& found, platform::Status& notes) {

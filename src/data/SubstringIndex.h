@@ -35,7 +35,6 @@ struct SubstringNarrowing {
     QString condition;
     QVariant value;
 };
-std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey,
-                                                     const QString& text);
+std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey, const QString& text);
 
 }  // namespace ambrel::databaseutils

@@ -19,8 +19,8 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QTreeWidget>
 #include <QPainter>
+#include <QTreeWidget>
 
 namespace ambrel::app::test {
 namespace {

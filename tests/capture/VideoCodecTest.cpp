@@ -53,10 +53,20 @@ TEST(VideoCodec, AFrameComesBackAsItWasCompressed) {
 TEST(VideoCodec, FramesBeyondTheLargestAreRefusedBeforeTheyAreDecoded) {
     // A JPEG header (start of a progressive frame) that declares 1,264 lines of 65,520 pixels: what
     // follows is never decoded.
-    const QByteArray tall = QByteArray::fromHex("ffc2001108" "04f0" "fff0" "03011200021200031200ffda");
+    const QByteArray tall = QByteArray::fromHex(
+        "ffc2001108"
+        "04f0"
+        "fff0"
+        "03011200021200031200ffda");
     // A PNG header that declares 5,000 by 10 pixels, and the start of its (empty) picture data.
-    const QByteArray wide = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452" "00001388" "0000000a"
-                                                "0802000000" "00000000" "0000000049444154" "00000000");
+    const QByteArray wide = QByteArray::fromHex(
+        "89504e470d0a1a0a0000000d49484452"
+        "00001388"
+        "0000000a"
+        "0802000000"
+        "00000000"
+        "0000000049444154"
+        "00000000");
     struct Case {
         const char* name;
         const char16_t* type;
@@ -81,9 +91,9 @@ TEST(VideoCodec, NoDecoderOrMovieBeyondTheLargestFrame) {
         EXPECT_EQ(VideoEncoder::open({.type = fourCharCode(u"mp4v")}, size, code), nullptr);
         EXPECT_EQ(code, kFrameTooLarge);
         code = kOk;
-        EXPECT_EQ(VideoDecoder::open({.type = fourCharCode(u"jpeg"), .width = size.width(), .height = size.height()},
-                                     code),
-                  nullptr);
+        EXPECT_EQ(
+            VideoDecoder::open({.type = fourCharCode(u"jpeg"), .width = size.width(), .height = size.height()}, code),
+            nullptr);
         EXPECT_EQ(code, kFrameTooLarge);
     }
     Code code = kOk;

@@ -116,10 +116,10 @@ protected:
 
 TEST_F(SubstringIndexTest, TheSearchThroughTheIndexFindsWhatTheScanFindsInTheSameOrder) {
     const QList<std::pair<QString, QString>> rows = {
-        {u"A1"_s, u"Crème brûlée"_s},  {u"A2"_s, u"CRÈME"_s},       {u"A3"_s, u"crème"_s},
-        {u"A4"_s, u"100% cotton"_s},   {u"A5"_s, u"O'Brien \"Bob\""_s}, {u"A6"_s, u"x\U0001F600y\U0001F600z"_s},
-        {u"A7"_s, u"ÉCOLE"_s},         {u"A8"_s, u"école"_s},       {u"A9"_s, u"Straße"_s},
-        {u"A10"_s, u"STRASSE"_s},      {u"A11"_s, u"drill bit"_s},  {u"B2"_s, u"DRILL"_s},
+        {u"A1"_s, u"Crème brûlée"_s}, {u"A2"_s, u"CRÈME"_s},           {u"A3"_s, u"crème"_s},
+        {u"A4"_s, u"100% cotton"_s},  {u"A5"_s, u"O'Brien \"Bob\""_s}, {u"A6"_s, u"x\U0001F600y\U0001F600z"_s},
+        {u"A7"_s, u"ÉCOLE"_s},        {u"A8"_s, u"école"_s},           {u"A9"_s, u"Straße"_s},
+        {u"A10"_s, u"STRASSE"_s},     {u"A11"_s, u"drill bit"_s},      {u"B2"_s, u"DRILL"_s},
     };
     for (const auto& [id, description] : rows) addItem(id, description);
     addItem(u"A12"_s, u"a note far down"_s, u"itemfield36"_s);
@@ -134,11 +134,13 @@ TEST_F(SubstringIndexTest, TheSearchThroughTheIndexFindsWhatTheScanFindsInTheSam
         bool throughIndex;
     };
     const Case cases[] = {
-        {u"crème"_s, kContaining, true},   {u"CRÈME"_s, kContaining, true}, {u"école"_s, kContaining, true},
-        {u"Crè"_s, kStarting, true},       {u"dri"_s, kStarting, true},     {u"RILL"_s, kContaining, true},
-        {u"far do"_s, kContaining, true},  {u"% co"_s, kContaining, true},  {u"\"Bob"_s, kContaining, true},
-        {u"\U0001F600y\U0001F600"_s, kContaining, true},                   {u"ss"_s, kContaining, false},
-        {u"straße"_s, kContaining, true},  {u"A1"_s, kContaining, false},   {u"nothing"_s, kContaining, true},
+        {u"crème"_s, kContaining, true},  {u"CRÈME"_s, kContaining, true},
+        {u"école"_s, kContaining, true},  {u"Crè"_s, kStarting, true},
+        {u"dri"_s, kStarting, true},      {u"RILL"_s, kContaining, true},
+        {u"far do"_s, kContaining, true}, {u"% co"_s, kContaining, true},
+        {u"\"Bob"_s, kContaining, true},  {u"\U0001F600y\U0001F600"_s, kContaining, true},
+        {u"ss"_s, kContaining, false},    {u"straße"_s, kContaining, true},
+        {u"A1"_s, kContaining, false},    {u"nothing"_s, kContaining, true},
         {u"DRILL"_s, kEqual, false},
     };
     for (const Case& c : cases) {
@@ -230,8 +232,9 @@ TEST_F(SubstringIndexTest, ABackupCarriesTheIndexInStepWithItsRows) {
     QStringList found;
     ambrel::testing::readSqlite(copy, [&](QSqlDatabase& db) {
         QSqlQuery query(db);
-        query.prepare(u"select itemfield0 from items where rowid in (select rowid from items_search where "
-                      "items_search match ?)"_s);
+        query.prepare(
+            u"select itemfield0 from items where rowid in (select rowid from items_search where "
+            "items_search match ?)"_s);
         query.addBindValue(databaseutils::substringTerms(u"er 3"_s)->join(u' '));
         query.exec();
         while (query.next()) found.append(query.value(0).toString());

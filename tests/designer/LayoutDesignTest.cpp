@@ -162,8 +162,7 @@ TEST_F(LayoutDesignTest, PlacesAndSizesFarOutStopAtTheFarthestCoordinate) {
          Gesture::Move, u"<Text|X=%1|Y=-%1|W=40|H=6|Data=x|Font=Arial|Size=10|Style=|Align=|Item=1>"_s.arg(far)},
         {"text resized", u"<Text|X=1|Y=2|W=1e300|H=-1e300|Data=x|Font=Arial|Size=10|Style=|Align=|Item=1>"_s,
          Gesture::Resize, u"<Text|X=1|Y=2|W=%1|H=-%1|Data=x|Font=Arial|Size=10|Style=|Align=|Item=1>"_s.arg(far)},
-        {"barcode resized",
-         u"<Barcode|X=1|Y=2|W=100|H=-9e99|Data=x|Type=Code 128|Width=9e99|Align=|Item=2|Humans=1|"_s,
+        {"barcode resized", u"<Barcode|X=1|Y=2|W=100|H=-9e99|Data=x|Type=Code 128|Width=9e99|Align=|Item=2|Humans=1|"_s,
          Gesture::Resize,
          u"<Barcode|X=1|Y=2|W=100|H=-%1|Data=x|Type=Code 128|Width=%1|Align=|Item=2|Humans=1|"_s.arg(far)},
     };
@@ -178,8 +177,8 @@ TEST_F(LayoutDesignTest, PlacesAndSizesFarOutStopAtTheFarthestCoordinate) {
         const Frame drawn = *design().frameOf(9);
         const QPoint past(61, -61);
         const Frame outline = *design().outline(QPoint(drawn.x, drawn.y) + past);
-        for (const int value : {drawn.x, drawn.y, drawn.width, drawn.height, outline.x, outline.y, outline.width,
-                                outline.height}) {
+        for (const int value :
+             {drawn.x, drawn.y, drawn.width, drawn.height, outline.x, outline.y, outline.width, outline.height}) {
             EXPECT_LE(std::abs(qint64(value)), parselabels::kFarthestCoordinate);
         }
         // Without a drawing the press stands at the page's corner.

@@ -339,13 +339,16 @@ void ListBox::scrolled() {
     // no row is added while the view is still scrolling.
     const QScrollBar* bar = view()->verticalScrollBar();
     if (bar->value() < bar->maximum() - bar->pageStep()) return;
-    QMetaObject::invokeMethod(this, [this] {
-        if (!more_) return;
-        // The rows added last laid out, so that the bar's range counts them.
-        view()->doItemsLayout();
-        const QScrollBar* now = view()->verticalScrollBar();
-        if (now->value() >= now->maximum() - now->pageStep()) fetchMore();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!more_) return;
+            // The rows added last laid out, so that the bar's range counts them.
+            view()->doItemsLayout();
+            const QScrollBar* now = view()->verticalScrollBar();
+            if (now->value() >= now->maximum() - now->pageStep()) fetchMore();
+        },
+        Qt::QueuedConnection);
 }
 
 QString ListBox::cell(int row, int column) const {

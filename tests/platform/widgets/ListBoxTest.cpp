@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
