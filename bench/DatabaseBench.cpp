@@ -5,7 +5,7 @@
 // - open, a bound single-row select and close through the gateway;
 // - opening an item by its ID through the record store;
 // - a search of the items for text inside their columns through the record store, which looks the
-//   text up in the items' substring index first; against the statement it runs, on an open
+//   text up in the items' substring index first; against the statements it runs, on an open
 //   connection, and against the scan that tests every row (today's statement without the index).
 //   Both statements must find the same rows for every text tried, and the search must take under
 //   100 ms.
@@ -183,11 +183,27 @@ void TitleSearchThroughStore(benchmark::State& state) {
     if (screen().text(u"Itemfield", 1) != searchedTitle()) state.SkipWithError("the search did not find the item");
 }
 
-void TitleSearchStatementOnOpenConnection(benchmark::State& state) {
+// The statements the search runs, on an open connection: whether the index is there, how many
+// rows hold each piece of the text (up to 20,000, as the search counts them), and the search
+// itself.
+void TitleSearchStatementsOnOpenConnection(benchmark::State& state) {
     OpenConnection reference;
     if (!reference.ok()) state.SkipWithError("cannot open the reference connection");
     const datastore::SearchQuery query = storeSearch(searchedTitle());
-    for (auto _ : state) benchmark::DoNotOptimize(reference.run(query.statement, query.values));
+    const QStringList terms = databaseutils::substringTerms(searchedTitle()).value_or(QStringList());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reference.run(
+            QStringLiteral("select count(*) from sqlite_master where name in (?, ?, ?, ?)"),
+            {QStringLiteral("items_search"), QStringLiteral("items_search_insert"),
+             QStringLiteral("items_search_delete"), QStringLiteral("items_search_update")}));
+        for (const QString& term : terms) {
+            benchmark::DoNotOptimize(reference.run(
+                QStringLiteral(
+                    "select count(*) from (select rowid from items_search where items_search match ? limit 20000)"),
+                {term}));
+        }
+        benchmark::DoNotOptimize(reference.run(query.statement, query.values));
+    }
 }
 
 void TitleScanOnOpenConnection(benchmark::State& state) {
@@ -202,7 +218,7 @@ BENCHMARK(SelectOnOpenConnection);
 BENCHMARK(OpenRecordThroughStore);
 BENCHMARK(RecordSelectOnOpenConnection);
 BENCHMARK(TitleSearchThroughStore)->Unit(benchmark::kMillisecond);
-BENCHMARK(TitleSearchStatementOnOpenConnection)->Unit(benchmark::kMillisecond);
+BENCHMARK(TitleSearchStatementsOnOpenConnection)->Unit(benchmark::kMillisecond);
 BENCHMARK(TitleScanOnOpenConnection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct Costs {
@@ -307,8 +323,8 @@ bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter&
           "SelectOnOpenConnection", 1.5);
     ratio("Opening an item by its ID through the record store / the same select on an open connection",
           "OpenRecordThroughStore", "RecordSelectOnOpenConnection", 1.5);
-    ratio("A search through the record store / its statement on an open connection", "TitleSearchThroughStore",
-          "TitleSearchStatementOnOpenConnection", 1.5);
+    ratio("A search through the record store / its statements on an open connection", "TitleSearchThroughStore",
+          "TitleSearchStatementsOnOpenConnection", 1.5);
     if (const auto search = times.milliseconds("TitleSearchThroughStore"))
         met = bench::report("A search for a title through the record store", *search, " ms", bench::under(100)) && met;
     if (const auto scan = times.milliseconds("TitleScanOnOpenConnection"))

@@ -75,7 +75,6 @@ public:
     // and until it answers no before the list sorts. Replacing the rows (deleteAllRows, setText)
     // forgets it.
     void setMoreRows(std::function<bool()> more);
-    bool hasMoreRows() const { return static_cast<bool>(more_); }
     // Adds the next part of the rows, if any are left; whether rows were added.
     bool fetchMore();
     void fetchAll();

@@ -196,7 +196,6 @@ TEST_F(ListBoxes, RowsThatComeInPartsArriveAsTheListScrollsAndBeforeItSorts) {
     list.setMoreRows(part);
     QCoreApplication::processEvents();
     EXPECT_EQ(list.rowCount(), 100);
-    EXPECT_TRUE(list.hasMoreRows());
 
     QScrollBar* bar = list.view()->verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -204,8 +203,8 @@ TEST_F(ListBoxes, RowsThatComeInPartsArriveAsTheListScrollsAndBeforeItSorts) {
     EXPECT_EQ(list.rowCount(), 200);
     EXPECT_TRUE(list.fetchMore());
     EXPECT_EQ(list.rowCount(), 300);
-    EXPECT_FALSE(list.hasMoreRows());
     EXPECT_FALSE(list.fetchMore());
+    EXPECT_EQ(asked, 3);
 
     next = 0;
     asked = 0;
@@ -219,7 +218,8 @@ TEST_F(ListBoxes, RowsThatComeInPartsArriveAsTheListScrollsAndBeforeItSorts) {
     EXPECT_EQ(asked, 3);
 
     list.deleteAllRows();
-    EXPECT_FALSE(list.hasMoreRows());
+    EXPECT_FALSE(list.fetchMore());
+    EXPECT_EQ(asked, 3);
 }
 
 }  // namespace
