@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <linux/videodev2.h>
 
+#include <cerrno>
+
 namespace ambrel::capture::test {
 namespace {
 
@@ -149,7 +151,7 @@ TEST_P(V4l2Streaming, FramesComeAsTheDeviceSendsThemWhateverWasAsked) {
         QImage more;
         code = source.read(more);
     }
-    EXPECT_EQ(code, kNoDevice);
+    EXPECT_EQ(code, -ENODEV);
     EXPECT_FALSE(source.streaming());
     opened.source.reset();
     EXPECT_EQ(io->openFiles(), 0);
