@@ -48,9 +48,12 @@ ScriptReply handleAppleEvent(const QString& eventClass, const QString& eventId, 
     try {
         result = dispatch(eventClass, eventId, parameter);
     } catch (...) {
-        // A quit goes on; any other failure leaves the event not handled.
-        std::ignore = platform::currentFailure();
-        return {};
+        // A quit goes on; any other failure leaves the event not handled, its cause in the log and
+        // in the reply, where the sender can read it.
+        const QString cause = platform::currentFailure();
+        platform::logFailure(u"Scripting request", cause);
+        return {.handled = false,
+                .reply = platform::withCause(QStringLiteral("The request could not be handled."), cause)};
     }
     return result;
 }

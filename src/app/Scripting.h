@@ -14,7 +14,8 @@ namespace ambrel::app {
 
 struct ScriptReply {
     bool handled = false;
-    QString reply;  // empty when the event sets no reply
+    QString reply;  // empty when the event sets no reply; a request that failed on the way is not
+                    // handled and its reply says why
 };
 
 ScriptReply handleAppleEvent(const QString& eventClass, const QString& eventId, const QString& parameter);

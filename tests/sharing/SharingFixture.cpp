@@ -34,8 +34,11 @@ void SharingFixture::SetUp() {
     init::prefsdictionary.setValue(QStringLiteral("multiitem"), false);
 
     web_ = std::make_unique<net::ServerSocket>();
-    web_->onAddSocket(
-        [this] { return new WebConnection({.folder = webFolder(), .idleMilliseconds = idleMilliseconds_}); });
+    web_->onAddSocket([this] {
+        return new WebConnection({.folder = webFolder(),
+                                  .idleMilliseconds = idleMilliseconds_,
+                                  .book = [this](const BookingForm& form) { return book_(form); }});
+    });
     share_ = std::make_unique<net::ServerSocket>();
     share_->onAddSocket([this] { return new ShareConnection({.idleMilliseconds = idleMilliseconds_}); });
     ASSERT_TRUE(web_->listen().ok());

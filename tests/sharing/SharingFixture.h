@@ -2,13 +2,16 @@
 
 #include "data/BackendTest.h"
 #include "net/ServerSocket.h"
+#include "sharing/WebBookings.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace ambrel::sharing::test {
 
@@ -39,6 +42,8 @@ protected:
     QByteArray share(const QByteArray& line) { return exchange(share_->listeningPort(), {line}); }
 
     int idleMilliseconds_ = 3000;
+    // The web server's booking road: the engine's, or one that fails on purpose.
+    std::function<std::optional<QString>(const BookingForm&)> book_ = bookFromForm;
     std::unique_ptr<net::ServerSocket> web_;
     std::unique_ptr<net::ServerSocket> share_;
 };
