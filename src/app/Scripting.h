@@ -18,7 +18,10 @@ struct ScriptReply {
                     // handled and its reply says why
 };
 
-ScriptReply handleAppleEvent(const QString& eventClass, const QString& eventId, const QString& parameter);
+// `open` opens the named database for the sender (nothing given: the program's own opening, which
+// shows nothing on the host's screen; tests put one that fails on purpose).
+ScriptReply handleAppleEvent(const QString& eventClass, const QString& eventId, const QString& parameter,
+                             const sharing::SqlOpener& open = {});
 
 // The syntax message that a request of the wrong shape gets.
 inline constexpr const char16_t* kScriptSyntaxMessage = sharing::kSqlSyntaxReply;

@@ -173,12 +173,14 @@ TEST_F(ScriptingTest, ADatabaseThatCannotBeOpenedIsTheSendersAnswer) {
 }
 
 TEST_F(ScriptingTest, ARequestThatFailsOnTheWayIsNotHandledAndItsCauseIsLoggedAndReplied) {
-    shellCalls().recordalreadyexists = [](const QString&, const QString&, int) -> bool {
+    // A database that fails on the way, as a driver that throws would.
+    const auto failing = [](const QString&) -> databaseutils::OpenDatabase {
         throw std::runtime_error("the items table is locked");
     };
     const ambrel::testing::LogCapture log;
     const ScriptReply reply =
-        send(QStringLiteral("sqle"), QStringLiteral("ambrelitems|insert into items (itemfield0) values ('C1')"));
+        handleAppleEvent(QStringLiteral("AMBR"), QStringLiteral("sqle"),
+                         QStringLiteral("ambrelitems|update items set itemfield1 = 'x'"), failing);
     EXPECT_FALSE(reply.handled);
     EXPECT_EQ(reply.reply, u"The request could not be handled.\nthe items table is locked"_s);
     EXPECT_EQ(log.lines(), QStringList{u"Scripting request: the items table is locked"_s});

@@ -469,12 +469,15 @@ void RealCaptureCanvas::Record(const QString& file) {
     // A file that is there goes only once the recording has started: the movie is written beside it
     // and takes its place then.
     if (UseDataProc) {
+        // Each step raises its own failure.
         Code code = createmoviestorage(file);
         if (code == kOk) code = addtracksToMovie();
-        if (code == kOk) code = outputMovie->begin();
+        if (code == kOk) {
+            code = outputMovie->begin();
+            if (code != kOk) raiseError(code);
+        }
         if (code != kOk) {
             outputMovie.reset();
-            raiseError(code);
             return;
         }
         // The blocks that the data procedure receives from now on belong to the recording.
@@ -707,9 +710,11 @@ void RealCaptureCanvas::UserSettings(const QByteArray& saved) {
     sgSoundChannel = 0;
     stopAndTell();
     const Code restored = onGrabber([&](capture::Grabber& g) { return g.setSettings(saved); });
-    if (restored != kOk) raiseError(restored);
-    // The channels that were restored, also when one of them was not.
-    for (int index = 1; restored != capture::kBadValue && restored != capture::kNoGrabber; ++index) {
+    // Bytes that are no settings (or no grabber) leave no channel and are not told; a saved channel
+    // whose device is not there or does not open is, and the others are restored.
+    const bool none = restored == capture::kBadValue || restored == capture::kNoGrabber;
+    if (restored != kOk && !none) raiseError(restored);
+    for (int index = 1; !none; ++index) {
         int channel = 0;
         capture::MediaKind kind = capture::MediaKind::Video;
         if (onGrabber([&](capture::Grabber& g) { return g.channelAt(index, channel, kind); }) != kOk) break;

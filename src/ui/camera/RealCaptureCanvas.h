@@ -239,8 +239,9 @@ public:
     QString ShowVideoSettingsDialog();
     QString ShowSoundSettingsDialog();
     QByteArray UserSettings();
-    // Restores saved settings; a channel whose device is not there or does not open raises Error
-    // with its code, and the grabber goes on with the channels that were restored.
+    // Restores saved settings; a saved channel whose device is not there or does not open raises
+    // Error with its code, and the grabber goes on with the channels that were restored. Bytes that
+    // are no settings leave no channel, untold.
     void UserSettings(const QByteArray& saved);
 
     // The canvas registered under a key, or nullptr (the data procedure finds its canvas so).
