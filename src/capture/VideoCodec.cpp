@@ -84,11 +84,7 @@ bool withinLargestFrame(QSize size) {
     return size.width() <= kLargestFrame.width() && size.height() <= kLargestFrame.height();
 }
 
-Code fromAv(int error) {
-    if (error >= 0) return kOk;
-    // FFmpeg's own failures are tags far below the system's error numbers.
-    return error > -4096 ? error : kBadValue;
-}
+Code fromAv(int error) { return error < 0 ? error : kOk; }
 
 bool keyFrame(std::int32_t type, std::span<const std::uint8_t> block) {
     const CompressorRow* row = compressor(type);

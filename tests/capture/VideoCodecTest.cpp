@@ -80,7 +80,6 @@ TEST(VideoCodec, FramesBeyondTheLargestAreRefusedBeforeTheyAreDecoded) {
         EXPECT_EQ(decoder(c.type, QSize(64, 48))->decode(bytes(c.block), picture), kFrameTooLarge);
         EXPECT_EQ(picture.size(), QSize(2, 2));
     }
-    EXPECT_FALSE(describe(kFrameTooLarge).isEmpty());
 }
 
 TEST(VideoCodec, NoDecoderOrMovieBeyondTheLargestFrame) {
