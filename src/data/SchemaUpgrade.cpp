@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace ambrel::databaseutils {
 
@@ -72,8 +73,12 @@ void fitKeysAndIndexes(platform::Database& db, const SchemaTable& table, const S
             }
         }
     }
-    // Also on a table of an earlier version: its index is made from the rows it holds.
-    if (table.substringIndex) makeSubstringIndex(db, table, notes);
+    // Also on a table of an earlier version: its index is made from the rows it holds. The rows
+    // changed since the last start go into it.
+    if (table.substringIndex) {
+        makeSubstringIndex(db, table, notes);
+        std::ignore = foldSubstringIndex(db, table);
+    }
     if (table.indexes.isEmpty() || dialect.indexCatalog.isEmpty()) return;
     QStringList present;
     if (!createdNow) {

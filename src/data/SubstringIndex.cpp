@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <tuple>
+
 namespace ambrel::databaseutils {
 
 namespace {
@@ -14,6 +16,8 @@ namespace {
 constexpr qsizetype kPiece = 3;  // the index keeps pieces of three characters
 // Rows that a common piece is held by: looking up more takes longer than testing them.
 constexpr qint64 kCommonPiece = 20000;
+// Rows noted as changed that a search tests itself rather than bring them into the index first.
+constexpr qint64 kFoldAt = 10000;
 
 }  // namespace
 
@@ -40,8 +44,12 @@ void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platfo
         return;
     }
     const QStringList parts = substringIndexParts(index);
-    QStringList statements{QStringLiteral("drop table if exists ") + parts.first()};
-    for (const QString& trigger : parts.mid(1)) statements.append(QStringLiteral("drop trigger if exists ") + trigger);
+    QStringList statements;
+    for (const QString& part : parts) {
+        statements.append((parts.indexOf(part) < 2 ? QStringLiteral("drop table if exists ")
+                                                   : QStringLiteral("drop trigger if exists ")) +
+                          part);
+    }
     statements += substringIndexStatements(table);
     for (const QString& statement : statements) {
         if (const platform::Status done = datasqlexecute(db, statement); !done) {
@@ -54,6 +62,19 @@ void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platfo
         notes.note(db.errorMessage());
         db.rollback();
     }
+}
+
+bool foldSubstringIndex(platform::Database& db, const SchemaTable& table) {
+    if (!table.substringIndex || !SqlDialect::current().substringIndexes || !db.transaction()) return false;
+    for (const QString& statement : substringIndexFold(table)) {
+        if (!datasqlexecute(db, statement)) {
+            db.rollback();
+            return false;
+        }
+    }
+    if (db.commit()) return true;
+    db.rollback();
+    return false;
 }
 
 std::optional<QStringList> substringTerms(const QString& text) {
@@ -87,6 +108,15 @@ std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QSt
     const std::optional<QStringList> terms = substringTerms(text);
     if (!terms || !hasSubstringIndex(db, *table->substringIndex)) return std::nullopt;
     const QString& name = table->substringIndex->name;
+    const QString pending = substringIndexParts(*table->substringIndex).at(1);
+    // Many rows changed since they last went into the index (an import): they go in now, as testing
+    // each of them at every search would cost more. Where that cannot be done now (another writer
+    // holds the file) they are tested all the same.
+    auto noted = datasqlselect(db, QStringLiteral("select count(*) from (select id from %1 limit ?)").arg(pending),
+                               {kFoldAt});
+    const bool fold = noted && !noted->eof() && noted->value(1).toLongLong() >= kFoldAt;
+    if (noted) noted->close();
+    if (fold) std::ignore = foldSubstringIndex(db, *table);
     // A piece that most rows hold ("tle" among a million titles) costs a read of all of them and
     // narrows nothing: the rows are counted up to a bound for each piece, and only the pieces below
     // it are looked up together, or all of them where every piece is that common.
@@ -99,8 +129,10 @@ std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QSt
         if (rows) rows->close();
     }
     return SubstringNarrowing{
-        .condition = QStringLiteral("rowid in (select rowid from %1 where %1 match ?)").arg(name),
+        .condition = QStringLiteral("(rowid in (select rowid from %1 where %1 match ?) or rowid in (select id from %2))")
+                         .arg(name, pending),
         .value = (rare.isEmpty() ? *terms : rare).join(u' '),
+        .order = QStringLiteral(" order by rowid"),
     };
 }
 

@@ -19,6 +19,9 @@ bool hasSubstringIndex(platform::Database& db, const SubstringIndex& index);
 // it, and fills it from the rows there, in one transaction; what is left of one made in part goes
 // first. What failed is noted and nothing of it stays.
 void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes);
+// Brings the rows noted as changed into the index, in one transaction; false where it could not
+// (another writer holds the file): the notes then stay, and the searches test those rows themselves.
+bool foldSubstringIndex(platform::Database& db, const SchemaTable& table);
 
 // The terms that, looked up together, find every row holding the text inside an indexed column
 // (and maybe a few more): the text's three-character pieces side by side from its start, and its
@@ -29,11 +32,15 @@ std::optional<QStringList> substringTerms(const QString& text);
 
 // A condition that keeps the rows which the table's substring index proposes for the text, and the
 // value bound to it: the rows holding the text's pieces that few rows hold (or every piece, where
-// all are common). Nothing where the database holds no such index of the table (another back end,
-// a table without one) or the text cannot be looked up in it.
+// all are common), and the rows changed since they last went into the index. Many changed rows are
+// brought into the index first. Nothing where the database holds no such index of the table
+// (another back end, a table without one) or the text cannot be looked up in it.
 struct SubstringNarrowing {
     QString condition;
     QVariant value;
+    // Ends the statement: the rows in the table's own order, which the scan gives and the index's
+    // candidates do not.
+    QString order;
 };
 std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey, const QString& text);
 

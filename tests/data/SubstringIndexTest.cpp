@@ -107,10 +107,24 @@ protected:
         }
         QSqlDatabase::removeDatabase(name);
     }
+    // Drops some of the index's parts: its table, its notes' table, its triggers.
     static void dropIndex(const QStringList& parts) {
-        const QString table = items().substringIndex->name;
+        const QStringList all = databaseutils::substringIndexParts(*items().substringIndex);
         for (const QString& part : parts)
-            execute(init::itemsbase, (part == table ? u"drop table "_s : u"drop trigger "_s) + part);
+            execute(init::itemsbase, (all.indexOf(part) < 2 ? u"drop table "_s : u"drop trigger "_s) + part);
+    }
+    static int noted() {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        auto rows = databaseutils::datasqlselect(*db, u"select count(*) from items_search_pending"_s);
+        const int count = rows && !rows->eof() ? rows->value(1).toInt() : -1;
+        rows.reset();
+        db.close();
+        return count;
+    }
+    static void fold() {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        EXPECT_TRUE(databaseutils::foldSubstringIndex(*db, items()));
+        db.close();
     }
 };
 
@@ -122,6 +136,10 @@ TEST_F(SubstringIndexTest, TheSearchThroughTheIndexFindsWhatTheScanFindsInTheSam
         {u"A10"_s, u"STRASSE"_s},     {u"A11"_s, u"drill bit"_s},      {u"B2"_s, u"DRILL"_s},
     };
     for (const auto& [id, description] : rows) addItem(id, description);
+    // Some rows in the index, some changed since: the index's rows and the changed ones come in the
+    // table's own order all the same.
+    fold();
+    execute(init::itemsbase, u"update items set itemfield2 = 'changed' where itemfield0 = 'A1'"_s);
     addItem(u"A12"_s, u"a note far down"_s, u"itemfield36"_s);
     // The status is not searched.
     addItem(u"A13"_s, u"drill"_s, u"itemfield7"_s);
@@ -163,6 +181,8 @@ TEST_F(SubstringIndexTest, PiecesThatMostRowsHoldAreLeftToTheTest) {
     execute(init::itemsbase,
             u"with recursive n(x) as (select 0 union all select x + 1 from n where x < 20500) insert into items "
             "(itemfield0, itemfield1) select printf('W%05d', x), printf('Widget %05d', x) from n"_s);
+    // So many new rows go into the index at the first search.
+    ASSERT_GT(noted(), 20000);
     for (const QString& text : {u"dget 00017"_s, u"Widget"_s}) {
         SCOPED_TRACE(text.toStdString());
         const datastore::SearchQuery query = search(text);
@@ -173,22 +193,50 @@ TEST_F(SubstringIndexTest, PiecesThatMostRowsHoldAreLeftToTheTest) {
     EXPECT_EQ(search(u"dget 00017"_s).values.first().toString(), u"\"t 0\" \"001\" \"017\""_s);
     // Where every piece is common, every piece is looked up.
     EXPECT_EQ(search(u"Widget"_s).values.first().toString(), u"\"Wid\" \"get\""_s);
+    EXPECT_EQ(noted(), 0);
+    expectInStep(databaseutils::embeddedPath(init::itemsbase));
 }
 
-TEST_F(SubstringIndexTest, EveryChangeOfTheRowsKeepsTheIndexInStep) {
+// Every change is noted by the triggers and found before and after it goes into the index; one
+// that leaves the searched columns alone (a booking) notes nothing.
+TEST_F(SubstringIndexTest, EveryChangeOfTheRowsIsFoundAndGoesIntoTheIndex) {
     addItem(u"B1"_s, u"Hammer"_s);
     addItem(u"B2"_s, u"Saw"_s);
+    addItem(u"B3"_s, u"Drill"_s);
+    EXPECT_EQ(noted(), 3);
     EXPECT_EQ(ids(search(u"ammer"_s)), QStringList{u"B1"_s});
-    execute(init::itemsbase, u"update items set itemfield1 = 'Mallet' where itemfield0 = 'B1'"_s);
-    EXPECT_EQ(ids(search(u"ammer"_s)), QStringList());
-    EXPECT_EQ(ids(search(u"allet"_s)), QStringList{u"B1"_s});
-    // A booking writes columns the search does not look at.
+    fold();
+    EXPECT_EQ(noted(), 0);
     execute(init::itemsbase,
             u"update items set itemfield7 = 'OUT', itemfield12 = 'U1', itemfield29 = '0' where itemfield0 = 'B1'"_s);
-    execute(init::itemsbase, u"update items set itemfield0 = 'B9' where itemfield0 = 'B2'"_s);
-    EXPECT_EQ(ids(search(u"Saw"_s)), QStringList{u"B9"_s});
-    execute(init::itemsbase, u"delete from items where itemfield0 = 'B1'"_s);
-    EXPECT_EQ(ids(search(u"allet"_s)), QStringList());
+    EXPECT_EQ(noted(), 0);
+    struct Step {
+        const char* name;
+        QString statement;
+        QString text;
+        QStringList ids;
+    };
+    const Step steps[] = {
+        {"a change", u"update items set itemfield1 = 'Mallet' where itemfield0 = 'B1'"_s, u"allet"_s, {u"B1"_s}},
+        {"the old text", {}, u"ammer"_s, {}},
+        {"a new ID", u"update items set itemfield0 = 'B9' where itemfield0 = 'B2'"_s, u"Saw"_s, {u"B9"_s}},
+        {"a deletion", u"delete from items where itemfield0 = 'B3'"_s, u"rill"_s, {}},
+        {"a row in its place", u"insert into items (itemfield0, itemfield1) values ('B3', 'Drill bit')"_s,
+         u"rill"_s, {u"B3"_s}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (!step.statement.isEmpty()) execute(init::itemsbase, step.statement);
+        EXPECT_EQ(ids(search(step.text)), step.ids);
+    }
+    // The same rows once the changes went into the index.
+    const QStringList before = {ids(search(u"allet"_s)).join(u' '), ids(search(u"ammer"_s)).join(u' '),
+                                ids(search(u"Saw"_s)).join(u' '), ids(search(u"rill"_s)).join(u' ')};
+    fold();
+    EXPECT_EQ((QStringList{ids(search(u"allet"_s)).join(u' '), ids(search(u"ammer"_s)).join(u' '),
+                           ids(search(u"Saw"_s)).join(u' '), ids(search(u"rill"_s)).join(u' ')}),
+              before);
+    EXPECT_EQ(before, (QStringList{u"B1"_s, QString(), u"B9"_s, u"B3"_s}));
     expectInStep(databaseutils::embeddedPath(init::itemsbase));
 }
 
@@ -199,7 +247,7 @@ TEST_F(SubstringIndexTest, AnExistingTableGetsItsIndexFilledFromTheRowsItHolds) 
         QStringList dropped;
     };
     // A table of an earlier version; and what is left of an index made in part.
-    const Case cases[] = {{"no index", parts}, {"the table alone", parts.mid(1)}};
+    const Case cases[] = {{"no index", parts}, {"the index's table alone", parts.mid(1)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         execute(init::itemsbase, u"delete from items"_s);
@@ -213,6 +261,12 @@ TEST_F(SubstringIndexTest, AnExistingTableGetsItsIndexFilledFromTheRowsItHolds) 
         EXPECT_TRUE(indexed(search(u"adder"_s)));
         EXPECT_EQ(ids(search(u"adder"_s)), QStringList{u"C1"_s});
         expectInStep(databaseutils::embeddedPath(init::itemsbase));
+        // A start brings the rows changed since into the index.
+        addItem(u"C2"_s, u"Ladder, long"_s);
+        EXPECT_EQ(noted(), 1);
+        EXPECT_TRUE(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).ok());
+        EXPECT_EQ(noted(), 0);
+        expectInStep(databaseutils::embeddedPath(init::itemsbase));
     }
     // Once there, a start makes nothing again.
     traceStatements();
@@ -224,6 +278,7 @@ TEST_F(SubstringIndexTest, ABackupCarriesTheIndexInStepWithItsRows) {
     for (int n = 1; n <= 30; ++n) addItem(u"D%1"_s.arg(n), u"Drawer %1"_s.arg(n));
     // Gaps among the rows, which a copy might close.
     execute(init::itemsbase, u"delete from items where itemfield0 in ('D3', 'D10', 'D11', 'D29')"_s);
+    fold();
     ASSERT_TRUE(databaseutils::dbbackup(init::itemsbase).ok());
     const QStringList copies = QDir(databaseutils::backupfolder()).entryList({u"ambrelitems*.bak"_s}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
