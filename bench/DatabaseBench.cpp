@@ -223,6 +223,7 @@ BENCHMARK(TitleScanOnOpenConnection)->Unit(benchmark::kMillisecond)->Iterations(
 
 struct Costs {
     double fillWithIndexSeconds = 0;
+    double firstSearchSeconds = 0;  // the new rows go into the index
     double fillWithoutSeconds = 0;
     double upgradeSeconds = 0;
     double megabytesWithIndex = 0;
@@ -279,8 +280,12 @@ std::optional<Costs> makeDatabases(const QString& folder, int count) {
     timer.restart();
     if (!bench::fillItems(databaseutils::embeddedPath(init::itemsbase), count)) return std::nullopt;
     costs.fillWithIndexSeconds = double(timer.nsecsElapsed()) / 1e9;
-    costs.megabytesWithIndex = megabytes(databaseutils::embeddedPath(init::itemsbase));
     init::numitems = count;
+    gItems = count;
+    timer.restart();
+    std::ignore = storeSearch(searchedTitle());
+    costs.firstSearchSeconds = double(timer.nsecsElapsed()) / 1e9;
+    costs.megabytesWithIndex = megabytes(databaseutils::embeddedPath(init::itemsbase));
     return costs;
 }
 
@@ -335,8 +340,9 @@ bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter&
     met = bench::reportCheck("Texts of three characters or more are looked up in the index", usedIndex) && met;
     std::printf("File size: %.1f MB with the index, %.1f MB without (%.0f %% more)\n", costs.megabytesWithIndex,
                 costs.megabytesWithout, 100 * (costs.megabytesWithIndex / costs.megabytesWithout - 1));
-    std::printf("Filling %d items: %.1f s with the index kept as they come, %.1f s without\n", count,
-                costs.fillWithIndexSeconds, costs.fillWithoutSeconds);
+    std::printf("Filling %d items one statement each: %.1f s with the index's triggers, %.1f s without; the first "
+                "search then brings them into the index in %.1f s\n",
+                count, costs.fillWithIndexSeconds, costs.fillWithoutSeconds, costs.firstSearchSeconds);
     met = bench::reportCheck(QStringLiteral("The upgrade made the index for %1 items already there in %2 s")
                                  .arg(count)
                                  .arg(costs.upgradeSeconds, 0, 'f', 1)

@@ -2,7 +2,8 @@
 // rows (every column of the map, half the IDs there already) into the embedded database against
 // sqlite3's own ".import --csv" of the same file into the same, empty schema and against a loop of
 // prepared statements doing the same work; and the same import on MariaDB (when the test services
-// run) against that loop. Each prints its ratio and whether it met its goal (at most 1.5). Files
+// run) against that loop. Each prints its ratio; those against the loop, which does the same work,
+// whether they met their goal (at most 1.5; sqlite3 only inserts). Files
 // live on a memory file system when there is one, so that the ratios show the code's own cost
 // rather than the disk's.
 #include "EmbeddedDatabases.h"
@@ -278,8 +279,6 @@ void ImportOnTheEmbeddedDatabase(benchmark::State& state) {
                     .arg(kRows)
                     .arg(importSeconds / cliSeconds, 0, 'f', 2)
                     .arg(importSeconds / loopSeconds, 0, 'f', 2);
-    gGoals.add("The record import on the embedded database / sqlite3's .import", importSeconds / cliSeconds,
-               bench::atMost(1.5));
     gGoals.add("The record import on the embedded database / prepared statements", importSeconds / loopSeconds,
                bench::atMost(1.5));
 }
