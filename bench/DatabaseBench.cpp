@@ -183,9 +183,9 @@ void TitleSearchThroughStore(benchmark::State& state) {
     if (screen().text(u"Itemfield", 1) != searchedTitle()) state.SkipWithError("the search did not find the item");
 }
 
-// The statements the search runs, on an open connection: whether the index is there, how many
-// rows hold each piece of the text (up to 20,000, as the search counts them), and the search
-// itself.
+// The statements the search runs, on an open connection: whether the index is there, how many rows
+// are noted as changed, how many rows hold each piece of the text (up to 20,000, as the search
+// counts them), and the search itself.
 void TitleSearchStatementsOnOpenConnection(benchmark::State& state) {
     OpenConnection reference;
     if (!reference.ok()) state.SkipWithError("cannot open the reference connection");
@@ -193,9 +193,12 @@ void TitleSearchStatementsOnOpenConnection(benchmark::State& state) {
     const QStringList terms = databaseutils::substringTerms(searchedTitle()).value_or(QStringList());
     for (auto _ : state) {
         benchmark::DoNotOptimize(reference.run(
-            QStringLiteral("select count(*) from sqlite_master where name in (?, ?, ?, ?)"),
-            {QStringLiteral("items_search"), QStringLiteral("items_search_insert"),
-             QStringLiteral("items_search_delete"), QStringLiteral("items_search_update")}));
+            QStringLiteral("select count(*) from sqlite_master where name in (?, ?, ?, ?, ?)"),
+            {QStringLiteral("items_search"), QStringLiteral("items_search_pending"),
+             QStringLiteral("items_search_insert"), QStringLiteral("items_search_delete"),
+             QStringLiteral("items_search_update")}));
+        benchmark::DoNotOptimize(
+            reference.run(QStringLiteral("select count(*) from (select id from items_search_pending limit 10000)"), {}));
         for (const QString& term : terms) {
             benchmark::DoNotOptimize(reference.run(
                 QStringLiteral(
@@ -241,10 +244,11 @@ bool dropSubstringIndex(const QString& file) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
         ok = db.open();
+        // The triggers, the notes' table and the index's own.
         const QStringList parts = databaseutils::substringIndexParts(*items.substringIndex);
-        for (const QString& trigger : parts.mid(1))
+        for (const QString& trigger : parts.mid(2))
             ok = ok && QSqlQuery(db).exec(QStringLiteral("drop trigger ") + trigger);
-        ok = ok && QSqlQuery(db).exec(QStringLiteral("drop table ") + parts.first());
+        for (const QString& table : parts.mid(0, 2)) ok = ok && QSqlQuery(db).exec(QStringLiteral("drop table ") + table);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

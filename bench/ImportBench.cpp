@@ -8,6 +8,7 @@
 // rather than the disk's.
 #include "EmbeddedDatabases.h"
 #include "Goals.h"
+#include "MariaDbItems.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
@@ -284,57 +285,28 @@ void ImportOnTheEmbeddedDatabase(benchmark::State& state) {
 }
 
 void ImportOnMariaDb(benchmark::State& state) {
-    const QByteArray host = qgetenv("AMBREL_TEST_MYSQL_HOST");
-    if (host.isEmpty()) {
+    if (!bench::MariaDbItems::available()) {
         state.SkipWithError("no MariaDB (start the test services)");
         for (auto _ : state) {
         }
         return;
     }
     const QString file = importCsv();
-    const int port = qEnvironmentVariableIntValue("AMBREL_TEST_MYSQL_PORT");
-    const QString user = qEnvironmentVariable("AMBREL_TEST_MYSQL_USER");
-    const QString password = qEnvironmentVariable("AMBREL_TEST_MYSQL_PASSWORD");
-    const QString suffix = QString::number(QCoreApplication::applicationPid());
     double importSeconds = 0, loopSeconds = 0;
     for (auto _ : state) {
-        datastore::server = platform::DatabaseBackend::MySql;
-        datastore::host = QStringLiteral("%1:%2").arg(QString::fromLatin1(host)).arg(port);
-        datastore::dbusername = user;
-        datastore::dbpassword = password;
-        init::itemsbase = QStringLiteral("benchitems") + suffix;
-        init::userbase = QStringLiteral("benchusers") + suffix;
-        init::locbase = QStringLiteral("benchloc") + suffix;
-        init::logbase = QStringLiteral("benchlog") + suffix;
-        init::dispbase = QStringLiteral("benchdisp") + suffix;
-        init::initialsetup = init::SetupState::CreateDatabases;
-        datastore::startingup = true;
-        const bool made = databaseutils::initialisedatabasesA().ok();
-        datastore::startingup = false;
-        init::initialsetup = init::SetupState::Ready;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("bench"));
-        db.setHostName(QString::fromLatin1(host));
-        db.setPort(port);
-        db.setUserName(user);
-        db.setPassword(password);
-        db.setDatabaseName(init::itemsbase);
-        if (!made || !db.open()) {
+        const bench::MariaDbItems database(0);
+        if (!database.ready()) {
             state.SkipWithError("cannot make the MariaDB databases");
             break;
         }
-        QSqlQuery(db).exec(QStringLiteral("delete from items"));
+        QSqlDatabase db = database.connection();
         seedHalf(db);
         loopSeconds += preparedLoop(db, file);
         QSqlQuery(db).exec(QStringLiteral("delete from items"));
         seedHalf(db);
         importSeconds += runImport(file);
-        for (const QString& name : {init::itemsbase, init::userbase, init::locbase, init::logbase, init::dispbase})
-            QSqlQuery(db).exec(QStringLiteral("drop database if exists `%1`").arg(name));
-        db.close();
         state.SetIterationTime(importSeconds);
     }
-    databaseutils::resetConnections();
-    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     if (loopSeconds > 0) {
         gResults << QStringLiteral("%1 item rows on MariaDB: import / prepared statements, a transaction per batch: %2")
                         .arg(kRows)

@@ -24,7 +24,7 @@ public:
     // Whether the test services' server is named.
     static bool available() { return !qEnvironmentVariableIsEmpty("AMBREL_TEST_MYSQL_HOST"); }
 
-    // Makes the databases and fills `count` items, in transactions of 10,000 rows.
+    // Makes the databases and fills `count` items (none for 0), in transactions of 10,000 rows.
     explicit MariaDbItems(int count) {
         const QString host = qEnvironmentVariable("AMBREL_TEST_MYSQL_HOST");
         const int port = qEnvironmentVariableIntValue("AMBREL_TEST_MYSQL_PORT");
@@ -83,6 +83,8 @@ public:
     MariaDbItems& operator=(const MariaDbItems&) = delete;
 
     bool ready() const { return ready_; }
+    // A connection of its own to the item database.
+    QSqlDatabase connection() const { return QSqlDatabase::database(kConnection, false); }
 
 private:
     static inline const QString kConnection = QStringLiteral("mariadb-items");
