@@ -95,9 +95,9 @@ TEST_F(SettingsFileTest, NewInstallationGetsEveryDefaultAndWritesTheFile) {
     const QStringList written = recordsOf(readFile(kPrefs));
     ASSERT_EQ(written.size(), 162);
     EXPECT_EQ(firstRecords(readFile(kPrefs), 162), readFile(kPrefs));  // nothing after the records
-    for (int n : {40, 44, 50, 54, 57, 60, 64, 65, 125}) EXPECT_EQ(written[n - 1], u"") << "record " << n;
-    // Record 43, which earlier versions leave empty, names the internet lookup's service.
-    EXPECT_EQ(written[42], u"http://lookup.ambrel.example");
+    for (int n : {40, 43, 45, 50, 54, 57, 60, 64, 65, 125}) EXPECT_EQ(written[n - 1], u"") << "record " << n;
+    // Record 44, which earlier versions leave empty, names the internet lookup's service.
+    EXPECT_EQ(written[43], u"http://lookup.ambrel.example");
     // Record 38, which earlier versions leave empty, says that backslashes are escaped.
     EXPECT_EQ(written[37], u"Format:2");
     EXPECT_EQ(written[54], u"false");
@@ -121,9 +121,9 @@ TEST_F(SettingsFileTest, NewInstallationGetsEveryDefaultAndWritesTheFile) {
     // An applied personality, even an empty one, is applied again on every read.
     EXPECT_EQ(personalities_, QStringList{QString()});
 
-    // An empty record 43, as earlier versions write it, is the program's own lookup service.
+    // An empty record 44, as earlier versions write it, is the program's own lookup service.
     QStringList earlier = written;
-    earlier[42].clear();
+    earlier[43].clear();
     writeFile(kPrefs, records(earlier));
     restart();
     platform::tell(init::loadprefs());
@@ -149,6 +149,25 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
     EXPECT_EQ(secrets_.entries().value(u"proxy/r124 caf\u00e9"_s), u"proxy secret");
     EXPECT_EQ(personalities_, QStringList{u"r115 caf\u00e9"_s});
     EXPECT_EQ(downloads_, 1);
+}
+
+// The IP share's allowed addresses live in record 43, which earlier versions wrote empty and never
+// read: their files load with the setting blank (this machine only), and a setting saved changes
+// that record alone.
+TEST_F(SettingsFileTest, TheShareAllowedAddressesTakeARecordEarlierFilesLeftEmpty) {
+    const QByteArray earlier = sampleFile();
+    ASSERT_EQ(recordsOf(earlier).at(42), u"r43 caf\u00e9"_s);
+    writeFile(kPrefs, withRecord(earlier, 43, QByteArray()));
+    restart();
+    platform::tell(init::loadprefs());
+    EXPECT_EQ(key(u"ipshareallowed"_s), "text:");
+
+    init::prefsdictionary.setValue(u"ipshareallowed"_s, u"192.168.1.0/24, fd00::/8"_s);
+    ASSERT_TRUE(init::saveprefs().ok());
+    EXPECT_EQ(readFile(kPrefs), withRecord(earlier, 43, "192.168.1.0/24, fd00::/8"));
+    restart();
+    platform::tell(init::loadprefs());
+    EXPECT_EQ(key(u"ipshareallowed"_s), "text:192.168.1.0/24, fd00::/8");
 }
 
 TEST_F(SettingsFileTest, LongAndMultiLineTextsKeepTheirShape) {
