@@ -24,6 +24,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -224,6 +225,21 @@ protected:
             << placed.frame.height() << " on " << placed.area.width() << "x" << placed.area.height();
     }
 
+    // A window that the road opened: waited for, pictured once `prepare` has acted on it, whole on
+    // the screen, and closed with its button at `close`; the main window is active again.
+    void lookAtAndClose(const QString& name, const QString& step, QPoint close, const QString& main,
+                        const std::function<void(const QString&)>& prepare = {}) {
+        const std::optional<QString> opened = waitForWindow(name, 15000);
+        ASSERT_TRUE(opened) << name.toStdString() << " among " << windowNames().join(u", ").toStdString();
+        settle();
+        if (prepare) prepare(*opened);
+        screenshot(step);
+        expectInsideTheScreen(*opened, name.toUtf8().constData());
+        click(*opened, close);
+        ASSERT_TRUE(waitUntilGone(*opened));
+        activate(main);
+    }
+
     // The records of the main settings file, and back.
     QStringList settingsRecords() {
         QFile file(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s));
@@ -323,14 +339,7 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     screenshot(u"new-user"_s);
     // The camera window opens whole on the screen, wherever the window manager puts it.
     click(*main, kUserPhotograph);
-    const std::optional<QString> camera = waitForWindow(u"Webcam Import"_s);
-    ASSERT_TRUE(camera) << windowNames().join(u", ").toStdString();
-    settle();
-    screenshot(u"camera-window"_s);
-    expectInsideTheScreen(*camera, "Webcam Import");
-    click(*camera, kCameraCancel);
-    ASSERT_TRUE(waitUntilGone(*camera));
-    activate(*main);
+    lookAtAndClose(u"Webcam Import"_s, u"camera-window"_s, kCameraCancel, *main);
     keys({u"ctrl+n"_s});
     type(u"A100"_s);
     keys({u"Tab"_s});
@@ -421,14 +430,8 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     click(*main, kFileMenu);
     // New Item, New User, Print, Print To Thermal Printer.
     keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
-    const std::optional<QString> thermal = waitForWindow(u"Orvandel Thermal Printing"_s, 15000);
-    ASSERT_TRUE(thermal) << windowNames().join(u", ").toStdString();
-    click(*thermal, kThermalOptions);
-    screenshot(u"thermal-options"_s);
-    expectInsideTheScreen(*thermal, "the thermal printer window");
-    click(*thermal, kThermalClose);
-    ASSERT_TRUE(waitUntilGone(*thermal));
-    activate(*main);
+    lookAtAndClose(u"Orvandel Thermal Printing"_s, u"thermal-options"_s, kThermalClose, *main,
+                   [this](const QString& thermal) { click(thermal, kThermalOptions); });
     keys({u"ctrl+m"_s});
     keys({u"ctrl+u"_s});
     screenshot(u"user-register"_s);
