@@ -2,8 +2,8 @@
 // current loan, item, and the pending row that covers the time between the two commits) with
 // plain bound statements on connections opened once, one transaction per database and booking as
 // the step has them; prints the ratio (goal: at most 1.4; 1.2 to 1.35 on the shared build machine
-// before and after the items' search index came). The files live on a memory file system when there is one, so that the ratio shows
-// the step's own cost rather than the disk's.
+// before and after the items' search index came). The files live on a memory file system when there is one, so that the
+// ratio shows the step's own cost rather than the disk's.
 #include "Goals.h"
 
 #include "EmbeddedDatabases.h"

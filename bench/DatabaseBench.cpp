@@ -192,13 +192,13 @@ void TitleSearchStatementsOnOpenConnection(benchmark::State& state) {
     const datastore::SearchQuery query = storeSearch(searchedTitle());
     const QStringList terms = databaseutils::substringTerms(searchedTitle()).value_or(QStringList());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(reference.run(
-            QStringLiteral("select count(*) from sqlite_master where name in (?, ?, ?, ?, ?)"),
-            {QStringLiteral("items_search"), QStringLiteral("items_search_pending"),
-             QStringLiteral("items_search_insert"), QStringLiteral("items_search_delete"),
-             QStringLiteral("items_search_update")}));
         benchmark::DoNotOptimize(
-            reference.run(QStringLiteral("select count(*) from (select id from items_search_pending limit 10000)"), {}));
+            reference.run(QStringLiteral("select count(*) from sqlite_master where name in (?, ?, ?, ?, ?)"),
+                          {QStringLiteral("items_search"), QStringLiteral("items_search_pending"),
+                           QStringLiteral("items_search_insert"), QStringLiteral("items_search_delete"),
+                           QStringLiteral("items_search_update")}));
+        benchmark::DoNotOptimize(reference.run(
+            QStringLiteral("select count(*) from (select id from items_search_pending limit 10000)"), {}));
         for (const QString& term : terms) {
             benchmark::DoNotOptimize(reference.run(
                 QStringLiteral(
@@ -248,7 +248,8 @@ bool dropSubstringIndex(const QString& file) {
         const QStringList parts = databaseutils::substringIndexParts(*items.substringIndex);
         for (const QString& trigger : parts.mid(2))
             ok = ok && QSqlQuery(db).exec(QStringLiteral("drop trigger ") + trigger);
-        for (const QString& table : parts.mid(0, 2)) ok = ok && QSqlQuery(db).exec(QStringLiteral("drop table ") + table);
+        for (const QString& table : parts.mid(0, 2))
+            ok = ok && QSqlQuery(db).exec(QStringLiteral("drop table ") + table);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -344,9 +345,10 @@ bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter&
     met = bench::reportCheck("Texts of three characters or more are looked up in the index", usedIndex) && met;
     std::printf("File size: %.1f MB with the index, %.1f MB without (%.0f %% more)\n", costs.megabytesWithIndex,
                 costs.megabytesWithout, 100 * (costs.megabytesWithIndex / costs.megabytesWithout - 1));
-    std::printf("Filling %d items one statement each: %.1f s with the index's triggers, %.1f s without; the first "
-                "search then brings them into the index in %.1f s\n",
-                count, costs.fillWithIndexSeconds, costs.fillWithoutSeconds, costs.firstSearchSeconds);
+    std::printf(
+        "Filling %d items one statement each: %.1f s with the index's triggers, %.1f s without; the first "
+        "search then brings them into the index in %.1f s\n",
+        count, costs.fillWithIndexSeconds, costs.fillWithoutSeconds, costs.firstSearchSeconds);
     met = bench::reportCheck(QStringLiteral("The upgrade made the index for %1 items already there in %2 s")
                                  .arg(count)
                                  .arg(costs.upgradeSeconds, 0, 'f', 1)

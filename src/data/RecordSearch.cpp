@@ -82,9 +82,8 @@ SearchQuery composedSearch(int kind, const QString& text, int findctrl,
     }
     query.statement += QStringLiteral(" where ");
     if (narrowing) {
-        query.statement +=
-            narrowing->condition + QStringLiteral(" and (") + conditions.join(QStringLiteral(" or ")) + u')' +
-            narrowing->order;
+        query.statement += narrowing->condition + QStringLiteral(" and (") + conditions.join(QStringLiteral(" or ")) +
+                           u')' + narrowing->order;
         query.values.prepend(narrowing->value);
     } else {
         query.statement += conditions.join(QStringLiteral(" or "));

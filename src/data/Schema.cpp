@@ -275,7 +275,8 @@ QString listed(const QStringList& columns, const QString& prefix = {}) {
 // it (nothing, or the values it was added with). No note can conflict, whatever the statement that
 // fires the trigger asks of conflicts.
 QString note(const QString& pending, const QString& row, const QString& columns, const QString& values) {
-    return QStringLiteral("insert into %1 (id, indexed%2) select %3%4 where not exists (select 1 from %1 where id = %5);")
+    return QStringLiteral(
+               "insert into %1 (id, indexed%2) select %3%4 where not exists (select 1 from %1 where id = %5);")
         .arg(pending, columns.isEmpty() ? QString() : QStringLiteral(", ") + columns,
              row + (values.isEmpty() ? QStringLiteral(", 0") : QStringLiteral(", 1")),
              values.isEmpty() ? QString() : QStringLiteral(", ") + values, row);
@@ -312,7 +313,8 @@ bool substringIndexPart(QStringView table) {
     for (const SchemaTable& owner : schemaTables()) {
         if (!owner.substringIndex) continue;
         const QStringList parts = substringIndexParts(*owner.substringIndex);
-        if (std::any_of(parts.cbegin(), parts.cend(), [&](const QString& part) { return platform::sameText(part, table); }))
+        if (std::any_of(parts.cbegin(), parts.cend(),
+                        [&](const QString& part) { return platform::sameText(part, table); }))
             return true;
     }
     return false;

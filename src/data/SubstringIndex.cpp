@@ -112,8 +112,8 @@ std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QSt
     // Many rows changed since they last went into the index (an import): they go in now, as testing
     // each of them at every search would cost more. Where that cannot be done now (another writer
     // holds the file) they are tested all the same.
-    auto noted = datasqlselect(db, QStringLiteral("select count(*) from (select id from %1 limit ?)").arg(pending),
-                               {kFoldAt});
+    auto noted =
+        datasqlselect(db, QStringLiteral("select count(*) from (select id from %1 limit ?)").arg(pending), {kFoldAt});
     const bool fold = noted && !noted->eof() && noted->value(1).toLongLong() >= kFoldAt;
     if (noted) noted->close();
     if (fold) std::ignore = foldSubstringIndex(db, *table);
@@ -129,8 +129,9 @@ std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QSt
         if (rows) rows->close();
     }
     return SubstringNarrowing{
-        .condition = QStringLiteral("(rowid in (select rowid from %1 where %1 match ?) or rowid in (select id from %2))")
-                         .arg(name, pending),
+        .condition =
+            QStringLiteral("(rowid in (select rowid from %1 where %1 match ?) or rowid in (select id from %2))")
+                .arg(name, pending),
         .value = (rare.isEmpty() ? *terms : rare).join(u' '),
         .order = QStringLiteral(" order by rowid"),
     };

@@ -172,9 +172,9 @@ LiveSchema expectedSchema(Backend backend, Role role) {
                                                  .add(item + QStringLiteral("36"), QString())
                                                  .lines();
                 schema.insert(QStringLiteral("items_search"), searched);
-                schema.insert(QStringLiteral("items_search_pending"),
-                              QStringList{QStringLiteral("id integer key"), QStringLiteral("indexed integer")} +
-                                  searched);
+                schema.insert(
+                    QStringLiteral("items_search_pending"),
+                    QStringList{QStringLiteral("id integer key"), QStringLiteral("indexed integer")} + searched);
             }
             return schema;
         }

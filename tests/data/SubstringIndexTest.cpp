@@ -221,8 +221,10 @@ TEST_F(SubstringIndexTest, EveryChangeOfTheRowsIsFoundAndGoesIntoTheIndex) {
         {"the old text", {}, u"ammer"_s, {}},
         {"a new ID", u"update items set itemfield0 = 'B9' where itemfield0 = 'B2'"_s, u"Saw"_s, {u"B9"_s}},
         {"a deletion", u"delete from items where itemfield0 = 'B3'"_s, u"rill"_s, {}},
-        {"a row in its place", u"insert into items (itemfield0, itemfield1) values ('B3', 'Drill bit')"_s,
-         u"rill"_s, {u"B3"_s}},
+        {"a row in its place",
+         u"insert into items (itemfield0, itemfield1) values ('B3', 'Drill bit')"_s,
+         u"rill"_s,
+         {u"B3"_s}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
