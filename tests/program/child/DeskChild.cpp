@@ -1,0 +1,94 @@
+// One more desk on the same databases, in a process of its own as a second copy of the program
+// would be: it opens a record on a record page of its own, puts a text into one field, saves the
+// page as leaving it does, and ends. The tests of several desks run it beside the program.
+//
+//   record_desk_child <host:port of a MariaDB server> <database> <table> <ID> <column> <text>
+//
+// The server's user and password come in AMBREL_DESK_USER and AMBREL_DESK_PASSWORD. Each message of
+// the save is printed on a line of its own, each question after "asked: " (answered No), and then
+// "saved" or "not saved".
+#include "core/Datastore.h"
+#include "data/RecordScreen.h"
+#include "data/RecordStore.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+#include <cstdio>
+
+namespace {
+
+using namespace ambrel;
+using datastore::RecordKind;
+
+// A record page without a window: each control's text, by name and index.
+class PageInMemory final : public datastore::RecordScreen {
+public:
+    QString text(QStringView control, int index) const override { return texts_.value(key(control, index)); }
+    void setText(QStringView control, int index, const QString& text) override {
+        texts_.insert(key(control, index), text);
+    }
+    void deleteAllRows(QStringView) override {}
+    void focus(QStringView, int, bool) override {}
+    int page() const override { return page_; }
+    void setPage(int page) override { page_ = page; }
+    void redraw() override {}
+    int position(RecordKind) const override { return 0; }
+    void setPosition(RecordKind, int) override {}
+    int newrec() const override { return 0; }
+    void setNewrec(int) override {}
+    int findctrl() const override { return 0; }
+    QString gloc() const override { return {}; }
+    void updateornot() override {}
+    void doitemslayer(int) override {}
+    void getuseritems(const QString&) override {}
+    void getlocitems(const QString&) override {}
+    void listHits(RecordKind, platform::RecordSet&) override {}
+
+private:
+    static QString key(QStringView control, int index) { return control.toString() + u'/' + QString::number(index); }
+    QHash<QString, QString> texts_;
+    int page_ = 0;
+};
+
+void print(const QString& line) {
+    std::fputs((line + u'\n').toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    if (argc != 7) return 2;
+    const auto argument = [argv](int n) { return QString::fromLocal8Bit(argv[n]); };
+    datastore::server = platform::DatabaseBackend::MySql;
+    datastore::host = argument(1);
+    datastore::dbusername = qEnvironmentVariable("AMBREL_DESK_USER");
+    datastore::dbpassword = qEnvironmentVariable("AMBREL_DESK_PASSWORD");
+    const datastore::RecordKindRow* kind = datastore::recordKind(argument(3));
+    if (kind == nullptr) return 2;
+    *kind->database = argument(2);
+
+    PageInMemory page;
+    datastore::setRecordScreen(&page);
+    page.setPage(kind->page);
+    const QString id = argument(4);
+    const platform::Status opened = datastore::dbitemgoto(id, kind->table, 0);
+    for (const QString& message : opened.messages()) print(message);
+    if (page.text(kind->fields, kind->field(0)) != id) {
+        print(QStringLiteral("not opened"));
+        return 1;
+    }
+    page.setText(kind->fields, kind->field(argument(5).toInt()), argument(6));
+    const platform::Decide no = [](const platform::Question& question) {
+        print(QStringLiteral("asked: ") + question.text);
+        return false;
+    };
+    const platform::Status saved =
+        datastore::dbupdate(kind->table, {.addNew = no, .overwrite = no, .changedElsewhere = no});
+    for (const QString& message : saved.messages()) print(message);
+    print(saved.ok() ? QStringLiteral("saved") : QStringLiteral("not saved"));
+    datastore::setRecordScreen(nullptr);
+    return saved.ok() ? 0 : 1;
+}
