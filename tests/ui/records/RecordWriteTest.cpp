@@ -8,6 +8,7 @@
 #include "data/RecordStore.h"
 #include "data/UpgradeTestSupport.h"
 #include "desk/Asking.h"
+#include "desk/BookingDesk.h"
 #include "desk/RecordDesk.h"
 #include "platform/Dates.h"
 #include "platform/widgets/PagePanel.h"
@@ -336,6 +337,36 @@ TEST_P(RecordWriteTest, ASaveWritesOnlyWhatWasTypedAndAsksBeforeOverwritingAnoth
     EXPECT_EQ(stored(u"items"_s, u"A1"_s, 7), u"IN");
     EXPECT_EQ(stored(u"items"_s, u"A1"_s, 13), u"");
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
+}
+
+// The program's own move of the item on the page (the location picker, "Set An Item's Location")
+// reaches the page and what the page loaded: the operator's later edit of the location is no clash
+// with another client's, and an edit of another field writes no older location.
+TEST_P(RecordWriteTest, AMoveOfTheItemOnThePageIsNoChangeElsewhere) {
+    insert(u"locations"_s, u"L1"_s, {{1, u"Shop"_s}});
+    insert(u"locations"_s, u"L2"_s, {{1, u"Shed"_s}});
+    struct Row {
+        const char* name;
+        QMap<int, QString> typed;
+        QString location;  // stored afterwards
+    } const table[] = {
+        {"another field typed", {{1, u"Big saw"_s}}, u"L2"_s},
+        {"the location typed", {{35, u"L1"_s}}, u"L1"_s},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        execute(init::itemsbase, u"delete from items"_s);
+        insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}, {35, u"L1"_s}});
+        desk::dbitemgoto(u"A1"_s, u"items", 0);
+        type("userid", platform::kNoIndex, u"L2"_s);
+        type("itemid", platform::kNoIndex, u"A1"_s);
+        ASSERT_TRUE(desk::dbchangelocation());
+        EXPECT_EQ(text("Itemfield", 35), u"L2");
+        for (auto [field, text] : row.typed.asKeyValueRange()) type("Itemfield", field, text);
+        EXPECT_TRUE(desk::dbupdate(u"items"));
+        EXPECT_EQ(stored(u"items"_s, u"A1"_s, 35), row.location);
+        EXPECT_TRUE(responder_.questions().isEmpty()) << responder_.questions().join(u"; ").toStdString();
+    }
 }
 
 // Another client deletes the record between the existence check and the save: the save says so and
