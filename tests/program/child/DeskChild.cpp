@@ -8,48 +8,16 @@
 // the save is printed on a line of its own, each question after "asked: " (answered No), and then
 // "saved" or "not saved".
 #include "core/Datastore.h"
-#include "data/RecordScreen.h"
 #include "data/RecordStore.h"
+#include "support/MemoryScreen.h"
 
 #include <QCoreApplication>
-#include <QHash>
 
 #include <cstdio>
 
 namespace {
 
 using namespace ambrel;
-using datastore::RecordKind;
-
-// A record page without a window: each control's text, by name and index.
-class PageInMemory final : public datastore::RecordScreen {
-public:
-    QString text(QStringView control, int index) const override { return texts_.value(key(control, index)); }
-    void setText(QStringView control, int index, const QString& text) override {
-        texts_.insert(key(control, index), text);
-    }
-    void deleteAllRows(QStringView) override {}
-    void focus(QStringView, int, bool) override {}
-    int page() const override { return page_; }
-    void setPage(int page) override { page_ = page; }
-    void redraw() override {}
-    int position(RecordKind) const override { return 0; }
-    void setPosition(RecordKind, int) override {}
-    int newrec() const override { return 0; }
-    void setNewrec(int) override {}
-    int findctrl() const override { return 0; }
-    QString gloc() const override { return {}; }
-    void updateornot() override {}
-    void doitemslayer(int) override {}
-    void getuseritems(const QString&) override {}
-    void getlocitems(const QString&) override {}
-    void listHits(RecordKind, platform::RecordSet&) override {}
-
-private:
-    static QString key(QStringView control, int index) { return control.toString() + u'/' + QString::number(index); }
-    QHash<QString, QString> texts_;
-    int page_ = 0;
-};
 
 void print(const QString& line) {
     std::fputs((line + u'\n').toUtf8().constData(), stdout);
@@ -70,7 +38,7 @@ int main(int argc, char** argv) {
     if (kind == nullptr) return 2;
     *kind->database = argument(2);
 
-    PageInMemory page;
+    testing::MemoryScreen page;
     datastore::setRecordScreen(&page);
     page.setPage(kind->page);
     const QString id = argument(4);
