@@ -65,7 +65,14 @@ void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platfo
 }
 
 bool foldSubstringIndex(platform::Database& db, const SchemaTable& table) {
-    if (!table.substringIndex || !SqlDialect::current().substringIndexes || !db.transaction()) return false;
+    if (!table.substringIndex || !SqlDialect::current().substringIndexes) return false;
+    // Without notes there is nothing to write, and a start that changed nothing writes nothing.
+    auto noted = datasqlselect(db, QStringLiteral("select count(*) from (select id from %1 limit 1)")
+                                       .arg(substringIndexParts(*table.substringIndex).at(1)));
+    const bool none = noted && !noted->eof() && noted->value(1).toLongLong() == 0;
+    if (noted) noted->close();
+    if (none) return true;
+    if (!db.transaction()) return false;
     for (const QString& statement : substringIndexFold(table)) {
         if (!datasqlexecute(db, statement)) {
             db.rollback();
