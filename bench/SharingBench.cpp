@@ -294,10 +294,16 @@ void ShareWindow(benchmark::State& state) {
                             .arg(first)
                             .arg(ours * 1000, 0, 'f', 2)
                             .arg(plain * 1000, 0, 'f', 2);
-            gGoals.add(QStringLiteral("A share window at row %1 / the same statement on an open connection")
-                           .arg(first)
-                           .toStdString(),
-                       ours / plain, bench::atMost(2));
+            // The first window's statement takes a tenth of a millisecond: the connection's own cost
+            // (connect, request, reply, close) is most of the exchange, and its time is the goal.
+            if (first == 1) {
+                gGoals.add("A share window at row 1, connection included", ours * 1000, bench::under(1), " ms");
+            } else {
+                gGoals.add(QStringLiteral("A share window at row %1 / the same statement on an open connection")
+                               .arg(first)
+                               .toStdString(),
+                           ours / plain, bench::atMost(2));
+            }
         }
         db.close();
     }
