@@ -48,6 +48,9 @@ const SqlDialect kEmbedded{
     .open = &openrealdb,
     .widthlessListTables = true,
     .keepsPreparedStatements = true,
+    // Another desk's booking on the same files is waited for: it holds them for a few milliseconds.
+    .beginTransaction = QStringLiteral("begin immediate"),
+    .transactionWaitMilliseconds = 5000,
     .indexCatalog = QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = ?"),
     .notes = QStringLiteral("varchar(1024)"),
     .logInteger = QStringLiteral("integer"),
@@ -168,6 +171,8 @@ platform::SqlDatabaseOptions SqlDialect::connectionOptions() const {
     return {.backend = backend,
             .driver = driver,
             .identifierQuote = identifierQuote,
+            .beginStatement = beginTransaction,
+            .transactionBusyTimeoutMilliseconds = transactionWaitMilliseconds,
             .textAsUtf8Bytes = textAsUtf8Bytes,
             .keepPreparedStatements = keepsPreparedStatements};
 }

@@ -253,7 +253,16 @@ QStringList SqlDatabase::columns(const QString& table) {
 }
 
 bool SqlDatabase::transaction() {
-    if (!link_->database().transaction()) return fail(link_->database().lastError());
+    if (options_.beginStatement.isEmpty()) {
+        if (!link_->database().transaction()) return fail(link_->database().lastError());
+    } else {
+        setBusyTimeout(options_.transactionBusyTimeoutMilliseconds);
+        QSqlQuery begin(link_->database());
+        if (!begin.exec(options_.beginStatement)) {
+            setBusyTimeout(options_.busyTimeoutMilliseconds);
+            return fail(begin.lastError());
+        }
+    }
     inTransaction_ = true;
     clearError();
     return true;
@@ -262,6 +271,7 @@ bool SqlDatabase::transaction() {
 bool SqlDatabase::commit() {
     if (!link_->database().commit()) return fail(link_->database().lastError());
     inTransaction_ = false;
+    setBusyTimeout(options_.busyTimeoutMilliseconds);
     clearError();
     return true;
 }
@@ -269,9 +279,34 @@ bool SqlDatabase::commit() {
 bool SqlDatabase::rollback() {
     // Whatever the answer, the back end ends the transaction (or the connection is no longer fit).
     inTransaction_ = false;
+    setBusyTimeout(options_.busyTimeoutMilliseconds);
     if (!link_->database().rollback()) return fail(link_->database().lastError());
     clearError();
     return true;
+}
+
+void SqlDatabase::setBusyTimeout(int milliseconds) {
+    if (backend() != DatabaseBackend::Embedded || options_.beginStatement.isEmpty() || !isOpen()) return;
+    if (options_.transactionBusyTimeoutMilliseconds == options_.busyTimeoutMilliseconds) return;
+    const QVariant handle = link_->database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+    sqlite3* const sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (sqlite == nullptr) return;
+    if (milliseconds != options_.transactionBusyTimeoutMilliseconds) {
+        sqlite3_busy_timeout(sqlite, milliseconds);
+        return;
+    }
+    // SQLite's own wait sleeps up to 100 ms between tries, so that a connection waiting for a file
+    // that others take in turn one moment after the other may not get it for seconds; a try every
+    // millisecond takes the file when it is next free.
+    sqlite3_busy_handler(
+        sqlite,
+        [](void* limit, int tries) {
+            if (tries >= *static_cast<const int*>(limit)) return 0;
+            sqlite3_sleep(1);
+            return 1;
+        },
+        &options_.transactionBusyTimeoutMilliseconds);
 }
 
 bool SqlDatabase::endUse() {

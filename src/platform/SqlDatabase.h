@@ -27,6 +27,14 @@ struct SqlDatabaseOptions {
     bool createFile = false;
     // How long a statement waits for a file that another connection holds.
     int busyTimeoutMilliseconds = 250;
+    // Begins a transaction in place of the driver's own begin; empty: the driver's. The embedded
+    // back end takes the file's write lock at the begin, so that what the transaction reads is
+    // what it then writes over: a transaction that upgraded its lock later could read a file that
+    // another connection is about to change, and then fail to write.
+    QString beginStatement;
+    // How long the begin and the statements of a transaction wait for a file that another
+    // connection holds: another desk's transaction is waited for, not failed.
+    int transactionBusyTimeoutMilliseconds = 250;
     // Whether statements may open other files (ATTACH, VACUUM INTO). Statements that senders
     // outside the program choose run on these connections, so only a connection made to copy
     // the file opens another.
@@ -82,6 +90,8 @@ private:
     std::optional<QSqlQuery> run(const QString& statement, const QVariantList& values);
     bool fail(const QSqlError& error);
     bool failNotOpen();
+    // The embedded file's wait for another connection, in milliseconds.
+    void setBusyTimeout(int milliseconds);
 
     SqlDatabaseOptions options_;
     std::shared_ptr<SqlConnectionLink> link_;

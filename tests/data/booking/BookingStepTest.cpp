@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <tuple>
+
 namespace {
 
 using namespace ambrel;
@@ -373,19 +375,27 @@ TEST_P(BookingTest, AnEmptyDueBackTextIsDueAtTheMomentOfBooking) {
               (QList<QStringList>{{QString(), secondsOf(2026, 12, 16, 10)}}));
 }
 
-// The number is kept with the bookings that carry it, so that advancing it writes no file and a
-// start after a crash still hands out none of the numbers used.
+// The number is taken from the log with the booking that carries it, so that advancing it writes no
+// file, a number already taken is never written again, and a start after a crash still hands out
+// none of the numbers used.
 TEST_P(BookingTest, TheLogKeepsTheLargestTransactionNumberAndAStartTakesTheLargerOfItAndTheSettings) {
     setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
     addUser(QStringLiteral("U1"));
     addItem(QStringLiteral("A1"));
-    const std::pair<const char*, bool> bookings[] = {{"D7", true}, {"D8", false}, {"D2", true}, {"X90", false}};
-    for (const auto& [number, outward] : bookings) {
+    // D2 was taken before D8 (by another desk as far as this one knows): the next free number goes.
+    const std::tuple<const char*, bool, const char*> bookings[] = {
+        {"D7", true, "D7"}, {"D8", false, "D8"}, {"D2", true, "D9"}, {"X90", false, "X90"}};
+    for (const auto& [number, outward, taken] : bookings) {
         Booking booking =
             outward ? out(QStringLiteral("A1"), QStringLiteral("U1")) : in(QStringLiteral("A1"), QStringLiteral("U1"));
         booking.dispnum = QString::fromLatin1(number);
-        ASSERT_TRUE(bookinout(booking).written()) << number;
+        const BookingOutcome written = bookinout(booking);
+        ASSERT_TRUE(written.written()) << number;
+        EXPECT_EQ(written.transactionNumber, QString::fromLatin1(taken));
     }
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select dispnum from log order by dispnum")),
+              (QList<QStringList>{{QStringLiteral("D7")}, {QStringLiteral("D8")}, {QStringLiteral("D9")},
+                                  {QStringLiteral("X90")}}));
     init::preffolder();
     const QString settingsFile = init::preffile(QStringLiteral("AMPrefs.prf"));
     const QString passwordFile = init::preffile(QStringLiteral("AMPrpss.prf"));
@@ -397,8 +407,8 @@ TEST_P(BookingTest, TheLogKeepsTheLargestTransactionNumberAndAStartTakesTheLarge
     EXPECT_FALSE(QFileInfo::exists(settingsFile));
     EXPECT_FALSE(QFileInfo::exists(passwordFile));
 
-    // The file still says 6; the log has 8 under "D" (the 90 went under another prefix).
-    const std::pair<const char*, const char*> starts[] = {{"6", "9"}, {"8", "9"}, {"20", "20"}};
+    // The file still says 6; the log has 9 under "D" (the 90 went under another prefix).
+    const std::pair<const char*, const char*> starts[] = {{"6", "10"}, {"9", "10"}, {"20", "20"}};
     for (const auto& [stored, started] : starts) {
         setting(QStringLiteral("dispnumbody"), QString::fromLatin1(stored));
         mainmod::catchUpTransactionNumber();
