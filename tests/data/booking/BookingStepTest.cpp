@@ -3,6 +3,8 @@
 
 #include "core/Init.h"
 #include "data/booking/BookingStep.h"
+#include "data/booking/PendingItems.h"
+#include "data/booking/TransactionNumbers.h"
 #include "mainmod/TransactionNumber.h"
 #include "platform/Dates.h"
 #include "prefs/PrefsFolder.h"
@@ -414,6 +416,44 @@ TEST_P(BookingTest, TheLogKeepsTheLargestTransactionNumberAndAStartTakesTheLarge
         mainmod::catchUpTransactionNumber();
         EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("dispnumbody")), QString::fromLatin1(started)) << stored;
     }
+}
+
+// Another desk took numbers meanwhile: the booking takes the next free one, the settings show it,
+// and the desk's further bookings under the number it proposed (a batch, a sale, a handheld user's
+// lines, which put the batch's number back before each line) take the same one.
+TEST_P(BookingTest, ANumberAnotherDeskTookGivesWayToTheNextFreeOneWhichTheDeskKeeps) {
+    setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
+    setting(QStringLiteral("dispnumbody"), QStringLiteral("5"));
+    addUser(QStringLiteral("U1"));
+    for (const char* item : {"A1", "A2", "A3", "A4", "A5"}) addItem(QString::fromLatin1(item));
+    ASSERT_TRUE(PendingItems::prepare());
+    execute(init::logbase, QStringLiteral("insert into dispnumber (prefix, body) values ('D', '7')"));
+
+    const auto book = [&](const char* item, const char* proposed) {
+        Booking booking = out(QString::fromLatin1(item), QStringLiteral("U1"));
+        booking.dispnum = QString::fromLatin1(proposed);
+        const BookingOutcome outcome = bookinout(booking);
+        EXPECT_TRUE(outcome.written()) << item;
+        return outcome.transactionNumber;
+    };
+    EXPECT_EQ(book("A1", "D5"), QStringLiteral("D8"));
+    EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("dispnumbody")), QStringLiteral("8"));
+    EXPECT_EQ(heldTransactionBody(QStringLiteral("5")), QStringLiteral("8"));
+    EXPECT_EQ(book("A2", "D5"), QStringLiteral("D8"));
+    // Taken further meanwhile: the batch keeps its own.
+    execute(init::logbase, QStringLiteral("update dispnumber set body = '9'"));
+    EXPECT_EQ(book("A3", "D8"), QStringLiteral("D8"));
+    EXPECT_EQ(book("A4", "D9"), QStringLiteral("D10"));
+    EXPECT_EQ(heldTransactionBody(QStringLiteral("5")), QStringLiteral("5"));
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select body from dispnumber")),
+              QList<QStringList>{{QStringLiteral("10")}});
+    // A refused booking takes none.
+    addReservation(QStringLiteral("A5"), QStringLiteral("U2"), QStringLiteral("Ann"), 1000);
+    Booking refused = out(QStringLiteral("A5"), QStringLiteral("U1"));
+    refused.dispnum = QStringLiteral("D11");
+    EXPECT_EQ(bookinout(refused).result, BookingResult::Refused);
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select body from dispnumber")),
+              QList<QStringList>{{QStringLiteral("10")}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BookingTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),
