@@ -167,7 +167,8 @@ QString confirmation(const Booking& booking) {
 // asked again. A book-in that goes ahead ends the loan of the holder the row names.
 std::optional<ItemVerdict> decideAgain(Booking& booking, const ItemBookingColumns& locked) {
     const ItemCheck& check = *booking.checked;
-    const ItemState now{.status = locked[Column::Status], .stock = locked[Column::Stock], .holder = locked[Column::Holder]};
+    const ItemState now{
+        .status = locked[Column::Status], .stock = locked[Column::Stock], .holder = locked[Column::Holder]};
     const ItemVerdict verdict = itemVerdict(booking.direction, check, now, booking.userId);
     const ItemVerdict answered = itemVerdict(booking.direction, check, check.item, booking.userId);
     switch (verdict) {
@@ -233,8 +234,8 @@ BookingOutcome write(const Booking& asked) {
     if (booking.checked && !work.failed()) {
         if (!before) {
             work.rollback();
-            return refusal(platform::Code::NotFound, noSuchItem(bookingSourceRow(booking.checked->source), booking.itemId),
-                           BookingInput::Item);
+            return refusal(platform::Code::NotFound,
+                           noSuchItem(bookingSourceRow(booking.checked->source), booking.itemId), BookingInput::Item);
         }
         if (const std::optional<ItemVerdict> stop = decideAgain(booking, *before)) {
             work.rollback();

@@ -33,11 +33,14 @@ ItemVerdict itemVerdict(Direction direction, const ItemCheck& check, const ItemS
         // Only the holder's own loan can be extended: a Yes for anyone else would lend the one unit twice.
         return holdsAnother ? ItemVerdict::HeldByAnother : ItemVerdict::ExtendLoan;
     }
-    if (platform::sameText(item.status, u"IN") || platform::sameText(item.status, u"NEW")) return ItemVerdict::AlreadyIn;
+    if (platform::sameText(item.status, u"IN") || platform::sameText(item.status, u"NEW"))
+        return ItemVerdict::AlreadyIn;
     return holdsAnother ? ItemVerdict::TakeFromHolder : ItemVerdict::Go;
 }
 
-QString alreadyOutText() { return QStringLiteral("This ") + init::data1title + QStringLiteral(" is already booked out"); }
+QString alreadyOutText() {
+    return QStringLiteral("This ") + init::data1title + QStringLiteral(" is already booked out");
+}
 
 QString extendLoanQuestion() { return alreadyOutText() + QStringLiteral(", extend the Due Back Date?"); }
 

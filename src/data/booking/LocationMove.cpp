@@ -53,8 +53,7 @@ LocationMoveOutcome move(const QString& locationId, const QString& itemId) {
     std::optional<QString> current;
     if (auto records = work.selectForUpdate(
             init::itemsbase,
-            keyStatement(recordKind(RecordKind::Item), {.columns = {databaseutils::kItemLocation.text()}}),
-            {itemId})) {
+            keyStatement(recordKind(RecordKind::Item), {.columns = {databaseutils::kItemLocation.text()}}), {itemId})) {
         if (!records->eof()) current = records->value(1).toString();
         records->close();
     }

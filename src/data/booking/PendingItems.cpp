@@ -136,8 +136,8 @@ bool PendingItems::prepare() {
     auto probe = [] {
         return look(init::logbase, QStringLiteral("select booking, seq, itemid, userid, direction, itembefore, "
                                                   "itemafter from pendingitems"))
-                   .has_value() && look(init::itemsbase, kReached).has_value() &&
-               look(init::logbase, kNumbers).has_value();
+                   .has_value() &&
+               look(init::itemsbase, kReached).has_value() && look(init::logbase, kNumbers).has_value();
     };
     bool there = probe();
     if (!there) {

@@ -431,15 +431,15 @@ TEST_P(BookingChecksTest, AnAnswerHoldsOnlyForTheItemAsTheOperatorWasShownIt) {
     };
     struct Case {
         const char* name;
-        bool out;                   // the desk's booking
-        QString user;               // at the desk
-        QString holder;             // when the desk reads the item
+        bool out;        // the desk's booking
+        QString user;    // at the desk
+        QString holder;  // when the desk reads the item
         std::function<void()> meanwhile;
         std::vector<Answer> answers;
         bool result;
         QStringList questions;
         QStringList messages;
-        QStringList loans;          // of the item afterwards
+        QStringList loans;  // of the item afterwards
     };
     const std::vector<Case> table = {
         {.name = "the holder changed while the holder question was open: asked again about the new one",
@@ -449,7 +449,8 @@ TEST_P(BookingChecksTest, AnAnswerHoldsOnlyForTheItemAsTheOperatorWasShownIt) {
          .meanwhile = moveTo(QStringLiteral("H1"), QStringLiteral("U2"), QStringLiteral("U3")),
          .answers = {Answer::Yes, Answer::Yes},
          .result = true,
-         .questions = {kOtherHolder + ann + u'\r' + kBookInWithThisUser, kOtherHolder + kim + u'\r' + kBookInWithThisUser},
+         .questions = {kOtherHolder + ann + u'\r' + kBookInWithThisUser,
+                       kOtherHolder + kim + u'\r' + kBookInWithThisUser},
          .loans = {}},
         {.name = "asked again, and No this time: nothing written",
          .out = false,
@@ -458,7 +459,8 @@ TEST_P(BookingChecksTest, AnAnswerHoldsOnlyForTheItemAsTheOperatorWasShownIt) {
          .meanwhile = moveTo(QStringLiteral("H2"), QStringLiteral("U2"), QStringLiteral("U3")),
          .answers = {Answer::Yes, Answer::No},
          .result = false,
-         .questions = {kOtherHolder + ann + u'\r' + kBookInWithThisUser, kOtherHolder + kim + u'\r' + kBookInWithThisUser},
+         .questions = {kOtherHolder + ann + u'\r' + kBookInWithThisUser,
+                       kOtherHolder + kim + u'\r' + kBookInWithThisUser},
          .loans = {QStringLiteral("U3 1")}},
         {.name = "the loan to be extended went back and out to another user: refused, naming the holder",
          .out = true,
@@ -497,7 +499,8 @@ TEST_P(BookingChecksTest, AnAnswerHoldsOnlyForTheItemAsTheOperatorWasShownIt) {
         EXPECT_EQ(responder_.messages(), row.messages);
         EXPECT_EQ(loansOf(item), row.loans);
         // Whatever came of it, the item and its loans agree.
-        EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield29")), row.loans.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield29")),
+                  row.loans.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }
 

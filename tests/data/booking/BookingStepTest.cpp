@@ -396,8 +396,8 @@ TEST_P(BookingTest, TheLogKeepsTheLargestTransactionNumberAndAStartTakesTheLarge
         EXPECT_EQ(written.transactionNumber, QString::fromLatin1(taken));
     }
     EXPECT_EQ(rows(init::logbase, QStringLiteral("select dispnum from log order by dispnum")),
-              (QList<QStringList>{{QStringLiteral("D7")}, {QStringLiteral("D8")}, {QStringLiteral("D9")},
-                                  {QStringLiteral("X90")}}));
+              (QList<QStringList>{
+                  {QStringLiteral("D7")}, {QStringLiteral("D8")}, {QStringLiteral("D9")}, {QStringLiteral("X90")}}));
     init::preffolder();
     const QString settingsFile = init::preffile(QStringLiteral("AMPrefs.prf"));
     const QString passwordFile = init::preffile(QStringLiteral("AMPrpss.prf"));

@@ -69,8 +69,8 @@ protected:
         for (const Desk& desk : desks) {
             auto child = std::make_unique<QProcess>();
             child->start(QStringLiteral(AMBREL_DESK_CHILD),
-                         QStringList{desk.name, path(QStringLiteral("desk-") + desk.name + QStringLiteral(".txt")), mode,
-                                     QString::number(rounds()), QStringLiteral("prefix=") + desk.prefix} +
+                         QStringList{desk.name, path(QStringLiteral("desk-") + desk.name + QStringLiteral(".txt")),
+                                     mode, QString::number(rounds()), QStringLiteral("prefix=") + desk.prefix} +
                              where());
             EXPECT_TRUE(child->waitForReadyRead(60000)) << child->readAllStandardError().toStdString();
             children.push_back(std::move(child));

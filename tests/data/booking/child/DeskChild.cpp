@@ -142,8 +142,8 @@ void numbers(const QString& desk, int rounds) {
         }
         // The booking page's reset.
         const QString key = QStringLiteral("dispnumbody");
-        init::prefsdictionary.setValue(key,
-                                       platform::integerText(platform::leadingInteger(init::prefsdictionary.text(key)) + 1));
+        init::prefsdictionary.setValue(
+            key, platform::integerText(platform::leadingInteger(init::prefsdictionary.text(key)) + 1));
     }
 }
 
