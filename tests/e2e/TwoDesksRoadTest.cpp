@@ -14,9 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -104,9 +106,21 @@ protected:
         const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, desk.program.processId());
         ASSERT_TRUE(main) << desk.program.readAll().toStdString();
         desk.main = *main;
-        // The getting-started page that a new installation offers.
-        if (const auto started = desktop_.waitForWindow(u"Getting Started"_s, 10000, desk.program.processId())) {
-            desktop_.click(*started, kStartedClose);
+        // What a new installation offers at its start: the getting-started page, and perhaps the
+        // question whether to show it, answered Yes.
+        QElapsedTimer offered;
+        offered.start();
+        while (offered.elapsed() < 15000) {
+            for (const auto& [id, name] : desktop_.windows(desk.program.processId())) {
+                if (id == desk.main) continue;
+                if (name == u"Getting Started") {
+                    desktop_.click(id, kStartedClose);
+                } else {
+                    desktop_.activate(id);
+                    desktop_.keys({u"Return"_s});
+                }
+            }
+            QThread::msleep(500);
         }
         EXPECT_EQ(desktop_.windowNames(desk.program.processId()), QStringList{kMain});
     }
@@ -167,9 +181,8 @@ TEST_F(TwoDesksRoadTest, TwoCopiesOnOneServerBookTheSameItemAndOneOfThemHoldsIt)
 
     // Its next booking, another item for the same user, has a transaction number of its own,
     // although both desks' settings started at the same one.
-    desktop_.activate(refused.main);
-    desktop_.type(u"Y1"_s);
-    desktop_.keys({u"Return"_s, u"Return"_s});
+    scan(refused, refusedUser, u"Y1"_s);
+    desktop_.keys({u"Return"_s});
     desktop_.screenshot(u"refused-desk-books-another-item"_s);
     EXPECT_EQ(rows(init::logbase, u"userid"_s, u"curlist where itemid = 'Y1'"_s), QStringList{refusedUser});
     const QStringList numbers = rows(init::logbase, u"dispnum"_s, u"log order by dispnum"_s);
