@@ -253,15 +253,20 @@ QStringList SqlDatabase::columns(const QString& table) {
 }
 
 bool SqlDatabase::transaction() {
-    if (options_.beginStatement.isEmpty()) {
-        if (!link_->database().transaction()) return fail(link_->database().lastError());
-    } else {
-        setBusyTimeout(options_.transactionBusyTimeoutMilliseconds);
-        QSqlQuery begin(link_->database());
-        if (!begin.exec(options_.beginStatement)) {
-            setBusyTimeout(options_.busyTimeoutMilliseconds);
-            return fail(begin.lastError());
-        }
+    if (!link_->database().transaction()) return fail(link_->database().lastError());
+    inTransaction_ = true;
+    clearError();
+    return true;
+}
+
+bool SqlDatabase::writeTransaction() {
+    if (options_.beginStatement.isEmpty()) return transaction();
+    if (!isOpen()) return failNotOpen();
+    waitLong(true);
+    QSqlQuery begin(link_->database());
+    if (!begin.exec(options_.beginStatement)) {
+        waitLong(false);
+        return fail(begin.lastError());
     }
     inTransaction_ = true;
     clearError();
@@ -271,7 +276,7 @@ bool SqlDatabase::transaction() {
 bool SqlDatabase::commit() {
     if (!link_->database().commit()) return fail(link_->database().lastError());
     inTransaction_ = false;
-    setBusyTimeout(options_.busyTimeoutMilliseconds);
+    waitLong(false);
     clearError();
     return true;
 }
@@ -279,21 +284,21 @@ bool SqlDatabase::commit() {
 bool SqlDatabase::rollback() {
     // Whatever the answer, the back end ends the transaction (or the connection is no longer fit).
     inTransaction_ = false;
-    setBusyTimeout(options_.busyTimeoutMilliseconds);
+    waitLong(false);
     if (!link_->database().rollback()) return fail(link_->database().lastError());
     clearError();
     return true;
 }
 
-void SqlDatabase::setBusyTimeout(int milliseconds) {
-    if (backend() != DatabaseBackend::Embedded || options_.beginStatement.isEmpty() || !isOpen()) return;
-    if (options_.transactionBusyTimeoutMilliseconds == options_.busyTimeoutMilliseconds) return;
+void SqlDatabase::waitLong(bool longer) {
+    if (longer == waitingLong_ || !isOpen()) return;
     const QVariant handle = link_->database().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
     sqlite3* const sqlite = *static_cast<sqlite3* const*>(handle.constData());
     if (sqlite == nullptr) return;
-    if (milliseconds != options_.transactionBusyTimeoutMilliseconds) {
-        sqlite3_busy_timeout(sqlite, milliseconds);
+    waitingLong_ = longer;
+    if (!longer) {
+        sqlite3_busy_timeout(sqlite, options_.busyTimeoutMilliseconds);
         return;
     }
     // SQLite's own wait sleeps up to 100 ms between tries, so that a connection waiting for a file

@@ -64,7 +64,7 @@ platform::Status Transactions::begin(const QStringList& databases) {
     });
     for (Open* owner : owners) {
         Open& open = *owner;
-        if (!open.db->transaction()) {
+        if (!open.db->writeTransaction()) {
             open.ownsTransaction = false;
             fail(open.db->errorMessage());
             return platform::Status::failure(cause_);
