@@ -6,6 +6,7 @@
 // build/pictures/operator-*.png for a person to look at.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -19,6 +20,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -33,6 +35,15 @@ constexpr QPoint kFinish{754, 466};         // settings window, finish page: Box
 constexpr QPoint kStartedClose{825, 572};   // Getting Started: BevelButton1 "Close"
 constexpr QPoint kSearchMenu{182, 10};      // main window: the menu bar's "Search"
 constexpr QPoint kFirstRow{250, 184};       // main window, record list: ListBox1's first row
+constexpr QPoint kPopular{100, 306};        // main window, home page: Box3 22 "Popular"
+constexpr QPoint kReportsLabels{100, 332};  // main window, home page: Box3 3 "Reports/Labels"
+constexpr QPoint kChooseType{216, 147};     // reports page: Box4 3 " Choose Type"
+constexpr QPoint kChooseLayout{216, 174};   // reports page: Box4 4 "Choose Layout"
+constexpr QPoint kViewExport{867, 169};     // reports page: Box4 1 "View/Export"
+constexpr QPoint kEdit{867, 194};           // reports page: Box4 0 "Edit"
+constexpr QPoint kPrint{738, 199};          // reports page, start and repeat panel: Box4 2 "Print"
+constexpr QPoint kItemListTitle{78, 262};   // reports page canvas: the "Item List" layout's title
+constexpr QPoint kEmptyCanvas{560, 480};    // reports page canvas: below the layout's rows
 
 class OperatorRoadTest : public ::testing::Test {
 protected:
@@ -154,6 +165,118 @@ protected:
         const QString file = QDir(QStringLiteral(AMBREL_PICTURE_FOLDER))
                                  .filePath(u"operator-%1-%2.png"_s.arg(shots_, 2, 10, QChar(u'0')).arg(step));
         EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    }
+
+    // The reports page as the operator uses it: a layout chosen from the page's menus, the page left
+    // and entered again, the layout exported and printed (the bytes read back), the designer's
+    // palette over a selection, and the home page's popular reports.
+    void reportsRoad(const QString& main) {
+        keys({u"ctrl+m"_s});
+        click(main, kReportsLabels);
+        click(main, kChooseType);
+        keys({u"Down"_s, u"Return"_s});  // "Reports"
+        click(main, kChooseLayout);
+        // Address Label, Invoice, Item List.
+        keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        screenshot(u"reports-item-list"_s);
+        keys({u"ctrl+i"_s});
+        keys({u"ctrl+m"_s});
+        click(main, kReportsLabels);
+        screenshot(u"reports-entered-again"_s);
+
+        // Exported through the save dialog, to a file of its own.
+        const QString csv = QDir(home_.path()).filePath(u"items.csv"_s);
+        click(main, kViewExport);
+        keys({u"Down"_s, u"Down"_s, u"Return"_s});
+        const std::optional<QString> save = waitForWindow(u"Save As"_s, 20000);
+        EXPECT_TRUE(save) << windowNames().join(u", ").toStdString();
+        keys({u"ctrl+a"_s});
+        type(csv);
+        keys({u"Return"_s});
+        const QByteArray exported = waitForFile(csv, [](const QByteArray& bytes) { return bytes.endsWith("\r\n"); });
+        EXPECT_EQ(exported, QByteArray("\"ID\",\"Description\",\"Category\",\"Status\",\"Held By\",\r\n"
+                                       "\"A100\",\"Cordless drill\",\"\",\"IN\",\"\"\r\n"
+                                       "\"A200\",\"Hand saw\",\"\",\"OUT\",\"U100\"\r\n"));
+
+        // Printed on the office printer (a file device of the test's print server).
+        const QString printed = QFileInfo(qEnvironmentVariable("CUPS_SERVER")).dir().filePath(u"office.out"_s);
+        click(main, kPrint);
+        keys({u"Down"_s, u"Return"_s});  // "Print"
+        if (const std::optional<QString> dialog = waitForWindow(u"Print"_s, 20000)) {
+            screenshot(u"print-dialog"_s);
+            keys({u"Return"_s});
+        }
+        const QByteArray job =
+            waitForFile(printed, [](const QByteArray& bytes) { return pdfText(bytes).contains(u"Cordless drill"_s); });
+        const QString text = pdfText(job);
+        EXPECT_TRUE(text.contains(u"Item Register"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Hand saw"_s)) << text.toStdString();
+
+        // The designer: the title selected, the palette above the main window after every click.
+        click(main, kEdit);
+        // Adjust Margins, Set As Default Layout, Create or Edit QuickReport/Label, Edit Layout.
+        keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        const std::optional<QString> palette = waitForWindow(u"Properties"_s, 20000);
+        ASSERT_TRUE(palette) << windowNames().join(u", ").toStdString();
+        click(main, kItemListTitle);
+        screenshot(u"palette-over-selection"_s);
+        EXPECT_TRUE(above(*palette, main));
+        click(main, kEmptyCanvas);
+        click(main, kItemListTitle);
+        EXPECT_TRUE(above(*palette, main));
+        screenshot(u"palette-after-clicks"_s);
+        click(main, kEdit);
+        keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});  // Save Layout
+        EXPECT_TRUE(waitUntilGone(*palette));
+
+        // The home page's popular reports.
+        keys({u"ctrl+m"_s});
+        click(main, kPopular);
+        screenshot(u"popular-menu"_s);
+        // Current Loans, Item List, Items Out.
+        keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        screenshot(u"popular-items-out"_s);
+    }
+
+    // The program's windows, bottom to top, as the window manager stacks them.
+    QStringList stacking() {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DISPLAY"_s, display_);
+        tool.setProcessEnvironment(environment);
+        tool.start(u"xprop"_s, {u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s});
+        EXPECT_TRUE(tool.waitForFinished(20000));
+        QStringList ids;
+        const QString line = QString::fromUtf8(tool.readAllStandardOutput()).section(u'#', 1);
+        for (const QString& id : line.split(u',', Qt::SkipEmptyParts))
+            ids << QString::number(id.trimmed().toULongLong(nullptr, 16));
+        return ids;
+    }
+    bool above(const QString& upper, const QString& lower) {
+        const QStringList order = stacking();
+        return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
+    }
+
+    // Waits until the file holds what `done` looks for; its bytes.
+    static QByteArray waitForFile(const QString& file, const std::function<bool(const QByteArray&)>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray bytes;
+        while (timer.elapsed() < 60000) {
+            QFile read(file);
+            if (read.open(QIODevice::ReadOnly)) bytes = read.readAll();
+            if (done(bytes)) return bytes;
+            QThread::msleep(300);
+        }
+        return bytes;
+    }
+    static QString pdfText(const QByteArray& bytes) {
+        QProcess tool;
+        tool.start(u"pdftotext"_s, {u"-"_s, u"-"_s});
+        tool.write(bytes);
+        tool.closeWriteChannel();
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        return QString::fromUtf8(tool.readAllStandardOutput());
     }
 
     // A query on one of the program's database files.
@@ -293,6 +416,8 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     // booked out is still out.
     EXPECT_EQ(query(u"ambrelitems"_s, u"select itemfield0, itemfield7, itemfield12 from items order by itemfield0"_s),
               (QStringList{u"A100|IN|"_s, u"A200|OUT|U100"_s}));
+
+    reportsRoad(*main);
 
     // Quit's shortcut ends the program normally.
     keys({u"ctrl+q"_s});

@@ -279,6 +279,20 @@ TEST_P(RecordWriteTest, ASaveWritesThePageOverItsRowButNeverTheMoneyBoxBalance) 
     EXPECT_TRUE(responder_.questions().isEmpty());
 }
 
+// A record shown and saved without a change is stored as it was: a word's "Â" is no stray byte.
+TEST_P(RecordWriteTest, ARecordShownAndSavedUnchangedIsStoredUnchanged) {
+    insert(u"items"_s, u"A1"_s, {{1, u"CÂBLE RJ45"_s}, {2, u"Âge"_s}});
+    insert(u"users"_s, u"U1"_s, {{2, u"João"_s}, {3, u"Câmara"_s}});
+    desk::dbitemgoto(u"A1"_s, u"items", 0);
+    desk::dbupdate(u"items");
+    EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), u"CÂBLE RJ45");
+    EXPECT_EQ(stored(u"items"_s, u"A1"_s, 2), u"Âge");
+    desk::dbitemgoto(u"U1"_s, u"users", 0);
+    desk::dbupdate(u"users");
+    EXPECT_EQ(stored(u"users"_s, u"U1"_s, 2), u"João");
+    EXPECT_EQ(stored(u"users"_s, u"U1"_s, 3), u"Câmara");
+}
+
 // Another client, a script or the web books the item while its page is open: the save keeps the
 // booking unless the operator changed those fields.
 TEST_P(RecordWriteTest, ASaveKeepsABookingMadeWhileThePageWasOpenUnlessTheOperatorChangedItsFields) {
