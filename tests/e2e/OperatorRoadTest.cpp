@@ -35,15 +35,17 @@ constexpr QPoint kFinish{754, 466};         // settings window, finish page: Box
 constexpr QPoint kStartedClose{825, 572};   // Getting Started: BevelButton1 "Close"
 constexpr QPoint kSearchMenu{182, 10};      // main window: the menu bar's "Search"
 constexpr QPoint kFirstRow{250, 184};       // main window, record list: ListBox1's first row
-constexpr QPoint kPopular{100, 306};        // main window, home page: Box3 22 "Popular"
-constexpr QPoint kReportsLabels{100, 332};  // main window, home page: Box3 3 "Reports/Labels"
-constexpr QPoint kChooseType{216, 147};     // reports page: Box4 3 " Choose Type"
-constexpr QPoint kChooseLayout{216, 174};   // reports page: Box4 4 "Choose Layout"
-constexpr QPoint kViewExport{867, 169};     // reports page: Box4 1 "View/Export"
-constexpr QPoint kEdit{867, 194};           // reports page: Box4 0 "Edit"
-constexpr QPoint kPrint{738, 199};          // reports page, start and repeat panel: Box4 2 "Print"
-constexpr QPoint kItemListTitle{78, 262};   // reports page canvas: the "Item List" layout's title
-constexpr QPoint kEmptyCanvas{560, 480};    // reports page canvas: below the layout's rows
+// The main window's controls, from its tables, below its menu bar (21 pixels).
+constexpr int kMenuBar = 21;
+constexpr QPoint kPopular{100, 306 + kMenuBar};        // home page: Box3 22 "Popular"
+constexpr QPoint kReportsLabels{100, 332 + kMenuBar};  // home page: Box3 3 "Reports/Labels"
+constexpr QPoint kChooseType{216, 147 + kMenuBar};     // reports page: Box4 3 " Choose Type"
+constexpr QPoint kChooseLayout{216, 174 + kMenuBar};   // reports page: Box4 4 "Choose Layout"
+constexpr QPoint kViewExport{867, 169 + kMenuBar};     // reports page: Box4 1 "View/Export"
+constexpr QPoint kEdit{867, 194 + kMenuBar};           // reports page: Box4 0 "Edit"
+constexpr QPoint kPrint{738, 199 + kMenuBar};          // reports page, start and repeat: Box4 2 "Print"
+constexpr QPoint kItemListTitle{78, 262 + kMenuBar};   // reports page canvas: the "Item List" title
+constexpr QPoint kEmptyCanvas{560, 480 + kMenuBar};    // reports page canvas: below the layout's rows
 
 class OperatorRoadTest : public ::testing::Test {
 protected:
@@ -194,23 +196,32 @@ protected:
         type(csv);
         keys({u"Return"_s});
         const QByteArray exported = waitForFile(csv, [](const QByteArray& bytes) { return bytes.endsWith("\r\n"); });
-        EXPECT_EQ(exported, QByteArray("\"ID\",\"Description\",\"Category\",\"Status\",\"Held By\",\r\n"
-                                       "\"A100\",\"Cordless drill\",\"\",\"IN\",\"\"\r\n"
-                                       "\"A200\",\"Hand saw\",\"\",\"OUT\",\"U100\"\r\n"));
+        // The layout's headings, then its columns of every item as the database holds them.
+        QByteArray expected = "\"ID\",\"Description\",\"Category\",\"Status\",\"Held By\",\r\n";
+        const QStringList rows = query(u"ambrelitems"_s,
+                                       u"select itemfield0, itemfield1, itemfield2, itemfield7, "
+                                       "itemfield12 from items order by itemfield0"_s);
+        EXPECT_EQ(rows.size(), 2);
+        for (const QString& row : rows) expected += "\"" + row.split(u'|').join(u"\",\""_s).toUtf8() + "\"\r\n";
+        EXPECT_EQ(exported.toStdString(), expected.toStdString());
 
-        // Printed on the office printer (a file device of the test's print server).
-        const QString printed = QFileInfo(qEnvironmentVariable("CUPS_SERVER")).dir().filePath(u"office.out"_s);
+        // Printed through the print dialog, to its PDF file.
+        const QString pdf = QDir(home_.path()).filePath(u"items.pdf"_s);
         click(main, kPrint);
         keys({u"Down"_s, u"Return"_s});  // "Print"
-        if (const std::optional<QString> dialog = waitForWindow(u"Print"_s, 20000)) {
-            screenshot(u"print-dialog"_s);
-            keys({u"Return"_s});
-        }
-        const QByteArray job =
-            waitForFile(printed, [](const QByteArray& bytes) { return pdfText(bytes).contains(u"Cordless drill"_s); });
+        const std::optional<QString> dialog = waitForWindow(u"Print"_s, 20000);
+        EXPECT_TRUE(dialog) << windowNames().join(u", ").toStdString();
+        // The printer list's last row is the PDF file; then the file's field, two stops on.
+        keys({u"alt+n"_s, u"End"_s, u"Tab"_s, u"Tab"_s, u"ctrl+a"_s});
+        type(pdf);
+        screenshot(u"print-dialog"_s);
+        keys({u"Return"_s});
+        const QByteArray job = waitForFile(pdf, [](const QByteArray& bytes) { return bytes.contains("%%EOF"); });
+        EXPECT_TRUE(job.startsWith("%PDF-"));
         const QString text = pdfText(job);
         EXPECT_TRUE(text.contains(u"Item Register"_s)) << text.toStdString();
-        EXPECT_TRUE(text.contains(u"Hand saw"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Cordless drill"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"U100"_s)) << text.toStdString();
 
         // The designer: the title selected, the palette above the main window after every click.
         click(main, kEdit);
@@ -218,6 +229,10 @@ protected:
         keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
         const std::optional<QString> palette = waitForWindow(u"Properties"_s, 20000);
         ASSERT_TRUE(palette) << windowNames().join(u", ").toStdString();
+        // A tool window of the main window, which no one maximises.
+        EXPECT_TRUE(xprop({u"-id"_s, *palette, u"_NET_WM_WINDOW_TYPE"_s}).contains(u"_NET_WM_WINDOW_TYPE_UTILITY"_s));
+        EXPECT_TRUE(xprop({u"-id"_s, *palette, u"WM_TRANSIENT_FOR"_s}).contains(u"window id"_s));
+        EXPECT_FALSE(xprop({u"-id"_s, *palette, u"_NET_WM_ALLOWED_ACTIONS"_s}).contains(u"MAXIMIZE"_s));
         click(main, kItemListTitle);
         screenshot(u"palette-over-selection"_s);
         EXPECT_TRUE(above(*palette, main));
@@ -240,17 +255,20 @@ protected:
 
     // The program's windows, bottom to top, as the window manager stacks them.
     QStringList stacking() {
+        QStringList ids;
+        const QString line = xprop({u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}).section(u'#', 1);
+        for (const QString& id : line.split(u',', Qt::SkipEmptyParts))
+            ids << QString::number(id.trimmed().toULongLong(nullptr, 16));
+        return ids;
+    }
+    QString xprop(const QStringList& arguments) {
         QProcess tool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"DISPLAY"_s, display_);
         tool.setProcessEnvironment(environment);
-        tool.start(u"xprop"_s, {u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s});
+        tool.start(u"xprop"_s, arguments);
         EXPECT_TRUE(tool.waitForFinished(20000));
-        QStringList ids;
-        const QString line = QString::fromUtf8(tool.readAllStandardOutput()).section(u'#', 1);
-        for (const QString& id : line.split(u',', Qt::SkipEmptyParts))
-            ids << QString::number(id.trimmed().toULongLong(nullptr, 16));
-        return ids;
+        return QString::fromUtf8(tool.readAllStandardOutput());
     }
     bool above(const QString& upper, const QString& lower) {
         const QStringList order = stacking();
