@@ -76,15 +76,18 @@ protected:
         ASSERT_TRUE(program_.waitForStarted(10000));
     }
 
-    QString xdotool(const QStringList& arguments) {
+    // A tool of the X server's (xdotool, xprop) run on the desktop; what it printed.
+    QString onDesktop(const QString& program, const QStringList& arguments) {
         QProcess tool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"DISPLAY"_s, display_);
         tool.setProcessEnvironment(environment);
-        tool.start(u"xdotool"_s, arguments);
+        tool.start(program, arguments);
         EXPECT_TRUE(tool.waitForFinished(20000)) << arguments.join(u' ').toStdString();
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
+    QString xdotool(const QStringList& arguments) { return onDesktop(u"xdotool"_s, arguments); }
+    QString xprop(const QStringList& arguments) { return onDesktop(u"xprop"_s, arguments); }
 
     // The program's windows on screen, as "id name".
     QList<std::pair<QString, QString>> windows() {
@@ -260,15 +263,6 @@ protected:
         for (const QString& id : line.split(u',', Qt::SkipEmptyParts))
             ids << QString::number(id.trimmed().toULongLong(nullptr, 16));
         return ids;
-    }
-    QString xprop(const QStringList& arguments) {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_s, display_);
-        tool.setProcessEnvironment(environment);
-        tool.start(u"xprop"_s, arguments);
-        EXPECT_TRUE(tool.waitForFinished(20000));
-        return QString::fromUtf8(tool.readAllStandardOutput());
     }
     bool above(const QString& upper, const QString& lower) {
         const QStringList order = stacking();
