@@ -4,6 +4,9 @@
 
 #include "handheld/QuenbyReader.h"
 
+#include <cerrno>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 using Model = ambrel::testing::SimulatedReader::Model;
 using Behaviour = ambrel::testing::SimulatedReader::Behaviour;
@@ -143,7 +146,7 @@ TEST_F(QuenbyReaderTest, EachSequenceSendsItsCommandsInOrderWhateverTheReaderAns
         SCOPED_TRACE(c.name);
         testing::SimulatedReader& reader = simulate(Model::Quenby, c.behaviour);
         ASSERT_EQ(quenby_.connect(reader.port(), {reader.port()}).result, QuenbyReader::Connection::Result::Opened);
-        EXPECT_TRUE(quenby_.run(c.sequence));
+        EXPECT_EQ(quenby_.run(c.sequence).result, QuenbyReader::Run::Result::Done);
         if (!c.behaviour.silent) {
             EXPECT_EQ(reader.commands(), c.commands);
         } else
@@ -163,10 +166,29 @@ TEST_F(QuenbyReaderTest, ASecondExchangeIsRefusedWhileOneRuns) {
     ASSERT_TRUE(running);
     EXPECT_FALSE(port_.begin(TransferState::Exchange));
     EXPECT_EQ(quenby_.download(QuenbyReader::Destination::DataBox).result, QuenbyReader::Download::Result::Busy);
-    EXPECT_FALSE(quenby_.run(QuenbyReader::Sequence::Clear));
+    EXPECT_EQ(quenby_.run(QuenbyReader::Sequence::Clear).result, QuenbyReader::Run::Result::Busy);
     EXPECT_EQ(quenby_.connect(reader.port(), {reader.port()}).result, QuenbyReader::Connection::Result::Busy);
     running.reset();
     EXPECT_EQ(port_.state(), TransferState::Idle);
+    EXPECT_TRUE(reader.received().isEmpty());
+}
+
+TEST_F(QuenbyReaderTest, ALineThatRefusesAWriteEndsTheExchangeWithTheSystemsCause) {
+    testing::SimulatedReader& reader = simulate(Model::Quenby);
+    ASSERT_EQ(quenby_.connect(reader.port(), {reader.port()}).result, QuenbyReader::Connection::Result::Opened);
+    line_.refuseWrites = EIO;
+    const QString cause = QString::fromLocal8Bit(strerror(EIO));
+    for (const QuenbyReader::Sequence sequence :
+         {QuenbyReader::Sequence::TimeStampsOn, QuenbyReader::Sequence::Clear}) {
+        const QuenbyReader::Run run = quenby_.run(sequence);
+        EXPECT_EQ(run.result, QuenbyReader::Run::Result::NotSent);
+        EXPECT_EQ(run.cause, cause);
+        EXPECT_EQ(port_.state(), TransferState::Idle);
+    }
+    // Not "no answer": the wake never left.
+    const QuenbyReader::Download download = quenby_.download(QuenbyReader::Destination::DataBox);
+    EXPECT_EQ(download.result, QuenbyReader::Download::Result::NotSent);
+    EXPECT_EQ(download.cause, cause);
     EXPECT_TRUE(reader.received().isEmpty());
 }
 

@@ -33,20 +33,22 @@ bool mobilewindow::tellIfBusy(const QString& refusal) {
 
 void mobilewindow::dotime() {
     const bool on = init::prefsdictionary.boolean(QStringLiteral("quenbytime"));
-    QuenbyReader quenby(handheldport::port());
-    if (!quenby.run(on ? QuenbyReader::Sequence::TimeStampsOn : QuenbyReader::Sequence::TimeStampsOff)) {
-        tell(readermessages::busy());
-    }
+    const QuenbyReader::Run run =
+        QuenbyReader(handheldport::port())
+            .run(on ? QuenbyReader::Sequence::TimeStampsOn : QuenbyReader::Sequence::TimeStampsOff);
+    if (const QString message = readermessages::quenbyRun(run); !message.isEmpty()) tell(message);
 }
 
 void mobilewindow::settime() {
     if (tellIfBusy()) return;
-    std::ignore = QuenbyReader(handheldport::port()).run(QuenbyReader::Sequence::SetClock);
+    const QuenbyReader::Run run = QuenbyReader(handheldport::port()).run(QuenbyReader::Sequence::SetClock);
+    if (const QString message = readermessages::quenbyRun(run); !message.isEmpty()) tell(message);
 }
 
 void mobilewindow::clearscanner() {
     if (tellIfBusy()) return;
-    std::ignore = QuenbyReader(handheldport::port()).run(QuenbyReader::Sequence::Clear);
+    const QuenbyReader::Run run = QuenbyReader(handheldport::port()).run(QuenbyReader::Sequence::Clear);
+    if (const QString message = readermessages::quenbyRun(run); !message.isEmpty()) tell(message);
 }
 
 void mobilewindow::downloadquenby1() {
@@ -76,7 +78,7 @@ void mobilewindow::downloaddata() {
     const QString port = PopupMenu10().text();
     if (port.isEmpty()) return tell(readermessages::tarrowNotConnected());
     if (tellIfBusy()) return;
-    auto* bar = control<platform::ProgressBar>(u"ProgressBar1");
+    auto& bar = need<platform::ProgressBar>(u"ProgressBar1");
     platform::Control& status = ScreenText(0);
     const QString stage = QStringLiteral("Downloading (Stage 1)");
     const TarrowReader::Download outcome =
@@ -85,17 +87,18 @@ void mobilewindow::downloaddata() {
                                  [&] {
                                      EditField1().setText({});
                                      status.setText(stage);
-                                     bar->setMaximum(0);
+                                     bar.setMaximum(0);
                                  },
-                             .started = [&](int total) { bar->setMaximum(total); },
+                             .started = [&](int total) { bar.setMaximum(total); },
                              .barcode =
                                  [&](const QByteArray& code, int count) {
                                      EditField1().appendText(QString::fromLatin1(code) + u'\r');
                                      status.setText(stage + QStringLiteral(" Item %1").arg(count));
                                  },
-                             .position = [&](int position) { bar->setValue(position); }});
+                             .position = [&](int position) { bar.setValue(position); }});
     if (outcome.result != TarrowReader::Download::Result::Busy &&
-        outcome.result != TarrowReader::Download::Result::NotOpened) {
+        outcome.result != TarrowReader::Download::Result::NotOpened &&
+        outcome.result != TarrowReader::Download::Result::NotSent) {
         status.setText(QStringLiteral("Downloading (Done)"));
         status.setText(QStringLiteral("%1 Items").arg(outcome.barcodes.size()));
     }
@@ -107,12 +110,13 @@ void mobilewindow::cleartarrow() {
     if (port.isEmpty()) return tell(readermessages::tarrowNotConnected());
     if (tellIfBusy(readermessages::tarrowResetting())) return;
     EditField1().setText({});
-    auto* bar = control<platform::ProgressBar>(u"ProgressBar1");
-    bar->setMaximum(0);
+    auto& bar = need<platform::ProgressBar>(u"ProgressBar1");
+    bar.setMaximum(0);
     const TarrowReader::Erase erase = TarrowReader(handheldport::port()).erase(port);
-    bar->setMaximum(100);
-    bar->setValue(0);
+    bar.setMaximum(100);
+    bar.setValue(0);
     if (erase.result == TarrowReader::Erase::Result::NotOpened) tell(readermessages::cannotOpen(erase.cause));
+    if (erase.result == TarrowReader::Erase::Result::NotSent) tell(readermessages::notSent(erase.cause));
     platform::doEvents();
 }
 

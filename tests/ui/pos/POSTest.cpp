@@ -9,6 +9,7 @@
 #include "platform/widgets/Grab.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
+#include "support/NeededControls.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/pos/POS.h"
 
@@ -267,6 +268,14 @@ TEST_F(POSTest, ARefusedLineKeepsTheSaleOnScreenAndCancelKeepsTheNumber) {
         EXPECT_EQ(rowCount(till), 0);
         EXPECT_EQ(pos(till, u"EditField1"), u"0");
         EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"43");
+    });
+}
+
+TEST_F(POSTest, EveryControlItsHandlersNeedIsInTheRowsOfItsWindow) {
+    sell(u"Book Out"_s, [&](POS& till) {
+        testing::expectNeededControlsExist(till, {{"src/ui/pos/POS.cpp", ""}});
+        testing::expectNeededControlsExist(
+            MainWindow::instance(), {{"src/ui/pos/POS.cpp", "w."}, {"src/ui/pos/POS.cpp", "MainWindow::instance()."}});
     });
 }
 

@@ -12,6 +12,7 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "support/NeededControls.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/reports/ReportsFixture.h"
 #include "ui/reports/labelsetup.h"
@@ -327,6 +328,10 @@ TEST_F(DesignerTest, EveryQuitAsksAboutUnsavedEdits) {
         EXPECT_EQ(layout(u"Shelf"_s), expected(u"moved"_s));
     }
     platform::resetQuitForTests();
+}
+
+TEST_F(DesignerTest, EveryControlThePalettesHandlersNeedIsInItsRows) {
+    ambrel::testing::expectNeededControlsExist(palette(), {{"src/ui/reports/properties.cpp", ""}});
 }
 
 }  // namespace

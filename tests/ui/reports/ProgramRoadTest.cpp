@@ -170,7 +170,7 @@ TEST_F(ProgramRoadTest, WithNoLayoutChosenEveryOutputSaysSo) {
 // The layouts that come with the program: styles in the words the engine reads, and the popular
 // reports and the item-on-screen layouts reached from their buttons.
 TEST_F(ProgramRoadTest, TheShippedLayoutsServeTheirButtons) {
-    ASSERT_TRUE(app::installShippedFiles(QStringLiteral(AMBREL_DELIVERED_FOLDER), path(QString())).ok());
+    ASSERT_TRUE(app::installShippedFiles(QStringLiteral(AMBREL_SOURCE_FOLDER "/data"), path(QString())).ok());
     QDirIterator files(path(u"LabelTemplates"_s), QDir::Files, QDirIterator::Subdirectories);
     int count = 0;
     while (files.hasNext()) {
