@@ -11,7 +11,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ambrel::stock {
 
@@ -20,6 +22,13 @@ namespace {
 qint64 countOf(const QString& text) { return platform::leadingInteger(text); }
 
 bool isDel(const QString& text) { return platform::sameText(text, u"del"); }
+
+// A continuation line's number after the count so far; a count of very many lines stops at the
+// largest a count holds, either way, rather than wrapping round.
+qint64 continued(qint64 count, qint64 number) {
+    return qint64(std::clamp<__int128>(__int128(count) * 10 + number, std::numeric_limits<qint64>::min(),
+                                       std::numeric_limits<qint64>::max()));
+}
 
 }  // namespace
 
@@ -55,7 +64,7 @@ QList<CountEntry> countEntries(const QList<ScanRecord>& records, int* skippedPai
                 if (isDel(text)) {
                     entry.count = 0;
                 } else if (!text.isEmpty()) {
-                    entry.count = entry.count * 10 + countOf(text);
+                    entry.count = continued(entry.count, countOf(text));
                 }
             }
             entries.append(entry);

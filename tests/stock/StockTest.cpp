@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <limits>
+
 namespace ambrel::testing {
 namespace {
 
@@ -69,6 +71,15 @@ TEST(CountFileTest, QuantityAndContinuationLinesMakeTheCount) {
         {"del restarts", {u"A1001"_s, u"5"_s, u"del"_s, u"3"_s}, {{u"A1001"_s, 3}}},
         {"del right after", {u"A1001"_s, u"del"_s}, {{u"A1001"_s, 0}}},
         {"5 then 250", {u"A1001"_s, u"5"_s, u"250"_s}, {{u"A1001"_s, 300}}},
+        {"many continuation lines stop at the largest count",
+         {u"A1001"_s, u"99"_s,  u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s,
+          u"999"_s,   u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s},
+         {{u"A1001"_s, std::numeric_limits<qint64>::max()}}},
+        {"and the smallest, counted down",
+         {u"A1001"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s,
+          u"-99"_s,   u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s,
+          u"-99"_s,   u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s},
+         {{u"A1001"_s, std::numeric_limits<qint64>::min()}}},
         {"150 is an ID", {u"A1001"_s, u"150"_s}, {{u"A1001"_s, 1}, {u"150"_s, 1}}},
         {"del pair", {u"del"_s, u"A1001"_s, u"A1002"_s}, {{u"A1002"_s, 1}}},
         {"empty line keeps its place", {QString(), u"5"_s, u"A1001"_s}, {{QString(), 5}, {u"A1001"_s, 1}}},
