@@ -81,7 +81,4 @@ void clearscreen(int code);
 // stock, not out, at no location.
 platform::Status cloneitemonscreen();
 
-// Shows the text in the busy window and keeps it open until its user closes it.
-void showmessage(const QString& text);
-
 }  // namespace ambrel::datastore
