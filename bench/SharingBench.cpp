@@ -60,6 +60,9 @@ struct Servers {
     Servers() {
         web.port = 0;
         share.port = 0;
+        // Every client of a benchmark (wrk's hundred, the booking clients) comes from 127.0.0.1.
+        web.maximumSocketsPerAddress = web.maximumSocketsConnected;
+        share.maximumSocketsPerAddress = share.maximumSocketsConnected;
         web.onAddSocket([] { return new sharing::WebConnection({.folder = sharing::webFolder()}); });
         share.onAddSocket([] { return new sharing::ShareConnection({}); });
         std::ignore = web.listen();

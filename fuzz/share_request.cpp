@@ -1,9 +1,12 @@
 // The IP share's request lines: any bytes get a reply without a fault, the program never quits for
-// a sender, and no request reaches a file other than the program's own databases.
+// a sender, and no request reaches a file other than the program's own databases. The same bytes
+// as the share's allowed addresses: a setting that cannot be read whole lets nobody but this
+// machine in.
 #include "DatabaseSupport.h"
 #include "FuzzSupport.h"
 
 #include "core/Init.h"
+#include "net/AllowedPeers.h"
 #include "platform/Application.h"
 #include "sharing/SqlShare.h"
 
@@ -37,5 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzing::check(!reply.isEmpty() && !reply.contains(u"OK"), "other names are no command", reply);
 
     fuzzing::checkNoOtherFiles(s);
+
+    const net::AllowedPeers allowed = net::AllowedPeers::parse(line);
+    fuzzing::check(allowed.allows(QHostAddress::LocalHost) && allowed.allows(QHostAddress::LocalHostIPv6),
+                   "this machine is always allowed", line);
+    if (allowed.damaged()) {
+        fuzzing::check(!allowed.listsOthers() && !allowed.allows(QHostAddress(QStringLiteral("192.0.2.1"))) &&
+                           !allowed.allows(QHostAddress(QStringLiteral("2001:db8::1"))),
+                       "an unreadable setting allows this machine only", line);
+    }
     return 0;
 }

@@ -97,7 +97,8 @@ std::vector<SettingsRecord> buildTable() {
     t.reserved(1);                                                            // 40
     t.textKey(QStringLiteral("dispnumpre"), kEmpty);                          // 41
     t.textKey(QStringLiteral("dispnumbody"), text(u"1"));                     // 42
-    t.reserved(12);                                                           // 43-54
+    t.textKey(QStringLiteral("ipshareallowed"), kEmpty);                      // 43, empty before
+    t.reserved(11);                                                           // 44-54
     t.reserved(2, QStringLiteral("false"));                                   // 55-56
     t.reserved(4);                                                            // 57-60
     t.add({.slot = Slot::Left, .form = Form::Position, .defaultValue = 50});  // 61

@@ -8,7 +8,10 @@
 
 // The one description of the main settings file "AMPrefs.prf": 162 records, each a length byte
 // and that many bytes of UTF-8 text, in a fixed order and with no keys. The reader, the writer and
-// the defaults of a new installation all walk this table.
+// the defaults of a new installation all walk this table. What was added since the first version
+// (the escape mark in record 38, the IP share's allowed addresses in record 43) takes records that
+// earlier versions wrote empty and never read, so that files of either age load in both and an
+// empty record means what it always did.
 namespace ambrel::init {
 
 // Where a record's value lives.

@@ -12,6 +12,9 @@ ShareConnection::ShareConnection(Options options, QObject* parent) : QTcpSocket(
     connect(this, &QTcpSocket::readyRead, this, &ShareConnection::dataAvailable);
     connect(this, &QTcpSocket::bytesWritten, &idleTimer_, qOverload<>(&QTimer::start));
     idleTimer_.start();
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, &QAbstractSocket::abort);
+    deadline_.start(options_.requestMilliseconds);
 }
 
 void ShareConnection::dataAvailable() {
@@ -44,6 +47,7 @@ void ShareConnection::dataAvailable() {
 
 void ShareConnection::reply(const QByteArray& text) {
     answered_ = true;
+    deadline_.stop();
     buffer_.clear();
     write(text);
     disconnectFromHost();

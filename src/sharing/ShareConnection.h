@@ -8,7 +8,8 @@ namespace ambrel::sharing {
 
 // One client of the IP share: bytes are gathered until a CR LF is among them, everything gathered
 // is the request, and its reply goes back in one piece before the connection closes. A client that
-// sends more than the cap without a CR LF gets the syntax reply; one that stays silent is let go.
+// sends more than the cap without a CR LF gets the syntax reply; one that stays silent, or has not
+// sent its whole request by the deadline however it trickles, is let go.
 class ShareConnection : public QTcpSocket {
     Q_OBJECT
 
@@ -16,6 +17,7 @@ public:
     struct Options {
         qsizetype maxRequestBytes = 1024 * 1024;
         int idleMilliseconds = 15000;
+        int requestMilliseconds = 30000;  // from the connection to the request's CR LF
     };
 
     explicit ShareConnection(Options options, QObject* parent = nullptr);
@@ -28,6 +30,7 @@ private:
     QByteArray buffer_;
     bool answered_ = false;
     QTimer idleTimer_;
+    QTimer deadline_;
 };
 
 }  // namespace ambrel::sharing

@@ -127,12 +127,12 @@ std::optional<QString> runSqlStatement(const SqlRequest& request, const SqlOpene
 QString shareReply(const QString& line) {
     const std::optional<SqlRequest> request = parseSqlRequest(line);
     if (!request) return QString::fromUtf16(kSqlSyntaxReply);
-    if (request->database.isEmpty()) return QStringLiteral("Invalid Command");
+    if (request->database.isEmpty()) return QString::fromUtf16(kInvalidCommandReply);
     if (platform::startsWithText(request->database, u"GET"))
-        return QStringLiteral(
-            "Invalid Command, if you are using a web browser to access this interface it will not work.");
+        return QString::fromUtf16(kInvalidCommandReply) +
+               QStringLiteral(", if you are using a web browser to access this interface it will not work.");
     // Any other name than the program's own databases is no command of this service.
-    if (!ownDatabase(request->database)) return QStringLiteral("Invalid Command");
+    if (!ownDatabase(request->database)) return QString::fromUtf16(kInvalidCommandReply);
     const SqlOpener open = [](const QString& database) { return databaseutils::OpenDatabase(database); };
     const std::optional<QString> reply =
         isQuery(request->statement) ? runSqlQuery(*request, open) : runSqlStatement(*request, open);

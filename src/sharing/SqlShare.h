@@ -14,6 +14,8 @@
 namespace ambrel::sharing {
 
 inline constexpr const char16_t* kSqlSyntaxReply = u"|nvalid Syntax   database|startrec|endrec|sql";
+// The reply to a request that names no database of the program, and to a peer it does not serve.
+inline constexpr const char16_t* kInvalidCommandReply = u"Invalid Command";
 
 struct SqlRequest {
     QString database;

@@ -16,6 +16,10 @@ WebConnection::WebConnection(Options options, QObject* parent) : QTcpSocket(pare
     // The timer starts with the connection, so that a client that never sends is let go too.
     connect(this, &QTcpSocket::connected, &idleTimer_, qOverload<>(&QTimer::start));
     idleTimer_.start();
+    // Bytes that keep coming slowly restart the idle timer but not this one.
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, &WebConnection::idle);
+    deadline_.start(options_.requestMilliseconds);
 }
 
 WebConnection::~WebConnection() = default;
@@ -34,13 +38,11 @@ void WebConnection::dataAvailable() {
             return;
         case Framing::TooLarge:
         case Framing::Malformed:
-            answered_ = true;
-            buffer_.clear();
+            requestTaken();
             finish(errorAnswer(options_.folder));
             return;
         case Framing::Complete:
-            answered_ = true;
-            buffer_.clear();
+            requestTaken();
             answer(framed.request);
             return;
     }
@@ -115,12 +117,17 @@ void WebConnection::finish(const std::optional<QByteArray>& reply) {
     disconnectFromHost();
 }
 
+void WebConnection::requestTaken() {
+    answered_ = true;
+    deadline_.stop();
+    buffer_.clear();
+}
+
 void WebConnection::idle() {
     if (state() == QAbstractSocket::UnconnectedState) return;
     stream_.reset();
     if (state() == QAbstractSocket::ConnectedState && !answered_ && !buffer_.isEmpty()) {
-        answered_ = true;
-        buffer_.clear();
+        requestTaken();
         finish(errorAnswer(options_.folder));
         // The error page too must go out within the next idle period.
         idleTimer_.start();

@@ -15,8 +15,9 @@ namespace ambrel::sharing {
 // One client of the web booking server: it reads one request, answers it with a file of the web
 // folder or, for a posted booking form, with the booking page, and closes once the answer has gone
 // out. Files go out in chunks of 65,535 bytes, the next one read only when little is left to send,
-// so that a large picture never lies in memory whole. A client that sends nothing for a while, or
-// more than the caps allow, is answered with the error page (when there is one) and closed.
+// so that a large picture never lies in memory whole. A client that sends nothing for a while, that
+// has not sent its whole request by the deadline however it trickles, or that sends more than the
+// caps allow, is answered with the error page (when there is one) and closed.
 class WebConnection : public QTcpSocket {
     Q_OBJECT
 
@@ -25,6 +26,7 @@ public:
         QString folder;  // the web folder
         HttpLimits limits = {};
         int idleMilliseconds = 15000;
+        int requestMilliseconds = 30000;  // from the connection to the end of the request
     };
     static constexpr qint64 kChunk = 65535;
 
@@ -39,6 +41,9 @@ private:
     void sendProgress();
     // Writes the answer (nothing when there is none) and closes once it has gone out.
     void finish(const std::optional<QByteArray>& reply);
+    // One request is taken: what else comes is not read, and the deadline is over.
+    void requestTaken();
+    // Silence, or the deadline passed.
     void idle();
 
     Options options_;
@@ -47,6 +52,7 @@ private:
     std::unique_ptr<QFile> stream_;
     QString filetype_;
     QTimer idleTimer_;
+    QTimer deadline_;
 };
 
 }  // namespace ambrel::sharing

@@ -8,8 +8,11 @@
 #include "data/Gateway.h"
 #include "net/ServerSocket.h"
 #include "platform/widgets/CheckBox.h"
+#include "platform/widgets/EditField.h"
 #include "prefs/SettingsFile.h"
+#include "support/NetworkAddress.h"
 #include "support/WaitFor.h"
+#include "ui/UiTestHelpers.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SharingServers.h"
 #include "ui/settings/Showprefs.h"
@@ -157,9 +160,10 @@ TEST_F(SharingRoadTest, AnotherProgramUsesTheDatabasesOnceTheOperatorTicksIpShar
     ui::settings::instance().checkBox(u"CheckBox11").setValue(true);
     ASSERT_TRUE(w.mServerSocket2().isListening());
     const quint16 port = w.mServerSocket2().listeningPort();
-    auto ask = [&](const QByteArray& line) {
+    auto ask = [&](const QByteArray& line, const QHostAddress& from = QHostAddress(QHostAddress::LocalHost)) {
         QTcpSocket client;
-        client.connectToHost(QHostAddress::LocalHost, port);
+        client.bind(from, 0);
+        client.connectToHost(from, port);
         client.write(line + "\r\n");
         QByteArray reply;
         ambrel::testing::waitFor([&] {
@@ -175,6 +179,17 @@ TEST_F(SharingRoadTest, AnotherProgramUsesTheDatabasesOnceTheOperatorTicksIpShar
     EXPECT_EQ(ask(init::itemsbase.toUtf8() + "|select nothing from items").isEmpty(), false);
     // Nothing of what the peers did reached the host's screen.
     EXPECT_EQ(responder_.messages().size(), shown) << responder_.messages().join(u'\n').toStdString();
+
+    // Another machine is refused until the operator names it beside the box.
+    if (const std::optional<QNetworkAddressEntry> network = ambrel::testing::thisMachineOnANetwork()) {
+        const QByteArray count = init::itemsbase.toUtf8() + "|select count(*) from items";
+        EXPECT_EQ(ask(count, network->ip()), "Invalid Command");
+        ui::settings::instance().field(u"ipshareallowed").setText(network->ip().toString());
+        ui::test::click(*ui::settings::instance().Box2(1).widget(), 3, 3);  // OK
+        EXPECT_FALSE(ui::settings::existingInstance());
+        EXPECT_EQ(ask(count, network->ip()), "1|\r");
+        ui::showprefs(ui::InternetTopic);
+    }
     ui::settings::instance().checkBox(u"CheckBox11").setValue(false);
     EXPECT_FALSE(w.mServerSocket2().isListening());
 }

@@ -6,12 +6,16 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <memory>
+#include <vector>
+
 namespace ambrel::net {
 namespace {
 
 class NetworkComponentsTest : public testing::AppTest {};
 
 using ambrel::testing::waitFor;
+using namespace Qt::StringLiterals;
 
 bool connects(quint16 port) {
     QTcpSocket client;
@@ -67,6 +71,86 @@ TEST_F(NetworkComponentsTest, PortInUseRaisesErrorWithTheReason) {
     EXPECT_FALSE(status.reason().isEmpty());
     EXPECT_EQ(raised, status.reason());
     EXPECT_FALSE(server.isListening());
+}
+
+// A client of the loopback address `from` (127.0.0.1, 127.0.0.2, ...), connected to the port.
+std::unique_ptr<QTcpSocket> clientFrom(const char* from, quint16 port) {
+    auto client = std::make_unique<QTcpSocket>();
+    EXPECT_TRUE(client->bind(QHostAddress(QString::fromLatin1(from)), 0));
+    client->connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_TRUE(client->waitForConnected(5000));
+    return client;
+}
+
+// What the server sent before it closed; "<open>" when it stays open.
+QByteArray untilClosed(QTcpSocket& client) {
+    QByteArray received;
+    const bool closed = waitFor([&] {
+        received += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    });
+    received += client.readAll();
+    return closed ? received : received + "<open>";
+}
+
+// One address cannot take every connection: beyond its cap its clients are closed at once, while
+// another address still gets in; a closed connection frees its place.
+TEST_F(NetworkComponentsTest, ServerCapsTheConnectionsOfOneAddress) {
+    ServerSocket server;
+    server.maximumSocketsPerAddress = 3;
+    int added = 0;
+    server.onAddSocket([&] {
+        ++added;
+        return new QTcpSocket;
+    });
+    ASSERT_TRUE(server.listen().ok());
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < 3; ++i) held.push_back(clientFrom("127.0.0.1", server.listeningPort()));
+    ASSERT_TRUE(waitFor([&] { return server.connectedFrom(QHostAddress::LocalHost) == 3; }));
+    const auto over = clientFrom("127.0.0.1", server.listeningPort());
+    EXPECT_EQ(untilClosed(*over), QByteArray());
+    const auto other = clientFrom("127.0.0.2", server.listeningPort());
+    EXPECT_TRUE(waitFor([&] { return server.connectedFrom(QHostAddress(u"127.0.0.2"_s)) == 1; }));
+    EXPECT_EQ(added, 4);
+
+    held.front()->disconnectFromHost();
+    ASSERT_TRUE(waitFor([&] { return server.connectedFrom(QHostAddress::LocalHost) == 2; }));
+    const auto again = clientFrom("127.0.0.1", server.listeningPort());
+    EXPECT_TRUE(waitFor([&] { return server.connectedFrom(QHostAddress::LocalHost) == 3; }));
+    EXPECT_EQ(server.connectedCount(), 4);
+}
+
+// A peer the check turns away reads the refusal and the close; no connection object is made for
+// it, and what it sends goes nowhere. The check sees IPv4 peers as IPv4 addresses.
+TEST_F(NetworkComponentsTest, ServerSendsTheRefusalToAPeerTheCheckTurnsAway) {
+    ServerSocket server;
+    QList<QHostAddress> asked;
+    server.onCheckPeer([&](const QHostAddress& peer) -> std::optional<QByteArray> {
+        asked << peer;
+        if (peer == QHostAddress(u"127.0.0.2"_s)) return QByteArray("not you");
+        return std::nullopt;
+    });
+    QByteArray served;
+    server.onAddSocket([&] {
+        auto* connection = new QTcpSocket;
+        QObject::connect(connection, &QTcpSocket::readyRead, connection, [&, connection] {
+            served += connection->readAll();
+            connection->write("welcome");
+            connection->disconnectFromHost();
+        });
+        return connection;
+    });
+    ASSERT_TRUE(server.listen().ok());
+
+    const auto refused = clientFrom("127.0.0.2", server.listeningPort());
+    refused->write("select secrets\r\n");
+    EXPECT_EQ(untilClosed(*refused), QByteArray("not you"));
+    const auto welcome = clientFrom("127.0.0.1", server.listeningPort());
+    welcome->write("hello");
+    EXPECT_EQ(untilClosed(*welcome), QByteArray("welcome"));
+    EXPECT_EQ(served, QByteArray("hello"));
+    EXPECT_EQ(asked, (QList<QHostAddress>{QHostAddress(u"127.0.0.2"_s), QHostAddress(u"127.0.0.1"_s)}));
+    EXPECT_EQ(asked.front().protocol(), QAbstractSocket::IPv4Protocol);
 }
 
 // A stand-in peer that records the request line of the first request and answers with a page.

@@ -141,6 +141,25 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
     EXPECT_EQ(downloads_, 1);
 }
 
+// The IP share's allowed addresses live in record 43, which earlier versions wrote empty and never
+// read: their files load with the setting blank (this machine only), and a setting saved changes
+// that record alone.
+TEST_F(SettingsFileTest, TheShareAllowedAddressesTakeARecordEarlierFilesLeftEmpty) {
+    const QByteArray earlier = sampleFile();
+    ASSERT_EQ(recordsOf(earlier).at(42), u"r43 caf\u00e9"_s);
+    writeFile(kPrefs, withRecord(earlier, 43, QByteArray()));
+    restart();
+    platform::tell(init::loadprefs());
+    EXPECT_EQ(key(u"ipshareallowed"_s), "text:");
+
+    init::prefsdictionary.setValue(u"ipshareallowed"_s, u"192.168.1.0/24, fd00::/8"_s);
+    ASSERT_TRUE(init::saveprefs().ok());
+    EXPECT_EQ(readFile(kPrefs), withRecord(earlier, 43, "192.168.1.0/24, fd00::/8"));
+    restart();
+    platform::tell(init::loadprefs());
+    EXPECT_EQ(key(u"ipshareallowed"_s), "text:192.168.1.0/24, fd00::/8");
+}
+
 TEST_F(SettingsFileTest, LongAndMultiLineTextsKeepTheirShape) {
     const QString exact = QString(255, u'x');
     const QString tooLong = QString(100, QChar(0x20ac));  // 300 bytes of UTF-8, and no one-byte form

@@ -4,6 +4,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/UpgradeTestSupport.h"
+#include "sharing/ShareAccess.h"
 #include "sharing/ShareConnection.h"
 #include "sharing/WebConnection.h"
 #include "sharing/WebFolder.h"
@@ -33,11 +34,19 @@ void SharingFixture::SetUp() {
     init::prefsdictionary.setValue(QStringLiteral("loanoptions"), 1);
     init::prefsdictionary.setValue(QStringLiteral("multiitem"), false);
 
+    // As the program sets them up.
     web_ = std::make_unique<net::ServerSocket>();
-    web_->onAddSocket(
-        [this] { return new WebConnection({.folder = webFolder(), .idleMilliseconds = idleMilliseconds_}); });
+    web_->onAddSocket([this] {
+        return new WebConnection({.folder = webFolder(),
+                                  .idleMilliseconds = idleMilliseconds_,
+                                  .requestMilliseconds = requestMilliseconds_});
+    });
     share_ = std::make_unique<net::ServerSocket>();
-    share_->onAddSocket([this] { return new ShareConnection({.idleMilliseconds = idleMilliseconds_}); });
+    share_->onAddSocket([this] {
+        return new ShareConnection(
+            {.idleMilliseconds = idleMilliseconds_, .requestMilliseconds = requestMilliseconds_});
+    });
+    share_->onCheckPeer(&shareRefusal);
     ASSERT_TRUE(web_->listen().ok());
     ASSERT_TRUE(share_->listen().ok());
 }
@@ -84,9 +93,10 @@ QString SharingFixture::itemColumn(const QString& item, const QString& column) {
         .value(0);
 }
 
-QByteArray SharingFixture::exchange(quint16 port, const QList<QByteArray>& pieces) {
+QByteArray SharingFixture::exchange(quint16 port, const QList<QByteArray>& pieces, const QHostAddress& from) {
     QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, port);
+    if (!from.isNull() && !client.bind(from, 0)) return "<refused>";
+    client.connectToHost(from.isNull() ? QHostAddress(QHostAddress::LocalHost) : from, port);
     if (!ambrel::testing::waitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }))
         return "<refused>";
     QByteArray received;

@@ -4,6 +4,7 @@
 #include "net/ServerSocket.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,12 +34,19 @@ protected:
     QString itemColumn(const QString& item, const QString& column);
 
     // Sends each piece in turn (the server's events running between them) and reads until the server
-    // closes; "<still open>" follows what came when it does not close in time.
-    QByteArray exchange(quint16 port, const QList<QByteArray>& pieces);
-    QByteArray web(const QList<QByteArray>& pieces) { return exchange(web_->listeningPort(), pieces); }
-    QByteArray share(const QByteArray& line) { return exchange(share_->listeningPort(), {line}); }
+    // closes; "<still open>" follows what came when it does not close in time. A client `from` an
+    // address of this machine other than 127.0.0.1 connects to that address, so that the server
+    // sees it as its peer; "<refused>" when it cannot connect.
+    QByteArray exchange(quint16 port, const QList<QByteArray>& pieces, const QHostAddress& from = {});
+    QByteArray web(const QList<QByteArray>& pieces, const QHostAddress& from = {}) {
+        return exchange(web_->listeningPort(), pieces, from);
+    }
+    QByteArray share(const QByteArray& line, const QHostAddress& from = {}) {
+        return exchange(share_->listeningPort(), {line}, from);
+    }
 
     int idleMilliseconds_ = 3000;
+    int requestMilliseconds_ = 30000;
     std::unique_ptr<net::ServerSocket> web_;
     std::unique_ptr<net::ServerSocket> share_;
 };

@@ -165,9 +165,12 @@ TEST_P(WebServerTest, RequestsInPiecesOutOfBoundsOrAbandonedAreAnsweredOnceAndCl
 TEST_P(WebServerTest, AThousandIdleConnectionsAreLetGoAndTheServerGoesOn) {
     idleMilliseconds_ = 6000;
     std::vector<std::unique_ptr<QTcpSocket>> idle;
+    // From 40 loopback addresses, each within its own cap.
     for (int i = 0; i < 1000; ++i) {
         idle.push_back(std::make_unique<QTcpSocket>());
-        idle.back()->connectToHost(QHostAddress::LocalHost, web_->listeningPort());
+        const QHostAddress from(u"127.0.0.%1"_s.arg(1 + i % 40));
+        ASSERT_TRUE(idle.back()->bind(from, 0));
+        idle.back()->connectToHost(from, web_->listeningPort());
     }
     ASSERT_TRUE(ambrel::testing::waitFor([&] { return web_->connectedCount() == 1000; }))
         << web_->connectedCount() << " connected";

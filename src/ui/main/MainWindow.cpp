@@ -144,6 +144,8 @@ void MainWindow::createComponents() {
     mServerSocket2_->minimumSocketsAvailable = 1;
     mServerSocket2_->maximumSocketsConnected = 1000;
     mServerSocket2_->onAddSocket([this] { return services().sharing->mServerSocket2_AddSocket(*this); });
+    mServerSocket2_->onCheckPeer(
+        [this](const QHostAddress& peer) { return services().sharing->mServerSocket2_CheckPeer(*this, peer); });
     connect(mServerSocket2_, &ServerSocket::Error, this, [this](const QString& reason) {
         reportServerFailure(QStringLiteral("The IP share"), *mServerSocket2_, reason);
     });

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+
+#include <optional>
+
+class QHostAddress;
 class QTcpSocket;
 
 namespace ambrel::ui {
@@ -16,6 +21,9 @@ public:
 
     virtual QTcpSocket* mserversocket_AddSocket(MainWindow&) { return nullptr; }
     virtual QTcpSocket* mServerSocket2_AddSocket(MainWindow&) { return nullptr; }
+    // The reply that turns a client of the IP share away before it is served, or nothing for a
+    // client it serves. The default serves this machine only.
+    virtual std::optional<QByteArray> mServerSocket2_CheckPeer(MainWindow&, const QHostAddress& peer);
 };
 
 }  // namespace ambrel::ui

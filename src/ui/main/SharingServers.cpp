@@ -3,6 +3,7 @@
 #include "net/ServerSocket.h"
 #include "net/TCPSocket.h"
 #include "sharing/BookingPages.h"
+#include "sharing/ShareAccess.h"
 #include "sharing/ShareConnection.h"
 #include "sharing/WebConnection.h"
 #include "sharing/WebFolder.h"
@@ -18,6 +19,10 @@ QTcpSocket* SharingServers::mserversocket_AddSocket(MainWindow&) {
 
 QTcpSocket* SharingServers::mServerSocket2_AddSocket(MainWindow&) {
     return new sharing::ShareConnection({.idleMilliseconds = idleMilliseconds});
+}
+
+std::optional<QByteArray> SharingServers::mServerSocket2_CheckPeer(MainWindow&, const QHostAddress& peer) {
+    return sharing::shareRefusal(peer);
 }
 
 void installSharingServers() {

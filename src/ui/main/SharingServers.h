@@ -7,11 +7,13 @@
 namespace ambrel::ui {
 
 // The sharing servers' connections in the program: the web booking server serves the web folder
-// beside the program, the IP share the program's databases.
+// beside the program, the IP share the program's databases to the peers the operator allows.
 class SharingServers final : public SharingConnections {
 public:
     QTcpSocket* mserversocket_AddSocket(MainWindow& window) override;
     QTcpSocket* mServerSocket2_AddSocket(MainWindow& window) override;
+    // This machine and the addresses of the setting "ipshareallowed".
+    std::optional<QByteArray> mServerSocket2_CheckPeer(MainWindow& window, const QHostAddress& peer) override;
 
     // How long a client may stay silent (tests shorten it).
     int idleMilliseconds = 15000;

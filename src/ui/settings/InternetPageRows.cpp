@@ -1,8 +1,9 @@
 #include "ui/settings/SettingsRows.h"
 #include "ui/settings/settings.h"
 
-// Page 9, "Internet Settings": the internet item lookup's settings, its connection check, and the
-// two switches that start and stop the web booking server and the IP share at once.
+// Page 9, "Internet Settings": the internet item lookup's settings, its connection check, the
+// two switches that start and stop the web booking server and the IP share at once, and the
+// addresses allowed to use the IP share.
 namespace ambrel::ui::settingsrows {
 
 using platform::Event;
@@ -15,6 +16,11 @@ Rows internetPageRows() {
     web.events = {on<Event::Action>(&settings::CheckBox10_Action)};
     ControlSpec share = check("CheckBox11", kNoIndex, kPage, {383, 385, 130, 19}, "IP Sharing (Port 2081)");
     share.events = {on<Event::Action>(&settings::CheckBox11_Action)};
+    ControlSpec allowed = field("ipshareallowed", kNoIndex, kPage, {520, 302, 275, 18},
+                                {.limit = 255,
+                                 .helpTag = "Addresses and networks that may use IP Sharing besides this machine, "
+                                            "such as 192.168.1.20, 192.168.1.0/24 or fd00::/8"});
+    allowed.events = {on<Event::TextChange>(&settings::ipshareallowed_TextChange)};
     return {
         caption("Fieldlabel1", 30, kPage, {181, 35, 170, 21}, "Internet Settings", {.size = 18}),
         check("CheckBox6", kNoIndex, kPage, {206, 77, 193, 20}, "Auto lookup items on the internet",
@@ -40,6 +46,11 @@ Rows internetPageRows() {
         check("CheckBox15", kNoIndex, kPage, {433, 355, 163, 20}, "Show Debug Windows"),
         web,
         share,
+        // Who may use IP Sharing, and what the field means as it stands.
+        caption("ipsharelabel", kNoIndex, kPage, {520, 283, 275, 18}, "IP Sharing Allowed Addresses", kLabel),
+        caption("ipsharestatus", kNoIndex, kPage, {520, 323, 275, 30}, "",
+                {.size = 10, .bold = false, .multiline = true}),
+        allowed,
     };
 }
 

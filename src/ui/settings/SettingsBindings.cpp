@@ -85,6 +85,7 @@ std::vector<SettingBinding> buildBindings() {
     member(u"openingscreen", "prefpop", 0, Form::Position);
     single(u"enablewebshare", "CheckBox10", Form::Check);
     single(u"enableipshare", "CheckBox11", Form::Check);
+    single(u"ipshareallowed", "ipshareallowed", Form::Text);
     member(u"loanoptions", "prefpop", 1, Form::Position);
     member(u"webproxy", "mainprefs", 24, Form::Text);
     member(u"webuser", "mainprefs", 25, Form::Text);

@@ -16,4 +16,9 @@ class settings;
 // unticked again, so that the box never shows a server that does not run.
 void switchSharing(settings& window, QStringView checkBox, net::ServerSocket& server);
 
+// Says under "IP Sharing Allowed Addresses" who may use the IP share as the field stands: this
+// machine only when it is blank, and in red when an entry is no address or network, which leaves
+// the share to this machine until it is corrected.
+void showShareAllowed(settings& window);
+
 }  // namespace ambrel::ui

@@ -136,6 +136,8 @@ void settings::onOpen() {
     portload();
     screenloadprefs();
     datastore::startingup = startingUp;
+    // A field loaded blank raises no change of its own.
+    showShareAllowed(*this);
 
     if (datastore::startingup) return;
     const QString tarrow = init::prefsdictionary.text(QStringLiteral("tarrow"));
@@ -243,6 +245,7 @@ bool settings::locsuffix_KeyDown(const QString&) {
 // The sharing switches.
 void settings::CheckBox10_Action() { switchSharing(*this, u"CheckBox10", MainWindow::instance().mserversocket()); }
 void settings::CheckBox11_Action() { switchSharing(*this, u"CheckBox11", MainWindow::instance().mServerSocket2()); }
+void settings::ipshareallowed_TextChange() { showShareAllowed(*this); }
 
 // The lists.
 void settings::prefpop_Open(int index) { listpopups::fill(*this, index); }

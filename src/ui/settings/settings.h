@@ -111,6 +111,7 @@ public:
     void locsuffix_TextChange() {}
     void CheckBox10_Action();
     void CheckBox11_Action();
+    void ipshareallowed_TextChange();
     void prefpop_Open(int index);
     void prefpop_Change(int index);
     void CheckBox3_Action() {}

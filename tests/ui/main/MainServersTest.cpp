@@ -58,6 +58,9 @@ TEST_F(MainServersTest, NothingListensUntilAskedAndEachServerHandsClientsToItsCo
     EXPECT_EQ(w.mServerSocket2().port, 2081);
     EXPECT_EQ(w.mserversocket().maximumSocketsConnected, 1000);
     EXPECT_EQ(w.mServerSocket2().minimumSocketsAvailable, 1);
+    // One peer address never holds every connection.
+    EXPECT_LE(w.mserversocket().maximumSocketsPerAddress, 100);
+    EXPECT_LE(w.mServerSocket2().maximumSocketsPerAddress, 100);
     EXPECT_FALSE(w.mserversocket().isListening());
     EXPECT_FALSE(w.mServerSocket2().isListening());
     // The port-80 socket is a client that nothing connects: it never listens.

@@ -62,18 +62,18 @@ TEST_F(SettingsInventoryTest, EveryArrayMemberAndSingleControlIsThere) {
     EXPECT_EQ(members, 200);
 
     const char* singles[] = {
-        "prefpanel",       "bookingsettings", "PagePanel1", "PagePanel2",      "PopupMenu11",   "PopupMenu12",
-        "PopupMenu10",     "serialdigits",    "itemprefix", "itemserialstart", "itemsuffix",    "userprefix",
-        "userserialstart", "usersuffix",      "dispnumpre", "dispnumbody",     "locprefix",     "locserialstart",
-        "locsuffix",       "CheckBox16",      "CheckBox13", "despatchnote",    "despatchnote1", "CheckBox1",
-        "CheckBox19",      "CheckBox9",       "CheckBox4",  "CheckBox5",       "CheckBox3",     "CheckBox8",
-        "CheckBox17",      "CheckBox18",      "CheckBox7",  "CheckBox20",      "CheckBox6",     "CheckBox12",
-        "CheckBox14",      "CheckBox15",      "CheckBox10", "CheckBox11",      "CheckBox2",     "CheckBox1f",
-        "Canvas1",         "NavMenu",
+        "prefpanel",       "bookingsettings", "PagePanel1",   "PagePanel2",      "PopupMenu11",    "PopupMenu12",
+        "PopupMenu10",     "serialdigits",    "itemprefix",   "itemserialstart", "itemsuffix",     "userprefix",
+        "userserialstart", "usersuffix",      "dispnumpre",   "dispnumbody",     "locprefix",      "locserialstart",
+        "locsuffix",       "CheckBox16",      "CheckBox13",   "despatchnote",    "despatchnote1",  "CheckBox1",
+        "CheckBox19",      "CheckBox9",       "CheckBox4",    "CheckBox5",       "CheckBox3",      "CheckBox8",
+        "CheckBox17",      "CheckBox18",      "CheckBox7",    "CheckBox20",      "CheckBox6",      "CheckBox12",
+        "CheckBox14",      "CheckBox15",      "CheckBox10",   "CheckBox11",      "CheckBox2",      "CheckBox1f",
+        "Canvas1",         "NavMenu",         "ipsharelabel", "ipsharestatus",   "ipshareallowed",
     };
     for (const char* name : singles) EXPECT_NE(w.control(QString::fromLatin1(name)), nullptr) << name;
-    EXPECT_EQ(std::size(singles), 44u);
-    EXPECT_EQ(w.controls().size(), 244u);
+    EXPECT_EQ(std::size(singles), 47u);
+    EXPECT_EQ(w.controls().size(), 247u);
 }
 
 TEST_F(SettingsInventoryTest, ControlsThatOtherCodeReachesStandOnTheirPages) {
@@ -201,8 +201,8 @@ TEST_F(SettingsInventoryTest, TheBindingTableNamesSettingsOfTheFilesAndControlsO
         boundControls << id;
         ++keys;
     }
-    // The 64 single settings and the 21 organisation details.
-    EXPECT_EQ(keys, 85);
+    // The 65 single settings and the 21 organisation details.
+    EXPECT_EQ(keys, 86);
     // What no setting backs: the database page (its own set-up applies it), the picture size, the
     // spare field, the ISBN conversion switch, the return slip and the first handheld's port list.
     for (const int member : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 28, 31}) {

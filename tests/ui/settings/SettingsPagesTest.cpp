@@ -20,6 +20,7 @@
 #include "ui/settings/SettingsCalls.h"
 #include "ui/settings/Showprefs.h"
 
+#include <QDir>
 #include <QImage>
 #include <QTcpServer>
 
@@ -141,6 +142,37 @@ TEST_F(SettingsPagesTest, TheSharingSwitchesStartAndStopTheServersAtOnce) {
     ASSERT_EQ(responder_.messages().size(), 1);
     EXPECT_TRUE(responder_.messages().front().startsWith(
         QStringLiteral("The web booking server cannot listen on port %1: ").arg(other.serverPort())));
+}
+
+// Beside the IP Sharing box, the addresses allowed to use the share: the line under the field says
+// who may as it stands, in red while an entry cannot be read (the share then serves this machine
+// only), and OK stores what was typed.
+TEST_F(SettingsPagesTest, TheIpShareAllowedAddressesSayWhoMayUseTheShare) {
+    const QString key = QStringLiteral("ipshareallowed");
+    init::prefsdictionary.setValue(key, QStringLiteral("192.168.1.0/24, 192.168.1.300"));
+    showprefs(InternetTopic);
+    platform::EditField& allowed = window().field(u"ipshareallowed");
+    const platform::Control& status = *window().control(u"ipsharestatus");
+    EXPECT_EQ(allowed.text(), QStringLiteral("192.168.1.0/24, 192.168.1.300"));
+    EXPECT_EQ(status.text(),
+              QStringLiteral("\"192.168.1.300\" is no address or network: only this machine can use IP Sharing."));
+    EXPECT_EQ(status.textColor(), QColor(Qt::red));
+    EXPECT_EQ(textsThatDoNotFit(window().controls()), QStringList());
+    const QString folder = QStringLiteral(AMBREL_PICTURE_FOLDER);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(platform::grabToPng(window(), folder + QStringLiteral("/settings-ipshare-unreadable.png")).ok());
+
+    allowed.setText(QString());
+    EXPECT_EQ(
+        status.text(),
+        QStringLiteral("Blank: this machine only. Separate addresses and networks (192.168.1.0/24) with commas."));
+    EXPECT_EQ(status.textColor(), QColor(Qt::black));
+    type(allowed, QStringLiteral("192.168.1.0/24, fd00::/8"));
+    EXPECT_EQ(status.text(), QStringLiteral("This machine and the addresses and networks listed."));
+    EXPECT_EQ(textsThatDoNotFit(window().controls()), QStringList());
+    press(1);
+    EXPECT_EQ(init::prefsdictionary.text(key), QStringLiteral("192.168.1.0/24, fd00::/8"));
+    EXPECT_TRUE(responder_.messages().isEmpty());
 }
 
 // A saved setting that is on starts its server when the window loads it; a start alone does not.

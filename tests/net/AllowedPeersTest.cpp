@@ -1,0 +1,82 @@
+// Which peers a setting of addresses and networks allows: this machine always, the entries listed
+// in either protocol and in the forms a socket reports them, and nobody else once an entry cannot
+// be read.
+#include "net/AllowedPeers.h"
+
+#include <gtest/gtest.h>
+
+namespace ambrel::net {
+namespace {
+
+TEST(AllowedPeersTest, ThisMachineAndTheListedAddressesAndNetworksAreAllowed) {
+    struct Row {
+        const char* name;
+        const char* setting;
+        const char* peer;
+        bool allowed;
+    };
+    const Row table[] = {
+        {"blank: loopback", "", "127.0.0.1", true},
+        {"blank: another loopback address", "", "127.0.0.2", true},
+        {"blank: IPv6 loopback", "", "::1", true},
+        {"blank: loopback as a dual-stack socket reports it", "", "::ffff:127.0.0.1", true},
+        {"blank: a neighbour", "", "192.168.1.20", false},
+        {"blank: this machine's own network address is not loopback", "", "192.0.2.2", false},
+        {"blank: an IPv6 neighbour", "", "fd00::5", false},
+        {"a single address", "192.168.1.20", "192.168.1.20", true},
+        {"a single address only", "192.168.1.20", "192.168.1.21", false},
+        {"the address as a dual-stack socket reports it", "192.168.1.20", "::ffff:192.168.1.20", true},
+        {"a network", "192.168.1.0/24", "192.168.1.254", true},
+        {"outside the network", "192.168.1.0/24", "192.168.2.1", false},
+        {"a network written with a host part", "192.168.1.77/24", "192.168.1.3", true},
+        {"an IPv4 network does not hold IPv6 peers", "0.0.0.0/0", "fd00::5", false},
+        {"every IPv4 peer", "0.0.0.0/0", "203.0.113.9", true},
+        {"an IPv6 network", "fd00::/8", "fd12:3456::1", true},
+        {"outside the IPv6 network", "fd00::/8", "fe80::1", false},
+        {"an IPv6 address", "2001:db8::7", "2001:db8::7", true},
+        {"a mapped network is the IPv4 network", "::ffff:10.0.0.0/104", "10.9.8.7", true},
+        {"several entries, commas and blanks", "10.0.0.1, 192.168.1.0/24  fd00::/8", "fd00::9", true},
+        {"several entries, semicolons", "10.0.0.1;192.168.1.0/24", "10.0.0.1", true},
+        {"several entries, none matching", "10.0.0.1, 192.168.1.0/24", "10.0.0.2", false},
+        // A setting that cannot be read whole serves this machine only, even the entries it could read.
+        {"damaged: the readable entry is not served", "192.168.1.0/24, nonsense", "192.168.1.5", false},
+        {"damaged: loopback still is", "192.168.1.0/24, nonsense", "127.0.0.1", true},
+        {"a short form", "10.1", "10.0.0.1", false},
+        {"a host name", "printer.local", "192.168.1.5", false},
+        {"a prefix too long", "192.168.1.0/33", "192.168.1.5", false},
+        {"a prefix that is no number", "192.168.1.0/x", "192.168.1.5", false},
+        {"two prefixes", "192.168.1.0/24/8", "192.168.1.5", false},
+        {"a part above 255", "192.168.1.256", "192.168.1.5", false},
+        {"an IPv6 prefix too long", "fd00::/129", "fd00::1", false},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        const AllowedPeers peers = AllowedPeers::parse(QString::fromLatin1(row.setting));
+        EXPECT_EQ(peers.allows(QHostAddress(QString::fromLatin1(row.peer))), row.allowed);
+    }
+}
+
+TEST(AllowedPeersTest, AnUnreadableEntryIsNamedAndNothingButThisMachineIsListed) {
+    struct Row {
+        const char* setting;
+        const char* unreadable;
+        bool listsOthers;
+    };
+    const Row table[] = {
+        {"", "", false},
+        {" , ;", "", false},
+        {"192.168.1.0/24", "", true},
+        {"192.168.1.0/24, 10.0.0.300, x", "10.0.0.300", false},
+        {"192.168.1.0/", "192.168.1.0/", false},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.setting);
+        const AllowedPeers peers = AllowedPeers::parse(QString::fromLatin1(row.setting));
+        EXPECT_EQ(peers.unreadable(), QString::fromLatin1(row.unreadable));
+        EXPECT_EQ(peers.damaged(), *row.unreadable != '\0');
+        EXPECT_EQ(peers.listsOthers(), row.listsOthers);
+    }
+}
+
+}  // namespace
+}  // namespace ambrel::net
