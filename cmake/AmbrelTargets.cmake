@@ -83,10 +83,12 @@ endfunction()
 
 # The engine's operations return outcomes and take the answers to their questions from their callers;
 # only the window edge shows messages and asks. Targets of these folders under src/ find a header
-# ahead of the platform's that stops the build at any include of the responder.
-set(AMBREL_HEADLESS_FOLDERS data details prefs pos)
+# ahead of the platform's that stops the build at any include of the responder; the tests check
+# every target so held (AMBREL_HEADLESS_TARGETS).
+set(AMBREL_HEADLESS_FOLDERS data details prefs pos thermal designer import handheld stock sharing net capture)
 function(ambrel_forbid_responder target)
   target_include_directories(${target} BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/no-responder)
+  set_property(GLOBAL APPEND PROPERTY AMBREL_HEADLESS_TARGETS ${target})
 endfunction()
 
 # ambrel_add_library(<name> [WIDGETS] LIBS <link libraries...>)

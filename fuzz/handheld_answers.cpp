@@ -30,7 +30,10 @@ public:
     }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
-    void write(const QByteArray&) override { answering_ = true; }
+    platform::Status write(const QByteArray&) override {
+        answering_ = true;
+        return platform::Status::success();
+    }
     void waitForBytesWritten(int) override {}
     void waitForReadyRead(int milliseconds) override {
         clock_.now += std::max(1, milliseconds);

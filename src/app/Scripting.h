@@ -14,10 +14,14 @@ namespace ambrel::app {
 
 struct ScriptReply {
     bool handled = false;
-    QString reply;  // empty when the event sets no reply
+    QString reply;  // empty when the event sets no reply; a request that failed on the way is not
+                    // handled and its reply says why
 };
 
-ScriptReply handleAppleEvent(const QString& eventClass, const QString& eventId, const QString& parameter);
+// `open` opens the named database for the sender (nothing given: the program's own opening, which
+// shows nothing on the host's screen; tests put one that fails on purpose).
+ScriptReply handleAppleEvent(const QString& eventClass, const QString& eventId, const QString& parameter,
+                             const sharing::SqlOpener& open = {});
 
 // The syntax message that a request of the wrong shape gets.
 inline constexpr const char16_t* kScriptSyntaxMessage = sharing::kSqlSyntaxReply;

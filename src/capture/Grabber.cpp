@@ -2,7 +2,6 @@
 
 #include "capture/CaptureValues.h"
 #include "capture/GrabberSettings.h"
-#include "capture/MovieWriter.h"
 
 #include <QDeadlineTimer>
 #include <QPainter>
@@ -26,13 +25,11 @@ struct Grabber::Channel : SavedChannel {
     int volume = 0x100;
     std::unique_ptr<SoundInput> soundIn;
     std::unique_ptr<VideoEncoder> encoder;
-    // The recording in progress: time units a second, the first frame's moment, the sound so far,
-    // the channel's track in the grabber's own movie.
+    // The recording in progress: time units a second, the first frame's moment, the sound so far.
     std::int32_t timeScale = 0;
     qint64 firstUs = -1;
     qint64 soundFrames = 0;
     qint64 lastTime = -1;
-    int track = 0;
 };
 
 namespace {
@@ -44,7 +41,7 @@ constexpr int kFirstFrameWaitMs = 1000;
 
 Grabber::Grabber(std::shared_ptr<CaptureBackend> backend) : backend_(std::move(backend)) {}
 
-Grabber::~Grabber() { stopRecording(); }
+Grabber::~Grabber() { std::ignore = stopRecording(); }
 
 Code Grabber::initialize() {
     initialized_ = true;
@@ -277,13 +274,15 @@ Code Grabber::startPreview() {
 Code Grabber::startRecord() {
     if (!initialized_) return kWrongState;
     if ((dataRefFlags_ & kDataRefDontMakeMovie) == 0 && output_.isEmpty()) return kWrongState;
-    stopRecording();
+    const Code ended = stopRecording();
+    recording_ = false;
+    if (ended != kOk) return ended;
     previewing_ = false;
     paused_ = false;
     soundFailure_ = kOk;
     Code code = startStreams();
     if (const Code started = startRecording(); started != kOk) {
-        stopRecording();
+        std::ignore = stopRecording();
         return started;
     }
     recording_ = true;
@@ -293,21 +292,20 @@ Code Grabber::startRecord() {
 Code Grabber::stop() {
     if (!initialized_) return kWrongState;
     previewing_ = recording_ = false;
-    stopRecording();
+    const Code finished = stopRecording();
     stopStreams();
-    return kOk;
+    return finished;
 }
 
 Code Grabber::startRecording() {
     const bool toMovie = (dataRefFlags_ & kDataRefDontMakeMovie) == 0;
     if (toMovie) {
-        movie_ = std::make_unique<MovieWriter>();
+        movie_ = std::make_unique<MovieRecording>();
         if (const Code created = movie_->create(output_); created != kOk) return created;
     }
     for (const auto& channel : channels_) {
         channel->firstUs = channel->lastTime = -1;
         channel->soundFrames = 0;
-        channel->track = 0;
         if (const Code scaled = channelTimeScale(channel->id, channel->timeScale); scaled != kOk) return scaled;
         if (channel->kind == MediaKind::Sound) {
             // A microphone that cannot be had leaves the recording without sound, not without pictures.
@@ -323,22 +321,24 @@ Code Grabber::startRecording() {
         if (!toMovie) continue;
         SampleDescription description;
         if (const Code described = sampleDescription(channel->id, description); described != kOk) return described;
-        const int track = movie_->addTrack(description, channel->timeScale);
+        const Code added = movie_->addTrack(channel->id, description, channel->timeScale);
         // An image sequence has no place for sound: that channel is left out of it.
-        if (track == kNotSupported && channel->kind == MediaKind::Sound) continue;
-        if (track < 0) return track;
-        channel->track = track;
+        if (added == kNotSupported && channel->kind == MediaKind::Sound) continue;
+        if (added != kOk) return added;
     }
-    return kOk;
+    // The movie takes the place of the output's file now, and not before.
+    return toMovie ? movie_->begin() : kOk;
 }
 
-void Grabber::stopRecording() {
+Code Grabber::stopRecording() {
     for (const auto& channel : channels_) {
         if (channel->soundIn) channel->soundIn->stop();
         channel->encoder.reset();
     }
-    if (movie_) std::ignore = movie_->finish();
+    // A movie that never began is removed; the file that was there stays.
+    const Code finished = movie_ && movie_->begun() ? movie_->finish() : kOk;
     movie_.reset();
+    return finished;
 }
 
 Code Grabber::pause(int pause) {
@@ -438,15 +438,11 @@ Code Grabber::recordSound(Channel& channel) {
 Code Grabber::deliver(Channel& channel, std::span<const std::uint8_t> data, qint64 time, bool key) {
     if ((dataRefFlags_ & kDataRefDontMakeMovie) != 0)
         return dataProc_ ? dataProc_(channel.id, data, time, refCon_) : kOk;
-    if (!movie_ || channel.track == 0) return kOk;
-    if (channel.kind == MediaKind::Sound) {
-        const int frameBytes = channel.sound.sampleSize / 8 * channel.sound.channels;
-        return movie_->addSample(channel.track, data, 1, static_cast<int>(data.size()) / std::max(1, frameBytes));
-    }
-    // A frame lasts until the next one; the first lasts one frame.
-    const qint64 duration = channel.lastTime < 0 ? kUnitsPerFrame : time - channel.lastTime;
+    if (!movie_ || !movie_->hasTrack(channel.id)) return kOk;
+    if (channel.kind == MediaKind::Sound) return movie_->addSound(channel.id, data);
+    const qint64 duration = blockDuration(channel.lastTime, time);
     channel.lastTime = time;
-    return movie_->addSample(channel.track, data, std::max<qint64>(duration, 1), 1, key);
+    return movie_->addVideo(channel.id, data, duration, key);
 }
 
 Code Grabber::channelInfo(int channel, int& flags) const {
@@ -635,6 +631,7 @@ Code Grabber::setSettings(const QByteArray& saved) {
     // The channels go either way: settings that do not read leave none, as the caller's references say.
     channels_.clear();
     if (!channels) return kBadValue;
+    Code first = kOk;
     for (const SavedChannel& savedChannel : *channels) {
         const DeviceList devices = backend_->devices(savedChannel.kind);
         // The saved device by its id, else by its name; settings saved with another camera apply to
@@ -649,18 +646,24 @@ Code Grabber::setSettings(const QByteArray& saved) {
         if (device == devices.end()) {
             device = std::find_if(devices.begin(), devices.end(), [](const DeviceEntry& d) { return d.available; });
         }
-        if (device == devices.end()) continue;
+        if (device == devices.end()) {
+            if (first == kOk) first = devices.empty() ? kNoDevice : kBusy;
+            continue;
+        }
         auto made = std::make_unique<Channel>();
         made->kind = savedChannel.kind;
         const int input = savedChannel.input < std::max<qsizetype>(1, device->inputs.size()) ? savedChannel.input : 0;
-        if (openDevice(*made, *device, input) != kOk) continue;
+        if (const Code opened = openDevice(*made, *device, input); opened != kOk) {
+            if (first == kOk) first = opened;
+            continue;
+        }
         made->id = nextChannel_++;
         made->usage = savedChannel.usage;
         made->playFlags = savedChannel.playFlags & kAllPlayFlags;
         made->bounds = savedChannel.bounds;
         channels_.push_back(std::move(made));
     }
-    return kOk;
+    return first;
 }
 
 }  // namespace ambrel::capture

@@ -3,6 +3,7 @@
 #include "capture/CaptureBackend.h"
 #include "capture/CaptureCodes.h"
 #include "capture/CaptureDevices.h"
+#include "capture/MovieRecording.h"
 #include "capture/SoundInput.h"
 #include "capture/VideoCodec.h"
 
@@ -42,11 +43,6 @@ inline constexpr QSize kSourceSize(640, 480);
 using DataProc = std::function<Code(int channel, std::span<const std::uint8_t> data, qint64 time, int refCon)>;
 // What a channel has, as its information flags tell: bounds (video) and a volume (sound).
 inline constexpr int kChannelHasBounds = 1, kChannelHasVolume = 2;
-// A video channel counts time in hundredths of a frame at the rate it recorded at when its
-// recording began, so that every frame lasts 100 units whatever the rate.
-inline constexpr int kUnitsPerFrame = 100;
-
-class MovieWriter;
 
 // One sequence grabber over a back end: channels (one per device in use), each with its device,
 // input, bounds, usage and play flags; preview and record modes, pause; frames taken from the
@@ -92,7 +88,11 @@ public:
     [[nodiscard]] Code imageSize(int channel, QSize& size) const;
 
     [[nodiscard]] Code startPreview();
+    // A recording to the output (or the data procedure): a movie replaces the output's file only
+    // once the recording started. A recording that runs is finished first; one that cannot be
+    // finished gives its code and nothing new starts.
     [[nodiscard]] Code startRecord();
+    // The recording's movie is finished (its code when it cannot be) and the devices stop.
     [[nodiscard]] Code stop();
     [[nodiscard]] Code pause(int pause);
     // Gives the devices back (they stay the channels'; the next start opens them again).
@@ -127,7 +127,8 @@ public:
     [[nodiscard]] Code grabPicture(QSize size, QImage& picture);
 
     // The grabber's channels and their settings as bytes, and back: a restore replaces every channel
-    // (bytes that are not settings leave none).
+    // (bytes that are not settings leave none); a saved channel whose device is not there or does not
+    // open is left out, and the code of the first one is given once the others are restored.
     [[nodiscard]] Code settings(QByteArray& saved) const;
     [[nodiscard]] Code setSettings(const QByteArray& saved);
 
@@ -141,7 +142,7 @@ private:
     void stopStreams();
     void draw(const Channel& channel, const QImage& frame);
     [[nodiscard]] Code startRecording();
-    void stopRecording();
+    [[nodiscard]] Code stopRecording();
     [[nodiscard]] Code recordFrame(Channel& channel, const QImage& frame, qint64 timeUs);
     [[nodiscard]] Code recordSound(Channel& channel);
     [[nodiscard]] Code deliver(Channel& channel, std::span<const std::uint8_t> data, qint64 time, bool key);
@@ -160,7 +161,7 @@ private:
     int refCon_ = 0;
     QSize recordSize_;
     Code soundFailure_ = kOk;
-    std::unique_ptr<MovieWriter> movie_;
+    std::unique_ptr<MovieRecording> movie_;
     std::shared_ptr<DrawingWorld> world_;
 };
 

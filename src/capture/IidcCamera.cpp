@@ -7,6 +7,7 @@
 #include <dc1394/dc1394.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 
 namespace ambrel::capture {

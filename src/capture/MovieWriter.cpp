@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -91,7 +92,7 @@ bool MovieWriter::imageSequence() const { return file_ && file_->sequence; }
 
 bool MovieWriter::open() const { return file_ && file_->opened; }
 
-Code MovieWriter::create(const QString& path) {
+Code MovieWriter::create(const QString& path, const QString& writeTo) {
     file_.reset();
     if (path.isEmpty()) return kBadValue;
     auto file = std::make_unique<File>();
@@ -101,15 +102,19 @@ Code MovieWriter::create(const QString& path) {
                                   [&](const char* s) { return suffix == s; }) != kPictureSuffixes.end();
     QByteArray target = QFile::encodeName(path);
     const char* format = nullptr;
+    const AVOutputFormat* container = nullptr;
     if (file->sequence) {
         // The frame number goes before the extension; a "%" of the name itself stays one.
         QByteArray stem = QFile::encodeName(path.left(path.size() - info.suffix().size() - 1));
         target = stem.replace('%', "%%") + "%04d." + suffix;
         format = "image2";
-    } else if (av_guess_format(nullptr, target.constData(), nullptr) == nullptr) {
-        format = "mov";
+    } else {
+        // The container as the file's own name says, wherever the bytes go first.
+        container = av_guess_format(nullptr, target.constData(), nullptr);
+        if (container == nullptr) format = "mov";
+        if (!writeTo.isEmpty()) target = QFile::encodeName(writeTo);
     }
-    if (const int made = avformat_alloc_output_context2(&file->context, nullptr, format, target.constData());
+    if (const int made = avformat_alloc_output_context2(&file->context, container, format, target.constData());
         made < 0 || file->context == nullptr) {
         return fromAv(made < 0 ? made : AVERROR(ENOMEM));
     }
@@ -201,21 +206,6 @@ Code MovieWriter::finish() {
     }
     file_.reset();
     return code;
-}
-
-SoundTrim trimFirstSoundChunk(int videoTime, int videoTimeScale, int rate, int sampleSize, int channels, int length) {
-    SoundTrim trim;
-    const int bytesPerSample = static_cast<std::int16_t>(toInt32(sampleSize / 8.0));
-    if (bytesPerSample < 1 || channels < 1 || videoTimeScale < 1 || length < 1) return trim;
-    const int frames = toInt32(static_cast<double>(length) / bytesPerSample / channels);
-    trim.skip = toInt32(static_cast<double>(videoTime) / videoTimeScale * rate);
-    if (trim.skip <= 0) return trim;
-    // A chunk shorter than the video so far is kept whole: its start would lie before its data.
-    const int kept = std::min(trim.skip, frames);
-    trim.start = (frames - kept) * bytesPerSample * channels;
-    trim.bytes = length - trim.start;
-    trim.samples = kept;
-    return trim;
 }
 
 }  // namespace ambrel::capture

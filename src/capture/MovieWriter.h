@@ -23,8 +23,9 @@ public:
     MovieWriter(const MovieWriter&) = delete;
     MovieWriter& operator=(const MovieWriter&) = delete;
 
-    // Replaces a file that is there.
-    [[nodiscard]] Code create(const QString& path);
+    // A movie whose container `path` names, written at `writeTo` (empty: at `path`); a file that is
+    // there is replaced. An image sequence's frames go beside `path` whatever `writeTo` says.
+    [[nodiscard]] Code create(const QString& path, const QString& writeTo = {});
     bool imageSequence() const;
     // The new track's number (from 1), or a negative code. Tracks are added before the first sample.
     [[nodiscard]] int addTrack(const SampleDescription& description, std::int32_t timeScale);
@@ -42,15 +43,5 @@ public:
 private:
     std::unique_ptr<File> file_;
 };
-
-// The first sound chunk of a recording keeps only its last sample frames, as many as the video
-// recorded before it lasts (`videoTime` in `videoTimeScale` units at `rate` frames a second).
-struct SoundTrim {
-    int skip = 0;     // sample frames that the video lasts
-    int start = 0;    // the first byte kept
-    int bytes = 0;    // bytes kept
-    int samples = 0;  // sample frames kept; 0: nothing of the chunk is added
-};
-SoundTrim trimFirstSoundChunk(int videoTime, int videoTimeScale, int rate, int sampleSize, int channels, int length);
 
 }  // namespace ambrel::capture

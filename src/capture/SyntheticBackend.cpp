@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 
 namespace ambrel::capture {
@@ -36,8 +37,9 @@ public:
     }
     ~SyntheticSource() override { state_->held[camera_] = false; }
 
+    // An unplugged camera answers as the system answers for a real one: ENODEV.
     Code start(QSize wanted) override {
-        if (state_->unplugged[camera_]) return kNoDevice;
+        if (state_->unplugged[camera_]) return -ENODEV;
         const SyntheticCamera& camera = state_->options.cameras[camera_];
         size_ = camera.frameSize.isValid() ? camera.frameSize : wanted.isValid() ? wanted : kDefaultSize;
         streaming_ = true;
@@ -48,7 +50,7 @@ public:
     bool streaming() const override { return streaming_; }
 
     Code read(QImage& frame, qint64* timeUs) override {
-        if (state_->unplugged[camera_]) return kNoDevice;
+        if (state_->unplugged[camera_]) return -ENODEV;
         if (!streaming_) return kOk;
         const double rate = state_->rates[camera_];
         if (state_->options.framesPerSecond > 0 && clock_.isValid() && clock_.elapsed() * rate < 1000) return kOk;
@@ -58,7 +60,7 @@ public:
         if (unplugAfter >= 0 && delivered >= unplugAfter) {
             state_->unplugged[camera_] = true;
             streaming_ = false;
-            return kNoDevice;
+            return -ENODEV;
         }
         if (timeUs != nullptr) *timeUs = stamp_;
         stamp_ += std::llround(1e6 / rate);

@@ -10,6 +10,7 @@
 #include <linux/videodev2.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -223,8 +224,9 @@ public:
 private:
     Code queryControl(PictureControl which, v4l2_queryctrl& query) {
         query.id = controlId(which);
+        // The driver answers EINVAL for a control it does not have (the V4L2 API's VIDIOC_QUERYCTRL).
         if (const Code code = io_->ioctl(fd_, VIDIOC_QUERYCTRL, &query); code != kOk)
-            return code == kBadValue ? kNotSupported : code;
+            return code == -EINVAL ? kNotSupported : code;
         if ((query.flags & V4L2_CTRL_FLAG_DISABLED) != 0 || query.type != V4L2_CTRL_TYPE_INTEGER) return kNotSupported;
         return kOk;
     }

@@ -62,11 +62,7 @@ struct VideoEncoder::Codec {
     }
 };
 
-Code fromAv(int error) {
-    if (error >= 0) return kOk;
-    // FFmpeg's own failures are tags far below the system's error numbers.
-    return error > -4096 ? error : kBadValue;
-}
+Code fromAv(int error) { return error < 0 ? error : kOk; }
 
 bool keyFrame(std::int32_t type, std::span<const std::uint8_t> block) {
     const CompressorRow* row = compressor(type);

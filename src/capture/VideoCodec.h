@@ -84,7 +84,8 @@ private:
 // Whether a compressed block of that compressor is a key frame (one that needs no frame before it).
 bool keyFrame(std::int32_t type, std::span<const std::uint8_t> block);
 
-// A failure code of FFmpeg as a code of the capture layer (system error numbers pass unchanged).
+// A failure code of FFmpeg as a code of the capture layer: its system error numbers and its own
+// tags pass unchanged, so that describe() gives FFmpeg's words.
 Code fromAv(int error);
 
 }  // namespace ambrel::capture

@@ -159,9 +159,10 @@ QuenbyReader::Connection QuenbyReader::connect(const QString& port, const QStrin
             QStringLiteral("The serial port \"%1\" is not among the computer's serial ports.").arg(port)};
 }
 
-void QuenbyReader::send(const QByteArray& bytes, bool waitUntilSent) {
-    port_.line().write(bytes);
+platform::Status QuenbyReader::send(const QByteArray& bytes, bool waitUntilSent) {
+    if (platform::Status written = port_.line().write(bytes); !written) return written;
     if (waitUntilSent) port_.line().waitForBytesWritten(timings_.answer);
+    return platform::Status::success();
 }
 
 void QuenbyReader::awaitReturn() {
@@ -183,7 +184,7 @@ void QuenbyReader::readReply(QByteArray& reply) {
         timings_.answer, 1);
 }
 
-bool QuenbyReader::run(Sequence sequence) {
+QuenbyReader::Run QuenbyReader::run(Sequence sequence) {
     const SequenceRow* row = nullptr;
     for (const SequenceRow& candidate : sequences())
         if (candidate.sequence == sequence) row = &candidate;
@@ -191,24 +192,28 @@ bool QuenbyReader::run(Sequence sequence) {
                                                    : row->hold == SequenceRow::Hold::Resume ? port_.resume(row->state)
                                                                                             : std::nullopt;
     // A request leaves the port in its state when the sequence ends: no exchange holds it.
-    if (row->hold == SequenceRow::Hold::Request ? !port_.request(row->state) : !exchange) return false;
+    if (row->hold == SequenceRow::Hold::Request ? !port_.request(row->state) : !exchange) {
+        return {.result = Run::Result::Busy};
+    }
     SerialLine& line = port_.line();
     QByteArray replies;
+    platform::Status sent = platform::Status::success();
     for (const Step& step : row->steps) {
         switch (step.kind) {
             case Step::Wake:
-                send(QByteArray(1, kSOH));
+                sent = send(QByteArray(1, kSOH));
                 break;
             case Step::Pause:
                 port_.waitUntil([] { return false; },
                                 row->state == TransferState::Clearing ? timings_.clearWake : timings_.wake);
                 break;
             case Step::Command:
-                send(QByteArray(step.bytes.data(), static_cast<qsizetype>(step.bytes.size())), step.waitUntilSent);
+                sent =
+                    send(QByteArray(step.bytes.data(), static_cast<qsizetype>(step.bytes.size())), step.waitUntilSent);
                 if (step.bytes == "W") exchange->setState(TransferState::Exchange);
                 break;
             case Step::Clock:
-                send(clockCommand(), step.waitUntilSent);
+                sent = send(clockCommand(), step.waitUntilSent);
                 break;
             case Step::Replies:
                 readReply(replies);
@@ -224,8 +229,15 @@ bool QuenbyReader::run(Sequence sequence) {
                 port_.drain(timings_.drain, timings_.drainQuiet);
                 break;
         }
+        // The reader would answer a command it never got: the sequence ends here, and a request
+        // that was not made gives the port back.
+        if (!sent) {
+            line.clear();
+            if (row->hold == SequenceRow::Hold::Request) std::ignore = port_.resume(row->state);
+            return {.result = Run::Result::NotSent, .cause = sent.reason()};
+        }
     }
-    return true;
+    return {};
 }
 
 QByteArray QuenbyReader::readDownload(bool& ended) {
@@ -260,7 +272,9 @@ QuenbyReader::Download QuenbyReader::download(Destination destination, KeyboardW
         // What is left of an earlier exchange would be taken for the answer to this one.
         line.clear();
         port_.clock().pump();
-        send(QByteArray(1, kSOH));
+        if (const platform::Status sent = send(QByteArray(1, kSOH)); !sent) {
+            return {.result = Download::Result::NotSent, .cause = sent.reason()};
+        }
         // The reader answers the wake at once: ACK when it holds nothing, else its download.
         port_.waitForBytes(0, timings_.answer);
         if (line.peek().startsWith(kACK)) {

@@ -7,7 +7,8 @@
 
 // The Quenby I reader on the handheld port: connecting it, its download (read into rows or typed
 // into the application in front), switching its time stamps, setting its clock and clearing it.
-// Every wait is bounded; a reader that does not answer, or a NAK, never stops a sequence.
+// Every wait is bounded; a reader that does not answer, or a NAK, never stops a sequence; a line that
+// does not take a command does, with the system's cause.
 namespace ambrel::handheld {
 
 class KeyboardWedge;
@@ -59,6 +60,7 @@ public:
             Nowhere,     // not read: time stamps on outside the import screen
             Typed,
             NotTyped,  // cause: why the keys could not be posted
+            NotSent,   // cause: why the line did not take the wake
         } result = Result::NoAnswer;
         QuenbyDownload download;
         QString cause;
@@ -85,16 +87,24 @@ public:
         ClockRequested,
         ClearRequested,  // the reader's memory erased
     };
-    // False when another exchange holds the port, or, for a requested exchange, when the port does
-    // not ask for it.
-    bool run(Sequence sequence);
+    struct Run {
+        enum class Result {
+            Done,
+            // Another exchange holds the port, or, for a requested exchange, the port does not ask
+            // for it: nothing sent.
+            Busy,
+            NotSent,  // cause: why the line did not take a command; the sequence stopped there
+        } result = Result::Done;
+        QString cause;
+    };
+    Run run(Sequence sequence);
 
     // "I" and the computer's clock as YYMMDDhhmmss, then CR.
     static QByteArray clockCommand();
 
 private:
     QByteArray readDownload(bool& ended);
-    void send(const QByteArray& bytes, bool waitUntilSent = true);
+    [[nodiscard]] platform::Status send(const QByteArray& bytes, bool waitUntilSent = true);
     void awaitReturn();
     void readReply(QByteArray& reply);
 

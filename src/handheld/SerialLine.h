@@ -33,7 +33,8 @@ public:
     virtual platform::Status open(const QString& port, const LineSettings& settings) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    virtual void write(const QByteArray& bytes) = 0;
+    // Hands the bytes to the line; a line that does not take them says why (the system's words).
+    [[nodiscard]] virtual platform::Status write(const QByteArray& bytes) = 0;
     // Returns when the written bytes have left, or after the limit.
     virtual void waitForBytesWritten(int milliseconds) = 0;
     // Lets the port take in what has arrived, waiting at most this long for something new.

@@ -16,7 +16,12 @@ TarrowReader::Download TarrowReader::download(const QString& port, const Progres
     }
     line.clear();
     if (progress.opened) progress.opened();
-    line.write(QByteArray(TarrowTransfer::kDownload, sizeof TarrowTransfer::kDownload));
+    if (const platform::Status sent =
+            line.write(QByteArray(TarrowTransfer::kDownload, sizeof TarrowTransfer::kDownload));
+        !sent) {
+        line.close();
+        return {.result = Download::Result::NotSent, .cause = sent.reason()};
+    }
     line.waitForBytesWritten(timings_.answer);
 
     TarrowTransfer transfer;
@@ -66,7 +71,12 @@ TarrowReader::Erase TarrowReader::erase(const QString& port) {
     auto exchange = port_.begin(TransferState::Clearing);
     if (!exchange) return {Erase::Result::Busy, {}};
     if (const platform::Status opened = open(port); !opened) return {Erase::Result::NotOpened, opened.reason()};
-    port_.line().write(QByteArray(TarrowTransfer::kErase, sizeof TarrowTransfer::kErase));
+    if (const platform::Status sent =
+            port_.line().write(QByteArray(TarrowTransfer::kErase, sizeof TarrowTransfer::kErase));
+        !sent) {
+        port_.line().close();
+        return {Erase::Result::NotSent, sent.reason()};
+    }
     port_.line().waitForBytesWritten(timings_.answer);
     port_.waitUntil([] { return false; }, timings_.erase);
     port_.line().close();

@@ -35,12 +35,13 @@ public:
     struct Download {
         enum class Result {
             Busy,
-            NotOpened,     // cause: the system's words
-            Received,      // every announced record came
-            NoBarcodes,    // the reader holds none
-            Incomplete,    // the reader stopped in the middle: the barcodes received
-            NoAnswer,      // nothing, or less than a header, came
-            NotUnderstood  // the answer begins with neither ACK nor STX
+            NotOpened,      // cause: the system's words
+            Received,       // every announced record came
+            NoBarcodes,     // the reader holds none
+            Incomplete,     // the reader stopped in the middle: the barcodes received
+            NoAnswer,       // nothing, or less than a header, came
+            NotUnderstood,  // the answer begins with neither ACK nor STX
+            NotSent         // cause: why the line did not take the command
         } result = Result::NoAnswer;
         QList<QByteArray> barcodes;
         QString cause;
@@ -48,7 +49,7 @@ public:
     Download download(const QString& port, const Progress& progress = {});
 
     struct Erase {
-        enum class Result { Busy, NotOpened, Sent } result;
+        enum class Result { Busy, NotOpened, NotSent, Sent } result;
         QString cause;
     };
     // Sends the erase command and gives the reader its time; nothing is read.

@@ -40,10 +40,18 @@ bool Serial::isOpen() const { return port_->isOpen(); }
 
 QByteArray Serial::readAll() { return port_->readAll(); }
 
-qint64 Serial::write(const QByteArray& bytes) {
+platform::Status Serial::write(const QByteArray& bytes) {
+    if (!port_->isOpen()) return platform::Status::failure(QStringLiteral("The serial port is not open."));
+    port_->clearError();
     const qint64 written = port_->write(bytes);
+    // The bytes go to the system now, so that its refusal is known here.
     port_->flush();
-    return written;
+    if (written != bytes.size() || port_->error() != QSerialPort::NoError) {
+        return platform::Status::failure(
+            platform::Code::Unavailable,
+            platform::withCause(QStringLiteral("The serial port did not take the bytes."), port_->errorString()));
+    }
+    return platform::Status::success();
 }
 
 void Serial::poll() {

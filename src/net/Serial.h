@@ -39,7 +39,8 @@ public:
     void close();
     bool isOpen() const;
     QByteArray readAll();
-    qint64 write(const QByteArray& bytes);
+    // Hands the bytes to the system; a port that is closed or does not take them says why.
+    [[nodiscard]] platform::Status write(const QByteArray& bytes);
     // Lets the port take in what has arrived, without waiting.
     void poll();
     qint64 bytesAvailable() const;

@@ -3,6 +3,7 @@
 #include "platform/Responder.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QEventLoop>
 
@@ -113,6 +114,8 @@ QString currentFailure() {
         return QStringLiteral("an unknown failure");
     }
 }
+
+void logFailure(QStringView where, const QString& cause) { qWarning().noquote().nospace() << where << ": " << cause; }
 
 void runHandler(const std::function<void()>& handler) noexcept {
     if (quitState().requested) return;

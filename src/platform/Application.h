@@ -33,6 +33,9 @@ struct QuitRequest {
 // For a catch-all (catch (...)): rethrows a quit request, and gives any other failure in hand as
 // the text the operator reads. Call it first thing in every catch-all of the program.
 QString currentFailure();
+// Keeps a failure that a peer met and the operator did not see in the program's log (the system
+// log or the terminal that started it): where it happened, then the cause.
+void logFailure(QStringView where, const QString& cause);
 
 // Runs the quit hooks once, asks the event loop to end and never returns to its caller.
 [[noreturn]] void quit(int code = 0);

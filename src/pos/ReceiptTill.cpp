@@ -97,8 +97,22 @@ QString ReceiptTill::dayFile(const QString& prefix, const QDateTime& moment) con
     return file(prefix + platform::shortDate(moment.date()).replace(u'/', u'-') + QStringLiteral(".csv"));
 }
 
-void ReceiptTill::print(const QString& line) {
-    if (settings_.cashDrawer == 1 && printer_) printer_(line);
+ReceiptTill::Printer ReceiptTill::portPrinter(std::function<int(const QByteArray&)> port) {
+    return [port = std::move(port)](const QString& line) {
+        const int result = port(line.toUtf8());
+        if (result == 0) return Status::success();
+        return Status::failure(
+            platform::Code::Unavailable,
+            QStringLiteral("The receipt printer did not take the line (its port answered %1).").arg(result));
+    };
+}
+
+Status ReceiptTill::print(const QStringList& lines) {
+    if (settings_.cashDrawer != 1 || !printer_) return Status::success();
+    for (const QString& line : lines) {
+        if (Status printed = printer_(line); !printed) return printed;
+    }
+    return Status::success();
 }
 
 Status ReceiptTill::writeCounter() {
@@ -217,7 +231,6 @@ Status ReceiptTill::addtransaction(const TillEntry& entry) {
     lines_.prepend(entry);
     runningTotal_ = Money();
     for (const TillEntry& line : lines_) runningTotal_ += Money::fromText(line.lineTotal);
-    print(saleReceiptLine(entry.quantity, entry.description, entry.unitPrice, entry.lineTotal));
     const QDateTime moment = platform::now();
     const QStringList record{QString::number(transaction_),
                              platform::shortDate(moment.date()),
@@ -227,7 +240,12 @@ Status ReceiptTill::addtransaction(const TillEntry& entry) {
                              entry.unitPrice,
                              entry.lineTotal,
                              entry.vat};
-    return platform::appendTextFile(dayFile(QStringLiteral("ReceiptsDB"), fileDate), record.join(u',') + u'\n');
+    // Recorded before it is printed: a receipt printer that fails leaves the day's file whole.
+    if (Status recorded =
+            platform::appendTextFile(dayFile(QStringLiteral("ReceiptsDB"), fileDate), record.join(u',') + u'\n');
+        !recorded)
+        return recorded;
+    return print({saleReceiptLine(entry.quantity, entry.description, entry.unitPrice, entry.lineTotal)});
 }
 
 Status ReceiptTill::paytransaction() {
@@ -246,29 +264,33 @@ platform::Result<Money> ReceiptTill::checkok(const QString& tendered) {
                                                 QStringLiteral("Please tender correct amount"));
     }
     paid_ = true;
-    print(receiptLine({}, {}, QStringLiteral("Total:"), amountDue_.toText()));
-    print(receiptLine({}, {}, QStringLiteral("Tendered:"), given.toText()));
     const QDateTime moment = platform::now();
-    Status status =
+    const Status recorded =
         platform::appendTextFile(dayFile(QStringLiteral("ReceiptTotalsDB"), fileDate),
                                  QStringList{QString::number(transaction_), platform::shortDate(moment.date()),
                                              platform::shortTime(moment.time()), amountDue_.toText(), QString()}
                                          .join(u',') +
                                      u'\n');
-    print(receiptLine({}, {}, QStringLiteral("Change:"), change.toText()));
-    print(QStringLiteral("\n"));
-    print(receiptLine(QString::number(transaction_), padded(platform::shortDate(moment.date()), 15, true),
-                      QString(10, u' '), platform::shortTime(moment.time())));
-    print(QStringLiteral(" You were served by:") + QString(15, u' ') + u'\n');
+    QStringList receipt{receiptLine({}, {}, QStringLiteral("Total:"), amountDue_.toText()),
+                        receiptLine({}, {}, QStringLiteral("Tendered:"), given.toText()),
+                        receiptLine({}, {}, QStringLiteral("Change:"), change.toText()),
+                        QStringLiteral("\n"),
+                        receiptLine(QString::number(transaction_), padded(platform::shortDate(moment.date()), 15, true),
+                                    QString(10, u' '), platform::shortTime(moment.time())),
+                        QStringLiteral(" You were served by:") + QString(15, u' ') + u'\n'};
     for (const int count : {settings_.endLines, settings_.startLines}) {
-        for (int n = 0; n < count; ++n) print(QStringLiteral("    \n"));
+        for (int n = 0; n < count; ++n) receipt << QStringLiteral("    \n");
     }
     for (const QString& header : {settings_.businessName, settings_.header2, settings_.vatNumber}) {
-        print(centredLine(header));
+        receipt << centredLine(header);
     }
-    print(QStringLiteral("\n"));
-    print(receiptLine(QStringLiteral("Qu"), QStringLiteral("Item"), QStringLiteral("Cost"), QStringLiteral("Line")));
-    if (!status) return status;
+    receipt << QStringLiteral("\n")
+            << receiptLine(QStringLiteral("Qu"), QStringLiteral("Item"), QStringLiteral("Cost"),
+                           QStringLiteral("Line"));
+    // The tender is taken whatever the printer does: the receipt stops at a line it refuses.
+    const Status printed = print(receipt);
+    if (!recorded) return recorded;
+    if (!printed) return printed;
     return change;
 }
 

@@ -58,9 +58,12 @@ struct TillEntry {
 
 class ReceiptTill {
 public:
-    using Printer = std::function<void(const QString& line)>;
+    // Takes one receipt line a call; a line it does not take is refused with the cause.
+    using Printer = std::function<platform::Status(const QString& line)>;
+    // A printer over a port that answers 0 for a line it took (the plug-in's receipt port).
+    static Printer portPrinter(std::function<int(const QByteArray&)> port);
 
-    // `folder` holds the till's files; the printer takes one receipt line a call.
+    // `folder` holds the till's files.
     ReceiptTill(QString folder, Printer printer);
 
     // The till's start-up: the counter and the receipt settings (written with their defaults when
@@ -77,7 +80,8 @@ public:
     // either of its codes. Nothing for a blank code, a quantity of 0 or none, and a return worth more
     // than the receipt so far; "No Items Found" for a code of no product.
     [[nodiscard]] platform::Result<std::optional<TillEntry>> finditem(const QString& code, const QString& quantity);
-    // Lists the line (newest first), adds it to the receipt, prints it and records it in the day's file.
+    // Lists the line (newest first), adds it to the receipt, records it in the day's file and prints
+    // it; a printer that refuses the line is told.
     [[nodiscard]] platform::Status addtransaction(const TillEntry& entry);
     const QList<TillEntry>& lines() const { return lines_; }
     Money runningTotal() const { return runningTotal_; }
@@ -86,7 +90,8 @@ public:
     [[nodiscard]] platform::Status paytransaction();
     Money amountDue() const { return amountDue_; }
     bool paid() const { return paid_; }
-    // The tender: the change, or "Please tender correct amount" when it is short.
+    // The tender: the change, or "Please tender correct amount" when it is short. An accepted tender
+    // is recorded and the rest of the receipt printed, to the first line the printer refuses.
     [[nodiscard]] platform::Result<Money> checkok(const QString& tendered);
 
     // The window's closing: the counter moves on, written only when the till was started.
@@ -96,7 +101,8 @@ private:
     QString file(const QString& name) const;
     QString dayFile(const QString& prefix, const QDateTime& moment) const;
     platform::Status writeCounter();
-    void print(const QString& line);
+    // Each line in turn while the receipt settings print; stops at the first line refused.
+    platform::Status print(const QStringList& lines);
 
     QString folder_;
     Printer printer_;

@@ -49,8 +49,8 @@ void WebConnection::dataAvailable() {
 }
 
 void WebConnection::answer(const HttpRequest& request) {
-    // A quit asked for meanwhile ends the program; any other failure gets the error page, never a
-    // box on the host's screen.
+    // A quit asked for meanwhile ends the program; any other failure is answered with its cause, kept
+    // in the log too, never a box on the host's screen.
     platform::runHandler([&] {
         try {
             if (request.isPost()) {
@@ -59,16 +59,17 @@ void WebConnection::answer(const HttpRequest& request) {
                 answerFile(request);
             }
         } catch (...) {
-            std::ignore = platform::currentFailure();
+            const QString cause = platform::currentFailure();
+            platform::logFailure(u"Web booking server", cause);
             stream_.reset();
-            finish(errorAnswer(options_.folder));
+            finish(failureAnswer(cause));
         }
     });
 }
 
 void WebConnection::answerPost(const HttpRequest& request) {
     const BookingForm form = parseBookingForm(request.body);
-    const std::optional<QString> message = bookFromForm(form);
+    const std::optional<QString> message = options_.book(form);
     if (!message) {
         finish(errorAnswer(options_.folder));
         return;

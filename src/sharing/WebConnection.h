@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sharing/HttpRequest.h"
+#include "sharing/WebBookings.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -8,7 +9,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace ambrel::sharing {
 
@@ -27,6 +30,8 @@ public:
         HttpLimits limits = {};
         int idleMilliseconds = 15000;
         int requestMilliseconds = 30000;  // from the connection to the end of the request
+        // A posted form's booking and the message for its page (nothing: not a booking form).
+        std::function<std::optional<QString>(const BookingForm&)> book = bookFromForm;
     };
     static constexpr qint64 kChunk = 65535;
 

@@ -102,4 +102,9 @@ QByteArray fileNotFoundAnswer() {
            "<p>The requested file could not be found.</p>";
 }
 
+QByteArray failureAnswer(const QString& cause) {
+    return responseHeader(500, QStringLiteral("Internal Server Error"), QString()) +
+           "<p>The request could not be answered.<br>" + cause.toHtmlEscaped().toUtf8() + "</p>";
+}
+
 }  // namespace ambrel::sharing

@@ -37,5 +37,7 @@ std::optional<QByteArray> bookingPageAnswer(const QString& folder, const QString
 
 // The 404 answer of a file request for which there is no file.
 QByteArray fileNotFoundAnswer();
+// The 500 answer of a request that failed on the way, with the cause.
+QByteArray failureAnswer(const QString& cause);
 
 }  // namespace ambrel::sharing

@@ -135,6 +135,7 @@ public:
             ++report.alreadyBooked;
             return true;
         }
+        if (!mayWrite(index)) return false;
         request.source = BookingSource::HandheldLine;
         const BookingOutcome outcome = direction == datastore::Direction::Out
                                            ? datastore::dbbookout(request, steps_.decisions)
@@ -143,8 +144,7 @@ public:
         switch (outcome.result) {
             case BookingResult::Written:
                 ++report.booked;
-                journal_.mark(index);
-                return true;
+                return noted(index);
             case BookingResult::Refused:
                 report.refusals.append({index + 1, request.itemId, outcome.status.reason()});
                 return true;
@@ -156,11 +156,12 @@ public:
         return true;
     }
 
-    // A despatch batch end, once per line however often the batch runs.
-    void endBatch(qsizetype index, const QString& userId) {
-        if (journal_.done(index)) return;
+    // A despatch batch end, once per line however often the batch runs; false when the batch stops.
+    bool endBatch(qsizetype index, const QString& userId) {
+        if (journal_.done(index)) return true;
+        if (!mayWrite(index)) return false;
         if (steps_.endBatch) steps_.endBatch(userId);
-        journal_.mark(index);
+        return noted(index);
     }
 
     // The items not on file that the engine kept for the report, each once.
@@ -170,7 +171,7 @@ public:
         }
         mainmod::noitem.clear();
         mainmod::nouser.clear();
-        if (!report.stopped()) journal_.finish();
+        if (!report.stopped()) report.journalLeft = journal_.finish();
         return report;
     }
 
@@ -179,9 +180,35 @@ public:
     BatchReport report;
 
 private:
+    // Before line `index` is written: a journal that cannot keep it is the caller's decision.
+    bool mayWrite(qsizetype index) {
+        if (unprotected_ || journal_.status()) return true;
+        return bookWithoutJournal(index, journal_.status());
+    }
+    // After line `index` was written: a journal that could not note it is asked about once, and the
+    // batch goes on from the next line or stops before it.
+    bool noted(qsizetype index) {
+        const platform::Status marked = journal_.mark(index);
+        return marked || unprotected_ || bookWithoutJournal(index + 1, marked);
+    }
+    bool bookWithoutJournal(qsizetype index, const platform::Status& why) {
+        const platform::Question question{
+            .text = QStringLiteral("Without its journal, the same batch run again after a failure books its lines "
+                                   "twice. Go on with the batch?"),
+            .before = why};
+        if (steps_.withoutJournal && steps_.withoutJournal(question)) {
+            unprotected_ = true;
+            return true;
+        }
+        report.failedLine = index + 1;
+        report.failure = platform::Status::failure(platform::Code::Declined, why.reason());
+        return false;
+    }
+
     const QStringList& lines_;
     const BatchSteps& steps_;
     BatchJournal journal_;
+    bool unprotected_ = false;
 };
 
 void restoreNumber(const QString& body) { init::prefsdictionary.setValue(QStringLiteral("dispnumbody"), body); }
@@ -217,7 +244,7 @@ BatchReport runBatchBooking(const QStringList& lines, const BatchOptions& option
         restoreNumber(number);
         userChanged = false;
         if (isMarker(line, u"****")) {
-            run.endBatch(i, user);
+            if (!run.endBatch(i, user)) return run.finish();
             number = numberBody();
             userChanged = true;
             ++i;

@@ -35,6 +35,10 @@ struct BatchSteps {
     // The date and time of the time-stamped line about to be booked (the reader window's gbdate
     // and gbtime).
     std::function<void(const QString& date, const QString& time)> stamp;
+    // Whether to book on when the batch's journal cannot be written (asked before the first booking,
+    // or at the first line it cannot note): the same batch run again after a failure would then book
+    // lines twice. Nothing given, or No: the batch stops there, declined.
+    platform::Decide withoutJournal;
 };
 
 struct BatchRefusal {
@@ -52,9 +56,13 @@ struct BatchReport {
     // "0000" ("No User"), the items' were not booked (book-out) or booked without a record.
     QStringList unknownUsers;
     QStringList unknownItems;
-    // The line at which a failure stopped the batch (from 1), and the failure.
+    // The line at which a failure stopped the batch (from 1), and the failure; Code::Declined when
+    // the caller chose not to book without the journal.
     qsizetype failedLine = 0;
     platform::Status failure = platform::Status::success();
+    // A journal that a batch run to its end could not remove: the same scans booked again would be
+    // taken for booked already.
+    platform::Status journalLeft = platform::Status::success();
 
     bool stopped() const { return failedLine > 0; }
 };

@@ -1,6 +1,5 @@
 #include "thermal/PrintQueue.h"
 
-#include "platform/Responder.h"
 #include "platform/Shell.h"
 
 #include <QRegularExpression>

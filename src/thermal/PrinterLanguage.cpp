@@ -165,6 +165,13 @@ const PrinterLanguage* languageOf(QStringView make) {
     return nullptr;
 }
 
+platform::Result<const PrinterLanguage*> knownLanguageOf(QStringView make) {
+    if (const PrinterLanguage* language = languageOf(make)) return language;
+    return platform::Result<const PrinterLanguage*>::failure(
+        platform::Code::Refused,
+        QStringLiteral("No printer language is known for the thermal printer make \"%1\".").arg(make));
+}
+
 std::span<const PrinterLanguage> languages() { return kLanguages; }
 
 QByteArrayView symbologyCode(QStringView typeName, CodeColumn column) {

@@ -96,6 +96,8 @@ struct PrinterLanguage {
 
 // The language of a make (the program's one text comparison); nullptr for a make it does not know.
 const PrinterLanguage* languageOf(QStringView make);
+// The same, refused with a message that names a make of no known language.
+platform::Result<const PrinterLanguage*> knownLanguageOf(QStringView make);
 // Every language, in the order of the table.
 std::span<const PrinterLanguage> languages();
 

@@ -1,7 +1,6 @@
 #include "thermal/SpoolOutput.h"
 
 #include "platform/Numbers.h"
-#include "platform/Responder.h"
 
 #include <QThread>
 

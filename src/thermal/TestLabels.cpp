@@ -27,11 +27,17 @@ QByteArrayList dplSample(QByteArrayView company, QByteArrayView number, QByteArr
 
 }  // namespace
 
-QByteArrayList testLabel(const QString& make) {
-    QByteArrayList commands;
-    if (const PrinterLanguage* language = languageOf(make)) {
-        for (const QByteArrayView command : language->testLabel) commands << command.toByteArray();
+platform::Result<QByteArrayList> testLabel(const QString& make) {
+    const platform::Result<const PrinterLanguage*> language = knownLanguageOf(make);
+    if (!language) return language.status();
+    if ((*language)->testLabel.empty()) {
+        return platform::Result<QByteArrayList>::failure(
+            platform::Code::Refused,
+            QStringLiteral("There is no test label in %1, the printer language of the thermal printer make \"%2\".")
+                .arg((*language)->name, make));
     }
+    QByteArrayList commands;
+    for (const QByteArrayView command : (*language)->testLabel) commands << command.toByteArray();
     return commands;
 }
 

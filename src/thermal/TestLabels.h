@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/ThermalSink.h"
+#include "platform/Result.h"
 
 #include <QByteArrayList>
 #include <QString>
@@ -10,8 +11,9 @@
 namespace ambrel::thermal {
 
 // "CONNECTION WITH" and "PRINTER ESTABLISHED" (one line for DPL, a barcode as well for EPL), in
-// the language of the make; nothing for a make whose language has no test label.
-QByteArrayList testLabel(const QString& make);
+// the language of the make; refused for a make of no known language and for a language without a
+// test label (IPL), naming the make.
+platform::Result<QByteArrayList> testLabel(const QString& make);
 
 // The EZ label of the window's label page, whatever the make: the settings' texts as they stand
 // (not padded or coded), the two barcodes' data and the copies typed there.

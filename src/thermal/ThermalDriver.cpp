@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "prefs/PrefsFolder.h"
+#include "thermal/LanguageWriters.h"
 #include "thermal/PrintQueue.h"
 
 namespace ambrel::thermal {
@@ -21,15 +22,20 @@ QString ThermalDriver::spoolPath() {
 
 QString ThermalDriver::logPath() { return platform::appPath(u"Printlog"); }
 
-platform::Status ThermalDriver::openport(const parselabels::ThermalSettings& settings) {
+platform::Status ThermalDriver::openOutput(const parselabels::ThermalSettings& settings) {
     state_.reset();
     settings_ = settings;
     logging_ = toLog(settings);
-    const platform::Status opened =
-        output_.open(logging_ ? SpoolOutput::Place::Log : SpoolOutput::Place::Spool, logging_ ? logPath() : spoolPath(),
-                     platform::leadingNumber(settings.Pauselength));
-    if (!opened) return opened;
-    if (const PrinterLanguage* language = languageOf(settings.make)) state_.emplace(settings_, *language);
+    return output_.open(logging_ ? SpoolOutput::Place::Log : SpoolOutput::Place::Spool,
+                        logging_ ? logPath() : spoolPath(), platform::leadingNumber(settings.Pauselength));
+}
+
+platform::Status ThermalDriver::openport(const parselabels::ThermalSettings& settings) {
+    // A make of no known language would write nothing and be sent as printed.
+    const platform::Result<const PrinterLanguage*> language = knownLanguageOf(settings.make);
+    if (!language) return language.status();
+    const platform::Status opened = openOutput(settings);
+    if (opened) state_.emplace(settings_, **language);
     return opened;
 }
 
@@ -55,12 +61,27 @@ void ThermalDriver::text(const parselabels::ThermalText& text) {
     if (state_) state_->language.text(*state_, text, output_);
 }
 
+void ThermalDriver::refuse(const QString& why) {
+    if (state_ && state_->refused.isEmpty()) state_->refused = why;
+}
+
 void ThermalDriver::barcode(const parselabels::ThermalBarcode& barcode) {
-    if (state_) state_->language.barcode(*state_, barcode, output_);
+    if (!state_) return;
+    // Without its code the printer would print the data as text, or take no barcode at all.
+    if (writers::codeOf(*state_, barcode).isEmpty()) {
+        return refuse(QStringLiteral("The thermal printer language %1 has no code for the barcode type \"%2\".")
+                          .arg(state_->language.name, barcode.symbology));
+    }
+    state_->language.barcode(*state_, barcode, output_);
 }
 
 void ThermalDriver::picture(const parselabels::ThermalPicture& picture) {
-    if (state_ && state_->language.picture != nullptr) state_->language.picture(*state_, picture, output_);
+    if (!state_) return;
+    if (state_->language.picture == nullptr) {
+        return refuse(QStringLiteral("The thermal printer language %1 of the make \"%2\" takes no label pictures.")
+                          .arg(state_->language.name, settings_.make));
+    }
+    state_->language.picture(*state_, picture, output_);
 }
 
 void ThermalDriver::labelEnd(const parselabels::ThermalLabelEnd& end) {
@@ -68,7 +89,8 @@ void ThermalDriver::labelEnd(const parselabels::ThermalLabelEnd& end) {
 }
 
 platform::Status ThermalDriver::print(const parselabels::ThermalSettings& settings, const QByteArrayList& commands) {
-    if (platform::Status opened = openport(settings); !opened) return opened;
+    if (commands.isEmpty()) return platform::Status::failure(QStringLiteral("There is nothing to print."));
+    if (platform::Status opened = openOutput(settings); !opened) return opened;
     for (const QByteArray& command : commands) output_.write(command);
     if (platform::Status closed = closeport(); !closed) return closed;
     return sendfileprinter(settings.gport);

@@ -13,7 +13,9 @@ namespace ambrel::thermal {
 // The thermal printer driver: a print's labels become the commands of the printer language of
 // the settings' make, which go to the spool file "spool" of the preferences folder, or to the
 // print log "Printlog" beside the program when the settings send them there; the spool file then
-// goes to the print queue. A make of no known language writes nothing.
+// goes to the print queue. A make of no known language is refused before anything is written, and
+// a label that the language cannot print (a barcode type without its code, a picture) is refused at
+// the end of the print, so that nothing is sent.
 class ThermalDriver : public parselabels::ThermalPrinter {
 public:
     explicit ThermalDriver(SpoolOutput::Pause pause = {});
@@ -28,8 +30,8 @@ public:
     void picture(const parselabels::ThermalPicture& picture) override;
     void labelEnd(const parselabels::ThermalLabelEnd& end) override;
 
-    // A print of whole commands (a test or sample label): the output opened, the commands
-    // written one a write, closed and sent, as a print of labels.
+    // A print of whole commands (a test or sample label), whatever the make: the output opened, the
+    // commands written one a write, closed and sent, as a print of labels. No commands: refused.
     platform::Status print(const parselabels::ThermalSettings& settings, const QByteArrayList& commands);
 
     // Whether the settings send the commands to the print log instead of a printer.
@@ -38,6 +40,10 @@ public:
     static QString logPath();
 
 private:
+    platform::Status openOutput(const parselabels::ThermalSettings& settings);
+    // The first label of the print that cannot be printed: told when the port closes.
+    void refuse(const QString& why);
+
     SpoolOutput output_;
     parselabels::ThermalSettings settings_;
     std::optional<LabelState> state_;  // while a print runs, for a make of a known language

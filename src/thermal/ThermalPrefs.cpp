@@ -1,7 +1,6 @@
 #include "thermal/ThermalPrefs.h"
 
 #include "platform/AtomicWriter.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 #include "prefs/PrefsFolder.h"
 

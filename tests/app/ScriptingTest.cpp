@@ -8,6 +8,7 @@
 #include "app/ShellCalls.h"
 #include "app/ShellDatabase.h"
 #include "core/Init.h"
+#include "support/LogCapture.h"
 #include "support/WaitFor.h"
 
 #include <QDBusConnection>
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <stdexcept>
 
 namespace ambrel::app::test {
 namespace {
@@ -167,6 +170,21 @@ TEST_F(ScriptingTest, ADatabaseThatCannotBeOpenedIsTheSendersAnswer) {
     EXPECT_FALSE(platform::quitRequested());
     EXPECT_EQ(responder_.messages(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("ambrelusers.amb"))));
+}
+
+TEST_F(ScriptingTest, ARequestThatFailsOnTheWayIsNotHandledAndItsCauseIsLoggedAndReplied) {
+    // A database that fails on the way, as a driver that throws would.
+    const auto failing = [](const QString&) -> databaseutils::OpenDatabase {
+        throw std::runtime_error("the items table is locked");
+    };
+    const ambrel::testing::LogCapture log;
+    const ScriptReply reply =
+        handleAppleEvent(QStringLiteral("AMBR"), QStringLiteral("sqle"),
+                         QStringLiteral("ambrelitems|update items set itemfield1 = 'x'"), failing);
+    EXPECT_FALSE(reply.handled);
+    EXPECT_EQ(reply.reply, u"The request could not be handled.\nthe items table is locked"_s);
+    EXPECT_EQ(log.lines(), QStringList{u"Scripting request: the items table is locked"_s});
+    EXPECT_EQ(responder_.messages(), QStringList());
 }
 
 // A sender's statement reaches no file but the named database: attaching another file and copying

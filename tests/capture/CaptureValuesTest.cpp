@@ -7,7 +7,7 @@
 #include "capture/Components.h"
 #include "capture/CoreObjects.h"
 #include "capture/IidcCamera.h"
-#include "capture/MovieWriter.h"
+#include "capture/MovieRecording.h"
 #include "capture/SoundInput.h"
 #include "capture/V4l2Backend.h"
 #include "capture/VideoCodec.h"

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace ambrel::capture::test {
 namespace {
 
@@ -138,8 +140,8 @@ TEST_F(GrabberTest, ACameraThatGoesAwaySaysSoAtEveryIdleAndGrabsNothingNew) {
     ASSERT_EQ(grabber_->startPreview(), kOk);
     EXPECT_EQ(grabber_->idle(), kOk);
     EXPECT_EQ(grabber_->idle(), kOk);
-    EXPECT_EQ(grabber_->idle(), kNoDevice);
-    EXPECT_EQ(grabber_->idle(), kNoDevice);
+    EXPECT_EQ(grabber_->idle(), -ENODEV);
+    EXPECT_EQ(grabber_->idle(), -ENODEV);
     EXPECT_TRUE(backend_->devices(MediaKind::Video).empty());
     QImage picture;
     EXPECT_EQ(grabber_->grabPicture(QSize(160, 120), picture), kOk);  // the last frame that came
@@ -232,6 +234,51 @@ TEST_F(GrabberTest, SavedSettingsComeBackAndDamagedOnesAreRefused) {
     ASSERT_EQ(grabber_->channelDeviceAndInputNames(channel, device, input, number), kOk);
     EXPECT_EQ(device, u"Laptop Cam");
     EXPECT_EQ(number, 0);
+}
+
+// The synthetic devices, but a camera that is listed as free refuses to open, as a device can.
+class RefusingBackend final : public CaptureBackend {
+public:
+    explicit RefusingBackend(Code refusal) : refusal_(refusal) {}
+    DeviceList devices(MediaKind kind) override { return synthetic_.devices(kind); }
+    Opened open(const QString&, int) override { return {.code = refusal_}; }
+    std::unique_ptr<SoundInput> openSound(const QString& id) override { return synthetic_.openSound(id); }
+
+private:
+    SyntheticBackend synthetic_;
+    Code refusal_;
+};
+
+TEST_F(GrabberTest, ARestoreSaysWhichChannelItCouldNotMakeAndKeepsTheOthers) {
+    make({});
+    videoChannel();
+    int sound = 0;
+    ASSERT_EQ(grabber_->newChannel(MediaKind::Sound, sound), kOk);
+    QByteArray saved;
+    ASSERT_EQ(grabber_->settings(saved), kOk);
+    struct Case {
+        const char* name;
+        std::shared_ptr<CaptureBackend> backend;
+        Code code;
+    };
+    const Case cases[] = {
+        {"the camera does not open", std::make_shared<RefusingBackend>(-EIO), -EIO},
+        {"no camera", std::make_shared<SyntheticBackend>(SyntheticOptions{.cameras = {}}), kNoDevice},
+        {"the camera is held by another program",
+         std::make_shared<SyntheticBackend>(SyntheticOptions{.cameras = {{.busy = true}}}), kBusy},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Grabber restoring(row.backend);
+        ASSERT_EQ(restoring.initialize(), kOk);
+        EXPECT_EQ(restoring.setSettings(saved), row.code);
+        // The sound channel came back; the video channel is the one missing.
+        int channel = 0;
+        MediaKind kind = MediaKind::Video;
+        ASSERT_EQ(restoring.channelAt(1, channel, kind), kOk);
+        EXPECT_EQ(kind, MediaKind::Sound);
+        EXPECT_EQ(restoring.channelAt(2, channel, kind), kNoChannel);
+    }
 }
 
 TEST(Components, FourCharacterCodesAndTheComponentsOfTheBackEnd) {

@@ -14,23 +14,20 @@
 #include "RecordedFrames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <linux/videodev2.h>
+
+#include <cerrno>
 
 namespace ambrel::capture::test {
 namespace {
 
 class RecordingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        backend_ = std::make_shared<SyntheticBackend>(SyntheticOptions{.framesPerSecond = 0});
-        grabber_ = std::make_unique<Grabber>(backend_);
-        ASSERT_EQ(grabber_->initialize(), kOk);
-        ASSERT_EQ(grabber_->newChannel(MediaKind::Video, video_), kOk);
-        ASSERT_EQ(grabber_->setChannelUsage(video_, kUsageRecord), kOk);
-    }
+    void SetUp() override { make({.framesPerSecond = 0}); }
     // Records `frames` frames into the file as the grabber writes movies itself.
     void record(const QString& file, int frames) {
         ASSERT_EQ(grabber_->setDataOutput(file, 9), kOk);
@@ -38,6 +35,15 @@ protected:
         ASSERT_EQ(grabber_->startRecord(), kOk);
         for (int i = 0; i < frames; ++i) ASSERT_EQ(grabber_->idle(), kOk);
         ASSERT_EQ(grabber_->stop(), kOk);
+    }
+
+    // The grabber over a back end of other cameras, with its video channel.
+    void make(SyntheticOptions options) {
+        backend_ = std::make_shared<SyntheticBackend>(std::move(options));
+        grabber_ = std::make_unique<Grabber>(backend_);
+        ASSERT_EQ(grabber_->initialize(), kOk);
+        ASSERT_EQ(grabber_->newChannel(MediaKind::Video, video_), kOk);
+        ASSERT_EQ(grabber_->setChannelUsage(video_, kUsageRecord), kOk);
     }
 
     QTemporaryDir folder_;
@@ -101,6 +107,38 @@ TEST_F(RecordingTest, APictureNameMakesOneNumberedPictureAFrame) {
     EXPECT_EQ(files.first(), u"shot 50%0001.jpg");
     EXPECT_EQ(files.last(), u"shot 50%0007.jpg");
     EXPECT_EQ(QImage(QDir(folder_.path()).filePath(files.last())).size(), QSize(200, 150));
+}
+
+TEST_F(RecordingTest, AMovieThatCannotBeFinishedIsToldByTheStop) {
+    // An MP4 file has no place for uncompressed sound: its header, and so its end, cannot be written.
+    int sound = 0;
+    ASSERT_EQ(grabber_->newChannel(MediaKind::Sound, sound), kOk);
+    ASSERT_EQ(grabber_->setDataOutput(QDir(folder_.path()).filePath(QStringLiteral("clip.mp4")), 9), kOk);
+    ASSERT_EQ(grabber_->startRecord(), kOk);
+    EXPECT_EQ(grabber_->idle(), -EINVAL);
+    EXPECT_EQ(grabber_->stop(), -EINVAL);
+    EXPECT_EQ(grabber_->stop(), kOk);  // nothing left to finish
+}
+
+TEST_F(RecordingTest, ARecordingThatDoesNotStartLeavesTheFileThatWasThere) {
+    const QString file = QDir(folder_.path()).filePath(QStringLiteral("take.mov"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the first take");
+    old.close();
+    // The camera goes away before the recording: the start is refused with the system's words.
+    make({.cameras = {{.framesBeforeUnplug = 1}}, .framesPerSecond = 0});
+    ASSERT_EQ(grabber_->startPreview(), kOk);
+    EXPECT_EQ(grabber_->idle(), kOk);
+    EXPECT_EQ(grabber_->idle(), -ENODEV);
+    ASSERT_EQ(grabber_->setDataOutput(file, 9), kOk);
+    EXPECT_EQ(grabber_->startRecord(), -ENODEV);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the first take");
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("take.mov")});
+    bool previewing = true, recording = true;
+    ASSERT_EQ(grabber_->mode(previewing, recording), kOk);
+    EXPECT_FALSE(recording);
 }
 
 TEST_F(RecordingTest, RefusedSettingsLeaveTheChannelAsItWas) {

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <linux/videodev2.h>
 
+#include <cerrno>
+
 namespace ambrel::capture::test {
 namespace {
 
@@ -109,8 +111,9 @@ TEST(V4l2Devices, NodesAreListedByNumberWithTheirInputsAndBusyOnesUnavailable) {
     EXPECT_FALSE(devices[2].available);
     EXPECT_EQ(devices[3].name, u"Second Cam");
     EXPECT_EQ(devices[3].id, folder.path() + QStringLiteral("/video10"));
+    // Streamed by another handle: the layer's own word; refused by the system: the system's.
     EXPECT_EQ(backend.open(devices[1].id, 0).code, kBusy);
-    EXPECT_EQ(backend.open(devices[2].id, 0).code, kBusy);
+    EXPECT_EQ(backend.open(devices[2].id, 0).code, -EBUSY);
 }
 
 struct StreamCase {
@@ -149,7 +152,7 @@ TEST_P(V4l2Streaming, FramesComeAsTheDeviceSendsThemWhateverWasAsked) {
         QImage more;
         code = source.read(more);
     }
-    EXPECT_EQ(code, kNoDevice);
+    EXPECT_EQ(code, -ENODEV);
     EXPECT_FALSE(source.streaming());
     opened.source.reset();
     EXPECT_EQ(io->openFiles(), 0);

@@ -4,6 +4,9 @@
 
 #include "handheld/QuenbyReader.h"
 
+#include <cerrno>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 using Model = ambrel::testing::SimulatedReader::Model;
 using Behaviour = ambrel::testing::SimulatedReader::Behaviour;
@@ -179,7 +182,7 @@ TEST_F(QuenbyReaderTest, EachSequenceSendsItsCommandsInOrderWhateverTheReaderAns
         if (c.requested != TransferState::Idle) {
             ASSERT_TRUE(port_.request(c.requested));
         }
-        for (const S sequence : c.sequences) EXPECT_TRUE(quenby_.run(sequence));
+        for (const S sequence : c.sequences) EXPECT_EQ(quenby_.run(sequence).result, QuenbyReader::Run::Result::Done);
         if (!c.behaviour.silent) {
             EXPECT_EQ(reader.commands(), c.commands);
         } else
@@ -202,21 +205,41 @@ TEST_F(QuenbyReaderTest, ASecondExchangeIsRefusedWhileOneRuns) {
     ASSERT_TRUE(running);
     EXPECT_FALSE(port_.begin(TransferState::Exchange));
     EXPECT_EQ(quenby_.download(QuenbyReader::Destination::DataBox).result, QuenbyReader::Download::Result::Busy);
-    EXPECT_FALSE(quenby_.run(QuenbyReader::Sequence::ClearStart));
-    EXPECT_FALSE(quenby_.run(QuenbyReader::Sequence::ClockRequested));  // asked for is not running
+    using R = QuenbyReader::Run::Result;
+    EXPECT_EQ(quenby_.run(QuenbyReader::Sequence::ClearStart).result, R::Busy);
+    EXPECT_EQ(quenby_.run(QuenbyReader::Sequence::ClockRequested).result, R::Busy);  // asked for is not running
     EXPECT_EQ(quenby_.connect(reader.port(), {reader.port()}).result, QuenbyReader::Connection::Result::Busy);
     running.reset();
     EXPECT_EQ(port_.state(), TransferState::Idle);
-    EXPECT_FALSE(quenby_.run(QuenbyReader::Sequence::ClearRequested));  // nothing asked for
+    EXPECT_EQ(quenby_.run(QuenbyReader::Sequence::ClearRequested).result, R::Busy);  // nothing asked for
     EXPECT_TRUE(reader.received().isEmpty());
 
     // A clear that was started holds the port until it is carried out.
-    ASSERT_TRUE(quenby_.run(QuenbyReader::Sequence::ClearStart));
+    ASSERT_EQ(quenby_.run(QuenbyReader::Sequence::ClearStart).result, R::Done);
     EXPECT_EQ(port_.state(), TransferState::Clearing);
     EXPECT_EQ(quenby_.download(QuenbyReader::Destination::DataBox).result, QuenbyReader::Download::Result::Busy);
-    EXPECT_FALSE(quenby_.run(QuenbyReader::Sequence::ClockRequested));
-    EXPECT_TRUE(quenby_.run(QuenbyReader::Sequence::ClearRequested));
+    EXPECT_EQ(quenby_.run(QuenbyReader::Sequence::ClockRequested).result, R::Busy);
+    EXPECT_EQ(quenby_.run(QuenbyReader::Sequence::ClearRequested).result, R::Done);
     EXPECT_EQ(port_.state(), TransferState::Idle);
+}
+
+TEST_F(QuenbyReaderTest, ALineThatRefusesAWriteEndsTheExchangeWithTheSystemsCause) {
+    testing::SimulatedReader& reader = simulate(Model::Quenby);
+    ASSERT_EQ(quenby_.connect(reader.port(), {reader.port()}).result, QuenbyReader::Connection::Result::Opened);
+    line_.refuseWrites = EIO;
+    const QString cause = QString::fromLocal8Bit(strerror(EIO));
+    for (const QuenbyReader::Sequence sequence :
+         {QuenbyReader::Sequence::TimeStampsOn, QuenbyReader::Sequence::ClearStart}) {
+        const QuenbyReader::Run run = quenby_.run(sequence);
+        EXPECT_EQ(run.result, QuenbyReader::Run::Result::NotSent);
+        EXPECT_EQ(run.cause, cause);
+        EXPECT_EQ(port_.state(), TransferState::Idle);
+    }
+    // Not "no answer": the wake never left.
+    const QuenbyReader::Download download = quenby_.download(QuenbyReader::Destination::DataBox);
+    EXPECT_EQ(download.result, QuenbyReader::Download::Result::NotSent);
+    EXPECT_EQ(download.cause, cause);
+    EXPECT_TRUE(reader.received().isEmpty());
 }
 
 }  // namespace

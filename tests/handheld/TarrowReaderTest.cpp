@@ -5,6 +5,9 @@
 #include "handheld/TarrowReader.h"
 #include "handheld/TarrowTransfer.h"
 
+#include <cerrno>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 using Model = ambrel::testing::SimulatedReader::Model;
 using Behaviour = ambrel::testing::SimulatedReader::Behaviour;
@@ -103,6 +106,21 @@ TEST_F(TarrowReaderTest, APortThatDoesNotOpenAndABusyPortAreSaid) {
     std::optional<ReaderPort::Exchange> running = port_.begin(TransferState::Exchange);
     EXPECT_EQ(tarrow_.download(u"/dev/ttyNone"_s).result, TarrowReader::Download::Result::Busy);
     EXPECT_EQ(tarrow_.erase(u"/dev/ttyNone"_s).result, TarrowReader::Erase::Result::Busy);
+}
+
+TEST_F(TarrowReaderTest, ALineThatRefusesAWriteIsSaidWithTheSystemsCauseAndTheReaderKeepsItsScans) {
+    testing::SimulatedReader& reader = simulate(Model::Tarrow);
+    reader.hold(codes({u"A1"_s}));
+    line_.refuseWrites = EIO;
+    const QString cause = QString::fromLocal8Bit(strerror(EIO));
+    const TarrowReader::Download download = tarrow_.download(reader.port());
+    EXPECT_EQ(download.result, TarrowReader::Download::Result::NotSent);
+    EXPECT_EQ(download.cause, cause);
+    const TarrowReader::Erase erase = tarrow_.erase(reader.port());
+    EXPECT_EQ(erase.result, TarrowReader::Erase::Result::NotSent);
+    EXPECT_EQ(erase.cause, cause);
+    EXPECT_FALSE(line_.isOpen());
+    EXPECT_EQ(reader.held().size(), 1);
 }
 
 TEST(TarrowTransferTest, ReadsHeadersAndRecordsAsTheyArrive) {

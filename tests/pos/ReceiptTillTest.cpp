@@ -21,8 +21,14 @@ protected:
         QDir().mkpath(path(u"Personalities"_s));
     }
 
+    // The printer takes lines until `takes` runs out (-1: every line), then its port answers 5.
     ReceiptTill till() {
-        return ReceiptTill(path(u"Personalities"_s), [this](const QString& line) { printed_ << line; });
+        return ReceiptTill(path(u"Personalities"_s), ReceiptTill::portPrinter([this](const QByteArray& line) {
+                               if (takes_ == 0) return 5;
+                               if (takes_ > 0) --takes_;
+                               printed_ << QString::fromUtf8(line);
+                               return 0;
+                           }));
     }
     // The products of an earlier run, in the till's own database.
     void addProduct(const QString& code, const QString& net, const QString& rate, const QString& otherCode = {}) {
@@ -41,6 +47,7 @@ protected:
     }
 
     QStringList printed_;
+    int takes_ = -1;
 };
 
 TEST_F(ReceiptTillTest, TheFirstStartWritesItsFilesAndALaterOneReadsThem) {
@@ -202,6 +209,30 @@ TEST_F(ReceiptTillTest, ASaleIsPrintedRecordedPaidAndTendered) {
     printed_.clear();
     ASSERT_TRUE(t.addtransaction(**found).ok());
     EXPECT_TRUE(printed_.isEmpty());
+}
+
+TEST_F(ReceiptTillTest, APrinterThatRefusesALineIsToldAndTheSaleIsRecordedAllTheSame) {
+    ReceiptTill t = till();
+    ASSERT_TRUE(t.start().ok());
+    addProduct(u"P1"_s, u"10"_s, {});
+    const auto found = t.finditem(u"P1"_s, u"1"_s);
+    ASSERT_TRUE(found && found->has_value());
+    const QString refused = u"The receipt printer did not take the line (its port answered 5)."_s;
+    takes_ = 0;
+    const platform::Status line = t.addtransaction(**found);
+    EXPECT_EQ(line.reason(), refused);
+    EXPECT_EQ(t.lines().size(), 1);
+    EXPECT_TRUE(readFile(u"Personalities/ReceiptsDB16-12-2026.csv"_s).endsWith(",P1,11.75,11.75,1.75\n"));
+
+    ASSERT_TRUE(t.paytransaction().ok());
+    // The printer fails in the middle of the receipt: the rest of it is not sent, the tender stands.
+    takes_ = 2;
+    printed_.clear();
+    const auto tendered = t.checkok(u"20"_s);
+    EXPECT_EQ(tendered.reason(), refused);
+    EXPECT_TRUE(t.paid());
+    EXPECT_EQ(printed_.size(), 2);
+    EXPECT_TRUE(readFile(u"Personalities/ReceiptTotalsDB16-12-2026.csv"_s).endsWith(",11.75,\n"));
 }
 
 }  // namespace

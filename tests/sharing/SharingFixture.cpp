@@ -39,7 +39,8 @@ void SharingFixture::SetUp() {
     web_->onAddSocket([this] {
         return new WebConnection({.folder = webFolder(),
                                   .idleMilliseconds = idleMilliseconds_,
-                                  .requestMilliseconds = requestMilliseconds_});
+                                  .requestMilliseconds = requestMilliseconds_,
+                                  .book = [this](const BookingForm& form) { return book_(form); }});
     });
     share_ = std::make_unique<net::ServerSocket>();
     share_->onAddSocket([this] {

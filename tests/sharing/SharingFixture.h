@@ -2,6 +2,7 @@
 
 #include "data/BackendTest.h"
 #include "net/ServerSocket.h"
+#include "sharing/WebBookings.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -9,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace ambrel::sharing::test {
 
@@ -47,6 +50,8 @@ protected:
 
     int idleMilliseconds_ = 3000;
     int requestMilliseconds_ = 30000;
+    // The web server's booking road: the engine's, or one that fails on purpose.
+    std::function<std::optional<QString>(const BookingForm&)> book_ = bookFromForm;
     std::unique_ptr<net::ServerSocket> web_;
     std::unique_ptr<net::ServerSocket> share_;
 };

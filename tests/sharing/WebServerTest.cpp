@@ -4,6 +4,7 @@
 #include "sharing/SharingFixture.h"
 
 #include "core/Init.h"
+#include "support/LogCapture.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTcpSocket>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace ambrel::sharing::test {
@@ -224,6 +226,21 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) 
     // Without an error page a refusal still ends the connection.
     QFile::remove(path(u"webshare/htmlfile2.html"_s));
     EXPECT_EQ(web({post("action=nothing")}), QByteArray());
+}
+
+TEST_P(WebServerTest, ABookingThatFailsOnTheWayIsAnsweredAndLoggedWithItsCause) {
+    book_ = [](const BookingForm&) -> std::optional<QString> {
+        throw std::runtime_error("the log database went away <now>");
+    };
+    const ambrel::testing::LogCapture log;
+    EXPECT_EQ(web({post("action=bookout&userid=U1&itemid=I1&page=Bookout.html")}),
+              "HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\n\r\n"
+              "<p>The request could not be answered.<br>the log database went away &lt;now&gt;</p>");
+    EXPECT_EQ(log.lines(), QStringList{u"Web booking server: the log database went away <now>"_s});
+    // The server goes on with the next client.
+    book_ = bookFromForm;
+    EXPECT_EQ(web({post("action=bookout&userid=U1&itemid=I1&page=Bookout.html")}),
+              bookingAnswer("out|U1|I1||Last item Booked Out<BR><BR>"));
 }
 
 TEST_P(WebServerTest, CurlReadsPagesAndPostsForms) {

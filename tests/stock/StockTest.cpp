@@ -18,10 +18,12 @@
 #include "stock/BatchRun.h"
 #include "stock/Components.h"
 #include "stock/StockCounts.h"
+#include "support/FailingDevice.h"
 #include "ui/details/LookupServer.h"
 
 #include <QColor>
 
+#include <QDir>
 #include <QFile>
 
 namespace ambrel::testing {
@@ -279,6 +281,68 @@ TEST_P(BatchTest, ARunAfterAFailureBooksOnlyWhatIsLeft) {
     for (const QString& id : lines) EXPECT_EQ(logOf(id), QStringList{u"OUT 1 U1"_s}) << id.toStdString();
     EXPECT_EQ(ends_.size(), 1);
     EXPECT_FALSE(QFile::exists(stock::BatchJournal::path()));
+}
+
+TEST_P(BatchTest, AJournalThatCannotBeWrittenIsSaidBeforeTheFirstBookingAndTheCallerChooses) {
+    addUser(u"U1"_s);
+    for (const QString& id : {u"C1"_s, u"C2"_s}) addItem(id);
+    // A folder where the journal goes: the file system refuses it.
+    ASSERT_TRUE(QDir().mkpath(stock::BatchJournal::path()));
+    QList<platform::Question> asked;
+    bool answer = false;
+    steps_.withoutJournal = [&](const platform::Question& question) {
+        asked << question;
+        return answer;
+    };
+    const QStringList lines{u"C1"_s, u"C2"_s};
+    const stock::BatchOptions options{.bookOut = true, .firstUser = u"U1"_s};
+    const stock::BatchReport declined = stock::runBatchBooking(lines, options, steps_);
+    ASSERT_EQ(asked.size(), 1);
+    const QString cannot = u"The batch journal \""_s + stock::BatchJournal::path() + u"\" cannot be written.\n"_s;
+    EXPECT_TRUE(asked[0].before.reason().startsWith(cannot)) << asked[0].before.reason().toStdString();
+    EXPECT_EQ(asked[0].text,
+              u"Without its journal, the same batch run again after a failure books its lines twice. "
+              u"Go on with the batch?"_s);
+    EXPECT_EQ(declined.failure.code(), platform::Code::Declined);
+    EXPECT_EQ(declined.failedLine, 1);
+    EXPECT_EQ(declined.booked, 0);
+    EXPECT_EQ(logOf(u"C1"_s), QStringList());
+    EXPECT_TRUE(ends_.isEmpty());
+
+    answer = true;
+    const stock::BatchReport accepted = stock::runBatchBooking(lines, options, steps_);
+    EXPECT_EQ(asked.size(), 2);  // once a run
+    EXPECT_FALSE(accepted.stopped());
+    EXPECT_EQ(accepted.booked, 2);
+    EXPECT_EQ(ends_.size(), 1);
+    EXPECT_TRUE(accepted.journalLeft.ok());
+}
+
+TEST_P(BatchTest, AJournalThatStopsTakingLinesIsAskedAboutAtTheFirstLineItCannotNote) {
+    addUser(u"U1"_s);
+    for (const QString& id : {u"D1"_s, u"D2"_s, u"D3"_s}) addItem(id);
+    // The journal's key line and the first line's number fit; the second number does not.
+    QByteArray journal;
+    stock::BatchJournal::setStorageForTests(
+        [&journal] { return std::make_unique<testing::FailingDevice>(&journal, 64 + 1 + 2); });
+    QList<platform::Question> asked;
+    steps_.withoutJournal = [&](const platform::Question& question) {
+        asked << question;
+        return false;
+    };
+    const stock::BatchReport report =
+        stock::runBatchBooking({u"D1"_s, u"D2"_s, u"D3"_s}, {.bookOut = true, .firstUser = u"U1"_s}, steps_);
+    stock::BatchJournal::setStorageForTests(nullptr);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].before.reason(), u"The batch journal \""_s + stock::BatchJournal::path() +
+                                            u"\" cannot be written.\n"_s + testing::FailingDevice::refusal());
+    // D2 was booked and not noted: the batch stops before D3.
+    EXPECT_EQ(report.failure.code(), platform::Code::Declined);
+    EXPECT_EQ(report.failedLine, 3);
+    EXPECT_EQ(report.booked, 2);
+    EXPECT_EQ(logOf(u"D2"_s), QStringList{u"OUT 1 U1"_s});
+    EXPECT_EQ(logOf(u"D3"_s), QStringList());
+    EXPECT_TRUE(journal.endsWith("\n0\n"));
 }
 
 TEST_P(BatchTest, TimedRunsCompareWholeIds) {

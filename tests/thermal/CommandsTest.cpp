@@ -209,19 +209,19 @@ TEST_F(Commands, TestAndSampleLabels) {
     settings.prspeed = u"2.5"_qs;
     const Case cases[] = {
         {"EZ",
-         thermal::testLabel(kEz),
+         thermal::testLabel(kEz).value(),
          {"^O0\r", "^D0\r", "^S2\r", "^H12\r", "^R12\r", "^L\r", "AC,10,50,1,1,10,0,CONNECTION WITH\r",
           "AC,10,100,1,1,10,0,PRINTER ESTABLISHED\r", "E\r"}},
-        {"DPL, one write", thermal::testLabel(kDpl), {"\x02L\rH07\rD11\r191100801000025CONNECTION ESTABLISHED\rE\r"}},
+        {"DPL, one write",
+         thermal::testLabel(kDpl).value(),
+         {"\x02L\rH07\rD11\r191100801000025CONNECTION ESTABLISHED\rE\r"}},
         {"EPL",
-         thermal::testLabel(u"Intermec C4"_qs),
+         thermal::testLabel(u"Intermec C4"_qs).value(),
          {"N\n", "A10,50,0,4,1,1,N,\"CONNECTION WITH\"\n", "A10,100,0,4,1,1,N,\"PRINTER ESTABLISHED\"\n",
           "B10,150,0,1,3,7,200,B,\"123456\"\n", "P1\n"}},
-        {"IPL: none", thermal::testLabel(kIpl), {}},
         {"ZPL",
-         thermal::testLabel(kZpl),
+         thermal::testLabel(kZpl).value(),
          {"^XA^CFD\n", "^FO10,50^FDCONNECTION WITH^FS\n", "^FO10,100^FDPRINTER ESTABLISHED^FS\n", "^XZ\n"}},
-        {"a make of no language", thermal::testLabel(QString()), {}},
         {"the EZ label of two barcodes: the settings as they stand",
          thermal::barcodeLabel(settings, u"+J003A04102310020010"_qs, u"+$5916300Q"_qs, u"1"_qs),
          {"^Q52,3\r", "^W76\r", "^H10\r", "^S2.5\r", "^AT\r", "^P1\r", "^O0\r", "^D0\r", "^R0\r", "^L\r",
@@ -250,6 +250,27 @@ QImage knownPicture(int width) {
     for (int x = 0; x < width; x += 3) picture.setPixel(x, 2, 1);
     picture.setPixel(width - 1, 2, 1);
     return picture;
+}
+
+TEST_F(Commands, TestLabelsThatNoLanguageHasAreRefused) {
+    struct Case {
+        const char* name;
+        QString make;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"IPL has no test label", kIpl,
+         u"There is no test label in IPL, the printer language of the thermal printer make \"Intermec IPL\"."_qs},
+        {"a make of no language", u"Acme 9000"_qs,
+         u"No printer language is known for the thermal printer make \"Acme 9000\"."_qs},
+        {"no make", QString(), u"No printer language is known for the thermal printer make \"\"."_qs},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const platform::Result<QByteArrayList> label = thermal::testLabel(row.make);
+        ASSERT_FALSE(label);
+        EXPECT_EQ(label.reason(), row.refusal);
+    }
 }
 
 TEST_F(Commands, RasterRows) {
@@ -369,12 +390,15 @@ TEST_F(Commands, EveryLanguageAndElementAgainstItsGoldenFile) {
         add("end-copies-1", {}, end(u"1"_qs));
         add("end-copies-3", {}, end(u"3"_qs));
         add("end-copies-not-a-number", {}, end(u"three"_qs));
-        cases.push_back({key + u"-test-label"_qs,
-                         language.make,
-                         {},
-                         [make = language.make](thermal::LabelState&, thermal::CommandWriter& out) {
-                             for (const QByteArray& command : thermal::testLabel(make)) out.write(command);
-                         }});
+        // IPL has none (refused: see TestLabelsThatNoLanguageHasAreRefused).
+        if (const platform::Result<QByteArrayList> label = thermal::testLabel(language.make)) {
+            cases.push_back({key + u"-test-label"_qs,
+                             language.make,
+                             {},
+                             [commands = label.value()](thermal::LabelState&, thermal::CommandWriter& out) {
+                                 for (const QByteArray& command : commands) out.write(command);
+                             }});
+        }
     }
     for (const int width : {7, 8, 9, 404, 608, 911}) {
         cases.push_back({u"ez-raster-"_qs + QString::number(width), kEz, sensing("Mark", "Edge sensing"),

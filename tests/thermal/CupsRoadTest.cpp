@@ -135,7 +135,7 @@ TEST_F(CupsRoad, AQueueIsOneArgumentAndItsRefusalIsTold) {
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         settings_.gport = name;
-        const platform::Status sent = driver_->print(settings_, thermal::testLabel(u"Orvandel"_qs));
+        const platform::Status sent = driver_->print(settings_, thermal::testLabel(u"Orvandel"_qs).value());
         // lpr's own words, after the name it was run by.
         EXPECT_TRUE(sent.reason().startsWith(
             QStringLiteral("The labels could not be sent to the print queue \"%1\".\nExit code 1: ").arg(name)))
@@ -145,8 +145,8 @@ TEST_F(CupsRoad, AQueueIsOneArgumentAndItsRefusalIsTold) {
     EXPECT_FALSE(QFile::exists(injected));
     // The queue of the test takes the test label as it is.
     settings_.gport = queue_;
-    ASSERT_TRUE(driver_->print(settings_, thermal::testLabel(u"Orvandel"_qs)).ok());
-    EXPECT_EQ(nextJob(), thermal::testLabel(u"Orvandel"_qs).join());
+    ASSERT_TRUE(driver_->print(settings_, thermal::testLabel(u"Orvandel"_qs).value()).ok());
+    EXPECT_EQ(nextJob(), thermal::testLabel(u"Orvandel"_qs).value().join());
 }
 
 TEST_F(CupsRoad, TheQueuesOfTheSchedulerAreListed) {

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <functional>
+
 namespace ambrel::testing {
 namespace {
 
@@ -95,14 +97,64 @@ TEST_F(Output, APictureTooWideIsRefusedAndNothingSent) {
     EXPECT_TRUE(spool().isEmpty());
 }
 
-TEST_F(Output, AMakeOfNoLanguageWritesNothing) {
+TEST_F(Output, AMakeOfNoLanguageIsRefusedBeforeAnythingIsWritten) {
     settings_.make = u"Nonesuch"_qs;
-    ASSERT_TRUE(driver_.openport(settings_).ok());
-    driver_.labelStart({.width = u"76"_qs, .length = u"52"_qs});
-    driver_.text({.x = 1, .y = 1, .size = 10, .text = u"A"_qs});
-    driver_.labelEnd({.copies = u"1"_qs});
-    ASSERT_TRUE(driver_.closeport().ok());
-    EXPECT_TRUE(spool().isEmpty());
+    settings_.gport = u"Labels"_qs;
+    const platform::Status opened = driver_.openport(settings_);
+    EXPECT_EQ(opened.reason(), u"No printer language is known for the thermal printer make \"Nonesuch\"."_qs);
+    EXPECT_FALSE(QFile::exists(path(u"Preferences/spool"_qs)));
+}
+
+TEST_F(Output, ALabelTheLanguageCannotPrintIsRefusedNamingWhatAndNothingIsSent) {
+    struct Case {
+        const char* name;
+        QString make;
+        std::function<void(thermal::ThermalDriver&)> label;
+        QString refusal;
+    };
+    const auto barcode = [](const char* symbology) {
+        return [symbology](thermal::ThermalDriver& driver) {
+            driver.barcode({.x = 10,
+                            .y = 10,
+                            .height = u"12"_qs,
+                            .narrow = 2,
+                            .symbology = QString::fromLatin1(symbology),
+                            .data = u"5012345"_qs});
+        };
+    };
+    const Case cases[] = {
+        // ZPL would print the data as plain text, EPL an empty type field.
+        {"ZPL: ISBN has no code", u"Zebra"_qs, barcode("ISBN"),
+         u"The thermal printer language ZPL has no code for the barcode type \"ISBN\"."_qs},
+        {"EPL: EAN 128 has no code", u"Eltron"_qs, barcode("EAN 128"),
+         u"The thermal printer language EPL has no code for the barcode type \"EAN 128\"."_qs},
+        {"EZ: a type of no language", u"Orvandel"_qs, barcode("Nonesuch"),
+         u"The thermal printer language EZ has no code for the barcode type \"Nonesuch\"."_qs},
+        {"DPL takes no pictures", u"DataMax"_qs,
+         [](thermal::ThermalDriver& driver) {
+             QImage picture(8, 8, QImage::Format_Mono);
+             picture.fill(0);
+             driver.picture({.label = picture});
+         },
+         u"The thermal printer language DPL of the make \"DataMax\" takes no label pictures."_qs},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        settings_.make = row.make;
+        settings_.gport = u"Labels"_qs;
+        ASSERT_TRUE(driver_.openport(settings_).ok());
+        driver_.labelStart({.width = u"76"_qs, .length = u"52"_qs});
+        row.label(driver_);
+        driver_.labelEnd({.copies = u"1"_qs});
+        // Told once, and the label engine sends nothing after a refused close.
+        EXPECT_EQ(driver_.closeport().reason(), row.refusal);
+        EXPECT_FALSE(spool().contains("5012345"));
+    }
+}
+
+TEST_F(Output, APrintOfNoCommandsIsRefused) {
+    EXPECT_EQ(driver_.print(settings_, {}).reason(), u"There is nothing to print."_qs);
+    EXPECT_FALSE(QFile::exists(path(u"Preferences/spool"_qs)));
 }
 
 TEST_F(Output, TheSettingsFileReadsWhatEveryWriterWrote) {

@@ -151,6 +151,16 @@ void Window::setBackdrop(const QImage& picture) {
     content_->update();
 }
 
+QString Window::missing(QStringView name, int index, const Control* found) const {
+    const QString control =
+        index == kNoIndex ? QStringLiteral("\"%1\"").arg(name) : QStringLiteral("\"%1\" (%2)").arg(name).arg(index);
+    if (found != nullptr) {
+        return QStringLiteral("The control %1 of the window \"%2\" is a %3, not the kind that its handlers use.")
+            .arg(control, className_, found->kind());
+    }
+    return QStringLiteral("The window \"%1\" has no control %2.").arg(className_, control);
+}
+
 QString Window::describe(const ControlSpec& row) const {
     QString control = toQString(row.name);
     if (row.index != kNoIndex) control += QStringLiteral("(%1)").arg(row.index);

@@ -12,12 +12,19 @@
 
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 class QAbstractButton;
 
 namespace ambrel::platform {
+
+// A control that a handler relies on is not on its window.
+class MissingControl : public std::runtime_error {
+public:
+    explicit MissingControl(const QString& why) : std::runtime_error(why.toStdString()) {}
+};
 
 // The base of every window of the program. A window class applies its attributes (the
 // constructor's WindowSpec), creates its controls from one or more tables (addControls, in its
@@ -80,6 +87,19 @@ public:
         const auto members = arrays_.constFind(foldedText(name));
         return members == arrays_.constEnd() ? nullptr : dynamic_cast<T*>(members->value(index));
     }
+    // The control that a handler relies on: the one of this name (and index), whose kind is T. A name
+    // that the window's tables do not hold, or a control of another kind, fails with MissingControl,
+    // which names the window and the control; the event boundary shows it to the operator.
+    template <class T = Control>
+    T& need(QStringView name) const {
+        if (T* found = control<T>(name)) return *found;
+        throw MissingControl(missing(name, kNoIndex, control(name)));
+    }
+    template <class T = Control>
+    T& need(QStringView name, int index) const {
+        if (T* found = control<T>(name, index)) return *found;
+        throw MissingControl(missing(name, index, control(name, index)));
+    }
     // Every control, in creation order.
     const std::vector<Control*>& controls() const { return controls_; }
 
@@ -120,6 +140,8 @@ protected:
 private:
     class Content;
 
+    // Why need() found no control: none of that name and index, or `found`, of another kind.
+    QString missing(QStringView name, int index, const Control* found) const;
     Status addControl(const ControlSpec& row);
     QString describe(const ControlSpec& row) const;
     void applyTabOrder();

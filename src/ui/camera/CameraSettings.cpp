@@ -83,13 +83,13 @@ std::optional<CameraSettings::Choice> CameraSettings::ask(capture::MediaKind kin
     dialog->raiseOpen();
     if (kind == capture::MediaKind::Sound) dialog->setWindowTitle(QStringLiteral("Sound Settings"));
     dialog->devices_ = devices;
-    auto& list = *dialog->control<platform::PopupMenu>(u"Devices");
+    auto& list = dialog->need<platform::PopupMenu>(u"Devices");
     for (const capture::DeviceEntry& device : devices) {
         list.addRow(device.available ? device.name : device.name + QStringLiteral(" (in use)"));
     }
     list.setListIndex(current.device);
     dialog->fillInputs(current.input);
-    dialog->control(u"OK")->setEnabled(!devices.empty());
+    dialog->need(u"OK").setEnabled(!devices.empty());
     dialog->showModal();
     std::optional<Choice> choice;
     if (dialog) {
@@ -104,9 +104,9 @@ void CameraSettings::refused(const QString& cause) {
 }
 
 void CameraSettings::fillInputs(int input) {
-    auto& inputs = *control<platform::PopupMenu>(u"Inputs");
+    auto& inputs = need<platform::PopupMenu>(u"Inputs");
     inputs.deleteAllRows();
-    const int device = control<platform::PopupMenu>(u"Devices")->listIndex();
+    const int device = need<platform::PopupMenu>(u"Devices").listIndex();
     if (device < 0 || device >= static_cast<int>(devices_.size())) return;
     for (const QString& name : devices_[static_cast<std::size_t>(device)].inputs) inputs.addRow(name);
     inputs.setListIndex(inputs.rowCount() > 0 ? std::min(input, inputs.rowCount() - 1) : -1);
@@ -115,9 +115,9 @@ void CameraSettings::fillInputs(int input) {
 void CameraSettings::Devices_Change() { fillInputs(0); }
 
 void CameraSettings::OK_Action() {
-    const int device = control<platform::PopupMenu>(u"Devices")->listIndex();
+    const int device = need<platform::PopupMenu>(u"Devices").listIndex();
     if (device >= 0)
-        choice_ = Choice{.device = device, .input = std::max(0, control<platform::PopupMenu>(u"Inputs")->listIndex())};
+        choice_ = Choice{.device = device, .input = std::max(0, need<platform::PopupMenu>(u"Inputs").listIndex())};
     hide();
 }
 

@@ -3,7 +3,7 @@
 #include "capture/CaptureValues.h"
 #include "capture/Components.h"
 #include "capture/Grabber.h"
-#include "capture/MovieWriter.h"
+#include "capture/MovieRecording.h"
 #include "platform/Application.h"
 #include "platform/widgets/Window.h"
 #include "ui/camera/CameraSettings.h"
@@ -107,8 +107,7 @@ RealCaptureCanvas::~RealCaptureCanvas() {
         std::ignore = SGStop(theSGComp);
     }
     const auto dispose = [this](int& channel) {
-        const Code code =
-            capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.disposeChannel(channel); });
+        const Code code = onGrabber([&](capture::Grabber& g) { return g.disposeChannel(channel); });
         if (code != kOk) {
             LastError_ = QStringLiteral("SGDisposeChannel err: ") + QString::number(code);
             raiseError(code);
@@ -116,6 +115,7 @@ RealCaptureCanvas::~RealCaptureCanvas() {
     };
     dispose(sgSoundChannel);
     dispose(sgVideoChannel);
+    grabber_ = nullptr;
     if (const Code code = capture::components::close(theSGComp); code != kOk) {
         LastError_ = QStringLiteral("Close Component err: ") + QString::number(code);
         raiseError(code);
@@ -178,7 +178,7 @@ Code RealCaptureCanvas::SGIdle(int grabber) {
 }
 
 Code RealCaptureCanvas::SGPause(int /*grabber*/, int pause) {
-    return capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.pause(pause); });
+    return onGrabber([&](capture::Grabber& g) { return g.pause(pause); });
 }
 
 Code RealCaptureCanvas::SGStop(int grabber) {
@@ -192,10 +192,15 @@ Code RealCaptureCanvas::SGRelease(int grabber) {
 }
 
 void RealCaptureCanvas::SGRecord() {
-    std::ignore = capture::components::withGrabber(theSGComp, [](capture::Grabber& g) { return g.startRecord(); });
+    std::ignore = onGrabber([](capture::Grabber& g) { return g.startRecord(); });
 }
 
 Code RealCaptureCanvas::IdleResult() { return SGIdle(theSGComp); }
+
+void RealCaptureCanvas::stopAndTell() {
+    // A movie that the stop could not finish is told; a canvas without a grabber had nothing to stop.
+    if (const Code stopped = SGStop(theSGComp); stopped != kOk && stopped != capture::kNoGrabber) raiseError(stopped);
+}
 
 void RealCaptureCanvas::raiseError(Code code) {
     if (Error) Error(code);
@@ -227,6 +232,7 @@ void RealCaptureCanvas::forgetFrames() {
 void RealCaptureCanvas::Initialize() {
     theSGComp = -1;
     theSGComp = OpenDefaultComponent(u"barg");
+    grabber_ = capture::components::grabber(theSGComp);
     if (theSGComp >= 1 && SGInitialize(theSGComp) == kOk) {
         // The world the grabber draws into: the window's surface, or a buffer of the canvas's size
         // when the frames go to the data procedure. One that cannot be made throws from here.
@@ -239,9 +245,8 @@ void RealCaptureCanvas::Initialize() {
                 CreateSGChannel();
                 if (UseDataProc) {
                     std::ignore = SGStop(theSGComp);
-                    std::ignore = capture::components::withGrabber(theSGComp, [this](capture::Grabber& g) {
-                        return g.setDataProc(&RealCaptureCanvas::DataProc, refCon_);
-                    });
+                    std::ignore = onGrabber(
+                        [this](capture::Grabber& g) { return g.setDataProc(&RealCaptureCanvas::DataProc, refCon_); });
                     SGRecord();
                 }
             }
@@ -257,21 +262,19 @@ void RealCaptureCanvas::CreateSGChannel() {
     sgVideoChannel = -1;
     // A sound channel is made too, as the grabber keeps one; its reference is not kept.
     int sound = 0;
-    std::ignore = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.newChannel(capture::MediaKind::Sound, sound); });
+    std::ignore = onGrabber([&](capture::Grabber& g) { return g.newChannel(capture::MediaKind::Sound, sound); });
     makeChannel(capture::MediaKind::Video);
 }
 
 void RealCaptureCanvas::makeChannel(capture::MediaKind kind) {
     const bool video = kind == capture::MediaKind::Video;
     int made = 0;
-    const Code code =
-        capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.newChannel(kind, made); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.newChannel(kind, made); });
     if (code != kOk) return;
     int& channel = video ? sgVideoChannel : sgSoundChannel;
     channel = made;
     if (channel < 1) return;
-    std::ignore = capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
+    std::ignore = onGrabber([&](capture::Grabber& g) {
         std::ignore = g.setChannelBounds(channel, channelBounds(top(), left(), top() + height(), left() + width()));
         return g.setChannelUsage(
             channel, UseDataProc ? capture::kUsageRecord
@@ -293,7 +296,7 @@ void RealCaptureCanvas::Pause(bool pause) {
 
 void RealCaptureCanvas::Event_Close() {
     StopPollTimer();
-    std::ignore = SGStop(theSGComp);
+    stopAndTell();
     // The devices go back at once, so that the camera is free for the next window or program.
     std::ignore = SGRelease(theSGComp);
     closed_ = true;
@@ -301,7 +304,7 @@ void RealCaptureCanvas::Event_Close() {
 }
 
 void RealCaptureCanvas::SetBounds(int top, int left, int right, int bottom) {
-    std::ignore = capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
+    std::ignore = onGrabber([&](capture::Grabber& g) {
         return g.setChannelBounds(sgVideoChannel, channelBounds(top, left, bottom, right));
     });
 }
@@ -355,8 +358,7 @@ Code RealCaptureCanvas::fetchDeviceList(int channel, std::optional<capture::Devi
     held.reset();
     capture::DeviceList list;
     int chosen = -1;
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.deviceList(channel, list, chosen); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.deviceList(channel, list, chosen); });
     if (code != kOk) return code;
     held = std::move(list);
     if (selected != nullptr) *selected = chosen;
@@ -386,8 +388,8 @@ QString RealCaptureCanvas::VideoDevice(int index) {
 QString RealCaptureCanvas::deviceName(int channel) const {
     QString device, input;
     int number = 0;
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.channelDeviceAndInputNames(channel, device, input, number); });
+    const Code code =
+        onGrabber([&](capture::Grabber& g) { return g.channelDeviceAndInputNames(channel, device, input, number); });
     return code == kOk ? device : QString();
 }
 
@@ -408,14 +410,12 @@ QString RealCaptureCanvas::SoundDeviceName() { return deviceName(sgSoundChannel)
 
 int RealCaptureCanvas::PreviewMode() {
     int flags = 0;
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.channelPlayFlags(sgVideoChannel, flags); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.channelPlayFlags(sgVideoChannel, flags); });
     return code == kOk ? flags : code;
 }
 
 void RealCaptureCanvas::PreviewMode(int flags) {
-    std::ignore = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.setChannelPlayFlags(sgVideoChannel, flags); });
+    std::ignore = onGrabber([&](capture::Grabber& g) { return g.setChannelPlayFlags(sgVideoChannel, flags); });
 }
 
 QString RealCaptureCanvas::PreviewModeName(int mode) {
@@ -433,23 +433,20 @@ QImage RealCaptureCanvas::GrabPicture(int width, int height) {
     for (int pass = 0; pass < 10; ++pass) platform::doEvents();
     QImage picture;
     std::ignore = SGPause(theSGComp, 1);
-    std::ignore = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.grabPicture(QSize(width, height), picture); });
+    std::ignore = onGrabber([&](capture::Grabber& g) { return g.grabPicture(QSize(width, height), picture); });
     std::ignore = SGPause(theSGComp, 0);
     return picture;
 }
 
 int RealCaptureCanvas::VideoWidth() {
     QSize size;
-    std::ignore = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.imageSize(sgVideoChannel, size); });
+    std::ignore = onGrabber([&](capture::Grabber& g) { return g.imageSize(sgVideoChannel, size); });
     return size.isValid() ? size.width() : 0;
 }
 
 int RealCaptureCanvas::VideoHeight() {
     QSize size;
-    std::ignore = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.imageSize(sgVideoChannel, size); });
+    std::ignore = onGrabber([&](capture::Grabber& g) { return g.imageSize(sgVideoChannel, size); });
     return size.isValid() ? size.height() : 0;
 }
 
@@ -461,7 +458,7 @@ void RealCaptureCanvas::VideoRecordSize(int width, int height) {
 
 void RealCaptureCanvas::recordSizeChanged() {
     // Recorded frames are compressed at the record size.
-    capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
+    onGrabber([&](capture::Grabber& g) {
         g.setRecordSize(QSize(videoRecordWidth_, videoRecordHeight_));
         return kOk;
     });
@@ -469,20 +466,37 @@ void RealCaptureCanvas::recordSizeChanged() {
 
 void RealCaptureCanvas::Record(const QString& file) {
     if (file.isEmpty()) return;
-    if (QFile::exists(file)) QFile::remove(file);
+    // A file that is there goes only once the recording has started: the movie is written beside it
+    // and takes its place then.
     if (UseDataProc) {
-        createmoviestorage(file);
-        addtracksToMovie();
+        // Each step raises its own failure.
+        Code code = createmoviestorage(file);
+        if (code == kOk) code = addtracksToMovie();
+        if (code == kOk) {
+            code = outputMovie->begin();
+            if (code != kOk) raiseError(code);
+        }
+        if (code != kOk) {
+            outputMovie.reset();
+            return;
+        }
         // The blocks that the data procedure receives from now on belong to the recording.
         isRecording = true;
     } else {
         VideoRecordSize(width(), height());
-        const Code code = capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
-            std::ignore = g.setDataOutput(file, 9);
-            std::ignore = g.prepare(true, true);
+        const Code code = onGrabber([&](capture::Grabber& g) {
+            if (const Code output = g.setDataOutput(file, 9); output != kOk) return output;
+            if (const Code prepared = g.prepare(true, true); prepared != kOk) return prepared;
             return g.startRecord();
         });
-        if (code != kOk) raiseError(code);
+        if (code != kOk) {
+            raiseError(code);
+            // A refused start leaves the recording not started; one that started without a device
+            // still records what it can.
+            bool previewing = false, recording = false;
+            if (onGrabber([&](capture::Grabber& g) { return g.mode(previewing, recording); }) != kOk || !recording)
+                return;
+        }
     }
     isActive = true;
 }
@@ -494,13 +508,15 @@ Code RealCaptureCanvas::Stop() {
         isRecording = false;
         return FinishMovieEdits();
     }
-    Code code = SGStop(theSGComp);
-    if (code != kOk) raiseError(code);
-    code = SGRelease(theSGComp);
-    if (code != kOk) raiseError(code);
-    code = SGStartPreview(theSGComp);
-    if (code != kOk) raiseError(code);
-    return code;
+    // Each call runs whatever the one before gave; the first failure (a movie that could not be
+    // finished, say) is the result.
+    Code first = kOk;
+    for (const Code code : {SGStop(theSGComp), SGRelease(theSGComp), SGStartPreview(theSGComp)}) {
+        if (code == kOk) continue;
+        raiseError(code);
+        if (first == kOk) first = code;
+    }
+    return first;
 }
 
 // --- Poll timer, idle time, clean-up -------------------------------------------------------------
@@ -540,8 +556,7 @@ int RealCaptureCanvas::registeredCanvases() { return static_cast<int>(registry()
 
 bool RealCaptureCanvas::VideoPreview() {
     bool previewing = false, recording = false;
-    const Code code =
-        capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.mode(previewing, recording); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.mode(previewing, recording); });
     if (code != kOk) {
         raiseError(code);
         previewing = recording = false;
@@ -555,8 +570,7 @@ void RealCaptureCanvas::VideoPreview(bool preview) {
     const int usage = capture::kUsageRecord | (preview ? capture::kUsagePreview : 0) |
                       (mPreviewWhileRecording ? capture::kUsagePlayDuringRecord : 0);
     if (!UseDataProc) {
-        std::ignore = capture::components::withGrabber(
-            theSGComp, [&](capture::Grabber& g) { return g.setChannelUsage(sgVideoChannel, usage); });
+        std::ignore = onGrabber([&](capture::Grabber& g) { return g.setChannelUsage(sgVideoChannel, usage); });
     }
     if (preview) {
         VideoPreviewState = true;
@@ -567,7 +581,7 @@ void RealCaptureCanvas::VideoPreview(bool preview) {
             std::ignore = SGStartPreview(theSGComp);
         }
     } else {
-        std::ignore = SGStop(theSGComp);
+        stopAndTell();
         VideoPreviewState = false;
         refresh();
     }
@@ -599,7 +613,7 @@ void RealCaptureCanvas::PreviewWhileRecording(bool preview) {
     std::ignore = SGPause(theSGComp, 1);
     const int usage = capture::kUsageRecord | (VideoPreview() ? capture::kUsagePreview : 0) |
                       (mPreviewWhileRecording ? capture::kUsagePlayDuringRecord : 0);
-    std::ignore = capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
+    std::ignore = onGrabber([&](capture::Grabber& g) {
         if (sgVideoChannel > 0) std::ignore = g.setChannelUsage(sgVideoChannel, usage);
         if (sgSoundChannel > 0) std::ignore = g.setChannelUsage(sgSoundChannel, usage);
         return kOk;
@@ -620,8 +634,7 @@ void RealCaptureCanvas::enableChannel(capture::MediaKind kind, bool enabled) {
     }
     int& channel = video ? sgVideoChannel : sgSoundChannel;
     if (channel == 0) return;
-    const Code code =
-        capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.disposeChannel(channel); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.disposeChannel(channel); });
     if (code != kOk) {
         raiseError(code);
         return;
@@ -639,14 +652,13 @@ QString RealCaptureCanvas::runSettingsDialog(int channel, capture::MediaKind kin
     std::ignore = fetchDeviceList(channel, devices, &selected);
     QString device, input;
     int inputNumber = 0;
-    std::ignore = capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
-        return g.channelDeviceAndInputNames(channel, device, input, inputNumber);
-    });
+    std::ignore = onGrabber(
+        [&](capture::Grabber& g) { return g.channelDeviceAndInputNames(channel, device, input, inputNumber); });
     const std::optional<CameraSettings::Choice> choice =
         CameraSettings::ask(kind, devices.value_or(capture::DeviceList{}), {.device = selected, .input = inputNumber});
     if (!choice) return {};
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.selectDevice(channel, choice->device, choice->input); });
+    const Code code =
+        onGrabber([&](capture::Grabber& g) { return g.selectDevice(channel, choice->device, choice->input); });
     return code == kOk ? QString() : capture::describe(code);
 }
 
@@ -685,8 +697,7 @@ QString RealCaptureCanvas::ShowSoundSettingsDialog() {
 
 QByteArray RealCaptureCanvas::UserSettings() {
     QByteArray saved;
-    const Code code =
-        capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.settings(saved); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.settings(saved); });
     if (code != kOk) {
         raiseError(code);
         return {};
@@ -697,15 +708,16 @@ QByteArray RealCaptureCanvas::UserSettings() {
 void RealCaptureCanvas::UserSettings(const QByteArray& saved) {
     sgVideoChannel = 0;
     sgSoundChannel = 0;
-    std::ignore = SGStop(theSGComp);
-    const Code restored =
-        capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.setSettings(saved); });
-    for (int index = 1; restored == kOk; ++index) {
+    stopAndTell();
+    const Code restored = onGrabber([&](capture::Grabber& g) { return g.setSettings(saved); });
+    // Bytes that are no settings (or no grabber) leave no channel and are not told; a saved channel
+    // whose device is not there or does not open is, and the others are restored.
+    const bool none = restored == capture::kBadValue || restored == capture::kNoGrabber;
+    if (restored != kOk && !none) raiseError(restored);
+    for (int index = 1; !none; ++index) {
         int channel = 0;
         capture::MediaKind kind = capture::MediaKind::Video;
-        if (capture::components::withGrabber(
-                theSGComp, [&](capture::Grabber& g) { return g.channelAt(index, channel, kind); }) != kOk)
-            break;
+        if (onGrabber([&](capture::Grabber& g) { return g.channelAt(index, channel, kind); }) != kOk) break;
         (kind == capture::MediaKind::Video ? sgVideoChannel : sgSoundChannel) = channel;
     }
     if (UseDataProc) {

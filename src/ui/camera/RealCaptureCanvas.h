@@ -21,7 +21,8 @@
 #include <span>
 
 namespace ambrel::capture {
-class MovieWriter;
+class Grabber;
+class MovieRecording;
 class VideoDecoder;
 }  // namespace ambrel::capture
 
@@ -88,9 +89,11 @@ public:
     static QString PreviewModeName(int mode);
 
     // Pictures, frame sizes and recording. Record writes a movie at the file (or, for a picture's
-    // name, a numbered picture a frame); Stop ends it: with UseDataProc it finishes the movie that the
-    // canvas builds and the preview goes on, without it the grabber stops, gives its devices back and
-    // previews again. Failures raise Error with their code, and Stop returns the last one.
+    // name, a numbered picture a frame): a file that is there is replaced only once the recording has
+    // started, and a recording that does not start raises Error with its code and leaves it. Stop ends
+    // it: with UseDataProc it finishes the movie that the canvas builds and the preview goes on,
+    // without it the grabber stops (finishing its movie), gives its devices back and previews again.
+    // Failures raise Error with their code, and Stop returns the first one.
     QImage GrabPicture(int width, int height);
     int VideoWidth();
     int VideoHeight();
@@ -236,6 +239,9 @@ public:
     QString ShowVideoSettingsDialog();
     QString ShowSoundSettingsDialog();
     QByteArray UserSettings();
+    // Restores saved settings; a saved channel whose device is not there or does not open raises
+    // Error with its code, and the grabber goes on with the channels that were restored. Bytes that
+    // are no settings leave no channel, untold.
     void UserSettings(const QByteArray& saved);
 
     // The canvas registered under a key, or nullptr (the data procedure finds its canvas so).
@@ -259,7 +265,13 @@ protected:
     void paint(QPainter& g) override;
 
 private:
-    // Wrappers of single grabber calls.
+    // A call on the canvas's grabber, held from Initialize on; kNoGrabber while there is none.
+    template <class F>
+    capture::Code onGrabber(F&& call) const {
+        return grabber_ != nullptr ? call(*grabber_) : capture::kNoGrabber;
+    }
+
+    // Wrappers of single grabber calls, by the grabber's component instance.
     static int OpenDefaultComponent(QStringView type);
     static capture::Code SGInitialize(int grabber);
     static capture::Code SGSetGWorld(int grabber, const std::shared_ptr<capture::DrawingWorld>& world, int device);
@@ -271,6 +283,8 @@ private:
     static capture::Code SGRelease(int grabber);
     void SGRecord();
     capture::Code IdleResult();
+    // SGStop, raising Error for a failure of the grabber's (a movie that could not be finished).
+    void stopAndTell();
     void CreateSGChannel();
     void makeChannel(capture::MediaKind kind);
     // The setters of VideoEnabled and SoundEnabled: a new channel of the kind, or the one held disposed.
@@ -291,9 +305,10 @@ private:
     QTransform displayMatrix(const QRect& frame) const;
     void transformationChanged();
 
-    // Movie recording with the data procedure.
-    void createmoviestorage(const QString& file);
-    void addtracksToMovie();
+    // Movie recording with the data procedure, through the capture layer's movie recording: each
+    // step's code, its failure raised.
+    capture::Code createmoviestorage(const QString& file);
+    capture::Code addtracksToMovie();
     capture::Code AppendDataProcDataToMovie(int channel, std::span<const std::uint8_t> data, int duration);
     capture::Code FinishMovieEdits();
     // The sound channel whose chunks a movie's sound track takes: the one kept, or the one the set-up made.
@@ -325,6 +340,7 @@ private:
     void reportFeature(const QString& name, std::int32_t type, std::int32_t atom);
 
     int theSGComp = 0;
+    capture::Grabber* grabber_ = nullptr;  // the open grabber of theSGComp
     int sgVideoChannel = 0;
     int sgSoundChannel = 0;
     bool mPauseEnabled = false;
@@ -344,7 +360,8 @@ private:
     bool matrixChanged = false;
     int lasttimevalue = -1;
     bool isRecording = false;
-    std::unique_ptr<capture::MovieWriter> outputMovie;
+    std::unique_ptr<capture::MovieRecording> outputMovie;
+    // The channels whose blocks the movie's video and sound tracks take (0: none).
     int myvideotrack = 0;
     int mysoundtrack = 0;
     bool gotaudio = false;

@@ -5,7 +5,7 @@
 #include "capture/Components.h"
 #include "capture/CoreObjects.h"
 #include "capture/Grabber.h"
-#include "capture/MovieWriter.h"
+#include "capture/MovieRecording.h"
 #include "capture/VideoCodec.h"
 #include "ui/camera/RealCaptureCanvas.h"
 
@@ -18,35 +18,25 @@ namespace ambrel::ui {
 using capture::Code;
 using capture::kOk;
 
-namespace {
-
-// The first block of a canvas lasts this many of its channel's time units.
-constexpr int kFirstDuration = 100;
-
-}  // namespace
-
 Code RealCaptureCanvas::DataProc(int channel, std::span<const std::uint8_t> data, qint64 time, int refCon) {
     if (data.data() == nullptr || data.empty()) return kOk;
     RealCaptureCanvas* canvas = SeqGrabbers(refCon);
     if (canvas == nullptr) return kOk;
     int flags = 0;
-    if (capture::components::withGrabber(canvas->theSGComp,
-                                         [&](capture::Grabber& g) { return g.channelInfo(channel, flags); }) != kOk)
-        return kOk;
+    if (canvas->onGrabber([&](capture::Grabber& g) { return g.channelInfo(channel, flags); }) != kOk) return kOk;
     canvas->blockArrived(channel, flags, data, time);
     return kOk;
 }
 
 void RealCaptureCanvas::blockArrived(int channel, int flags, std::span<const std::uint8_t> data, qint64 time) {
-    const int duration = lasttimevalue == -1 ? kFirstDuration : static_cast<int>(time - lasttimevalue);
+    // The first block of a canvas lasts one frame, every later one from the video block before it.
+    const int duration = static_cast<int>(capture::blockDuration(lasttimevalue, time));
     if (isRecording) std::ignore = AppendDataProcDataToMovie(channel, data, duration);
     if ((flags & capture::kChannelHasBounds) == 0) return;
     lasttimevalue = static_cast<int>(time);
     if (!decompSeq) {
         capture::SampleDescription description;
-        if (capture::components::withGrabber(
-                theSGComp, [&](capture::Grabber& g) { return g.sampleDescription(channel, description); }) != kOk)
-            return;
+        if (onGrabber([&](capture::Grabber& g) { return g.sampleDescription(channel, description); }) != kOk) return;
         decompGworld.reset();
         decompPicture_ = QImage(description.width, description.height, QImage::Format_ARGB32);
         decompPicture_.fill(Qt::black);
@@ -135,8 +125,7 @@ void RealCaptureCanvas::VideoRotate(bool rotate, int degrees) {
 
 bool RealCaptureCanvas::RecordState() {
     bool previewing = false, recording = false;
-    const Code code =
-        capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) { return g.mode(previewing, recording); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.mode(previewing, recording); });
     if (code != kOk) raiseError(code);
     return recording;
 }
@@ -148,8 +137,7 @@ Code RealCaptureCanvas::SGStartRecord(int grabber) {
 }
 
 void RealCaptureCanvas::SGPrepare() {
-    std::ignore =
-        capture::components::withGrabber(theSGComp, [](capture::Grabber& g) { return g.prepare(true, true); });
+    std::ignore = onGrabber([](capture::Grabber& g) { return g.prepare(true, true); });
 }
 
 void RealCaptureCanvas::DestroyImageSeqs() {
@@ -160,12 +148,14 @@ void RealCaptureCanvas::DestroyImageSeqs() {
 
 // --- Movie recording -----------------------------------------------------------------------------
 
-void RealCaptureCanvas::createmoviestorage(const QString& file) {
+Code RealCaptureCanvas::createmoviestorage(const QString& file) {
     // A path that a shell quoted comes without its backslashes.
     const capture::CFString path(QString(file).remove(QLatin1Char('\\')));
-    outputMovie = std::make_unique<capture::MovieWriter>();
+    outputMovie = std::make_unique<capture::MovieRecording>();
     myvideotrack = mysoundtrack = 0;
-    if (const Code code = outputMovie->create(path.text()); code != kOk) raiseError(code);
+    const Code code = outputMovie->create(path.text());
+    if (code != kOk) raiseError(code);
+    return code;
 }
 
 int RealCaptureCanvas::movieSoundChannel() const {
@@ -173,59 +163,51 @@ int RealCaptureCanvas::movieSoundChannel() const {
     int channel = 0;
     capture::MediaKind kind = capture::MediaKind::Video;
     for (int index = 1;; ++index) {
-        if (capture::components::withGrabber(
-                theSGComp, [&](capture::Grabber& g) { return g.channelAt(index, channel, kind); }) != kOk)
-            return 0;
+        if (onGrabber([&](capture::Grabber& g) { return g.channelAt(index, channel, kind); }) != kOk) return 0;
         if (kind == capture::MediaKind::Sound) return channel;
     }
 }
 
-void RealCaptureCanvas::addtracksToMovie() {
-    if (!outputMovie || !outputMovie->open()) return;
+Code RealCaptureCanvas::addtracksToMovie() {
+    if (!outputMovie) return capture::kWrongState;
     // Each step runs only after the one before it worked; a failure is reported with its code.
     capture::SampleDescription video;
-    Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.sampleDescription(sgVideoChannel, video); });
-    if (code == kOk) {
-        myvideotrack = outputMovie->addTrack(video, VideoTimeScale());
-        code = myvideotrack > 0 ? kOk : myvideotrack;
-    }
+    Code code = onGrabber([&](capture::Grabber& g) { return g.sampleDescription(sgVideoChannel, video); });
+    if (code == kOk) code = outputMovie->addTrack(sgVideoChannel, video, VideoTimeScale());
     if (code != kOk) {
-        myvideotrack = 0;
         raiseError(code);
-        return;
+        return code;
     }
+    myvideotrack = sgVideoChannel;
     const int sound = movieSoundChannel();
-    if (sound < 1) return;
+    if (sound < 1) return kOk;
     capture::SampleDescription described;
     std::int32_t scale = 0;
-    code = capture::components::withGrabber(theSGComp, [&](capture::Grabber& g) {
+    code = onGrabber([&](capture::Grabber& g) {
         const Code got = g.sampleDescription(sound, described);
         return got != kOk ? got : g.channelTimeScale(sound, scale);
     });
-    if (code == kOk) {
-        mysoundtrack = outputMovie->addTrack(described, scale);
-        code = mysoundtrack > 0 ? kOk : mysoundtrack;
-    }
+    if (code == kOk) code = outputMovie->addTrack(sound, described, scale);
+    // A picture sequence has no place for sound: the movie goes on without it.
+    if (code == capture::kNotSupported && outputMovie->imageSequence()) return kOk;
     if (code != kOk) {
-        mysoundtrack = 0;
         raiseError(code);
+        return code;
     }
+    mysoundtrack = sound;
+    return kOk;
 }
 
 Code RealCaptureCanvas::AppendDataProcDataToMovie(int channel, std::span<const std::uint8_t> data, int duration) {
     if (data.data() == nullptr || !outputMovie) return kOk;
     int flags = 0;
-    if (const Code code = capture::components::withGrabber(
-            theSGComp, [&](capture::Grabber& g) { return g.channelInfo(channel, flags); });
-        code != kOk) {
+    if (const Code code = onGrabber([&](capture::Grabber& g) { return g.channelInfo(channel, flags); }); code != kOk) {
         raiseError(code);
         return kOk;
     }
     if (!isRecording) return kOk;
     capture::SampleDescription description;
-    const Code described = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.sampleDescription(channel, description); });
+    const Code described = onGrabber([&](capture::Grabber& g) { return g.sampleDescription(channel, description); });
     // The block is copied as it is: never more than its own length.
     const capture::HandleCopy copy = capture::memoryblocktohandle(data, static_cast<int>(data.size()));
     if (copy.code != kOk) {
@@ -237,28 +219,19 @@ Code RealCaptureCanvas::AppendDataProcDataToMovie(int channel, std::span<const s
     if ((flags & capture::kChannelHasBounds) != 0) {
         preaudiotimeval += duration;
         if (described != kOk) raiseError(described);
-        if (myvideotrack < 1) return kOk;
-        const Code added = outputMovie->addSample(myvideotrack, bytes, std::max(duration, 1), 1,
-                                                  capture::keyFrame(description.type, bytes));
+        if (channel != myvideotrack) return kOk;
+        const Code added = outputMovie->addVideo(channel, bytes, duration, capture::keyFrame(description.type, bytes));
         if (added != kOk) raiseError(added);
         return kOk;
     }
-    if ((flags & capture::kChannelHasVolume) == 0 || described != kOk || mysoundtrack < 1) return kOk;
-    const int bytesPerSample = description.sampleSize / 8;
-    const int rate = capture::fixed2int(description.rate);
-    if (bytesPerSample < 1 || description.channels < 1) return kOk;
-    const int length = static_cast<int>(bytes.size());
-    if (gotaudio) {
-        std::ignore = outputMovie->addSample(mysoundtrack, bytes, 1, length / bytesPerSample / description.channels);
-    } else {
-        // The first chunk keeps only as much as the video recorded so far lasts.
-        const capture::SoundTrim trim = capture::trimFirstSoundChunk(
-            preaudiotimeval, VideoTimeScale(), rate, description.sampleSize, description.channels, length);
-        if (trim.samples > 0)
-            std::ignore = outputMovie->addSample(mysoundtrack, bytes.subspan(static_cast<std::size_t>(trim.start)), 1,
-                                                 trim.samples);
-    }
+    if ((flags & capture::kChannelHasVolume) == 0 || channel != mysoundtrack) return kOk;
+    // The canvas's first chunk keeps only as much as the video recorded before it lasts.
+    const Code added = outputMovie->addSound(
+        channel, bytes,
+        gotaudio ? std::nullopt
+                 : std::optional<capture::VideoLead>({.time = preaudiotimeval, .timeScale = VideoTimeScale()}));
     gotaudio = true;
+    if (added != kOk) raiseError(added);
     return kOk;
 }
 

@@ -14,8 +14,7 @@ using capture::kOk;
 
 int RealCaptureCanvas::adjustment(capture::PictureControl which) {
     int value = 0;
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.pictureControl(sgVideoChannel, which, value); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.pictureControl(sgVideoChannel, which, value); });
     if (code != kOk) {
         raiseError(code);
         return 0;
@@ -26,8 +25,8 @@ int RealCaptureCanvas::adjustment(capture::PictureControl which) {
 void RealCaptureCanvas::adjust(capture::PictureControl which, int value) {
     // The camera takes a 16-bit value: an argument is narrowed to it, as the camera's own unit.
     const int narrowed = static_cast<std::uint16_t>(value);
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.setPictureControl(sgVideoChannel, which, narrowed); });
+    const Code code =
+        onGrabber([&](capture::Grabber& g) { return g.setPictureControl(sgVideoChannel, which, narrowed); });
     if (code != kOk) raiseError(code);
 }
 
@@ -35,8 +34,7 @@ void RealCaptureCanvas::adjust(capture::PictureControl which, int value) {
 
 capture::VideoCompression RealCaptureCanvas::compression() {
     capture::VideoCompression settings;
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.videoCompression(sgVideoChannel, settings); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.videoCompression(sgVideoChannel, settings); });
     if (code != kOk) raiseError(code);
     return settings;
 }
@@ -44,25 +42,21 @@ capture::VideoCompression RealCaptureCanvas::compression() {
 void RealCaptureCanvas::compress(const std::function<void(capture::VideoCompression&)>& change) {
     capture::VideoCompression settings = compression();
     change(settings);
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.setVideoCompression(sgVideoChannel, settings); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.setVideoCompression(sgVideoChannel, settings); });
     if (code != kOk) raiseError(code);
 }
 
 QString RealCaptureCanvas::VideoCompressionType() {
     capture::VideoCompression settings;
-    std::ignore = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.videoCompression(sgVideoChannel, settings); });
+    std::ignore = onGrabber([&](capture::Grabber& g) { return g.videoCompression(sgVideoChannel, settings); });
     return capture::fourCharText(settings.type);
 }
 
 void RealCaptureCanvas::VideoCompressionType(const QString& type) {
     capture::VideoCompression settings;
-    std::ignore = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.videoCompression(sgVideoChannel, settings); });
+    std::ignore = onGrabber([&](capture::Grabber& g) { return g.videoCompression(sgVideoChannel, settings); });
     settings.type = OSTypeToLong(type);
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.setVideoCompression(sgVideoChannel, settings); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.setVideoCompression(sgVideoChannel, settings); });
     if (code != kOk) raiseError(code);
 }
 
@@ -86,8 +80,7 @@ void RealCaptureCanvas::VideoKeyFrameRate(int rate) {
 
 double RealCaptureCanvas::VideoFrameRate() {
     double rate = 0;
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.frameRate(sgVideoChannel, rate); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.frameRate(sgVideoChannel, rate); });
     if (code != kOk) raiseError(code);
     // The rate is a 16.16 number of frames a second.
     return capture::fixedToDouble(capture::doubleToFixed(rate));
@@ -95,15 +88,13 @@ double RealCaptureCanvas::VideoFrameRate() {
 
 void RealCaptureCanvas::VideoFrameRate(double perSecond) {
     const double rate = capture::fixedToDouble(capture::doubleToFixed(perSecond));
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.setFrameRate(sgVideoChannel, rate); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.setFrameRate(sgVideoChannel, rate); });
     if (code != kOk) raiseError(code);
 }
 
 int RealCaptureCanvas::VideoTimeScale() {
     std::int32_t scale = 0;
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.channelTimeScale(sgVideoChannel, scale); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.channelTimeScale(sgVideoChannel, scale); });
     // A time scale of 0 is no time scale, though nothing failed.
     if (code != kOk || scale == 0) raiseError(code);
     return scale;
@@ -111,8 +102,7 @@ int RealCaptureCanvas::VideoTimeScale() {
 
 int RealCaptureCanvas::SoundTimeScale() {
     std::int32_t scale = 0;
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.channelTimeScale(sgSoundChannel, scale); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.channelTimeScale(sgSoundChannel, scale); });
     if (code != kOk || scale == 0) raiseError(code);
     return scale;
 }
@@ -121,19 +111,16 @@ int RealCaptureCanvas::SoundTimeScale() {
 
 capture::SoundFormat RealCaptureCanvas::soundFormat() {
     capture::SoundFormat format;
-    std::ignore = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.soundFormat(sgSoundChannel, format); });
+    std::ignore = onGrabber([&](capture::Grabber& g) { return g.soundFormat(sgSoundChannel, format); });
     return format;
 }
 
 void RealCaptureCanvas::changeSoundFormat(const std::function<void(capture::SoundFormat&)>& change) {
     capture::SoundFormat format;
-    Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.soundFormat(sgSoundChannel, format); });
+    Code code = onGrabber([&](capture::Grabber& g) { return g.soundFormat(sgSoundChannel, format); });
     if (code != kOk) raiseError(code);
     change(format);
-    code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.setSoundFormat(sgSoundChannel, format); });
+    code = onGrabber([&](capture::Grabber& g) { return g.setSoundFormat(sgSoundChannel, format); });
     if (code != kOk) raiseError(code);
 }
 
@@ -159,20 +146,17 @@ void RealCaptureCanvas::SoundSampleRate(int rate) {
 
 int RealCaptureCanvas::SoundVolume() {
     int volume = 0;
-    std::ignore = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.channelVolume(sgSoundChannel, volume); });
+    std::ignore = onGrabber([&](capture::Grabber& g) { return g.channelVolume(sgSoundChannel, volume); });
     return static_cast<std::int16_t>(volume);
 }
 
 void RealCaptureCanvas::SoundVolume(int volume) {
-    std::ignore = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.setChannelVolume(sgSoundChannel, volume); });
+    std::ignore = onGrabber([&](capture::Grabber& g) { return g.setChannelVolume(sgSoundChannel, volume); });
 }
 
 capture::SoundInput* RealCaptureCanvas::soundInputDevice() {
     capture::SoundInput* input = nullptr;
-    const Code code = capture::components::withGrabber(
-        theSGComp, [&](capture::Grabber& g) { return g.soundInput(sgSoundChannel, input); });
+    const Code code = onGrabber([&](capture::Grabber& g) { return g.soundInput(sgSoundChannel, input); });
     if (code != kOk) raiseError(code);
     return input;
 }
@@ -207,9 +191,7 @@ int RealCaptureCanvas::SoundInput() {
 void RealCaptureCanvas::SoundInput(int source) {
     // Without an input device there is nothing to choose on, and nothing to report.
     capture::SoundInput* input = nullptr;
-    if (capture::components::withGrabber(
-            theSGComp, [&](capture::Grabber& g) { return g.soundInput(sgSoundChannel, input); }) != kOk)
-        return;
+    if (onGrabber([&](capture::Grabber& g) { return g.soundInput(sgSoundChannel, input); }) != kOk) return;
     if (const Code code = input->setInputSource(source + 1); code != kOk) raiseError(code);
 }
 

@@ -166,7 +166,7 @@ void camwindow::showAgain() {
     activateWindow();
 }
 
-RealCaptureCanvas& camwindow::capture() const { return *control<RealCaptureCanvas>(u"RealCaptureCanvas1"); }
+RealCaptureCanvas& camwindow::capture() const { return need<RealCaptureCanvas>(u"RealCaptureCanvas1"); }
 
 void camwindow::RealCaptureCanvas1_Open() {
     RealCaptureCanvas& canvas = capture();
@@ -180,13 +180,13 @@ void camwindow::RealCaptureCanvas1_Open() {
 
 void camwindow::onOpen() {
     WebCam::campic = QImage();
-    auto& list = *control<platform::ListBox>(u"ListBox1");
+    auto& list = need<platform::ListBox>(u"ListBox1");
     list.setVisible(false);
-    control(u"PushButton5")->setVisible(true);
-    control(u"StaticText2")->setText(QStringLiteral("1. If you wish to change any settings click here."));
+    need(u"PushButton5").setVisible(true);
+    need(u"StaticText2").setText(QStringLiteral("1. If you wish to change any settings click here."));
     RealCaptureCanvas& canvas = capture();
     canvas.setVisible(true);
-    control(u"Canvas1")->setVisible(false);
+    need(u"Canvas1").setVisible(false);
     const int count = canvas.VideoDeviceCount();
     for (int i = 0; i < count; ++i) {
         list.addRow(canvas.VideoDevice(i));
@@ -200,11 +200,11 @@ void camwindow::onOpen() {
 }
 
 void camwindow::ListBox1_Change() {
-    auto& start = *control(u"PushButton1");
+    auto& start = need(u"PushButton1");
     if (WebCam::IsPreviewing()) {
         start.setEnabled(false);
     } else {
-        start.setEnabled(control<platform::ListBox>(u"ListBox1")->listIndex() >= 0);
+        start.setEnabled(need<platform::ListBox>(u"ListBox1").listIndex() >= 0);
     }
 }
 
@@ -213,8 +213,8 @@ void camwindow::PushButton5_Action() { std::ignore = capture().ShowVideoSettings
 void camwindow::PushButton1_Action() {
     capture().setVisible(true);
     // Save Picture waits for a picture taken in this showing.
-    control(u"PushButton3")->setEnabled(true);
-    control(u"PushButton1")->setEnabled(false);
+    need(u"PushButton3").setEnabled(true);
+    need(u"PushButton1").setEnabled(false);
 }
 
 void camwindow::PushButton3_Action() {
@@ -223,11 +223,11 @@ void camwindow::PushButton3_Action() {
     taking_ = true;
     const QImage picture = capture().GrabPicture(kPictureWidth, kPictureHeight);
     taking_ = false;
-    auto& preview = *control<platform::Canvas>(u"Canvas2");
+    auto& preview = need<platform::Canvas>(u"Canvas2");
     if (picture.isNull()) {
         WebCam::campic = QImage();
         preview.setBackdrop(QImage());
-        control(u"PushButton2")->setEnabled(false);
+        need(u"PushButton2").setEnabled(false);
         return;
     }
     // The preview shows the centre of the picture, without a strip at each side, scaled to fit.
@@ -241,7 +241,7 @@ void camwindow::PushButton3_Action() {
     }
     preview.setBackdrop(shown);
     WebCam::campic = picture;
-    control(u"PushButton2")->setEnabled(true);
+    need(u"PushButton2").setEnabled(true);
 }
 
 void camwindow::PushButton2_Action() {
@@ -252,15 +252,15 @@ void camwindow::PushButton2_Action() {
     if (platform::containsText(title, init::userWord())) {
         datastore::currentpicture2 = WebCam::campic;
         recordPageState(window).update = 1;
-        window.control(u"Canvas11")->refresh();
+        window.need(u"Canvas11").refresh();
     } else if (platform::containsText(title, init::itemWord())) {
         datastore::CurrentPicture = WebCam::campic;
         recordPageState(window).update = 1;
-        window.control(u"Canvas8")->refresh();
+        window.need(u"Canvas8").refresh();
     } else {
         datastore::currentpicture3 = WebCam::campic;
         recordPageState(window).update = 1;
-        window.control(u"Canvas12")->refresh();
+        window.need(u"Canvas12").refresh();
     }
     hide();
 }
@@ -281,8 +281,8 @@ void camwindow::onClose() { capture().Event_Close(); }
 void camwindow::startShowing() {
     // Every showing starts without a picture: one taken before is never saved into another record.
     WebCam::campic = QImage();
-    control<platform::Canvas>(u"Canvas2")->setBackdrop(QImage());
-    control(u"PushButton2")->setEnabled(false);
+    need<platform::Canvas>(u"Canvas2").setBackdrop(QImage());
+    need(u"PushButton2").setEnabled(false);
     failureTold_ = false;
 }
 

@@ -36,34 +36,34 @@ constexpr int kProcessBarcodes = 8;
 bool mobilewindow::Box2_MouseDown(int index, int, int) {
     if (index != kProcessBarcodes) return false;
     navlistchoice = kProcessBarcodes;
-    auto* menu = control<platform::ContextualMenu>(u"navmenu");
-    menu->deleteAllRows();
+    auto& menu = need<platform::ContextualMenu>(u"navmenu");
+    menu.deleteAllRows();
     const BookingModeRow& mode = currentBookingModeRow();
     const auto words = init::RecordWords::inForce();
     switch (mode.readerLead) {
         case MenuLead::Process:
-            menu->addRow(navigation::processRow(words));
+            menu.addRow(navigation::processRow(words));
             break;
         case MenuLead::Attendance:
-            menu->addRow(navigation::attendanceRow(words));
+            menu.addRow(navigation::attendanceRow(words));
             break;
         case MenuLead::None:
             break;
         case MenuLead::Combined:
         case MenuLead::OutThenIn:
         case MenuLead::InThenOut:
-            menu->addRow(navigation::bookOutRow(words));
-            menu->addRow(navigation::bookInRow(words));
+            menu.addRow(navigation::bookOutRow(words));
+            menu.addRow(navigation::bookInRow(words));
             break;
     }
-    menu->addRow(QStringLiteral("-"));
+    menu.addRow(QStringLiteral("-"));
     if (!mode.shortMenus) {
         for (const QString& row :
              {kImportWithLookup, kImportWithoutLookup, kMissingComponents, kAddStock, kRemoveStock, kMissingStock}) {
-            menu->addRow(row);
+            menu.addRow(row);
         }
     }
-    menu->popup();
+    menu.popup();
     return false;
 }
 
@@ -147,7 +147,7 @@ void mobilewindow::handOver(const QString& file, void (ReaderBatch::*routine)(co
 void mobilewindow::closeWindow() {
     init::prefsdictionary.setValue(QStringLiteral("mobilereader"), PopupMenu1().text());
     if (MainWindow* w = MainWindow::existingInstance()) bookingpage::pickTarget(*w).imposcre = 0;
-    control(u"due")->setVisible(false);
+    need(u"due").setVisible(false);
     close();
 }
 

@@ -49,6 +49,13 @@ void takeQuenbyDownload(QuenbyReader::Start start) {
 
 bool quenbyNamed() { return !init::prefsdictionary.text(QStringLiteral("quenby")).isEmpty(); }
 
+// A Quenby I sequence, and what went wrong with it told; whether it ran to its end.
+bool runQuenby(QuenbyReader::Sequence sequence) {
+    const QuenbyReader::Run run = QuenbyReader(handheldport::port()).run(sequence);
+    if (const QString message = readermessages::quenbyRun(run); !message.isEmpty()) tell(message);
+    return run.result == QuenbyReader::Run::Result::Done;
+}
+
 }  // namespace
 
 bool mobilewindow::tellIfBusy(const QString& refusal) {
@@ -58,28 +65,22 @@ bool mobilewindow::tellIfBusy(const QString& refusal) {
 }
 
 void mobilewindow::dotime() {
-    QuenbyReader quenby(handheldport::port());
-    if (!quenby.run(timeStampsOn() ? QuenbyReader::Sequence::TimeStampsOn : QuenbyReader::Sequence::TimeStampsOff)) {
-        tell(readermessages::busy());
-    }
+    runQuenby(timeStampsOn() ? QuenbyReader::Sequence::TimeStampsOn : QuenbyReader::Sequence::TimeStampsOff);
 }
 
 void mobilewindow::dotime2() {
-    QuenbyReader quenby(handheldport::port());
-    if (!quenby.run(timeStampsOn() ? QuenbyReader::Sequence::SecondSetupOn : QuenbyReader::Sequence::SecondSetupOff)) {
-        tell(readermessages::busy());
-    }
+    runQuenby(timeStampsOn() ? QuenbyReader::Sequence::SecondSetupOn : QuenbyReader::Sequence::SecondSetupOff);
 }
 
 void mobilewindow::settime() {
     if (tellIfBusy()) return;
-    std::ignore = QuenbyReader(handheldport::port()).run(QuenbyReader::Sequence::SetClock);
+    runQuenby(QuenbyReader::Sequence::SetClock);
 }
 
 void mobilewindow::clearscanner() {
     if (tellIfBusy()) return;
     // The wake leaves the port asking for the clear, which the main window's driver carries out.
-    if (QuenbyReader(handheldport::port()).run(QuenbyReader::Sequence::ClearStart)) MainWindow::instance().serialport();
+    if (runQuenby(QuenbyReader::Sequence::ClearStart)) MainWindow::instance().serialport();
 }
 
 void mobilewindow::downloadquenby1() {
@@ -96,19 +97,18 @@ void handheldport::serialport() {
     if (!quenbyNamed()) return;
     using Sequence = QuenbyReader::Sequence;
     try {
-        QuenbyReader quenby(port());
         switch (port().state()) {
             case ambrel::handheld::TransferState::Idle:
                 return takeQuenbyDownload(QuenbyReader::Start::Listen);
             case ambrel::handheld::TransferState::TimeStampSetup:
                 std::ignore =
-                    quenby.run(timeStampsOn() ? Sequence::TimeStampsOnRequested : Sequence::TimeStampsOffRequested);
+                    runQuenby(timeStampsOn() ? Sequence::TimeStampsOnRequested : Sequence::TimeStampsOffRequested);
                 return;
             case ambrel::handheld::TransferState::Clearing:
-                std::ignore = quenby.run(Sequence::ClearRequested);
+                std::ignore = runQuenby(Sequence::ClearRequested);
                 return;
             case ambrel::handheld::TransferState::ClockSet:
-                std::ignore = quenby.run(Sequence::ClockRequested);
+                std::ignore = runQuenby(Sequence::ClockRequested);
                 return;
             case ambrel::handheld::TransferState::Exchange:
                 return;
@@ -122,7 +122,7 @@ void mobilewindow::downloaddata() {
     const QString port = PopupMenu10().text();
     if (port.isEmpty()) return tell(readermessages::tarrowNotConnected());
     if (tellIfBusy()) return;
-    auto* bar = control<platform::ProgressBar>(u"ProgressBar1");
+    auto& bar = need<platform::ProgressBar>(u"ProgressBar1");
     platform::Control& status = ScreenText(0);
     const QString stage = QStringLiteral("Downloading (Stage 1)");
     const TarrowReader::Download outcome =
@@ -131,17 +131,18 @@ void mobilewindow::downloaddata() {
                                  [&] {
                                      EditField1().setText({});
                                      status.setText(stage);
-                                     bar->setMaximum(0);
+                                     bar.setMaximum(0);
                                  },
-                             .started = [&](int total) { bar->setMaximum(total); },
+                             .started = [&](int total) { bar.setMaximum(total); },
                              .barcode =
                                  [&](const QByteArray& code, int count) {
                                      EditField1().appendText(QString::fromLatin1(code) + u'\r');
                                      status.setText(stage + QStringLiteral(" Item %1").arg(count));
                                  },
-                             .position = [&](int position) { bar->setValue(position); }});
+                             .position = [&](int position) { bar.setValue(position); }});
     if (outcome.result != TarrowReader::Download::Result::Busy &&
-        outcome.result != TarrowReader::Download::Result::NotOpened) {
+        outcome.result != TarrowReader::Download::Result::NotOpened &&
+        outcome.result != TarrowReader::Download::Result::NotSent) {
         status.setText(QStringLiteral("Downloading (Done)"));
         status.setText(QStringLiteral("%1 Items").arg(outcome.barcodes.size()));
     }
@@ -153,12 +154,13 @@ void mobilewindow::cleartarrow() {
     if (port.isEmpty()) return tell(readermessages::tarrowNotConnected());
     if (tellIfBusy(readermessages::tarrowResetting())) return;
     EditField1().setText({});
-    auto* bar = control<platform::ProgressBar>(u"ProgressBar1");
-    bar->setMaximum(0);
+    auto& bar = need<platform::ProgressBar>(u"ProgressBar1");
+    bar.setMaximum(0);
     const TarrowReader::Erase erase = TarrowReader(handheldport::port()).erase(port);
-    bar->setMaximum(100);
-    bar->setValue(0);
+    bar.setMaximum(100);
+    bar.setValue(0);
     if (erase.result == TarrowReader::Erase::Result::NotOpened) tell(readermessages::cannotOpen(erase.cause));
+    if (erase.result == TarrowReader::Erase::Result::NotSent) tell(readermessages::notSent(erase.cause));
     platform::doEvents();
 }
 

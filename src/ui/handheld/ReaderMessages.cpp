@@ -12,6 +12,8 @@ QString busy() { return QStringLiteral("The reader is busy. Please wait until it
 
 QString cannotOpen(const QString& cause) { return withCause(QStringLiteral("Cannot open port"), cause); }
 
+QString notSent(const QString& cause) { return withCause(QStringLiteral("Cannot send to the reader"), cause); }
+
 QString notTyped(const QString& cause) { return withCause(QStringLiteral("The scans could not be typed."), cause); }
 
 QString tarrowNotConnected() { return QStringLiteral("The Tarrow is not connected please setup and try again"); }
@@ -28,6 +30,19 @@ QString quenbyConnection(const ambrel::handheld::QuenbyReader::Connection& conne
             return busy();
         case R::NoPort:
         case R::Opened:
+            return {};
+    }
+    return {};
+}
+
+QString quenbyRun(const ambrel::handheld::QuenbyReader::Run& run) {
+    using R = ambrel::handheld::QuenbyReader::Run::Result;
+    switch (run.result) {
+        case R::Busy:
+            return busy();
+        case R::NotSent:
+            return notSent(run.cause);
+        case R::Done:
             return {};
     }
     return {};
@@ -52,6 +67,8 @@ QString quenbyDownload(const ambrel::handheld::QuenbyReader::Download& outcome) 
             return QStringLiteral("You need to open the import from Mobile Reader window in the Import popup");
         case R::NotTyped:
             return notTyped(outcome.cause);
+        case R::NotSent:
+            return notSent(outcome.cause);
         case R::Received:
         case R::Typed:
             return {};
@@ -77,6 +94,8 @@ QString tarrowDownload(const ambrel::handheld::TarrowReader::Download& outcome) 
             return QStringLiteral("The Tarrow did not answer. Check that it is connected and switched on.");
         case R::NotUnderstood:
             return QStringLiteral("The Tarrow's answer was not understood.");
+        case R::NotSent:
+            return notSent(outcome.cause);
         case R::Received:
             return {};
     }

@@ -11,10 +11,12 @@ namespace ambrel::ui::readermessages {
 
 QString busy();
 QString cannotOpen(const QString& cause);
+QString notSent(const QString& cause);
 QString notTyped(const QString& cause);
 QString tarrowNotConnected();
 QString tarrowResetting();
 QString quenbyConnection(const ambrel::handheld::QuenbyReader::Connection& connection);
+QString quenbyRun(const ambrel::handheld::QuenbyReader::Run& run);
 QString quenbyDownload(const ambrel::handheld::QuenbyReader::Download& outcome);
 QString tarrowDownload(const ambrel::handheld::TarrowReader::Download& outcome);
 

@@ -34,8 +34,10 @@ bool SerialPortLine::isOpen() const {
     return serial != nullptr && serial->isOpen();
 }
 
-void SerialPortLine::write(const QByteArray& bytes) {
-    if (Serial* serial = port_(); serial != nullptr && serial->isOpen()) std::ignore = serial->write(bytes);
+platform::Status SerialPortLine::write(const QByteArray& bytes) {
+    Serial* serial = port_();
+    if (serial == nullptr) return platform::Status::failure(QStringLiteral("The program has no serial port."));
+    return serial->write(bytes);
 }
 
 void SerialPortLine::waitForBytesWritten(int) {

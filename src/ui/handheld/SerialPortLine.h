@@ -23,7 +23,7 @@ public:
     platform::Status open(const QString& port, const handheld::LineSettings& settings) override;
     void close() override;
     bool isOpen() const override;
-    void write(const QByteArray& bytes) override;
+    platform::Status write(const QByteArray& bytes) override;
     void waitForBytesWritten(int milliseconds) override;
     void waitForReadyRead(int milliseconds) override;
     QByteArray peek() const override;

@@ -4,6 +4,7 @@
 #include "core/Init.h"
 #include "core/MainMod.h"
 #include "data/BusyMessage.h"
+#include "desk/Asking.h"
 #include "desk/BookingDesk.h"
 #include "desk/HandheldBatch.h"
 #include "details/ItemLookup.h"
@@ -161,9 +162,9 @@ void showMissingList(const QStringList& ids) {
     ListWindow& list = ListWindow::instance();
     list.hide();
     list.import = 1;
-    list.control(u"PushButton1")->setText(QStringLiteral("Save List"));
+    list.need(u"PushButton1").setText(QStringLiteral("Save List"));
     list.ListBox1().deleteAllRows();
-    list.control(u"StaticText1")->setText(QStringLiteral("Missing ID's from database"));
+    list.need(u"StaticText1").setText(QStringLiteral("Missing ID's from database"));
     for (const QString& id : ids) list.ListBox1().addRow(id);
     list.show();
 }
@@ -182,6 +183,7 @@ void tellBatchReport(const stock::BatchReport& report) {
         }
         platform::responder().message(QStringLiteral("These lines were not booked:\n") + lines.join(u'\n'));
     }
+    if (!report.journalLeft) platform::tell(report.journalLeft);
     if (report.alreadyBooked > 0) {
         platform::responder().message(
             QStringLiteral("%1 lines were booked by an earlier run of this batch and were left alone.")
@@ -195,7 +197,17 @@ void tellBatchReport(const stock::BatchReport& report) {
 }
 
 // A batch stopped by a failure: where, and what it booked; the window stays open for another run.
+// Stopped because the operator would not book without the journal: what was booked, if anything.
 void tellStopped(const stock::BatchReport& report) {
+    if (report.failure.code() == platform::Code::Declined) {
+        if (report.booked == 0) return;
+        platform::responder().message(platform::withCause(QStringLiteral("The batch stopped at line %1: %2 lines were "
+                                                                         "booked before it.")
+                                                              .arg(report.failedLine)
+                                                              .arg(report.booked),
+                                                          report.failure.reason()));
+        return;
+    }
     platform::responder().message(platform::withCause(
         QStringLiteral("The batch stopped at line %1: %2 lines were booked before it. Running the same batch again "
                        "books only the lines not yet booked.")
@@ -216,20 +228,19 @@ stock::BatchSteps batchSteps(mobilewindow& window) {
                 [&window](const QString& date, const QString& time) {
                     window.gbdate = date;
                     window.gbtime = time;
-                }};
+                },
+            .withoutJournal = desk::ask};
 }
 
 // "Processing" with the line and the count of lines, on the reader window's status line.
 std::function<void(qsizetype, qsizetype)> progressLine(mobilewindow& window) {
-    platform::Control* status = window.control(u"ScreenText", 5);
-    return [status](qsizetype line, qsizetype count) {
-        if (status != nullptr) status->setText(QStringLiteral("Processing %1 of %2").arg(line).arg(count));
+    platform::Control& status = window.need(u"ScreenText", 5);
+    return [&status](qsizetype line, qsizetype count) {
+        status.setText(QStringLiteral("Processing %1 of %2").arg(line).arg(count));
     };
 }
 
-void finished(mobilewindow& window) {
-    if (platform::Control* status = window.control(u"ScreenText", 5)) status->setText(QStringLiteral("Finished"));
-}
+void finished(mobilewindow& window) { window.need(u"ScreenText", 5).setText(QStringLiteral("Finished")); }
 
 // The codes of the box looked up on the internet; those not found replace the scans in the box.
 // False when the operator chose to stop.
@@ -268,8 +279,8 @@ public:
                 options.firstUser = w.userid().text();
             }
             if (bookingpage::pickTarget(MainWindow::instance()).imposcre == 1)
-                options.discount = window.control(u"discount")->text();
-            if (window.control(u"due")->visible()) options.dueBack = window.control(u"dueback")->text();
+                options.discount = window.need(u"discount").text();
+            if (window.need(u"due").visible()) options.dueBack = window.need(u"dueback").text();
         }
         Waiting::instance().show();
         const stock::BatchReport report = stock::runBatchBooking(lines, options, batchSteps(window));

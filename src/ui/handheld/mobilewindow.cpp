@@ -50,17 +50,17 @@ mobilewindow& mobilewindow::instance() { return platform::instance<mobilewindow>
 
 mobilewindow* mobilewindow::existingInstance() { return platform::existingInstance<mobilewindow>(); }
 
-platform::EditField& mobilewindow::EditField1() const { return *control<platform::EditField>(u"EditField1"); }
+platform::EditField& mobilewindow::EditField1() const { return need<platform::EditField>(u"EditField1"); }
 
 QStringList mobilewindow::scannedLines() const { return ambrel::handheld::scanLines(EditField1().text()); }
 
-platform::PopupMenu& mobilewindow::PopupMenu1() const { return *control<platform::PopupMenu>(u"PopupMenu1"); }
+platform::PopupMenu& mobilewindow::PopupMenu1() const { return need<platform::PopupMenu>(u"PopupMenu1"); }
 
-platform::PopupMenu& mobilewindow::PopupMenu10() const { return *control<platform::PopupMenu>(u"PopupMenu10"); }
+platform::PopupMenu& mobilewindow::PopupMenu10() const { return need<platform::PopupMenu>(u"PopupMenu10"); }
 
-platform::Control& mobilewindow::Box2(int index) const { return *control(u"Box2", index); }
+platform::Control& mobilewindow::Box2(int index) const { return need(u"Box2", index); }
 
-platform::Control& mobilewindow::ScreenText(int index) const { return *control(u"ScreenText", index); }
+platform::Control& mobilewindow::ScreenText(int index) const { return need(u"ScreenText", index); }
 
 platform::Control* mobilewindow::newMember(std::string_view array) {
     std::optional<platform::ControlSpec> row = mobileArrayTemplate(array);
@@ -77,7 +77,7 @@ const ReaderType* mobilewindow::readerType() const { return findReaderType(Popup
 void mobilewindow::PopupMenu1_Change() {
     const ReaderType* type = readerType();
     if (type == nullptr) return;
-    control<platform::PagePanel>(u"PagePanel1")->setValue(type->page);
+    need<platform::PagePanel>(u"PagePanel1").setValue(type->page);
     if (type->model != SerialModel::None) {
         const bool quenby = type->model == SerialModel::Quenby;
         ScreenText(3).setText(quenby ? QString() : type->instructions);
@@ -85,7 +85,7 @@ void mobilewindow::PopupMenu1_Change() {
         Box2(31).setVisible(!quenby);
         // Both serial models can clear their memory.
         Box2(32).setVisible(true);
-        control(u"CheckBox1")->setVisible(quenby);
+        need(u"CheckBox1").setVisible(quenby);
         ScreenText(6).setVisible(quenby);
         ScreenText(8).setVisible(quenby);
     }
@@ -112,16 +112,16 @@ void mobilewindow::PopupMenu10_Change() {
 
 void mobilewindow::CheckBox1_Action() {
     if (handheldport::port().busy() || mainmod::istartup != 0) return;
-    auto* box = control<platform::CheckBox>(u"CheckBox1");
-    box->setEnabled(false);
-    init::prefsdictionary.setValue(QStringLiteral("quenbytime"), box->value());
+    auto& box = need<platform::CheckBox>(u"CheckBox1");
+    box.setEnabled(false);
+    init::prefsdictionary.setValue(QStringLiteral("quenbytime"), box.value());
     dotime();
-    box->setEnabled(!handheldport::port().busy());
+    box.setEnabled(!handheldport::port().busy());
 }
 
 void mobilewindow::Timer1_Action() {
     ScreenText(0).setText(QStringLiteral("Data"));
-    control<platform::ProgressBar>(u"ProgressBar1")->setValue(0);
+    need<platform::ProgressBar>(u"ProgressBar1").setValue(0);
     platform::responder().message(
         QStringLiteral("The Orvandel Handheld Is Not Connected, not in download mode, or Is Powered Down"));
 }
@@ -138,24 +138,24 @@ void mobilewindow::Canvas3_Paint(QPainter& g) {
 bool mobilewindow::Canvas3_MouseDown(int, int) { return true; }
 
 void mobilewindow::Canvas3_MouseUp(int, int) {
-    auto* calendar = control<CalBlock>(u"CalBlock1");
-    calendar->iddate = platform::now();
-    calendar->setVisible(true);
-    calendar->refresh();
+    auto& calendar = need<CalBlock>(u"CalBlock1");
+    calendar.iddate = platform::now();
+    calendar.setVisible(true);
+    calendar.refresh();
 }
 
 void mobilewindow::CalBlock1_DateMade() {
-    auto* calendar = control<CalBlock>(u"CalBlock1");
-    control(u"dueback")->setText(platform::shortDate(calendar->iddate.date()));
-    calendar->setVisible(false);
+    auto& calendar = need<CalBlock>(u"CalBlock1");
+    need(u"dueback").setText(platform::shortDate(calendar.iddate.date()));
+    calendar.setVisible(false);
 }
 
-void mobilewindow::dueback_Open() { control(u"dueback")->setText(mainmod::defaultDueBackText()); }
+void mobilewindow::dueback_Open() { need(u"dueback").setText(mainmod::defaultDueBackText()); }
 
 void mobilewindow::discount_Open() {
-    auto* discount = control<platform::PopupMenu>(u"discount");
+    auto& discount = need<platform::PopupMenu>(u"discount");
     for (const char16_t* row : {u"5%", u"10%", u"20%", u"30%", u"40%", u"50%", u"60%", u"70%", u"80%", u"90%"}) {
-        discount->addRow(QString::fromUtf16(row));
+        discount.addRow(QString::fromUtf16(row));
     }
 }
 
@@ -179,7 +179,7 @@ void mobilewindow::onOpen() {
         if (platform::sameText(PopupMenu1().row(i), stored)) row = i;
     PopupMenu1().setListIndex(row);
     if (init::prefsdictionary.boolean(QStringLiteral("quenbytime")))
-        control<platform::CheckBox>(u"CheckBox1")->setValue(true);
+        need<platform::CheckBox>(u"CheckBox1").setValue(true);
     if (const QString quenby = init::prefsdictionary.text(QStringLiteral("quenby")); namesPort(quenby)) {
         w.setpopup(PopupMenu10(), quenby);
     }
@@ -208,7 +208,7 @@ void mobilewindow::onClose() {
 void mobilewindow::transferStateChanged(ambrel::handheld::TransferState state) {
     const bool idle = state == ambrel::handheld::TransferState::Idle;
     for (const int member : {31, 32, 33, 34}) Box2(member).setEnabled(idle);
-    control(u"CheckBox1")->setEnabled(idle);
+    need(u"CheckBox1").setEnabled(idle);
     PopupMenu10().setEnabled(idle);
 }
 

@@ -284,7 +284,7 @@ void installImportWizard() {
     MainHandlers::set("PushButton2_Action", [](MainWindow& window, platform::EventArgs&) {
         fieldnames& editor = fieldnames::instance();
         editor.show();
-        MainServices::current().imports->fillfieldnamelist(window, *editor.control<platform::ListBox>(u"ListBox1"),
+        MainServices::current().imports->fillfieldnamelist(window, editor.need<platform::ListBox>(u"ListBox1"),
                                                            QStringLiteral("items"));
         return false;
     });

@@ -78,7 +78,7 @@ private:
 POS::POS()
     : Window(kAttributes),
       till_(QDir(platform::appFolder()).filePath(QStringLiteral("Personalities")),
-            [](const QString& line) { std::ignore = labelcodes::Print_Port(line.toUtf8()); }),
+            pos::ReceiptTill::portPrinter(&labelcodes::Print_Port)),
       lines_(std::make_unique<Lines>(*this)) {
     std::ignore = addControls(posRows());
     // The captions inside the function buttons leave the clicks to the buttons.
@@ -104,7 +104,7 @@ POS& POS::instance() { return platform::instance<POS>(); }
 
 bool POS::goodsIn() const { return windowTitle() == QLatin1String(kGoodsInTitle); }
 
-platform::ListBox& POS::list() const { return *control<platform::ListBox>(u"ListBox1"); }
+platform::ListBox& POS::list() const { return need<platform::ListBox>(u"ListBox1"); }
 
 QString POS::field(const char16_t* name, int index) const {
     const platform::Control* found =
@@ -119,9 +119,9 @@ void POS::setField(const char16_t* name, const QString& text, int index) {
 }
 
 void POS::focusSelected(const char16_t* name) {
-    auto* edit = control<platform::EditField>(QStringView(name));
-    edit->setSelection(0, 32767);
-    edit->setFocus();
+    auto& edit = need<platform::EditField>(QStringView(name));
+    edit.setSelection(0, 32767);
+    edit.setFocus();
 }
 
 void POS::onOpen() {
@@ -153,8 +153,8 @@ void POS::Timer1_Action() {
 
 void POS::resetscreen(int mode) {
     MainWindow& w = MainWindow::instance();
-    if (mode == 0) w.control(u"transactionid")->setText(mainmod::advanceTransactionNumber());
-    setField(u"statictext1", w.control(u"transactionid")->text(), 13);
+    if (mode == 0) w.need(u"transactionid").setText(mainmod::advanceTransactionNumber());
+    setField(u"statictext1", w.need(u"transactionid").text(), 13);
     sale_.clear();
     list().deleteAllRows();
     setField(u"statictext1", QString(), 33);
@@ -174,7 +174,7 @@ void POS::resetscreen(int mode) {
 void POS::resetproductpane() {
     for (const int member : {51, 12, 6, 50, 46, 48}) setField(u"statictext1", QString(), member);
     prodimg = QImage();
-    control(u"Canvas4")->refresh();
+    need(u"Canvas4").refresh();
 }
 
 bool POS::poslookupitem(int mode, const QString& code) {
@@ -197,8 +197,8 @@ bool POS::poslookupitem(int mode, const QString& code) {
     calclinetotal();
     if (product->stock) setField(u"statictext1", *product->stock, 48);
     prodimg = product->picture;
-    control(u"Canvas4")->refresh();
-    if (mode == 0) MainWindow::instance().control(u"bookquancan")->setVisible(true);
+    need(u"Canvas4").refresh();
+    if (mode == 0) MainWindow::instance().need(u"bookquancan").setVisible(true);
     return true;
 }
 
@@ -295,7 +295,7 @@ void POS::fillproductpane(int row) {
     setField(u"EditField6", cells.at(4));
     setField(u"statictext1", cells.at(5), 50);
     setField(u"statictext1", cells.at(6), 46);
-    control(u"Canvas4")->refresh();
+    need(u"Canvas4").refresh();
 }
 
 void POS::newtransaction(int mode) {
@@ -342,7 +342,7 @@ void POS::init() {
     setField(u"EditField3", settings.vatNumber, 2);
     setField(u"EditField3", QString::number(settings.startLines), 3);
     setField(u"EditField3", QString::number(settings.endLines), 4);
-    control<platform::CheckBox>(u"CheckBox1")->setValue(settings.cashDrawer == 1);
+    need<platform::CheckBox>(u"CheckBox1").setValue(settings.cashDrawer == 1);
     setField(u"statictext1", QStringLiteral("Transaction: ") + QString::number(till_.transaction()), 13);
     list().setHeadings(
         {QStringLiteral("Quan"), QStringLiteral("Description"), QStringLiteral("Price"), QStringLiteral("Line Total")});
@@ -351,7 +351,7 @@ void POS::init() {
              QStringLiteral("Date: ") + platform::shortDate(now.date()) + QStringLiteral("  Time: ") +
                  platform::shortTime(now.time()),
              0);
-    control(u"EditField2")->setFocus();
+    need(u"EditField2").setFocus();
 }
 
 void POS::cleartransaction() {
@@ -361,13 +361,13 @@ void POS::cleartransaction() {
     sale_.clear();
     list().deleteAllRows();
     calclisttotal();
-    control<platform::PagePanel>(u"TabPanel1")->setValue(kSalePage);
-    control(u"EditField2")->setFocus();
+    need<platform::PagePanel>(u"TabPanel1").setValue(kSalePage);
+    need(u"EditField2").setFocus();
 }
 
 // --- Handlers -----------------------------------------------------------------------------
 
-void POS::CheckBox1_Action() { till_.setCashDrawer(control<platform::CheckBox>(u"CheckBox1")->value() ? 1 : 0); }
+void POS::CheckBox1_Action() { till_.setCashDrawer(need<platform::CheckBox>(u"CheckBox1").value() ? 1 : 0); }
 
 void POS::PushButton5_Action() {
     pos::ReceiptSettings settings = till_.settings();
@@ -380,14 +380,14 @@ void POS::PushButton5_Action() {
     platform::tell(till_.saveSettings(settings));
 }
 
-void POS::PushButton7_Action() { control<platform::PagePanel>(u"TabPanel1")->setValue(kSalePage); }
+void POS::PushButton7_Action() { need<platform::PagePanel>(u"TabPanel1").setValue(kSalePage); }
 
 // The till keeps no operators: both buttons only note what was pressed.
 void POS::PushButton3_Action() { delmode = 1; }
 void POS::PushButton4_Action() { delmode = 2; }
 
 void POS::TabPanel1_Change() {
-    if (control<platform::PagePanel>(u"TabPanel1")->value() == kSalePage) focusSelected(u"EditField2");
+    if (need<platform::PagePanel>(u"TabPanel1").value() == kSalePage) focusSelected(u"EditField2");
 }
 
 bool POS::EditField2_KeyDown(const QString& key) {
@@ -398,9 +398,9 @@ bool POS::EditField2_KeyDown(const QString& key) {
         } else if (poslookupitem(0, code) && booktolist()) {
             setField(u"EditField4", QStringLiteral("1"));
             setField(u"EditField2", QString());
-            control(u"EditField2")->setFocus();
+            need(u"EditField2").setFocus();
         }
-        control<platform::EditField>(u"EditField2")->setSelection(0, 32767);
+        need<platform::EditField>(u"EditField2").setSelection(0, 32767);
         return false;
     }
     if (key == u"+") {
@@ -411,18 +411,18 @@ bool POS::EditField2_KeyDown(const QString& key) {
 }
 
 void POS::EditField4_GotFocus() {
-    auto* edit = control<platform::EditField>(u"EditField4");
-    edit->setSelection(edit->selectionStart(), 32767);
+    auto& edit = need<platform::EditField>(u"EditField4");
+    edit.setSelection(edit.selectionStart(), 32767);
 }
 
 bool POS::EditField4_KeyDown(const QString& key) {
     if (isReturn(key) || key == u"+") {
         setField(u"EditField5", field(u"EditField4"));
-        control(u"EditField2")->setFocus();
+        need(u"EditField2").setFocus();
         return true;
     }
     if (isTab(key)) {
-        control(u"EditField5")->setFocus();
+        need(u"EditField5").setFocus();
         return true;
     }
     return false;
@@ -432,7 +432,7 @@ bool POS::EditField1_KeyDown(const QString& key) {
     const QString customer = field(u"EditField1");
     const int code = platform::keyCode(key);
     if (code == platform::key::Return || (code == platform::key::Enter && !customer.trimmed().isEmpty())) {
-        if (customer == u"0" || mainmod::lookupuser(MainWindow::instance(), 1)) control(u"EditField2")->setFocus();
+        if (customer == u"0" || mainmod::lookupuser(MainWindow::instance(), 1)) need(u"EditField2").setFocus();
         return true;
     }
     if (isTab(key)) {
@@ -447,13 +447,13 @@ bool POS::EditField1_KeyDown(const QString& key) {
 }
 
 void POS::EditField7_GotFocus() {
-    auto* edit = control<platform::EditField>(u"EditField7");
-    edit->setSelection(edit->selectionStart(), 32767);
+    auto& edit = need<platform::EditField>(u"EditField7");
+    edit.setSelection(edit.selectionStart(), 32767);
 }
 
 bool POS::EditField7_KeyDown(const QString& key) {
     if (isTab(key)) {
-        control(u"EditField5")->setFocus();
+        need(u"EditField5").setFocus();
         return true;
     }
     // The date stays as typed; the operator goes on with the next product.
@@ -468,12 +468,12 @@ void POS::EditField5_TextChange() { calclinetotal(); }
 void POS::EditField6_TextChange() { calclinetotal(); }
 
 void POS::EditField5_GotFocus() {
-    auto* edit = control<platform::EditField>(u"EditField5");
-    edit->setSelection(edit->selectionStart(), 32767);
+    auto& edit = need<platform::EditField>(u"EditField5");
+    edit.setSelection(edit.selectionStart(), 32767);
 }
 void POS::EditField6_GotFocus() {
-    auto* edit = control<platform::EditField>(u"EditField6");
-    edit->setSelection(edit->selectionStart(), 32767);
+    auto& edit = need<platform::EditField>(u"EditField6");
+    edit.setSelection(edit.selectionStart(), 32767);
 }
 
 bool POS::paneKey(const QString& key, const char16_t* next) {
@@ -481,7 +481,7 @@ bool POS::paneKey(const QString& key, const char16_t* next) {
         if (list().listIndex() >= 0) {
             calclinetotal();
             updatecurrentitem();
-            control(QStringView(next))->setFocus();
+            need(QStringView(next)).setFocus();
         }
         return true;
     }
@@ -497,7 +497,7 @@ bool POS::EditField6_KeyDown(const QString& key) { return paneKey(key, u"EditFie
 
 bool POS::detailKey(const QString& key, const char16_t* next) {
     if (isReturn(key) || isTab(key)) {
-        control(QStringView(next))->setFocus();
+        need(QStringView(next)).setFocus();
         return true;
     }
     return false;
@@ -533,7 +533,7 @@ bool POS::ListBox1_KeyDown(const QString& key) {
         return false;
     }
     if (isTab(key)) {
-        control(u"EditField2")->setFocus();
+        need(u"EditField2").setFocus();
         return true;
     }
     return false;

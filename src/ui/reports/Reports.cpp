@@ -88,7 +88,7 @@ void editSize(MainWindow&) {
         return;
     }
     // The data source and the headings are for those who hold Alt as it opens.
-    dialog.control(u"Canvas1")->setVisible(labelsetup::altHeld());
+    dialog.need(u"Canvas1").setVisible(labelsetup::altHeld());
 }
 
 }  // namespace reports

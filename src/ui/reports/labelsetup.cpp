@@ -160,7 +160,7 @@ bool labelsetup::loaddetails(const QString& path) {
     }
     path_ = path;
     const designer::PageSetup setup = designer::readPageSetup(*layout);
-    control(u"EditField1")->setText(QFileInfo(path).fileName());
+    need(u"EditField1").setText(QFileInfo(path).fileName());
     const std::pair<const char16_t*, const QString*> fields[] = {
         {u"topm", &setup.top},           {u"leftm", &setup.left},         {u"numacross", &setup.across},
         {u"numdown", &setup.down},       {u"lwidth", &setup.width},       {u"lheight", &setup.height},
@@ -168,10 +168,10 @@ bool labelsetup::loaddetails(const QString& path) {
         {u"dbase", &setup.database},     {u"fld1lab", &setup.prompts[0]}, {u"fld2lab", &setup.prompts[1]},
         {u"fld3lab", &setup.prompts[2]},
     };
-    for (const auto& [name, value] : fields) control(QStringView(name))->setText(*value);
-    control(u"titl")->setText(setup.headings.value_or(QString()));
+    for (const auto& [name, value] : fields) need(QStringView(name)).setText(*value);
+    need(u"titl").setText(setup.headings.value_or(QString()));
     // The headings field stands only where the layout has a headings line to write it into.
-    control(u"titl")->setEnabled(setup.headings.has_value());
+    need(u"titl").setEnabled(setup.headings.has_value());
     return true;
 }
 
@@ -184,7 +184,7 @@ bool labelsetup::processdetails() {
     }
     // A new name makes a new layout beside the old one, which stays as it was.
     QString target = path_;
-    const QString name = control(u"EditField1")->text().trimmed();
+    const QString name = need(u"EditField1").text().trimmed();
     if (name != QFileInfo(path_).fileName()) {
         if (const platform::Status valid = designer::checkLayoutName(name); !valid || name.isEmpty()) {
             platform::responder().message(valid ? QStringLiteral("Enter a name for the layout") : valid.reason());
@@ -193,18 +193,18 @@ bool labelsetup::processdetails() {
         target = QFileInfo(path_).dir().filePath(name);
     }
     designer::PageSetup setup = designer::readPageSetup(*layout);
-    setup.top = control(u"topm")->text();
-    setup.left = control(u"leftm")->text();
-    setup.across = control(u"numacross")->text();
-    setup.down = control(u"numdown")->text();
-    setup.width = control(u"lwidth")->text();
-    setup.height = control(u"lheight")->text();
-    setup.pageWidth = control(u"pagew")->text();
-    setup.pageHeight = control(u"pageh")->text();
-    setup.query = control(u"sqlstrin")->text();
-    setup.database = control(u"dbase")->text();
-    setup.prompts = {control(u"fld1lab")->text(), control(u"fld2lab")->text(), control(u"fld3lab")->text()};
-    if (setup.headings) setup.headings = control(u"titl")->text();
+    setup.top = need(u"topm").text();
+    setup.left = need(u"leftm").text();
+    setup.across = need(u"numacross").text();
+    setup.down = need(u"numdown").text();
+    setup.width = need(u"lwidth").text();
+    setup.height = need(u"lheight").text();
+    setup.pageWidth = need(u"pagew").text();
+    setup.pageHeight = need(u"pageh").text();
+    setup.query = need(u"sqlstrin").text();
+    setup.database = need(u"dbase").text();
+    setup.prompts = {need(u"fld1lab").text(), need(u"fld2lab").text(), need(u"fld3lab").text()};
+    if (setup.headings) setup.headings = need(u"titl").text();
     if (const platform::Status applied = designer::applyPageSetup(*layout, setup); !applied) {
         platform::responder().message(applied.reason());
         return false;

@@ -253,22 +253,22 @@ void properties::fill(MainWindow& window, const designer::LayoutDesign& layoutDe
     if (!values) {
         panel->setVisible(false);
     } else {
-        control(u"EditField1")->setText(values->data);
-        auto caption = [this](int row, const QString& text) { control(u"rollovers", row)->setText(text); };
+        need(u"EditField1").setText(values->data);
+        auto caption = [this](int row, const QString& text) { need(u"rollovers", row).setText(text); };
         // Other alignments leave the caption as it was.
         if (platform::sameText(values->align, u"Left")) caption(0, QStringLiteral("Left"));
         if (platform::sameText(values->align, u"Centre") || platform::sameText(values->align, u"Center"))
             caption(0, QStringLiteral("Centre"));
         if (platform::sameText(values->align, u"Right")) caption(0, QStringLiteral("Right"));
-        auto* pages = control<platform::PagePanel>(u"PagePanel1");
+        auto& pages = need<platform::PagePanel>(u"PagePanel1");
         if (values->type == ElementType::Barcode) {
-            pages->setValue(kBarcodePage);
+            pages.setValue(kBarcodePage);
             caption(1, values->symbology);
             caption(2, QString::number(values->size));
             if (values->humans == u"0") caption(6, QStringLiteral("Hide Text"));
             if (values->humans == u"1") caption(6, QStringLiteral("Show Text"));
         } else {
-            pages->setValue(kTextPage);
+            pages.setValue(kTextPage);
             caption(3, values->font);
             caption(4, QString::number(values->size));
             caption(5, values->style);
@@ -301,10 +301,10 @@ void properties::changed() {
 
 bool properties::rollovers_MouseDown(int index, int, int) {
     meni = index;
-    auto* menu = control<platform::ContextualMenu>(u"ContextualMenu1");
-    menu->deleteAllRows();
-    for (const QString& row : choices(index)) menu->addRow(row);
-    std::ignore = menu->popup();
+    auto& menu = need<platform::ContextualMenu>(u"ContextualMenu1");
+    menu.deleteAllRows();
+    for (const QString& row : choices(index)) menu.addRow(row);
+    std::ignore = menu.popup();
     return true;
 }
 
@@ -351,14 +351,12 @@ void properties::ContextualMenu1_Action(const QString& item) {
     }
     changed();
     // The row shows the choice as it was made (a scale with its per cent sign).
-    control(u"rollovers", meni)->setText(item);
+    need(u"rollovers", meni).setText(item);
 }
 
 bool properties::EditField1_KeyDown(const QString& key) {
     if (platform::keyCode(key) != platform::key::Return) return false;
-    if (!designer::currentDesign()
-             .setField(field::Data, QStringLiteral("Data=") + control(u"EditField1")->text())
-             .ok()) {
+    if (!designer::currentDesign().setField(field::Data, QStringLiteral("Data=") + need(u"EditField1").text()).ok()) {
         QApplication::beep();
     } else {
         changed();

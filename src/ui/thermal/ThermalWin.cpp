@@ -88,13 +88,13 @@ const QString kOnlyMake = QStringLiteral("Orvandel");
 
 ThermalWin::ThermalWin() : Window(kAttributes) { std::ignore = addControls(thermalWinRows()); }
 
-ComboBox& ThermalWin::list(QStringView name) const { return *control<ComboBox>(name); }
+ComboBox& ThermalWin::list(QStringView name) const { return need<ComboBox>(name); }
 
 void ThermalWin::onOpen() {
     fillLists();
     fillPorts();
-    control(u"Canvas22")->setLeft(0);
-    control<platform::PagePanel>(u"TabPanel1")->setValue(0);
+    need(u"Canvas22").setLeft(0);
+    need<platform::PagePanel>(u"TabPanel1").setValue(0);
     setHeight(kCompactHeight);
     loadthermprefs();
 }
@@ -162,7 +162,7 @@ void ThermalWin::applyPrefs(const QStringList& values) {
                 break;
             }
             case thermal::LineForm::Field:
-                control(meaning.name)->setText(value);
+                need(meaning.name).setText(value);
                 break;
             case thermal::LineForm::Integer: {
                 const int number = platform::wholeNumber(double(platform::leadingInteger(value)));
@@ -185,7 +185,7 @@ QStringList ThermalWin::prefsValues() const {
         switch (line.form) {
             case thermal::LineForm::List:
             case thermal::LineForm::Field:
-                values << control(line.name)->text();
+                values << need(line.name).text();
                 break;
             case thermal::LineForm::Integer: {
                 int number = 0;
@@ -256,9 +256,9 @@ void ThermalWin::PopupArrow2_MouseUp(int, int) {
     const bool expand = optionsArrow_ == 1;
     optionsArrow_ = expand ? 3 : 1;
     setHeight(expand ? kExpandedHeight : kCompactHeight);
-    auto* arrow = control<platform::Shape>(u"PopupArrow2");
-    std::ignore = arrow->applySetting("Facing", expand ? 1 : 2);
-    arrow->refresh();
+    auto& arrow = need<platform::Shape>(u"PopupArrow2");
+    std::ignore = arrow.applySetting("Facing", expand ? 1 : 2);
+    arrow.refresh();
 }
 
 void ThermalWin::PushButton10_Action() {
@@ -279,16 +279,16 @@ void ThermalWin::PushButton9_Action() {
 }
 
 void ThermalWin::PushButton2_Action() {
-    auto* pages = control<platform::PagePanel>(u"TabPanel1");
-    const bool toLabels = pages->value() == 0;
-    pages->setValue(toLabels ? 2 : 0);
-    control(u"PushButton2")->setText(toLabels ? QStringLiteral("Setup Layer") : QStringLiteral("Label Layer"));
+    auto& pages = need<platform::PagePanel>(u"TabPanel1");
+    const bool toLabels = pages.value() == 0;
+    pages.setValue(toLabels ? 2 : 0);
+    need(u"PushButton2").setText(toLabels ? QStringLiteral("Setup Layer") : QStringLiteral("Label Layer"));
 }
 
 bool ThermalWin::printKey(const QString& key) {
     const int code = platform::keyCode(key);
     if (code != platform::key::Return && code != platform::key::Enter) return false;
-    control<platform::Button>(u"PushButton10")->push();
+    need<platform::Button>(u"PushButton10").push();
     return true;
 }
 
@@ -302,12 +302,14 @@ void ThermalWin::testconnect_Action() {
         platform::responder().message(QStringLiteral("Orvandel Thermal Spooler is set to print to log  ('Printlog')"));
         return;
     }
-    printCommands(thermal::testLabel(current.make));
+    const platform::Result<QByteArrayList> commands = thermal::testLabel(current.make);
+    if (!commands) return tell(commands.status());
+    printCommands(*commands);
 }
 
 void ThermalWin::PushButton8_Action() {
-    printCommands(thermal::barcodeLabel(settings(), control(u"EditField5")->text(), control(u"EditField6")->text(),
-                                        control(u"EditField7")->text()));
+    printCommands(thermal::barcodeLabel(settings(), need(u"EditField5").text(), need(u"EditField6").text(),
+                                        need(u"EditField7").text()));
 }
 
 void ThermalWin::PushButton4_Action() { printCommands(thermal::dplSampleOne()); }

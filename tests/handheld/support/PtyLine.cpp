@@ -5,6 +5,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace ambrel::testing {
 
 PtyLine::~PtyLine() { close(); }
@@ -28,8 +31,12 @@ void PtyLine::close() {
     buffer_.clear();
 }
 
-void PtyLine::write(const QByteArray& bytes) {
-    if (fd_ >= 0) std::ignore = ::write(fd_, bytes.constData(), static_cast<size_t>(bytes.size()));
+platform::Status PtyLine::write(const QByteArray& bytes) {
+    const auto refused = [](int error) { return platform::Status::failure(QString::fromLocal8Bit(strerror(error))); };
+    if (refuseWrites != 0) return refused(refuseWrites);
+    if (fd_ < 0) return refused(EBADF);
+    if (::write(fd_, bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size()) return refused(errno);
+    return platform::Status::success();
 }
 
 void PtyLine::waitForBytesWritten(int) {

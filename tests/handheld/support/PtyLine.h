@@ -13,7 +13,7 @@ public:
     platform::Status open(const QString& port, const handheld::LineSettings& settings) override;
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
-    void write(const QByteArray& bytes) override;
+    platform::Status write(const QByteArray& bytes) override;
     void waitForBytesWritten(int milliseconds) override;
     void waitForReadyRead(int milliseconds) override;
     QByteArray peek() const override { return buffer_; }
@@ -22,6 +22,8 @@ public:
     QByteArray read(qint64 count) override;
     void clear() override;
 
+    // A line that fails on purpose: every write is refused with this system error number (0: none).
+    int refuseWrites = 0;
     // The settings of the last open.
     handheld::LineSettings settings;
     QString port;

@@ -11,6 +11,8 @@
 #include <QColor>
 #include <QPushButton>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace ambrel::platform {
@@ -290,6 +292,47 @@ TEST_F(WindowBuild, LookupsFindNamesAndExistingIndexesOnly) {
     EXPECT_FALSE(holder->enabled());
     EXPECT_EQ(holder->left(), 1139);
     EXPECT_EQ(window.controls().size(), rows.size());
+}
+
+TEST_F(WindowBuild, AControlAHandlerNeedsIsThereOrTheFailureNamesTheWindowAndTheControl) {
+    const std::vector<ControlSpec> rows = {
+        {.kind = kinds::EditField, .name = "Itemfield", .index = 7, .width = 70, .height = 16},
+        {.kind = kinds::StaticText, .name = "Toplabel", .width = 70, .height = 16, .text = "Menu"},
+    };
+    TableWindow window(rows);
+    ASSERT_TRUE(window.buildStatus().ok());
+    EXPECT_EQ(&window.need<StaticText>(u"toplabel"), window.control(u"Toplabel"));
+    EXPECT_EQ(&window.need<EditField>(u"Itemfield", 7), window.control(u"Itemfield", 7));
+    struct Case {
+        const char* name;
+        std::function<void()> need;
+        QString failure;
+    };
+    const Case cases[] = {
+        {"no such name", [&] { window.need(u"Bottomlabel"); },
+         QStringLiteral("The window \"TableWindow\" has no control \"Bottomlabel\".")},
+        {"no such member", [&] { window.need(u"Itemfield", 8); },
+         QStringLiteral("The window \"TableWindow\" has no control \"Itemfield\" (8).")},
+        {"an array asked for as one control", [&] { window.need(u"Itemfield"); },
+         QStringLiteral("The window \"TableWindow\" has no control \"Itemfield\".")},
+        {"another kind", [&] { window.need<EditField>(u"Toplabel"); },
+         QStringLiteral("The control \"Toplabel\" of the window \"TableWindow\" is a StaticText, not the kind that "
+                        "its handlers use.")},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        try {
+            row.need();
+            ADD_FAILURE() << "no failure";
+        } catch (const MissingControl& missing) {
+            EXPECT_EQ(QString::fromStdString(missing.what()), row.failure);
+        }
+    }
+    // In a handler the operator reads it, and the program goes on.
+    runHandler([&] { window.need(u"Bottomlabel").setText(QStringLiteral("x")); });
+    EXPECT_EQ(responder_.messages(),
+              QStringList{QStringLiteral("An unexpected error occurred.\nThe window \"TableWindow\" has no control "
+                                         "\"Bottomlabel\".")});
 }
 
 TEST_F(WindowBuild, ATableFaultFailsTheBuildWithItsReason) {

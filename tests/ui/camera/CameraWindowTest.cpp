@@ -10,6 +10,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
+#include "support/NeededControls.h"
 #include "ui/camera/CameraSettings.h"
 #include "ui/camera/RealCaptureCanvas.h"
 #include "ui/camera/WebCam.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QPainter>
 #include <QTimer>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -233,7 +236,7 @@ TEST_F(CameraWindowTest, ACameraUnpluggedDuringThePreviewIsToldOnce) {
         told(code);
     };
     for (int tick = 0; tick < 5; ++tick) canvas.Idle();
-    EXPECT_EQ(errors.value(0), capture::kNoDevice);
+    EXPECT_EQ(errors.value(0), -ENODEV);
     EXPECT_EQ(responder_.messages(), QStringList{u"The camera stopped sending pictures.\nNo such device"_s});
     EXPECT_FALSE(canvas.pollTimer->running());
     // Taking a picture still works with the last frame; nothing crashes.
@@ -265,6 +268,20 @@ TEST_F(CameraWindowTest, TheSettingsDialogMovesTheCanvasToTheChosenCamera) {
     responder_.onModal([](QObject* window) { dynamic_cast<CameraSettings*>(window)->Cancel_Action(); });
     press(w, u"PushButton5");
     EXPECT_EQ(w.capture().VideoDeviceName(), u"Back");
+}
+
+TEST_F(CameraWindowTest, EveryControlItsHandlersNeedIsInTheRowsOfItsWindow) {
+    camwindow& w = photograph();
+    testing::expectNeededControlsExist(w, {{"src/ui/camera/camwindow.cpp", ""}});
+    testing::expectNeededControlsExist(MainWindow::instance(), {{"src/ui/camera/camwindow.cpp", "window."}});
+    responder_.onModal([](QObject* window) {
+        auto* dialog = dynamic_cast<CameraSettings*>(window);
+        ASSERT_NE(dialog, nullptr);
+        testing::expectNeededControlsExist(
+            *dialog, {{"src/ui/camera/CameraSettings.cpp", ""}, {"src/ui/camera/CameraSettings.cpp", "dialog->"}});
+        dialog->Cancel_Action();
+    });
+    press(w, u"PushButton5");
 }
 
 }  // namespace

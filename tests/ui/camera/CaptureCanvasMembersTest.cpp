@@ -11,8 +11,11 @@
 #include "ui/camera/RealCaptureCanvas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +96,81 @@ TEST_F(CaptureCanvasMembersTest, TheDataProcedureShowsPaintsMirrorsAndRecordsThe
     canvas.Idle();  // the preview goes on after the recording
     EXPECT_EQ(canvas.lastTimeValue(), 1100);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.size();
+    canvas.Error = nullptr;
+    canvas.Event_Close();
+}
+
+// What a recording that does not start leaves: the file of that name as it was, and Error raised.
+TEST_F(CaptureCanvasMembersTest, ARefusedRecordingKeepsTheFileThatWasThereAndSaysWhy) {
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(u"take.mov"_s);
+    const auto writeOld = [&] {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the first take");
+    };
+    const auto oldKept = [&] {
+        QFile old(file);
+        EXPECT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "the first take");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"take.mov"_s});
+    };
+    writeOld();
+    {
+        // The data procedure's road without a video channel: no track for the pictures.
+        DataProcHost host(true);
+        RealCaptureCanvas& canvas = host.canvas();
+        watch(canvas);
+        canvas.Initialize();
+        canvas.VideoEnabled(false);
+        errors_.clear();
+        canvas.Record(file);
+        EXPECT_EQ(errors_, QList<capture::Code>{capture::kNoChannel});
+        EXPECT_FALSE(canvas.recording());
+        EXPECT_FALSE(canvas.isActive);
+        oldKept();
+        canvas.Error = nullptr;
+        canvas.Event_Close();
+    }
+    {
+        // The grabber's own recording, with the camera gone before it starts.
+        useCameras({.cameras = {{.framesBeforeUnplug = 1}}, .framesPerSecond = 0});
+        DataProcHost host(false);
+        RealCaptureCanvas& canvas = host.canvas();
+        watch(canvas);
+        canvas.Initialize();
+        canvas.Idle();
+        canvas.Idle();
+        errors_.clear();
+        canvas.Record(file);
+        EXPECT_EQ(errors_, QList<capture::Code>{-ENODEV});
+        EXPECT_FALSE(canvas.RecordState());
+        EXPECT_FALSE(canvas.isActive);
+        oldKept();
+        canvas.Error = nullptr;
+        canvas.Event_Close();
+    }
+}
+
+// A movie whose file format refuses its sound: every refused sample, sound as well as video, and the
+// finish raise Error with the code.
+TEST_F(CaptureCanvasMembersTest, SamplesThatCannotBeWrittenAreToldSoundAsWellAsVideo) {
+    DataProcHost host(true);
+    RealCaptureCanvas& canvas = host.canvas();
+    watch(canvas);
+    canvas.Initialize();
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(u"clip.mp4"_s);
+    canvas.Record(file);
+    ASSERT_TRUE(canvas.recording());
+    ASSERT_TRUE(errors_.isEmpty());
+    const int idles = 3;
+    for (int i = 0; i < idles; ++i) canvas.Idle();
+    // A video and a sound block at each idle, each refused.
+    EXPECT_EQ(errors_, QList<capture::Code>(2 * idles, -EINVAL));
+    errors_.clear();
+    EXPECT_EQ(canvas.Stop(), -EINVAL);
+    EXPECT_EQ(errors_, QList<capture::Code>{-EINVAL});
     canvas.Error = nullptr;
     canvas.Event_Close();
 }

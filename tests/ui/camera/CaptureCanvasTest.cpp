@@ -248,7 +248,8 @@ TEST_F(CaptureCanvasTest, PixelBuffers) {
 
     EXPECT_THROW(GWorldWrapper(0, 10), GWorldError);
     EXPECT_THROW(GWorldWrapper(10, 10, u"zzzz"), GWorldError);
-    EXPECT_EQ(responder_.messages(), (QStringList{u"NewGWorld error-22"_s, u"NewGWorld error-95"_s}));
+    EXPECT_EQ(responder_.messages(), (QStringList{u"NewGWorld error"_s + QString::number(capture::kBadValue),
+                                                  u"NewGWorld error"_s + QString::number(capture::kNotSupported)}));
 }
 
 }  // namespace

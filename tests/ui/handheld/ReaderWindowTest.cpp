@@ -16,6 +16,7 @@
 #include "platform/widgets/WindowInstance.h"
 #include "support/AppTest.h"
 #include "ui/common/CommonControls.h"
+#include "ui/common/ListWindow.h"
 #include "ui/handheld/HandheldPort.h"
 #include "ui/handheld/HandheldReaders.h"
 #include "ui/handheld/ReaderBatch.h"
@@ -29,6 +30,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/settings/HandheldPorts.h"
 
+#include "support/NeededControls.h"
 #include "ui/main/BookingPage.h"
 
 #include <QCoreApplication>
@@ -209,6 +211,22 @@ TEST_F(ReaderWindowTest, TheTarrowDownloadAndClearGoThroughTheChosenPort) {
     EXPECT_EQ(responder_.messages(),
               QStringList{u"There are no barcodes in the device. Scan some barcodes and try downloading again."_s});
     EXPECT_FALSE(MainWindow::instance().Serial1().isOpen());
+}
+
+TEST_F(ReaderWindowTest, ACommandThePortDoesNotTakeIsToldWithTheSystemsCause) {
+    testing::SimulatedReader& reader = simulate(Model::Quenby);
+    mobilewindow& w = openImportScreen();
+    chooseType(w, u"Quenby I"_s);
+    choosePort(w, reader.port());
+    ASSERT_TRUE(MainWindow::instance().Serial1().isOpen());
+    // The reader's end of the line goes away: the system refuses what is written to ours.
+    reader_.reset();
+    click(w, 33);
+    ASSERT_EQ(responder_.messages().size(), 1);
+    EXPECT_TRUE(
+        responder_.messages()[0].startsWith(u"Cannot send to the reader\nThe serial port did not take the bytes.\n"_s))
+        << responder_.messages()[0].toStdString();
+    EXPECT_FALSE(handheldport::port().busy());
 }
 
 TEST_F(ReaderWindowTest, WhileAnExchangeRunsEveryOtherIsRefused) {
@@ -438,6 +456,15 @@ TEST_F(ReaderWindowTest, TheImportScreenOpensModallyAndCloseKeepsTheReaderType) 
     EXPECT_EQ(bookingpage::pickTarget(MainWindow::instance()).imposcre, 0);
     EXPECT_EQ(mainmod::istartup, 0);
     EXPECT_EQ(mobilewindow::existingInstance(), nullptr);
+}
+
+TEST_F(ReaderWindowTest, EveryControlItsHandlersNeedIsInTheRowsOfItsWindow) {
+    mobilewindow& w = openImportScreen();
+    testing::expectNeededControlsExist(w, {{"src/ui/handheld/mobilewindow.cpp", ""},
+                                           {"src/ui/handheld/MobileWindowCommands.cpp", ""},
+                                           {"src/ui/handheld/ReaderExchanges.cpp", ""},
+                                           {"src/ui/handheld/StockRoutines.cpp", "window."}});
+    testing::expectNeededControlsExist(ListWindow::instance(), {{"src/ui/handheld/StockRoutines.cpp", "list."}});
 }
 
 }  // namespace

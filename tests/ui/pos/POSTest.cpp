@@ -10,6 +10,7 @@
 #include "platform/widgets/Grab.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
+#include "support/NeededControls.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/pos/POS.h"
 
@@ -345,6 +346,14 @@ TEST_F(POSTest, TheReceiptSettingsPageSavesWhatTheTillStartsWith) {
         EXPECT_EQ(pages->value(), 0);
         EXPECT_EQ(focused(), u"EditField2");
         EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"42");
+    });
+}
+
+TEST_F(POSTest, EveryControlItsHandlersNeedIsInTheRowsOfItsWindow) {
+    sell(u"Book Out"_s, [&](POS& till) {
+        testing::expectNeededControlsExist(till, {{"src/ui/pos/POS.cpp", ""}});
+        testing::expectNeededControlsExist(
+            MainWindow::instance(), {{"src/ui/pos/POS.cpp", "w."}, {"src/ui/pos/POS.cpp", "MainWindow::instance()."}});
     });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "support/NeededControls.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/reports/ReportsFixture.h"
 #include "ui/reports/labelsetup.h"
@@ -239,6 +240,10 @@ TEST_F(DesignerTest, ASaveThatFailsLeavesTheFileWhole) {
     ASSERT_EQ(responder_.messages().size(), 1);
     EXPECT_TRUE(responder_.messages().first().startsWith(u"The layout could not be saved\n"_s));
     EXPECT_EQ(layout(u"Shelf"_s), expected(u"unchanged"_s));
+}
+
+TEST_F(DesignerTest, EveryControlThePalettesHandlersNeedIsInItsRows) {
+    ambrel::testing::expectNeededControlsExist(palette(), {{"src/ui/reports/properties.cpp", ""}});
 }
 
 }  // namespace

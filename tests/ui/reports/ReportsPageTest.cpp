@@ -14,6 +14,7 @@
 #include "ui/reports/ReportsFixture.h"
 #include "ui/reports/labelsetup.h"
 
+#include "support/NeededControls.h"
 #include "ui/main/BookingPage.h"
 
 #include <QDir>
@@ -205,6 +206,16 @@ TEST_F(ReportsPageTest, ALookUpOpensOnlyWhatThePromptNames) {
     window().dobuttons(0);
     EXPECT_EQ(bookingpage::pickTarget(window()).imposcre, 0);
     EXPECT_FALSE(window().CalBlock1(1)->visible());
+}
+
+TEST_F(ReportsPageTest, EveryControlThePageSetUpsHandlersNeedIsInItsRows) {
+    writeLayout(u"Shelf"_s, shelfLayout());
+    chooseLayout(u"Reports"_s, u"Shelf Labels"_s);
+    fromMenu(0, u"Edit Size"_s);
+    labelsetup* dialog = labelsetup::existingInstance();
+    ASSERT_NE(dialog, nullptr);
+    ambrel::testing::expectNeededControlsExist(
+        *dialog, {{"src/ui/reports/labelsetup.cpp", ""}, {"src/ui/reports/Reports.cpp", "dialog."}});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/WindowInstance.h"
 #include "prefs/PrefsFolder.h"
+#include "support/NeededControls.h"
 #include "support/TestServices.h"
 #include "thermal/PrintQueue.h"
 #include "thermal/TestLabels.h"
@@ -233,7 +234,7 @@ TEST_F(ThermalWinTest, AQueueThatIsGoneStaysStoredAndThePrintSaysSo) {
     ASSERT_EQ(responder_.messages().size(), 1);
     EXPECT_TRUE(responder_.messages().first().startsWith(
         u"The labels could not be sent to the print queue \"Gone \u00c9tiquettes\"."_qs));
-    EXPECT_EQ(spool(), thermal::testLabel(u"Orvandel"_qs).join());
+    EXPECT_EQ(spool(), thermal::testLabel(u"Orvandel"_qs).value().join());
     // The print tells, saves and closes; the stored queue is still the one saved.
     twoLabels();
     responder_.clear();
@@ -280,7 +281,7 @@ TEST_F(ThermalWinTest, TestAndSampleLabelsEachMakeASpoolAndSendIt) {
         const char* button;
         QByteArrayList commands;
     } cases[] = {
-        {"testconnect", thermal::testLabel(u"Orvandel"_qs)},
+        {"testconnect", thermal::testLabel(u"Orvandel"_qs).value()},
         {"PushButton8",
          thermal::barcodeLabel(window().settings(), u"+J003A04102310020010"_qs, u"+$5916300Q"_qs, u"1"_qs)},
         {"PushButton4", thermal::dplSampleOne()},
@@ -322,6 +323,10 @@ TEST_F(ThermalWinTest, TheOptionsOpenAndCloseAndAreLookedAt) {
     // Any other make typed turns back into the one offered.
     list("make").setText(u"Zebra"_qs);
     EXPECT_EQ(list("make").text(), u"Orvandel"_qs);
+}
+
+TEST_F(ThermalWinTest, EveryControlItsHandlersNeedIsInTheRowsOfItsWindow) {
+    testing::expectNeededControlsExist(window(), {{"src/ui/thermal/ThermalWin.cpp", ""}});
 }
 
 }  // namespace
