@@ -1,6 +1,6 @@
-// The access-password file: whatever a file holds, a load, a save and a second load give the same
-// switch and level passwords, and every level password that a load accepts is a hash (a record in
-// clear grants nothing).
+// The access-password file: whatever a file holds, the save after a load keeps the switch and
+// writes every level password as a hash (a scrambled one of an earlier version included), and a
+// second load gives the same switch and level passwords as the save left.
 #include "FuzzSupport.h"
 
 #include "core/Init.h"
@@ -34,16 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::writeAppFile(QStringLiteral("Preferences/AMPrpss.prf"), fuzzing::bytes(data, size));
 
     platform::tell(init::newloadprefs());
-    const QStringList loaded = passwords();
-    for (qsizetype level = 1; level < loaded.size(); ++level) {
-        fuzzing::check(loaded[level].isEmpty() || init::PasswordHash::isHash(loaded[level]),
-                       "a level password is a hash or nothing", loaded[level]);
-    }
+    const bool enabled = init::prefsdictionary.boolean(QStringLiteral("enablepass"));
     fuzzing::check(!init::accesslevel(QString()).has_value(), "an empty password never grants");
     fuzzing::check(init::newsaveprefs().ok(), "the file is saved");
+    const QStringList saved = passwords();
+    for (qsizetype level = 1; level < saved.size(); ++level) {
+        fuzzing::check(saved[level].isEmpty() || init::PasswordHash::isHash(saved[level]),
+                       "a saved level password is a hash or nothing", saved[level]);
+    }
+    fuzzing::check(init::prefsdictionary.boolean(QStringLiteral("enablepass")) == enabled, "the save keeps the switch");
     init::prefsdictionary.clear();
     platform::tell(init::newloadprefs());
-    fuzzing::check(passwords() == loaded, "the saved file loads as the passwords that were saved",
-                   loaded.join(u'\n') + QStringLiteral("\n<>\n") + passwords().join(u'\n'));
+    fuzzing::check(passwords() == saved, "the saved file loads as the passwords that were saved",
+                   saved.join(u'\n') + QStringLiteral("\n<>\n") + passwords().join(u'\n'));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/BundlePictures.h"
 #include "labels/LabelEngine.h"
 #include "labels/LabelServices.h"
+#include "platform/widgets/ScreenFit.h"
 #include "ui/common/CommonControls.h"
 #include "ui/main/BookingScreen.h"
 #include "ui/main/MainLabelLink.h"
@@ -19,6 +20,8 @@
 namespace ambrel::app {
 
 void assembleProgram() {
+    // Every window opens where the whole of it can be seen.
+    platform::fitWindowsToScreen();
     // Printing reads the main window's fields; the upgrade export encodes ISBNs through it.
     parselabels::installLabelEngine();
     parselabels::LabelServices::current().window = std::make_shared<ui::MainLabelLink>();

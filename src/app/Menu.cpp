@@ -1,5 +1,7 @@
 #include "app/Menu.h"
 
+#include "platform/widgets/WidgetHelpers.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,8 +33,7 @@ QMenuBar* build() {
         }
         auto* item = new QAction(menu);
         item->setObjectName(toQString(row.item));
-        item->setText(toQString(row.text));
-        item->setSeparator(row.text == "-");
+        platform::setMenuItemText(*item, toQString(row.text));
         if (!row.shortcut.empty()) item->setShortcut(Menu::shortcutFor(row.shortcut));
         if (row.role == Menu::Role::Quit) item->setMenuRole(QAction::QuitRole);
         if (row.role == Menu::Role::About) item->setMenuRole(QAction::AboutRole);

@@ -118,14 +118,17 @@ struct Globals {
     ImportState import = ImportState::None;
 
     // The internet item lookup: the code to look up (its first ten characters when it has fifteen),
-    // the code as the caller gave it (a batch writes the item of that ID), where the result goes,
-    // the codes that batch lookups did not find (each followed by CR) and the lookup service.
+    // the code as the caller gave it (a batch writes the item of that ID), where the result goes and
+    // the codes that batch lookups did not find (each followed by CR).
     QString ifield;
     QString oifield;
     LookupMode onscreen = LookupMode::Screen;
     QString unfounditems;
-    QString lookupservice = QStringLiteral("http://lookup.ambrel.example");
 };
+
+// The internet item lookup's service as the program comes with it; the setting "lookupservice"
+// names another.
+inline const QString kLookupService = QStringLiteral("http://lookup.ambrel.example");
 
 inline Globals globals;
 
@@ -165,6 +168,5 @@ inline QString& ifield = globals.ifield;
 inline QString& oifield = globals.oifield;
 inline LookupMode& onscreen = globals.onscreen;
 inline QString& unfounditems = globals.unfounditems;
-inline QString& lookupservice = globals.lookupservice;
 
 }  // namespace ambrel::datastore

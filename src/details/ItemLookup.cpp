@@ -124,8 +124,16 @@ platform::Status storeCover(const QString& itemId, const QImage& cover) {
 
 }  // namespace
 
+QString lookupService() {
+    QString service = init::prefsdictionary.text(QStringLiteral("lookupservice")).trimmed();
+    if (service.isEmpty()) return kLookupService;
+    if (!service.contains(QStringLiteral("://"))) service.prepend(QStringLiteral("http://"));
+    while (service.endsWith(u'/')) service.chop(1);
+    return service;
+}
+
 QString lookupAddress(const QString& code, bool usdollars) {
-    return lookupservice + QStringLiteral("/ama.php?it=") + QString::fromLatin1(QUrl::toPercentEncoding(code)) +
+    return lookupService() + QStringLiteral("/ama.php?it=") + QString::fromLatin1(QUrl::toPercentEncoding(code)) +
            QStringLiteral("&la=") + (usdollars ? QStringLiteral("com") : QStringLiteral("co.uk"));
 }
 
@@ -344,7 +352,7 @@ platform::Status checkinternetconnection() {
 
     // Fixed: neither the region setting nor the proxy setting (the last lookup's proxy stays).
     const LookupClient::Answer answer = client->postPage(
-        lookupservice + QStringLiteral("/ama.php?it=") + kTestBook + QStringLiteral("&la=co.uk"), timeoutSeconds());
+        lookupService() + QStringLiteral("/ama.php?it=") + kTestBook + QStringLiteral("&la=co.uk"), timeoutSeconds());
     switch (answer.outcome) {
         case LookupClient::Outcome::Busy:
             return platform::Status::failure(platform::Code::Refused, kStillWaiting);

@@ -27,6 +27,10 @@ struct LookupResult {
     platform::Status status = platform::Status::success();
 };
 
+// The lookup service's address: the setting "lookupservice" (a host alone is reached over
+// HTTP), or the program's own service while the setting is empty.
+QString lookupService();
+
 // The request's address: the service, "/ama.php?it=" with the code percent-encoded, and "&la="
 // with "com" (usdollars) or "co.uk".
 QString lookupAddress(const QString& code, bool usdollars);

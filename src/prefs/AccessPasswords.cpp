@@ -10,6 +10,9 @@
 #include <QDir>
 
 #include <array>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace ambrel::init {
 
@@ -58,6 +61,37 @@ QString levelRecord(const QString& key) {
     return hashed;
 }
 
+// Earlier versions scrambled every record: each character became the one whose code is a constant
+// of theirs minus its own. Record 1 is "true" or "false" scrambled so, which gives the constant
+// away; the same constant gives the passwords back.
+struct ScrambledForm {
+    char32_t constant = 0;
+    bool enabled = false;
+};
+
+std::optional<ScrambledForm> scrambledFlag(const QString& record) {
+    const std::u32string codes = record.toStdU32String();
+    for (const auto& [word, enabled] : {std::pair{std::u32string_view(U"true"), true}, {U"false", false}}) {
+        if (codes.size() != word.size()) continue;
+        const char32_t constant = codes[0] + word[0];
+        bool same = true;
+        for (std::size_t i = 1; i < codes.size(); ++i) same = same && codes[i] + word[i] == constant;
+        if (same) return ScrambledForm{.constant = constant, .enabled = enabled};
+    }
+    return std::nullopt;
+}
+
+// Nothing when a character would come back as no character at all.
+std::optional<QString> unscrambled(const QString& record, char32_t constant) {
+    std::u32string codes = record.toStdU32String();
+    for (char32_t& code : codes) {
+        if (code > constant) return std::nullopt;
+        code = constant - code;
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+    }
+    return QString::fromStdU32String(codes);
+}
+
 }  // namespace
 
 platform::Status newloadprefs() {
@@ -74,19 +108,41 @@ platform::Status newloadprefs() {
     if (file.state != PrefFileBytes::State::Read) return damaged(path, file.reason);
 
     platform::PStringReader reader(file.bytes);
-    const std::optional<QString> enabled = reader.next();
-    bool whole = enabled.has_value();
-    for (const QString& key : levelKeys()) {
+    const std::optional<QString> flag = reader.next();
+    if (!flag) return damaged(path, QStringLiteral("The file ends before its last record."));
+    // The program's own form keeps hashes; an earlier version's keeps scrambled passwords, which
+    // stay in the settings until the next save hashes them.
+    const bool ownForm = platform::sameText(*flag, kEnabled) || platform::sameText(*flag, kDisabled);
+    const std::optional<ScrambledForm> scrambled = ownForm ? std::nullopt : scrambledFlag(*flag);
+    QStringList unreadable;
+    for (int level = 0; level < int(levelKeys().size()); ++level) {
         const std::optional<QString> record = reader.next();
-        if (!record) {
-            whole = false;
-            break;
+        if (!record) return damaged(path, QStringLiteral("The file ends before its last record."));
+        std::optional<QString> password;
+        if (scrambled) {
+            password = unscrambled(*record, scrambled->constant);
+        } else if (record->isEmpty() || PasswordHash::isHash(*record)) {
+            password = *record;
         }
-        // A record that is not a hash grants nothing: it is kept out of the settings.
-        if (PasswordHash::isHash(*record)) prefsdictionary.setValue(key, *record);
+        // A record that is no password grants nothing: it is kept out of the settings.
+        if (password) {
+            prefsdictionary.setValue(levelKeys()[level], *password);
+        } else {
+            unreadable << QString::number(level + 2);
+        }
     }
-    if (!whole) return damaged(path, QStringLiteral("The file ends before its last record."));
-    prefsdictionary.setValue(kEnableKey, platform::sameText(*enabled, kEnabled));
+    // A first record that is neither form leaves the check on: a file that is not understood
+    // never lets everyone in.
+    if (!ownForm && !scrambled) {
+        return damaged(path, QStringLiteral("Its first record says neither whether passwords are asked for nor in "
+                                            "which form they are kept."));
+    }
+    prefsdictionary.setValue(kEnableKey, scrambled ? scrambled->enabled : platform::sameText(*flag, kEnabled));
+    if (!unreadable.isEmpty()) {
+        const QString records =
+            unreadable.size() == 1 ? QStringLiteral("Record %1 holds") : QStringLiteral("Records %1 hold");
+        return damaged(path, records.arg(unreadable.join(u", ")) + QStringLiteral(" no password that can be read."));
+    }
     return platform::Status::success();
 }
 

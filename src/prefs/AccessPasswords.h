@@ -13,9 +13,11 @@
 namespace ambrel::init {
 
 // Fills "enablepass" and the six level keys from the file. A missing file means no passwords.
-// A file that is there but cannot be read whole (unreadable, empty, cut short) keeps the check on:
-// it fails closed, only the levels whose hashes could be read can be logged on to, and the outcome
-// tells the operator which file is damaged and what to do.
+// A file of an earlier version, whose records are scrambled, is read as such: its passwords stay
+// in clear in the settings until the next save hashes them. A file that is there but cannot be
+// read whole or understood (unreadable, empty, cut short, a first record of neither form) keeps
+// the check on: it fails closed, only the levels whose passwords could be read can be logged on
+// to, and the outcome tells the operator which file is damaged and what to do.
 platform::Status newloadprefs();
 
 // Writes the file from the settings, atomically. A level password typed in clear is hashed here,

@@ -128,6 +128,8 @@ QVariant loadedValue(const SettingsRecord& row, const QString& record, bool back
         case RecordForm::Secret:
             return proxyPassword(record);
         case RecordForm::Text:
+            if (record.isEmpty() && row.emptyGivesDefault) return row.defaultValue;
+            break;
         case RecordForm::Fixed:
             break;
     }

@@ -92,28 +92,29 @@ std::vector<SettingsRecord> buildTable() {
     t.idPart(QStringLiteral("itemprefix"), &datastore::nextitemprefix, CountDefault::None);  // 35
     t.idPart(QStringLiteral("itemserialstart"), &datastore::nextitembody, CountDefault::NextItem);
     t.idPart(QStringLiteral("itemsuffix"), &datastore::nextitemsuffix, CountDefault::None);
-    t.reserved(1, kEscapeMark);                                               // 38
-    t.textKey(QStringLiteral("serialdigits"), text(u"6"));                    // 39
-    t.reserved(1);                                                            // 40
-    t.textKey(QStringLiteral("dispnumpre"), kEmpty);                          // 41
-    t.textKey(QStringLiteral("dispnumbody"), text(u"1"));                     // 42
-    t.textKey(QStringLiteral("ipshareallowed"), kEmpty);                      // 43, empty before
-    t.reserved(11);                                                           // 44-54
-    t.reserved(2, QStringLiteral("false"));                                   // 55-56
-    t.reserved(4);                                                            // 57-60
-    t.add({.slot = Slot::Left, .form = Form::Position, .defaultValue = 50});  // 61
-    t.add({.slot = Slot::Top, .form = Form::Position, .defaultValue = 50});   // 62
-    t.textKey(QStringLiteral("loanperiod"), text(u"30"));                     // 63
-    t.reserved(2);                                                            // 64-65
-    t.flag(QStringLiteral("PrintAddressNote"), false);                        // 66
-    t.companyinfo(0, 9, Form::Text);                                          // 67-76
-    t.flag(QStringLiteral("receipt"), false);                                 // 77
-    t.flag(QStringLiteral("multiitem"), false);                               // 78
-    t.captions(26, l({u"Category"}));                                         // 79
-    t.flag(QStringLiteral("selectid"), true);                                 // 80
-    t.add({.slot = Slot::Margin, .member = 0, .defaultValue = text(u"0")});   // 81
-    t.add({.slot = Slot::Margin, .member = 1, .defaultValue = text(u"0")});   // 82
-    t.flag(QStringLiteral("showoverdue"), false);                             // 83
+    t.reserved(1, kEscapeMark);                             // 38
+    t.textKey(QStringLiteral("serialdigits"), text(u"6"));  // 39
+    t.reserved(1);                                          // 40
+    t.textKey(QStringLiteral("dispnumpre"), kEmpty);        // 41
+    t.textKey(QStringLiteral("dispnumbody"), text(u"1"));   // 42
+    t.textKey(QStringLiteral("ipshareallowed"), kEmpty);    // 43, empty before
+    t.textKey(QStringLiteral("lookupservice"), datastore::kLookupService, {.emptyGivesDefault = true});  // 44
+    t.reserved(10);                                                                                      // 45-54
+    t.reserved(2, QStringLiteral("false"));                                                              // 55-56
+    t.reserved(4);                                                                                       // 57-60
+    t.add({.slot = Slot::Left, .form = Form::Position, .defaultValue = 50});                             // 61
+    t.add({.slot = Slot::Top, .form = Form::Position, .defaultValue = 50});                              // 62
+    t.textKey(QStringLiteral("loanperiod"), text(u"30"));                                                // 63
+    t.reserved(2);                                                                                       // 64-65
+    t.flag(QStringLiteral("PrintAddressNote"), false);                                                   // 66
+    t.companyinfo(0, 9, Form::Text);                                                                     // 67-76
+    t.flag(QStringLiteral("receipt"), false);                                                            // 77
+    t.flag(QStringLiteral("multiitem"), false);                                                          // 78
+    t.captions(26, l({u"Category"}));                                                                    // 79
+    t.flag(QStringLiteral("selectid"), true);                                                            // 80
+    t.add({.slot = Slot::Margin, .member = 0, .defaultValue = text(u"0")});                              // 81
+    t.add({.slot = Slot::Margin, .member = 1, .defaultValue = text(u"0")});                              // 82
+    t.flag(QStringLiteral("showoverdue"), false);                                                        // 83
     // An older file may end from here on: each group asks first.
     t.flag(QStringLiteral("autollookup"), true, {.testsEnd = true});                    // 84
     t.flag(QStringLiteral("readonly"), false, {.testsEnd = true});                      // 85

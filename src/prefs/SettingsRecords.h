@@ -62,7 +62,8 @@ struct SettingsRecord {
     QVariant fallback;      // stored when the file ended before the record; invalid: left as it was
     QVariant defaultValue;  // stored when there is no file; invalid: none
     CountDefault countDefault = CountDefault::None;
-    std::optional<int> minimum;  // a whole number below it becomes it
+    std::optional<int> minimum;      // a whole number below it becomes it
+    bool emptyGivesDefault = false;  // an empty text record (an earlier version's) gives the default
     AfterRead afterRead = AfterRead::Nothing;
 };
 

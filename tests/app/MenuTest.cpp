@@ -72,6 +72,10 @@ TEST_F(MenuTest, EveryItemStandsInItsMenuWithItsShortcut) {
         QStringList texts;
         for (const QAction* item : bar[static_cast<qsizetype>(m)]->menu()->actions()) {
             texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+            // A separator with a text draws it as a row of its own beside the line.
+            if (item->isSeparator()) {
+                EXPECT_EQ(item->text(), QString());
+            }
         }
         QStringList expected;
         for (const char* item : menus[m].items) expected << QString::fromLatin1(item);
@@ -246,6 +250,7 @@ TEST_F(MenuTest, CaptionsFollowTheRecordTitles) {
     // Back to a general mode: a separator again, its shortcut left set.
     caption(0);
     EXPECT_TRUE(Menu::item(u"NavBookout")->isSeparator());
+    EXPECT_EQ(text("NavBookout"), QString());
     EXPECT_EQ(Menu::item(u"NavBookout")->shortcut().toString(QKeySequence::PortableText), QStringLiteral("Ctrl+^"));
 }
 

@@ -1,11 +1,15 @@
 // The shipped program as a newcomer meets it: ambrelapp started in an empty application folder on a
 // desktop with a window manager, driven only through the X server (xdotool's clicks and keys): the
-// set-up through "Setup Ambrel", a user and an item made on their pages, the item booked out and in
-// by typing the IDs with Return, the records stepped through from the Search menu, a register,
-// Quit's shortcut, and a second start on the normal road. Each step leaves a screenshot in
-// build/pictures/operator-*.png for a person to look at.
+// set-up through "Setup Ambrel", a user and an item made on their pages, the camera window, the item
+// booked out and in by typing the IDs with Return, a message box, the records stepped through from
+// the Search menu, the item's print menu, the thermal printer window, a register, Quit's shortcut,
+// and a second start on the normal road with the main window kept where it no longer fits, driven
+// from the Getting Started window in front. Every window opens inside the screen. Each step leaves a
+// screenshot in build/pictures/operator-*.png for a person to look at.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -16,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -31,8 +37,15 @@ constexpr QPoint kSetupDatabase{717, 376};  // settings window, database page: B
 constexpr QPoint kNext{754, 429};           // settings window: Box2 24 "Next >"
 constexpr QPoint kFinish{754, 466};         // settings window, finish page: Box2 1 "OK"
 constexpr QPoint kStartedClose{825, 572};   // Getting Started: BevelButton1 "Close"
+constexpr QPoint kFileMenu{20, 10};         // main window: the menu bar's "File"
 constexpr QPoint kSearchMenu{182, 10};      // main window: the menu bar's "Search"
 constexpr QPoint kFirstRow{250, 184};       // main window, record list: ListBox1's first row
+// The main window's content lies under its menu bar, 19 high.
+constexpr QPoint kUserPhotograph{595, 217};  // main window, user page: Box2 9 "Photograph"
+constexpr QPoint kItemPrint{99, 584};        // main window, item page: Box4 30 "Print"
+constexpr QPoint kCameraCancel{594, 466};    // Webcam Import: PushButton4 "Cancel"
+constexpr QPoint kThermalOptions{345, 155};  // thermal printer window: PopupArrow2
+constexpr QPoint kThermalClose{320, 56};     // thermal printer window: PushButton11 "Close"
 
 class OperatorRoadTest : public ::testing::Test {
 protected:
@@ -156,6 +169,101 @@ protected:
         EXPECT_TRUE(picture.save(file)) << file.toStdString();
     }
 
+    // Where a window stands with the frame the window manager gave it, and the screen's available
+    // area.
+    struct Placement {
+        QRect frame;
+        QRect area;
+        int titleBar = 0;
+    };
+    Placement placement(const QString& id) {
+        Placement placed;
+        Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
+        if (x == nullptr) return placed;
+        const Window root = DefaultRootWindow(x);
+        const Window window = id.toULong();
+        const auto longs = [x](Window of, const char* name, int count) {
+            std::vector<long> values;
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            const Atom atom = XInternAtom(x, name, True);
+            if (atom != None &&
+                XGetWindowProperty(x, of, atom, 0, count, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+                    Success &&
+                data != nullptr && format == 32 && items >= static_cast<unsigned long>(count)) {
+                const auto* read = reinterpret_cast<const long*>(data);
+                values.assign(read, read + count);
+            }
+            if (data != nullptr) XFree(data);
+            return values;
+        };
+        XWindowAttributes attributes;
+        XGetWindowAttributes(x, window, &attributes);
+        int left = 0, top = 0;
+        Window child = 0;
+        XTranslateCoordinates(x, window, root, 0, 0, &left, &top, &child);
+        const std::vector<long> frame = longs(window, "_NET_FRAME_EXTENTS", 4);  // left, right, top, bottom
+        const long l = frame.empty() ? 0 : frame[0], r = frame.empty() ? 0 : frame[1];
+        const long t = frame.empty() ? 0 : frame[2], b = frame.empty() ? 0 : frame[3];
+        placed.frame =
+            QRect(left - int(l), top - int(t), attributes.width + int(l + r), attributes.height + int(t + b));
+        placed.titleBar = int(t);
+        const std::vector<long> area = longs(root, "_NET_WORKAREA", 4);
+        XWindowAttributes screen;
+        XGetWindowAttributes(x, root, &screen);
+        placed.area = area.empty() ? QRect(0, 0, screen.width, screen.height)
+                                   : QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
+        XCloseDisplay(x);
+        return placed;
+    }
+    void expectInsideTheScreen(const QString& id, const char* what) {
+        const Placement placed = placement(id);
+        EXPECT_TRUE(placed.area.contains(placed.frame))
+            << what << " at " << placed.frame.x() << "," << placed.frame.y() << " " << placed.frame.width() << "x"
+            << placed.frame.height() << " on " << placed.area.width() << "x" << placed.area.height();
+    }
+
+    // A window that the road opened: waited for, pictured once `prepare` has acted on it, whole on
+    // the screen, and closed with its button at `close`; the main window is active again.
+    void lookAtAndClose(const QString& name, const QString& step, QPoint close, const QString& main,
+                        const std::function<void(const QString&)>& prepare = {}) {
+        const std::optional<QString> opened = waitForWindow(name, 15000);
+        ASSERT_TRUE(opened) << name.toStdString() << " among " << windowNames().join(u", ").toStdString();
+        settle();
+        if (prepare) prepare(*opened);
+        screenshot(step);
+        expectInsideTheScreen(*opened, name.toUtf8().constData());
+        click(*opened, close);
+        ASSERT_TRUE(waitUntilGone(*opened));
+        activate(main);
+    }
+
+    // The records of the main settings file, and back.
+    QStringList settingsRecords() {
+        QFile file(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QStringList records;
+        for (qsizetype at = 0; at < bytes.size();) {
+            const int length = static_cast<unsigned char>(bytes[at]);
+            records << QString::fromUtf8(bytes.mid(at + 1, length));
+            at += 1 + length;
+        }
+        return records;
+    }
+    void writeSettingsRecords(const QStringList& records) {
+        QByteArray bytes;
+        for (const QString& record : records) {
+            const QByteArray text = record.toUtf8();
+            bytes.append(char(text.size())).append(text);
+        }
+        QFile file(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
     // A query on one of the program's database files.
     QStringList query(const QString& database, const QString& statement) {
         QStringList result;
@@ -213,9 +321,15 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     ASSERT_TRUE(waitUntilGone(*welcome));
     screenshot(u"home"_s);
     EXPECT_EQ(windowNames(), QStringList{u"Orvandel Ambrel"_s});
+    expectInsideTheScreen(*main, "the main window");
+
+    // The File menu: its separator is a line alone.
+    activate(*main);
+    click(*main, kFileMenu);
+    screenshot(u"file-menu"_s);
+    keys({u"Escape"_s});
 
     // A user on the user page, then an item on the item page (leaving the user page saves it).
-    activate(*main);
     keys({u"ctrl+alt+n"_s});
     type(u"U100"_s);
     for (const QString& field : {u"Mr"_s, u"Bob"_s, u"Khan"_s, u"Volunteer"_s}) {
@@ -223,6 +337,9 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
         type(field);
     }
     screenshot(u"new-user"_s);
+    // The camera window opens whole on the screen, wherever the window manager puts it.
+    click(*main, kUserPhotograph);
+    lookAtAndClose(u"Webcam Import"_s, u"camera-window"_s, kCameraCancel, *main);
     keys({u"ctrl+n"_s});
     type(u"A100"_s);
     keys({u"Tab"_s});
@@ -241,6 +358,21 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
               (QStringList{u"A100|Cordless drill"_s, u"A200|Hand saw"_s}));
     type(u"U100"_s);
     keys({u"Return"_s});
+    // An item that is not on file: the box is as wide as its title, whole on the screen.
+    type(u"A999"_s);
+    keys({u"Return"_s});
+    const std::optional<QString> box = waitForWindow(u"Ambrel"_s, 15000);
+    ASSERT_TRUE(box) << windowNames().join(u", ").toStdString();
+    screenshot(u"no-such-item"_s);
+    const Placement boxPlaced = placement(*box);
+    expectInsideTheScreen(*box, "the message box");
+    // Its title in the window manager's bold face, and room for the four buttons of its title bar.
+    const int title = QFontMetrics(QFont(u"Sans"_s, 8, QFont::Bold)).horizontalAdvance(u"Ambrel"_s);
+    EXPECT_GE(boxPlaced.frame.width(), title + 4 * boxPlaced.titleBar + 8) << "title bar " << boxPlaced.titleBar;
+    keys({u"Return"_s});
+    ASSERT_TRUE(waitUntilGone(*box));
+    activate(*main);
+    keys({u"ctrl+a"_s});
     type(u"A100"_s);
     keys({u"Return"_s});
     screenshot(u"booking-out"_s);
@@ -276,6 +408,12 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
              u"click"_s, u"--repeat"_s, u"2"_s, u"1"_s});
     settle();
     screenshot(u"item-page"_s);
+    // The item page's Print drops its menu, the item's own label first.
+    const QStringList before = windowNames();
+    click(*main, kItemPrint);
+    screenshot(u"item-print-menu"_s);
+    EXPECT_EQ(windowNames().size(), before.size() + 1) << "the Print menu";
+    keys({u"Escape"_s});
     for (const char* step : {"next", "previous"}) {
         click(*main, kSearchMenu);
         // Find in Users, Find in Items, Show Next Set Of Records, Show Previous Set Of Records.
@@ -285,6 +423,15 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
         keys({u"Return"_s});
         screenshot(u"item-page-"_s + QString::fromLatin1(step));
     }
+    keys({u"ctrl+m"_s});
+    // The thermal printer window, from the reports page and the File menu, with its options open:
+    // every row of its lists can be read.
+    keys({u"ctrl+r"_s});
+    click(*main, kFileMenu);
+    // New Item, New User, Print, Print To Thermal Printer.
+    keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    lookAtAndClose(u"Orvandel Thermal Printing"_s, u"thermal-options"_s, kThermalClose, *main,
+                   [this](const QString& thermal) { click(thermal, kThermalOptions); });
     keys({u"ctrl+m"_s});
     keys({u"ctrl+u"_s});
     screenshot(u"user-register"_s);
@@ -302,16 +449,32 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     EXPECT_TRUE(QFile::exists(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s)));
 
     // The second start takes the normal road: the main window (and the getting-started page it
-    // keeps offering), no welcome page, everything still there.
+    // keeps offering), no welcome page, everything still there. The main window's place, kept from
+    // a larger screen, would leave part of it off this one: it comes in.
+    QStringList records = settingsRecords();
+    ASSERT_EQ(records.size(), 162);
+    records[60] = u"600"_s;  // record 61, the main window's left
+    records[61] = u"450"_s;  // record 62, its top
+    writeSettingsRecords(records);
     startProgram();
     const std::optional<QString> again = waitForWindow(u"Orvandel Ambrel"_s);
     if (!again) screenshot(u"second-start-missing"_s);
     ASSERT_TRUE(again) << program_.readAll().toStdString() << windowNames().join(u", ").toStdString();
     const std::optional<QString> startedAgain = waitForWindow(u"Getting Started"_s, 15000);
+    ASSERT_TRUE(startedAgain) << windowNames().join(u", ").toStdString();
+    settle();
     screenshot(u"second-start"_s);
-    if (startedAgain) click(*startedAgain, kStartedClose);
-    EXPECT_EQ(windowNames(), QStringList{u"Orvandel Ambrel"_s});
-    activate(*again);
+    expectInsideTheScreen(*again, "the main window");
+    expectInsideTheScreen(*startedAgain, "Getting Started");
+
+    // The menu bar's shortcuts act from the Getting Started window in front: the booking page's
+    // shorter window shows that Book In-Out reached the main window.
+    activate(*startedAgain);
+    EXPECT_EQ(xdotool({u"getactivewindow"_s}), *startedAgain);
+    const int homeHeight = placement(*again).frame.height();
+    keys({u"ctrl+b"_s});
+    screenshot(u"second-start-booking-from-getting-started"_s);
+    EXPECT_LT(placement(*again).frame.height(), homeHeight);
     keys({u"ctrl+o"_s});
     screenshot(u"second-start-overdue"_s);
     keys({u"ctrl+i"_s});
@@ -319,9 +482,17 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     EXPECT_EQ(query(u"ambrellog"_s, u"select itemid, userid from curlist"_s), QStringList{u"A200|U100"_s});
     EXPECT_EQ(query(u"ambrelitems"_s, u"select itemfield7, itemfield12 from items where itemfield0 = 'A200'"_s),
               QStringList{u"OUT|U100"_s});
+
+    // Quit's shortcut from the Getting Started window ends the program, which saves its settings.
+    const QString settingsFile = QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s);
+    ASSERT_TRUE(QFile::remove(settingsFile));
+    activate(*startedAgain);
+    EXPECT_EQ(xdotool({u"getactivewindow"_s}), *startedAgain);
     keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000));
+    ASSERT_TRUE(program_.waitForFinished(60000)) << windowNames().join(u", ").toStdString();
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(settingsFile));
 }
 
 }  // namespace

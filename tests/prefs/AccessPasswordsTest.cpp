@@ -102,14 +102,16 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
     };
     const std::vector<Case> cases = {
         {"whole", whole, true, Level::FullAccess, false},
-        // A flag record that is not the file's own "on" switches the check off.
-        {"plain true in record 1", records({u"true"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}), false, std::nullopt,
-         false},
+        // A first record of neither form is not understood: the check stays on.
+        {"plain true in record 1", records({u"true"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}), true, std::nullopt,
+         true},
+        {"the program's own off", records({u"pbkdf2:false"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}), false,
+         std::nullopt, false},
         {"empty file", QByteArray(), true, std::nullopt, true},
         {"cut after record 3", firstRecords(whole, 3), true, Level::FullAccess, true},
         {"cut inside record 2", whole.left(20), true, std::nullopt, true},
         {"a password record that is no hash",
-         records({u"pbkdf2:true"_s, u"boss"_s}) + whole.mid(firstRecords(whole, 2).size()), true, std::nullopt, false},
+         records({u"pbkdf2:true"_s, u"boss"_s}) + whole.mid(firstRecords(whole, 2).size()), true, std::nullopt, true},
     };
     const auto toldDamaged = [this] {
         const QStringList told = responder_.messages();
@@ -132,6 +134,68 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
     EXPECT_TRUE(enabled());
     EXPECT_EQ(init::accesslevel(u"boss"_s), std::nullopt);
     EXPECT_TRUE(toldDamaged());
+}
+
+// Each character as the constant minus its code, as earlier versions kept the file.
+QString scrambled(const QString& text, char32_t constant) {
+    std::u32string codes = text.toStdU32String();
+    for (char32_t& code : codes) code = constant - code;
+    return QString::fromStdU32String(codes);
+}
+
+// A file of an earlier version: records scrambled with a constant of its own, written as UTF-8 or
+// one byte a character. It is read, logged on to and, at the first save, written hashed.
+TEST_F(AccessPasswordsTest, AScrambledFileOfAnEarlierVersionIsReadAndHashedAtTheNextSave) {
+    const QStringList passwords = {u"Boss"_s, u""_s, u"Editor"_s, u""_s, u""_s, u"caf\u00e9"_s};
+    struct Case {
+        const char* name;
+        char32_t constant;
+        bool oneByte;
+        bool enabled;
+    };
+    for (const Case& c : std::vector<Case>{{"one byte a character", 255, true, true},
+                                           {"UTF-8", 255, false, true},
+                                           {"UTF-8, check off", 255, false, false},
+                                           {"a constant beyond one byte", 0x2000, false, true}}) {
+        SCOPED_TRACE(c.name);
+        QStringList texts = {scrambled(c.enabled ? u"true"_s : u"false"_s, c.constant)};
+        for (const QString& password : passwords) texts << scrambled(password, c.constant);
+        QByteArray file;
+        for (const QString& text : texts) {
+            const QByteArray bytes = c.oneByte ? text.toLatin1() : text.toUtf8();
+            file.append(char(bytes.size())).append(bytes);
+        }
+        writeFile(kFile, file);
+        platform::tell(init::newloadprefs());
+        EXPECT_EQ(responder_.messages(), QStringList());
+        EXPECT_EQ(enabled(), c.enabled);
+        EXPECT_EQ(init::accesslevel(u"boss"_s), Level::FullAccess);
+        EXPECT_EQ(init::accesslevel(u"EDITOR"_s), Level::Editing);
+        EXPECT_EQ(init::accesslevel(u"Caf\u00c9"_s), Level::ReadOnly);
+
+        ASSERT_TRUE(init::newsaveprefs().ok());
+        const QStringList written = recordsOf(readFile(kFile));
+        ASSERT_EQ(written.size(), 7);
+        EXPECT_EQ(written[0], c.enabled ? u"pbkdf2:true"_s : u"pbkdf2:false"_s);
+        EXPECT_TRUE(init::PasswordHash::isHash(written[1]));
+        EXPECT_EQ(written[2], u"");
+        EXPECT_TRUE(init::PasswordHash::isHash(written[3]));
+        init::prefsdictionary.clear();
+        platform::tell(init::newloadprefs());
+        EXPECT_EQ(enabled(), c.enabled);
+        EXPECT_EQ(init::accesslevel(u"BOSS"_s), Level::FullAccess);
+        EXPECT_EQ(init::accesslevel(u"editor"_s), Level::Editing);
+    }
+
+    // A record with a character beyond the constant holds no password: that level cannot log on,
+    // the others can, the check stays as record 1 says and the operator is told.
+    writeFile(kFile,
+              records({scrambled(u"true"_s, 200), scrambled(u"Boss"_s, 200), u"\u00ff"_s, u""_s, u""_s, u""_s, u""_s}));
+    platform::tell(init::newloadprefs());
+    EXPECT_TRUE(enabled());
+    EXPECT_EQ(init::accesslevel(u"boss"_s), Level::FullAccess);
+    ASSERT_EQ(responder_.messages().size(), 1);
+    EXPECT_TRUE(responder_.messages().first().contains(u"Record 3 holds no password that can be read."_s));
 }
 
 // A hash record of the password "boss" with the given rounds and sizes.

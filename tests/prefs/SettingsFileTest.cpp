@@ -95,7 +95,9 @@ TEST_F(SettingsFileTest, NewInstallationGetsEveryDefaultAndWritesTheFile) {
     const QStringList written = recordsOf(readFile(kPrefs));
     ASSERT_EQ(written.size(), 162);
     EXPECT_EQ(firstRecords(readFile(kPrefs), 162), readFile(kPrefs));  // nothing after the records
-    for (int n : {40, 43, 50, 54, 57, 60, 64, 65, 125}) EXPECT_EQ(written[n - 1], u"") << "record " << n;
+    for (int n : {40, 43, 45, 50, 54, 57, 60, 64, 65, 125}) EXPECT_EQ(written[n - 1], u"") << "record " << n;
+    // Record 44, which earlier versions leave empty, names the internet lookup's service.
+    EXPECT_EQ(written[43], u"http://lookup.ambrel.example");
     // Record 38, which earlier versions leave empty, says that backslashes are escaped.
     EXPECT_EQ(written[37], u"Format:2");
     EXPECT_EQ(written[54], u"false");
@@ -118,6 +120,14 @@ TEST_F(SettingsFileTest, NewInstallationGetsEveryDefaultAndWritesTheFile) {
     EXPECT_EQ(window().left(), 50);
     // An applied personality, even an empty one, is applied again on every read.
     EXPECT_EQ(personalities_, QStringList{QString()});
+
+    // An empty record 44, as earlier versions write it, is the program's own lookup service.
+    QStringList earlier = written;
+    earlier[43].clear();
+    writeFile(kPrefs, records(earlier));
+    restart();
+    platform::tell(init::loadprefs());
+    EXPECT_EQ(key(u"lookupservice"_s), "text:http://lookup.ambrel.example");
 }
 
 TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {

@@ -7,6 +7,7 @@
 #include "app/BundlePictures.h"
 #include "app/Menu.h"
 #include "app/ShellDatabase.h"
+#include "app/splashscreen.h"
 #include "core/Init.h"
 #include "desk/RecordDesk.h"
 #include "platform/Application.h"
@@ -16,16 +17,32 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
+#include "ui/CaptionFit.h"
+#include "ui/camera/CameraSettings.h"
+#include "ui/camera/camwindow.h"
+#include "ui/common/AnswerWindow.h"
+#include "ui/common/ChoiceWindow.h"
 #include "ui/common/HTMLViewer.h"
+#include "ui/common/ListWindow.h"
+#include "ui/common/Waiting.h"
+#include "ui/common/fieldnames.h"
 #include "ui/common/started.h"
+#include "ui/dbconnect/Dbaseconnect.h"
+#include "ui/handheld/mobilewindow.h"
 #include "ui/main/BookingPage.h"
+#include "ui/main/Creditdebit.h"
 #include "ui/main/MainPageCommands.h"
 #include "ui/main/MainRecordScreen.h"
+#include "ui/pos/POS.h"
+#include "ui/reports/labelsetup.h"
+#include "ui/reports/properties.h"
 #include "ui/settings/Personalities.h"
 #include "ui/settings/settings.h"
+#include "ui/thermal/ThermalWin.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -115,6 +132,95 @@ TEST_F(ProgramTest, TheMenuBarIsShownAndItsShortcutsRunTheirCommands) {
     EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::RecordListPage);
     EXPECT_EQ(window().Toplabel().text(), before);
     EXPECT_FALSE(platform::quitRequested());
+}
+
+// The bar is the program's: its shortcuts act from any window in front that has no use of its own
+// for the key, and not past a modal window, which keeps its keys.
+TEST_F(ProgramTest, TheMenuBarsShortcutsActFromEveryWindowButPastNoModalOne) {
+    startInstalled();
+    addRecords();
+    ui::started& started = ui::started::instance();
+    started.show();
+    started.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&started));
+    QTest::keyClick(&started, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(screen().page, ui::MainWindow::BookingPage);
+    QTest::keyClick(&started, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(screen().page, ui::MainWindow::RecordListPage);
+
+    // A text field in front keeps its copy; the Edit menu is not asked.
+    auto& search = *window().control<platform::EditField>(u"Search");
+    search.setText(u"in the field"_s);
+    QApplication::clipboard()->clear();
+    activate();
+    search.setFocus();
+    search.selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"in the field"_s);
+
+    platform::Window modal({.name = "modal", .title = "Modal"});
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    modal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&modal));
+    home();
+    QTest::keyClick(&modal, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(screen().page, init::mainscreen);
+    modal.hide();
+
+    started.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&started));
+    try {
+        QTest::keyClick(&started, Qt::Key_Q, Qt::ControlModifier);
+    } catch (const platform::QuitRequest&) {
+    }
+    EXPECT_TRUE(platform::quitRequested());
+    platform::resetQuitForTests();
+}
+
+// Every window of the program, as it opens, shows its captions and the rows of its lists whole.
+TEST_F(ProgramTest, EveryWindowShowsItsCaptionsAndListRowsWhole) {
+    startInstalled();
+    addRecords();
+    struct Row {
+        const char* name;
+        std::function<platform::Window&()> open;
+    };
+    const Row rows[] = {
+        {"splash", []() -> platform::Window& { return app::splashscreen::instance(); }},
+        {"Getting Started", []() -> platform::Window& { return ui::started::instance(); }},
+        {"field names", []() -> platform::Window& { return ui::fieldnames::instance(); }},
+        {"record list",
+         []() -> platform::Window& {
+             ui::ListWindow& list = ui::ListWindow::instance();
+             list.getcustomerlist();
+             return list;
+         }},
+        {"answer", []() -> platform::Window& { return ui::AnswerWindow::instance(); }},
+        {"choice", []() -> platform::Window& { return ui::ChoiceWindow::instance(); }},
+        {"progress", []() -> platform::Window& { return ui::Waiting::instance(); }},
+        {"database connection", []() -> platform::Window& { return platform::instance<dbaseconnect>(); }},
+        {"credit or debit", []() -> platform::Window& { return ui::Creditdebit::instance(); }},
+        {"camera", []() -> platform::Window& { return ui::camwindow::instance(); }},
+        {"camera settings", []() -> platform::Window& { return platform::instance<ui::CameraSettings>(); }},
+        {"reader", []() -> platform::Window& { return ui::mobilewindow::instance(); }},
+        {"point of sale", []() -> platform::Window& { return ui::POS::instance(); }},
+        {"label page set-up", []() -> platform::Window& { return ui::labelsetup::instance(); }},
+        {"properties", []() -> platform::Window& { return ui::properties::instance(); }},
+        {"thermal printer with its options",
+         []() -> platform::Window& {
+             ui::ThermalWin& thermal = platform::instance<ui::ThermalWin>();
+             thermal.PopupArrow2_MouseUp(5, 5);
+             return thermal;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::Window& opened = row.open();
+        opened.show();
+        EXPECT_EQ(ui::test::textsThatDoNotFit(ui::test::shownControls(opened)), QStringList());
+        opened.hide();
+    }
 }
 
 // Returning to the booking page never shows the due-back date of the booking before.

@@ -456,7 +456,7 @@ TEST_P(LookupImportTest, FoundCodesAreFilledAndUnknownOnesLeftForTheBox) {
         if (code.startsWith("UNKNOWN")) return Response{.body = "<ErrorMsg>Invalid Asin</ErrorMsg>"};
         return knownCode(code);
     });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
 
     const stock::LookedUpItems looked = run({u"COVER1"_s, QString(), u"UNKNOWN1"_s, u"01/02/07,09:30:00,PLAIN2"_s,
                                              u" COVER1 "_s, u"UNKNOWN1"_s, u"KEPT"_s, u"SCANNED"_s, u"A,B,C"_s},
@@ -556,7 +556,9 @@ TEST_P(LookupImportTest, AServiceThatAnswersBadlyOrNotAtAll) {
             const QByteArray code = codeOf(request);
             return code == "B2" ? row.second : knownCode(code);
         });
-        datastore::lookupservice = row.nothingListens ? u"http://127.0.0.1:%1"_s.arg(closedPort()) : service.address();
+        init::prefsdictionary.setValue(QStringLiteral("lookupservice"), row.nothingListens
+                                                                            ? u"http://127.0.0.1:%1"_s.arg(closedPort())
+                                                                            : service.address());
 
         const stock::LookedUpItems looked = run({u"B1"_s, u"B2"_s, u"B3"_s}, row.goOn);
 

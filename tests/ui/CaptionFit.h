@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/Control.h"
+#include "platform/widgets/Window.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -51,6 +52,19 @@ inline QStringList textsThatDoNotFit(const std::vector<platform::Control*>& cont
         }
     }
     return cut;
+}
+
+// The controls that the window shows as it stands: on screen, within its content area.
+inline std::vector<platform::Control*> shownControls(const platform::Window& window) {
+    std::vector<platform::Control*> shown;
+    const QRect area(QPoint(0, 0), window.contentSize());
+    for (platform::Control* control : window.controls()) {
+        QWidget* widget = control->widget();
+        if (widget == nullptr || !widget->isVisibleTo(&window)) continue;
+        if (area.intersects(QRect(widget->mapTo(window.content(), QPoint(0, 0)), widget->size())))
+            shown.push_back(control);
+    }
+    return shown;
 }
 
 }  // namespace ambrel::ui::test

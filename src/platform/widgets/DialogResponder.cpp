@@ -6,13 +6,19 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ambrel::platform {
 
@@ -40,10 +46,27 @@ private:
     QEventLoop* loop_;
 };
 
+// The window manager writes the box's title in its title bar, beside its buttons; a box narrower
+// than that cuts the title. The box is made wide enough for the title in a bold face and room for
+// four title-bar buttons: a little wider than needed costs nothing.
+void fitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const QString title = box.windowTitle().isEmpty() ? QGuiApplication::applicationDisplayName() : box.windowTitle();
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const int buttons = 4 * std::max(box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box), 20);
+    const int needed = QFontMetrics(bold).horizontalAdvance(title) + buttons + 2 * grid->spacing();
+    // The box takes its width from its layout's least width whenever it lays itself out.
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  std::max(grid->columnCount(), 1));
+}
+
 }  // namespace
 
 void DialogResponder::message(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, activeWindow());
+    fitTitle(box);
     box.exec();
     rethrowPendingQuit();
 }
@@ -55,6 +78,7 @@ Answer DialogResponder::ask(const QString& text, const QuestionOptions& options)
     QPushButton* cancel = options.cancel.isEmpty() ? nullptr : box.addButton(options.cancel, QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel != nullptr ? cancel : no);
+    fitTitle(box);
     box.exec();
     rethrowPendingQuit();
     if (box.clickedButton() == yes) return Answer::Yes;

@@ -1,5 +1,6 @@
 #include "platform/widgets/WidgetHelpers.h"
 
+#include <QAction>
 #include <QWidget>
 
 namespace ambrel::platform {
@@ -34,6 +35,12 @@ void fillBackground(QWidget& widget, const QColor& colour) {
     palette.setColor(QPalette::Base, colour);
     widget.setPalette(palette);
     widget.setAutoFillBackground(true);
+}
+
+void setMenuItemText(QAction& item, const QString& text) {
+    const bool separator = text == u"-";
+    item.setSeparator(separator);
+    item.setText(separator ? QString() : text);
 }
 
 }  // namespace ambrel::platform

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QAction;
 class QWidget;
 class QColor;
 
@@ -17,6 +18,9 @@ QString tableLines(QString text);
 QString toQString(std::string_view text);
 Qt::Alignment horizontal(Align align);
 void fillBackground(QWidget& widget, const QColor& colour);
+// A menu item's text: "-" makes it a separator, drawn as a line alone (a separator that keeps a
+// text draws it beside the line); any other text makes it an item again.
+void setMenuItemText(QAction& item, const QString& text);
 
 // Typed readers of a setting's value; nullptr when the value has another type.
 inline const bool* asBool(const SettingValue& value) { return std::get_if<bool>(&value); }

@@ -5,6 +5,7 @@
 #include "platform/widgets/WidgetHelpers.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -135,6 +136,10 @@ void Window::setMenuBar(QWidget* bar) {
         bar->setGeometry(0, 0, size.width(), bar->sizeHint().height());
         // A new parent hides a widget; the bar and its shortcuts work only while it is shown.
         bar->show();
+        // The bar is the program's, not this window's: its shortcuts reach it from every window
+        // that no modal window blocks and whose focused control does not take the key itself (a
+        // text field keeps its copy and paste).
+        for (QAction* item : bar->findChildren<QAction*>()) item->setShortcutContext(Qt::ApplicationShortcut);
     }
     setContentSize(size);
 }

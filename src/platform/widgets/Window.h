@@ -108,7 +108,9 @@ public:
     QWidget* content() const { return content_; }
     QSize contentSize() const;
     void setContentSize(const QSize& size);
-    // A menu bar above the content area; the window grows by its height.
+    // A menu bar above the content area; the window grows by its height. Its items' shortcuts
+    // work from every window of the program that a modal window does not block and whose focused
+    // control has no use of its own for the key.
     void setMenuBar(QWidget* bar);
     // A picture drawn under the controls, at the content's top-left corner.
     void setBackdrop(const QImage& picture);

@@ -3,6 +3,7 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/BusyMessage.h"
+#include "details/ItemLookup.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/EditField.h"
@@ -32,7 +33,7 @@ void ItemLookupScreen::showPicture(const QImage& picture) {
 bool LookupEvents::TCPSocket1_AuthenticationRequired(MainWindow&, const QString&, const QUrl& page, QString& name,
                                                      QString& password) {
     // The log-on is the lookup service's: no other host, however it was reached, gets it.
-    const QUrl service(datastore::lookupservice);
+    const QUrl service(datastore::lookupService());
     if (!platform::sameText(page.host(), service.host()) || page.port(80) != service.port(80)) return false;
     name = init::prefsdictionary.text(QStringLiteral("webuser"));
     password = init::prefsdictionary.text(QStringLiteral("webpass"));

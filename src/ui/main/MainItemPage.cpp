@@ -149,6 +149,9 @@ Rows itemPageRows() {
             .at(449, 282, 421, 242)
             .tab(37)
             .on({Event::HeaderPressed, Event::CellBackgroundPaint, Event::DoubleClick}),
+        // The item's label print is at hand whenever the page shows an item; the banner of the
+        // caption edit mode, made after it, lies over it while that mode lasts.
+        itemButton("Box4", 30, "Print", 1).in(kItemRecord).at(62, 557, 74, 16).tab(38),
         // It ends before the page's bottom buttons, which would stand over it.
         canvas("itemlabels")
             .in(kItemRecord)
@@ -157,7 +160,6 @@ Rows itemPageRows() {
             .tab(38)
             .set({{"DoubleBuffer", false}, {"EraseBackground", true}})
             .on({Event::MouseDown, Event::Paint}),
-        itemButton("Box4", 30, "Print", 1).in({"itemlabels"}).at(62, 557, 74, 16).tab(0),
         itemButton("Box4", 14, "New").in(kItemRecord).at(820, 557, 74, 16).tab(39),
         itemButton("Box4", 15, "Update").in(kItemRecord).at(737, 557, 74, 16).tab(40),
         itemButton("Box4", 16, "Delete").in(kItemRecord).at(651, 557, 74, 16).tab(41),

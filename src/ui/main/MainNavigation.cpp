@@ -10,6 +10,7 @@
 #include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/WidgetHelpers.h"
 #include "prefs/PrefsFolder.h"
 #include "prefs/SettingsFile.h"
 #include "ui/main/EditModes.h"
@@ -40,8 +41,7 @@ void applyCaption(MainWindow& window, QObject& menuBar, const navigation::WordCa
     }
     auto* item = menuBar.findChild<QAction*>(caption.name);
     if (item == nullptr) return;
-    item->setText(caption.text);
-    item->setSeparator(caption.text == u"-");
+    platform::setMenuItemText(*item, caption.text);
     // Book-out as an item of its own gets its shortcut and keeps it.
     if (caption.name == u"NavBookout" && !item->isSeparator())
         item->setShortcut(QKeySequence(QStringLiteral("Ctrl+^")));

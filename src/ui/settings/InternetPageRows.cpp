@@ -1,9 +1,9 @@
 #include "ui/settings/SettingsRows.h"
 #include "ui/settings/settings.h"
 
-// Page 9, "Internet Settings": the internet item lookup's settings, its connection check, the
-// two switches that start and stop the web booking server and the IP share at once, and the
-// addresses allowed to use the IP share.
+// Page 9, "Internet Settings": the internet item lookup's settings (its service's address among
+// them), its connection check, the two switches that start and stop the web booking server and the
+// IP share at once, and the addresses allowed to use the IP share.
 namespace ambrel::ui::settingsrows {
 
 using platform::Event;
@@ -33,6 +33,10 @@ Rows internetPageRows() {
                 {.size = 10, .multiline = true}),
         field("mainprefs", 24, kPage, {208, 202, 251, 18},
               {.limit = 255, .helpTag = "Location of Proxy Server For Web Access"}),
+        // The lookup service's address, for a service other than the program's own.
+        caption("screentext", 43, kPage, {520, 183, 275, 18}, "Lookup Service", kLabel),
+        field("mainprefs", 32, kPage, {520, 202, 275, 18},
+              {.limit = 255, .helpTag = "Address of the internet item lookup service"}),
         caption("screentext", 4, kPage, {210, 227, 75, 18}, "Username", kLabel),
         field("mainprefs", 25, kPage, {303, 227, 100, 18}, {.limit = 25}),
         caption("screentext", 5, kPage, {209, 251, 75, 18}, "Password", kLabel),

@@ -88,6 +88,7 @@ std::vector<SettingBinding> buildBindings() {
     single(u"ipshareallowed", "ipshareallowed", Form::Text);
     member(u"loanoptions", "prefpop", 1, Form::Position);
     member(u"webproxy", "mainprefs", 24, Form::Text);
+    member(u"lookupservice", "mainprefs", 32, Form::Text);
     member(u"webuser", "mainprefs", 25, Form::Text);
     member(u"webpass", "mainprefs", 26, Form::Text);
     member(u"enablepass", "PrefsCheckBox", 0, Form::AccessSwitch);
@@ -253,9 +254,13 @@ void store(settings& window, const SettingBinding& binding) {
         case Form::Position:
             values.setValue(key, boundControl<platform::PopupMenu>(window, binding).listIndex());
             break;
-        case Form::RowText:
-            values.setValue(key, boundControl<platform::PopupMenu>(window, binding).text());
+        case Form::RowText: {
+            const platform::PopupMenu& list = boundControl<platform::PopupMenu>(window, binding);
+            // No row: the stored value is none of this list's rows (the reader window keeps rows of
+            // its own there); it stays stored.
+            if (list.listIndex() >= 0) values.setValue(key, list.text());
             break;
+        }
         case Form::Printer: {
             const platform::PopupMenu& list = boundControl<platform::PopupMenu>(window, binding);
             // No row: the stored queue is not there now; it stays stored.

@@ -20,6 +20,8 @@ constexpr FontSpec kFieldFont{.size = 12};
 constexpr platform::ParentRef kPanel{"TabPanel1"};
 constexpr int kSetupPage = 0;
 constexpr int kLabelPage = 2;
+// The option lists whose rows are words ("Thermal Transfer", "Continuous paper").
+constexpr int kWordListWidth = 170;
 
 ControlSpec caption(std::string_view name, int left, int top, int width, std::string_view text, int page = kSetupPage,
                     bool visible = true) {
@@ -100,6 +102,28 @@ ControlSpec button(std::string_view name, int left, int top, int width, std::str
             .settings = std::move(settings),
             .events = {std::move(action)}};
 }
+
+// A printer option: its caption and its list, in the left (0) or the right (1) column.
+struct OptionList {
+    std::string_view caption;
+    std::string_view text;
+    std::string_view list;
+    int column;
+    int top;
+    int width;
+};
+constexpr OptionList kOptionLists[] = {
+    {"StaticText16", "Print speed", "prspeed", 0, 176, 80},
+    {"StaticText20", "Density", "density", 1, 176, 80},
+    {"StaticText14", "Labels per cut", "cutter", 0, 198, 80},
+    {"StaticText21", "Orientation", "orientation", 1, 198, 80},
+    {"StaticText12", "Peeler Feed", "peeler", 0, 220, 80},
+    {"StaticText22", "Resolution", "resolution", 1, 220, 80},
+    {"StaticText27", "Gap/Black Width", "Gap", 0, 242, 80},
+    {"StaticText18", "Stock Type", "sensing", 0, 266, kWordListWidth},
+    {"StaticText19", "Print Mode", "type", 0, 288, kWordListWidth},
+    {"StaticText23", "Paper sensing", "DMsens", 0, 310, kWordListWidth},
+};
 
 }  // namespace
 
@@ -195,89 +219,80 @@ std::vector<ControlSpec> thermalWinRows() {
          .settings = {{"Facing", 2}},
          .events = {on<Event::MouseDown>(&ThermalWin::PopupArrow2_MouseDown),
                     on<Event::MouseUp>(&ThermalWin::PopupArrow2_MouseUp)}},
-        // The printer options, in two columns.
-        caption("StaticText16", 20, 176, 85, "Print speed"),
-        list("prspeed", 110, 176, 80),
-        caption("StaticText20", 196, 176, 84, "Density"),
-        list("density", 286, 176, 80),
-        caption("StaticText18", 20, 197, 85, "Stock Type"),
-        list("sensing", 110, 197, 80),
-        caption("StaticText21", 196, 197, 84, "Orientation"),
-        list("orientation", 286, 197, 80),
-        caption("StaticText19", 20, 219, 85, "Print Mode"),
-        list("type", 110, 219, 80),
-        caption("StaticText22", 196, 219, 84, "Resolution"),
-        list("resolution", 286, 219, 80),
-        caption("StaticText14", 20, 241, 85, "Labels per cut"),
-        list("cutter", 110, 241, 80),
-        caption("StaticText23", 196, 241, 84, "Paper sensing"),
-        list("DMsens", 286, 241, 80),
-        caption("StaticText12", 20, 265, 85, "Peeler Feed"),
-        list("peeler", 110, 265, 80),
-        caption("StaticText27", 196, 265, 84, "Gap/Black Width"),
-        list("Gap", 286, 265, 80),
-        caption("StaticText31", 20, 297, 85, "Label Width"),
-        field("width1", 110, 297, 49, "76", kSetupPage, arial12),
-        caption("StaticText29", 160, 297, 24, "mm"),
-        caption("StaticText25", 196, 297, 84, "Label Length"),
-        field("FeedLength", 286, 297, 49, "52", kSetupPage, arial12),
-        caption("StaticText30", 336, 297, 24, "mm"),
-        caption("StaticText17", 20, 336, 85, "Send to", kSetupPage, false),
-        list("logit", 110, 336, 120, {}, kPanel, false),
-        button("testconnect", 286, 359, 96, "Test", on<Event::Action>(&ThermalWin::testconnect_Action)),
-        button("PushButton9", 286, 391, 96, "Save Settings", on<Event::Action>(&ThermalWin::PushButton9_Action),
-               kSetupPage, false),
-        // The label page, which no control of the window shows.
-        labelPageCaption("StaticText7", 101, "Barcode 1:"),
-        field("EditField5", 155, 99, 201, "+J003A04102310020010", kLabelPage),
-        labelPageCaption("StaticText8", 133, "Barcode 2:"),
-        field("EditField6", 155, 131, 201, "+$5916300Q", kLabelPage),
-        labelPageCaption("StaticText28", 164, "Number of Copies:"),
-        field("EditField7", 155, 162, 157, "1", kLabelPage),
-        button("PushButton8", 155, 205, 120, "Print Labels", on<Event::Action>(&ThermalWin::PushButton8_Action),
-               kLabelPage),
-        // Under the panel, shown with the options.
-        {.kind = kinds::StaticText,
-         .name = "StaticText3",
-         .left = 20,
-         .top = 435,
-         .width = 200,
-         .height = 14,
-         .text = "Orvandel",
-         .font = {.family = "Arial", .size = 10}},
-        {.kind = kinds::StaticText,
-         .name = "StaticText2",
-         .left = 20,
-         .top = 447,
-         .width = 220,
-         .height = 22,
-         .text = "Thermal Spooler",
-         .font = {.family = "Arial", .size = 18, .bold = true}},
-        // Beyond the window's right edge: kept, read and saved, never seen.
-        caption("StaticText15", 405, 20, 80, "Printer", -1),
-        list("make", 490, 20, 150, {on<Event::Change>(&ThermalWin::make_Change)}, {}),
-        caption("StaticText24", 405, 50, 80, "Font selection", -1, false),
-        list("defaultfont", 490, 50, 80, {}, {}, false),
-        caption("StaticText13", 405, 80, 80, "Media darkness", -1, false),
-        list("medadj", 490, 80, 80, {}, {}, false),
-        caption("StaticText26", 405, 110, 80, "Adjust ( + / - )", -1),
-        field("adjust", 490, 110, 60, "0", -1, {.family = "Helvetica", .size = 10}),
-        {.kind = kinds::StaticText,
-         .name = "StaticText11",
-         .left = 405,
-         .top = 140,
-         .width = 300,
-         .height = 16,
-         .text = "Send a pause after commands are sent to the printer",
-         .font = kCaptionFont},
-        list("Pauselength", 710, 140, 50, {}, {}),
-        button("PushButton5", 405, 180, 60, "2", on<Event::Action>(&ThermalWin::PushButton5_Action), -1, false),
-        button("PushButton4", 470, 180, 60, "1", on<Event::Action>(&ThermalWin::PushButton4_Action), -1, false),
-        button("PushButton6", 535, 180, 80, "Header", on<Event::Action>(&ThermalWin::PushButton6_Action), -1, false),
-        {.kind = kinds::Canvas, .name = "Canvas22", .left = 405, .top = 2, .width = 16, .height = 16},
-        button("PushButton2", 284, 473, 100, "Label Layer", on<Event::Action>(&ThermalWin::PushButton2_Action), -1,
-               false),
     };
+    // The printer options: the lists of short values in two columns, the three whose rows are
+    // words each on a row of its own, wide enough for its longest row.
+    for (const OptionList& option : kOptionLists) {
+        const bool right = option.column == 1;
+        rows.push_back(caption(option.caption, right ? 196 : 20, option.top, right ? 84 : 85, option.text));
+        rows.push_back(list(option.list, right ? 286 : 110, option.top, option.width));
+    }
+    rows.insert(
+        rows.end(),
+        {
+            caption("StaticText31", 20, 340, 85, "Label Width"),
+            field("width1", 110, 340, 49, "76", kSetupPage, arial12),
+            caption("StaticText29", 160, 340, 24, "mm"),
+            caption("StaticText25", 196, 340, 84, "Label Length"),
+            field("FeedLength", 286, 340, 49, "52", kSetupPage, arial12),
+            caption("StaticText30", 336, 340, 24, "mm"),
+            caption("StaticText17", 20, 372, 85, "Send to", kSetupPage, false),
+            list("logit", 110, 372, 120, {}, kPanel, false),
+            button("testconnect", 286, 372, 96, "Test", on<Event::Action>(&ThermalWin::testconnect_Action)),
+            button("PushButton9", 286, 400, 96, "Save Settings", on<Event::Action>(&ThermalWin::PushButton9_Action),
+                   kSetupPage, false),
+            // The label page, which no control of the window shows.
+            labelPageCaption("StaticText7", 101, "Barcode 1:"),
+            field("EditField5", 155, 99, 201, "+J003A04102310020010", kLabelPage),
+            labelPageCaption("StaticText8", 133, "Barcode 2:"),
+            field("EditField6", 155, 131, 201, "+$5916300Q", kLabelPage),
+            labelPageCaption("StaticText28", 164, "Number of Copies:"),
+            field("EditField7", 155, 162, 157, "1", kLabelPage),
+            button("PushButton8", 155, 205, 120, "Print Labels", on<Event::Action>(&ThermalWin::PushButton8_Action),
+                   kLabelPage),
+            // Under the panel, shown with the options.
+            {.kind = kinds::StaticText,
+             .name = "StaticText3",
+             .left = 20,
+             .top = 435,
+             .width = 200,
+             .height = 14,
+             .text = "Orvandel",
+             .font = {.family = "Arial", .size = 10}},
+            {.kind = kinds::StaticText,
+             .name = "StaticText2",
+             .left = 20,
+             .top = 447,
+             .width = 220,
+             .height = 22,
+             .text = "Thermal Spooler",
+             .font = {.family = "Arial", .size = 18, .bold = true}},
+            // Beyond the window's right edge: kept, read and saved, never seen.
+            caption("StaticText15", 405, 20, 80, "Printer", -1),
+            list("make", 490, 20, 150, {on<Event::Change>(&ThermalWin::make_Change)}, {}),
+            caption("StaticText24", 405, 50, 80, "Font selection", -1, false),
+            list("defaultfont", 490, 50, 80, {}, {}, false),
+            caption("StaticText13", 405, 80, 80, "Media darkness", -1, false),
+            list("medadj", 490, 80, 80, {}, {}, false),
+            caption("StaticText26", 405, 110, 80, "Adjust ( + / - )", -1),
+            field("adjust", 490, 110, 60, "0", -1, {.family = "Helvetica", .size = 10}),
+            {.kind = kinds::StaticText,
+             .name = "StaticText11",
+             .left = 405,
+             .top = 140,
+             .width = 300,
+             .height = 16,
+             .text = "Send a pause after commands are sent to the printer",
+             .font = kCaptionFont},
+            list("Pauselength", 710, 140, 50, {}, {}),
+            button("PushButton5", 405, 180, 60, "2", on<Event::Action>(&ThermalWin::PushButton5_Action), -1, false),
+            button("PushButton4", 470, 180, 60, "1", on<Event::Action>(&ThermalWin::PushButton4_Action), -1, false),
+            button("PushButton6", 535, 180, 80, "Header", on<Event::Action>(&ThermalWin::PushButton6_Action), -1,
+                   false),
+            {.kind = kinds::Canvas, .name = "Canvas22", .left = 405, .top = 2, .width = 16, .height = 16},
+            button("PushButton2", 284, 473, 100, "Label Layer", on<Event::Action>(&ThermalWin::PushButton2_Action), -1,
+                   false),
+        });
     return rows;
 }
 

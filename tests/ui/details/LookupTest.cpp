@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QTimer>
+#include <QUrl>
 
 namespace ambrel::ui {
 namespace {
@@ -63,7 +64,7 @@ protected:
 TEST_F(LookupTest, FoundCodeFillsTheItemOnScreenAndStoresItsCoverUnderTheItemsId) {
     LookupServer service(
         [](const LookupServer::Request&) { return Response{.body = LookupServer::reply(kFound, cover(60, 90))}; });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
     window().Itemfield(0)->setText(QStringLiteral("ITEM-7"));
     window().Itemfield(2)->setText(QStringLiteral("old author"));
     window().Itemfield(9)->setText(QStringLiteral("kept"));
@@ -91,9 +92,33 @@ TEST_F(LookupTest, FoundCodeFillsTheItemOnScreenAndStoresItsCoverUnderTheItemsId
     EXPECT_TRUE(window().TCPSocket1().yield);
 }
 
+// The service is a setting: empty is the program's own, a host alone is reached over HTTP, and a
+// closing slash does not double the path's.
+TEST_F(LookupTest, TheServiceIsASettingWithTheProgramsOwnAsItsDefault) {
+    LookupServer service([](const LookupServer::Request&) { return Response{.body = "Title: X<BR>"}; });
+    const QString hostAndPort = QUrl(service.address()).authority();
+    struct Case {
+        const char* name;
+        QString setting;
+        QString used;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"empty", QString(), QStringLiteral("http://lookup.ambrel.example")},
+                           {"blank", QStringLiteral("  "), QStringLiteral("http://lookup.ambrel.example")},
+                           {"host alone", hostAndPort, service.address()},
+                           {"closing slash", service.address() + u'/', service.address()}}) {
+        SCOPED_TRACE(c.name);
+        init::prefsdictionary.setValue(QStringLiteral("lookupservice"), c.setting);
+        EXPECT_EQ(datastore::lookupService(), c.used);
+    }
+    EXPECT_EQ(lookUpOnScreen(QStringLiteral("9780385603065")), datastore::LookupOutcome::Found);
+    ASSERT_EQ(service.requests().size(), 1);
+    EXPECT_EQ(service.requests()[0].target, QByteArray("/ama.php?it=9780385603065&la=co.uk"));
+}
+
 TEST_F(LookupTest, QueryFormByCodeAndRegion) {
     LookupServer service([](const LookupServer::Request&) { return Response{.body = "Title: X<BR>"}; });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
     struct Case {
         const char* name;
         QString code;
@@ -127,7 +152,7 @@ TEST_F(LookupTest, CodeTheServiceDoesNotKnow) {
     LookupServer service([](const LookupServer::Request&) {
         return Response{.body = "Title: Something<BR><ErrorMsg>Invalid Asin</ErrorMsg>"};
     });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
     window().Itemfield(1)->setText(QStringLiteral("typed"));
     datastore::CurrentPicture = QImage(5, 5, QImage::Format_RGB32);
 
@@ -146,7 +171,7 @@ TEST_F(LookupTest, CodeTheServiceDoesNotKnow) {
 
 TEST_F(LookupTest, ReplyNamingNoItemKeepsTheChangedMarkAndThePicture) {
     LookupServer service([](const LookupServer::Request&) { return Response{.body = "<html>no such page</html>"}; });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
     recordPageState(window()).update = 1;
     datastore::CurrentPicture = QImage(5, 5, QImage::Format_RGB32);
     EXPECT_EQ(lookUpOnScreen(QStringLiteral("2222222222222")), datastore::LookupOutcome::NotFound);
@@ -160,7 +185,7 @@ TEST_F(LookupTest, ReplyNamingNoItemKeepsTheChangedMarkAndThePicture) {
 TEST_F(LookupTest, SlowServiceEndsAtTheTimeOut) {
     LookupServer service(
         [](const LookupServer::Request&) { return Response{.body = "Title: late<BR>", .delayMs = 4000}; });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
     init::prefsdictionary.setValue(QStringLiteral("timeout"), 1);
     EXPECT_EQ(lookUpOnScreen(QStringLiteral("3333333333333")), datastore::LookupOutcome::NoConnection);
     EXPECT_EQ(responder_.messages(), QStringList{kNoConnection});
@@ -169,7 +194,8 @@ TEST_F(LookupTest, SlowServiceEndsAtTheTimeOut) {
 }
 
 TEST_F(LookupTest, OfflineGivesOneMessageAndNoBusyWindow) {
-    datastore::lookupservice = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"),
+                                   QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
     EXPECT_EQ(lookUpOnScreen(QStringLiteral("4444444444444")), datastore::LookupOutcome::NoConnection);
     EXPECT_EQ(responder_.messages(), QStringList{kSocketError});
     EXPECT_FALSE(busy_.open);
@@ -187,7 +213,7 @@ TEST_F(LookupTest, ChallengeIsAnsweredOnceWithTheLogOnForTheServiceOnly) {
         if (accept && request.header("Authorization") == expected) return Response{.body = kFound.toUtf8()};
         return challenge;
     });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
     EXPECT_EQ(lookUpOnScreen(QStringLiteral("5555555555555")), datastore::LookupOutcome::Found);
     ASSERT_EQ(service.requests().size(), 2);
     EXPECT_EQ(service.requests()[1].header("Authorization"), expected);
@@ -213,7 +239,7 @@ TEST_F(LookupTest, AnotherHostGetsNoLogOn) {
     LookupServer service([&](const LookupServer::Request&) {
         return Response{.status = 302, .headers = {{"Location", onward}}};
     });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
     std::ignore = lookUpOnScreen(QStringLiteral("7777777777777"));
     ASSERT_FALSE(elsewhere.requests().isEmpty());
     for (const LookupServer::Request& request : elsewhere.requests()) {
@@ -224,7 +250,7 @@ TEST_F(LookupTest, AnotherHostGetsNoLogOn) {
 TEST_F(LookupTest, SecondLookupWhileOneWaitsIsRefused) {
     LookupServer service(
         [](const LookupServer::Request&) { return Response{.body = kFound.toUtf8(), .delayMs = 600}; });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
     datastore::LookupOutcome second = datastore::LookupOutcome::Found;
     QTimer::singleShot(100, [&] { second = lookUpOnScreen(QStringLiteral("9999999999999")); });
     EXPECT_EQ(lookUpOnScreen(QStringLiteral("8888888888888")), datastore::LookupOutcome::Found);
@@ -243,7 +269,7 @@ TEST_F(LookupTest, AReplyAfterTheOperatorMovedOnGoesToItsOwnItem) {
     LookupServer service([](const LookupServer::Request&) {
         return Response{.body = LookupServer::reply(kFound, cover(60, 90)), .delayMs = 600};
     });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
     exec(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield1) values ('ITEM-A', 'old')"));
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored ? "stored" : "never stored");
@@ -272,7 +298,7 @@ TEST_F(LookupTest, AReplyAfterTheOperatorMovedOnGoesToItsOwnItem) {
 TEST_F(LookupTest, OperatorsLookupsNeedTheEditRight) {
     LookupServer service(
         [](const LookupServer::Request&) { return Response{.body = LookupServer::reply(kFound, cover(60, 90))}; });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
     exec(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield7) values ('9780000000001', '')"));
     window().Itemfield(0)->setText(QStringLiteral("A7"));
     init::userlevel = init::UserLevel::ReadOnly;
@@ -293,7 +319,7 @@ TEST_F(LookupTest, OperatorsLookupsNeedTheEditRight) {
 
 TEST_F(LookupTest, ProxySettingCarriesTheLookupAndTheConnectionTest) {
     LookupServer proxy([](const LookupServer::Request&) { return Response{.body = "Title: Making Money<BR>"}; });
-    datastore::lookupservice = QStringLiteral("http://lookup.ambrel.example");
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), QStringLiteral("http://lookup.ambrel.example"));
     init::prefsdictionary.setValue(QStringLiteral("webproxy"), QStringLiteral("127.0.0.1:%1").arg(proxy.port()));
     std::ignore = lookUpOnScreen(QStringLiteral("9780552154901"));
     ASSERT_EQ(proxy.requests().size(), 1);
@@ -312,7 +338,7 @@ TEST_F(LookupTest, ConnectionTestAnswers) {
     QByteArray answer;
     int delay = 0;
     LookupServer service([&](const LookupServer::Request&) { return Response{.body = answer, .delayMs = delay}; });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
     init::prefsdictionary.setValue(QStringLiteral("timeout"), 1);
     const QString firstProblem = QStringLiteral(
         "There is a problem with your internet connection from Ambrel. Check Ambrel is allowed to connect to the "
@@ -351,7 +377,8 @@ TEST_F(LookupTest, ConnectionTestAnswers) {
     }
 
     // Offline: the client's own message, once.
-    datastore::lookupservice = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"),
+                                   QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
     responder_.clear();
     desk::checkinternetconnection();
     EXPECT_EQ(responder_.messages(), QStringList{kSocketError});
@@ -379,7 +406,7 @@ TEST_F(LookupTest, AllNewItemsAreLookedUpIntoTheirRows) {
         if (request.target.contains("it=0385603061")) return Response{.body = "<ErrorMsg>Invalid Asin"};
         return Response{.body = LookupServer::reply(QStringLiteral("Title: Found<BR>"), cover(400, 300))};
     });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
     datastore::unfounditems.clear();
     datastore::CurrentPicture = QImage(7, 7, QImage::Format_RGB32);
     window().Itemfield(1)->setText(QStringLiteral("on screen"));
@@ -409,7 +436,8 @@ TEST_F(LookupTest, DeadConnectionIsToldOnceInABatch) {
         exec(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield7) values (?, 'NEW')"),
              {QString::fromLatin1(id)});
     }
-    datastore::lookupservice = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"),
+                                   QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
     desk::ilookupallnew();
     EXPECT_EQ(responder_.messages(), QStringList{kSocketError});
     EXPECT_FALSE(busy_.open);

@@ -131,7 +131,7 @@ const Placed kPlaced[] = {
     {"Box5", 2, 4, "RoundRectangle20", {709, 115, 74, 16}, true},
     {"ListBox2", kNo, 4, "RoundRectangle20", {449, 282, 421, 242}, true},
     {"itemlabels", kNo, 4, "RoundRectangle20", {35, 550, 522, 28}, false},
-    {"Box4", 30, 4, "itemlabels", {62, 557, 74, 16}, true},
+    {"Box4", 30, 4, "RoundRectangle20", {62, 557, 74, 16}, true},
     {"Itemfield", 0, 4, "RoundRectangle22", {145, 154, 245, 18}, true},
     {"Itemfield", 8, 4, "RoundRectangle22", {141, 315, 155, 41}, false},
     {"Itemfield", 36, 4, "RoundRectangle22", {145, 315, 245, 41}, true},
@@ -237,8 +237,8 @@ QString labelOf(const platform::Control& control) {
     return control.index() == kNo ? control.name() : QStringLiteral("%1(%2)").arg(control.name()).arg(control.index());
 }
 
-// A container shows and hides its members with it: the booking page's rows, the banner of the item
-// page with its "Print" button, and the steps of the panels.
+// A container shows and hides its members with it: the booking page's rows and the steps of the
+// panels.
 TEST_F(MainLayoutTest, MembersShowAndHideWithTheirContainer) {
     MainWindow& w = window();
     const struct {
@@ -248,7 +248,6 @@ TEST_F(MainLayoutTest, MembersShowAndHideWithTheirContainer) {
     } cases[] = {
         {1, "due", {"ScreenText(3)", "dueback", "Canvas15"}},
         {1, "bookquancan", {"ScreenText(2)", "BookQuantity", "StaticText18"}},
-        {4, "itemlabels", {"Box4(30)"}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.container);
@@ -308,6 +307,8 @@ TEST_F(MainLayoutTest, LaterControlsLieAboveEarlierOnes) {
         {1, "bookquancan", {140, 210}, "BookQuantity"},
         {3, "listlabels", {60, 565}, "listlabels"},           // the export button under the banner
         {3, "listlabels", {860, 565}, "listlabels"},          // and the paging buttons
+        {4, nullptr, {100, 565}, "Box4(30)"},                 // the item's "Print" outside the edit mode
+        {4, "itemlabels", {100, 565}, "itemlabels"},          // and under its banner
         {7, "locationlabels", {850, 555}, "locationlabels"},  // "New" under the banner
         {7, "locationlabels", {760, 555}, "Box4(10)"},        // "Update" above it
         {7, "locationlabels", {670, 555}, "Box4(9)"},         // "Delete" above it

@@ -87,6 +87,7 @@ protected:
             {"enableipshare", false},
             {"loanoptions", 3},
             {"webproxy", QStringLiteral("proxy.example.org:8080")},
+            {"lookupservice", QStringLiteral("http://books.example.org")},
             {"webuser", QStringLiteral("lookup")},
             {"webpass", QStringLiteral("proxy secret")},
             {"bookingmode", 1},
@@ -156,6 +157,7 @@ protected:
         w.checkBox(u"CheckBox6").setValue(true);
         w.prefpop(6).setListIndex(9);  // "Status"
         w.mainprefs(30).setText(QStringLiteral("60"));
+        w.mainprefs(32).setText(QStringLiteral("lookup.example.net"));
     }
 
     int connections_ = 0;
@@ -181,6 +183,7 @@ TEST_F(SettingsBindingsTest, EveryRecordOfTheSettingsFileGoesThroughTheWindowAnd
     EXPECT_EQ(w.subPanel(u"PagePanel2").value(), 1);
     EXPECT_EQ(w.CompanyInfo(13).text(), QStringLiteral("Bank\rSort code 12"));
     EXPECT_EQ(w.mainprefs(26).text(), QStringLiteral("proxy secret"));
+    EXPECT_EQ(w.mainprefs(32).text(), QStringLiteral("http://books.example.org"));
     EXPECT_EQ(w.mainprefs(10).text(), QStringLiteral("ttyS3"));
     EXPECT_EQ(w.logopicture.size(), QSize(40, 20));
     EXPECT_EQ(w.screentext(28).text(), QStringLiteral("Next Item Serial Number"));
@@ -211,6 +214,7 @@ TEST_F(SettingsBindingsTest, EveryRecordOfTheSettingsFileGoesThroughTheWindowAnd
         {"autollookup", QStringLiteral("true")},
         {"ilookupfield", QStringLiteral("7")},
         {"timeout", QStringLiteral("60")},
+        {"lookupservice", QStringLiteral("lookup.example.net")},
     };
     for (const auto& [key, text] : changed) {
         const int number = recordOf(QString::fromLatin1(key));
@@ -464,7 +468,8 @@ TEST_F(SettingsBindingsTest, OkKeepsTheCheckOfADamagedAccessFileOn) {
     EXPECT_FALSE(init::prefsdictionary.boolean(QStringLiteral("enablepass")));
 }
 
-// Loading shows what the settings hold; lists get no row for a number or a text they lack.
+// Loading shows what the settings hold; lists get no row for a number or a text they lack, and a
+// text list without a row keeps the stored text: the reader window's own reader types survive OK.
 TEST_F(SettingsBindingsTest, ValuesThatNoRowCarriesSelectNoRow) {
     init::prefsdictionary.setValue(QStringLiteral("openingscreen"), -1);
     init::prefsdictionary.setValue(QStringLiteral("duedatequantity"), QStringLiteral("Fortnightly"));
@@ -478,8 +483,8 @@ TEST_F(SettingsBindingsTest, ValuesThatNoRowCarriesSelectNoRow) {
     EXPECT_EQ(w.prefpop(3).listIndex(), -1);
     screensaveprefs();
     EXPECT_EQ(init::prefsdictionary.value(QStringLiteral("openingscreen")), QVariant(-1));
-    EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("duedatequantity")), QString());
-    EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("mobilereader")), QString());
+    EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("duedatequantity")), QStringLiteral("Fortnightly"));
+    EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("mobilereader")), QStringLiteral("Quenby III/Tarrow II"));
     EXPECT_EQ(init::prefsdictionary.value(QStringLiteral("emailreminder")), QVariant(-1));
 }
 

@@ -40,8 +40,8 @@ TEST_F(SettingsInventoryTest, EveryArrayMemberAndSingleControlIsThere) {
     };
     const Array arrays[] = {
         {u"Box2", range(0, 9) + QList<int>{11, 12} + range(15, 37)},
-        {u"screentext", range(0, 42) + range(68, 73) + range(75, 79) + QList<int>{82, 94}},
-        {u"mainprefs", range(0, 31)},
+        {u"screentext", range(0, 43) + range(68, 73) + range(75, 79) + QList<int>{82, 94}},
+        {u"mainprefs", range(0, 32)},
         {u"Fieldlabel1", range(0, 38)},
         {u"prefpop", range(0, 9)},
         {u"CompanyInfo", range(0, 20)},
@@ -59,7 +59,7 @@ TEST_F(SettingsInventoryTest, EveryArrayMemberAndSingleControlIsThere) {
     for (const int missing : {10, 13, 14}) EXPECT_EQ(w.control(u"Box2", missing), nullptr);
     // Other code fetches some captions under another letter case.
     EXPECT_EQ(w.control(u"ScreenText", 75), w.control(u"screentext", 75));
-    EXPECT_EQ(members, 200);
+    EXPECT_EQ(members, 202);
 
     const char* singles[] = {
         "prefpanel",       "bookingsettings", "PagePanel1",   "PagePanel2",      "PopupMenu11",    "PopupMenu12",
@@ -73,7 +73,7 @@ TEST_F(SettingsInventoryTest, EveryArrayMemberAndSingleControlIsThere) {
     };
     for (const char* name : singles) EXPECT_NE(w.control(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(std::size(singles), 47u);
-    EXPECT_EQ(w.controls().size(), 247u);
+    EXPECT_EQ(w.controls().size(), 249u);
 }
 
 TEST_F(SettingsInventoryTest, ControlsThatOtherCodeReachesStandOnTheirPages) {
@@ -94,6 +94,7 @@ TEST_F(SettingsInventoryTest, ControlsThatOtherCodeReachesStandOnTheirPages) {
         {"screentext", 75, settings::DatabasePage, {221, 207, 120, 15}, true},
         {"CheckBox20", kNoIndex, settings::DefaultSettingsPage, {548, 320, 193, 20}, true},
         {"CheckBox14", kNoIndex, settings::InternetPage, {433, 323, 163, 20}, false},
+        {"mainprefs", 32, settings::InternetPage, {520, 202, 275, 18}, true},  // the lookup service
         {"prefpop", 5, settings::MobilePage, {327, 182, 141, 19}, true},
         {"Canvas1", kNoIndex, settings::OrganisationPage, {529, 166, 235, 221}, true},
         {"CompanyInfo", 14, settings::OrganisationPage, {190, 281, 237, 115}, true},
@@ -124,6 +125,7 @@ TEST_F(SettingsInventoryTest, ControlsThatOtherCodeReachesStandOnTheirPages) {
     EXPECT_TRUE(w.mainprefs(16).password());
     EXPECT_TRUE(w.mainprefs(26).password());
     EXPECT_EQ(w.mainprefs(24).limitText(), 255);
+    EXPECT_EQ(w.mainprefs(32).limitText(), 255);
 }
 
 TEST_F(SettingsInventoryTest, EachPageShowsItsTitle) {
@@ -201,8 +203,8 @@ TEST_F(SettingsInventoryTest, TheBindingTableNamesSettingsOfTheFilesAndControlsO
         boundControls << id;
         ++keys;
     }
-    // The 65 single settings and the 21 organisation details.
-    EXPECT_EQ(keys, 86);
+    // The 66 single settings and the 21 organisation details.
+    EXPECT_EQ(keys, 87);
     // What no setting backs: the database page (its own set-up applies it), the picture size, the
     // spare field, the ISBN conversion switch, the return slip and the first handheld's port list.
     for (const int member : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 28, 31}) {

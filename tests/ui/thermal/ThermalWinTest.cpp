@@ -16,6 +16,7 @@
 #include "thermal/PrintQueue.h"
 #include "thermal/TestLabels.h"
 #include "thermal/ThermalPrefs.h"
+#include "ui/CaptionFit.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/thermal/ComboBox.h"
 #include "ui/thermal/ThermalWin.h"
@@ -304,6 +305,10 @@ TEST_F(ThermalWinTest, TheOptionsOpenAndCloseAndAreLookedAt) {
     click(arrow, 5, 5);
     EXPECT_EQ(shown.contentSize().height(), ThermalWin::kExpandedHeight);
     list("port").setText(u"AmbrelLabels"_qs);
+    // Every caption and every row of the lists it shows can be read whole.
+    EXPECT_EQ(textsThatDoNotFit(shownControls(shown)), QStringList());
+    list("type").setText(u"Thermal Transfer"_qs);
+    list("DMsens").setText(u"Continuous paper"_qs);
     ASSERT_TRUE(platform::grabToPng(shown, picture("thermal-window-options.png")).ok());
     const QImage options(picture("thermal-window-options.png"));
     EXPECT_EQ(options.height(), ThermalWin::kExpandedHeight);
