@@ -501,7 +501,7 @@ TEST_P(LookupImportTest, WholeLinesAreLookedUpAsTheyStand) {
         if (code.startsWith("UNKNOWN")) return Response{.body = "<ErrorMsg>Invalid Asin</ErrorMsg>"};
         return knownCode(code);
     });
-    datastore::lookupservice = service.address();
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
 
     const stock::LookedUpItems looked =
         run({u"COVER1"_s, u"  "_s, u"01/02/07,09:30:00,PLAIN2"_s, u" UNKNOWN1 "_s}, true, stock::CodeForm::WholeLine);

@@ -208,16 +208,18 @@ TEST_F(CaptureCanvasTest, TheSoundDialogsFilterAndTheRecordSize) {
     canvas.SoundEnabled(true);
     QLoggingCategory::setFilterRules(u"ambrel.capture.dialogs.debug=true"_s);
     const auto yo = [](const QStringList& lines) { return lines.count(u"YO"_s); };
-    responder_.onModal([](QObject* dialog) {
+    const auto typeAndCancel = [](QObject* dialog) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, u"a"_s);
         QCoreApplication::sendEvent(dialog, &press);
         dynamic_cast<CameraSettings*>(dialog)->Cancel_Action();
-    });
+    };
+    responder_.onModal(typeAndCancel);
     {
         const testing::LogCapture log;
         EXPECT_EQ(canvas.ShowSoundSettingsDialog(), u"Ambrel Synthetic Microphone");
         EXPECT_GE(yo(log.lines()), 1);
     }
+    responder_.onModal(typeAndCancel);
     {
         const testing::LogCapture log;
         EXPECT_EQ(canvas.ShowVideoSettingsDialog(), u"Cam");
