@@ -15,9 +15,9 @@
 #include "data/SchemaUpgrade.h"
 #include "platform/Application.h"
 #include "platform/RecordSet.h"
+#include "support/MemoryScreen.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -42,37 +42,8 @@ QString itemTitle(int n) { return QStringLiteral("Title of item %1").arg(n, 6, 1
 // The title searched for: found once, in the middle of the table.
 QString searchedTitle() { return itemTitle(kRows / 2 + 17); }
 
-// The record pages as texts in memory.
-class MemoryScreen final : public datastore::RecordScreen {
-public:
-    QString text(QStringView control, int index) const override { return texts_.value(key(control, index)); }
-    void setText(QStringView control, int index, const QString& text) override { texts_[key(control, index)] = text; }
-    void deleteAllRows(QStringView) override {}
-    void focus(QStringView, int, bool) override {}
-    int page() const override { return page_; }
-    void setPage(int page) override { page_ = page; }
-    void redraw() override {}
-    int position(datastore::RecordKind kind) const override { return positions_[int(kind)]; }
-    void setPosition(datastore::RecordKind kind, int position) override { positions_[int(kind)] = position; }
-    int newrec() const override { return 0; }
-    void setNewrec(int) override {}
-    int findctrl() const override { return 10; }
-    QString gloc() const override { return {}; }
-    void updateornot() override {}
-    void doitemslayer(int) override {}
-    void getuseritems(const QString&) override {}
-    void getlocitems(const QString&) override {}
-    void listHits(datastore::RecordKind, platform::RecordSet&) override {}
-
-private:
-    static QString key(QStringView control, int index) { return control.toString() + u'/' + QString::number(index); }
-    QHash<QString, QString> texts_;
-    int page_ = 0;
-    int positions_[3] = {0, 0, 0};
-};
-
-MemoryScreen& screen() {
-    static MemoryScreen memory;
+testing::MemoryScreen& screen() {
+    static testing::MemoryScreen memory;
     return memory;
 }
 

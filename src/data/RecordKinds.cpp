@@ -78,9 +78,6 @@ std::array<RecordKindRow, 3> buildKinds() {
             page(19, 25) +
             QList<WrittenColumn>{{From::Units, databaseutils::kItemStock.position}, {From::UnitsMarker, 30}} +
             page(31, 36),
-        // Status, due back, booked date and time, holder and stock (its marker follows the stock).
-        .bookingColumns = {databaseutils::kItemStatus.position, 9, 10, 11, databaseutils::kItemHolder.position,
-                           databaseutils::kItemStock.position},
         .searched = QList<int>{0, 1, 2, 3, 4, 5, 6, 16} + range(19, 25) + QList<int>{36},
         .history = {{QStringLiteral("log"), QStringLiteral("itemid")},
                     {QStringLiteral("curlist"), QStringLiteral("itemid")},

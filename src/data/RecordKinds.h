@@ -66,10 +66,8 @@ struct RecordKindRow {
     QString* suffix;
     QString counterKey;          // the setting that keeps the counter
     QList<WrittenColumn> added;  // what adding writes after the insert of the key, in order
-    QList<WrittenColumn> saved;  // what saving writes
-    // Columns that bookings write as well: saving writes them only when the operator changed them,
-    // so that a booking made while the page was open stays.
-    QList<int> bookingColumns;
+    // What saving writes: of the page's columns only those the operator changed (RecordWrite.cpp).
+    QList<WrittenColumn> saved;
     QList<int> searched;  // the columns a search looks at, in order
     // Rows of the log database that belong to a record: table and column, deleted with it on request.
     QList<std::pair<QString, QString>> history;

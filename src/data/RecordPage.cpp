@@ -69,6 +69,14 @@ void clearscreen(int code) {
         screen->deleteAllRows(page.list);
         blank(*screen, page.further);
     }
+    // A blank page holds no record's copy: whatever it shows next is written as it stands.
+    for (RecordKind kind : {RecordKind::Item, RecordKind::User, RecordKind::Location}) {
+        if (recordKind(kind).clearCode == code) detail::forgetLoadedCopy(recordKind(kind));
+    }
+}
+
+void keepWritten(RecordKind kind, const QString& id, int column, const QString& text) {
+    detail::keepAsLoaded(recordKind(kind), id, column, text);
 }
 
 platform::Status cloneitemonscreen() {

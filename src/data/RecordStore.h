@@ -43,9 +43,14 @@ struct SaveDecisions {
     platform::Decide addNew;
     // The ID of another existing record: "Another record has the ID ... overwrite it with this one".
     platform::Decide overwrite;
+    // Fields that the operator changed and another client changed too since the page loaded the
+    // record: yes writes the page's text over theirs, no takes theirs onto the page.
+    platform::Decide changedElsewhere;
 };
-// Saving the record on the page of a kind over its row. A failure when a write was refused or
-// failed; success once written, or when the caller chose not to write.
+// Saving the record on the page of a kind over its row: only the fields that the operator changed
+// since the page loaded the record are written, with the stamps; a page left as it was writes
+// nothing. A failure when a write was refused or failed; success once written, or when the caller
+// chose not to write.
 platform::Status dbupdate(QStringView table, const SaveDecisions& decisions);
 // Deletes a record, its picture and, with withhistory 1, its rows in the log database; then shows
 // the record before it, or the home page when none is left.
@@ -77,6 +82,11 @@ databaseutils::Presence recordalreadyexists(QStringView table, const QString& id
 
 // Blanks a record page: 4 the item page, 6 the user page, 5 the location page; any other code nothing.
 void clearscreen(int code);
+// A column that this program's own operation wrote to a record and put on the record's page as it
+// wrote it (a location move): the page's copy of the record takes it as loaded, so that a later
+// save neither writes it again nor takes it for another client's change. Nothing when the page
+// holds the copy of another record.
+void keepWritten(RecordKind kind, const QString& id, int column, const QString& text);
 // Saves the item on screen, then adds it again under the next generated item ID as a new item in
 // stock, not out, at no location.
 platform::Status cloneitemonscreen();

@@ -28,36 +28,85 @@ std::optional<int> itemDetailView(int itemdefault) {
     return kViews[itemdefault];
 }
 
+// The record's copy on each kind's page, by RecordKind.
+struct LoadedCopy {
+    QString id;                  // the page's ID that the copy belongs to; empty for none
+    QHash<int, QString> shown;   // each column as the page showed it
+    QHash<int, QString> stored;  // each column as the row held it
+};
+
+LoadedCopy& loadedCopy(RecordKind kind) {
+    static std::array<LoadedCopy, 3> kept;
+    return kept.at(static_cast<std::size_t>(kind));
+}
+
+}  // namespace
+
 std::optional<QString> columnText(const RecordKindRow& kind, const platform::RecordSet& row, int column) {
     const auto field = row.field(kind.columnName(column));
     if (!field) return std::nullopt;
     return field->stringValue();
 }
 
-struct BookingTexts {
-    QString id;
-    QHash<int, QString> texts;
-};
-
-BookingTexts& bookingTexts(RecordKind kind) {
-    static std::array<BookingTexts, 3> kept;
-    return kept.at(static_cast<std::size_t>(kind));
+QList<int> pageColumns(const RecordKindRow& kind) {
+    QList<int> columns;
+    for (const FillStep& step : kind.fill) {
+        if (step.what != FillStep::What::Cleaned && step.what != FillStep::What::AsStored) continue;
+        for (int column = step.first; column <= step.last; ++column) columns.append(column);
+    }
+    return columns;
 }
 
-}  // namespace
-
-void rememberBookingTexts(const RecordScreen& screen, const RecordKindRow& kind) {
-    BookingTexts& kept = bookingTexts(kind.kind);
-    kept.id = fieldText(screen, kind, 0);
-    kept.texts.clear();
-    for (int column : kind.bookingColumns) kept.texts.insert(column, fieldText(screen, kind, column));
+QString shownText(const RecordKindRow& kind, int column, const QString& stored) {
+    for (const FillStep& step : kind.fill) {
+        if (step.what == FillStep::What::AsStored && column >= step.first && column <= step.last) return stored;
+    }
+    return cleaned(stored);
 }
 
-bool bookingTextChanged(const RecordScreen& screen, const RecordKindRow& kind, int column) {
-    const BookingTexts& kept = bookingTexts(kind.kind);
-    // A page filled some other way than from its row is written as it stands.
-    if (!kept.texts.contains(column) || kept.id != fieldText(screen, kind, 0)) return true;
-    return kept.texts.value(column) != fieldText(screen, kind, column);
+bool holdsLoadedCopy(const RecordScreen& screen, const RecordKindRow& kind) {
+    const LoadedCopy& copy = loadedCopy(kind.kind);
+    return !copy.id.isEmpty() && copy.id == fieldText(screen, kind, 0);
+}
+
+bool pageChanged(const RecordScreen& screen, const RecordKindRow& kind, int column) {
+    const LoadedCopy& copy = loadedCopy(kind.kind);
+    if (!holdsLoadedCopy(screen, kind) || !copy.shown.contains(column)) return true;
+    return copy.shown.value(column) != fieldText(screen, kind, column);
+}
+
+QString storedWhenLoaded(const RecordKindRow& kind, int column) { return loadedCopy(kind.kind).stored.value(column); }
+
+void rememberWritten(const RecordScreen& screen, const RecordKindRow& kind, const QHash<int, QString>& row,
+                     const QList<int>& columns) {
+    LoadedCopy& copy = loadedCopy(kind.kind);
+    const bool same = holdsLoadedCopy(screen, kind);
+    if (!same) copy = LoadedCopy{.id = fieldText(screen, kind, 0)};
+    for (int column : same ? columns : pageColumns(kind)) {
+        copy.shown.insert(column, fieldText(screen, kind, column));
+        copy.stored.insert(column, row.value(column));
+    }
+}
+
+void acceptStored(const RecordKindRow& kind, int column, const QString& stored) {
+    loadedCopy(kind.kind).stored.insert(column, stored);
+}
+
+void takeStored(RecordScreen& screen, const RecordKindRow& kind, int column, const QString& stored) {
+    LoadedCopy& copy = loadedCopy(kind.kind);
+    const QString shown = shownText(kind, column, stored);
+    setFieldText(screen, kind, column, shown);
+    copy.shown.insert(column, shown);
+    copy.stored.insert(column, stored);
+}
+
+void forgetLoadedCopy(const RecordKindRow& kind) { loadedCopy(kind.kind) = LoadedCopy{}; }
+
+void keepAsLoaded(const RecordKindRow& kind, const QString& id, int column, const QString& text) {
+    LoadedCopy& copy = loadedCopy(kind.kind);
+    if (copy.id.isEmpty() || !platform::sameText(copy.id, id)) return;
+    copy.shown.insert(column, text);
+    copy.stored.insert(column, text);
 }
 
 QVariant bound(const QString& text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
@@ -98,6 +147,10 @@ QString title(const RecordKindRow& kind) {
 }
 
 bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::RecordSet& row) {
+    // Taken column by column as filled: a text that the filling itself moves (an earlier version's
+    // notes) is a change of the page, written by its next save.
+    LoadedCopy filled;
+    forgetLoadedCopy(kind);
     for (const FillStep& step : kind.fill) {
         switch (step.what) {
             case FillStep::What::Cleaned:
@@ -105,7 +158,10 @@ bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::R
                 for (int column = step.first; column <= step.last; ++column) {
                     const auto text = columnText(kind, row, column);
                     if (!text) return false;
-                    setFieldText(screen, kind, column, step.what == FillStep::What::Cleaned ? cleaned(*text) : *text);
+                    const QString shown = step.what == FillStep::What::Cleaned ? cleaned(*text) : *text;
+                    setFieldText(screen, kind, column, shown);
+                    filled.shown.insert(column, shown);
+                    filled.stored.insert(column, *text);
                 }
                 break;
             case FillStep::What::CreatedCaption: {
@@ -123,7 +179,8 @@ bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::R
                 break;
         }
     }
-    rememberBookingTexts(screen, kind);
+    filled.id = fieldText(screen, kind, 0);
+    loadedCopy(kind.kind) = std::move(filled);
     return true;
 }
 

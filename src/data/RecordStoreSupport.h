@@ -6,8 +6,12 @@
 #include "platform/Result.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace ambrel::platform {
 class RecordSet;
@@ -28,10 +32,34 @@ QString cleaned(const QString& text);
 QString fieldText(const RecordScreen& screen, const RecordKindRow& kind, int column);
 void setFieldText(RecordScreen& screen, const RecordKindRow& kind, int column, const QString& text);
 
-// Remembers the page's texts of the kind's booking columns, as filled from the record's row or
-// last written; bookingTextChanged() then tells whether the operator changed one since.
-void rememberBookingTexts(const RecordScreen& screen, const RecordKindRow& kind);
-bool bookingTextChanged(const RecordScreen& screen, const RecordKindRow& kind, int column);
+// The columns that the kind's page shows, in the order it is filled.
+QList<int> pageColumns(const RecordKindRow& kind);
+// A stored text of a column as the page shows it (trimmed and cleaned, or as stored).
+QString shownText(const RecordKindRow& kind, int column, const QString& stored);
+// The text of a column in the current row; nothing when the row has no such column.
+std::optional<QString> columnText(const RecordKindRow& kind, const platform::RecordSet& row, int column);
+
+// The copy of the record on a kind's page that the page loaded: for each column the page's text
+// as filled from the row (or last written) and the row's text then. A save writes only the
+// columns whose page text the operator changed since, and tells another client's change of one of
+// them by the row's text. A page that holds no copy of its record (a new record, an ID typed over
+// another one, a page filled some other way) is written as it stands.
+bool holdsLoadedCopy(const RecordScreen& screen, const RecordKindRow& kind);
+bool pageChanged(const RecordScreen& screen, const RecordKindRow& kind, int column);
+// The row's text of a column when the page loaded it.
+QString storedWhenLoaded(const RecordKindRow& kind, int column);
+// After a write: the columns written now show on the page as they are and are stored as the row
+// (its texts by column) holds them. A copy of another record is dropped first, and all the page's
+// columns taken.
+void rememberWritten(const RecordScreen& screen, const RecordKindRow& kind, const QHash<int, QString>& row,
+                     const QList<int>& columns);
+// Another client's change of a column, taken over as what the page loaded: written over when the
+// operator keeps the page's text, or also shown on the page when the operator takes it.
+void acceptStored(const RecordKindRow& kind, int column, const QString& stored);
+void takeStored(RecordScreen& screen, const RecordKindRow& kind, int column, const QString& stored);
+void forgetLoadedCopy(const RecordKindRow& kind);
+// A column that the page shows as the row now holds it, when the copy is of the record of the ID.
+void keepAsLoaded(const RecordKindRow& kind, const QString& id, int column, const QString& text);
 
 // The record title of a kind in title case ("Item", or the personality's word).
 QString title(const RecordKindRow& kind);

@@ -7,12 +7,17 @@
 #include "data/RecordByKey.h"
 #include "data/RecordPictures.h"
 #include "data/RecordStoreSupport.h"
+#include "data/SqlDialect.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "prefs/SettingsFile.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <algorithm>
+#include <optional>
 
 namespace ambrel::datastore {
 
@@ -24,29 +29,39 @@ using detail::OpenDatabase;
 struct Assignments {
     QStringList columns;
     QVariantList values;
+    // The page's columns among them: what another client's change of the row can clash with.
+    QList<int> fromPage;
+    bool empty() const { return columns.isEmpty(); }
 };
 
-// Which columns a write leaves out: none when a record is added; when it is saved, the booking
-// columns that the operator left as they were.
-enum class Unchanged { Written, Kept };
+// Which columns a write takes: every one when a record is added; when it is saved, the page's
+// columns that the operator changed since the page loaded the record, and the stamps with them,
+// so that a field another client changed meanwhile (a booking, an edit at another desk) stays.
+enum class Taken { All, Changed };
+
+bool fromPage(WrittenColumn::From from) {
+    return from == WrittenColumn::From::Page || from == WrittenColumn::From::Key || from == WrittenColumn::From::Units;
+}
 
 Assignments compose(const RecordScreen& screen, const RecordKindRow& kind, const QList<WrittenColumn>& written,
-                    const detail::Stamps& stamps, Unchanged unchanged = Unchanged::Written) {
+                    const detail::Stamps& stamps, Taken taken = Taken::All) {
+    const auto changed = [&](int column) { return taken == Taken::All || detail::pageChanged(screen, kind, column); };
+    // A changed picture is a change of the record too: it renews the stamps.
+    bool anyChanged = taken == Taken::All || kind.picture->changed();
+    for (const WrittenColumn& column : written)
+        anyChanged = anyChanged || (fromPage(column.from) && changed(column.column));
+
     Assignments out;
     const QString units = detail::fieldText(screen, kind, databaseutils::kItemStock.position);
     for (const WrittenColumn& column : written) {
-        const int shown =
-            column.from == WrittenColumn::From::UnitsMarker ? databaseutils::kItemStock.position : column.column;
-        if (unchanged == Unchanged::Kept && kind.bookingColumns.contains(shown) &&
-            !detail::bookingTextChanged(screen, kind, shown)) {
-            continue;
-        }
         QString value;
         switch (column.from) {
             case WrittenColumn::From::Page:
+                if (!changed(column.column)) continue;
                 value = detail::fieldText(screen, kind, column.column).remove(u'\'');
                 break;
             case WrittenColumn::From::Key:
+                if (!changed(column.column)) continue;
                 // The ID selects the row as typed; it is stored as typed too, apostrophes and all.
                 value = detail::fieldText(screen, kind, column.column);
                 break;
@@ -54,27 +69,34 @@ Assignments compose(const RecordScreen& screen, const RecordKindRow& kind, const
                 value = QStringLiteral("NEW");
                 break;
             case WrittenColumn::From::ChangedDate:
+                if (!anyChanged) continue;
                 value = stamps.date;
                 break;
             case WrittenColumn::From::ChangedTime:
+                if (!anyChanged) continue;
                 value = stamps.time;
                 break;
             case WrittenColumn::From::ChangedCount:
+                if (!anyChanged) continue;
                 value = stamps.seconds;
                 break;
             case WrittenColumn::From::Created:
                 value = stamps.created();
                 break;
             case WrittenColumn::From::Units:
+                if (!changed(column.column)) continue;
                 value = units.isEmpty() ? QStringLiteral("1") : QString(units).remove(u'\'');
                 break;
             case WrittenColumn::From::UnitsMarker:
+                // The marker follows the stock that the page shows.
+                if (!changed(databaseutils::kItemStock.position)) continue;
                 if (units.isEmpty() || platform::leadingNumber(units) <= 1) continue;
                 value = QStringLiteral("M");
                 break;
         }
         out.columns.append(kind.columnName(column.column) + QStringLiteral(" = ?"));
         out.values.append(detail::bound(value));
+        if (fromPage(column.from)) out.fromPage.append(column.column);
     }
     return out;
 }
@@ -87,34 +109,139 @@ platform::Status update(platform::Database& db, const RecordKindRow& kind, Assig
     return databaseutils::datasqlexecute(db, statement, assignments.values);
 }
 
-// The writing of the page over a row that may have gone since it was looked for (another client
-// deleted the record): a row that is not there is no save. MySQL counts a row that the update left
-// as it was as no row, so a count of none is checked against the table in the same transaction.
-platform::Status updateExisting(platform::Database& db, const RecordKindRow& kind, Assignments assignments,
-                                const QString& id) {
-    const bool own = db.transaction();
-    platform::Status done = update(db, kind, std::move(assignments), id);
-    if (done && db.rowsAffected() <= 0) {
-        const platform::Result<bool> stored = recordStored(db, kind, detail::bound(id));
-        if (!stored) {
-            done = stored.status();
-        } else if (!*stored) {
-            done = platform::Status::failure(
-                platform::Code::NotFound,
-                QStringLiteral("This record no longer exists: it was deleted elsewhere. The changes were not "
-                               "saved; save again to add it as a new record."));
+// The texts of the page's columns in the row of an ID, read inside the write's transaction: with
+// `locked`, a locking read that holds the row until the transaction ends. Nothing when no row has
+// the ID.
+platform::Result<std::optional<QHash<int, QString>>> rowTexts(platform::Database& db, const RecordKindRow& kind,
+                                                              const QString& id, bool locked) {
+    QString statement = keyStatement(kind);
+    if (locked)
+        statement = databaseutils::SqlDialect::of(db.backend(), databaseutils::servertype).lockedSelect(statement);
+    auto row = databaseutils::datasqlselect(db, statement, {detail::bound(id)});
+    if (!row) return row.status();
+    if (row->eof()) return std::optional<QHash<int, QString>>();
+    QHash<int, QString> texts;
+    for (int column : detail::pageColumns(kind))
+        texts.insert(column, detail::columnText(kind, *row, column).value_or(QString()));
+    row->close();
+    return std::optional<QHash<int, QString>>(std::move(texts));
+}
+
+platform::Status noLongerExists() {
+    return platform::Status::failure(
+        platform::Code::NotFound, QStringLiteral("This record no longer exists: it was deleted elsewhere. The changes "
+                                                 "were not saved; save again to add it as a new record."));
+}
+
+// A page column that another client changed since the page loaded the record, and what it holds now.
+struct Clash {
+    int column;
+    QString now;
+};
+
+// What one attempt of a save did: written (with the row as it then stood), failed, or stopped
+// before writing anything because the operator's changes clash with another client's.
+struct Attempt {
+    platform::Status status = platform::Status::success();
+    QHash<int, QString> written;
+    QList<Clash> clashes;
+};
+
+// One attempt, inside the caller's transaction: the row is read and held, the page's changes are
+// checked against it, then written. A row that is not there is no save. MySQL counts a row that
+// the update left as it was as no row, so a count of none is checked against the table.
+Attempt writeChanges(platform::Database& db, const RecordScreen& screen, const RecordKindRow& kind,
+                     const Assignments& assignments, const QString& id) {
+    const auto before = rowTexts(db, kind, id, true);
+    if (!before) return {.status = before.status()};
+    if (!*before) return {.status = noLongerExists()};
+    Attempt attempt;
+    if (detail::holdsLoadedCopy(screen, kind)) {
+        for (int column : assignments.fromPage) {
+            const QString now = (**before).value(column);
+            if (now != detail::storedWhenLoaded(kind, column)) attempt.clashes.append({column, now});
         }
     }
-    if (!own) return done;
-    if (done && !db.commit()) done = platform::Status::failure(db.errorMessage());
-    if (!done) db.rollback();
-    return done;
+    if (!attempt.clashes.isEmpty()) return attempt;
+    attempt.status = update(db, kind, assignments, id);
+    if (attempt.status && db.rowsAffected() <= 0) {
+        const platform::Result<bool> stored = recordStored(db, kind, detail::bound(id));
+        if (!stored) {
+            attempt.status = stored.status();
+        } else if (!*stored) {
+            attempt.status = noLongerExists();
+        }
+    }
+    if (!attempt.status) return attempt;
+    const auto after = rowTexts(db, kind, id, false);
+    if (!after) return {.status = after.status()};
+    if (*after) attempt.written = **after;
+    return attempt;
+}
+
+// A text of a record in a question: its first line, cut short when long.
+QString briefly(const QString& text) {
+    constexpr qsizetype kLongest = 60;
+    qsizetype end = text.indexOf(u'\r');
+    if (const qsizetype newline = text.indexOf(u'\n'); newline >= 0 && (end < 0 || newline < end)) end = newline;
+    QString shown = end < 0 ? text : text.left(end);
+    if (shown.size() > kLongest || end >= 0) {
+        qsizetype cut = std::min(shown.size(), kLongest - 3);
+        if (cut > 0 && shown.at(cut - 1).isHighSurrogate()) --cut;
+        shown = shown.left(cut) + QStringLiteral("...");
+    }
+    return u'"' + shown + u'"';
+}
+
+QString clashQuestion(const RecordKindRow& kind, const QList<Clash>& clashes) {
+    QStringList changes;
+    for (const Clash& clash : clashes) {
+        changes << briefly(detail::shownText(kind, clash.column, detail::storedWhenLoaded(kind, clash.column))) +
+                       QStringLiteral(" is now ") + briefly(detail::shownText(kind, clash.column, clash.now));
+    }
+    return QStringLiteral("This record was changed elsewhere while it was open here: ") +
+           changes.join(QStringLiteral("; ")) +
+           QStringLiteral(". Are you sure you wish to overwrite it with your changes");
+}
+
+// Writes the page's changes over the row of the ID, each attempt one transaction. Changes that clash
+// with another client's are asked about before anything is written, outside the transaction so
+// that no row stays locked while the operator reads: a Yes writes the page's text over them, a No
+// takes theirs onto the page. Then the changes are checked again against the row as it now stands.
+platform::Status saveChanges(platform::Database& db, RecordScreen& screen, const RecordKindRow& kind,
+                             const SaveDecisions& decisions, const detail::Stamps& stamps, const QString& id) {
+    for (;;) {
+        const Assignments assignments = compose(screen, kind, kind.saved, stamps, Taken::Changed);
+        if (assignments.empty()) return platform::Status::success();
+        const bool own = db.transaction();
+        Attempt attempt = writeChanges(db, screen, kind, assignments, id);
+        if (own) {
+            if (attempt.status && attempt.clashes.isEmpty() && !db.commit()) {
+                attempt.status = platform::Status::failure(db.errorMessage());
+            }
+            if (!attempt.status || !attempt.clashes.isEmpty()) db.rollback();
+        }
+        if (!attempt.status) return attempt.status;
+        if (attempt.clashes.isEmpty()) {
+            detail::rememberWritten(screen, kind, attempt.written, assignments.fromPage);
+            return attempt.status;
+        }
+        const bool overwrite = decisions.changedElsewhere({.text = clashQuestion(kind, attempt.clashes)});
+        for (const Clash& clash : attempt.clashes) {
+            if (overwrite) {
+                detail::acceptStored(kind, clash.column, clash.now);
+            } else {
+                detail::takeStored(screen, kind, clash.column, clash.now);
+            }
+        }
+    }
 }
 
 // The insert of the key and the writing of the page, in one transaction: an insert that fails
-// leaves every row as it was, the row of another record with that ID included.
+// leaves every row as it was, the row of another record with that ID included. `written` takes the
+// new row as stored.
 platform::Status insertRow(platform::Database& db, const RecordKindRow& kind, const QString& id,
-                           Assignments assignments) {
+                           Assignments assignments, QHash<int, QString>* written) {
     if (!db.transaction()) return platform::Status::failure(db.errorMessage());
     platform::Status done =
         databaseutils::datasqlexecute(db,
@@ -122,6 +249,14 @@ platform::Status insertRow(platform::Database& db, const RecordKindRow& kind, co
                                           QStringLiteral(") values (?)"),
                                       {detail::bound(id)});
     if (done) done = update(db, kind, std::move(assignments), id);
+    if (done) {
+        const auto row = rowTexts(db, kind, id, false);
+        if (!row) {
+            done = row.status();
+        } else if (*row) {
+            *written = **row;
+        }
+    }
     if (done && !db.commit()) done = platform::Status::failure(db.errorMessage());
     if (!done) {
         const bool duplicate = db.errorIsDuplicateKey();
@@ -152,13 +287,17 @@ platform::Status dbaddrecord(QStringView table) {
     if (!db) return db.status().after(taken.notes).note(init::saveprefs());
     const detail::Stamps stamps = detail::stampsOf(platform::now());
     const bool generated = platform::sameText(id, *kind->prefix + *kind->body + *kind->suffix);
-    platform::Status added = insertRow(*db, *kind, id, compose(*screen, *kind, kind->added, stamps)).after(taken.notes);
+    QHash<int, QString> written;
+    platform::Status added =
+        insertRow(*db, *kind, id, compose(*screen, *kind, kind->added, stamps), &written).after(taken.notes);
     if (added) {
         // Counted only once it is there; its generated ID is used up.
         ++*kind->count;
         // The page's copy of the creation stamp, which a later save of the page writes back.
         detail::setFieldText(*screen, *kind, kind->createdColumn, stamps.created());
-        detail::rememberBookingTexts(*screen, *kind);
+        // The page now holds the record as added: a later save writes only what is changed again.
+        detail::forgetLoadedCopy(*kind);
+        detail::rememberWritten(*screen, *kind, written, detail::pageColumns(*kind));
         if (generated) serialinc(kind->counterWord);
         // A new record's row always gets the page's picture, or loses one left under its ID.
         added.note(pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString()));
@@ -195,12 +334,12 @@ platform::Status dbupdate(QStringView table, const SaveDecisions& decisions) {
     }
     *kind->currentId = id;
     const detail::Stamps stamps = detail::stampsOf(platform::now());
+    // A page that the operator left as it was loaded writes nothing, not even the stamps.
+    if (compose(*screen, *kind, kind->saved, stamps, Taken::Changed).empty()) return platform::Status::success();
     OpenDatabase db(*kind->database);
     if (!db) return db.status();
-    platform::Status saved =
-        updateExisting(*db, *kind, compose(*screen, *kind, kind->saved, stamps, Unchanged::Kept), id);
+    platform::Status saved = saveChanges(*db, *screen, *kind, decisions, stamps, id);
     if (!saved) return saved;
-    detail::rememberBookingTexts(*screen, *kind);
     // The stored picture changes only with the page's: one that could not be read back stays.
     if (kind->picture->changed()) {
         saved.note(pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString()));

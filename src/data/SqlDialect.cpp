@@ -3,6 +3,8 @@
 #include "core/Datastore.h"
 #include "data/Connections.h"
 
+#include <QRegularExpression>
+
 namespace ambrel::databaseutils {
 
 namespace {
@@ -195,6 +197,17 @@ QString SqlDialect::typeText(ColumnType type, int width, bool widthless) const {
 QString SqlDialect::addColumn(const QString& table, const QString& column, const QString& type) const {
     if (sqlServerAddForm) return QStringLiteral("alter table %1 add %2 %3").arg(table, column, type);
     return QStringLiteral("alter table %1 add column %2 %3 NULL").arg(table, column, type);
+}
+
+QString SqlDialect::lockedSelect(const QString& select) const {
+    QString locked = select + lockingRead;
+    if (!lockingHint.isEmpty()) {
+        static const QRegularExpression table(QStringLiteral("\\bfrom\\s+\\w+"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch found = table.match(locked);
+        if (found.hasMatch()) locked.insert(found.capturedEnd(), lockingHint);
+    }
+    return locked;
 }
 
 }  // namespace ambrel::databaseutils

@@ -3,6 +3,8 @@
 #include "core/BookingMode.h"
 #include "core/Init.h"
 #include "data/BusyMessage.h"
+#include "data/ItemColumns.h"
+#include "data/RecordStore.h"
 #include "data/booking/BookAllIn.h"
 #include "data/booking/BookIn.h"
 #include "data/booking/BookOut.h"
@@ -232,12 +234,19 @@ bool dbcancelreserveitem() {
 bool dbchangelocation() {
     MainWindowFields& page = mainWindowFields();
     const QString itemId = page.text(Field::itemid);
-    const datastore::LocationMoveOutcome outcome = datastore::dbchangelocation(page.text(Field::userid), itemId);
+    const QString locationId = page.text(Field::userid);
+    const datastore::LocationMoveOutcome outcome = datastore::dbchangelocation(locationId, itemId);
     if (!outcome.ok()) return ranToItsEnd(outcome);
     platform::tell(outcome.status);
-    // The item page shows the new column 2 when it shows this item; another item's page keeps its own.
-    if (outcome.itemColumn2 && platform::sameText(page.text(Field::Itemfield0), itemId)) {
-        page.setText(Field::Itemfield2, *outcome.itemColumn2);
+    // The item page shows the move when it shows this item; another item's page keeps its own. Its
+    // copy of the item takes the move as loaded: saving the page later writes no older location.
+    if (platform::sameText(page.text(Field::Itemfield0), itemId)) {
+        const auto show = [&page, &itemId](Field field, int column, const QString& text) {
+            page.setText(field, text);
+            datastore::keepWritten(datastore::RecordKind::Item, itemId, column, text);
+        };
+        show(Field::Itemfield35, databaseutils::kItemLocation.position, locationId);
+        if (outcome.itemColumn2) show(Field::Itemfield2, 2, *outcome.itemColumn2);
     }
     page.resetbookingscreen();
     return true;

@@ -22,6 +22,7 @@ enum class Field {
     EditField6,    // money-box page, box "Withdrawal": user ID
     Itemfield0,    // item page: the ID of the item on screen
     Itemfield2,    // item page: item column 2
+    Itemfield35,   // item page: the item's location
     Userfield0,    // user page: the ID of the user on screen
     Userfield24,   // user page: the money-box balance
 };

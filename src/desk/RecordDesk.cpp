@@ -32,7 +32,8 @@ bool dbaddrecord(QStringView table) {
 }
 
 bool dbupdate(QStringView table) {
-    const platform::Status saved = datastore::dbupdate(table, {.addNew = askYesNo, .overwrite = askYesNo});
+    const platform::Status saved =
+        datastore::dbupdate(table, {.addNew = askYesNo, .overwrite = askYesNo, .changedElsewhere = askYesNo});
     platform::tell(saved);
     return saved.ok();
 }

@@ -3,11 +3,16 @@
 #include "app/Assembly.h"
 #include "app/BundlePictures.h"
 #include "app/ShippedFiles.h"
+#include "core/Datastore.h"
 #include "core/Init.h"
+#include "data/Setup.h"
 #include "labels/LabelServices.h"
 #include "labels/Parselabels.h"
 #include "net/ServerSocket.h"
 #include "platform/widgets/Window.h"
+#include "prefs/ConnectionFile.h"
+#include "prefs/CredentialsFile.h"
+#include "prefs/PrefsFolder.h"
 #include "prefs/SettingsFile.h"
 #include "ui/UiTestHelpers.h"
 
@@ -33,6 +38,8 @@ void ProgramFixture::SetUp() {
 void ProgramFixture::TearDown() {
     parselabels::resetState();
     ShellFixture::TearDown();
+    for (const QString& name : serverDatabases_)
+        server_->exec(QStringLiteral("drop database if exists `%1`").arg(name));
 }
 
 void ProgramFixture::startFirstRun() {
@@ -42,17 +49,50 @@ void ProgramFixture::startFirstRun() {
     window().mServerSocket2().port = 0;
 }
 
-void ProgramFixture::startInstalled() {
+void ProgramFixture::install() {
     // An installation that a first start made: the shipped files are in its folder.
     ASSERT_TRUE(app::installShippedFiles(QCoreApplication::applicationDirPath(), path(QString())).ok());
-    writeEmbeddedConnectionFile();
     // The settings as the first start writes them: every default (the generated IDs' counters
     // among them), the getting-started window turned off.
     ASSERT_TRUE(init::loadprefs().ok());
     init::prefsdictionary.setValue(QStringLiteral("startedg"), false);
     ASSERT_TRUE(init::saveprefs().ok());
+}
+
+void ProgramFixture::startInstalled() {
+    writeEmbeddedConnectionFile();
+    install();
+    if (HasFatalFailure()) return;
     start();
     ASSERT_TRUE(window().isVisible());
+    window().mserversocket().port = 0;
+    window().mServerSocket2().port = 0;
+}
+
+void ProgramFixture::startOnMariaDb() {
+    server_ = std::make_unique<testing::MariaDb>();
+    const QString prefix = testing::uniqueDatabaseName(QStringLiteral("desk"));
+    init::preffolder();
+    datastore::server = platform::DatabaseBackend::MySql;
+    datastore::host = server_->hostAndPort();
+    datastore::dbusername = server_->user();
+    datastore::dbpassword = server_->password();
+    init::itemsbase = prefix + QStringLiteral("items");
+    init::userbase = prefix + QStringLiteral("users");
+    init::locbase = prefix + QStringLiteral("loc");
+    init::logbase = prefix + QStringLiteral("log");
+    serverDatabases_ = {init::itemsbase, init::userbase, init::locbase, init::logbase};
+    // Made as the set-up makes them, with their tables.
+    init::initialsetup = init::SetupState::CreateDatabases;
+    ASSERT_TRUE(databaseutils::initialisedatabasesA());
+    init::initialsetup = init::SetupState::Ready;
+    ASSERT_TRUE(init::savedbaseprefs().ok());
+    ASSERT_TRUE(init::savedbasecredentials().ok());
+    install();
+    if (HasFatalFailure()) return;
+    start();
+    ASSERT_TRUE(window().isVisible());
+    ASSERT_EQ(datastore::server, platform::DatabaseBackend::MySql);
     window().mserversocket().port = 0;
     window().mServerSocket2().port = 0;
 }

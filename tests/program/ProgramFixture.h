@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/ShellFixture.h"
+#include "data/TestBackends.h"
 #include "ui/main/MainWindow.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QWidget;
 
@@ -22,10 +25,19 @@ protected:
     void startFirstRun();
     // A start on the normal road over embedded databases, without the getting-started window.
     void startInstalled();
+    // The same over databases of the test's own on the tests' MariaDB server, made as the set-up
+    // makes them and dropped at the end.
+    void startOnMariaDb();
     // A rollover button (Box2, Box3, Box4) of the main window pressed and released with the mouse.
     void press(QStringView array, int index);
     // The top-level windows on screen, by class name.
     static QStringList shownWindows();
+
+    std::unique_ptr<testing::MariaDb> server_;
+
+private:
+    void install();
+    QStringList serverDatabases_;
 };
 
 }  // namespace ambrel::program::test

@@ -5,8 +5,6 @@
 #include "data/SqlDialect.h"
 #include "platform/Text.h"
 
-#include <QRegularExpression>
-
 #include <tuple>
 
 namespace ambrel::datastore {
@@ -82,16 +80,9 @@ databaseutils::Rows Transactions::selectForUpdate(const QString& database, const
                                                   const QVariantList& values) {
     platform::Database* db = connection(database);
     if (db == nullptr) return platform::Status::failure(cause_);
-    const databaseutils::SqlDialect& dialect = databaseutils::SqlDialect::of(db->backend(), databaseutils::servertype);
-    QString locked = statement + dialect.lockingRead;
-    if (!dialect.lockingHint.isEmpty()) {
-        // "... from <table> where ...": the hint goes after the table's name.
-        static const QRegularExpression table(QStringLiteral("\\bfrom\\s+\\w+"),
-                                              QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch found = table.match(locked);
-        if (found.hasMatch()) locked.insert(found.capturedEnd(), dialect.lockingHint);
-    }
-    return select(database, locked, values);
+    return select(database,
+                  databaseutils::SqlDialect::of(db->backend(), databaseutils::servertype).lockedSelect(statement),
+                  values);
 }
 
 bool Transactions::single() const {

@@ -32,6 +32,7 @@ constexpr std::array kControls = {
     FieldControl{Field::EditField6, u"EditField6", platform::kNoIndex},
     FieldControl{Field::Itemfield0, u"Itemfield", 0},
     FieldControl{Field::Itemfield2, u"Itemfield", 2},
+    FieldControl{Field::Itemfield35, u"Itemfield", 35},
     FieldControl{Field::Userfield0, u"Userfield", 0},
     FieldControl{Field::Userfield24, u"Userfield", 24},
 };

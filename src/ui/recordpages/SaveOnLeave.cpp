@@ -52,8 +52,12 @@ void updateornot(MainWindow& window) {
     }
     const QString& table = datastore::recordKind(*kind).table;
     if (recordPageState(window).newrec == 1) {
-        // A new record that was also edited stays changed: the next leave saves it once more.
-        if (desk::dbaddrecord(table)) recordPageState(window).newrec = 0;
+        // The add wrote the page as it stands, edits and all: it is saved again only once the
+        // operator changes it again, never later from this copy over another desk's edits.
+        if (desk::dbaddrecord(table)) {
+            recordPageState(window).newrec = 0;
+            recordPageState(window).update = 0;
+        }
     } else if (desk::dbupdate(table)) {
         recordPageState(window).update = 0;
     }
@@ -61,12 +65,8 @@ void updateornot(MainWindow& window) {
 }
 
 bool leaveRecord(MainWindow& window) {
-    const bool adding = recordPageState(window).newrec == 1;
-    const bool saving = !adding && recordPageState(window).update == 1;
     window.updateornot();
-    // A record added while also edited stays changed, and may be left.
-    if (adding) return recordPageState(window).newrec != 1;
-    return !saving || recordPageState(window).update != 1;
+    return !pending(window);
 }
 
 }  // namespace ambrel::ui::recordpages

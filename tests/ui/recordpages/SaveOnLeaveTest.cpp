@@ -42,7 +42,9 @@ TEST_P(SaveOnLeave, TypedEditsAreSavedWhereverTheLeaveComesFrom) {
     EXPECT_EQ(ui::recordPageState(window()).update, 0);
 }
 
-TEST_P(SaveOnLeave, NewRecordsAreAddedOnceThenSaved) {
+// A new record is added once, as it stands; it is written again only when it is changed again, so
+// that a later leave never writes this page's copy over what another desk saved meanwhile.
+TEST_P(SaveOnLeave, NewRecordsAreAddedOnceAndSavedAgainOnlyWhenChangedAgain) {
     showPage(ui::MainWindow::ItemPage);
     window().buttonitems(4);
     const QString id = item(0).text();
@@ -54,12 +56,30 @@ TEST_P(SaveOnLeave, NewRecordsAreAddedOnceThenSaved) {
     window().updateornot();
     EXPECT_EQ(stored(u"items"_s, id, 1), u"Ladder"_s);
     EXPECT_EQ(ui::recordPageState(window()).newrec, 0);
-    EXPECT_EQ(ui::recordPageState(window()).update, 1);  // the next leave saves it once more
+    EXPECT_EQ(ui::recordPageState(window()).update, 0);
 
-    item(2).setText(u"Acme"_s);
+    execute(init::itemsbase, u"update items set itemfield1 = 'Ladder, checked'"_s);
+    traceStatements();
+    window().updateornot();
+    EXPECT_TRUE(traced_.isEmpty()) << traced_.join(u'\n').toStdString();
+
+    typeKeys(item(2), u"Acme"_s);
     window().updateornot();
     EXPECT_EQ(stored(u"items"_s, id, 2), u"Acme"_s);
+    EXPECT_EQ(stored(u"items"_s, id, 1), u"Ladder, checked"_s);
     EXPECT_EQ(ui::recordPageState(window()).update, 0);
+}
+
+// Leaving a new record's page that nobody typed on adds it all the same, under its proposed ID.
+TEST_P(SaveOnLeave, AnUntouchedNewRecordIsAddedOnLeaving) {
+    showPage(ui::MainWindow::UserPage);
+    window().buttonlayers(4);
+    const QString id = user(0).text();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(ui::recordPageState(window()).update, 0);
+    window().updateornot();
+    EXPECT_EQ(ids(u"users"_s), QStringList{id});
+    EXPECT_EQ(ui::recordPageState(window()).newrec, 0);
 }
 
 TEST_P(SaveOnLeave, LabelEditingDropsTheNewRecord) {

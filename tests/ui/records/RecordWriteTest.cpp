@@ -8,6 +8,7 @@
 #include "data/RecordStore.h"
 #include "data/UpgradeTestSupport.h"
 #include "desk/Asking.h"
+#include "desk/BookingDesk.h"
 #include "desk/RecordDesk.h"
 #include "platform/Dates.h"
 #include "platform/widgets/PagePanel.h"
@@ -279,23 +280,41 @@ TEST_P(RecordWriteTest, ASaveWritesThePageOverItsRowButNeverTheMoneyBoxBalance) 
     EXPECT_TRUE(responder_.questions().isEmpty());
 }
 
-// Another client, a script or the web books the item while its page is open: the save keeps the
-// booking unless the operator changed those fields.
-TEST_P(RecordWriteTest, ASaveKeepsABookingMadeWhileThePageWasOpenUnlessTheOperatorChangedItsFields) {
+// Another client (a booking at another desk, the web, a script, an edit at another desk) changes the
+// item while its page is open here: the save writes only the fields typed here, and asks before it
+// writes one that the other client changed too. Yes writes the page's text; No keeps theirs and
+// shows it on the page.
+TEST_P(RecordWriteTest, ASaveWritesOnlyWhatWasTypedAndAsksBeforeOverwritingAnotherClientsChange) {
+    const QString asked =
+        u"This record was changed elsewhere while it was open here: \"IN\" is now \"OUT\"; \"1\" is "
+        "now \"0\". Are you sure you wish to overwrite it with your changes"_s;
     struct Row {
         const char* name;
         QMap<int, QString> typed;
-        QList<std::optional<QString>> stored;  // status, due back, holder, stock, marker
+        std::optional<platform::Answer> answer;
+        QList<std::optional<QString>> stored;  // description, status, due back, holder, stock, marker
+        QString statusShown;
     };
     const Row table[] = {
-        {"only the name typed", {{1, u"Big saw"_s}}, {u"OUT"_s, u"01/01/2030"_s, u"U1"_s, u"0"_s, u""_s}},
-        {"the stock typed as well",
-         {{1, u"Big saw"_s}, {29, u"4"_s}},
-         {u"OUT"_s, u"01/01/2030"_s, u"U1"_s, u"4"_s, u"M"_s}},
-        {"the status typed as well", {{7, u"LOST"_s}}, {u"LOST"_s, u"01/01/2030"_s, u"U1"_s, u"0"_s, u""_s}},
+        {"only the name typed",
+         {{1, u"Big saw"_s}},
+         std::nullopt,
+         {u"Big saw"_s, u"OUT"_s, u"01/01/2030"_s, u"U1"_s, u"0"_s, u""_s},
+         u"IN"_s},
+        {"the status and stock typed as well, written over",
+         {{1, u"Big saw"_s}, {7, u"LOST"_s}, {29, u"4"_s}},
+         platform::Answer::Yes,
+         {u"Big saw"_s, u"LOST"_s, u"01/01/2030"_s, u"U1"_s, u"4"_s, u"M"_s},
+         u"LOST"_s},
+        {"the status and stock typed as well, kept as booked",
+         {{1, u"Big saw"_s}, {7, u"LOST"_s}, {29, u"4"_s}},
+         platform::Answer::No,
+         {u"Big saw"_s, u"OUT"_s, u"01/01/2030"_s, u"U1"_s, u"0"_s, u""_s},
+         u"OUT"_s},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
+        responder_.clear();
         execute(init::itemsbase, u"delete from items"_s);
         insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}, {7, u"IN"_s}, {29, u"1"_s}, {30, u""_s}});
         desk::dbitemgoto(u"A1"_s, u"items", 0);
@@ -304,43 +323,78 @@ TEST_P(RecordWriteTest, ASaveKeepsABookingMadeWhileThePageWasOpenUnlessTheOperat
             u"update items set itemfield7 = 'OUT', itemfield9 = '01/01/2030', itemfield12 = 'U1', itemfield29 = '0' "
             "where itemfield0 = 'A1'"_s);
         for (auto [field, text] : row.typed.asKeyValueRange()) type("Itemfield", field, text);
-        desk::dbupdate(u"items");
-        EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), row.typed.value(1, u"Saw"_s));
-        const QList<std::optional<QString>> booking = {stored(u"items"_s, u"A1"_s, 7), stored(u"items"_s, u"A1"_s, 9),
-                                                       stored(u"items"_s, u"A1"_s, 12), stored(u"items"_s, u"A1"_s, 29),
-                                                       stored(u"items"_s, u"A1"_s, 30)};
-        EXPECT_EQ(booking, row.stored);
+        if (row.answer) responder_.answer(*row.answer);
+        EXPECT_TRUE(desk::dbupdate(u"items"));
+        EXPECT_EQ(responder_.questions(), row.answer ? QStringList{asked} : QStringList());
+        QList<std::optional<QString>> stored;
+        for (int column : {1, 7, 9, 12, 29, 30}) stored.append(this->stored(u"items"_s, u"A1"_s, column));
+        EXPECT_EQ(stored, row.stored);
+        EXPECT_EQ(text("Itemfield", 7), row.statusShown);
     }
-    // Saved again unchanged, the page writes none of them either.
-    execute(init::itemsbase, u"update items set itemfield7 = 'IN' where itemfield0 = 'A1'"_s);
+    // Saved again unchanged, the page writes nothing at all.
+    execute(init::itemsbase, u"update items set itemfield7 = 'IN', itemfield13 = '' where itemfield0 = 'A1'"_s);
     desk::dbupdate(u"items");
     EXPECT_EQ(stored(u"items"_s, u"A1"_s, 7), u"IN");
+    EXPECT_EQ(stored(u"items"_s, u"A1"_s, 13), u"");
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
 }
 
+// The program's own move of the item on the page (the location picker, "Set An Item's Location")
+// reaches the page and what the page loaded: the operator's later edit of the location is no clash
+// with another client's, and an edit of another field writes no older location.
+TEST_P(RecordWriteTest, AMoveOfTheItemOnThePageIsNoChangeElsewhere) {
+    insert(u"locations"_s, u"L1"_s, {{1, u"Shop"_s}});
+    insert(u"locations"_s, u"L2"_s, {{1, u"Shed"_s}});
+    struct Row {
+        const char* name;
+        QMap<int, QString> typed;
+        QString location;  // stored afterwards
+    } const table[] = {
+        {"another field typed", {{1, u"Big saw"_s}}, u"L2"_s},
+        {"the location typed", {{35, u"L1"_s}}, u"L1"_s},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        execute(init::itemsbase, u"delete from items"_s);
+        insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}, {35, u"L1"_s}});
+        desk::dbitemgoto(u"A1"_s, u"items", 0);
+        type("userid", platform::kNoIndex, u"L2"_s);
+        type("itemid", platform::kNoIndex, u"A1"_s);
+        ASSERT_TRUE(desk::dbchangelocation());
+        EXPECT_EQ(text("Itemfield", 35), u"L2");
+        for (auto [field, text] : row.typed.asKeyValueRange()) type("Itemfield", field, text);
+        EXPECT_TRUE(desk::dbupdate(u"items"));
+        EXPECT_EQ(stored(u"items"_s, u"A1"_s, 35), row.location);
+        EXPECT_TRUE(responder_.questions().isEmpty()) << responder_.questions().join(u"; ").toStdString();
+    }
+}
+
 // Another client deletes the record between the existence check and the save: the save says so and
-// adds nothing. A save that leaves the row as it was (which MySQL counts as no row changed) is a
-// save all the same.
+// adds nothing. A save that leaves the row as it was (which MySQL counts as no row changed: the
+// stamps of the same minute, a field typed back as it was) is a save all the same.
 TEST_P(RecordWriteTest, ASaveWhoseRowWasDeletedMeanwhileIsNotReportedAsWritten) {
     struct Case {
         const char* name;
+        QString typed;  // into the make, stored as "Acme " and shown trimmed
         bool deletedMeanwhile;
         bool saved;
         QStringList ids;
     } const cases[] = {
-        {"saved again unchanged", false, true, {u"A1"_s}},
-        {"deleted by another client", true, false, {}},
+        {"the stored text typed back", u"Acme "_s, false, true, {u"A1"_s}},
+        {"deleted by another client", u"Bosch"_s, true, false, {}},
     };
-    insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}});
+    insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}, {2, u"Acme "_s}});
     desk::dbitemgoto(u"A1"_s, u"items", 0);
     type("Itemfield", 1, u"Big saw"_s);
     ASSERT_TRUE(desk::dbupdate(u"items"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         responder_.clear();
+        type("Itemfield", 2, c.typed);
         bool inside = false;
         databaseutils::setStatementTrace([&](const QString& statement) {
-            if (!c.deletedMeanwhile || inside || !statement.startsWith(u"update items")) return;
+            // Before the save's own read of the row, which holds it until the save ends.
+            if (!c.deletedMeanwhile || inside || !statement.startsWith(u"select * from items")) return;
             inside = true;
             execute(init::itemsbase, u"delete from items where itemfield0 = 'A1'"_s);
         });
