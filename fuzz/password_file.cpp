@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::freshState();
     init::resetPrefsState();
     fuzzing::writeAppFile(QStringLiteral("Preferences/AMPrpss.prf"), fuzzing::bytes(data, size));
+    // The save hashes the passwords of a scrambled file: one round each keeps an input within the
+    // time limit, and the form of what is written stays the same.
+    init::PasswordHash::setIterationsForTests(1);
 
     platform::tell(init::newloadprefs());
     const bool enabled = init::prefsdictionary.boolean(QStringLiteral("enablepass"));
