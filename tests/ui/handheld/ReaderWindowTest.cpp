@@ -390,6 +390,8 @@ TEST_F(ReaderWindowTest, MembersMadeAtRunTimeTakeTheirArraysTemplate) {
     EXPECT_TRUE(text->text().isEmpty());
     EXPECT_EQ(text->bounds(), QRect(63, 234, 507, 17));
     EXPECT_EQ(text->textSize(), 12);
+    EXPECT_EQ(text->textFont(), u"Arial");
+    EXPECT_EQ(text->textColor(), QColor(Qt::black));
     EXPECT_EQ(w.newMember("EditField1"), nullptr);
     EXPECT_TRUE(w.buildStatus().ok());
 }
