@@ -1,7 +1,10 @@
 // The plug-in's encoders against libzint on typical label data, in the same run: each iteration
 // encodes the whole table with both, and the counters report the ratio (zint's time over ours;
-// above 1 means the plug-in is faster). The plug-in's work is what the label engine asks of it:
-// the bar-font string (with its rows and text) and its width string.
+// above 1 means the plug-in is faster; goal: at least 1 for the whole table). The plug-in's work is
+// what the label engine asks of it: the bar-font string (with its rows and text) and its width
+// string.
+
+#include "Goals.h"
 
 #include "plugin/BarFont.h"
 #include "plugin/BarcodeMethods.h"
@@ -98,4 +101,12 @@ BENCHMARK(LabelTable)->Arg(-1)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    ambrel::bench::FiguresReporter figures;
+    benchmark::RunSpecifiedBenchmarks(&figures);
+    figures.report("The whole table: libzint's time / the plug-in's", "LabelTable/-1", "zint_over_plugin", "",
+                   ambrel::bench::atLeast(1));
+    benchmark::Shutdown();
+    return 0;
+}

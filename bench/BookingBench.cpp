@@ -1,8 +1,11 @@
 // Books 10,000 items out and back in through the booking step, and writes the same rows (log,
 // current loan, item, and the pending row that covers the time between the two commits) with
 // plain bound statements on connections opened once, one transaction per database and booking as
-// the step has them; prints the ratio. The files live on a memory file system when there is one,
-// so that the ratio shows the step's own cost rather than the disk's.
+// the step has them; prints the ratio (goal: at most 1.4; 1.2 to 1.35 on the shared build machine
+// before and after the items' search index came). The files live on a memory file system when there is one, so that the
+// ratio shows the step's own cost rather than the disk's.
+#include "Goals.h"
+
 #include "EmbeddedDatabases.h"
 #include "PlainBookings.h"
 #include "core/Datastore.h"
@@ -113,8 +116,8 @@ int main(int argc, char** argv) {
     gFolder = folder->path();
     benchmark::RunSpecifiedBenchmarks();
     if (gRatio > 0) {
-        std::printf("%d items out and in, files in %s: booking step / plain statements: %.2f\n", kItems,
-                    qPrintable(gFolder), gRatio);
+        bench::report(QStringLiteral("%1 items out and in: booking step / plain statements").arg(kItems).toStdString(),
+                      gRatio, "", bench::atMost(1.4));
     }
     benchmark::Shutdown();
     return 0;

@@ -1,7 +1,10 @@
 // The camera on the synthetic device. Previewing at 640x480: the processor time that one second
-// of the 10 ms poll costs, against the same second with the window hidden (the poll stopped).
-// Take Picture: from the grab to the JPEG bytes that the record's picture table receives, against
-// one conversion of a 640x480 YUYV frame by libv4lconvert (goal: at most twice that).
+// of the 10 ms poll costs (goal: at most 0.1 s), against the same second with the window hidden,
+// the poll stopped (goal: at most 0.01 s). Take Picture: from the grab to the JPEG bytes that the
+// record's picture table receives, against one conversion of a 640x480 YUYV frame by
+// libv4lconvert (goal: at most twice that).
+#include "Goals.h"
+
 #include "capture/FrameConverter.h"
 #include "capture/Grabber.h"
 #include "capture/SyntheticBackend.h"
@@ -100,7 +103,17 @@ BENCHMARK(BM_ReferenceFrameConversion)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ambrel::bench::FiguresReporter figures;
+    benchmark::RunSpecifiedBenchmarks(&figures);
+    figures.report("Processor time of a second of preview", "BM_PreviewSecond", "cpu_s_per_s_previewing", " s",
+                   ambrel::bench::atMost(0.1));
+    figures.report("Processor time of a second hidden", "BM_HiddenSecond", "cpu_s_per_s_hidden", " s",
+                   ambrel::bench::atMost(0.01));
+    const auto picture = figures.milliseconds("BM_TakePictureToRecordBytes");
+    const auto conversion = figures.milliseconds("BM_ReferenceFrameConversion");
+    if (picture && conversion && *conversion > 0)
+        ambrel::bench::report("Take Picture to the record's bytes / one frame conversion", *picture / *conversion, "",
+                              ambrel::bench::atMost(2));
     benchmark::Shutdown();
     return 0;
 }

@@ -1,23 +1,41 @@
 // The program opens and closes its database around every operation, and the record store opens and
 // searches records that way. Each benchmark here runs one such operation and, in the same run, the
-// same statement on a connection that is already open; the ratios are printed at the end:
+// same statement on a connection that is already open, at 100,000 and at 1,000,000 items (or the
+// numbers given with --items=N,N...), so that what grows with the table shows:
 // - open, a bound single-row select and close through the gateway;
 // - opening an item by its ID through the record store;
-// - a title search of the items through the record store, and how long it takes.
+// - a search of the items for text inside their columns through the record store, which looks the
+//   text up in the items' substring index first; against the statements it runs, on an open
+//   connection, and against the scan that tests every row (today's statement without the index).
+//   Both statements must find the same rows for every text tried, and the search must take under
+//   100 ms.
+// What the index costs is printed beside: the file's size with and without it, the time to fill
+// the table with the index kept as the rows come and without it, and the time to make it for a
+// table already filled (the upgrade of an existing database). On MariaDB (when the test services
+// run), the same search at the same sizes: a scan of every row.
 // The record store works on an in-memory stand-in of the main window, so that the figures are the
 // store's and not the drawing of its controls.
+#include "EmbeddedDatabases.h"
+#include "Goals.h"
+#include "ItemRows.h"
+#include "MariaDbItems.h"
+
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/RecordScreen.h"
 #include "data/RecordStore.h"
+#include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
+#include "data/SubstringIndex.h"
 #include "platform/Application.h"
 #include "platform/RecordSet.h"
 #include "support/MemoryScreen.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -25,48 +43,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
 using namespace ambrel;
+using bench::itemId;
+using bench::itemTitle;
 
-constexpr int kRows = 100000;
 const QString kSelect = QStringLiteral("select itemfield1 from items where itemfield0 = ?");
 const QString kRecord = QStringLiteral("select * from items where itemfield0 = ?");
+// The find mode of a search for text inside the items' columns.
+constexpr int kContaining = 10;
 
-QString itemId(int n) { return QStringLiteral("ITEM%1").arg(n, 6, 10, QLatin1Char('0')); }
-QString itemTitle(int n) { return QStringLiteral("Title of item %1").arg(n, 6, 10, QLatin1Char('0')); }
+int gItems = 0;  // the items of the present run
 // The title searched for: found once, in the middle of the table.
-QString searchedTitle() { return itemTitle(kRows / 2 + 17); }
+QString searchedTitle() { return itemTitle(gItems / 2 + 17); }
 
 testing::MemoryScreen& screen() {
     static testing::MemoryScreen memory;
     return memory;
-}
-
-bool makeDatabase(const QString& folder) {
-    datastore::server = platform::DatabaseBackend::Embedded;
-    datastore::datalocation = folder + u'/';
-    if (!databaseutils::createnewdb(init::itemsbase)) return false;
-    if (!databaseutils::dbcreatetablesB(init::itemsbase, QStringLiteral("items")).messages().isEmpty()) return false;
-    databaseutils::OpenDatabase db(init::itemsbase);
-    if (!db || !db->transaction()) return false;
-    bool ok = true;
-    for (int n = 0; n < kRows && ok; ++n) {
-        ok = databaseutils::datasqlexecute(
-                 *db,
-                 QStringLiteral("insert into items (itemfield0, itemfield1, itemfield2, itemfield3, itemfield7, "
-                                "itemfield16, itemfield29) values (?, ?, ?, ?, 'IN', ?, '1')"),
-                 {itemId(n), itemTitle(n), QStringLiteral("Make %1").arg(n % 97),
-                  QStringLiteral("Model %1").arg(n % 89), QStringLiteral("Category %1").arg(n % 13)})
-                 .ok();
-    }
-    ok = ok && db->commit();
-    db.close();
-    return ok;
 }
 
 // The reference: a connection of its own, open for the whole run.
@@ -82,20 +83,20 @@ public:
         QSqlDatabase::removeDatabase(kName);
     }
     bool ok() const { return ok_; }
-    // Runs the statement and reads every column of every row.
-    int run(const QString& statement, const QVariantList& values) const {
+    // Runs the statement and reads every column of every row; the IDs of the rows.
+    QStringList run(const QString& statement, const QVariantList& values) const {
         QSqlQuery query(QSqlDatabase::database(kName, false));
         query.setForwardOnly(true);
         query.prepare(statement);
         for (const QVariant& value : values) query.addBindValue(value);
         query.exec();
-        int rows = 0;
+        QStringList ids;
         while (query.next()) {
             const int columns = query.record().count();
             for (int column = 0; column < columns; ++column) benchmark::DoNotOptimize(query.value(column).toString());
-            ++rows;
+            ids.append(query.value(0).toString());
         }
-        return rows;
+        return ids;
     }
 
 private:
@@ -103,11 +104,18 @@ private:
     bool ok_ = false;
 };
 
+// The statement that the record store ran for a search of the text.
+datastore::SearchQuery storeSearch(const QString& text) {
+    screen().setText(u"Search", datastore::RecordScreen::kSingle, text);
+    std::ignore = datastore::dbsearch(u"items");
+    return datastore::searchquery;
+}
+
 void GatewayOpenSelectClose(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         databaseutils::OpenDatabase db(init::itemsbase);
-        auto rows = databaseutils::datasqlselect(*db, kSelect, {itemId(n++ % kRows)});
+        auto rows = databaseutils::datasqlselect(*db, kSelect, {itemId(n++ % gItems)});
         benchmark::DoNotOptimize(databaseutils::getfield(rows, u"itemfield1")->stringValue());
         rows.reset();
         db.close();
@@ -118,13 +126,14 @@ void SelectOnOpenConnection(benchmark::State& state) {
     OpenConnection reference;
     if (!reference.ok()) state.SkipWithError("cannot open the reference connection");
     int n = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(reference.run(kSelect, {itemId(n++ % kRows)}));
+    for (auto _ : state) benchmark::DoNotOptimize(reference.run(kSelect, {itemId(n++ % gItems)}));
 }
 
 void OpenRecordThroughStore(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
-        if (!datastore::dbitemgoto(itemId(n++ % kRows), u"items", 0)) state.SkipWithError("the item could not be read");
+        if (!datastore::dbitemgoto(itemId(n++ % gItems), u"items", 0))
+            state.SkipWithError("the item could not be read");
     }
     if (screen().text(u"Itemfield", 1).isEmpty()) state.SkipWithError("no item was opened");
 }
@@ -133,7 +142,7 @@ void RecordSelectOnOpenConnection(benchmark::State& state) {
     OpenConnection reference;
     if (!reference.ok()) state.SkipWithError("cannot open the reference connection");
     int n = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(reference.run(kRecord, {itemId(n++ % kRows)}));
+    for (auto _ : state) benchmark::DoNotOptimize(reference.run(kRecord, {itemId(n++ % gItems)}));
 }
 
 void TitleSearchThroughStore(benchmark::State& state) {
@@ -144,10 +153,36 @@ void TitleSearchThroughStore(benchmark::State& state) {
     if (screen().text(u"Itemfield", 1) != searchedTitle()) state.SkipWithError("the search did not find the item");
 }
 
-void TitleSearchOnOpenConnection(benchmark::State& state) {
+// The statements the search runs, on an open connection: whether the index is there, how many rows
+// are noted as changed, how many rows hold each piece of the text (up to 20,000, as the search
+// counts them), and the search itself.
+void TitleSearchStatementsOnOpenConnection(benchmark::State& state) {
     OpenConnection reference;
     if (!reference.ok()) state.SkipWithError("cannot open the reference connection");
-    const datastore::SearchQuery query = datastore::searchquerybuilder(0, searchedTitle(), 10);
+    const datastore::SearchQuery query = storeSearch(searchedTitle());
+    const QStringList terms = databaseutils::substringTerms(searchedTitle()).value_or(QStringList());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            reference.run(QStringLiteral("select count(*) from sqlite_master where name in (?, ?, ?, ?, ?)"),
+                          {QStringLiteral("items_search"), QStringLiteral("items_search_pending"),
+                           QStringLiteral("items_search_insert"), QStringLiteral("items_search_delete"),
+                           QStringLiteral("items_search_update")}));
+        benchmark::DoNotOptimize(reference.run(
+            QStringLiteral("select count(*) from (select id from items_search_pending limit 10000)"), {}));
+        for (const QString& term : terms) {
+            benchmark::DoNotOptimize(reference.run(
+                QStringLiteral(
+                    "select count(*) from (select rowid from items_search where items_search match ? limit 20000)"),
+                {term}));
+        }
+        benchmark::DoNotOptimize(reference.run(query.statement, query.values));
+    }
+}
+
+void TitleScanOnOpenConnection(benchmark::State& state) {
+    OpenConnection reference;
+    if (!reference.ok()) state.SkipWithError("cannot open the reference connection");
+    const datastore::SearchQuery query = datastore::searchquerybuilder(0, searchedTitle(), kContaining);
     for (auto _ : state) benchmark::DoNotOptimize(reference.run(query.statement, query.values));
 }
 
@@ -156,55 +191,196 @@ BENCHMARK(SelectOnOpenConnection);
 BENCHMARK(OpenRecordThroughStore);
 BENCHMARK(RecordSelectOnOpenConnection);
 BENCHMARK(TitleSearchThroughStore)->Unit(benchmark::kMillisecond);
-BENCHMARK(TitleSearchOnOpenConnection)->Unit(benchmark::kMillisecond);
+BENCHMARK(TitleSearchStatementsOnOpenConnection)->Unit(benchmark::kMillisecond);
+BENCHMARK(TitleScanOnOpenConnection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // In nanoseconds, whatever unit a benchmark reports in.
-                times[run.run_name.function_name] = run.GetAdjustedRealTime() *
-                                                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        }
-    }
-    void ratio(const char* what, const std::string& operation, const std::string& reference, const char* goal) const {
-        const auto found = times.find(operation);
-        const auto base = times.find(reference);
-        if (found == times.end() || base == times.end() || base->second <= 0) return;
-        std::printf("%s: %.2f (goal %s)\n", what, found->second / base->second, goal);
-    }
-    std::map<std::string, double> times;
+struct Costs {
+    double fillWithIndexSeconds = 0;
+    double firstSearchSeconds = 0;  // the new rows go into the index
+    double fillWithoutSeconds = 0;
+    double upgradeSeconds = 0;
+    double megabytesWithIndex = 0;
+    double megabytesWithout = 0;
+    bool upgraded = false;
 };
+
+double megabytes(const QString& file) { return double(QFileInfo(file).size()) / (1024 * 1024); }
+
+bool dropSubstringIndex(const QString& file) {
+    const databaseutils::SchemaTable& items = *databaseutils::schemaTable(u"items");
+    const QString name = QStringLiteral("drop");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        ok = db.open();
+        // The triggers, the notes' table and the index's own.
+        const QStringList parts = databaseutils::substringIndexParts(*items.substringIndex);
+        for (const QString& trigger : parts.mid(2))
+            ok = ok && QSqlQuery(db).exec(QStringLiteral("drop trigger ") + trigger);
+        for (const QString& table : parts.mid(0, 2))
+            ok = ok && QSqlQuery(db).exec(QStringLiteral("drop table ") + table);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// The program's databases with `count` items in `folder`, the items' substring index kept as the
+// rows come; and, in a folder beside it, the same without the index, made afterwards as the upgrade
+// of an existing database makes it.
+std::optional<Costs> makeDatabases(const QString& folder, int count) {
+    Costs costs;
+    QElapsedTimer timer;
+    const QString without = folder + QStringLiteral("/without");
+    if (!bench::makeEmbeddedDatabases(without) || !dropSubstringIndex(databaseutils::embeddedPath(init::itemsbase)))
+        return std::nullopt;
+    timer.start();
+    if (!bench::fillItems(databaseutils::embeddedPath(init::itemsbase), count)) return std::nullopt;
+    costs.fillWithoutSeconds = double(timer.nsecsElapsed()) / 1e9;
+    costs.megabytesWithout = megabytes(databaseutils::embeddedPath(init::itemsbase));
+    timer.restart();
+    const platform::Status fitted = databaseutils::fitExistingTable(init::itemsbase, QStringLiteral("items"));
+    costs.upgradeSeconds = double(timer.nsecsElapsed()) / 1e9;
+    {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        costs.upgraded = fitted.messages().isEmpty() && db &&
+                         databaseutils::hasSubstringIndex(*db, *databaseutils::schemaTable(u"items")->substringIndex);
+        db.close();
+    }
+    databaseutils::resetConnections();
+
+    const QString with = folder + QStringLiteral("/with");
+    if (!bench::makeEmbeddedDatabases(with)) return std::nullopt;
+    timer.restart();
+    if (!bench::fillItems(databaseutils::embeddedPath(init::itemsbase), count)) return std::nullopt;
+    costs.fillWithIndexSeconds = double(timer.nsecsElapsed()) / 1e9;
+    init::numitems = count;
+    gItems = count;
+    timer.restart();
+    std::ignore = storeSearch(searchedTitle());
+    costs.firstSearchSeconds = double(timer.nsecsElapsed()) / 1e9;
+    costs.megabytesWithIndex = megabytes(databaseutils::embeddedPath(init::itemsbase));
+    return costs;
+}
+
+// Texts whose hits the search with the index and the scan must agree on: one title, a hundred
+// titles typed in capitals, every tenth item's make, and two characters (too short for the index).
+QStringList comparedTexts() {
+    return {searchedTitle(), QStringLiteral("TITLE OF ITEM 00012"), QStringLiteral("Make 9"),
+            QStringLiteral("le of item 0000"), QStringLiteral("88")};
+}
+
+bool sameHits(bool& usedIndex) {
+    OpenConnection reference;
+    bool same = reference.ok();
+    usedIndex = true;
+    for (const QString& text : comparedTexts()) {
+        const datastore::SearchQuery indexed = storeSearch(text);
+        const datastore::SearchQuery scan = datastore::searchquerybuilder(0, text, kContaining);
+        QStringList found = reference.run(indexed.statement, indexed.values);
+        QStringList scanned = reference.run(scan.statement, scan.values);
+        if (found != scanned) {
+            std::printf("\"%s\": %lld rows through the index, %lld by the scan\n", qPrintable(text),
+                        qint64(found.size()), qint64(scanned.size()));
+            same = false;
+        }
+        if (databaseutils::substringTerms(text) && !indexed.statement.contains(QStringLiteral("items_search")))
+            usedIndex = false;
+    }
+    return same;
+}
+
+bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter& times) {
+    bool met = true;
+    std::printf("\nWith %d items on the embedded database:\n", count);
+    const auto ratio = [&](const char* what, const char* operation, const char* reference, double goal) {
+        const auto ours = times.milliseconds(operation);
+        const auto base = times.milliseconds(reference);
+        if (ours && base && *base > 0) met = bench::report(what, *ours / *base, "", bench::atMost(goal)) && met;
+    };
+    ratio("Open, select and close through the gateway / select on an open connection", "GatewayOpenSelectClose",
+          "SelectOnOpenConnection", 1.5);
+    ratio("Opening an item by its ID through the record store / the same select on an open connection",
+          "OpenRecordThroughStore", "RecordSelectOnOpenConnection", 1.5);
+    ratio("A search through the record store / its statements on an open connection", "TitleSearchThroughStore",
+          "TitleSearchStatementsOnOpenConnection", 1.5);
+    if (const auto search = times.milliseconds("TitleSearchThroughStore"))
+        met = bench::report("A search for a title through the record store", *search, " ms", bench::under(100)) && met;
+    if (const auto scan = times.milliseconds("TitleScanOnOpenConnection"))
+        std::printf("The same search as a scan of every row, on an open connection: %.1f ms\n", *scan);
+    bool usedIndex = false;
+    met =
+        bench::reportCheck("The search through the index finds the same rows as the scan", sameHits(usedIndex)) && met;
+    met = bench::reportCheck("Texts of three characters or more are looked up in the index", usedIndex) && met;
+    std::printf("File size: %.1f MB with the index, %.1f MB without (%.0f %% more)\n", costs.megabytesWithIndex,
+                costs.megabytesWithout, 100 * (costs.megabytesWithIndex / costs.megabytesWithout - 1));
+    std::printf(
+        "Filling %d items one statement each: %.1f s with the index's triggers, %.1f s without; the first "
+        "search then brings them into the index in %.1f s\n",
+        count, costs.fillWithIndexSeconds, costs.fillWithoutSeconds, costs.firstSearchSeconds);
+    met = bench::reportCheck(QStringLiteral("The upgrade made the index for %1 items already there in %2 s")
+                                 .arg(count)
+                                 .arg(costs.upgradeSeconds, 0, 'f', 1)
+                                 .toStdString(),
+                             costs.upgraded) &&
+          met;
+    return met;
+}
+
+// The search on MariaDB: the median of five.
+bool reportMariaDb(int count) {
+    const bench::MariaDbItems database(count);
+    if (!database.ready()) {
+        std::printf("\nMariaDB: the %d items could not be made\n", count);
+        return false;
+    }
+    gItems = count;
+    std::vector<double> times;
+    bool found = true;
+    for (int turn = 0; turn < 5; ++turn) {
+        QElapsedTimer timer;
+        timer.start();
+        screen().setText(u"Search", datastore::RecordScreen::kSingle, searchedTitle());
+        found = datastore::dbsearch(u"items").ok() && screen().text(u"Itemfield", 1) == searchedTitle() && found;
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf(
+        "\nWith %d items on MariaDB: a search for a title through the record store takes %.0f ms (a scan of "
+        "every row; no goal)\n",
+        count, times[times.size() / 2]);
+    return bench::reportCheck("The search on MariaDB finds the item", found);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const std::vector<int> counts = bench::itemCounts(argc, argv);
     benchmark::Initialize(&argc, argv);
-    QTemporaryDir folder;
-    platform::setAppFolderForTests(folder.path());
-    if (!folder.isValid() || !makeDatabase(folder.path())) {
-        std::fprintf(stderr, "Cannot make the benchmark database\n");
-        return 1;
-    }
-    init::numitems = kRows;
     datastore::setRecordScreen(&screen());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nWith %d items:\n", kRows);
-    reporter.ratio("Open, select and close through the gateway / select on an open connection",
-                   "GatewayOpenSelectClose", "SelectOnOpenConnection", "<= 1.5");
-    reporter.ratio("Opening an item by its ID through the record store / the same select on an open connection",
-                   "OpenRecordThroughStore", "RecordSelectOnOpenConnection", "<= 1.5");
-    reporter.ratio("A title search through the record store / the same statement on an open connection",
-                   "TitleSearchThroughStore", "TitleSearchOnOpenConnection", "<= 1.2");
-    if (const auto search = reporter.times.find("TitleSearchThroughStore"); search != reporter.times.end()) {
-        std::printf("A title search through the record store takes %.1f ms (goal < 100 ms)\n", search->second / 1e6);
+    bool met = true;
+    for (const int count : counts) {
+        const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
+        platform::setAppFolderForTests(folder->path());
+        const std::optional<Costs> costs = folder->isValid() ? makeDatabases(folder->path(), count) : std::nullopt;
+        if (!costs) {
+            std::fprintf(stderr, "Cannot make the benchmark database of %d items\n", count);
+            return 1;
+        }
+        gItems = count;
+        bench::FiguresReporter times;
+        benchmark::RunSpecifiedBenchmarks(&times);
+        met = reportEmbedded(count, *costs, times) && met;
+        databaseutils::resetConnections();
     }
+    if (bench::MariaDbItems::available()) {
+        for (const int count : counts) met = reportMariaDb(count) && met;
+    } else {
+        std::printf("\nMariaDB: not measured (./test.sh's services are not running)\n");
+    }
+    std::printf("\nEvery goal %s\n", met ? "met" : "NOT MET");
     datastore::setRecordScreen(nullptr);
     databaseutils::resetConnections();
     benchmark::Shutdown();

@@ -1,5 +1,7 @@
 // 500 barcodes downloaded at 9,600 baud from the simulated Tarrow and Quenby I readers through the
-// program's serial port, against the line time of the same bytes (goal: at most 1.2 times).
+// program's serial port, against the line time of the same bytes (goal: at most 1.2 times each).
+#include "Goals.h"
+
 #include "handheld/QuenbyReader.h"
 #include "handheld/TarrowReader.h"
 #include "handheld/support/SimulatedReader.h"
@@ -82,7 +84,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::FiguresReporter figures;
+    benchmark::RunSpecifiedBenchmarks(&figures);
+    figures.report("500 barcodes from the Tarrow reader / their line time", "BM_TarrowDownload500", "ratio", "",
+                   bench::atMost(1.2));
+    figures.report("500 barcodes from the Quenby I reader / their line time", "BM_QuenbyDownload500", "ratio", "",
+                   bench::atMost(1.2));
     benchmark::Shutdown();
     return 0;
 }

@@ -2,9 +2,13 @@
 // rows (every column of the map, half the IDs there already) into the embedded database against
 // sqlite3's own ".import --csv" of the same file into the same, empty schema and against a loop of
 // prepared statements doing the same work; and the same import on MariaDB (when the test services
-// run) against that loop. Each prints its ratio; none asserts anything. Files live on a memory
-// file system when there is one, so that the ratios show the code's own cost rather than the disk's.
+// run) against that loop. Each prints its ratio, and whether it met its goal: the reader at most 2
+// times libcsv, the import at most 1.5 times the loop, which does the same work (sqlite3 only
+// inserts, so its ratio has no goal). Files live on a memory file system when there is one, so that
+// the ratios show the code's own cost rather than the disk's.
 #include "EmbeddedDatabases.h"
+#include "Goals.h"
+#include "MariaDbItems.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
@@ -37,6 +41,7 @@ constexpr int kColumns = 25;
 constexpr int kBatch = 500;
 QString gFolder;
 QStringList gResults;
+bench::GoalList gGoals;
 
 // About 100 MB of records: quoted fields with commas, doubled quotes and line ends, plain ones,
 // CR LF between records.
@@ -109,6 +114,8 @@ void ReaderAgainstLibcsv(benchmark::State& state) {
                     .arg(ours.fields)
                     .arg(theirs.fields)
                     .arg(readerSeconds / libcsvSeconds, 0, 'f', 2);
+    // The reader decodes every field into text as well, which libcsv leaves to its caller.
+    gGoals.add("The CSV reader / libcsv", readerSeconds / libcsvSeconds, bench::atMost(2));
 }
 
 // The import file: 100,000 records of 25 columns; record n holds ID "N" and n.
@@ -274,64 +281,39 @@ void ImportOnTheEmbeddedDatabase(benchmark::State& state) {
                     .arg(kRows)
                     .arg(importSeconds / cliSeconds, 0, 'f', 2)
                     .arg(importSeconds / loopSeconds, 0, 'f', 2);
+    gGoals.add("The record import on the embedded database / prepared statements", importSeconds / loopSeconds,
+               bench::atMost(1.5));
 }
 
 void ImportOnMariaDb(benchmark::State& state) {
-    const QByteArray host = qgetenv("AMBREL_TEST_MYSQL_HOST");
-    if (host.isEmpty()) {
+    if (!bench::MariaDbItems::available()) {
         state.SkipWithError("no MariaDB (start the test services)");
         for (auto _ : state) {
         }
         return;
     }
     const QString file = importCsv();
-    const int port = qEnvironmentVariableIntValue("AMBREL_TEST_MYSQL_PORT");
-    const QString user = qEnvironmentVariable("AMBREL_TEST_MYSQL_USER");
-    const QString password = qEnvironmentVariable("AMBREL_TEST_MYSQL_PASSWORD");
-    const QString suffix = QString::number(QCoreApplication::applicationPid());
     double importSeconds = 0, loopSeconds = 0;
     for (auto _ : state) {
-        datastore::server = platform::DatabaseBackend::MySql;
-        datastore::host = QStringLiteral("%1:%2").arg(QString::fromLatin1(host)).arg(port);
-        datastore::dbusername = user;
-        datastore::dbpassword = password;
-        init::itemsbase = QStringLiteral("benchitems") + suffix;
-        init::userbase = QStringLiteral("benchusers") + suffix;
-        init::locbase = QStringLiteral("benchloc") + suffix;
-        init::logbase = QStringLiteral("benchlog") + suffix;
-        init::dispbase = QStringLiteral("benchdisp") + suffix;
-        init::initialsetup = init::SetupState::CreateDatabases;
-        datastore::startingup = true;
-        const bool made = databaseutils::initialisedatabasesA().ok();
-        datastore::startingup = false;
-        init::initialsetup = init::SetupState::Ready;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("bench"));
-        db.setHostName(QString::fromLatin1(host));
-        db.setPort(port);
-        db.setUserName(user);
-        db.setPassword(password);
-        db.setDatabaseName(init::itemsbase);
-        if (!made || !db.open()) {
+        const bench::MariaDbItems database(0);
+        if (!database.ready()) {
             state.SkipWithError("cannot make the MariaDB databases");
             break;
         }
-        QSqlQuery(db).exec(QStringLiteral("delete from items"));
+        QSqlDatabase db = database.connection();
         seedHalf(db);
         loopSeconds += preparedLoop(db, file);
         QSqlQuery(db).exec(QStringLiteral("delete from items"));
         seedHalf(db);
         importSeconds += runImport(file);
-        for (const QString& name : {init::itemsbase, init::userbase, init::locbase, init::logbase, init::dispbase})
-            QSqlQuery(db).exec(QStringLiteral("drop database if exists `%1`").arg(name));
-        db.close();
         state.SetIterationTime(importSeconds);
     }
-    databaseutils::resetConnections();
-    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     if (loopSeconds > 0) {
         gResults << QStringLiteral("%1 item rows on MariaDB: import / prepared statements, a transaction per batch: %2")
                         .arg(kRows)
                         .arg(importSeconds / loopSeconds, 0, 'f', 2);
+        gGoals.add("The record import on MariaDB / prepared statements", importSeconds / loopSeconds,
+                   bench::atMost(1.5));
     }
 }
 
@@ -349,6 +331,7 @@ int main(int argc, char** argv) {
     gFolder = folder->path();
     benchmark::RunSpecifiedBenchmarks();
     for (const QString& line : gResults) std::printf("%s\n", qPrintable(line));
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }

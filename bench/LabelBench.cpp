@@ -2,7 +2,9 @@
 // against the same shapes drawn straight onto a QPdfWriter in the same run: the names and IDs in
 // the same fonts, the bars of the same barcodes (worked out beforehand, drawn in one fill per
 // symbol), the rules and frames.
-// "ratio" is the engine's time over the reference's.
+// "ratio" is the engine's time over the reference's (goal: at most 1.5).
+
+#include "Goals.h"
 
 #include "labels/Barcodes.h"
 #include "labels/Parselabels.h"
@@ -201,7 +203,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::FiguresReporter figures;
+    benchmark::RunSpecifiedBenchmarks(&figures);
+    figures.report("1,000 labels to PDF through the label engine / the same shapes drawn straight", "LabelsToPdf",
+                   "ratio", "", bench::atMost(1.5));
     benchmark::Shutdown();
     return 0;
 }

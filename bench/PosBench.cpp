@@ -1,9 +1,12 @@
 // The point of sale's speed. Building a sale: 1,000 distinct items scanned into one sale and then
 // each once more, every scan looked up and added as a line (or merged), against the same lookups
 // (the item's row and its picture) made by bound selects on a connection opened once; prints the
-// ratio and the time of a scan into a sale of 1,000 lines. Finishing: a sale of 100 lines booked
-// out and recorded, against the same rows written by bound statements, one transaction per
-// booking. The files live on a memory file system when there is one.
+// ratio (goal: at most 1.5) and the time of a scan into a sale of 1,000 lines. Finishing: a sale of
+// 100 lines booked out and recorded, against the same rows written by bound statements, one
+// transaction per booking (goal: at most 1.5). The files live on a memory file system when there
+// is one.
+#include "Goals.h"
+
 #include "EmbeddedDatabases.h"
 #include "PlainBookings.h"
 #include "core/Init.h"
@@ -195,11 +198,14 @@ int main(int argc, char** argv) {
     if (!folder->isValid()) return 1;
     gFolder = folder->path();
     benchmark::RunSpecifiedBenchmarks();
-    std::printf(
-        "%d items scanned twice into one sale / the same lookups alone: %.2f; a scan into a sale of %d lines: "
-        "%.3f ms\n",
-        kItems, gBuildRatio, kItems, gScanMsAtFullSale);
-    std::printf("finishing a sale of %d lines / the same rows by bound statements: %.2f\n", kSaleLines, gFinishRatio);
+    std::printf("A scan into a sale of %d lines: %.3f ms\n", kItems, gScanMsAtFullSale);
+    bench::report(
+        QStringLiteral("%1 items scanned twice into one sale / the same lookups alone").arg(kItems).toStdString(),
+        gBuildRatio, "", bench::atMost(1.5));
+    bench::report(QStringLiteral("Finishing a sale of %1 lines / the same rows by bound statements")
+                      .arg(kSaleLines)
+                      .toStdString(),
+                  gFinishRatio, "", bench::atMost(1.5));
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,10 @@
 // The reports page's preview of a report over 10,000 items (the canvas's paint, as every keystroke
 // in a margin field runs it: the layout read, its query run, its first page laid out and drawn),
-// against the report's query alone: the same statement run on an open connection and every row
-// read. The preview stops fetching once its first page is laid out. Prints the ratio.
+// against the report's query alone: the same statement run on an open connection and the rows of
+// one page read, as the preview stops fetching once its first page is laid out. Prints the ratio
+// (goal: at most 1.5).
 #include "EmbeddedDatabases.h"
+#include "Goals.h"
 
 #include "data/Connections.h"
 #include "data/Gateway.h"
@@ -24,7 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -32,6 +33,7 @@ namespace {
 using namespace ambrel;
 
 constexpr int kItems = 10000;
+constexpr int kRowsOnAPage = 45;  // the layout's rows down a page (D=45)
 const QString kQuery = QStringLiteral("select * from items where itemfield7 <> 'GONE' order by itemfield1");
 
 bool fillItems() {
@@ -58,7 +60,7 @@ QString writeLayout(const QString& folder) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return {};
     file.write(
-        QStringList{QStringLiteral("<Label|T=25|L=10|A=1|D=45|W=190|H=6|") + kQuery +
+        QStringList{QStringLiteral("<Label|T=25|L=10|A=1|D=%1|W=190|H=6|").arg(kRowsOnAPage) + kQuery +
                         QStringLiteral("|ambrelitems|PW=210|PH=297||||>"),
                     QStringLiteral("<Title=Stock Report>"), QStringLiteral("<Header>"),
                     QStringLiteral("<Headings=Stock|ID|Name|Make|>"),
@@ -96,7 +98,8 @@ void RunTheQueryAlone(benchmark::State& state) {
             query.setForwardOnly(true);
             query.exec(kQuery);
             qsizetype read = 0;
-            while (query.next()) read += query.value(0).toString().size() + query.value(1).toString().size();
+            for (int row = 0; row < kRowsOnAPage && query.next(); ++row)
+                read += query.value(0).toString().size() + query.value(1).toString().size();
             benchmark::DoNotOptimize(read);
         }
         db.close();
@@ -106,18 +109,6 @@ void RunTheQueryAlone(benchmark::State& state) {
 
 BENCHMARK(PaintThePreview)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunTheQueryAlone)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -155,13 +146,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto preview = reporter.times.find("PaintThePreview");
-    const auto reference = reporter.times.find("RunTheQueryAlone");
-    if (preview != reporter.times.end() && reference != reporter.times.end() && reference->second > 0) {
-        std::printf("Preview of a report over %d items / its query alone: %.2f\n", kItems,
-                    preview->second / reference->second);
+    bench::FiguresReporter figures;
+    benchmark::RunSpecifiedBenchmarks(&figures);
+    const auto preview = figures.milliseconds("PaintThePreview");
+    const auto reference = figures.milliseconds("RunTheQueryAlone");
+    if (preview && reference && *reference > 0) {
+        bench::report(QStringLiteral("Preview of a report over %1 items / its query and its first page's rows alone")
+                          .arg(kItems)
+                          .toStdString(),
+                      *preview / *reference, "", bench::atMost(1.5));
     }
     benchmark::Shutdown();
     return 0;

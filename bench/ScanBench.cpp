@@ -1,7 +1,10 @@
 // From an item's Return key on the booking page to its booked row, on an items table of 1,000,000
 // items, against the booking step alone for other items of the same table; prints both times per
-// booking and their ratio. Both run in turns, so that whatever else the machine does weighs on
-// both alike. The files live on a memory file system when there is one.
+// booking and their ratio (goal: at most 1.6, the page's lookups and fields besides the step). Both
+// run in turns, so that whatever else the machine does weighs on both alike. The files live on a
+// memory file system when there is one.
+#include "Goals.h"
+
 #include "EmbeddedDatabases.h"
 #include "app/PluginControls.h"
 #include "core/Datastore.h"
@@ -163,8 +166,10 @@ int main(int argc, char** argv) {
     ui::installBookingScreen();
     benchmark::RunSpecifiedBenchmarks();
     if (gStepSeconds > 0) {
-        std::printf("%d items: scan to booked row %.2f ms, booking step %.2f ms, ratio %.2f\n", kItems,
-                    gScanSeconds * 1000 / kBookings, gStepSeconds * 1000 / kBookings, gScanSeconds / gStepSeconds);
+        std::printf("%d items: scan to booked row %.2f ms, booking step %.2f ms\n", kItems,
+                    gScanSeconds * 1000 / kBookings, gStepSeconds * 1000 / kBookings);
+        bench::report("A scan to its booked row / the booking step alone", gScanSeconds / gStepSeconds, "",
+                      bench::atMost(1.6));
     }
     delete ui::MainWindow::existingInstance();
     platform::setResponder(nullptr);

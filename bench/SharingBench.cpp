@@ -3,11 +3,13 @@
 //   serving the same folder with one worker (goal: at least 0.25 of its throughput);
 // - a web booking's request-to-reply time against calling the web entry point in the process
 //   (goal: at most 2 times);
-// - a 100-row window of the IP share at rows 1 and 99,901 of 100,000 items against the sqlite3
-//   shell with LIMIT/OFFSET on the same file (goal: at most 2 times);
+// - a 100-row window of the IP share at rows 1 and 99,901 of 100,000 items, request to reply,
+//   against the same statement with LIMIT/OFFSET on a connection to the same file that is already
+//   open, its rows read into the same reply text (goal: at most 2 times);
 // - 100 clients booking different items for 30 seconds: every request answered, every booking
 //   logged exactly once, every item's status as its last booking left it.
 #include "EmbeddedDatabases.h"
+#include "Goals.h"
 
 #include "core/Init.h"
 #include "data/Connections.h"
@@ -26,6 +28,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -36,6 +40,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +50,8 @@ using namespace ambrel;
 
 QString gFolder;
 QStringList gSummary;
+// The figures that have goals, printed with them at the end.
+bench::GoalList gGoals;
 
 // Runs the event loop until the condition holds or the time is up.
 bool pumpUntil(const std::function<bool()>& condition, int milliseconds = 60000) {
@@ -195,6 +203,8 @@ void StaticFile(benchmark::State& state, const QString& file) {
                         .arg(ours / closing, 0, 'f', 2)
                         .arg(keeping, 0, 'f', 0)
                         .arg(ours / keeping, 0, 'f', 2);
+        gGoals.add(QStringLiteral("%1: requests a second / nginx's closing each connection").arg(file).toStdString(),
+                   ours / closing, bench::atLeast(0.25));
     }
 }
 BENCHMARK_CAPTURE(StaticFile, page100k, QStringLiteral("page100k.html"))->Iterations(1)->UseManualTime();
@@ -235,6 +245,8 @@ void WebBookingRoundTrip(benchmark::State& state) {
                         .arg(server * 1000 / kBookings, 0, 'f', 2)
                         .arg(direct * 1000 / kBookings, 0, 'f', 2)
                         .arg(server / direct, 0, 'f', 2);
+        gGoals.add("A web booking's request to reply / the entry point called in the process", server / direct,
+                   bench::atMost(2));
     }
 }
 BENCHMARK(WebBookingRoundTrip)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -245,29 +257,51 @@ void ShareWindow(benchmark::State& state) {
     const QByteArray request = init::itemsbase.toUtf8() + '|' + QByteArray::number(first) + '|' +
                                QByteArray::number(first + 99) + '|' + statement.toUtf8() + "\r\n";
     const QString file = datastore::datalocation + init::itemsbase + QStringLiteral(".amb");
-    const QString shell = statement + QStringLiteral(" limit 100 offset %1;").arg(first - 1);
-    for (auto _ : state) {
-        constexpr int kRuns = 10;
-        QElapsedTimer timer;
-        timer.start();
-        QByteArray reply;
-        for (int i = 0; i < kRuns; ++i) reply = exchange(servers().share.listeningPort(), request);
-        const double ours = static_cast<double>(timer.nsecsElapsed()) / 1e9 / kRuns;
-        timer.restart();
-        QByteArray rows;
-        for (int i = 0; i < kRuns; ++i) rows = runPumping(QStringLiteral("sqlite3"), {file, shell});
-        const double sqlite = static_cast<double>(timer.nsecsElapsed()) / 1e9 / kRuns;
-        if (reply.count('\r') != 100 || rows.count('\n') != 100) state.SkipWithError("not 100 rows");
-        state.SetIterationTime(ours);
-        state.counters["share_ms"] = ours * 1000;
-        state.counters["sqlite3_ms"] = sqlite * 1000;
-        state.counters["ratio"] = ours / sqlite;
-        gSummary << QStringLiteral("share window at row %1: %2 ms, sqlite3 shell %3 ms (ratio %4)")
-                        .arg(first)
-                        .arg(ours * 1000, 0, 'f', 1)
-                        .arg(sqlite * 1000, 0, 'f', 1)
-                        .arg(ours / sqlite, 0, 'f', 2);
+    const QString windowed = statement + QStringLiteral(" limit 100 offset ?");
+    const QString connection = QStringLiteral("share-reference");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        if (!db.open()) state.SkipWithError("cannot open the reference connection");
+        for (auto _ : state) {
+            constexpr int kRuns = 10;
+            QElapsedTimer timer;
+            timer.start();
+            QByteArray reply;
+            for (int i = 0; i < kRuns; ++i) reply = exchange(servers().share.listeningPort(), request);
+            const double ours = static_cast<double>(timer.nsecsElapsed()) / 1e9 / kRuns;
+            timer.restart();
+            QString rows;
+            for (int i = 0; i < kRuns; ++i) {
+                QSqlQuery query(db);
+                query.setForwardOnly(true);
+                query.prepare(windowed);
+                query.addBindValue(first - 1);
+                query.exec();
+                rows.clear();
+                while (query.next())
+                    rows += query.value(0).toString().trimmed() + u'|' + query.value(1).toString().trimmed() +
+                            QStringLiteral("|\r");
+            }
+            const double plain = static_cast<double>(timer.nsecsElapsed()) / 1e9 / kRuns;
+            if (reply.count('\r') != 100 || QString::fromUtf8(reply) != rows)
+                state.SkipWithError("not the same 100 rows");
+            state.SetIterationTime(ours);
+            state.counters["share_ms"] = ours * 1000;
+            state.counters["open_connection_ms"] = plain * 1000;
+            state.counters["ratio"] = ours / plain;
+            gSummary << QStringLiteral("share window at row %1: %2 ms, the same statement on an open connection %3 ms")
+                            .arg(first)
+                            .arg(ours * 1000, 0, 'f', 2)
+                            .arg(plain * 1000, 0, 'f', 2);
+            gGoals.add(QStringLiteral("A share window at row %1 / the same statement on an open connection")
+                           .arg(first)
+                           .toStdString(),
+                       ours / plain, bench::atMost(2));
+        }
+        db.close();
     }
+    QSqlDatabase::removeDatabase(connection);
 }
 BENCHMARK(ShareWindow)->Arg(1)->Arg(99901)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -378,6 +412,12 @@ void BookingLoad(benchmark::State& state) {
                         .arg(answered)
                         .arg(booked)
                         .arg(wrong);
+        gGoals.check(QStringLiteral("%1 clients booking for %2 s: every request answered, every booking logged "
+                                    "once, every item as its last booking left it")
+                         .arg(kClients)
+                         .arg(state.range(0))
+                         .toStdString(),
+                     answered == sent && wrong == 0);
     }
 }
 BENCHMARK(BookingLoad)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -433,6 +473,7 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     for (const QString& line : gSummary) std::printf("%s\n", qPrintable(line));
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }

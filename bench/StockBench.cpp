@@ -1,7 +1,9 @@
 // Books 10,000 scanned lines out through the handheld batch road and the same bookings through the
 // booking step directly, and runs the reorder check over 100,000 items against the same comparison
-// as one bound statement on a connection opened once; prints both ratios. The files live on a
-// memory file system when there is one, so that the ratios show the code's own cost.
+// as one bound statement on a connection opened once; prints both ratios (goals: at most 1.5). The
+// files live on a memory file system when there is one, so that the ratios show the code's own cost.
+#include "Goals.h"
+
 #include "EmbeddedDatabases.h"
 #include "core/Init.h"
 #include "data/Connections.h"
@@ -171,10 +173,14 @@ int main(int argc, char** argv) {
     init::prefsdictionary.setValue(QStringLiteral("dispnumbody"), QStringLiteral("1"));
     benchmark::RunSpecifiedBenchmarks();
     if (gBatchRatio > 0) {
-        std::printf("%d scanned lines booked out: batch road / booking step: %.2f\n", kLines, gBatchRatio);
+        bench::report(
+            QStringLiteral("%1 scanned lines booked out: batch road / booking step").arg(kLines).toStdString(),
+            gBatchRatio, "", bench::atMost(1.5));
     }
     if (gReorderRatio > 0) {
-        std::printf("reorder check over %d items / one bound statement: %.2f\n", kReorderItems, gReorderRatio);
+        bench::report(
+            QStringLiteral("The reorder check over %1 items / one bound statement").arg(kReorderItems).toStdString(),
+            gReorderRatio, "", bench::atMost(1.5));
     }
     benchmark::Shutdown();
     return 0;

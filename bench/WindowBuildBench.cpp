@@ -1,5 +1,7 @@
 // Building a window the size of the main window (a 13-page panel and several hundred controls)
-// from its tables, against the same widgets made and placed by hand.
+// from its tables, against the same widgets made and placed by hand (goal: at most 1.5 times).
+#include "Goals.h"
+
 #include "platform/widgets/Window.h"
 
 #include <QApplication>
@@ -127,7 +129,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ambrel::bench::FiguresReporter figures;
+    benchmark::RunSpecifiedBenchmarks(&figures);
+    figures.report("A window the main window's size built from its tables / the same widgets made by hand",
+                   "BuildMainSizedWindow", "ratio", "", ambrel::bench::atMost(1.5));
     benchmark::Shutdown();
     return 0;
 }

@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const QFileInfo info(*folder);
             fuzzing::check(info.absolutePath() == s.app && info.fileName() == name,
                            "the folder lies directly inside the application folder", *folder);
+            fuzzing::check(info.isDir(), "a folder given back is there", *folder);
             made.remove(QStringLiteral("app/") + name);
         }
         fuzzing::check(made.isEmpty(), "nothing else is made", fuzzing::listed(made));

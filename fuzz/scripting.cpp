@@ -7,6 +7,8 @@
 #include "app/Scripting.h"
 #include "core/Init.h"
 #include "platform/Application.h"
+#include "platform/Text.h"
+#include "sharing/SqlShare.h"
 
 #include <QDir>
 #include <QSet>
@@ -43,6 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzing::check(!quit, "a request never ends the program", parameter);
         fuzzing::check(!platform::quitRequested(), "a request never ends the program", parameter);
         fuzzing::check(reply.handled || reply.reply.isEmpty(), "a request not handled gets no reply", reply.reply);
+        const std::optional<sharing::SqlRequest> request = sharing::parseSqlRequest(parameter);
+        const QString id = lines.value(at + 1);
+        if (request && sharing::ownDatabase(request->database) && request->statement.trimmed().isEmpty() &&
+            (platform::sameText(id, u"sqls") || platform::sameText(id, u"sqle"))) {
+            fuzzing::check(reply.reply == QString::fromUtf16(sharing::kNoStatementReply), "no statement is refused",
+                           reply.reply);
+        }
 
         fuzzing::checkNoOtherFiles(s);
     }

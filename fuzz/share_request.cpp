@@ -38,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<sharing::SqlRequest> request = sharing::parseSqlRequest(line);
     if (!request || !sharing::ownDatabase(request->database))
         fuzzing::check(!reply.isEmpty() && !reply.contains(u"OK"), "other names are no command", reply);
+    else if (request->statement.trimmed().isEmpty())
+        fuzzing::check(reply == QString::fromUtf16(sharing::kNoStatementReply), "no statement is refused", reply);
 
     fuzzing::checkNoOtherFiles(s);
 

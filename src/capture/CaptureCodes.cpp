@@ -11,7 +11,7 @@ namespace ambrel::capture {
 
 namespace {
 
-constexpr std::array<OwnCode, 7> kOwnCodes = {{
+constexpr std::array<OwnCode, 8> kOwnCodes = {{
     {kNoGrabber, u"No sequence grabber is open."},
     {kNoChannel, u"The sequence grabber has no such channel."},
     {kNoDevice, u"No capture device is there."},
@@ -19,6 +19,7 @@ constexpr std::array<OwnCode, 7> kOwnCodes = {{
     {kBadValue, u"The value is not one that the capture device or the sequence grabber takes."},
     {kWrongState, u"The sequence grabber is not set up for this request."},
     {kNotSupported, u"The capture device or this system cannot do this."},
+    {kFrameTooLarge, u"The frame is larger than any capture device or movie of this program makes."},
 }};
 
 }  // namespace

@@ -31,6 +31,8 @@ inline constexpr Code kBadValue = -20005;
 inline constexpr Code kWrongState = -20006;
 // A request that no library of this system can carry out.
 inline constexpr Code kNotSupported = -20007;
+// A frame or record size beyond the largest that a capture device or movie of this program makes.
+inline constexpr Code kFrameTooLarge = -20008;
 
 // The negative of a system error number; a call that failed without one gives `otherwise`.
 inline Code fromErrno(int error, Code otherwise = kBadValue) { return error > 0 ? -error : otherwise; }

@@ -47,6 +47,10 @@ bool mpeg4KeyFrame(std::span<const std::uint8_t> block) {
     return false;
 }
 
+// FFmpeg asks for a frame's buffer once a block's header has declared its size, before it decodes
+// anything into it: a frame beyond the largest is refused there, before its memory is taken.
+int boundedBuffer(AVCodecContext* context, AVFrame* frame, int flags);
+
 }  // namespace
 
 struct VideoEncoder::Codec {
@@ -54,6 +58,7 @@ struct VideoEncoder::Codec {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     SwsContext* scaler = nullptr;
+    bool tooLarge = false;  // the decoder met a frame beyond kLargestFrame
     ~Codec() {
         sws_freeContext(scaler);
         av_packet_free(&packet);
@@ -61,6 +66,23 @@ struct VideoEncoder::Codec {
         avcodec_free_context(&context);
     }
 };
+
+namespace {
+
+int boundedBuffer(AVCodecContext* context, AVFrame* frame, int flags) {
+    if (!withinLargestFrame(QSize(frame->width, frame->height)) ||
+        !withinLargestFrame(QSize(context->coded_width, context->coded_height))) {
+        static_cast<VideoEncoder::Codec*>(context->opaque)->tooLarge = true;
+        return AVERROR(EINVAL);
+    }
+    return avcodec_default_get_buffer2(context, frame, flags);
+}
+
+}  // namespace
+
+bool withinLargestFrame(QSize size) {
+    return size.width() <= kLargestFrame.width() && size.height() <= kLargestFrame.height();
+}
 
 Code fromAv(int error) { return error < 0 ? error : kOk; }
 
@@ -103,6 +125,10 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoCompression& setting
     const CompressorRow* row = compressor(settings.type);
     if (row == nullptr) {
         code = kNotSupported;
+        return nullptr;
+    }
+    if (!withinLargestFrame(size)) {
+        code = kFrameTooLarge;
         return nullptr;
     }
     const AVCodec* found = avcodec_find_encoder(row->codec);
@@ -189,11 +215,21 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const SampleDescription& descri
         code = kNotSupported;
         return nullptr;
     }
+    if (!withinLargestFrame(QSize(description.width, description.height))) {
+        code = kFrameTooLarge;
+        return nullptr;
+    }
     std::unique_ptr<VideoDecoder> decoder(new VideoDecoder);
     auto codec = std::make_unique<VideoEncoder::Codec>();
     AVCodecContext* c = codec->context = avcodec_alloc_context3(found);
     c->width = description.width;
     c->height = description.height;
+    c->opaque = codec.get();
+    c->get_buffer2 = &boundedBuffer;
+    // One frame is decoded at a time, on the caller's thread (FFmpeg takes a buffer callback of
+    // its caller's only without frame threads).
+    c->thread_count = 1;
+    c->thread_type = 0;
     if (row->codec == AV_CODEC_ID_RAWVIDEO) c->pix_fmt = row->pixels;
     if (!description.setup.isEmpty()) {
         c->extradata = static_cast<uint8_t*>(
@@ -221,12 +257,16 @@ Code VideoDecoder::decode(std::span<const std::uint8_t> block, QImage& picture) 
     std::copy(block.begin(), block.end(), padded.begin());
     packet->data = reinterpret_cast<uint8_t*>(padded.data());
     packet->size = static_cast<int>(block.size());
+    codec_->tooLarge = false;
     const int sent = avcodec_send_packet(c, packet);
     packet->data = nullptr;
     packet->size = 0;
+    if (codec_->tooLarge) return kFrameTooLarge;
     if (sent < 0) return fromAv(sent);
     AVFrame* frame = codec_->frame;
-    if (const int received = avcodec_receive_frame(c, frame); received < 0) return fromAv(received);
+    const int received = avcodec_receive_frame(c, frame);
+    if (codec_->tooLarge) return kFrameTooLarge;
+    if (received < 0) return fromAv(received);
     QImage decoded(frame->width, frame->height, QImage::Format_ARGB32);
     if (decoded.isNull()) return kBadValue;
     codec_->scaler =

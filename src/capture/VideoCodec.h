@@ -37,6 +37,13 @@ struct SampleDescription {
     std::uint32_t rate = 0;  // unsigned 16.16 samples per second
 };
 
+// The largest frame that a capture device or a movie of this program makes: cameras are asked for
+// 640 by 480 and answer with their nearest size, movies are recorded at a canvas's size, and a 4K
+// camera's frames fit either way. A record size or a frame beyond it (as its header declares it)
+// is refused with kFrameTooLarge before anything is decoded or allocated for it.
+inline constexpr QSize kLargestFrame(4096, 4096);
+bool withinLargestFrame(QSize size);
+
 // The compressors offered: "jpeg" (JPEG pictures), "png " (PNG pictures), "raw " (uncompressed RGB),
 // "mp4v" (MPEG-4 video with key and difference frames).
 bool compressorKnown(std::int32_t type);
@@ -50,7 +57,8 @@ int quantiserFor(int quality);
 class VideoEncoder {
 public:
     ~VideoEncoder();
-    // An encoder for frames of `size`; the code says why none could be made.
+    // An encoder for frames of `size`; the code says why none could be made (kFrameTooLarge for a
+    // size beyond kLargestFrame).
     static std::unique_ptr<VideoEncoder> open(const VideoCompression& settings, QSize size, Code& code);
     // One frame (scaled to the encoder's size) into one compressed block; `key` tells a key frame.
     [[nodiscard]] Code encode(const QImage& frame, QByteArray& block, bool& key);
@@ -71,9 +79,11 @@ private:
 class VideoDecoder {
 public:
     ~VideoDecoder();
+    // A decoder for the description's frames; kFrameTooLarge for a frame size beyond kLargestFrame.
     static std::unique_ptr<VideoDecoder> open(const SampleDescription& description, Code& code);
     // One compressed block into `picture` (32-bit, the frame's size); the picture is left as it was
-    // when the block does not decompress.
+    // when the block does not decompress, or declares a frame beyond kLargestFrame
+    // (kFrameTooLarge).
     [[nodiscard]] Code decode(std::span<const std::uint8_t> block, QImage& picture);
 
 private:

@@ -5,10 +5,13 @@
 #include "data/Gateway.h"
 #include "data/LikePattern.h"
 #include "data/RecordStoreSupport.h"
+#include "data/SubstringIndex.h"
 #include "platform/RecordSet.h"
 #include "platform/Text.h"
 
 #include <QStringList>
+
+#include <optional>
 
 namespace ambrel::datastore {
 
@@ -54,14 +57,13 @@ private:
     bool onFirst_ = true;
 };
 
-databaseutils::Rows run(platform::Database& db, int queryKind) {
-    searchquery = buildquery(queryKind);
-    return databaseutils::datasqlselect(db, searchquery.statement, searchquery.values);
-}
+// Find modes: the find control's units digit.
+enum class Match { Containing = 0, Equal = 1, Starting = 2 };
 
-}  // namespace
-
-SearchQuery searchquerybuilder(int kind, const QString& text, int findctrl) {
+// The search of a kind for a text in a find mode, the whole table for "*" or a mode that nothing
+// stores; with `narrowing`, only among the rows it keeps. Empty for another kind.
+SearchQuery composedSearch(int kind, const QString& text, int findctrl,
+                           const std::optional<databaseutils::SubstringNarrowing>& narrowing = std::nullopt) {
     if (kind < 0 || kind > 2) return {};
     const RecordKindRow& row = recordKind(RecordKind(kind));
     SearchQuery query{.statement = QStringLiteral("select * from ") + row.table};
@@ -69,17 +71,47 @@ SearchQuery searchquerybuilder(int kind, const QString& text, int findctrl) {
     const int match = findctrl - 10 * (kind + 1);
     if (match < 0 || match > 2) return query;
 
-    const QString value = match == 0   ? databaseutils::containingPattern(text)
-                          : match == 1 ? text
-                                       : databaseutils::startingPattern(text);
+    const QString value = Match(match) == Match::Containing ? databaseutils::containingPattern(text)
+                          : Match(match) == Match::Equal    ? text
+                                                            : databaseutils::startingPattern(text);
     QStringList conditions;
     for (int column : row.searched) {
         const QString name = row.columnName(column);
-        conditions.append(match == 1 ? name + QStringLiteral(" = ?") : databaseutils::likeTest(name));
+        conditions.append(Match(match) == Match::Equal ? name + QStringLiteral(" = ?") : databaseutils::likeTest(name));
         query.values.append(detail::bound(value));
     }
-    query.statement += QStringLiteral(" where ") + conditions.join(QStringLiteral(" or "));
+    query.statement += QStringLiteral(" where ");
+    if (narrowing) {
+        query.statement += narrowing->condition + QStringLiteral(" and (") + conditions.join(QStringLiteral(" or ")) +
+                           u')' + narrowing->order;
+        query.values.prepend(narrowing->value);
+    } else {
+        query.statement += conditions.join(QStringLiteral(" or "));
+    }
     return query;
+}
+
+databaseutils::Rows run(platform::Database& db, int queryKind) {
+    const RecordScreen* screen = recordScreen();
+    searchquery = screen == nullptr ? SearchQuery{}
+                                    : searchquerybuilder(db, queryKind, screen->text(u"Search"), screen->findctrl());
+    return databaseutils::datasqlselect(db, searchquery.statement, searchquery.values);
+}
+
+}  // namespace
+
+SearchQuery searchquerybuilder(int kind, const QString& text, int findctrl) {
+    return composedSearch(kind, text, findctrl);
+}
+
+SearchQuery searchquerybuilder(platform::Database& db, int kind, const QString& text, int findctrl) {
+    const int match = findctrl - 10 * (kind + 1);
+    if (kind >= 0 && kind <= 2 && text != u"*" &&
+        (Match(match) == Match::Containing || Match(match) == Match::Starting)) {
+        if (auto narrowing = databaseutils::substringNarrowing(db, recordKind(RecordKind(kind)).table, text))
+            return composedSearch(kind, text, findctrl, narrowing);
+    }
+    return composedSearch(kind, text, findctrl);
 }
 
 SearchQuery buildquery(int kind) {

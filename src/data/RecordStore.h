@@ -59,7 +59,8 @@ platform::Status dbdelete(const QString& id, QStringView table, int withhistory)
 platform::Result<int> dbcount(QStringView table);
 
 // The search box's search of a table: one hit opens it, several fill the record list, none is the
-// failure "Unable to find ...".
+// failure "Unable to find ...". The statement is searchquerybuilder's on the database (through the
+// table's substring index where it can be); it stays in searchquery for paging.
 platform::Status dbsearch(QStringView table);
 // The search of a query kind (0 items, 1 users, 2 locations) for the text and find mode of the main
 // window's search box.
@@ -68,6 +69,11 @@ SearchQuery buildquery(int kind);
 // of the kind's searched columns contains the text (find mode units 0), equals it (1) or starts with
 // it (2). "%", "_" and every other character of the text match themselves. Empty for another kind.
 SearchQuery searchquerybuilder(int kind, const QString& text, int findctrl);
+// The same as the search runs it on the database: a text to be found inside or at the start of a
+// column is first looked up in the table's substring index where the database holds one, and the
+// same tests then run on the rows the index proposes (a superset of the hits) in place of every
+// row, so that the hits and their order are those of the statement above.
+SearchQuery searchquerybuilder(platform::Database& db, int kind, const QString& text, int findctrl);
 
 // How a caller of the record existence check wants a duplicate reported.
 enum class ExistenceCheck : int {

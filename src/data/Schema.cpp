@@ -1,8 +1,13 @@
 #include "data/Schema.h"
 
+#include "data/RecordKinds.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+
 namespace ambrel::databaseutils {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -60,6 +65,14 @@ SchemaTable recordTable(const QString& name, const QString& prefix, int streetNa
             .checkAfterPicture = true};
 }
 
+// The columns that the search box's search of the items looks at.
+QStringList itemSearchColumns() {
+    const datastore::RecordKindRow& items = datastore::recordKind(datastore::RecordKind::Item);
+    QStringList columns;
+    for (const int column : items.searched) columns.append(items.columnName(column));
+    return columns;
+}
+
 QList<SchemaTable> buildTables() {
     const QString item = QStringLiteral("itemfield");
     const SchemaColumn units{.name = QStringLiteral("units"), .type = ColumnType::LogInteger};
@@ -78,7 +91,10 @@ QList<SchemaTable> buildTables() {
                       {.whenBelow = 36, .columns = numbered(item, 26, 35, 50)},
                       {.whenBelow = 37, .columns = {{.name = item + QStringLiteral("36"), .type = ColumnType::Notes}}}},
          .checkAfterUpgrades = true,
-         .pictureKind = 0});
+         .pictureKind = 0,
+         // A search for text inside an item's columns reads the items that hold its pieces, not
+         // a million rows.
+         .substringIndex = SubstringIndex{.name = QStringLiteral("items_search"), .columns = itemSearchColumns()}});
     tables.append(recordTable(QStringLiteral("users"), QStringLiteral("userfield"), 50, 1));
     tables.append(recordTable(QStringLiteral("locations"), QStringLiteral("locfield"), 0, 2));
     tables.append({.key = QStringLiteral("log"),
@@ -241,5 +257,79 @@ QString widenStatement(const SchemaTable& table, const SchemaColumn& column, con
 }
 
 QString probeStatement(const SchemaTable& table) { return QStringLiteral("select * from ") + table.name; }
+
+QStringList substringIndexParts(const SubstringIndex& index) {
+    return {index.name, index.name + QStringLiteral("_pending"), index.name + QStringLiteral("_insert"),
+            index.name + QStringLiteral("_delete"), index.name + QStringLiteral("_update")};
+}
+
+namespace {
+
+QString listed(const QStringList& columns, const QString& prefix = {}) {
+    QStringList names;
+    for (const QString& column : columns) names.append(prefix + column);
+    return names.join(QStringLiteral(", "));
+}
+
+// Notes a row as changed unless it is noted already: its first note says what the index holds for
+// it (nothing, or the values it was added with). No note can conflict, whatever the statement that
+// fires the trigger asks of conflicts.
+QString note(const QString& pending, const QString& row, const QString& columns, const QString& values) {
+    return QStringLiteral(
+               "insert into %1 (id, indexed%2) select %3%4 where not exists (select 1 from %1 where id = %5);")
+        .arg(pending, columns.isEmpty() ? QString() : QStringLiteral(", ") + columns,
+             row + (values.isEmpty() ? QStringLiteral(", 0") : QStringLiteral(", 1")),
+             values.isEmpty() ? QString() : QStringLiteral(", ") + values, row);
+}
+
+}  // namespace
+
+QStringList substringIndexStatements(const SchemaTable& table) {
+    if (!table.substringIndex) return {};
+    const SubstringIndex& index = *table.substringIndex;
+    const QStringList parts = substringIndexParts(index);
+    const QString& pending = parts.at(1);
+    const QString columns = listed(index.columns);
+    const QString added = note(pending, QStringLiteral("new.rowid"), {}, {});
+    const QString removed = note(pending, QStringLiteral("old.rowid"), columns, listed(index.columns, u"old."_s));
+    // SQLite's full-text table with the trigram tokenizer (letter case folded), reading its text
+    // from the table itself and keeping only which rows hold each piece: no copy of the text and no
+    // positions, as the search tests the rows it proposes anyway. Adding rows to it one statement
+    // at a time costs a write of the index each (FTS5 writes its pending pieces at every statement
+    // of a transaction), so the triggers only note the rows that every writer adds, changes or
+    // deletes, and the notes go into the index many at a time (substringIndexFold). An update that
+    // leaves the indexed columns alone (a booking) notes nothing.
+    return {QStringLiteral("create virtual table %1 using fts5(%2, content='%3', tokenize='trigram', detail='none')")
+                .arg(index.name, columns, table.name),
+            QStringLiteral("create table %1 (id integer primary key, indexed integer, %2)").arg(pending, columns),
+            QStringLiteral("create trigger %1 after insert on %2 begin %3 end").arg(parts.at(2), table.name, added),
+            QStringLiteral("create trigger %1 after delete on %2 begin %3 end").arg(parts.at(3), table.name, removed),
+            QStringLiteral("create trigger %1 after update of %2 on %3 begin %4 %5 end")
+                .arg(parts.at(4), columns, table.name, removed, added),
+            QStringLiteral("insert into %1 (%1) values ('rebuild')").arg(index.name)};
+}
+
+bool substringIndexPart(QStringView table) {
+    for (const SchemaTable& owner : schemaTables()) {
+        if (!owner.substringIndex) continue;
+        const QStringList parts = substringIndexParts(*owner.substringIndex);
+        if (std::any_of(parts.cbegin(), parts.cend(),
+                        [&](const QString& part) { return platform::sameText(part, table); }))
+            return true;
+    }
+    return false;
+}
+
+QStringList substringIndexFold(const SchemaTable& table) {
+    if (!table.substringIndex) return {};
+    const SubstringIndex& index = *table.substringIndex;
+    const QString pending = substringIndexParts(index).at(1);
+    const QString columns = listed(index.columns);
+    return {QStringLiteral("insert into %1 (%1, rowid, %2) select 'delete', id, %2 from %3 where indexed = 1")
+                .arg(index.name, columns, pending),
+            QStringLiteral("insert into %1 (rowid, %2) select rowid, %2 from %3 where rowid in (select id from %4)")
+                .arg(index.name, columns, table.name, pending),
+            QStringLiteral("delete from %1").arg(pending)};
+}
 
 }  // namespace ambrel::databaseutils

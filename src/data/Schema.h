@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 // The one definition of the system's tables: what each table holds, how it is created, and which
 // columns a table made by an earlier version gains. The statements are composed from these rows
 // in the dialect of the back end.
@@ -26,6 +28,16 @@ struct SchemaColumn {
 // An index of a table, named so that it is found again (names are unique in the whole database).
 struct SchemaIndex {
     QString name;
+    QStringList columns;
+};
+
+// An index of the pieces of text in some columns of a table, kept by the database itself, that a
+// search for text inside those columns narrows its scan with: the rows it proposes hold every
+// three-character piece of the text in one of the columns (letter case folded), together with the
+// rows changed since they last went into it, and the search's own test then runs on them alone.
+// Made where the dialect keeps such indexes.
+struct SubstringIndex {
+    QString name;  // also the first part of the names of what keeps it in step
     QStringList columns;
 };
 
@@ -52,6 +64,7 @@ struct SchemaTable {
     // A table of the same database that is looked after with this one.
     QString companion;
     QList<SchemaIndex> indexes;
+    std::optional<SubstringIndex> substringIndex;
 };
 
 const QList<SchemaTable>& schemaTables();
@@ -67,5 +80,14 @@ QString addStatement(const SchemaTable& table, const SchemaColumn& column, const
 QString probeStatement(const SchemaTable& table);
 QString indexStatement(const SchemaTable& table, const SchemaIndex& index);
 QString widenStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect);
+// The names of what makes up the table's substring index: the index itself, the table of the rows
+// changed since they last went into it, and the three triggers that note every change.
+QStringList substringIndexParts(const SubstringIndex& index);
+// The statements that make the table's substring index and fill it from the rows already there.
+QStringList substringIndexStatements(const SchemaTable& table);
+// The statements that bring the rows noted as changed into the index, many at a time.
+QStringList substringIndexFold(const SchemaTable& table);
+// Whether a table of a database is part of a substring index rather than a table of rows.
+bool substringIndexPart(QStringView table);
 
 }  // namespace ambrel::databaseutils

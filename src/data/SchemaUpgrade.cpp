@@ -3,6 +3,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/Schema.h"
+#include "data/SubstringIndex.h"
 #include "platform/Application.h"
 #include "platform/Text.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace ambrel::databaseutils {
 
@@ -55,7 +57,9 @@ bool widened(const SchemaColumn& column) { return column.widened; }
 // Key columns that an earlier version made narrower are widened, and missing indexes made. A table
 // created just now has its widths from its create statement and none of its indexes yet.
 void fitKeysAndIndexes(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect, bool createdNow,
-                       const std::function<void(const QString&)>& run) {
+                       platform::Status& notes) {
+    // Each statement that the server refuses says why; the set-up goes on with the next one.
+    const auto run = [&](const QString& statement) { notes.note(datasqlexecute(db, statement)); };
     if (!createdNow && !dialect.widenColumn.isEmpty() &&
         std::any_of(table.created.cbegin(), table.created.cend(), widened)) {
         if (const auto widths = catalogRows(db, dialect.widthCatalog, table.name, 2)) {
@@ -68,6 +72,12 @@ void fitKeysAndIndexes(platform::Database& db, const SchemaTable& table, const S
                 }
             }
         }
+    }
+    // Also on a table of an earlier version: its index is made from the rows it holds. The rows
+    // changed since the last start go into it.
+    if (table.substringIndex) {
+        makeSubstringIndex(db, table, notes);
+        std::ignore = foldSubstringIndex(db, table);
     }
     if (table.indexes.isEmpty() || dialect.indexCatalog.isEmpty()) return;
     QStringList present;
@@ -97,7 +107,7 @@ void shapeTable(platform::Database& db, const SchemaTable& table, const SqlDiale
         if (upgrade.checkAfter) errorCheck(db, notes);
     }
     if (table.checkAfterUpgrades) errorCheck(db, notes);
-    fitKeysAndIndexes(db, table, dialect, count == 0, run);
+    fitKeysAndIndexes(db, table, dialect, count == 0, notes);
     if (table.pictureKind >= 0 && probeColumns(db, pictureTable(table.pictureKind, dialect)) == 0) {
         notes.note(createpicturetable(db, table.pictureKind));
     }
@@ -140,9 +150,9 @@ platform::Status dbcreatetablesB(const QString& database, const QString& key) {
 platform::Status fitExistingTable(const QString& database, const QString& key) {
     const SqlDialect& dialect = SqlDialect::current();
     const SchemaTable* table = schemaTable(key);
-    const bool fits = table != nullptr && (!table->indexes.isEmpty() ||
+    const bool fits = table != nullptr && (!table->indexes.isEmpty() || table->substringIndex ||
                                            std::any_of(table->created.cbegin(), table->created.cend(), widened));
-    if (!fits || (dialect.indexCatalog.isEmpty() && dialect.widthCatalog.isEmpty())) {
+    if (!fits || (dialect.indexCatalog.isEmpty() && dialect.widthCatalog.isEmpty() && !dialect.substringIndexes)) {
         return platform::Status::success();
     }
     return changeTables(database, key, [&](platform::Database& db, const SchemaTable& found, platform::Status& notes) {
@@ -152,8 +162,7 @@ platform::Status fitExistingTable(const QString& database, const QString& key) {
                          [&](const QString& name) { return platform::sameText(name, found.name); })) {
             return;
         }
-        fitKeysAndIndexes(db, found, dialect, false,
-                          [&](const QString& statement) { notes.note(datasqlexecute(db, statement)); });
+        fitKeysAndIndexes(db, found, dialect, false, notes);
     });
 }
 

@@ -83,6 +83,14 @@ struct SqlDialect {
     // Selects the name and the declared width of each text column of a table (the table's name
     // bound); empty where the back end does not hold text to its width.
     QString widthCatalog;
+    // Selects part of a statement's rows (%1 the statement; the number of rows and the number of
+    // rows skipped are bound after its own values); empty where the back end has no such form.
+    QString rowWindow;
+    // The window keeps the order that the statement's own "order by" gives (MariaDB drops the order
+    // of a derived table).
+    bool windowKeepsOrder = false;
+    // Keeps substring indexes (Schema.h): SQLite's full-text tables with the trigram tokenizer.
+    bool substringIndexes = false;
     // Widens a column: table, column, then its type.
     QString widenColumn;
     QString notes;

@@ -35,11 +35,14 @@ public:
     BusyWhile& operator=(const BusyWhile&) = delete;
 };
 
-// The tables of the database that its dump carries: all of them, except where every database lives
-// in one data source, which lists every table for every name: there each file carries the tables
-// of its own database only, so that an import does not take the shared tables four times.
+// The tables of the database that its dump carries: all of them but the parts of a substring index
+// (made again from the rows), except where every database lives in one data source, which lists
+// every table for every name: there each file carries the tables of its own database only, so that
+// an import does not take the shared tables four times.
 QStringList tablesToDump(platform::Database& db, const QList<DumpRole>& roles) {
     QStringList tables = db.tables();
+    // A substring index is made again from the rows, not carried.
+    tables.removeIf([](const QString& table) { return substringIndexPart(table); });
     const SqlDialect& dialect = SqlDialect::current();
     if (!dialect.oneSourceForAllDatabases) return tables;
     const QStringList own = roleTables(roles, dialect);

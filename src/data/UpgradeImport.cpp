@@ -143,11 +143,11 @@ std::optional<DumpImport::Target> DumpImport::target(const QString& dumped, cons
 std::optional<QVariantList> DumpImport::values(const Target& target, const QString& line) const {
     if (dump::isPictureTable(target.table)) {
         // Earlier versions pass a short line over, as it holds an empty or tiny picture; this
-        // version's dumps carry every picture, and an empty one is no picture to store.
-        const bool earlier = form_ == dump::ValueForm::Earlier;
-        if (earlier && line.size() < dump::kShortestPictureLine) return std::nullopt;
+        // version's dumps carry every row as it was stored, an empty picture included, so that
+        // whatever an import stored comes back from its own export.
+        if (form_ == dump::ValueForm::Earlier && line.size() < dump::kShortestPictureLine) return std::nullopt;
         const std::optional<dump::PictureRow> row = dump::pictureRow(line, form_);
-        if (!row || (!earlier && row->picture.isEmpty())) return std::nullopt;
+        if (!row) return std::nullopt;
         // Binary on every back end but the SQL Server dialect, whose picture column is Base64 text.
         if (dialect_.picturesAsText) {
             return QVariantList{nonNull(row->id), QString::fromLatin1(row->picture.toBase64())};

@@ -1,5 +1,6 @@
 #include "designer/LayoutDesign.h"
 
+#include "labels/Coordinates.h"
 #include "labels/LayoutLine.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Files.h"
@@ -10,7 +11,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace ambrel::designer {
 
@@ -56,9 +56,20 @@ const Element* elementOnLine(const Layout& layout, int line, Band* band = nullpt
     return nullptr;
 }
 
-bool contains(int from, int extent, int point) {
+// A layout may place an element anywhere and give it any size: sums of positions, sizes and moves
+// are worked out in 64 bits and held to the farthest coordinate a drawing reaches, so that none
+// wraps round.
+int shifted(qint64 from, qint64 by) { return parselabels::heldCoordinate(from + by); }
+
+QPoint travelled(QPoint from, QPoint to) {
+    return QPoint(shifted(to.x(), -qint64(from.x())), shifted(to.y(), -qint64(from.y())));
+}
+
+bool contains(qint64 from, qint64 extent, qint64 point) {
     return std::min(from, from + extent) <= point && point <= std::max(from, from + extent);
 }
+
+qint64 distance(qint64 a, qint64 b) { return a > b ? a - b : b - a; }
 
 // The line with the fields given in place of those there; fields the line lacks are added empty.
 QString withFields(const QString& line, std::initializer_list<std::pair<int, QString>> replaced) {
@@ -95,7 +106,13 @@ void LayoutDesign::clearFrames() { frames_.clear(); }
 void LayoutDesign::frameDrawn(Band band, int number, int x, int y, int width, int height) {
     const Element* element = elementNumbered(blockOf(layout_, band), number);
     if (element == nullptr || !selectable(element->line) || frameOf(element->line)) return;
-    frames_.push_back({.line = element->line, .band = band, .x = x, .y = y, .width = width, .height = height});
+    using parselabels::heldCoordinate;
+    frames_.push_back({.line = element->line,
+                       .band = band,
+                       .x = heldCoordinate(x),
+                       .y = heldCoordinate(y),
+                       .width = heldCoordinate(width),
+                       .height = heldCoordinate(height)});
 }
 
 std::optional<Frame> LayoutDesign::frameOf(int line) const {
@@ -122,8 +139,8 @@ Gesture LayoutDesign::press(QPoint point) {
     std::stable_sort(ordered.begin(), ordered.end(), [](const Frame& a, const Frame& b) { return a.line < b.line; });
     for (const Frame& frame : ordered) {
         Gesture gesture = Gesture::None;
-        if (std::abs(point.x() - (frame.x + frame.width)) <= kCornerReach &&
-            std::abs(point.y() - (frame.y + frame.height)) <= kCornerReach) {
+        if (distance(point.x(), qint64(frame.x) + frame.width) <= kCornerReach &&
+            distance(point.y(), qint64(frame.y) + frame.height) <= kCornerReach) {
             gesture = Gesture::Resize;
         } else if (contains(frame.x, frame.width, point.x()) && contains(frame.y, frame.height, point.y())) {
             gesture = Gesture::Move;
@@ -144,8 +161,9 @@ bool LayoutDesign::select(int line, Gesture gesture) {
     } else {
         elementOnLine(layout_, line, &frame.band);
     }
-    const QPoint corner =
-        gesture == Gesture::Resize ? QPoint(frame.x + frame.width, frame.y + frame.height) : QPoint(frame.x, frame.y);
+    const QPoint corner = gesture == Gesture::Resize
+                              ? QPoint(shifted(frame.x, frame.width), shifted(frame.y, frame.height))
+                              : QPoint(frame.x, frame.y);
     selection_ = Selection{.line = line, .gesture = gesture, .press = corner, .frame = frame};
     return true;
 }
@@ -175,14 +193,14 @@ std::optional<ElementValues> LayoutDesign::selectedValues() const {
 
 std::optional<Frame> LayoutDesign::outline(QPoint pointer) const {
     if (!selection_ || selection_->gesture == Gesture::None) return std::nullopt;
-    const QPoint travel = pointer - selection_->press;
+    const QPoint travel = travelled(selection_->press, pointer);
     Frame frame = selection_->frame;
     if (selection_->gesture == Gesture::Move) {
-        frame.x += travel.x();
-        frame.y += travel.y();
+        frame.x = shifted(frame.x, travel.x());
+        frame.y = shifted(frame.y, travel.y());
     } else {
-        frame.width += travel.x();
-        frame.height += travel.y();
+        frame.width = shifted(frame.width, travel.x());
+        frame.height = shifted(frame.height, travel.y());
     }
     return frame;
 }
@@ -199,12 +217,12 @@ void LayoutDesign::edited() { frames_.clear(); }
 
 Status LayoutDesign::finish(QPoint pointer) {
     if (Status can = writable(); !can) return can;
-    const QPoint travel = pointer - selection_->press;
+    const QPoint travel = travelled(selection_->press, pointer);
     if (travel.isNull() || selection_->gesture == Gesture::None) return Status::success();
     const QString& text = layout_.line(selection_->line);
     const parselabels::LayoutLine line(text);
     // Lengths stay on the canvas's pixel grid, as the operator placed them.
-    auto moved = [&line](int n, int by) { return numberText(millimetres(pixels(line.number(n)) + by)); };
+    auto moved = [&line](int n, int by) { return numberText(millimetres(shifted(pixels(line.number(n)), by))); };
     QString rewritten;
     if (selection_->gesture == Gesture::Move) {
         rewritten = withFields(text, {{field::X, QStringLiteral("X=") + moved(field::X, travel.x())},

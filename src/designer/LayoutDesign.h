@@ -63,8 +63,9 @@ public:
 
     // A drawing of the layout begins: the frames of the one before are gone.
     void clearFrames();
-    // The renderer drew the element of the band's element line `number` (from 1) in this frame.
-    // Lines that the designer does not select are passed over.
+    // The renderer drew the element of the band's element line `number` (from 1) in this frame,
+    // kept with each value held to the farthest coordinate a drawing reaches. Lines that the
+    // designer does not select are passed over.
     void frameDrawn(parselabels::Band band, int number, int x, int y, int width, int height);
     const std::vector<Frame>& frames() const { return frames_; }
     std::optional<Frame> frameOf(int line) const;
@@ -88,7 +89,8 @@ public:
     std::optional<Frame> outline(QPoint pointer) const;
     // The drag ends with the pointer here: the selected element's line gets its new position (X, Y)
     // or size (a text's W and H, a barcode's Width and H), in millimetres on the canvas's pixel
-    // grid. A pointer back where it was pressed changes nothing.
+    // grid. A pointer back where it was pressed changes nothing. Positions and sizes that a move
+    // would take past the farthest coordinate a drawing reaches stop there.
     platform::Status finish(QPoint pointer);
     // Field n (from 2 to 11) of the selected element's line becomes the text (key, "=" and value).
     platform::Status setField(int n, const QString& text);

@@ -40,7 +40,9 @@ public:
     // False when the back end refused the statement.
     virtual bool execute(const QString& statement, const QVariantList& values = {}) = 0;
 
-    // The database's tables, and a table's columns in their order.
+    // The database's tables (those that keep rows of their own: not an embedded database's virtual
+    // tables, such as a full-text index, nor the tables they keep their data in), and a table's
+    // columns in their order.
     virtual QStringList tables() = 0;
     virtual QStringList columns(const QString& table) = 0;
 

@@ -228,6 +228,14 @@ QStringList SqlDatabase::tables() {
         }
         names = reachable;
     }
+    if (backend() == DatabaseBackend::Embedded) {
+        // A full-text index is a virtual table over tables of its own: neither holds rows of the
+        // database's own (SQLite 3.37 and later list them so).
+        QSqlQuery derived(link_->database());
+        if (derived.exec(QStringLiteral("select name from pragma_table_list where type in ('virtual', 'shadow')"))) {
+            while (derived.next()) names.removeAll(derived.value(0).toString());
+        }
+    }
     clearError();
     return names;
 }

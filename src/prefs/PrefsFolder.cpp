@@ -11,6 +11,12 @@
 
 namespace ambrel::init {
 
+namespace {
+
+constexpr qsizetype kLongestFolderName = 255;  // bytes
+
+}  // namespace
+
 void preffolder() {
     const QString folder = platform::appPath(u"Preferences");
     if (!QFileInfo(folder).exists()) QDir().mkpath(folder);
@@ -45,9 +51,10 @@ QStringList preflines(const QByteArray& bytes) {
 
 bool plainFolderName(const QString& name) {
     // Qt takes a name beginning with ":" as a path of its resources, never inside a folder (a file
-    // operation on it lands in the current folder).
+    // operation on it lands in the current folder). No file system takes a NUL in a name, nor
+    // (Linux's NAME_MAX) more than 255 bytes.
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\') &&
-           !QDir::isAbsolutePath(name);
+           !name.contains(QChar(0)) && name.toUtf8().size() <= kLongestFolderName && !QDir::isAbsolutePath(name);
 }
 
 platform::Result<QString> getanyfolder(const QString& name) {

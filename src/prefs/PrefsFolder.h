@@ -34,8 +34,9 @@ PrefFileBytes readpreffile(const QString& path);
 // very end closes the last line and starts no new one.
 QStringList preflines(const QByteArray& bytes);
 
-// Whether a name stays directly inside the folder it is taken in: one path component, not empty,
-// ".", ".." or a name that Qt reads as a path of its own.
+// Whether a name stays directly inside the folder it is taken in and can be a folder's name: one
+// path component, not empty, ".", ".." or a name that Qt reads as a path of its own, without a NUL
+// and at most 255 bytes long.
 bool plainFolderName(const QString& name);
 
 // The folder of that name beside the application, created when it does not exist yet (a failed

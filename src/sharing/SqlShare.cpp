@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Gateway.h"
 #include "data/RecordStore.h"
+#include "data/RowWindow.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -64,21 +65,22 @@ bool isQuery(const QString& statement) { return platform::sameText(QStringView(s
 std::optional<QString> runSqlQuery(const SqlRequest& request, const SqlOpener& open) {
     const std::optional<QString> database = ownDatabase(request.database);
     if (!database) return std::nullopt;
+    if (request.statement.trimmed().isEmpty()) return QString::fromUtf16(kNoStatementReply);
     databaseutils::OpenDatabase db = open(*database);
     // A database that cannot be opened: its cause is the reply.
     if (!db) return db.status().reason();
     QString reply;
     int row = 0;
     databaseutils::Rows rows;
-    if (request.first > 0 && (*db).backend() == platform::DatabaseBackend::Embedded) {
-        // The embedded database skips the rows before the window itself, far faster than reading
-        // each one; a statement that cannot be wrapped so is run as sent.
-        QString statement = request.statement.trimmed();
-        while (statement.endsWith(u';')) statement.chop(1);
-        rows = databaseutils::datasqlselect(
-            *db, QStringLiteral("select * from (") + statement + QStringLiteral(") limit -1 offset ?"),
-            {request.first});
-        if (rows) row = request.first;
+    if (request.first > 0 && request.last >= request.first) {
+        // The back end skips the rows before the window itself where it can, far faster than
+        // reading each one; a statement that cannot be wrapped so is run as sent.
+        if (std::optional<databaseutils::Rows> window = databaseutils::windowselect(
+                *db, request.statement, {}, request.first, qint64(request.last) - request.first + 1);
+            window && *window) {
+            rows = std::move(*window);
+            row = request.first;
+        }
     }
     if (!rows) rows = databaseutils::datasqlselect(*db, request.statement);
     if (rows && rows->fieldCount() > 0) {
@@ -103,6 +105,7 @@ std::optional<QString> runSqlQuery(const SqlRequest& request, const SqlOpener& o
 std::optional<QString> runSqlStatement(const SqlRequest& request, const SqlOpener& open) {
     const std::optional<QString> database = ownDatabase(request.database);
     if (!database) return std::nullopt;
+    if (request.statement.trimmed().isEmpty()) return QString::fromUtf16(kNoStatementReply);
     const QString table = request.statement.split(u' ').value(2);
     int* count = countOf(table);
     if (count != nullptr && platform::containsText(request.statement, u"insert")) {

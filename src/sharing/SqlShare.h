@@ -16,6 +16,8 @@ namespace ambrel::sharing {
 inline constexpr const char16_t* kSqlSyntaxReply = u"|nvalid Syntax   database|startrec|endrec|sql";
 // The reply to a request that names no database of the program, and to a peer it does not serve.
 inline constexpr const char16_t* kInvalidCommandReply = u"Invalid Command";
+// The reply to a request whose statement is empty or white space: nothing is sent to the database.
+inline constexpr const char16_t* kNoStatementReply = u"No SQL statement was sent";
 
 struct SqlRequest {
     QString database;
@@ -36,7 +38,8 @@ using SqlOpener = std::function<databaseutils::OpenDatabase(const QString& datab
 
 // The rows of the window, each value trimmed and without the character 194, followed by "|", each
 // row ended by CR; the back end's refusal; or "No Records Returned". Nothing when the database is
-// not one of the program's or did not open.
+// not one of the program's or did not open. An empty statement gets kNoStatementReply before the
+// database is opened.
 std::optional<QString> runSqlQuery(const SqlRequest& request, const SqlOpener& open);
 // "OK", the back end's refusal, or "Record already exists" for an insert of a taken record ID
 // (nothing is run then). The record counts are taken again after a statement on a record table

@@ -18,7 +18,9 @@
 #include "ui/main/MainWindow.h"
 
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPainter>
+#include <QTreeWidget>
 
 namespace ambrel::app::test {
 namespace {
@@ -149,6 +151,46 @@ TEST_F(RecordListTest, TheSearchFindsWhatIsTypedInTheSearchedColumnsOnly) {
     search(QStringLiteral("fenw"));
     window().Box1_MouseUp(1, 1);
     EXPECT_EQ(window().ListBox1().rowCount(), before);
+}
+
+// A list longer than the rows read at first: the rest comes as the operator scrolls or steps down,
+// a sort by a heading sorts every row, and a row read later is picked like any other.
+TEST_F(RecordListTest, AListOfManyRowsComesAsTheOperatorScrollsAndSortsWhole) {
+    execute(init::userbase,
+            QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < 450) insert into "
+                           "users (userfield0, userfield3) select printf('P%03d', x), printf('Surname %03d', 451 - x) "
+                           "from n"));
+    window().datalist = QStringLiteral("ambreluser");
+    window().getcustomerlist();
+    platform::ListBox& list = window().ListBox1();
+    ASSERT_EQ(list.rowCount(), 200);
+    EXPECT_EQ(row(199).first(), QStringLiteral("P198"));
+    // The down arrow on the last row read brings the next rows and steps onto the first of them.
+    list.setListIndex(199);
+    window().ListBox1_KeyUp(QString(QChar(platform::key::Down)));
+    EXPECT_EQ(list.listIndex(), 200);
+    EXPECT_EQ(list.rowCount(), 400);
+    EXPECT_EQ(row(200).first(), QStringLiteral("P199"));
+
+    // Surnames run the other way: sorted by the names, the last user read comes first of them.
+    emit list.view()->header()->sectionClicked(1);
+    ASSERT_EQ(list.rowCount(), 452);
+    EXPECT_EQ(row(0).first(), QStringLiteral("U1"));
+    EXPECT_EQ(row(2).first(), QStringLiteral("P450"));
+    EXPECT_EQ(row(451).first(), QStringLiteral("P001"));
+
+    // Found and picked beyond the first rows.
+    search(QStringLiteral("name 007"));
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(row(0).first(), QStringLiteral("P444"));
+    window().Box1_MouseUp(1, 1);
+    EXPECT_EQ(list.rowCount(), 200);
+    list.fetchAll();
+    EXPECT_EQ(list.rowCount(), 452);
+    ui::bookingpage::pickTarget(mainWindow()).imposcre = 1;
+    list.setListIndex(420);
+    window().ListBox1_DoubleClick();
+    EXPECT_EQ(mainWindow().userid().text(), QStringLiteral("P419"));
 }
 
 TEST_F(RecordListTest, APickGoesWhereTheCallerAsked) {

@@ -100,6 +100,9 @@ TEST_F(ScriptingTest, RequestsOfTheWrongShapeOrDatabaseAreNotServed) {
         {u"AMBR", u"sqls", u"|select 1", false, u""},
         {u"AMBR", u"sqle", u"|delete from items", false, u""},
         {u"AMBR", u"book", u"|x", false, u""},
+        // No statement: refused before the database is opened.
+        {u"AMBR", u"sqle", u"ambrelitems|", true, sharing::kNoStatementReply},
+        {u"AMBR", u"sqls", u"ambrelitems|1|5| \t", true, sharing::kNoStatementReply},
         {u"AMBR", u"book", u"ambrelitems|x", true, u""},
         {u"AMBR", u"what", u"ambrelitems|x", false, u""},
         // Only the program's own databases: no other file, no way to end the program.
@@ -166,6 +169,8 @@ TEST_F(ScriptingTest, ADatabaseThatCannotBeOpenedIsTheSendersAnswer) {
         EXPECT_TRUE(reply.handled);
         EXPECT_TRUE(reply.reply.startsWith(u"The database ambrelusers couldn't be opened."_s))
             << reply.reply.toStdString();
+        // Without a statement nothing is tried: the open does not fail.
+        EXPECT_EQ(send(id, u"ambrelusers|"_s).reply, QString::fromUtf16(sharing::kNoStatementReply));
     }
     EXPECT_FALSE(platform::quitRequested());
     EXPECT_EQ(responder_.messages(), QStringList());

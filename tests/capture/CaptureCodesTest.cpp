@@ -31,6 +31,8 @@ const OwnRow kOwnRows[] = {
      QStringLiteral("The value is not one that the capture device or the sequence grabber takes.")},
     {"wrong state", kWrongState, QStringLiteral("The sequence grabber is not set up for this request.")},
     {"not supported", kNotSupported, QStringLiteral("The capture device or this system cannot do this.")},
+    {"frame too large", kFrameTooLarge,
+     QStringLiteral("The frame is larger than any capture device or movie of this program makes.")},
 };
 
 TEST(CaptureCodes, EachOwnCodeHasOneMessageAndLiesBelowTheSystemsNumbers) {

@@ -156,10 +156,28 @@ QStringList items(Backend backend) {
 
 LiveSchema expectedSchema(Backend backend, Role role) {
     switch (role) {
-        case Role::Items:
-            return {{QStringLiteral("items"), items(backend)},
-                    {QStringLiteral("pictures"), pictures(backend)},
-                    {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
+        case Role::Items: {
+            LiveSchema schema{
+                {QStringLiteral("items"), items(backend)},
+                {QStringLiteral("pictures"), pictures(backend)},
+                {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
+            // The embedded database's substring index of the columns that the item search looks at,
+            // and its notes of the rows changed since they went into it.
+            if (backend == Backend::Embedded) {
+                const QString item = QStringLiteral("itemfield");
+                const QStringList searched = Columns(backend)
+                                                 .range(item, 0, 6, QString())
+                                                 .add(item + QStringLiteral("16"), QString())
+                                                 .range(item, 19, 25, QString())
+                                                 .add(item + QStringLiteral("36"), QString())
+                                                 .lines();
+                schema.insert(QStringLiteral("items_search"), searched);
+                schema.insert(
+                    QStringLiteral("items_search_pending"),
+                    QStringList{QStringLiteral("id integer key"), QStringLiteral("indexed integer")} + searched);
+            }
+            return schema;
+        }
         case Role::Users:
             return {{QStringLiteral("users"), recordTable(backend, QStringLiteral("userfield"))},
                     {QStringLiteral("pictures"), pictures(backend)}};

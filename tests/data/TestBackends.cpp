@@ -106,7 +106,11 @@ LiveSchema sqliteSchema(const QString& file) {
     LiveSchema schema;
     readSqlite(file, [&](QSqlDatabase& db) {
         QSqlQuery tables(db);
-        run(tables, QStringLiteral("select name from sqlite_master where type = 'table' order by name"), {});
+        // Tables and virtual tables, not the tables that a virtual table keeps its data in.
+        run(tables,
+            QStringLiteral("select name from pragma_table_list where schema = 'main' and type in ('table', "
+                           "'virtual') and name not like 'sqlite!_%' escape '!' order by name"),
+            {});
         while (tables.next()) {
             const QString table = tables.value(0).toString();
             QSqlQuery columns(db);

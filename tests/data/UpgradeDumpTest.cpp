@@ -227,7 +227,7 @@ TEST_F(UpgradeDumpTest, ValuesArriveAsTheyWereWithTheCurrencySignsOffThePricesOn
 }
 
 // What the export writes comes back as it was, whatever characters of the dump's own frame the
-// values hold; pictures of every size come back too.
+// values hold; pictures of every size, an empty one included, come back too.
 TEST_F(UpgradeDumpTest, ValuesHoldingTheDumpsOwnCharactersComeBackUnchanged) {
     const QStringList values = {
         u"a','b"_s,        // the old value boundary
@@ -240,7 +240,7 @@ TEST_F(UpgradeDumpTest, ValuesHoldingTheDumpsOwnCharactersComeBackUnchanged) {
     for (int i = 0; i < values.size(); ++i) {
         execute(init::itemsbase, items, {u"I%1"_s.arg(i), values.at(i)});
         // Picture IDs are written without quotes: a comma or a quote of their own must not split them.
-        execute(init::itemsbase, pictures, {values.at(i) + QString::number(i), QByteArray(i + 1, char('a' + i))});
+        execute(init::itemsbase, pictures, {values.at(i) + QString::number(i), QByteArray(i, char('a' + i))});
     }
     const QStringList itemRows = ambrel::testing::tableRows(init::itemsbase, u"items"_s);
     const QStringList pictureRows = ambrel::testing::tableRows(init::itemsbase, u"Pictures"_s);

@@ -4,6 +4,9 @@
 
 #include "designer/DesignTest.h"
 
+#include "labels/Coordinates.h"
+
+#include <cstdlib>
 #include <set>
 
 namespace ambrel::designer::test {
@@ -142,6 +145,49 @@ TEST_F(LayoutDesignTest, TheOutlineFollowsThePointer) {
     EXPECT_EQ(QRect(resized.x, resized.y, resized.width, resized.height), QRect(70, 34, 103, 37));
     design().clearSelection();
     EXPECT_FALSE(design().outline({1, 1}).has_value());
+}
+
+// A layout may place an element anywhere: a move or resize of one far out, or a drawing of it,
+// stops at the farthest coordinate a drawing reaches instead of wrapping round.
+TEST_F(LayoutDesignTest, PlacesAndSizesFarOutStopAtTheFarthestCoordinate) {
+    const QString far = numberText(millimetres(int(parselabels::kFarthestCoordinate)));
+    struct Case {
+        const char* name;
+        QString line;
+        Gesture gesture;
+        QString written;
+    };
+    const Case cases[] = {
+        {"text moved", u"<Text|X=77e7|Y=-77e7|W=40|H=6|Data=x|Font=Arial|Size=10|Style=|Align=|Item=1>"_s,
+         Gesture::Move, u"<Text|X=%1|Y=-%1|W=40|H=6|Data=x|Font=Arial|Size=10|Style=|Align=|Item=1>"_s.arg(far)},
+        {"text resized", u"<Text|X=1|Y=2|W=1e300|H=-1e300|Data=x|Font=Arial|Size=10|Style=|Align=|Item=1>"_s,
+         Gesture::Resize, u"<Text|X=1|Y=2|W=%1|H=-%1|Data=x|Font=Arial|Size=10|Style=|Align=|Item=1>"_s.arg(far)},
+        {"barcode resized", u"<Barcode|X=1|Y=2|W=100|H=-9e99|Data=x|Type=Code 128|Width=9e99|Align=|Item=2|Humans=1|"_s,
+         Gesture::Resize,
+         u"<Barcode|X=1|Y=2|W=100|H=-%1|Data=x|Type=Code 128|Width=%1|Align=|Item=2|Humans=1|"_s.arg(far)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = reportLayout();
+        lines[9] = c.line;
+        edit(lines);
+        draw();
+        // Drawn where the renderer holds it, and dragged on from there.
+        ASSERT_TRUE(design().select(9, c.gesture));
+        const Frame drawn = *design().frameOf(9);
+        const QPoint past(61, -61);
+        const Frame outline = *design().outline(QPoint(drawn.x, drawn.y) + past);
+        for (const int value :
+             {drawn.x, drawn.y, drawn.width, drawn.height, outline.x, outline.y, outline.width, outline.height}) {
+            EXPECT_LE(std::abs(qint64(value)), parselabels::kFarthestCoordinate);
+        }
+        // Without a drawing the press stands at the page's corner.
+        design().clearFrames();
+        ASSERT_TRUE(design().select(9, c.gesture));
+        ASSERT_TRUE(design().finish(past).ok());
+        lines[9] = c.written;
+        EXPECT_EQ(bytes(), lines.join(u'\r').toUtf8());
+    }
 }
 
 TEST_F(LayoutDesignTest, AFieldEditReplacesOneFieldOfTheSelectedLine) {

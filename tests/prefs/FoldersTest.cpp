@@ -39,8 +39,10 @@ TEST_F(FoldersTest, NamedFoldersBesideTheApplication) {
     ASSERT_TRUE(notes);
     EXPECT_TRUE(QFileInfo(*notes).isFile());
 
-    // Names that would leave the application folder are not folder names.
-    for (const QString& name : {u""_s, u".."_s, u"../outside"_s, u"/tmp"_s, u"a\\b"_s, u":outside"_s}) {
+    // Names that would leave the application folder, or that no folder can have (a NUL, more than
+    // 255 bytes), are not folder names: refused before anything is made.
+    for (const QString& name : {u""_s, u".."_s, u"../outside"_s, u"/tmp"_s, u"a\\b"_s, u":outside"_s,
+                                u"ab"_s + QChar(0) + u"c"_s, QString(256, u'x'), QString(128, u'\u00e9')}) {
         SCOPED_TRACE(name.toStdString());
         const platform::Result<QString> refused = init::getanyfolder(name);
         EXPECT_FALSE(refused);
@@ -48,6 +50,10 @@ TEST_F(FoldersTest, NamedFoldersBesideTheApplication) {
     }
     EXPECT_FALSE(QFileInfo::exists(path(u"../outside"_s)));
     EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + u"/:outside"_s));
+    EXPECT_FALSE(QFileInfo::exists(path(u"ab"_s)));
+    const auto longest = init::getanyfolder(QString(255, u'x'));
+    ASSERT_TRUE(longest);
+    EXPECT_TRUE(QFileInfo(*longest).isDir());
 }
 
 }  // namespace

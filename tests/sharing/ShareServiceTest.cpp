@@ -87,6 +87,8 @@ TEST_P(ShareServiceTest, RequestsOfTheWrongShapeOrForOtherDatabasesGetTheFixedRe
         {"another database", u"mysql|select 1"_s, "Invalid Command"},
         {"a path", u"../../etc/passwd|select 1"_s, "Invalid Command"},
         {"a new file's name", u"/tmp/ambrel-share-made|create table t (a text)"_s, "Invalid Command"},
+        {"no statement", db + u"|"_s, "No SQL statement was sent"},
+        {"a window of white space", db + u"|1|5|  "_s, "No SQL statement was sent"},
     };
     const QStringList files = QDir(datastore::datalocation).entryList(QDir::Files);
     for (const Row& row : table) {

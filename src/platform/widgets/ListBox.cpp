@@ -162,6 +162,8 @@ ListBox::ListBox(QWidget* parent) : Control(new ListView(parent)) {
         raise(Event::CellAction, args);
     });
     connect(list->header(), &QHeaderView::sectionClicked, this, &ListBox::headerPressed);
+    connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ListBox::scrolled);
+    connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ListBox::scrolled);
 }
 
 QTreeWidget* ListBox::view() const { return static_cast<QTreeWidget*>(widget()); }
@@ -305,7 +307,48 @@ void ListBox::removeRow(int row) {
 }
 
 void ListBox::deleteAllRows() {
+    more_ = nullptr;
     changing([&] { view()->clear(); });
+}
+
+void ListBox::setMoreRows(std::function<bool()> more) {
+    more_ = std::move(more);
+    scrolled();
+}
+
+bool ListBox::fetchMore() {
+    if (!more_ || fetching_) return false;
+    const int before = rowCount();
+    fetching_ = true;
+    // Whatever the fetch does, the list can fetch again afterwards.
+    struct Done {
+        bool& fetching;
+        ~Done() { fetching = false; }
+    } done{fetching_};
+    if (!more_()) more_ = nullptr;
+    return rowCount() > before;
+}
+
+void ListBox::fetchAll() {
+    while (more_ && !fetching_) fetchMore();
+}
+
+void ListBox::scrolled() {
+    if (!more_ || fetching_) return;
+    // Within a screen of the last row: the next part comes once the present event is done, so that
+    // no row is added while the view is still scrolling.
+    const QScrollBar* bar = view()->verticalScrollBar();
+    if (bar->value() < bar->maximum() - bar->pageStep()) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!more_) return;
+            // The rows added last laid out, so that the bar's range counts them.
+            view()->doItemsLayout();
+            const QScrollBar* now = view()->verticalScrollBar();
+            if (now->value() >= now->maximum() - now->pageStep()) fetchMore();
+        },
+        Qt::QueuedConnection);
 }
 
 QString ListBox::cell(int row, int column) const {
@@ -398,6 +441,7 @@ void ListBox::setSortedColumn(int column) {
 
 void ListBox::sort() {
     if (sortedColumn_ < 0 || sortedColumn_ >= columnCount()) return;
+    fetchAll();
     const Qt::SortOrder order = ascending_ ? Qt::AscendingOrder : Qt::DescendingOrder;
     view()->header()->setSortIndicator(sortedColumn_, order);
     view()->sortItems(sortedColumn_, order);

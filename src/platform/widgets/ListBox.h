@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 class QTreeWidget;
@@ -69,8 +70,18 @@ public:
     int selectedCount() const;
     void setMultipleSelection(bool multiple);
 
+    // Rows that come a part at a time: `more` adds the next rows at the end and answers whether any
+    // are left after them. It is asked when the operator scrolls within a screen of the last row,
+    // and until it answers no before the list sorts. Replacing the rows (deleteAllRows, setText)
+    // forgets it.
+    void setMoreRows(std::function<bool()> more);
+    // Adds the next part of the rows, if any are left; whether rows were added.
+    bool fetchMore();
+    void fetchAll();
+
     int sortedColumn() const { return sortedColumn_; }
     void setSortedColumn(int column);
+    // Sorts every row, those still to come included.
     void sort();
 
     // The first row shown.
@@ -90,7 +101,11 @@ private:
     void prepare(QTreeWidgetItem* item) const;
     void headerPressed(int column);
 
+    void scrolled();
+
     QString widths_;
+    std::function<bool()> more_;
+    bool fetching_ = false;
     std::vector<ColumnType> types_;
     int sortedColumn_ = -1;
     bool ascending_ = true;

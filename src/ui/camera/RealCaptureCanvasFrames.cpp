@@ -37,13 +37,15 @@ void RealCaptureCanvas::blockArrived(int channel, int flags, std::span<const std
     if (!decompSeq) {
         capture::SampleDescription description;
         if (onGrabber([&](capture::Grabber& g) { return g.sampleDescription(channel, description); }) != kOk) return;
+        // The decoder first: it refuses a frame size beyond the largest before the picture of that
+        // size is made.
+        Code code = kOk;
+        decompSeq = capture::VideoDecoder::open(description, code);
+        if (!decompSeq) return;
         decompGworld.reset();
         decompPicture_ = QImage(description.width, description.height, QImage::Format_ARGB32);
         decompPicture_.fill(Qt::black);
         decompGworld = std::make_unique<GWorldWrapper>(decompPicture_);
-        Code code = kOk;
-        decompSeq = capture::VideoDecoder::open(description, code);
-        if (!decompSeq) return;
     }
     if (matrixChanged) {
         displaySeq.reset();

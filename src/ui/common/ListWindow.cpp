@@ -5,6 +5,7 @@
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
 #include "data/LikePattern.h"
+#include "data/RowWindow.h"
 #include "platform/Files.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace ambrel::ui {
 
@@ -41,6 +44,11 @@ const platform::WindowSpec kListWindowSpec = {
 };
 
 constexpr Rgb kFrameColour{255, 102, 0};
+
+// Rows read at once: the first part fills the first screen many times over, and no part grows
+// past the last one.
+constexpr qint64 kFirstPart = 200;
+constexpr qint64 kLongestPart = 20000;
 
 std::vector<ControlSpec> listWindowControls() {
     return {
@@ -212,27 +220,54 @@ void ListWindow::fill(QStringView key, const QString& statement, const QVariantL
     }
     if (chosen.isEmpty()) chosen = recordlists::wholeTableStatement(kind);
 
-    databaseutils::OpenDatabase db(*kind.database);
     list.deleteAllRows();
     if (key == u"ambreluser" && shiftHeld()) {
         list.addRow({QStringLiteral("0000"), QStringLiteral("Nobody"), QStringLiteral("Not Recommended")});
     }
-    if (!db) platform::tell(db.status());
-    if (db) {
-        auto rows = databaseutils::datasqlselect(*db, chosen, statement.isEmpty() ? QVariantList() : values);
-        // A refused query is told with the back end's words: the list is not merely empty.
-        if (!rows) platform::tell(rows.status());
-        if (rows && !rows->eof()) {
-            const recordlists::Positions positions = recordlists::positionsFor(kind, *rows);
-            QList<QStringList> cells;
-            for (; !rows->eof(); rows->moveNext()) cells.append(recordlists::rowCells(kind, positions, *rows));
-            list.addRows(cells);
+    filling_ = {.kind = &kind, .statement = chosen, .values = statement.isEmpty() ? QVariantList() : values};
+    const bool more = addRows(kFirstPart, true);
+    if (list.rowCount() > 0) list.setListIndex(0);
+    // Each later part as long as the list so far: a long list read to its end takes a few reads.
+    if (more) list.setMoreRows([this] { return addRows(std::clamp(filling_.read, kFirstPart, kLongestPart), false); });
+}
+
+bool ListWindow::addRows(qint64 count, bool firstPart) {
+    const recordlists::Kind& kind = *filling_.kind;
+    platform::ListBox& list = ListBox1();
+    databaseutils::OpenDatabase db(*kind.database);
+    if (!db) {
+        platform::tell(db.status());
+        return false;
+    }
+    std::optional<databaseutils::Rows> part =
+        databaseutils::windowselect(*db, filling_.statement, filling_.values, filling_.read, count);
+    // Where the back end cannot read part of the rows (or not of this statement), every row is read
+    // once, as the statement gives them.
+    const bool whole = !part || !*part;
+    databaseutils::Rows rows =
+        whole ? databaseutils::datasqlselect(*db, filling_.statement, filling_.values) : std::move(*part);
+    // A refused query is told with the back end's words: the list is not merely empty.
+    if (!rows) platform::tell(rows.status());
+    bool more = false;
+    if (rows && whole) {
+        for (qint64 skipped = 0; skipped < filling_.read && !rows->eof(); ++skipped) rows->moveNext();
+    }
+    if (rows && !rows->eof()) {
+        const recordlists::Positions positions = recordlists::positionsFor(kind, *rows);
+        QList<QStringList> cells;
+        for (; !rows->eof() && (whole || cells.size() < count); rows->moveNext())
+            cells.append(recordlists::rowCells(kind, positions, *rows));
+        list.addRows(cells);
+        if (firstPart) {
+            const ListWindowHost* host = listWindowHost();
             list.setHeadings(kind.headings(host != nullptr ? host->window() : nullptr));
         }
-        rows.reset();
-        db.close();
+        filling_.read += cells.size();
+        more = !whole && cells.size() == count;
     }
-    if (list.rowCount() > 0) list.setListIndex(0);
+    rows.reset();
+    db.close();
+    return more;
 }
 
 void ListWindow::cancelit() {
@@ -324,6 +359,8 @@ void ListWindow::ListBox1_KeyUp(const QString& key) {
     } else if (code == platform::key::Up) {
         if (row > 0) list.setListIndex(row - 1);
     } else if (code == platform::key::Down) {
+        // The last row read so far is not the last row while more are to come.
+        if (row >= list.rowCount() - 1) list.fetchMore();
         if (row < list.rowCount() - 1) list.setListIndex(row + 1);
     }
 }

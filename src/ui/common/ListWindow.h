@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/Window.h"
+#include "ui/common/RecordListKinds.h"
 
 #include <QVariantList>
 
@@ -64,8 +65,21 @@ protected:
     void onOpen() override;
 
 private:
+    // The statement that fills the list, and how far its rows have been read.
+    struct Filling {
+        const recordlists::Kind* kind = nullptr;
+        QString statement;
+        QVariantList values;
+        qint64 read = 0;  // rows of the statement in the list
+    };
+
     void fill(QStringView key, const QString& statement, const QVariantList& values);
+    // Adds the next `count` rows of the statement (every row where the back end cannot read part of
+    // them); whether rows are left after them. Nothing is left when the statement was refused.
+    bool addRows(qint64 count, bool firstPart);
     void saveMissingList();
+
+    Filling filling_;
 };
 
 }  // namespace ambrel::ui

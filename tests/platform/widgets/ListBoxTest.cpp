@@ -4,8 +4,10 @@
 #include "platform/widgets/Window.h"
 #include "support/AppTest.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -172,6 +174,52 @@ TEST_F(ListBoxes, TheCellBackgroundHookPaintsInCellCoordinates) {
     EXPECT_EQ(window.cell.width(), 300);
     EXPECT_EQ(picture.pixelColor(310, second.center().y()), QColor(Qt::red));
     EXPECT_NE(picture.pixelColor(10, second.center().y()), QColor(Qt::red));
+}
+
+// Rows that come a part at a time: the next part when the list is scrolled within a screen of its
+// last row, all of them before a sort, none once the rows are replaced.
+TEST_F(ListBoxes, RowsThatComeInPartsArriveAsTheListScrollsAndBeforeItSorts) {
+    ListWindow window({{"ColumnCount", 2}, {"ScrollBarVertical", true}});
+    window.show();
+    ListBox& list = window.list();
+    int next = 0;
+    int asked = 0;
+    // 300 rows in parts of 100, numbered from 299 down, so that a sort turns them round.
+    const auto part = [&] {
+        ++asked;
+        QList<QStringList> rows;
+        for (int n = 0; n < 100; ++n, ++next) rows.append({QStringLiteral("%1").arg(299 - next, 3, 10, QChar(u'0'))});
+        list.addRows(rows);
+        return next < 300;
+    };
+    part();
+    list.setMoreRows(part);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.rowCount(), 100);
+
+    QScrollBar* bar = list.view()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.rowCount(), 200);
+    EXPECT_TRUE(list.fetchMore());
+    EXPECT_EQ(list.rowCount(), 300);
+    EXPECT_FALSE(list.fetchMore());
+    EXPECT_EQ(asked, 3);
+
+    next = 0;
+    asked = 0;
+    list.deleteAllRows();
+    part();
+    list.setMoreRows(part);
+    emit list.view()->header()->sectionClicked(0);
+    EXPECT_EQ(list.rowCount(), 300);
+    EXPECT_EQ(list.cell(0, 0), u"000");
+    EXPECT_EQ(list.cell(299, 0), u"299");
+    EXPECT_EQ(asked, 3);
+
+    list.deleteAllRows();
+    EXPECT_FALSE(list.fetchMore());
+    EXPECT_EQ(asked, 3);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A benchmark's goal, printed beside the figure with whether the figure met it:
+//   "A search for a title through the record store: 46.5 ms (goal: under 100 ms) met"
+// The README states each benchmark's goals in the same words.
+namespace ambrel::bench {
+
+struct Goal {
+    enum class Is { AtMost, Under, AtLeast } is = Is::AtMost;
+    double limit = 0;
+
+    bool metBy(double value) const {
+        switch (is) {
+            case Is::AtMost:
+                return value <= limit;
+            case Is::Under:
+                return value < limit;
+            case Is::AtLeast:
+                return value >= limit;
+        }
+        return false;
+    }
+};
+
+inline Goal atMost(double limit) { return {.is = Goal::Is::AtMost, .limit = limit}; }
+inline Goal under(double limit) { return {.is = Goal::Is::Under, .limit = limit}; }
+inline Goal atLeast(double limit) { return {.is = Goal::Is::AtLeast, .limit = limit}; }
+
+// Prints the figure (`unit` after it, such as " ms"; empty for a ratio) and whether it met the goal;
+// returns whether it did.
+inline bool report(const std::string& what, double value, const char* unit, Goal goal) {
+    const char* words = goal.is == Goal::Is::AtMost ? "at most" : goal.is == Goal::Is::Under ? "under" : "at least";
+    const bool met = goal.metBy(value);
+    std::printf("%s: %.3g%s (goal: %s %g%s) %s\n", what.c_str(), value, unit, words, goal.limit, unit,
+                met ? "met" : "NOT MET");
+    std::fflush(stdout);
+    return met;
+}
+
+// A check that the figures hold, not a speed: printed the same way.
+inline bool reportCheck(const std::string& what, bool held) {
+    std::printf("%s: %s\n", what.c_str(), held ? "met" : "NOT MET");
+    std::fflush(stdout);
+    return held;
+}
+
+// Figures gathered while the benchmarks run, printed with their goals once they have run.
+class GoalList {
+public:
+    void add(std::string what, double value, Goal goal, const char* unit = "") {
+        // Filled in place: GCC 12 takes the move of a braced temporary for a write past its end.
+        Figure& figure = figures_.emplace_back();
+        figure.what = std::move(what);
+        figure.value = value;
+        figure.goal = goal;
+        figure.unit = unit;
+    }
+    void check(std::string what, bool held) { checks_.emplace_back(std::move(what), held); }
+    // Whether every goal was met.
+    bool print() const {
+        bool met = true;
+        for (const Figure& figure : figures_) met = report(figure.what, figure.value, figure.unit, figure.goal) && met;
+        for (const auto& [what, held] : checks_) met = reportCheck(what, held) && met;
+        return met;
+    }
+
+private:
+    struct Figure {
+        std::string what;
+        double value = 0;
+        Goal goal;
+        const char* unit = "";
+    };
+    std::vector<Figure> figures_;
+    std::vector<std::pair<std::string, bool>> checks_;
+};
+
+// Keeps the time (in milliseconds, whatever unit a benchmark reports in) and the counters of each
+// run, by its function's name and its arguments ("LabelTable/-1"), as the console shows them.
+class FiguresReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            milliseconds_[name] = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                                  benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [counter, value] : run.counters) counters_[name][counter] = value.value;
+        }
+    }
+    std::optional<double> milliseconds(const std::string& name) const {
+        const auto found = milliseconds_.find(name);
+        return found == milliseconds_.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+    std::optional<double> counter(const std::string& name, const std::string& counter) const {
+        const auto run = counters_.find(name);
+        if (run == counters_.end()) return std::nullopt;
+        const auto found = run->second.find(counter);
+        return found == run->second.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+    // Prints the counter of the run with its goal, where the run was made.
+    void report(const std::string& what, const std::string& name, const std::string& counterName, const char* unit,
+                Goal goal) const {
+        if (const std::optional<double> value = counter(name, counterName)) bench::report(what, *value, unit, goal);
+    }
+
+private:
+    std::map<std::string, double> milliseconds_;
+    std::map<std::string, std::map<std::string, double>> counters_;
+};
+
+}  // namespace ambrel::bench
