@@ -81,10 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qint64 limit = (answer.size() + 8) * qint64(handheld::ticks(300));
     if ((first & 1) == 0) {
         std::ignore = handheld::QuenbyReader(port).connect(QStringLiteral("ttyS0"), {QStringLiteral("ttyS0")});
-        const handheld::QuenbyReader::Download outcome =
-            handheld::QuenbyReader(port).download(handheld::QuenbyReader::Destination::DataBox, nullptr,
-                                                  listen ? handheld::QuenbyReader::Start::Listen
-                                                         : handheld::QuenbyReader::Start::Wake);
+        const handheld::QuenbyReader::Download outcome = handheld::QuenbyReader(port).download(
+            handheld::QuenbyReader::Destination::DataBox, nullptr,
+            listen ? handheld::QuenbyReader::Start::Listen : handheld::QuenbyReader::Start::Wake);
         fuzzing::check(outcome.download.rows.size() <= answer.count('\r') + 1, "no more rows than lines came");
         // The parser alone, on the answer as it came.
         std::ignore = handheld::parseQuenbyDownload(answer);
