@@ -172,6 +172,7 @@ public:
         mainmod::noitem.clear();
         mainmod::nouser.clear();
         if (!report.stopped()) report.journalLeft = journal_.finish();
+        report.journalKept = !unprotected_;
         return report;
     }
 

@@ -63,6 +63,9 @@ struct BatchReport {
     // A journal that a batch run to its end could not remove: the same scans booked again would be
     // taken for booked already.
     platform::Status journalLeft = platform::Status::success();
+    // False once the caller chose to book on without the journal: a run of the same batch after a
+    // failure then books its lines again.
+    bool journalKept = true;
 
     bool stopped() const { return failedLine > 0; }
 };

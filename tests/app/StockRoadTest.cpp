@@ -12,6 +12,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "prefs/SettingsFile.h"
+#include "stock/BatchJournal.h"
 #include "ui/handheld/StockRoutines.h"
 #include "ui/handheld/mobilewindow.h"
 #include "ui/main/BookingPage.h"
@@ -114,6 +115,36 @@ TEST_F(StockRoadTest, TheReaderWindowBooksABatchAndTellsWhatItCouldNotBook) {
     EXPECT_TRUE(messages.contains(u"No Such User - U9 -Imported anyway"_s)) << messages.join(u'|').toStdString();
     EXPECT_TRUE(messages.contains(u"Some items Are Missing From The Database - Now providing a list"_s));
     EXPECT_EQ(messages.last(), u"Items have been processed"_s);
+}
+
+// The file system refuses the journal (a folder stands where it goes): the operator reads why and is
+// asked before the first booking; No books nothing, Yes books the batch without that protection.
+TEST_F(StockRoadTest, AJournalThatCannotBeWrittenIsAskedAboutBeforeTheReaderWindowBooks) {
+    run(init::userbase, u"insert into users (userfield0, userfield2) values ('U1', 'Tom')"_s);
+    run(init::itemsbase, u"insert into items (itemfield0, itemfield7) values ('J1', 'IN'), ('J2', 'IN')"_s);
+    ASSERT_TRUE(QDir().mkpath(stock::BatchJournal::path()));
+    ui::setModifiersForTests(Qt::AltModifier);
+    const QString question =
+        u"Without its journal, the same batch run again after a failure books its lines twice. Go on with the batch?"_s;
+    const QString cannot = u"The batch journal \""_s + stock::BatchJournal::path() + u"\" cannot be written."_s;
+
+    responder_.answerNo();
+    ui::mobilewindow& w = readerWindow(u"U1\rJ1\rJ2"_s);
+    w.navmenu_Action(u"Book Items Out to Users"_s);
+    EXPECT_EQ(responder_.questions(), QStringList{question});
+    ASSERT_FALSE(responder_.messages().isEmpty());
+    EXPECT_TRUE(responder_.messages().first().startsWith(cannot)) << responder_.messages().first().toStdString();
+    EXPECT_EQ(column(init::logbase, u"select userid from log where itemid in ('J1', 'J2')"_s), QStringList());
+    EXPECT_FALSE(w.isClosed());
+
+    responder_.clear();
+    responder_.answerYes();
+    w.navmenu_Action(u"Book Items Out to Users"_s);
+    EXPECT_EQ(responder_.questions(), QStringList{question});
+    EXPECT_EQ(column(init::logbase, u"select userid from log where itemid in ('J1', 'J2')"_s),
+              (QStringList{u"U1"_s, u"U1"_s}));
+    EXPECT_EQ(responder_.messages().last(), u"Items have been processed"_s);
+    QDir(stock::BatchJournal::path()).removeRecursively();
 }
 
 TEST_F(StockRoadTest, TheReaderWindowFillsTheSaleOfThePointOfSale) {

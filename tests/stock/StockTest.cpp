@@ -316,6 +316,8 @@ TEST_P(BatchTest, AJournalThatCannotBeWrittenIsSaidBeforeTheFirstBookingAndTheCa
     EXPECT_EQ(accepted.booked, 2);
     EXPECT_EQ(ends_.size(), 1);
     EXPECT_TRUE(accepted.journalLeft.ok());
+    EXPECT_FALSE(accepted.journalKept);
+    EXPECT_TRUE(declined.journalKept);
 }
 
 TEST_P(BatchTest, AJournalThatStopsTakingLinesIsAskedAboutAtTheFirstLineItCannotNote) {

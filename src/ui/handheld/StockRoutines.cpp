@@ -208,12 +208,18 @@ void tellStopped(const stock::BatchReport& report) {
                                                           report.failure.reason()));
         return;
     }
-    platform::responder().message(platform::withCause(
-        QStringLiteral("The batch stopped at line %1: %2 lines were booked before it. Running the same batch again "
-                       "books only the lines not yet booked.")
-            .arg(report.failedLine)
-            .arg(report.booked),
-        report.failure.reason()));
+    // Without its journal, a second run cannot tell the lines already booked.
+    const QString again = report.journalKept
+                              ? QStringLiteral("Running the same batch again books only the lines not yet booked.")
+                              : QStringLiteral(
+                                    "Its journal was not kept: running the same batch again books those "
+                                    "lines again.");
+    platform::responder().message(
+        platform::withCause(QStringLiteral("The batch stopped at line %1: %2 lines were booked before it. ")
+                                    .arg(report.failedLine)
+                                    .arg(report.booked) +
+                                again,
+                            report.failure.reason()));
 }
 
 stock::BatchSteps batchSteps(mobilewindow& window) {

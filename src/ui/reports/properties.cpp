@@ -248,10 +248,10 @@ void properties::paintBackdrop(const designer::LayoutDesign& layoutDesign) {
 }
 
 void properties::fill(MainWindow& window, const designer::LayoutDesign& layoutDesign) {
-    platform::Control* panel = control(u"Canvas1");
+    platform::Control& panel = need(u"Canvas1");
     const std::optional<designer::ElementValues> values = layoutDesign.selectedValues();
     if (!values) {
-        panel->setVisible(false);
+        panel.setVisible(false);
     } else {
         need(u"EditField1").setText(values->data);
         auto caption = [this](int row, const QString& text) { need(u"rollovers", row).setText(text); };
@@ -273,7 +273,7 @@ void properties::fill(MainWindow& window, const designer::LayoutDesign& layoutDe
             caption(4, QString::number(values->size));
             caption(5, values->style);
         }
-        panel->setVisible(true);
+        panel.setVisible(true);
     }
     if (!isVisible()) {
         // At the main window's top right.

@@ -220,8 +220,8 @@ platform::Status ThermalWin::savethermsettings() {
 parselabels::ThermalSettings ThermalWin::settings() const {
     parselabels::ThermalSettings settings;
     for (const thermal::SettingControl& row : thermal::settingControls()) {
-        const platform::Control* source = row.index < 0 ? control(row.control) : control(row.control, row.index);
-        settings.*row.setting = source->text();
+        const platform::Control& source = row.index < 0 ? need(row.control) : need(row.control, row.index);
+        settings.*row.setting = source.text();
     }
     return settings;
 }

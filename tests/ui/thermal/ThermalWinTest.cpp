@@ -332,6 +332,12 @@ TEST_F(ThermalWinTest, TheOptionsOpenAndCloseAndAreLookedAt) {
 
 TEST_F(ThermalWinTest, EveryControlItsHandlersNeedIsInTheRowsOfItsWindow) {
     testing::expectNeededControlsExist(window(), {{"src/ui/thermal/ThermalWin.cpp", ""}});
+    // The settings are read through the option table's names, not written ones.
+    for (const thermal::SettingControl& row : thermal::settingControls()) {
+        const platform::Control* found =
+            row.index < 0 ? window().control(row.control) : window().control(row.control, row.index);
+        EXPECT_NE(found, nullptr) << row.control.toString().toStdString() << " " << row.index;
+    }
 }
 
 }  // namespace
