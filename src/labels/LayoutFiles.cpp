@@ -62,6 +62,12 @@ QList<LayoutEntry> readlayouts(int n) {
     return rows;
 }
 
+QString chosenLayoutCaption() {
+    if (labellayoutname.isEmpty()) return {};
+    const QString group = labelfolder.isEmpty() ? layouts::kReportsCategory.toString() : labelfolder;
+    return group + u'>' + layoutTitle(labellayoutname);
+}
+
 void SetLabelLayoutName(const QString& path) { labellayoutname = path; }
 
 void SetLabelLayoutName(const QString& folder, const LayoutEntry& entry) {

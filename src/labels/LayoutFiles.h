@@ -55,6 +55,10 @@ QList<LayoutEntry> listLayouts(const QString& folder);
 // "LabelTemplates", whose path a chosen row's file is taken in (SetLabelLayoutName).
 QList<LayoutEntry> readlayouts(int n);
 
+// Where the operator is: the chosen layout's group ("Reports" for the top folder), ">" and its
+// title; empty with no layout chosen.
+QString chosenLayoutCaption();
+
 // The layout to print: a path, or a list entry, which names its file (never its title).
 void SetLabelLayoutName(const QString& path);
 void SetLabelLayoutName(const QString& folder, const LayoutEntry& entry);
