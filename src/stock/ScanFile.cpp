@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ambrel::stock {
@@ -39,10 +40,11 @@ platform::Result<QList<ScanRecord>> readScanFile(const QString& path) {
 
 QString resultField(const QString& value) {
     static const QString special = QStringLiteral(",\"\r\n");
-    for (const QChar c : value) {
-        if (special.contains(c)) return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
-    }
-    return value;
+    // A line that began with U+FEFF would begin the file with a byte order mark, which a reader
+    // takes for the file's and drops; quoted, it stays the field's own.
+    const bool quoted = value.startsWith(QChar(0xFEFF)) ||
+                        std::any_of(value.begin(), value.end(), [](QChar c) { return special.contains(c); });
+    return quoted ? u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"' : value;
 }
 
 QString unitsText(double units) {

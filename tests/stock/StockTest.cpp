@@ -10,6 +10,7 @@
 #include "data/booking/BookingTest.h"
 #include "details/ItemLookup.h"
 #include "details/LookupClient.h"
+#include "import/CSVRecordSet.h"
 #include "mainmod/TransactionNumber.h"
 #include "platform/Application.h"
 #include "platform/Pictures.h"
@@ -25,6 +26,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <limits>
 
@@ -88,6 +90,23 @@ TEST(CountFileTest, QuantityAndContinuationLinesMakeTheCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(stock::countEntries(records(c.lines)), c.entries);
+    }
+}
+
+TEST(ResultFileTest, AFieldFirstOnALineReadsBackAsItWas) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"result.txt"_s);
+    // A field that begins with U+FEFF must not begin the file with what a reader takes for its mark.
+    for (const QString& value :
+         {u"A1001"_s, u"a,b"_s, u"say \"hi\""_s, u"two\rlines"_s, u"\uFEFF"_s, u"\uFEFFA1"_s, QString()}) {
+        SCOPED_TRACE(value.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((stock::resultField(value) + u",Missing\r"_s).toUtf8());
+        file.close();
+        importstuff::CSVRecordSet reader(path);
+        ASSERT_EQ(reader.fieldCount(), 2);
+        EXPECT_EQ(reader.idxField(1)->stringValue(), value);
     }
 }
 
