@@ -39,10 +39,10 @@ platform::Result<QList<ScanRecord>> readScanFile(const QString& path) {
 
 QString resultField(const QString& value) {
     static const QString special = QStringLiteral(",\"\r\n");
-    for (const QChar c : value) {
-        if (special.contains(c)) return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
-    }
-    return value;
+    // A leading U+FEFF (a scan file with two byte-order marks) would be taken for the result file's own.
+    bool quoted = value.startsWith(QChar(0xFEFF));
+    for (const QChar c : value) quoted = quoted || special.contains(c);
+    return quoted ? u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"' : value;
 }
 
 QString unitsText(double units) {

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <limits>
 
 namespace ambrel::stock {
 
@@ -20,6 +21,16 @@ namespace {
 qint64 countOf(const QString& text) { return platform::leadingInteger(text); }
 
 bool isDel(const QString& text) { return platform::sameText(text, u"del"); }
+
+// A continuation line's digits after the count; a damaged file's run of them stays at the largest
+// count of its sign rather than wrapping round.
+qint64 continued(qint64 count, qint64 digits) {
+    qint64 grown = 0;
+    if (__builtin_mul_overflow(count, 10, &grown) || __builtin_add_overflow(grown, digits, &grown)) {
+        return count < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    }
+    return grown;
+}
 
 }  // namespace
 
@@ -55,7 +66,7 @@ QList<CountEntry> countEntries(const QList<ScanRecord>& records, int* skippedPai
                 if (isDel(text)) {
                     entry.count = 0;
                 } else if (!text.isEmpty()) {
-                    entry.count = entry.count * 10 + countOf(text);
+                    entry.count = continued(entry.count, countOf(text));
                 }
             }
             entries.append(entry);

@@ -10,6 +10,7 @@
 #include "data/booking/BookingTest.h"
 #include "details/ItemLookup.h"
 #include "details/LookupClient.h"
+#include "import/CSVRecordSet.h"
 #include "mainmod/TransactionNumber.h"
 #include "platform/Application.h"
 #include "platform/Pictures.h"
@@ -17,6 +18,7 @@
 #include "stock/BatchJournal.h"
 #include "stock/BatchRun.h"
 #include "stock/Components.h"
+#include "stock/ScanFile.h"
 #include "stock/StockCounts.h"
 #include "support/FailingDevice.h"
 #include "ui/details/LookupServer.h"
@@ -25,6 +27,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <limits>
 
 namespace ambrel::testing {
 namespace {
@@ -73,10 +78,41 @@ TEST(CountFileTest, QuantityAndContinuationLinesMakeTheCount) {
         {"del pair", {u"del"_s, u"A1001"_s, u"A1002"_s}, {{u"A1002"_s, 1}}},
         {"empty line keeps its place", {QString(), u"5"_s, u"A1001"_s}, {{QString(), 5}, {u"A1001"_s, 1}}},
         {"short number after a count field is an ID", {u"A1,2"_s, u"7"_s}, {{u"A1"_s, 2}, {u"7"_s, 1}}},
+        {"more continuation digits than a count holds",
+         QStringList{u"A1001"_s, u"9"_s} + QStringList(20, u"9"_s),
+         {{u"A1001"_s, std::numeric_limits<qint64>::max()}}},
+        {"as many below nothing",
+         QStringList{u"A1001"_s, u"-9"_s} + QStringList(20, u"9"_s),
+         {{u"A1001"_s, std::numeric_limits<qint64>::min()}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(stock::countEntries(records(c.lines)), c.entries);
+    }
+}
+
+// A result line as the stock routines write it, read back by the comma-separated reader.
+TEST(CountFileTest, AResultLineReadsBackFieldForField) {
+    const QStringList lines[] = {
+        {u"A1001"_s, u"3"_s, u"Missing"_s},
+        {u"a,b"_s, u"say \"hi\""_s, u"two\rlines"_s},
+        // An ID that begins with U+FEFF is not the file's byte-order mark.
+        {u"\uFEFF1A0A"_s, QString(), u"Missing"_s},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"result.txt"_s);
+    for (const QStringList& fields : lines) {
+        SCOPED_TRACE(fields.join(u'|').toStdString());
+        QStringList written;
+        for (const QString& field : fields) written << stock::resultField(field);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((written.join(u',') + u'\r').toUtf8());
+        file.close();
+        importstuff::CSVRecordSet reader(path);
+        QStringList read;
+        for (int i = 1; i <= reader.fieldCount(); ++i) read << reader.idxField(i)->stringValue();
+        EXPECT_EQ(read, fields);
     }
 }
 
