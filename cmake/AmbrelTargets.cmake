@@ -132,13 +132,14 @@ function(ambrel_add_test_library name)
   endif()
 endfunction()
 
-# ambrel_add_test(<name> [WIDGETS] [SOURCES <files...>] LIBS <link libraries...>)
+# ambrel_add_test(<name> [WIDGETS] [SOURCES <files...>] LIBS <link libraries...>
+#                 [PROPERTIES <ctest properties of each test...>])
 # Without SOURCES, every .cpp of the calling folder. The test runs headless in its own
 # temporary application folder (the fixtures make one per test). Tests of windows say WIDGETS and
 # run under a widget application; the others, like the engine they test, cannot include Widgets.
 # The two mains are libraries of tests/support, built once.
 function(ambrel_add_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
@@ -156,5 +157,5 @@ function(ambrel_add_test name)
   ambrel_target_options(${name})
   ambrel_test_build_options(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_PROPERTIES})
 endfunction()

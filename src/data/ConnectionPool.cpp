@@ -210,6 +210,10 @@ bool LentConnection::transaction() {
     return forward([](platform::Database& db) { return db.transaction(); });
 }
 
+bool LentConnection::writeTransaction() {
+    return forward([](platform::Database& db) { return db.writeTransaction(); });
+}
+
 bool LentConnection::commit() {
     return forward([](platform::Database& db) { return db.commit(); });
 }

@@ -44,6 +44,7 @@ public:
     QStringList tables() override;
     QStringList columns(const QString& table) override;
     bool transaction() override;
+    bool writeTransaction() override;
     bool commit() override;
     bool rollback() override;
     int rowsAffected() const override;

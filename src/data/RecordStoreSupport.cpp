@@ -111,11 +111,7 @@ void keepAsLoaded(const RecordKindRow& kind, const QString& id, int column, cons
 
 QVariant bound(const QString& text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
 
-QString cleaned(const QString& text) {
-    QString shown = text.trimmed();
-    shown.remove(QChar(0xC2));
-    return shown;
-}
+QString cleaned(const QString& text) { return platform::withoutCode194(text.trimmed()); }
 
 QString fieldText(const RecordScreen& screen, const RecordKindRow& kind, int column) {
     return screen.text(kind.fields, kind.field(column));

@@ -50,6 +50,9 @@ const SqlDialect kEmbedded{
     .open = &openrealdb,
     .widthlessListTables = true,
     .keepsPreparedStatements = true,
+    // Another desk's booking on the same files is waited for: it holds them for a few milliseconds.
+    .beginTransaction = QStringLiteral("begin immediate"),
+    .transactionWaitMilliseconds = 5000,
     .indexCatalog = QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = ?"),
     .rowWindow = QStringLiteral("select * from (%1) limit ? offset ?"),
     .windowKeepsOrder = true,
@@ -174,6 +177,8 @@ platform::SqlDatabaseOptions SqlDialect::connectionOptions() const {
     return {.backend = backend,
             .driver = driver,
             .identifierQuote = identifierQuote,
+            .beginStatement = beginTransaction,
+            .transactionBusyTimeoutMilliseconds = transactionWaitMilliseconds,
             .textAsUtf8Bytes = textAsUtf8Bytes,
             .keepPreparedStatements = keepsPreparedStatements};
 }

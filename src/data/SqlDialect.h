@@ -72,8 +72,15 @@ struct SqlDialect {
     bool keepsPreparedStatements = false;
     // After "create database name".
     QString createDatabaseOptions;
+    // Begins a write transaction in place of the driver's begin (platform::SqlDatabaseOptions); empty:
+    // the driver's. The embedded back end takes the file's write lock at once, which is its locking
+    // read.
+    QString beginTransaction;
+    // How long a write transaction waits for another connection's to end, where the begin takes the
+    // lock.
+    int transactionWaitMilliseconds = 0;
     // Ends a select of rows that the transaction goes on to change, so that no other writer gets in
-    // between the read and the write; empty where the transaction's first write holds the database.
+    // between the read and the write; empty where the transaction's begin holds the database.
     QString lockingRead;
     // Where the lock is a table hint instead (SQL Server): it follows the table's name.
     QString lockingHint;

@@ -32,6 +32,9 @@ const Table* tableNamed(const QString& name) {
 
 double number(const QString& text) { return platform::leadingNumber(text); }
 
+// Where the across arrangement's header ends, in millimetres from the page's top.
+constexpr double kAcrossHeaderDepth = 20;
+
 QString columnName(const Table* table, const QString& fieldNumber) {
     if (table == nullptr) return {};
     return table->prefix.toString() + numberText(number(fieldNumber) - table->offset);
@@ -176,9 +179,13 @@ platform::Result<QuickReport> buildQuickReport(const QuickReportForm& form) {
     platform::Result<Selection> selection = selectionOf(form, table);
     if (!selection) return selection.status();
 
+    // The across header is drawn from the page's corner down to its double rule (2 points wide at
+    // 18.5611 mm) while the rows start at the label line's top margin: they begin below the header.
+    const QString top =
+        form.across && number(form.topMargin) < kAcrossHeaderDepth ? numberText(kAcrossHeaderDepth) : form.topMargin;
     QStringList lines;
     lines << QStringLiteral("<Label|T=%1|L=%2|A=%3|D=%4|W=%5|H=%6|select * from %7%8|%9|PW=%10|PL=%11|%12|%13|%14|>")
-                 .arg(form.topMargin, form.leftMargin, form.columns, form.rows, form.columnWidth, form.rowHeight,
+                 .arg(top, form.leftMargin, form.columns, form.rows, form.columnWidth, form.rowHeight,
                       table != nullptr ? table->name.toString() : QString(), selection->clause, form.database,
                       form.pageWidth, form.pageHeight, selection->prompts[0], selection->prompts[1],
                       selection->prompts[2]);

@@ -192,7 +192,7 @@ ImportReport importFromHandheld(const SyncImport& job) {
                 continue;
             }
             const QDateTime moment = platform::now();
-            const auto value = [&](int column) { return reader.idxField(column)->stringValue().remove(u'\''); };
+            const auto value = [&](int column) { return reader.idxField(column)->stringValue(); };
             SetList values;
             for (int column = 1; column <= 6; ++column) values.insert(column, value(column + 2));
             if (fields >= 9) values.insert(16, value(9));

@@ -57,6 +57,8 @@ struct PendingRecord {
 
 // Bytes of records that a batch holds before it is written, whatever its count.
 constexpr qsizetype kBatchBytes = 16 * 1024 * 1024;
+// Records between two progress texts.
+constexpr qint64 kRecordsPerProgress = 50;
 
 // One run: the file's records in batches through the record type's writer.
 class Run {
@@ -225,6 +227,12 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
     }
     RecordWriter writer(*kind, *db);
     Run run(request, hooks, *kind, writer);
+    const auto tellProgress = [&](qint64 handled) {
+        if (hooks.progress) {
+            hooks.progress(
+                QStringLiteral("Importing In Progress...\rNow importing %1 %2").arg(titleOf(*kind)).arg(handled));
+        }
+    };
     while (!reader.eof()) {
         run.readMap();
         const QList<PendingRecord> pending = run.readBatch(reader, record);
@@ -233,9 +241,17 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
         run.prefetch(pending);
         ImportReport batch;
         qint64 handled = pending.isEmpty() ? record : pending.first().number - 1;
+        bool cancelled = false;
         for (const PendingRecord& one : pending) {
             handled = one.number;
             if (!run.handle(one, batch)) break;
+            // The key is read after every record: a cancel keeps what was handled, this record too.
+            if (hooks.cancelRequested && hooks.cancelRequested()) {
+                cancelled = true;
+                break;
+            }
+            if ((handled - first) % kRecordsPerProgress == 0 && one.number != pending.last().number)
+                tellProgress(handled);
         }
         if (const platform::Status committed = writer.commit(); !committed) {
             const qint64 batchStart = pending.isEmpty() ? record : pending.first().number;
@@ -252,15 +268,12 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
             report.stopped = batch.stopped;
             break;
         }
-        if (hooks.progress) {
-            hooks.progress(
-                QStringLiteral("Importing In Progress...\rNow importing %1 %2").arg(titleOf(*kind)).arg(handled));
-        }
-        if (hooks.pumpEvents) hooks.pumpEvents();
-        if (hooks.cancelRequested && hooks.cancelRequested()) {
-            report.cancelled = !reader.eof();
+        if (cancelled) {
+            report.cancelled = handled < record || !reader.eof();
             break;
         }
+        tellProgress(handled);
+        if (hooks.pumpEvents) hooks.pumpEvents();
     }
     writer.rollback();
     report.duplicates = state.duplicates();

@@ -10,9 +10,10 @@
 
 // The record import: each record of a comma-separated file becomes or updates one item, user or
 // location record through the import wizard's column map. Records are written in batches, each one
-// transaction; between batches the run commits, tells its progress, lets other events run (no write
-// lock held meanwhile), reads the map again and asks whether to stop. It talks to nobody: what it
-// did comes back as a report.
+// transaction; between batches the run commits, lets other events run (no write lock held
+// meanwhile) and reads the map again. After every record it asks whether to stop (a stop commits
+// what was handled, that record included), and every 50 records it tells its progress. It talks to
+// nobody: what it did comes back as a report.
 namespace ambrel::importstuff {
 
 // What the run is asked to do; taken once, when it starts.
@@ -32,11 +33,12 @@ struct ImportRequest {
 struct ImportHooks {
     // The column map and value options; read when the run starts and after every batch.
     std::function<ColumnMap()> columnMap;
-    // The busy text, after every batch.
+    // The busy text, every 50 records and after the last.
     std::function<void(const QString& text)> progress;
     // Lets pending events run, after every batch.
     std::function<void()> pumpEvents;
-    // Whether the operator stops the run; asked after every batch.
+    // Whether the operator stops the run; asked after every record, so it reads the keyboard as it
+    // is (no key event runs inside a batch).
     std::function<bool()> cancelRequested;
     // Lookup mode: looks one code up (the lookup writes the item); false when the caller chose to
     // stop the run.

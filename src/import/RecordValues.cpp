@@ -15,21 +15,12 @@ namespace {
 
 constexpr int kStatus = 7, kHolder = 12, kChangedDate = 13, kChangedTime = 14;
 
-// A field's text cut at its first CR LF (the first line of a quoted field that spans lines).
-QString firstLine(const FileRecord& record, int column) {
-    QString text = record.text(column);
-    const qsizetype end = text.indexOf(QStringLiteral("\r\n"));
-    if (end >= 0) text.truncate(end);
-    return text;
-}
-
-QString withoutApostrophes(QString text) { return text.remove(u'\''); }
-
-// The text of the field that a map row names, when the current record has it.
+// The text of the field that a map row names, when the current record has it: as the file has it,
+// apostrophes and every line of a quoted field included (values are bound, never statement text).
 std::optional<QString> mapped(const FileRecord& record, const ColumnMap& map, int row) {
     const qint64 column = map.source(row);
     if (column < 1 || column > record.fieldCount()) return std::nullopt;
-    return firstLine(record, int(column));
+    return record.text(int(column));
 }
 
 void setStatus(SetList& values, const QString& status, const QDateTime& moment) {
@@ -55,8 +46,7 @@ bool isParticle(QStringView word) {
 SetList personValues(const FileRecord& record, const ColumnMap& map, const std::array<int, 17>& columns) {
     SetList values;
     for (int row = 1; row <= int(columns.size()); ++row) {
-        if (const auto value = mapped(record, map, row))
-            values.insert(columns[std::size_t(row - 1)], withoutApostrophes(*value));
+        if (const auto value = mapped(record, map, row)) values.insert(columns[std::size_t(row - 1)], *value);
     }
     return values;
 }
@@ -120,7 +110,7 @@ SetList itemValues(const FileRecord& record, const ColumnMap& map, const ItemCon
         auto value = mapped(record, map, row);
         if (!value) continue;
         if (map.nameOrder == row) *value = reverseName(*value);
-        values.insert(column, withoutApostrophes(*value));
+        values.insert(column, *value);
     }
 
     // Status: the file's word as it stands, or "NEW" for a new item when no column gives one.
@@ -129,7 +119,7 @@ SetList itemValues(const FileRecord& record, const ColumnMap& map, const ItemCon
     if (statusColumn < 1) {
         if (context.isNew) setStatus(values, QStringLiteral("NEW"), context.moment);
     } else if (statusColumn <= record.fieldCount()) {
-        const QString status = withoutApostrophes(firstLine(record, int(statusColumn)));
+        const QString status = record.text(int(statusColumn));
         if (!(context.onLoan && takesFromHolder(status))) setStatus(values, status, context.moment);
     }
 
@@ -137,14 +127,14 @@ SetList itemValues(const FileRecord& record, const ColumnMap& map, const ItemCon
     for (int row = 10; row <= 20; ++row) {
         const auto value = mapped(record, map, row);
         const qint64 column = map.target(row);
-        if (value && column >= 1 && column <= 36) values.insert(int(column), withoutApostrophes(*value));
+        if (value && column >= 1 && column <= 36) values.insert(int(column), *value);
     }
 
     // The loan: holder, due-back and booking dates, booking time.
     for (int row = 21; row <= 24; ++row) {
         const auto found = mapped(record, map, row);
         if (!found) continue;
-        const QString value = withoutApostrophes(*found);
+        const QString& value = *found;
         const qint64 number = map.target(row);
         const qint64 column = number == 43 ? kHolder : number - 31;
         if (column == kHolder) {

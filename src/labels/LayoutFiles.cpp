@@ -48,6 +48,12 @@ QList<LayoutEntry> listLayouts(const QString& folder) {
     return entries;
 }
 
+QString chosenLayoutCaption() {
+    if (labellayoutname.isEmpty()) return {};
+    const QString group = labelfolder.isEmpty() ? layouts::kReportsCategory.toString() : labelfolder;
+    return group + u'>' + layoutTitle(labellayoutname);
+}
+
 void SetLabelLayoutName(const QString& path) { labellayoutname = path; }
 
 void SetLabelLayoutName(const QString& folder, const LayoutEntry& entry) {

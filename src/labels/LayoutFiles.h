@@ -49,6 +49,10 @@ QString layoutTitle(const QString& path);
 // and names ending ".prt" or ".ppt".
 QList<LayoutEntry> listLayouts(const QString& folder);
 
+// Where the operator is: the chosen layout's group ("Reports" for the top folder), ">" and its
+// title; empty with no layout chosen.
+QString chosenLayoutCaption();
+
 // The layout to print: a path, or a list entry, which names its file (never its title).
 void SetLabelLayoutName(const QString& path);
 void SetLabelLayoutName(const QString& folder, const LayoutEntry& entry);

@@ -41,7 +41,23 @@ void closeExport(ExportStream& stream) {
     }
 }
 
+// The chosen layout's file, read; the reason when there is none or it cannot be read.
+platform::Result<Layout> readChosenLayout() {
+    if (labellayoutname.isEmpty()) return platform::Status::failure(QStringLiteral("You have not chosen a layout"));
+    platform::Result<Layout> read = Layout::load(labellayoutname);
+    if (!read) {
+        return platform::Status::failure(
+            platform::withCause(QStringLiteral("The layout could not be read"), read.reason()));
+    }
+    return read;
+}
+
 }  // namespace
+
+platform::Status outputLayoutReady() {
+    if (editmode) return platform::Status::success();
+    return readChosenLayout().status();
+}
 
 void printlabel(const DrawingTarget& target, QString& query, OutputMode mode, int offsetX, int offsetY,
                 const QVariantList& values) {
@@ -73,14 +89,23 @@ void printlabel(QPainter* painter, QString& query, JobSettings settings) {
     settings.recordLimit = importstuff::grecordlimit;
     settings.query = query;
 
+    // The preview of no layout is an empty canvas; an output of none would be an empty page, list
+    // or file that looked like a result.
+    Layout loaded;
+    if (!editmode) {
+        platform::Result<Layout> read = readChosenLayout();
+        if (!read && settings.mode != OutputMode::Screen) {
+            platform::tell(read.status());
+            return;
+        }
+        if (read) loaded = std::move(*read);
+    }
     std::unique_ptr<ExportStream> stream;
     if (settings.mode == OutputMode::CsvFile || settings.mode == OutputMode::TabFile) {
         stream = openExport(settings.mode);
         if (!stream) return;
         settings.stream = stream.get();
     }
-    // A folder, or a file that cannot be read, is a layout with nothing to print.
-    const Layout loaded = editmode ? Layout() : Layout::load(labellayoutname).valueOr(Layout());
     const Layout& layout = editmode ? savetemplate : loaded;
     PrintJob job(std::move(settings));
     if (painter != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "labels/Parselabels.h"
 #include "labels/PrintJob.h"
+#include "platform/Result.h"
 
 #include <QString>
 #include <QVariantList>
@@ -35,5 +36,10 @@ void printlabel(const DrawingTarget& target, QString& query, OutputMode mode, in
 // The same with every setting of the job given (the thermal road's output); the module adds the
 // edit mode, the list and the record list's page.
 void printlabel(QPainter* painter, QString& query, JobSettings settings);
+
+// Whether an output (a print, a list, a file) has a layout to read: in edit mode the design, else
+// the chosen layout's file. Refused with "You have not chosen a layout" when none is chosen, or with
+// the reason the file cannot be read, so that no empty page, list or file goes out as if it had.
+[[nodiscard]] platform::Status outputLayoutReady();
 
 }  // namespace ambrel::parselabels

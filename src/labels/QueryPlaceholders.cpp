@@ -66,15 +66,19 @@ public:
             bindAlone(first);
             return true;
         }
+        // The literal's own quotes are doubled, the values' are as typed: only the literal's parts
+        // are undoubled, before the values go between them.
+        const auto own = [](QStringView part) {
+            return part.toString().replace(QStringLiteral("''"), QStringLiteral("'"));
+        };
         QString text;
         qsizetype copied = 0;
         for (Placeholder found = first; found.start >= 0; found = findPlaceholder(literal, copied, options_)) {
-            text += literal.mid(copied, found.start - copied);
+            text += own(literal.mid(copied, found.start - copied));
             text += value(found.name).text;
             copied = found.end;
         }
-        text += literal.mid(copied);
-        text.replace(QStringLiteral("''"), QStringLiteral("'"));
+        text += own(literal.mid(copied));
         query.statement += u'?';
         query.values.append(text);
         return true;

@@ -1,7 +1,7 @@
 #include "mainmod/TransactionNumber.h"
 
 #include "core/Init.h"
-#include "data/booking/PendingItems.h"
+#include "data/booking/TransactionNumbers.h"
 #include "platform/Numbers.h"
 #include "platform/Responder.h"
 #include "prefs/SettingsFile.h"
@@ -24,7 +24,7 @@ QString transactionLine() {
 QString advanceTransactionNumber() {
     const QString key = QStringLiteral("dispnumbody");
     init::prefsdictionary.setValue(key, nextTransactionBody(init::prefsdictionary.text(key)));
-    if (!datastore::PendingItems::keepsTransactionNumbers()) {
+    if (!datastore::logKeepsTransactionNumbers()) {
         platform::tell(
             init::savesettingsfile(QStringLiteral("The new transaction number could not be saved in the settings.")));
     }
@@ -34,7 +34,7 @@ QString advanceTransactionNumber() {
 void catchUpTransactionNumber() {
     const QString key = QStringLiteral("dispnumbody");
     const std::optional<qint64> last =
-        datastore::PendingItems::lastTransactionBody(init::prefsdictionary.text(QStringLiteral("dispnumpre")));
+        datastore::lastTransactionBody(init::prefsdictionary.text(QStringLiteral("dispnumpre")));
     if (!last || *last < platform::leadingInteger(init::prefsdictionary.text(key))) return;
     init::prefsdictionary.setValue(key, nextTransactionBody(platform::integerText(*last)));
 }

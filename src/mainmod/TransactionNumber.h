@@ -16,8 +16,9 @@ QString nextTransactionBody(QStringView body);
 // The booking page's transaction line for the number in the settings.
 QString transactionLine();
 
-// Advances the number in the settings. The log keeps the largest number that bookings carried, in
-// their own transactions, so the settings file waits for its next save; only where the log cannot
+// Advances the number in the settings. The log keeps the largest number that bookings took, in
+// their own transactions (a booking under a number that another desk took meanwhile takes the next
+// free one, which the settings then hold), so the settings file waits for its next save; only where the log cannot
 // keep it (the database server back end) is the main settings file written at once, and a file
 // that cannot be written is reported with its cause. The new number stays in force. Returns the
 // new line.

@@ -15,6 +15,7 @@ namespace {
 
 struct QuitState {
     bool requested = false;
+    bool hooksRunning = false;  // the quit's own work: its questions and saves run to their end
     int code = 0;
     std::vector<std::function<void()>> hooks;
 };
@@ -67,6 +68,7 @@ void quit(int code) {
         // Hooks may themselves end up here; take them out first so that each runs once.
         auto hooks = std::move(state.hooks);
         state.hooks.clear();
+        state.hooksRunning = true;
         for (auto& hook : hooks) {
             try {
                 hook();
@@ -77,6 +79,7 @@ void quit(int code) {
                 tellCaughtFailure();
             }
         }
+        state.hooksRunning = false;
         if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(state.code);
     }
     throw QuitRequest{state.code};
@@ -100,7 +103,8 @@ void addQuitHook(std::function<void()> hook) { quitState().hooks.push_back(std::
 void resetQuitForTests() { quitState() = QuitState(); }
 
 void rethrowPendingQuit() {
-    if (quitState().requested) throw QuitRequest{quitState().code};
+    // Inside the quit's own hooks the quit is the work under way: their questions run to their end.
+    if (quitState().requested && !quitState().hooksRunning) throw QuitRequest{quitState().code};
 }
 
 QString currentFailure() {

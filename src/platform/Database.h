@@ -47,6 +47,10 @@ public:
     virtual QStringList columns(const QString& table) = 0;
 
     virtual bool transaction() = 0;
+    // A transaction that holds the database for writing from its begin, so that no other connection
+    // changes what it reads before it commits (the embedded files' "begin immediate"); an ordinary
+    // one where the back end's locking reads hold the rows read, or it has nothing of the kind.
+    virtual bool writeTransaction() { return transaction(); }
     virtual bool commit() = 0;
     virtual bool rollback() = 0;
 

@@ -267,9 +267,24 @@ bool SqlDatabase::transaction() {
     return true;
 }
 
+bool SqlDatabase::writeTransaction() {
+    if (options_.beginStatement.isEmpty()) return transaction();
+    if (!isOpen()) return failNotOpen();
+    waitLong(true);
+    QSqlQuery begin(link_->database());
+    if (!begin.exec(options_.beginStatement)) {
+        waitLong(false);
+        return fail(begin.lastError());
+    }
+    inTransaction_ = true;
+    clearError();
+    return true;
+}
+
 bool SqlDatabase::commit() {
     if (!link_->database().commit()) return fail(link_->database().lastError());
     inTransaction_ = false;
+    waitLong(false);
     clearError();
     return true;
 }
@@ -277,9 +292,34 @@ bool SqlDatabase::commit() {
 bool SqlDatabase::rollback() {
     // Whatever the answer, the back end ends the transaction (or the connection is no longer fit).
     inTransaction_ = false;
+    waitLong(false);
     if (!link_->database().rollback()) return fail(link_->database().lastError());
     clearError();
     return true;
+}
+
+void SqlDatabase::waitLong(bool longer) {
+    if (longer == waitingLong_ || !isOpen()) return;
+    const QVariant handle = link_->database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+    sqlite3* const sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (sqlite == nullptr) return;
+    waitingLong_ = longer;
+    if (!longer) {
+        sqlite3_busy_timeout(sqlite, options_.busyTimeoutMilliseconds);
+        return;
+    }
+    // SQLite's own wait sleeps up to 100 ms between tries, so that a connection waiting for a file
+    // that others take in turn one moment after the other may not get it for seconds; a try every
+    // millisecond takes the file when it is next free.
+    sqlite3_busy_handler(
+        sqlite,
+        [](void* limit, int tries) {
+            if (tries >= *static_cast<const int*>(limit)) return 0;
+            sqlite3_sleep(1);
+            return 1;
+        },
+        &options_.transactionBusyTimeoutMilliseconds);
 }
 
 bool SqlDatabase::endUse() {

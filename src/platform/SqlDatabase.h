@@ -27,6 +27,15 @@ struct SqlDatabaseOptions {
     bool createFile = false;
     // How long a statement waits for a file that another connection holds.
     int busyTimeoutMilliseconds = 250;
+    // Begins a write transaction (writeTransaction) in place of the driver's own begin; empty: the
+    // driver's. The embedded back end takes the file's write lock at the begin, so that what the
+    // transaction reads is what it then writes over: a transaction that took the lock only at its
+    // first write could read a file that another connection is about to change, and then fail to
+    // write.
+    QString beginStatement;
+    // How long the begin and the statements of a write transaction wait for a file that another
+    // connection holds: another desk's transaction is waited for, not failed.
+    int transactionBusyTimeoutMilliseconds = 250;
     // Whether statements may open other files (ATTACH, VACUUM INTO). Statements that senders
     // outside the program choose run on these connections, so only a connection made to copy
     // the file opens another.
@@ -69,6 +78,7 @@ public:
     QStringList tables() override;
     QStringList columns(const QString& table) override;
     bool transaction() override;
+    bool writeTransaction() override;
     bool commit() override;
     bool rollback() override;
     int rowsAffected() const override { return rowsAffected_; }
@@ -82,10 +92,14 @@ private:
     std::optional<QSqlQuery> run(const QString& statement, const QVariantList& values);
     bool fail(const QSqlError& error);
     bool failNotOpen();
+    // A write transaction's longer wait for an embedded file that another connection holds, or
+    // back to the statements' own.
+    void waitLong(bool longer);
 
     SqlDatabaseOptions options_;
     std::shared_ptr<SqlConnectionLink> link_;
     bool inTransaction_ = false;
+    bool waitingLong_ = false;
     int rowsAffected_ = -1;
 };
 

@@ -21,7 +21,16 @@ qsizetype indexOfText(QStringView text, QStringView part, qsizetype from) {
 QString foldedText(QStringView text) { return text.toString().toCaseFolded(); }
 
 QString withoutCode194(QString text) {
-    text.remove(QChar(0x00C2));
+    // Only the lead byte of a UTF-8 pair read one byte a character: "Â" before U+0080 to U+00BF
+    // ("Â£", "Â°", "Â\u00A0"). An "Â" anywhere else is a letter of a word ("CÂBLE") and stays.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool stray = c == QChar(0x00C2) && i + 1 < text.size() && text.at(i + 1).unicode() >= 0x80 &&
+                           text.at(i + 1).unicode() <= 0xBF;
+        if (!stray) text[kept++] = c;
+    }
+    text.truncate(kept);
     return text;
 }
 

@@ -54,7 +54,6 @@ FinishOutcome finishSale(Sale& sale, const SaleParty& party, const datastore::Bo
     if (sale.isEmpty()) return refused(Status::failure(Code::Refused, QStringLiteral("There are no lines to finish.")));
     if (FinishOutcome checked = checkParty(party); !checked.finished()) return checked;
 
-    const QString number = datastore::transactionNumber();
     QStringList booked;
     QStringList notBooked;
     bool stopped = false;
@@ -85,6 +84,9 @@ FinishOutcome finishSale(Sale& sale, const SaleParty& party, const datastore::Bo
                                                                      "Not booked: %2")
                                                           .arg(joined(booked), notBooked.join(QStringLiteral("; ")))));
     }
+    // Read after the lines: the first line took the number from the log, which may be the next free
+    // one when another desk took the number this sale began with.
+    const QString number = datastore::transactionNumber();
     if (Status written = addtransactiondetails(number, party.details); !written) return refused(written);
     return {.number = number};
 }

@@ -7,6 +7,7 @@
 #include "data/ItemColumns.h"
 #include "data/booking/BookIn.h"
 #include "data/booking/BookOut.h"
+#include "data/booking/TransactionNumbers.h"
 #include "mainmod/DueBackDate.h"
 #include "mainmod/SaleLine.h"
 #include "platform/Dates.h"
@@ -212,7 +213,11 @@ private:
     bool unprotected_ = false;
 };
 
-void restoreNumber(const QString& body) { init::prefsdictionary.setValue(QStringLiteral("dispnumbody"), body); }
+// The batch's number, as its first booking took it from the log (another desk may have taken the one
+// the batch began with).
+void restoreNumber(const QString& body) {
+    init::prefsdictionary.setValue(QStringLiteral("dispnumbody"), datastore::heldTransactionBody(body));
+}
 
 QString numberBody() { return init::prefsdictionary.text(QStringLiteral("dispnumbody")); }
 

@@ -32,7 +32,7 @@ protected:
         for (int row = 1; row <= 120; ++row) {
             execute(init::itemsbase, QStringLiteral("insert into items (itemfield0, itemfield1) values (?, ?)"),
                     {QStringLiteral("A%1").arg(row),
-                     row == 2 ? QStringLiteral(" Saw £5 \u00C2 ") : QStringLiteral("Drill")});
+                     row == 2 ? QStringLiteral(" C\u00C2BLE \u00C2£5 ") : QStringLiteral("Drill")});
         }
         shellCalls().recordalreadyexists = [](const QString& table, const QString& id, int mode) {
             EXPECT_EQ(mode, 2);
@@ -72,9 +72,10 @@ TEST_F(ScriptingTest, QueriesAnswerTheirRowWindow) {
         EXPECT_EQ(lines.first().section(u'|', 0, 0), QStringLiteral("A%1").arg(c.first));
         EXPECT_TRUE(reply.reply.endsWith(u'\r'));
     }
-    // Values trimmed, then the stray character removed as a character: "£" keeps its form.
+    // Values trimmed, then the stray character 194 before "£" removed as a character; the letter of
+    // a word stays.
     EXPECT_EQ(send(QStringLiteral("sqls"), QStringLiteral("ambrelitems|2|2|") + query).reply,
-              QStringLiteral("A2|Saw £5 |\r"));
+              QStringLiteral("A2|C\u00C2BLE £5|\r"));
     EXPECT_EQ(send(QStringLiteral("sqls"), QStringLiteral("ambrelitems|5|3|") + query).reply,
               QStringLiteral("No Records Returned"));
     EXPECT_EQ(send(QStringLiteral("sqls"), QStringLiteral("ambrelitems|select * from items where 1 = 0")).reply,
@@ -243,7 +244,7 @@ TEST_F(ScriptingBusTest, GdbusSendsQueriesAndStatementsOverTheSessionBus) {
 
     EXPECT_EQ(call({QStringLiteral("AMBR"), QStringLiteral("sqls"),
                     QStringLiteral("ambrelitems|1|2|select itemfield0, itemfield1 from items order by rowid")}),
-              QStringLiteral("(true, 'A1|Drill|\\rA2|Saw £5 |\\r')"));
+              QStringLiteral("(true, 'A1|Drill|\\rA2|C\u00C2BLE £5|\\r')"));
     EXPECT_EQ(call({QStringLiteral("AMBR"), QStringLiteral("sqle"),
                     QStringLiteral("ambrelitems|insert into items (itemfield0) values ('G1')")}),
               QStringLiteral("(true, 'OK')"));

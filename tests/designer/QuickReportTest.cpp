@@ -5,6 +5,7 @@
 #include "designer/QuickReport.h"
 #include "labels/LabelTest.h"
 #include "labels/PrintDriver.h"
+#include "platform/Numbers.h"
 
 #include <QPainter>
 
@@ -62,7 +63,7 @@ TEST(QuickReport, AcrossCarriesTheHeaderAndFooterBlocks) {
     EXPECT_EQ(
         linesOf(form(u"Stock"_s, {kDescription, kMake}, true)),
         (QStringList{
-            u"<Label|T=10|L=10|A=1|D=20|W=210|H=10|select * from items|ambrelitems|PW=210|PL=297||||>"_s,
+            u"<Label|T=20|L=10|A=1|D=20|W=210|H=10|select * from items|ambrelitems|PW=210|PL=297||||>"_s,
             u"<Title=Stock>"_s,
             u"<Colwidths|50%|50%|100%|>"_s,
             u"<Header>"_s,
@@ -79,6 +80,32 @@ TEST(QuickReport, AcrossCarriesTheHeaderAndFooterBlocks) {
             u"<Text|X=10|Y=2.5611|W=49.05|H=10.46667|Data=\"Page ##\"|Font=Helvetica|Size=14|Style=Bold|Align=>"_s,
             u"</Footer>"_s,
         }));
+}
+
+// The header is drawn from the page's corner and the rows from the label line's top margin: the
+// rows begin where the header ends (its double rule, 2 points wide, at 18.5611 mm), or lower when
+// the margin typed is larger.
+TEST(QuickReport, TheBodyStartsBelowTheHeader) {
+    const auto bottomOf = [](const QString& line) {
+        const QStringList fields = line.split(u'|');
+        auto value = [&](int field) { return platform::leadingNumber(fields.value(field).section(u'=', 1)); };
+        if (line.startsWith(u"<Line")) return value(2) + value(5) * 25.4 / 72;
+        return value(2) + value(4);
+    };
+    for (const auto& [typed, top] : {std::pair{u"10"_s, u"20"_s}, {u"0"_s, u"20"_s}, {u"25"_s, u"25"_s}}) {
+        SCOPED_TRACE(typed.toStdString());
+        QuickReportForm across = form(u"Stock"_s, {kDescription, kMake}, true);
+        across.topMargin = typed;
+        const QStringList lines = linesOf(across);
+        ASSERT_GE(lines.size(), 10);
+        EXPECT_EQ(lines[0].section(u'|', 1, 1), u"T="_s + top);
+        double header = 0;
+        for (const QString& line : lines.mid(lines.indexOf(u"<Header>"_s), 6)) {
+            if (line.startsWith(u"<Text") || line.startsWith(u"<Line")) header = std::max(header, bottomOf(line));
+        }
+        EXPECT_GT(header, 18.5611);
+        EXPECT_GE(platform::leadingNumber(top), header);
+    }
 }
 
 TEST(QuickReport, BarcodeFieldsTakeTheirOwnHeight) {
@@ -257,11 +284,12 @@ TEST_F(QuickReportPrint, TheLayoutsPrintThroughTheLabelEngine) {
     savePicture(page, u"quick-report-across.png"_s);
     EXPECT_TRUE(testing::dark(page, testing::mmPixels(100), testing::mmPixels(18.5611) + 1));  // the rule
     EXPECT_TRUE(inked(page, 60, 8.5, 200, 17));                                                // the title
-    EXPECT_TRUE(inked(page, 10, 10, 60, 20));    // first record, first column, in the cell at 10 mm
-    EXPECT_TRUE(inked(page, 105, 10, 150, 20));  // its second column 95 mm on
-    EXPECT_TRUE(inked(page, 10, 20, 60, 30));    // the second record a row of 10 mm below
+    EXPECT_FALSE(inked(page, 60, 19.5, 200, 20));  // nothing between the rule and the first row
+    EXPECT_TRUE(inked(page, 10, 20, 60, 30));      // first record, first column, in the cell at 20 mm
+    EXPECT_TRUE(inked(page, 105, 20, 150, 30));    // its second column 95 mm on
+    EXPECT_TRUE(inked(page, 10, 30, 60, 40));      // the second record a row of 10 mm below
     EXPECT_TRUE(inked(page, 10, 297 - 25 + 2.5, 60, 297 - 25 + 10));  // "Page 1" at the foot
-    EXPECT_FALSE(inked(page, 10, 40, 200, 260));
+    EXPECT_FALSE(inked(page, 10, 50, 200, 260));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // screenshot in build/pictures/operator-*.png for a person to look at.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -40,6 +41,17 @@ constexpr QPoint kStartedClose{825, 572};   // Getting Started: BevelButton1 "Cl
 constexpr QPoint kFileMenu{20, 10};         // main window: the menu bar's "File"
 constexpr QPoint kSearchMenu{182, 10};      // main window: the menu bar's "Search"
 constexpr QPoint kFirstRow{250, 184};       // main window, record list: ListBox1's first row
+// The main window's controls, from its tables, below its menu bar.
+constexpr int kMenuBar = 19;
+constexpr QPoint kPopular{100, 306 + kMenuBar};        // home page: Box3 22 "Popular"
+constexpr QPoint kReportsLabels{100, 332 + kMenuBar};  // home page: Box3 3 "Reports/Labels"
+constexpr QPoint kChooseType{216, 147 + kMenuBar};     // reports page: Box4 3 " Choose Type"
+constexpr QPoint kChooseLayout{216, 174 + kMenuBar};   // reports page: Box4 4 "Choose Layout"
+constexpr QPoint kViewExport{867, 169 + kMenuBar};     // reports page: Box4 1 "View/Export"
+constexpr QPoint kEdit{867, 194 + kMenuBar};           // reports page: Box4 0 "Edit"
+constexpr QPoint kPrint{738, 199 + kMenuBar};          // reports page, start and repeat: Box4 2 "Print"
+constexpr QPoint kItemListTitle{78, 262 + kMenuBar};   // reports page canvas: the "Item List" title
+constexpr QPoint kEmptyCanvas{560, 480 + kMenuBar};    // reports page canvas: below the layout's rows
 // The main window's content lies under its menu bar, 19 high.
 constexpr QPoint kUserPhotograph{595, 217};  // main window, user page: Box2 9 "Photograph"
 constexpr QPoint kItemPrint{99, 584};        // main window, item page: Box4 30 "Print"
@@ -76,15 +88,18 @@ protected:
         ASSERT_TRUE(program_.waitForStarted(10000));
     }
 
-    QString xdotool(const QStringList& arguments) {
+    // A tool of the X server's (xdotool, xprop) run on the desktop; what it printed.
+    QString onDesktop(const QString& program, const QStringList& arguments) {
         QProcess tool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"DISPLAY"_s, display_);
         tool.setProcessEnvironment(environment);
-        tool.start(u"xdotool"_s, arguments);
+        tool.start(program, arguments);
         EXPECT_TRUE(tool.waitForFinished(20000)) << arguments.join(u' ').toStdString();
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
+    QString xdotool(const QStringList& arguments) { return onDesktop(u"xdotool"_s, arguments); }
+    QString xprop(const QStringList& arguments) { return onDesktop(u"xprop"_s, arguments); }
 
     // The program's windows on screen, as "id name".
     QList<std::pair<QString, QString>> windows() {
@@ -167,6 +182,126 @@ protected:
         const QString file = QDir(QStringLiteral(AMBREL_PICTURE_FOLDER))
                                  .filePath(u"operator-%1-%2.png"_s.arg(shots_, 2, 10, QChar(u'0')).arg(step));
         EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    }
+
+    // The reports page as the operator uses it: a layout chosen from the page's menus, the page left
+    // and entered again, the layout exported and printed (the bytes read back), the designer's
+    // palette over a selection, and the home page's popular reports.
+    void reportsRoad(const QString& main) {
+        keys({u"ctrl+m"_s});
+        click(main, kReportsLabels);
+        click(main, kChooseType);
+        keys({u"Down"_s, u"Return"_s});  // "Reports"
+        click(main, kChooseLayout);
+        // Address Label, Invoice, Item List.
+        keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        screenshot(u"reports-item-list"_s);
+        keys({u"ctrl+i"_s});
+        keys({u"ctrl+m"_s});
+        click(main, kReportsLabels);
+        screenshot(u"reports-entered-again"_s);
+
+        // Exported through the save dialog, to a file of its own.
+        const QString csv = QDir(home_.path()).filePath(u"items.csv"_s);
+        click(main, kViewExport);
+        keys({u"Down"_s, u"Down"_s, u"Return"_s});
+        const std::optional<QString> save = waitForWindow(u"Save As"_s, 20000);
+        EXPECT_TRUE(save) << windowNames().join(u", ").toStdString();
+        keys({u"ctrl+a"_s});
+        type(csv);
+        keys({u"Return"_s});
+        const QByteArray exported = waitForFile(csv, [](const QByteArray& bytes) { return bytes.endsWith("\r\n"); });
+        // The layout's headings, then its columns of every item as the database holds them.
+        QByteArray expected = "\"ID\",\"Description\",\"Category\",\"Status\",\"Held By\",\r\n";
+        const QStringList rows = query(u"ambrelitems"_s,
+                                       u"select itemfield0, itemfield1, itemfield2, itemfield7, "
+                                       "itemfield12 from items order by itemfield0"_s);
+        EXPECT_EQ(rows.size(), 2);
+        for (const QString& row : rows) expected += "\"" + row.split(u'|').join(u"\",\""_s).toUtf8() + "\"\r\n";
+        EXPECT_EQ(exported.toStdString(), expected.toStdString());
+
+        // Printed through the print dialog, to its PDF file.
+        const QString pdf = QDir(home_.path()).filePath(u"items.pdf"_s);
+        click(main, kPrint);
+        keys({u"Down"_s, u"Return"_s});  // "Print"
+        const std::optional<QString> dialog = waitForWindow(u"Print"_s, 20000);
+        EXPECT_TRUE(dialog) << windowNames().join(u", ").toStdString();
+        // The printer list's last row is the PDF file; then the file's field, two stops on.
+        keys({u"alt+n"_s, u"End"_s, u"Tab"_s, u"Tab"_s, u"ctrl+a"_s});
+        type(pdf);
+        screenshot(u"print-dialog"_s);
+        keys({u"Return"_s});
+        const QByteArray job = waitForFile(pdf, [](const QByteArray& bytes) { return bytes.contains("%%EOF"); });
+        EXPECT_TRUE(job.startsWith("%PDF-"));
+        const QString text = pdfText(job);
+        EXPECT_TRUE(text.contains(u"Item Register"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Cordless drill"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"U100"_s)) << text.toStdString();
+
+        // The designer: the title selected, the palette above the main window after every click.
+        click(main, kEdit);
+        // Adjust Margins, Set As Default Layout, Create or Edit QuickReport/Label, Edit Layout.
+        keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        const std::optional<QString> palette = waitForWindow(u"Properties"_s, 20000);
+        ASSERT_TRUE(palette) << windowNames().join(u", ").toStdString();
+        // A tool window of the main window, which no one maximises.
+        EXPECT_TRUE(xprop({u"-id"_s, *palette, u"_NET_WM_WINDOW_TYPE"_s}).contains(u"_NET_WM_WINDOW_TYPE_UTILITY"_s));
+        EXPECT_TRUE(xprop({u"-id"_s, *palette, u"WM_TRANSIENT_FOR"_s}).contains(u"window id"_s));
+        EXPECT_FALSE(xprop({u"-id"_s, *palette, u"_NET_WM_ALLOWED_ACTIONS"_s}).contains(u"MAXIMIZE"_s));
+        click(main, kItemListTitle);
+        screenshot(u"palette-over-selection"_s);
+        expectInsideTheScreen(*palette, "Properties");
+        EXPECT_TRUE(above(*palette, main));
+        click(main, kEmptyCanvas);
+        click(main, kItemListTitle);
+        EXPECT_TRUE(above(*palette, main));
+        screenshot(u"palette-after-clicks"_s);
+        click(main, kEdit);
+        keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});  // Save Layout
+        EXPECT_TRUE(waitUntilGone(*palette));
+
+        // The home page's popular reports.
+        keys({u"ctrl+m"_s});
+        click(main, kPopular);
+        screenshot(u"popular-menu"_s);
+        // Current Loans, Item List, Items Out.
+        keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        screenshot(u"popular-items-out"_s);
+    }
+
+    // The program's windows, bottom to top, as the window manager stacks them.
+    QStringList stacking() {
+        QStringList ids;
+        const QString line = xprop({u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}).section(u'#', 1);
+        for (const QString& id : line.split(u',', Qt::SkipEmptyParts))
+            ids << QString::number(id.trimmed().toULongLong(nullptr, 16));
+        return ids;
+    }
+    bool above(const QString& upper, const QString& lower) {
+        const QStringList order = stacking();
+        return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
+    }
+
+    // Waits until the file holds what `done` looks for; its bytes.
+    static QByteArray waitForFile(const QString& file, const std::function<bool(const QByteArray&)>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray bytes;
+        while (timer.elapsed() < 60000) {
+            QFile read(file);
+            if (read.open(QIODevice::ReadOnly)) bytes = read.readAll();
+            if (done(bytes)) return bytes;
+            QThread::msleep(300);
+        }
+        return bytes;
+    }
+    static QString pdfText(const QByteArray& bytes) {
+        QProcess tool;
+        tool.start(u"pdftotext"_s, {u"-"_s, u"-"_s});
+        tool.write(bytes);
+        tool.closeWriteChannel();
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        return QString::fromUtf8(tool.readAllStandardOutput());
     }
 
     // Where a window stands with the frame the window manager gave it, and the screen's available
@@ -440,6 +575,8 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     // booked out is still out.
     EXPECT_EQ(query(u"ambrelitems"_s, u"select itemfield0, itemfield7, itemfield12 from items order by itemfield0"_s),
               (QStringList{u"A100|IN|"_s, u"A200|OUT|U100"_s}));
+
+    reportsRoad(*main);
 
     // Quit's shortcut ends the program normally.
     keys({u"ctrl+q"_s});

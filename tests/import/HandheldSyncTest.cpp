@@ -82,7 +82,7 @@ TEST_P(HandheldSync, ExportFilesAndAReturnFileOfScannedRows) {
 
     EXPECT_EQ(stored(u"items"_s, u"S1"_s), (Columns{{0, u"S1"_s},
                                                     {1, u"Saw new"_s},
-                                                    {2, u"Maker"_s},
+                                                    {2, u"Make'r"_s},
                                                     {7, u"OUT"_s},
                                                     {13, u"16/12/2026"_s},
                                                     {14, u"10:00"_s},

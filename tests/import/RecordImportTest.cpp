@@ -34,14 +34,17 @@ TEST_P(RecordImport, ItemsThroughEveryColumnOfTheMap) {
     EXPECT_EQ(ids(u"items"_s), (QStringList{u"A100"_s, u"A101"_s, u"A103"_s, u"A104"_s}));
     // A holder makes the status "OUT"; an empty one leaves the file's status.
     EXPECT_EQ(stored(u"items"_s, u"A100"_s),
-              (Columns{{0, u"A100"_s},    {1, u"Monitor 27"_s}, {2, u"Acme"_s}, {3, u"M24"_s},      {4, u"Black"_s},
-                       {5, u"SN1"_s},     {6, u"01/02/2020"_s}, {7, u"IN"_s},   {8, u"Line one"_s}, {13, today()},
-                       {14, now()},       {16, u"IT"_s},        {19, u"c1"_s},  {20, u"c2"_s},      {21, u"c3"_s},
-                       {22, u"c4"_s},     {23, u"c5"_s},        {24, u"c6"_s},  {25, u"c7"_s},      {29, u"3"_s},
-                       {31, u"199.99"_s}, {32, u"120.00"_s},    {35, u"LOC1"_s}}));
+              (Columns{{0, u"A100"_s},       {1, u"Monitor 27"_s}, {2, u"Acme"_s},
+                       {3, u"M24"_s},        {4, u"Black"_s},      {5, u"SN1"_s},
+                       {6, u"01/02/2020"_s}, {7, u"IN"_s},         {8, u"Line one\r\nline two"_s},
+                       {13, today()},        {14, now()},          {16, u"IT"_s},
+                       {19, u"c1"_s},        {20, u"c2"_s},        {21, u"c3"_s},
+                       {22, u"c4"_s},        {23, u"c5"_s},        {24, u"c6"_s},
+                       {25, u"c7"_s},        {29, u"3"_s},         {31, u"199.99"_s},
+                       {32, u"120.00"_s},    {35, u"LOC1"_s}}));
     EXPECT_EQ(stored(u"items"_s, u"A101"_s), (Columns{{0, u"A101"_s},
                                                       {1, u"Monitor 24\""_s},
-                                                      {2, u"Acmes"_s},
+                                                      {2, u"Acme's"_s},
                                                       {7, u"OUT"_s},
                                                       {9, u"05/12/2008"_s},
                                                       {10, u"05/12/2008"_s},
@@ -89,7 +92,7 @@ TEST_P(RecordImport, UsersAndLocationsThroughTheirMaps) {
     EXPECT_EQ(stored(u"users"_s, u"U1"_s), (Columns{{0, u"U1"_s},
                                                     {1, u"Ms"_s},
                                                     {2, u"Ann"_s},
-                                                    {3, u"OHara"_s},
+                                                    {3, u"O'Hara"_s},
                                                     {4, u"Manager"_s},
                                                     {5, u"Acme"_s},
                                                     {8, u"Block A"_s},
@@ -103,7 +106,7 @@ TEST_P(RecordImport, UsersAndLocationsThroughTheirMaps) {
                                                     {17, u"0333"_s},
                                                     {18, u"ann@example.org"_s},
                                                     {19, u"Staff"_s},
-                                                    {20, u"Two"_s}}));
+                                                    {20, u"Two\r\nlines"_s}}));
     EXPECT_EQ(stored(u"users"_s, u"U2"_s), (Columns{{0, u"U2"_s}, {1, u"Mr"_s}, {2, u"Bob"_s}}));
     EXPECT_EQ(stored(u"users"_s, u"U3"_s), (Columns{{0, u"U3"_s}, {20, u"Only notes"_s}}));
 
@@ -220,6 +223,39 @@ TEST_P(RecordImport, LookupModeHandsEachIdToTheLookup) {
     // No mapped value reaches the item: the lookup writes it.
     EXPECT_EQ(stored(u"items"_s, u"9780000000001"_s).value(1), u"Found"_s);
     EXPECT_EQ(init::numitems, 1);
+}
+
+// The Control key is looked at after every record: the record just handled stays written, and so
+// does every one before it; the progress text comes every 50 records and at the end.
+TEST_P(RecordImport, ACancelAfterAnyRecordKeepsWhatWasHandled) {
+    QByteArray file;
+    for (int n = 1; n <= 120; ++n) file += "C" + QByteArray::number(1000 + n) + ",Chair\n";
+    writeFile(u"chairs.csv"_s, file);
+    const importstuff::ColumnMap map{.sources = {u"1"_s, u"2"_s}};
+    QStringList progress;
+    int asked = 0;
+    const auto report =
+        importstuff::dbimport2({.table = u"items"_s, .path = path(u"chairs.csv"_s)},
+                               {.columnMap = [map] { return map; },
+                                .progress = [&progress](const QString& text) { progress << text.section(u' ', -1); },
+                                .cancelRequested = [&asked] { return ++asked == 73; }});
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(report.records, 73);
+    EXPECT_EQ(report.inserted, 73);
+    EXPECT_EQ(ids(u"items"_s).size(), 73);
+    EXPECT_EQ(ids(u"items"_s).last(), u"C1073"_s);
+    EXPECT_EQ(init::numitems, 73);
+    EXPECT_EQ(progress, QStringList{u"50"_s});
+
+    progress.clear();
+    execute(init::itemsbase, u"delete from items"_s);
+    const auto whole =
+        importstuff::dbimport2({.table = u"items"_s, .path = path(u"chairs.csv"_s)},
+                               {.columnMap = [map] { return map; },
+                                .progress = [&progress](const QString& text) { progress << text.section(u' ', -1); }});
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_EQ(whole.inserted, 120);
+    EXPECT_EQ(progress, (QStringList{u"50"_s, u"100"_s, u"120"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordImport, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),

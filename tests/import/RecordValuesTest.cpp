@@ -134,11 +134,13 @@ TEST_F(RecordValues, ItemColumnsThroughTheMap) {
           {32, u"4.50"_s},
           {35, u"L1"_s},
           {11, u"10:30"_s}}},
-        {u"apostrophes go, a CR LF cuts the value"_s,
-         u"A1,\"O'Brien\r\nsecond\",\"a\nb\"\n"_s,
-         {u"1"_s, u"2"_s, u"3"_s},
+        // Values are bound: an apostrophe is stored as the file has it, and a quoted cell keeps
+        // every line whatever joins them.
+        {u"apostrophes and every line of a cell stay"_s,
+         u"A1,\"O'Brien, Jr.\r\nsecond\",\"a\nb\",\"c\rd\"\n"_s,
+         {u"1"_s, u"2"_s, u"3"_s, u"4"_s},
          {.isNew = false, .moment = moment},
-         {{1, u"OBrien"_s}, {2, u"a\nb"_s}}},
+         {{1, u"O'Brien, Jr.\r\nsecond"_s}, {2, u"a\nb"_s}, {3, u"c\rd"_s}}},
         {u"names turned round in the chosen field"_s,
          u"A1,x,John Smith\n"_s,
          {u"1"_s, u"2"_s, u"3"_s},
@@ -170,6 +172,8 @@ TEST_F(RecordValues, UserAndLocationColumnsInMapOrder) {
     // A map row past the record's fields gives nothing for it; a blank row leaves its column.
     EXPECT_EQ(userValues(record("U1,Ms,Ann\n"), {.sources = {u"1"_s, u"2"_s, u"B"_s, u"7"_s, u"3"_s}}),
               (SetList{{1, u"Ms"_s}, {4, u"Ann"_s}}));
+    EXPECT_EQ(userValues(record("U1,\"O'Hara\r\nFlat 2\"\n"), {.sources = {u"1"_s, u"2"_s}}),
+              (SetList{{1, u"O'Hara\r\nFlat 2"_s}}));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ platform::MemoryRecordSet record() {
     return platform::MemoryRecordSet({QStringLiteral("itemfield0"), QStringLiteral("itemfield1"),
                                       QStringLiteral("seconds"), QStringLiteral("price")},
                                      {{QStringLiteral("A1"), QStringLiteral(" Drill "), platform::secondsText(kSeconds),
-                                       QStringLiteral("\u00a35\u00c2")}});
+                                       QStringLiteral("\u00c2\u00a35 C\u00c2BLE")}});
 }
 
 class Schedule final : public parselabels::RecordServices {
@@ -67,11 +67,13 @@ TEST_F(DataTemplate, PartsOfATemplate) {
         {"{ adds nothing", QStringLiteral("{itemfield0"), true, true, QString()},
         {"a field by name is untrimmed", QStringLiteral("itemfield1"), true, true, QStringLiteral(" Drill ")},
         {"a missing field adds nothing", QStringLiteral("nosuch^\"!\""), true, true, QStringLiteral("!")},
-        {"character 194 stays without a field after it", QStringLiteral("\"\u00c2x\""), true, true,
-         QStringLiteral("\u00c2x")},
-        {"character 194 goes once a field follows", QStringLiteral("\"\u00c2x\"^z1"), true, true,
-         QStringLiteral("xA1")},
-        {"the clean-up keeps other characters", QStringLiteral("price"), true, true, QStringLiteral("\u00a35")},
+        {"a stray character 194 stays without a field after it", QStringLiteral("\"\u00c2\u00b0x\""), true, true,
+         QStringLiteral("\u00c2\u00b0x")},
+        {"a stray character 194 goes once a field follows", QStringLiteral("\"\u00c2\u00b0x\"^z1"), true, true,
+         QStringLiteral("\u00b0xA1")},
+        // Only the lead of a mis-read pair goes: the letter of a word stays.
+        {"the clean-up keeps words and other characters", QStringLiteral("price"), true, true,
+         QStringLiteral("\u00a35 C\u00c2BLE")},
         {"a placeholder", QStringLiteral("\"By \"^%CompanyInfo0"), true, true, QStringLiteral("By Ambrel Ltd")},
         {"a related field of the record itself", QStringLiteral("<main.itemfield1>"), true, true,
          QStringLiteral("Drill")},
@@ -91,7 +93,7 @@ TEST_F(DataTemplate, PlaceholderNames) {
     window().fields[6] = QStringLiteral("list page");
     init::prefsdictionary.setValue(QStringLiteral("itemprefix"), QStringLiteral("IT"));
     init::prefsdictionary.setValue(QStringLiteral("itemsuffix"), QString());
-    init::prefsdictionary.setValue(QStringLiteral("companyinfo(3)"), QStringLiteral("Main St\u00c2"));
+    init::prefsdictionary.setValue(QStringLiteral("companyinfo(3)"), QStringLiteral("Main St\u00c2\u00a0"));
     job_.serialstring = QStringLiteral("000042");
     job_.globcount = QStringLiteral("12");
     job_.globtotal[2] = QStringLiteral("7.50");
@@ -107,7 +109,7 @@ TEST_F(DataTemplate, PlaceholderNames) {
         {"userfield3", 0, QStringLiteral("Smith")},
         {"userfield75", 0, QStringLiteral("LOC1")},
         {"userfield30", 0, QString()},
-        {"CompanyInfo3", 0, QStringLiteral("Main St")},
+        {"CompanyInfo3", 0, QStringLiteral("Main St\u00a0")},
         {"CompanyInfo21", 0, QString()},
         {"fred", 0, QStringLiteral("1")},  // prompt field 0, the start column
         {"f2", 2, QStringLiteral("P2")},
@@ -164,6 +166,7 @@ TEST_F(DataTemplate, QueryPlaceholdersBecomeBoundValues) {
         if (name == u"f2") return parselabels::PlaceholderValue{.text = QStringLiteral("x' or '1'='1")};
         if (name == u"f3") return parselabels::PlaceholderValue{.text = u"A,B"_qs, .list = {u"A"_qs, u"B"_qs}};
         if (name == u"df4") return parselabels::PlaceholderValue{.text = QStringLiteral("3786825600")};
+        if (name == u"f5") return parselabels::PlaceholderValue{.text = QStringLiteral("12''")};
         return parselabels::PlaceholderValue{.text = QStringLiteral("[") + name + u']'};
     };
     struct Case {
@@ -198,11 +201,18 @@ TEST_F(DataTemplate, QueryPlaceholdersBecomeBoundValues) {
          false,
          QStringLiteral("? ?"),
          {QStringLiteral("[a]"), QStringLiteral("[a]")}},
-        {"character 194 leaves the name",
-         QStringLiteral("'%<a\u00c2b>'"),
+        {"a stray character 194 leaves the name",
+         QStringLiteral("'%<a\u00c2\u00b0b>'"),
          false,
          QStringLiteral("?"),
-         {QStringLiteral("[ab]")}},
+         {QStringLiteral("[a\u00b0b]")}},
+        // The layout's own literal is undoubled before the typed value goes in; the value's
+        // apostrophes stay as typed.
+        {"a typed value's doubled quotes stay beside the literal's text",
+         QStringLiteral("where itemfield1 like '%<f5>%' or itemfield2 = 'O''%<f5>'"),
+         false,
+         QStringLiteral("where itemfield1 like ? or itemfield2 = ?"),
+         {QStringLiteral("12''%"), QStringLiteral("O'12''")}},
         {"a %< without > ends the search",
          QStringLiteral("a = %<k> and x = '%<f2'"),
          false,

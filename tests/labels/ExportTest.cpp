@@ -63,7 +63,7 @@ const QStringList kExportLayout{
     u"<Barcode|X=0|Y=0|W=60|H=10|Data=itemfield2|Type=EAN 128|Width=40|Align=|Item=1|Humans=1|"_qs};
 
 TEST_F(Export, CsvFilesReadBackToTheSameValues) {
-    const QStringList names{u"Plain"_qs, u"Say \"hi\", twice"_qs, u"two\rlines"_qs, u"\u00a3 5"_qs};
+    const QStringList names{u"Plain"_qs, u"Say \"hi\", twice"_qs, u"two\rlines"_qs, u"\u00a3 5"_qs, u"C\u00c2BLE"_qs};
     for (int i = 0; i < 100; ++i)
         addItem({QStringLiteral("A%1").arg(i, 3, 10, QChar(u'0')), names.at(i % names.size()), u"(10)X|(21)Y"_qs});
     useLayout(kExportLayout);
@@ -79,7 +79,7 @@ TEST_F(Export, CsvFilesReadBackToTheSameValues) {
     }
     QByteArray bytes = readFile(QStringLiteral("stock.csv"));
     EXPECT_EQ(bytes.count("\r\n"), 101);                   // one line ending, also after the headings
-    EXPECT_EQ(bytes.replace("\r\n", "").count('\r'), 25);  // only the breaks inside values stay
+    EXPECT_EQ(bytes.replace("\r\n", "").count('\r'), 20);  // only the breaks inside values stay
     EXPECT_EQ(busy_.events, (QStringList{u"show:Exporting In Progress..."_qs, u"close"_qs}));
     EXPECT_FALSE(parselabels::indraw);
 }
@@ -113,6 +113,27 @@ TEST_F(Export, CancelledOrUnwritableFiles) {
     EXPECT_TRUE(responder_.messages().first().startsWith(u"Cannot write stock.csv: "))
         << responder_.messages().first().toStdString();
     EXPECT_TRUE(busy_.events.isEmpty());
+}
+
+// An output with no layout to read is no empty file: it is refused with its reason, before the
+// save dialog asks for a file.
+TEST_F(Export, NoLayoutOrAMissingOneIsSaidAndWritesNoFile) {
+    addItem({u"A1"_qs});
+    parselabels::labellayoutname.clear();
+    const QString file = path(QStringLiteral("stock.csv"));
+    exportTo(file, OutputMode::CsvFile);
+    EXPECT_EQ(responder_.messages(), QStringList{u"You have not chosen a layout"_qs});
+    EXPECT_FALSE(QFile::exists(file));
+
+    responder_.clear();
+    parselabels::labellayoutname = path(QStringLiteral("LabelTemplates/Gone"));
+    exportTo(file, OutputMode::CsvFile);
+    ASSERT_EQ(responder_.messages().size(), 1);
+    EXPECT_TRUE(responder_.messages().first().startsWith(u"The layout could not be read\n"_qs))
+        << responder_.messages().first().toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(parselabels::indraw);
+    responder_.clear();  // the paths the refused exports never asked for
 }
 
 }  // namespace

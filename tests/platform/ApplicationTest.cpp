@@ -38,6 +38,20 @@ TEST_F(ApplicationTest, QuitInsideAnEventEndsTheHandlerThatPumpedEvents) {
     EXPECT_TRUE(quitRequested());
 }
 
+// The quit's own work (a question about unsaved edits, the save after it) runs to its end: a
+// dialog's nested loop inside a hook does not cut the hook short.
+TEST_F(ApplicationTest, AQuitsHooksFinishTheirWork) {
+    bool saved = false;
+    addQuitHook([&] {
+        doEvents();  // as a question's dialog does
+        rethrowPendingQuit();
+        saved = true;
+    });
+    EXPECT_QUITS(quit(0));
+    EXPECT_TRUE(saved);
+    EXPECT_QUITS(doEvents());  // after the hooks, a nested loop ends its handler again
+}
+
 TEST_F(ApplicationTest, HandlerFailureReachesTheOperator) {
     runHandler([] { throw std::runtime_error("disk full"); });
     EXPECT_EQ(responder_.messages(), QStringList{QStringLiteral("An unexpected error occurred.\ndisk full")});

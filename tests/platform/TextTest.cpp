@@ -21,6 +21,28 @@ TEST(Text, TitleCase) {
     EXPECT_EQ(titleCase(u"élan 2nd"), QStringLiteral("Élan 2nd"));
 }
 
+// Character 194 goes only as the lead of a UTF-8 pair read one byte a character (followed by
+// U+0080 to U+00BF); everywhere else it is a letter.
+TEST(Text, OnlyAStrayCharacter194IsRemoved) {
+    const struct {
+        const char* name;
+        QString text;
+        QString cleaned;
+    } rows[] = {
+        {"a word keeps its letter", u"C\u00c2BLE \u00c2ge"_qs, u"C\u00c2BLE \u00c2ge"_qs},
+        {"before a pound sign", u"\u00c2\u00a35"_qs, u"\u00a35"_qs},
+        {"before a no-break space and a degree sign", u"a\u00c2\u00a0b 40\u00c2\u00b0"_qs, u"a\u00a0b 40\u00b0"_qs},
+        {"the last character", u"Main St \u00c2"_qs, u"Main St \u00c2"_qs},
+        {"before U+007F and U+00C0", u"\u00c2\u007f\u00c2\u00c0"_qs, u"\u00c2\u007f\u00c2\u00c0"_qs},
+        {"twice read: only the lead of the pair", u"\u00c2\u00c2\u00a3"_qs, u"\u00c2\u00a3"_qs},
+        {"the pair's ends", u"\u00c2\u0080\u00c2\u00bf"_qs, u"\u0080\u00bf"_qs},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(withoutCode194(row.text), row.cleaned);
+    }
+}
+
 TEST(PString, LengthByteCountsBytesAndCutsWholeCharacters) {
     // "£" is two bytes of UTF-8: 200 of them are 400 bytes. They go back in the one-byte form of
     // an earlier version, which the reader takes as such; with one "€" (no one-byte form) among

@@ -25,6 +25,7 @@
 #include "ui/common/HTMLViewer.h"
 #include "ui/common/ListWindow.h"
 #include "ui/common/Waiting.h"
+#include "ui/common/booking.h"
 #include "ui/common/fieldnames.h"
 #include "ui/common/started.h"
 #include "ui/dbconnect/Dbaseconnect.h"
@@ -199,6 +200,7 @@ TEST_F(ProgramTest, EveryWindowShowsItsCaptionsAndListRowsWhole) {
         {"answer", []() -> platform::Window& { return ui::AnswerWindow::instance(); }},
         {"choice", []() -> platform::Window& { return ui::ChoiceWindow::instance(); }},
         {"progress", []() -> platform::Window& { return ui::Waiting::instance(); }},
+        {"booking notice", []() -> platform::Window& { return ui::booking::instance(); }},
         {"database connection", []() -> platform::Window& { return platform::instance<dbaseconnect>(); }},
         {"credit or debit", []() -> platform::Window& { return ui::Creditdebit::instance(); }},
         {"camera", []() -> platform::Window& { return ui::camwindow::instance(); }},

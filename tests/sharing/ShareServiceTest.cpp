@@ -36,6 +36,8 @@ TEST_P(ShareServiceTest, QueriesAnswerTheirRowsInTheWindowAsked) {
     execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
             {u"B"_s, u"\u00C2\u00A3 5"_s});  // a stray character 194 before a pound sign
     execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values (?, ?)"_s, {u"C"_s, u"x|y"_s});
+    execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
+            {u"CA"_s, u"C\u00C2BLE"_s});  // a letter of a word, kept
     addRanked();
     const QString db = init::itemsbase;
     const QString ids = u"select itemfield0 from items where itemfield0 like 'R%' order by itemfield0"_s;
@@ -47,7 +49,7 @@ TEST_P(ShareServiceTest, QueriesAnswerTheirRowsInTheWindowAsked) {
     const Row table[] = {
         {"two columns of three rows, trimmed, 194 removed as a character",
          db + u"|select itemfield0, itemfield1 from items where itemfield0 < 'D' order by itemfield0"_s,
-         "A|spaced|\rB|\u00A3 5|\rC|x|y|\r"},
+         "A|spaced|\rB|\u00A3 5|\rC|x|y|\rCA|C\u00C2BLE|\r"},
         {"the short form answers the first hundred", db + u'|' + ids, ranked(1, 100)},
         {"101 to 200", db + u"|101|200|"_s + ids, ranked(101, 200)},
         {"0 and 0 are 1 to 100", db + u"|0|0|"_s + ids, ranked(1, 100)},

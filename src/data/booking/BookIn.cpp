@@ -6,6 +6,7 @@
 #include "data/ItemColumns.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
+#include "data/booking/ItemRules.h"
 #include "data/booking/RecordLookup.h"
 #include "platform/Application.h"
 #include "platform/Text.h"
@@ -15,10 +16,6 @@ namespace ambrel::datastore {
 namespace {
 
 using platform::Code;
-
-QString alreadyIn(const BookingSourceRow& source) {
-    return (source.deskWords ? QStringLiteral("Item") : init::itemWord()) + QStringLiteral(" already booked in");
-}
 
 BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& decisions) {
     const BookingSourceRow& source = bookingSourceRow(request.source);
@@ -48,24 +45,30 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
         {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text(), databaseutils::kItemHolder.text()});
     if (item.failed()) return unanswered(item);
     if (!item.found()) return refusal(Code::NotFound, noSuchItem(source, booking.itemId), BookingInput::Item);
-    const QString status = item.value(0);
-    const QString holder = item.value(2);
-
     // A quantity row that holds quantities or stages books in whatever the status and the holder.
     const bool quantityRowInUse = request.quantityRowShown && mode.quantityBox != QuantityBox::SerialNumber;
-    if (!quantityRowInUse && (platform::sameText(status, u"IN") || platform::sameText(status, u"NEW"))) {
-        return refusal(Code::Refused, alreadyIn(source));
-    }
-    if (!quantityRowInUse && !holder.isEmpty() && !platform::sameText(holder, userId)) {
-        const platform::Result<QString> name = holderName(holder, userId);
-        const QString heldBy = QStringLiteral("Item was booked out to a different user: ") + *name;
-        if (!decisions.takeFromHolder(
-                {.text = heldBy + u'\r' + QStringLiteral("Book in with this user? (Click 'No' to change user)"),
-                 .before = name.status()})) {
-            return refusal(Code::Declined, heldBy, BookingInput::Holder);
+    const ItemCheck check{.source = request.source,
+                          .statusChecked = !quantityRowInUse,
+                          .item = {.status = item.value(0), .stock = item.value(1), .holder = item.value(2)}};
+    switch (const ItemVerdict verdict = itemVerdict(Direction::In, check, check.item, userId)) {
+        case ItemVerdict::TakeFromHolder: {
+            const QString& holder = check.item.holder;
+            const platform::Result<QString> name = holderName(holder, userId);
+            const QString heldBy = heldByText(*name);
+            if (!decisions.takeFromHolder(
+                    {.text = heldBy + u'\r' + QStringLiteral("Book in with this user? (Click 'No' to change user)"),
+                     .before = name.status()})) {
+                return refusal(Code::Declined, heldBy, BookingInput::Holder);
+            }
+            booking.loanHolder = holder;
+            break;
         }
-        booking.loanHolder = holder;
+        case ItemVerdict::Go:
+            break;
+        default:
+            return itemRefusal(verdict, request.source, check.item.holder, userId);
     }
+    booking.checked = check;
 
     // Only a quantity booking moves more than one unit; the due-back date plays no part.
     if (!source.saleRow && source.countsUnits && request.quantityRowShown &&
@@ -79,7 +82,7 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
 
 BookingOutcome dbbookin(const BookingRequest& request, const BookingDecisions& decisions) {
     try {
-        return bookIn(request, decisions);
+        return askingAgain([&] { return bookIn(request, decisions); });
     } catch (...) {
         const QString cause = platform::currentFailure();
         return {.status = platform::Status::failure(platform::withCause(QStringLiteral("dbbookin exception"), cause))};

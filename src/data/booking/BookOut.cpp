@@ -7,6 +7,7 @@
 #include "data/booking/BookingStep.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/HireUnits.h"
+#include "data/booking/ItemRules.h"
 #include "data/booking/RecordLookup.h"
 #include "platform/Application.h"
 #include "platform/Numbers.h"
@@ -23,12 +24,6 @@ using platform::Code;
 int pageUnits(const BookingRequest& request, const BookingModeRow& mode) {
     if (request.quantityRowShown && mode.quantityBox == QuantityBox::Quantity) return typedQuantity(request.quantity);
     return calcquantityfromdate(request.dueBack);
-}
-
-// An item that is out has no stock left for another loan.
-bool noStockLeft(const BookingSourceRow& source, const QString& stock) {
-    // The web compares the text: any other text lets the item out again.
-    return source.stockAsText ? stock == u"0" : platform::leadingNumber(stock) <= 0;
 }
 
 BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& decisions) {
@@ -75,30 +70,27 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
         }
         mainmod::noitem += u'\r' + booking.itemId;
     }
-    const QString status = item.value(0);
-    const QString stock = item.value(1);
 
     if (const QString refused = dueBackRefusal(request.dueBack); !refused.isEmpty()) {
         return outcome(refusal(Code::Invalid, refused, source.dueBackBox ? BookingInput::DueBack : BookingInput::None));
     }
 
     const bool timeKeeping = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::TimeKeepingInOut;
-    if (!timeKeeping && !mode.saleRows && platform::sameText(status, u"OUT") && noStockLeft(source, stock)) {
-        const QString alreadyOut =
-            QStringLiteral("This ") + init::data1title + QStringLiteral(" is already booked out");
-        // Only the holder's own loan can be extended: a Yes for anyone else would lend the one unit twice.
-        const QString holder = item.value(2);
-        if (!holder.isEmpty() && !platform::sameText(holder, booking.userId)) {
-            const platform::Result<QString> name = holderName(holder, booking.userId);
-            BookingOutcome refused =
-                refusal(Code::Refused, alreadyOut + QStringLiteral(" to ") + *name, BookingInput::Item);
-            refused.status.note(name.status());
-            return outcome(refused);
-        }
-        if (!decisions.extendLoan({.text = alreadyOut + QStringLiteral(", extend the Due Back Date?")})) {
-            return outcome(refusal(Code::Declined, alreadyOut, BookingInput::Item));
-        }
+    const ItemCheck check{.source = request.source,
+                          .statusChecked = !timeKeeping && !mode.saleRows,
+                          .item = {.status = item.value(0), .stock = item.value(1), .holder = item.value(2)}};
+    switch (const ItemVerdict verdict = itemVerdict(Direction::Out, check, check.item, booking.userId)) {
+        case ItemVerdict::ExtendLoan:
+            if (!decisions.extendLoan({.text = extendLoanQuestion()})) {
+                return outcome(refusal(Code::Declined, alreadyOutText(), BookingInput::Item));
+            }
+            break;
+        case ItemVerdict::Go:
+            break;
+        default:
+            return outcome(itemRefusal(verdict, request.source, check.item.holder, booking.userId));
     }
+    if (item.found()) booking.checked = check;
 
     if (!source.saleRow && source.countsUnits) booking.units = pageUnits(request, mode);
     return outcome(bookinout(booking));
@@ -108,7 +100,7 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
 
 BookingOutcome dbbookout(const BookingRequest& request, const BookingDecisions& decisions) {
     try {
-        return bookOut(request, decisions);
+        return askingAgain([&] { return bookOut(request, decisions); });
     } catch (...) {
         const QString cause = platform::currentFailure();
         return {.status = platform::Status::failure(platform::withCause(QStringLiteral("dbbookout exception"), cause))};

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/BookingMode.h"
+#include "data/booking/BookingRequest.h"
 #include "platform/Result.h"
 
 #include <QString>
+
+#include <optional>
 
 // One booking as its caller hands it to the booking step: the checks of the booking page, the
 // point of sale and the handheld batches, and the web entry points have found the user and the
@@ -26,6 +29,25 @@ enum class BookingKind : int {
 
 // The kind a booking mode gives the time keeper "**TIME".
 BookingKind timeKeeperKind(TimeKeeping timeKeeping);
+
+// The item's booking state: as a booking's checks read it, or as the booking's locking read returns
+// it.
+struct ItemState {
+    QString status;
+    QString stock;
+    QString holder;
+};
+
+// What a booking's checks decided on: the rules of the booking's source and mode, and the item as
+// they read it and showed it (ItemRules.h). The booking step decides again by the same rules on the
+// item as its locking read returns it.
+struct ItemCheck {
+    BookingSource source = BookingSource::Page;
+    // The mode leaves the item's status to be checked: not a time keeper's or a sale row's book-out,
+    // not a book-in whose quantity row is in use.
+    bool statusChecked = true;
+    ItemState item;
+};
 
 struct Booking {
     Direction direction = Direction::Out;
@@ -55,6 +77,8 @@ struct Booking {
     // On a book-in whose item another user holds (the operator chose to take it back): that user,
     // whose current loan ends. Empty when the loan is the booking user's own.
     QString loanHolder;
+    // What the checks decided on; nothing where nothing was checked (an item that is not on file).
+    std::optional<ItemCheck> checked;
 };
 
 // What became of a booking.
@@ -94,6 +118,11 @@ struct BookingOutcome {
     // The user the booking was written for, when it is not the one asked for: "0000" for a batch
     // line whose user is not on file.
     QString bookedUser;
+    // The transaction number the booking was written under (TransactionNumbers.h).
+    QString transactionNumber;
+    // Refused because the item changed at another desk after the operator answered a question about
+    // it: the checks ask again on the item as it is now.
+    bool askAgain = false;
 
     bool written() const { return result == BookingResult::Written; }
 };

@@ -4,13 +4,18 @@
 #include "core/Init.h"
 #include "core/RecordWords.h"
 #include "data/booking/BookingRecords.h"
+#include "data/booking/BookingSources.h"
+#include "data/booking/CheckSupport.h"
+#include "data/booking/ItemRules.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/ReservationQueue.h"
+#include "data/booking/TransactionNumbers.h"
 #include "data/booking/Transactions.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
 #include "platform/Text.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -23,17 +28,21 @@ namespace {
 
 using Column = ItemBookingColumns::Column;
 
-// The platform's wait cursor for the length of the booking.
+// The platform's wait cursor for the length of the booking. Only a GUI application has a cursor
+// (qGuiApp casts whatever application there is).
 class WaitCursor {
 public:
-    WaitCursor() {
-        if (qGuiApp != nullptr) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    WaitCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (shown_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }
     ~WaitCursor() {
-        if (qGuiApp != nullptr) QGuiApplication::restoreOverrideCursor();
+        if (shown_) QGuiApplication::restoreOverrideCursor();
     }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool shown_;
 };
 
 QString reservedByAnother() {
@@ -72,9 +81,9 @@ std::optional<qint64> heldUnits(Transactions& work, const Booking& booking, cons
 // user did.
 bool firstInQueue(Transactions& work, const Booking& booking, const ReservationQueue& queue) {
     if (platform::sameText(queue.firstUserId, booking.userId)) return true;
-    auto records =
-        work.select(init::logbase, QStringLiteral("select userid from reservelist where itemid = ? and userid = ?"),
-                    {booking.itemId, booking.userId});
+    auto records = work.selectForUpdate(
+        init::logbase, QStringLiteral("select userid from reservelist where itemid = ? and userid = ?"),
+        {booking.itemId, booking.userId});
     if (!records) return false;
     bool same = false;
     for (; !records->eof() && !same; records->moveNext()) same = records->value(1).toString() == queue.firstUserId;
@@ -87,7 +96,8 @@ bool firstInQueue(Transactions& work, const Booking& booking, const ReservationQ
 bool logBookOut(Transactions& work, const Booking& booking, const BookingMoments& moments) {
     const QString& log = init::logbase;
     ReservationQueue queue;
-    if (auto records = work.select(log, ReservationQueue::selectStatement(), {booking.itemId})) {
+    // Held, so that a reservation made meanwhile at another desk comes after this booking or before it.
+    if (auto records = work.selectForUpdate(log, ReservationQueue::selectStatement(), {booking.itemId})) {
         queue = ReservationQueue::read(*records);
         records->close();
     }
@@ -151,7 +161,38 @@ QString confirmation(const Booking& booking) {
            (booking.direction == Direction::Out ? QStringLiteral(" to ") : QStringLiteral(" from ")) + booking.userName;
 }
 
-BookingOutcome write(const Booking& booking) {
+// What stops the booking when the item, as its locking read returns it, is decided again by the
+// rules its checks went by; nothing when it goes ahead. An answer holds only for the item as the
+// operator was shown it: a question that now concerns another holder, or that was not asked, is
+// asked again. A book-in that goes ahead ends the loan of the holder the row names.
+std::optional<ItemVerdict> decideAgain(Booking& booking, const ItemBookingColumns& locked) {
+    const ItemCheck& check = *booking.checked;
+    const ItemState now{
+        .status = locked[Column::Status], .stock = locked[Column::Stock], .holder = locked[Column::Holder]};
+    const ItemVerdict verdict = itemVerdict(booking.direction, check, now, booking.userId);
+    const ItemVerdict answered = itemVerdict(booking.direction, check, check.item, booking.userId);
+    switch (verdict) {
+        case ItemVerdict::Go:
+            if (booking.direction == Direction::In) booking.loanHolder.clear();
+            return std::nullopt;
+        case ItemVerdict::ExtendLoan:
+            if (answered == ItemVerdict::ExtendLoan) return std::nullopt;
+            break;
+        case ItemVerdict::TakeFromHolder:
+            if (answered == ItemVerdict::TakeFromHolder && platform::sameText(check.item.holder, now.holder)) {
+                booking.loanHolder = now.holder;
+                return std::nullopt;
+            }
+            break;
+        case ItemVerdict::HeldByAnother:
+        case ItemVerdict::AlreadyIn:
+            break;
+    }
+    return verdict;
+}
+
+BookingOutcome write(const Booking& asked) {
+    Booking booking = asked;
     const BookingModeRow& mode = currentBookingModeRow();
     const BookingMoments moments = bookingMoments(booking);
     const bool recordedIn = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::Recording;
@@ -189,6 +230,23 @@ BookingOutcome write(const Booking& booking) {
         if (!records->eof()) before = ItemBookingColumns::fromRecord(*records);
         records->close();
     }
+    // What was checked is decided again on that row, and the holder named after the rollback.
+    if (booking.checked && !work.failed()) {
+        if (!before) {
+            work.rollback();
+            return refusal(platform::Code::NotFound,
+                           noSuchItem(bookingSourceRow(booking.checked->source), booking.itemId), BookingInput::Item);
+        }
+        if (const std::optional<ItemVerdict> stop = decideAgain(booking, *before)) {
+            work.rollback();
+            BookingOutcome refused =
+                itemRefusal(*stop, booking.checked->source, (*before)[Column::Holder], booking.userId);
+            refused.askAgain = *stop == ItemVerdict::ExtendLoan || *stop == ItemVerdict::TakeFromHolder;
+            return refused;
+        }
+    }
+    TransactionNumber number(work);
+    booking.dispnum = number.take(booking.dispnum);
 
     ReservationQueue waiting;
     if (recorded == Direction::Out) {
@@ -199,11 +257,6 @@ BookingOutcome write(const Booking& booking) {
     } else {
         waiting = logBookIn(work, booking, moments, bookInStatus(mode, booking.stage));
     }
-    // The log keeps the number with the booking that used it, so that no number is handed out twice.
-    const QString prefix = init::prefsdictionary.text(QStringLiteral("dispnumpre"));
-    if (!booking.dispnum.isEmpty() && booking.dispnum.startsWith(prefix)) {
-        pending.recordTransactionNumber(prefix, booking.dispnum.mid(prefix.size()));
-    }
     // An item that is not on file (a handheld batch line) has no row to bring up to date.
     if (before) {
         const ItemBookingColumns after = itemAfterBooking(*before, booking, moments, mode);
@@ -211,6 +264,8 @@ BookingOutcome write(const Booking& booking) {
         work.execute(init::itemsbase, ItemBookingColumns::updateStatement(), after.updateValues(booking.itemId));
     }
     const Transactions::Committed committed = work.commit();
+    // The log, which keeps the number, is committed first.
+    if (committed != Transactions::Committed::None) number.hold();
     switch (committed) {
         case Transactions::Committed::None:
             return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
@@ -225,7 +280,7 @@ BookingOutcome write(const Booking& booking) {
             break;
     }
 
-    BookingOutcome written{.result = BookingResult::Written, .status = completed};
+    BookingOutcome written{.result = BookingResult::Written, .status = completed, .transactionNumber = booking.dispnum};
     if (recorded == Direction::In && waiting.count > 0 && mode.reservationNote) {
         written.status.note(waitingNote(waiting));
     }

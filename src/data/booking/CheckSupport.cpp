@@ -34,6 +34,13 @@ QString dueBackRefusal(const QString& dueBack) {
         .arg(dueBack, platform::shortDate(platform::now().date()));
 }
 
+BookingOutcome askingAgain(const std::function<BookingOutcome()>& book) {
+    constexpr int kAsks = 3;
+    BookingOutcome outcome = book();
+    for (int ask = 1; ask < kAsks && outcome.askAgain; ++ask) outcome = book();
+    return outcome;
+}
+
 BookingOutcome refusal(platform::Code code, const QString& message, BookingInput about) {
     return {.result = BookingResult::Refused, .status = platform::Status::failure(code, message), .about = about};
 }

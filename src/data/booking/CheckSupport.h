@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the book-out and book-in checks, the web entry points and the reservations share.
 namespace ambrel::datastore {
 
@@ -20,6 +22,11 @@ int typedQuantity(const QString& text);
 // A book-out with a due-back text that is no date would be due at once: it is refused with this
 // message. Nothing for an empty text or a date.
 QString dueBackRefusal(const QString& dueBack);
+
+// Runs the checks and the booking again, asking their questions on the item as it now is, while the
+// booking step finds that the item changed at another desk after a question was answered; a few
+// times at most, then the step's refusal stands.
+BookingOutcome askingAgain(const std::function<BookingOutcome()>& book);
 
 // A refusal of the checks: nothing is written.
 BookingOutcome refusal(platform::Code code, const QString& message, BookingInput about = BookingInput::None);

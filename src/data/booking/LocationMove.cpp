@@ -2,6 +2,7 @@
 
 #include "core/Init.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "data/booking/BookingRecords.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/RecordLookup.h"
@@ -35,14 +36,6 @@ LocationMoveOutcome move(const QString& locationId, const QString& itemId) {
         }
         description = location.value(0) + u',' + location.value(1);
     }
-    const RecordLookup item = RecordLookup::item(itemId, {databaseutils::kItemLocation.text()});
-    if (item.failed()) return refused(item.status, BookingInput::None);
-    if (!item.found()) {
-        return refused(platform::Status::failure(Code::NotFound, QStringLiteral("No such item")), BookingInput::Item);
-    }
-
-    // Blanks count: a location typed with a trailing blank is another location.
-    if (platform::sameText(item.value(0), locationId)) return outcome;
     const bool copyDescription = init::prefsdictionary.boolean(QStringLiteral("copyloc"));
     const QDateTime now = platform::now();
     // The item is committed first: a move that stops between the two databases has moved the item
@@ -54,6 +47,27 @@ LocationMoveOutcome move(const QString& locationId, const QString& itemId) {
         // Whether a database did not open or a transaction did not begin, the operator hears of the
         // move with the cause.
         return refused(platform::Status::failure(platform::withCause(notMoved, begun.reason())), BookingInput::None);
+    }
+    // Where the item is decided on its row as it is held until the move commits: a move made
+    // meanwhile at another desk is counted, and its history row is never written twice.
+    std::optional<QString> current;
+    if (auto records = work.selectForUpdate(
+            init::itemsbase,
+            keyStatement(recordKind(RecordKind::Item), {.columns = {databaseutils::kItemLocation.text()}}), {itemId})) {
+        if (!records->eof()) current = records->value(1).toString();
+        records->close();
+    }
+    if (work.failed()) {
+        return refused(platform::Status::failure(platform::withCause(notMoved, work.cause())), BookingInput::None);
+    }
+    if (!current) {
+        work.rollback();
+        return refused(platform::Status::failure(Code::NotFound, QStringLiteral("No such item")), BookingInput::Item);
+    }
+    // Blanks count: a location typed with a trailing blank is another location.
+    if (platform::sameText(*current, locationId)) {
+        work.rollback();
+        return outcome;
     }
     if (copyDescription) {
         work.execute(init::itemsbase,

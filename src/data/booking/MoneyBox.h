@@ -19,7 +19,8 @@ struct MoneyBoxOutcome : CheckOutcome {
 // Credits or debits the balance of a user by the amount typed. An amount
 // that is not a positive sum of money, an unknown user and a withdrawal above the balance are
 // refused and nothing is written; otherwise the balance and its journal row are written together,
-// and the outcome tells the new balance.
+// and the outcome tells the new balance. The balance is read inside the change's transaction and
+// held until it commits, so that a change made meanwhile at another desk is counted.
 MoneyBoxOutcome dbwithdraw(const QString& userId, const QString& amount, bool deposit);
 
 // Why the typed amount is refused: empty for a sum above 0 with at most two decimal places.

@@ -37,8 +37,13 @@ QString databaseKey() {
         .arg(datastore::host, datastore::host4, datastore::datalocation, init::logbase, init::itemsbase);
 }
 
+// The booking of the row that holds the last number given to a pending row: no booking's token
+// (a UUID) is ever this word.
+const QString kSequence = QStringLiteral("sequence");
 const QString kPending = QStringLiteral(
-    "select booking, seq, itemid, userid, direction, itembefore, itemafter from pendingitems order by seq");
+    "select booking, seq, itemid, userid, direction, itembefore, itemafter from pendingitems where booking <> ? "
+    "order by seq");
+const QString kLastSequence = QStringLiteral("select seq from pendingitems where booking = ?");
 const QString kReached = QStringLiteral("select booking from bookeditems");
 const QString kNumbers = QStringLiteral("select prefix, body from dispnumber");
 
@@ -93,6 +98,32 @@ std::optional<QSet<QString>> look(const QString& database, const QString& statem
     return found;
 }
 
+// The largest number of the rows read, and whether there was a row.
+std::optional<qint64> largestSequence(platform::RecordSet& records) {
+    std::optional<qint64> last;
+    for (; !records.eof(); records.moveNext()) {
+        last = std::max(last.value_or(0), platform::leadingInteger(text(records, u"seq")));
+    }
+    records.close();
+    return last;
+}
+
+// The numbering row, made outside any booking where it is missing, numbered after the rows there
+// are. Two desks that make it at once make two rows, which count as one: the largest number is
+// read and every one of them is written.
+void makeSequenceRow() {
+    databaseutils::OpenDatabase db(init::logbase);
+    if (!db) return;
+    auto numbering = databaseutils::datasqlselect(*db, kLastSequence, {kSequence});
+    if (!numbering || largestSequence(*numbering)) return;
+    std::optional<qint64> last;
+    if (auto rows = databaseutils::datasqlselect(*db, QStringLiteral("select seq from pendingitems"))) {
+        last = largestSequence(*rows);
+    }
+    std::ignore = databaseutils::datasqlexecute(
+        *db, QStringLiteral("insert into pendingitems (booking, seq) values (?, ?)"), {kSequence, last.value_or(0)});
+}
+
 }  // namespace
 
 bool PendingItems::prepare() {
@@ -103,8 +134,10 @@ bool PendingItems::prepare() {
     if (s.ready == key) return true;
     if (s.unavailable == key) return false;
     auto probe = [] {
-        return look(init::logbase, kPending).has_value() && look(init::itemsbase, kReached).has_value() &&
-               look(init::logbase, kNumbers).has_value();
+        return look(init::logbase, QStringLiteral("select booking, seq, itemid, userid, direction, itembefore, "
+                                                  "itemafter from pendingitems"))
+                   .has_value() &&
+               look(init::itemsbase, kReached).has_value() && look(init::logbase, kNumbers).has_value();
     };
     bool there = probe();
     if (!there) {
@@ -115,6 +148,7 @@ bool PendingItems::prepare() {
         std::ignore = databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("dispnumber"));
         there = probe();
     }
+    if (there) makeSequenceRow();
     (there ? s.ready : s.unavailable) = key;
     return there;
 }
@@ -124,8 +158,9 @@ platform::Status PendingItems::settle() {
     // A look first, outside any transaction: normally only the last booking's rows are there, and
     // it reached its item.
     {
-        const auto pending = look(init::logbase, QStringLiteral("select booking from pendingitems"));
+        auto pending = look(init::logbase, QStringLiteral("select booking from pendingitems"));
         const auto reached = look(init::itemsbase, kReached);
+        if (pending) pending->remove(kSequence);
         if (!pending || !reached || reached->contains(*pending)) return platform::Status::success();
     }
     Transactions work;
@@ -144,46 +179,18 @@ platform::Status PendingItems::settle() {
 
 void PendingItems::reset() { state() = State(); }
 
-bool PendingItems::keepsTransactionNumbers() { return prepare(); }
-
-std::optional<qint64> PendingItems::lastTransactionBody(const QString& givenPrefix) {
-    // No prefix is the empty text, never NULL, which no comparison would find.
-    const QString prefix = givenPrefix.isNull() ? QStringLiteral("") : givenPrefix;
-    if (!prepare()) return std::nullopt;
-    databaseutils::OpenDatabase db(init::logbase);
-    if (!db) return std::nullopt;
-    std::optional<qint64> last;
-    if (auto records = databaseutils::datasqlselect(*db, QStringLiteral("select body from dispnumber where prefix = ?"),
-                                                    {prefix})) {
-        for (; !records->eof(); records->moveNext()) {
-            last = std::max(last.value_or(0), platform::leadingInteger(text(*records, u"body")));
-        }
-        records->close();
-    }
-    return last;
-}
-
-void PendingItems::recordTransactionNumber(const QString& givenPrefix, const QString& body) {
-    const QString prefix = givenPrefix.isNull() ? QStringLiteral("") : givenPrefix;
-    if (state().ready != databaseKey()) return;
-    auto records =
-        work_.selectForUpdate(init::logbase, QStringLiteral("select body from dispnumber where prefix = ?"), {prefix});
-    if (!records) return;
-    const bool kept = !records->eof();
-    const qint64 last = kept ? platform::leadingInteger(text(*records, u"body")) : 0;
-    records->close();
-    if (!kept) {
-        work_.execute(init::logbase, QStringLiteral("insert into dispnumber (prefix, body) values (?, ?)"),
-                      {prefix, body});
-    } else if (platform::leadingInteger(body) > last) {
-        work_.execute(init::logbase, QStringLiteral("update dispnumber set body = ? where prefix = ?"), {body, prefix});
-    }
-}
+QString PendingItems::databasesInForce() { return databaseKey(); }
 
 platform::Status PendingItems::complete(bool reportUnreadable) {
     platform::Status notes = platform::Status::success();
     if (state().ready != databaseKey()) return notes;
-    auto pendingRecords = work_.select(init::logbase, kPending);
+    // The locking read that comes before every other statement of the booking (see the header).
+    auto numbering = work_.selectForUpdate(init::logbase, kLastSequence, {kSequence});
+    if (!numbering) return notes;
+    const std::optional<qint64> numbered = largestSequence(*numbering);
+    numbered_ = numbered.has_value();
+    lastSequence_ = numbered.value_or(0);
+    auto pendingRecords = work_.select(init::logbase, kPending, {kSequence});
     if (!pendingRecords) return notes;
     const QList<Row> rows = pendingRows(*pendingRecords, lastSequence_);
     auto reachedRecords = work_.select(init::itemsbase, kReached);
@@ -250,10 +257,16 @@ void PendingItems::record(const Booking& booking, const ItemBookingColumns& befo
     // One transaction over both databases leaves no booking between them.
     if (state().ready != databaseKey() || work_.single()) return;
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ++lastSequence_;
+    work_.execute(init::logbase,
+                  numbered_ ? QStringLiteral("update pendingitems set seq = ? where booking = ?")
+                            : QStringLiteral("insert into pendingitems (seq, booking) values (?, ?)"),
+                  {lastSequence_, kSequence});
+    numbered_ = true;
     work_.execute(init::logbase,
                   QStringLiteral("insert into pendingitems (booking, seq, itemid, userid, direction, itembefore, "
                                  "itemafter) values (?, ?, ?, ?, ?, ?, ?)"),
-                  {token, lastSequence_ + 1, booking.itemId, booking.userId, directionText(booking.direction),
+                  {token, lastSequence_, booking.itemId, booking.userId, directionText(booking.direction),
                    before.toJson(), after.toJson()});
     work_.execute(init::itemsbase, QStringLiteral("insert into bookeditems (booking) values (?)"), {token});
 }

@@ -19,7 +19,8 @@ namespace ambrel::datastore {
 // the two commits leaves a logged booking that bookeditems does not name: the next settle makes
 // the booking's own change on the item as it now stands and tells which booking it completed.
 // Rows of bookings that reached their item go with the next booking, so both tables hold a row or
-// two. Nothing of this is kept in memory: what the tables say is all there is.
+// two. Nothing of this is kept in memory: what the tables say is all there is. One row of
+// pendingitems, whose booking is "sequence", holds the last number given to a pending row.
 class PendingItems {
 public:
     // Makes the tables in databases of an earlier version; false where there are none to use.
@@ -29,27 +30,26 @@ public:
     [[nodiscard]] static platform::Status settle();
     // Forgets which databases are known to have the tables (tests that change databases).
     static void reset();
-    // The log keeps the largest transaction number that bookings carried under each prefix: false
-    // where it cannot (the database server back end, a log without the table).
-    static bool keepsTransactionNumbers();
-    // The largest body kept under the prefix; nothing when none is kept or it cannot be read.
-    static std::optional<qint64> lastTransactionBody(const QString& prefix);
+    // The log and items databases as the connection settings name them now.
+    static QString databasesInForce();
 
     // Within the transactions of one booking (the log and the items).
     explicit PendingItems(Transactions& work) : work_(work) {}
-    // Before the item is read: completes the logged bookings that did not reach their item, and
+    // First in the booking's transactions: takes the row that numbers the pending rows, which holds
+    // every other desk's booking until this one commits, so that the bookings of all desks run one
+    // after another (their locks never wait for each other in opposite orders) and no two pending
+    // rows share a number. Then completes the logged bookings that did not reach their item, and
     // removes the rows of those that did. The notes tell which bookings were completed.
     [[nodiscard]] platform::Status complete(bool reportUnreadable = false);
     // The booking's own rows: before and after in the log, reached in the items database.
     void record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after);
     // Whether complete() brought this item up to date.
     bool repaired(const QString& itemId) const;
-    // The booking's transaction number (prefix and body), kept when it is the largest under its prefix.
-    void recordTransactionNumber(const QString& prefix, const QString& body);
 
 private:
     Transactions& work_;
     qint64 lastSequence_ = 0;
+    bool numbered_ = false;  // the numbering row was there
     QStringList repaired_;
 };
 

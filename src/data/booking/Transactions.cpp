@@ -5,6 +5,7 @@
 #include "data/SqlDialect.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace ambrel::datastore {
@@ -48,9 +49,19 @@ platform::Status Transactions::begin(const QStringList& databases) {
         for (const Open& other : open_) shared = shared || other.db == db;
         open_.push_back({.name = name, .db = std::move(db), .ownsTransaction = !shared, .held = std::move(held)});
     }
+    // Begun in the order of the names, whatever order the operation commits in: where the begin
+    // takes the database's lock (the embedded files), two operations that name the same databases
+    // in another order then never wait for each other's.
+    std::vector<Open*> owners;
     for (Open& open : open_) {
-        if (!open.ownsTransaction) continue;
-        if (!open.db->transaction()) {
+        if (open.ownsTransaction) owners.push_back(&open);
+    }
+    std::stable_sort(owners.begin(), owners.end(), [](const Open* a, const Open* b) {
+        return QString::compare(a->name, b->name, Qt::CaseInsensitive) < 0;
+    });
+    for (Open* owner : owners) {
+        Open& open = *owner;
+        if (!open.db->writeTransaction()) {
             open.ownsTransaction = false;
             fail(open.db->errorMessage());
             return platform::Status::failure(cause_);

@@ -32,8 +32,9 @@ public:
     Transactions(const Transactions&) = delete;
     Transactions& operator=(const Transactions&) = delete;
 
-    // Opens each named database, then begins a transaction on each connection; names that lead to
-    // one connection (the ODBC data source) share its transaction. A failure when a database could
+    // Opens each named database, then begins a write transaction on each connection
+    // (platform::Database::writeTransaction), in the order of the names; names that lead to one
+    // connection (the ODBC data source) share its transaction. A failure when a database could
     // not be opened (the open's own words; cause() stays empty) or a transaction not begun (cause()).
     platform::Status begin(const QStringList& databases);
 

@@ -75,6 +75,8 @@ void applyPrinterSettings(QPrinter& printer, const QString& text) {
 }
 
 void printerprintlabel() {
+    // Nothing to print is said before the print dialog asks where to print it.
+    if (const platform::Status ready = outputLayoutReady(); !ready) return platform::tell(ready);
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
     const QString queue = init::prefsdictionary.text(QStringLiteral("defaultprinter"));

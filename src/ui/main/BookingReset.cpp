@@ -29,6 +29,8 @@ void resetbookingscreen(MainWindow& w) {
     setText(w, u"ItemStatus", QString());
 
     if (despatch) {
+        // The batch's number as its bookings took it from the log: the batch end prints it.
+        setText(w, u"transactionid", mainmod::transactionLine());
         control(w, u"itemid").setFocus();
     } else {
         setText(w, u"transactionid", mainmod::advanceTransactionNumber());

@@ -4,6 +4,8 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/DatabaseBackup.h"
+#include "labels/Parselabels.h"
+#include "navigation/NavigationMenus.h"
 #include "navigation/PersonalityFiles.h"
 #include "navigation/RecordWordCaptions.h"
 #include "platform/Pictures.h"
@@ -64,6 +66,8 @@ void MainNavigation::Event_Open(MainWindow& window) {
 }
 
 void MainNavigation::Event_Close(MainWindow& window) {
+    // Every way out asks about the designer's unsaved edits, as leaving edit mode does.
+    if (parselabels::editmode) window.doeditlayouts(navigation::LayoutEditList, QStringLiteral("Save Layout"));
     window.updateornot();
     editmodes::saveSettings();
     if (datastore::dbg1) {

@@ -2,6 +2,7 @@
 
 #include "core/Init.h"
 #include "import/Importstuff.h"
+#include "labels/LayoutFiles.h"
 #include "labels/Parselabels.h"
 #include "navigation/CommandCodes.h"
 #include "navigation/PageCommands.h"
@@ -155,8 +156,8 @@ void newRecord(MainWindow& window, int command) {
 void reportsPage(MainWindow& window) {
     window.TabPanel1().setValue(MainWindow::ReportsPage);
     setTitle(window, pageCommandTitleOf(commands::ReportsPage));
-    window.control(u"StaticText22")->setText({});
-    parselabels::labellayoutname.clear();
+    // The layout chosen stays chosen when the operator comes back, and the page says which it is.
+    window.control(u"StaticText22")->setText(parselabels::chosenLayoutCaption());
     window.Canvas6().refresh();
 }
 

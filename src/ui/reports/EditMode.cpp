@@ -7,7 +7,8 @@
 #include "ui/reports/ReportsPage.h"
 
 // The designer's edit mode of the reports page: the chosen layout loaded into the design, the
-// palette up, and the design saved, when it changed and the operator says so, on the way out.
+// palette up, and the design saved, when it changed and the operator says so, on the way out (a
+// save that fails keeps edit mode and the edits).
 namespace ambrel::ui::reports {
 
 namespace {
@@ -51,16 +52,18 @@ bool settleChanges() {
     return true;
 }
 
-void leaveEditMode(MainWindow& window) {
-    if (!parselabels::editmode) return;
+bool leaveEditMode(MainWindow& window) {
+    if (!parselabels::editmode) return true;
+    // A save that failed was told; the edits stay in edit mode, to be saved again.
+    if (!settleChanges()) return false;
     parselabels::editmode = false;
     showLayoutName(window, designerState(window).templab);
-    std::ignore = settleChanges();
     // What was not saved goes: the preview draws the file again.
     designer::currentDesign().restart();
     designerState(window).indrag = 0;
     closePalette();
     repaintPage(window);
+    return true;
 }
 
 }  // namespace ambrel::ui::reports

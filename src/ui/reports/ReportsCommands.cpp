@@ -54,8 +54,9 @@ void chooseGroup(MainWindow& window, const QString& group) {
 // A layout chosen from the reports page (preview) or the record list page (list). The entry names
 // the layout's file in the group's folder; its title is what the page shows.
 void chooseLayout(MainWindow& window, int list, const QString& fileName) {
-    // Edits not yet saved are asked about before another layout takes their place.
-    leaveEditMode(window);
+    // Edits not yet saved are asked about before another layout takes their place; edits whose
+    // save failed keep it.
+    if (!leaveEditMode(window)) return;
     SetLabelLayoutName(QDir(lpath2).filePath(fileName));
     const QString title = layoutTitle(labellayoutname);
     if (list == navigation::ListLayoutList) {
@@ -83,7 +84,7 @@ void chooseLayout(MainWindow& window, int list, const QString& fileName) {
         setText(window, u"labstart", member, QString());
         setShown(window, u"labstart", member, false);
     }
-    setText(window, u"StaticText22", labelfolder + u'>' + title);
+    setText(window, u"StaticText22", chosenLayoutCaption());
     // The layout's prompts show at once; the canvas draws the layout when it next paints.
     showPrompts(Layout::load(labellayoutname).valueOr(Layout()).definition());
     repaintCanvas(window);
@@ -162,7 +163,7 @@ void editCommand(MainWindow& window, const QString& text) {
     } else if (platform::sameText(text, u"Edit Layout") || platform::sameText(text, u"Save Layout")) {
         // One toggle: the mode decides, not the word.
         if (editmode) {
-            leaveEditMode(window);
+            std::ignore = leaveEditMode(window);
         } else {
             enterEditMode(window);
         }
@@ -171,7 +172,18 @@ void editCommand(MainWindow& window, const QString& text) {
     }
 }
 
+// The commands that put the chosen layout out: a list, a file or a print.
+bool isOutput(const QString& text) {
+    for (const QStringView command : {u"View As List", u"Export As CSV File", u"Print", u"Print To Thermal Printer"}) {
+        if (platform::sameText(text, command)) return true;
+    }
+    return false;
+}
+
 void viewCommand(MainWindow& window, const QString& text) {
+    if (isOutput(text)) {
+        if (const platform::Status ready = outputLayoutReady(); !ready) return platform::tell(ready);
+    }
     if (platform::sameText(text, u"View As List")) {
         viewAsList(window);
     } else if (platform::sameText(text, u"Export As CSV File")) {

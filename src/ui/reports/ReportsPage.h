@@ -33,9 +33,10 @@ void printcurrentlayout(MainWindow& window, const QString& fileName);
 void showpopular(MainWindow& window, const QString& fileName);
 
 // Edit mode. Entering loads the chosen layout into the designer (false, with a message, when there
-// is none or it cannot be read); leaving asks "Save any changes?" when the design changed.
+// is none or it cannot be read); leaving asks "Save any changes?" when the design changed, and a save
+// that fails (told) keeps edit mode and the edits (false).
 bool enterEditMode(MainWindow& window);
-void leaveEditMode(MainWindow& window);
+bool leaveEditMode(MainWindow& window);
 // Before something replaces the layout being edited: when the design changed, the operator says
 // whether to save it. False when the save failed (and was reported).
 bool settleChanges();

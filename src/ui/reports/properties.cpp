@@ -3,6 +3,7 @@
 #include "designer/LayoutDesign.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/widgets/ContextualMenu.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
@@ -13,6 +14,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace ambrel::ui {
 
@@ -181,6 +185,25 @@ std::vector<ControlSpec> propertiesControls() {
     return rows;
 }
 
+// Where the palette opens: beside the main window where the screen has room for it, so that it
+// covers nothing; else over the right end of the layout canvas, which the preview of a portrait page
+// leaves blank, below the page's boxes and buttons. Always inside the screen's available area.
+QPoint placeFor(const MainWindow& window, QSize palette) {
+    // The window manager's frame as the main window has it.
+    const QSize frame = palette + (window.frameGeometry().size() - window.geometry().size());
+    const QRect main = window.frameGeometry();
+    const QScreen* screen = window.screen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : main;
+    for (const QPoint beside :
+         {QPoint(main.right() + 1, main.top()), QPoint(main.left() - frame.width(), main.top())}) {
+        if (area.contains(QRect(beside, frame))) return beside;
+    }
+    const QWidget& canvas = *window.Canvas6().widget();
+    const QPoint corner = canvas.mapToGlobal(QPoint(canvas.width() - frame.width(), 0));
+    return {std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+            std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()))};
+}
+
 // The palette's own drawing of an icon whose picture the resources lack.
 void drawIcon(QPainter& g, int kind) {
     g.setPen(QPen(Qt::black, 1));
@@ -276,8 +299,10 @@ void properties::fill(MainWindow& window, const designer::LayoutDesign& layoutDe
         panel.setVisible(true);
     }
     if (!isVisible()) {
-        // At the main window's top right.
-        move(window.x() + window.frameGeometry().width() - frameGeometry().width(), window.y());
+        // The main window's tool window: the window manager keeps it above its owner at every
+        // click on the canvas.
+        if (parentWidget() != &window) setParent(&window, windowFlags());
+        move(placeFor(window, size()));
         show();
     }
     paintBackdrop(layoutDesign);

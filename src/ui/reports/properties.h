@@ -28,8 +28,9 @@ public:
     // 4 text size, 5 text style, 6 readable text).
     int meni = 0;
 
-    // Shows the design's selection (loadproperties); placed at the main window's top right when
-    // it was not on screen.
+    // Shows the design's selection (loadproperties); when it was not on screen, it opens as the main
+    // window's tool window beside it, or over the canvas's blank right end where the screen has no
+    // room beside it, covering none of the page's controls.
     void fill(MainWindow& window, const designer::LayoutDesign& design);
     // The data box has the keyboard, its text selected.
     void editData();

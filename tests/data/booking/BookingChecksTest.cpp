@@ -416,6 +416,94 @@ TEST_P(BookingChecksTest, ABookingMadeWhileAQuestionIsOpenIsCountedInTheStock) {
     EXPECT_EQ(loansOf(QStringLiteral("M1")), QStringList{QStringLiteral("U1 2")});
 }
 
+// Another desk books the item while this desk's question is open: the booking decides again on the
+// item as its locking read returns it, and an answer holds only for the item as it was shown.
+TEST_P(BookingChecksTest, AnAnswerHoldsOnlyForTheItemAsTheOperatorWasShownIt) {
+    addUser(QStringLiteral("U3"), QStringLiteral("Dr"), QStringLiteral("Kim"), QStringLiteral("Park"));
+    const QString ann = QStringLiteral("Ms Ann Lee");
+    const QString kim = QStringLiteral("Dr Kim Park");
+    QString message;
+    const auto moveTo = [&](const QString& item, const QString& from, const QString& to) {
+        return [&, item, from, to] {
+            EXPECT_TRUE(webdbbookin(from, item, {}, message)) << message.toStdString();
+            EXPECT_TRUE(webdbbookout(to, item, {}, message)) << message.toStdString();
+        };
+    };
+    struct Case {
+        const char* name;
+        bool out;        // the desk's booking
+        QString user;    // at the desk
+        QString holder;  // when the desk reads the item
+        std::function<void()> meanwhile;
+        std::vector<Answer> answers;
+        bool result;
+        QStringList questions;
+        QStringList messages;
+        QStringList loans;  // of the item afterwards
+    };
+    const std::vector<Case> table = {
+        {.name = "the holder changed while the holder question was open: asked again about the new one",
+         .out = false,
+         .user = QStringLiteral("U1"),
+         .holder = QStringLiteral("U2"),
+         .meanwhile = moveTo(QStringLiteral("H1"), QStringLiteral("U2"), QStringLiteral("U3")),
+         .answers = {Answer::Yes, Answer::Yes},
+         .result = true,
+         .questions = {kOtherHolder + ann + u'\r' + kBookInWithThisUser,
+                       kOtherHolder + kim + u'\r' + kBookInWithThisUser},
+         .loans = {}},
+        {.name = "asked again, and No this time: nothing written",
+         .out = false,
+         .user = QStringLiteral("U1"),
+         .holder = QStringLiteral("U2"),
+         .meanwhile = moveTo(QStringLiteral("H2"), QStringLiteral("U2"), QStringLiteral("U3")),
+         .answers = {Answer::Yes, Answer::No},
+         .result = false,
+         .questions = {kOtherHolder + ann + u'\r' + kBookInWithThisUser,
+                       kOtherHolder + kim + u'\r' + kBookInWithThisUser},
+         .loans = {QStringLiteral("U3 1")}},
+        {.name = "the loan to be extended went back and out to another user: refused, naming the holder",
+         .out = true,
+         .user = QStringLiteral("U1"),
+         .holder = QStringLiteral("U1"),
+         .meanwhile = moveTo(QStringLiteral("H3"), QStringLiteral("U1"), QStringLiteral("U2")),
+         .answers = {Answer::Yes},
+         .result = false,
+         .questions = {kExtend},
+         .messages = {QStringLiteral("This item is already booked out to ") + ann},
+         .loans = {QStringLiteral("U2 1")}},
+        {.name = "the item came back while the extension question was open: an ordinary book-out",
+         .out = true,
+         .user = QStringLiteral("U1"),
+         .holder = QStringLiteral("U1"),
+         .meanwhile = [&] { EXPECT_TRUE(webdbbookin(QStringLiteral("U1"), QStringLiteral("H4"), {}, message)); },
+         .answers = {Answer::Yes},
+         .result = true,
+         .questions = {kExtend},
+         .loans = {QStringLiteral("U1 1")}},
+    };
+    int n = 0;
+    for (const Case& row : table) {
+        SCOPED_TRACE(row.name);
+        const QString item = QStringLiteral("H%1").arg(++n);
+        addItem(item);
+        ASSERT_TRUE(webdbbookout(row.holder, item, {}, message)) << message.toStdString();
+        MeanwhileResponder meanwhile(responder_, row.meanwhile);
+        platform::setResponder(&meanwhile);
+        responder_.clear();
+        for (Answer answer : row.answers) responder_.answer(answer);
+        typeIds(row.user, item);
+        EXPECT_EQ(row.out ? desk::dbbookout(kBookingPage) : desk::dbbookin(kBookingPage), row.result);
+        platform::setResponder(&responder_);
+        EXPECT_EQ(responder_.questions(), row.questions);
+        EXPECT_EQ(responder_.messages(), row.messages);
+        EXPECT_EQ(loansOf(item), row.loans);
+        // Whatever came of it, the item and its loans agree.
+        EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield29")),
+                  row.loans.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
 TEST_P(BookingChecksTest, BookAllInBooksEachHeldItemInOnItsOwnAndReportsTheLast) {
     for (const char* item : {"B1", "B2", "B3"}) addItem(QString::fromLatin1(item));
     QString message;

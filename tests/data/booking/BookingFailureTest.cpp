@@ -256,14 +256,16 @@ TEST_P(BookingFailureTest, AnyLaterBookingCompletesInterruptedOnesInTheOrderThey
     }
     // The book-in that followed it stopped between the databases too (as an earlier version could
     // leave them): its row is numbered after the book-out's but stands before it in the table.
+    // The numbering row stays where it is.
     const QStringList out = rows(init::logbase, QStringLiteral("select booking, seq, itemid, userid, direction, "
-                                                               "itembefore, itemafter from pendingitems"))
+                                                               "itembefore, itemafter from pendingitems where booking "
+                                                               "<> 'sequence'"))
                                 .value(0);
     ASSERT_EQ(out.size(), 7);
     const QString insert = QStringLiteral(
         "insert into pendingitems (booking, seq, itemid, userid, direction, itembefore, itemafter) values (?, ?, ?, "
         "?, ?, ?, ?)");
-    execute(init::logbase, QStringLiteral("delete from pendingitems"));
+    execute(init::logbase, QStringLiteral("delete from pendingitems where booking <> 'sequence'"));
     execute(init::logbase, insert,
             {QStringLiteral("in"), out[1].toInt() + 1, out[2], out[3], QStringLiteral("IN"), out[6], out[5]});
     execute(init::logbase, insert, {out[0], out[1].toInt(), out[2], out[3], out[4], out[5], out[6]});
@@ -283,7 +285,7 @@ TEST_P(BookingFailureTest, AnyLaterBookingCompletesInterruptedOnesInTheOrderThey
     // Rows of completed bookings go with the bookings that follow.
     EXPECT_TRUE(bookinout({.direction = Direction::In, .itemId = QStringLiteral("A2"), .userId = QStringLiteral("U1")})
                     .written());
-    EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid from pendingitems")),
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid from pendingitems where booking <> 'sequence'")),
               (QList<QStringList>{{QStringLiteral("A2")}}));
     EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select count(*) from bookeditems")),
               (QList<QStringList>{{QStringLiteral("1")}}));
@@ -367,19 +369,20 @@ TEST_P(BookingFailureTest, APendingRowThatCannotBeReadIsReportedAndKept) {
         CrashBetweenCommits crash;
         EXPECT_EQ(bookinout(outTo(QStringLiteral("U1"))).result, BookingResult::Failed);
     }
-    execute(init::logbase, QStringLiteral("update pendingitems set itemafter = 'garbled'"));
+    execute(init::logbase, QStringLiteral("update pendingitems set itemafter = 'garbled' where booking <> 'sequence'"));
     PendingItems::reset();
     const platform::Status settled = PendingItems::settle();
     ASSERT_EQ(settled.messages().size(), 1);
     EXPECT_TRUE(settled.messages().first().startsWith(u"The booking of A1 OUT to U1 was interrupted"))
         << settled.messages().first().toStdString();
-    EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid from pendingitems")),
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid from pendingitems where booking <> 'sequence'")),
               (QList<QStringList>{{QStringLiteral("A1")}}));
     // Later bookings leave it where it is.
     addItem(QStringLiteral("A2"));
     EXPECT_TRUE(bookinout({.direction = Direction::Out, .itemId = QStringLiteral("A2"), .userId = QStringLiteral("U1")})
                     .written());
-    EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid from pendingitems order by itemid")),
+    EXPECT_EQ(rows(init::logbase,
+                   QStringLiteral("select itemid from pendingitems where booking <> 'sequence' order by itemid")),
               (QList<QStringList>{{QStringLiteral("A1")}, {QStringLiteral("A2")}}));
 }
 

@@ -3,12 +3,16 @@
 
 #include "core/Init.h"
 #include "data/booking/BookingStep.h"
+#include "data/booking/PendingItems.h"
+#include "data/booking/TransactionNumbers.h"
 #include "mainmod/TransactionNumber.h"
 #include "platform/Dates.h"
 #include "prefs/PrefsFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <tuple>
 
 namespace {
 
@@ -373,19 +377,27 @@ TEST_P(BookingTest, AnEmptyDueBackTextIsDueAtTheMomentOfBooking) {
               (QList<QStringList>{{QString(), secondsOf(2026, 12, 16, 10)}}));
 }
 
-// The number is kept with the bookings that carry it, so that advancing it writes no file and a
-// start after a crash still hands out none of the numbers used.
+// The number is taken from the log with the booking that carries it, so that advancing it writes no
+// file, a number already taken is never written again, and a start after a crash still hands out
+// none of the numbers used.
 TEST_P(BookingTest, TheLogKeepsTheLargestTransactionNumberAndAStartTakesTheLargerOfItAndTheSettings) {
     setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
     addUser(QStringLiteral("U1"));
     addItem(QStringLiteral("A1"));
-    const std::pair<const char*, bool> bookings[] = {{"D7", true}, {"D8", false}, {"D2", true}, {"X90", false}};
-    for (const auto& [number, outward] : bookings) {
+    // D2 was taken before D8 (by another desk as far as this one knows): the next free number goes.
+    const std::tuple<const char*, bool, const char*> bookings[] = {
+        {"D7", true, "D7"}, {"D8", false, "D8"}, {"D2", true, "D9"}, {"X90", false, "X90"}};
+    for (const auto& [number, outward, taken] : bookings) {
         Booking booking =
             outward ? out(QStringLiteral("A1"), QStringLiteral("U1")) : in(QStringLiteral("A1"), QStringLiteral("U1"));
         booking.dispnum = QString::fromLatin1(number);
-        ASSERT_TRUE(bookinout(booking).written()) << number;
+        const BookingOutcome written = bookinout(booking);
+        ASSERT_TRUE(written.written()) << number;
+        EXPECT_EQ(written.transactionNumber, QString::fromLatin1(taken));
     }
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select dispnum from log order by dispnum")),
+              (QList<QStringList>{
+                  {QStringLiteral("D7")}, {QStringLiteral("D8")}, {QStringLiteral("D9")}, {QStringLiteral("X90")}}));
     init::preffolder();
     const QString settingsFile = init::preffile(QStringLiteral("AMPrefs.prf"));
     const QString passwordFile = init::preffile(QStringLiteral("AMPrpss.prf"));
@@ -397,13 +409,51 @@ TEST_P(BookingTest, TheLogKeepsTheLargestTransactionNumberAndAStartTakesTheLarge
     EXPECT_FALSE(QFileInfo::exists(settingsFile));
     EXPECT_FALSE(QFileInfo::exists(passwordFile));
 
-    // The file still says 6; the log has 8 under "D" (the 90 went under another prefix).
-    const std::pair<const char*, const char*> starts[] = {{"6", "9"}, {"8", "9"}, {"20", "20"}};
+    // The file still says 6; the log has 9 under "D" (the 90 went under another prefix).
+    const std::pair<const char*, const char*> starts[] = {{"6", "10"}, {"9", "10"}, {"20", "20"}};
     for (const auto& [stored, started] : starts) {
         setting(QStringLiteral("dispnumbody"), QString::fromLatin1(stored));
         mainmod::catchUpTransactionNumber();
         EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("dispnumbody")), QString::fromLatin1(started)) << stored;
     }
+}
+
+// Another desk took numbers meanwhile: the booking takes the next free one, the settings show it,
+// and the desk's further bookings under the number it proposed (a batch, a sale, a handheld user's
+// lines, which put the batch's number back before each line) take the same one.
+TEST_P(BookingTest, ANumberAnotherDeskTookGivesWayToTheNextFreeOneWhichTheDeskKeeps) {
+    setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
+    setting(QStringLiteral("dispnumbody"), QStringLiteral("5"));
+    addUser(QStringLiteral("U1"));
+    for (const char* item : {"A1", "A2", "A3", "A4", "A5"}) addItem(QString::fromLatin1(item));
+    ASSERT_TRUE(PendingItems::prepare());
+    execute(init::logbase, QStringLiteral("insert into dispnumber (prefix, body) values ('D', '7')"));
+
+    const auto book = [&](const char* item, const char* proposed) {
+        Booking booking = out(QString::fromLatin1(item), QStringLiteral("U1"));
+        booking.dispnum = QString::fromLatin1(proposed);
+        const BookingOutcome outcome = bookinout(booking);
+        EXPECT_TRUE(outcome.written()) << item;
+        return outcome.transactionNumber;
+    };
+    EXPECT_EQ(book("A1", "D5"), QStringLiteral("D8"));
+    EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("dispnumbody")), QStringLiteral("8"));
+    EXPECT_EQ(heldTransactionBody(QStringLiteral("5")), QStringLiteral("8"));
+    EXPECT_EQ(book("A2", "D5"), QStringLiteral("D8"));
+    // Taken further meanwhile: the batch keeps its own.
+    execute(init::logbase, QStringLiteral("update dispnumber set body = '9'"));
+    EXPECT_EQ(book("A3", "D8"), QStringLiteral("D8"));
+    EXPECT_EQ(book("A4", "D9"), QStringLiteral("D10"));
+    EXPECT_EQ(heldTransactionBody(QStringLiteral("5")), QStringLiteral("5"));
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select body from dispnumber")),
+              QList<QStringList>{{QStringLiteral("10")}});
+    // A refused booking takes none.
+    addReservation(QStringLiteral("A5"), QStringLiteral("U2"), QStringLiteral("Ann"), 1000);
+    Booking refused = out(QStringLiteral("A5"), QStringLiteral("U1"));
+    refused.dispnum = QStringLiteral("D11");
+    EXPECT_EQ(bookinout(refused).result, BookingResult::Refused);
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select body from dispnumber")),
+              QList<QStringList>{{QStringLiteral("10")}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BookingTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),

@@ -25,16 +25,15 @@ int main(int argc, char** argv) {
     for (int row = 0; row < 25; ++row) map.sources << QString::number(row + 1);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    qint64 written = 0;
+    // The progress text counts the records handled; events run only between batches, once what
+    // was handled is committed.
+    qint64 handled = 0;
     const importstuff::ImportReport done =
         importstuff::dbimport2({.table = QStringLiteral("items"),
                                 .path = QString::fromLocal8Bit(argv[2]),
                                 .batchRecords = QByteArray(argv[4]).toInt()},
                                {.columnMap = [map] { return map; },
-                                .progress =
-                                    [&](const QString& text) {
-                                        written = text.section(u' ', -1).toLongLong();
-                                        report.write(QByteArray::number(written) + '\n');
-                                    }});
+                                .progress = [&](const QString& text) { handled = text.section(u' ', -1).toLongLong(); },
+                                .pumpEvents = [&] { report.write(QByteArray::number(handled) + '\n'); }});
     return done.stopped ? 4 : 0;
 }

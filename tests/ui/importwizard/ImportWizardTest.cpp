@@ -119,12 +119,12 @@ TEST_F(ImportWizard, CancelledByTheOperatorAndAFileThatWentAway) {
     menubuttons::importWizard(window(), u"items"_s, menubuttons::NameOrder::Show);
     responder_.choosePath(path(u"many.csv"_s));
     clickBox4(19);
-    // The Control key is held once the first batch is written.
+    // The Control key is held from the start: the record just handled stays written.
     setCancelProbeForTests([] { return true; });
     responder_.clear();
     press(17);
     EXPECT_EQ(responder_.messages(), QStringList{u"Import cancelled"_s});
-    EXPECT_EQ(ids().size(), 500);
+    EXPECT_EQ(ids(), QStringList{u"I1"_s});
     EXPECT_EQ(busy_.log.last(), u"close"_s);
 
     QFile::remove(path(u"many.csv"_s));

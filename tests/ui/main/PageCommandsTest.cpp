@@ -85,12 +85,13 @@ TEST_F(PageCommandsTest, EachCommandShowsItsPageUnderItsTitle) {
     control("due").setVisible(true);
     w.dobuttons(60);
     EXPECT_FALSE(control("due").visible());
-    // The reports page starts with no layout chosen.
+    // The reports page keeps the layout chosen when the operator comes back, and says which it is.
+    parselabels::labelfolder = u"Labels"_s;
     parselabels::labellayoutname = u"Labels/Shelf"_s;
-    control("StaticText22").setText(u"Labels>"_s);
+    control("StaticText22").setText(QString());
     w.dobuttons(8);
-    EXPECT_TRUE(parselabels::labellayoutname.isEmpty());
-    EXPECT_EQ(control("StaticText22").text(), QString());
+    EXPECT_EQ(parselabels::labellayoutname, u"Labels/Shelf"_s);
+    EXPECT_EQ(control("StaticText22").text(), u"Labels>Shelf"_s);
 }
 
 TEST_F(PageCommandsTest, TheBookingPageInTheProcessModesAndForItsSpecialActions) {

@@ -280,6 +280,20 @@ TEST_P(RecordWriteTest, ASaveWritesThePageOverItsRowButNeverTheMoneyBoxBalance) 
     EXPECT_TRUE(responder_.questions().isEmpty());
 }
 
+// A record shown and saved without a change is stored as it was: a word's "Â" is no stray byte.
+TEST_P(RecordWriteTest, ARecordShownAndSavedUnchangedIsStoredUnchanged) {
+    insert(u"items"_s, u"A1"_s, {{1, u"CÂBLE RJ45"_s}, {2, u"Âge"_s}});
+    insert(u"users"_s, u"U1"_s, {{2, u"João"_s}, {3, u"Câmara"_s}});
+    desk::dbitemgoto(u"A1"_s, u"items", 0);
+    desk::dbupdate(u"items");
+    EXPECT_EQ(stored(u"items"_s, u"A1"_s, 1), u"CÂBLE RJ45");
+    EXPECT_EQ(stored(u"items"_s, u"A1"_s, 2), u"Âge");
+    desk::dbitemgoto(u"U1"_s, u"users", 0);
+    desk::dbupdate(u"users");
+    EXPECT_EQ(stored(u"users"_s, u"U1"_s, 2), u"João");
+    EXPECT_EQ(stored(u"users"_s, u"U1"_s, 3), u"Câmara");
+}
+
 // Another client (a booking at another desk, the web, a script, an edit at another desk) changes the
 // item while its page is open here: the save writes only the fields typed here, and asks before it
 // writes one that the other client changed too. Yes writes the page's text; No keeps theirs and

@@ -3,8 +3,11 @@
 // its icon buttons change and add elements; the saved layout is compared with the file that the
 // gestures must leave.
 
+#include "app/App.h"
+#include "app/Menu.h"
 #include "designer/LayoutDesign.h"
 #include "labels/Parselabels.h"
+#include "platform/Application.h"
 #include "platform/AtomicWriter.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
@@ -15,6 +18,7 @@
 #include "ui/reports/labelsetup.h"
 #include "ui/reports/properties.h"
 
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -186,6 +190,43 @@ TEST_F(DesignerTest, ThePaletteShowsTheSelection) {
     EXPECT_FALSE(design().changed());
 }
 
+// The palette is the main window's tool window (kept above it by the window manager, with no
+// minimise or maximise button) and opens where it hides none of the page's buttons, fields or
+// boxes, the "Controls" box with the road to "Save Layout" among them.
+TEST_F(DesignerTest, ThePaletteStaysAboveTheMainWindowAndCoversNoControl) {
+    click(kName);
+    const properties& shown = palette();
+    EXPECT_EQ(shown.parentWidget(), &window());
+    EXPECT_TRUE(shown.windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(shown.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(shown.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    const QRect placed = shown.frameGeometry();
+    EXPECT_TRUE(window().screen()->availableGeometry().contains(placed));
+    const std::pair<QStringView, int> controls[] = {
+        {u"RoundRectangle14", platform::kNoIndex},
+        {u"RoundRectangle15", platform::kNoIndex},
+        {u"RoundRectangle16", platform::kNoIndex},
+        {u"RoundRectangle18", platform::kNoIndex},
+        {u"marginc", platform::kNoIndex},
+        {u"ScrollBar2", platform::kNoIndex},
+        {u"Canvas5", platform::kNoIndex},
+        {u"Box4", 0},
+        {u"Box4", 1},
+        {u"Box4", 2},
+        {u"Box4", 3},
+        {u"Box4", 4},
+        {u"Toplabel", platform::kNoIndex},
+    };
+    for (const auto& [name, index] : controls) {
+        const platform::Control* control =
+            index == platform::kNoIndex ? window().control(name) : window().control(name, index);
+        ASSERT_NE(control, nullptr) << name.toString().toStdString();
+        const QWidget* widget = control->widget();
+        const QRect onScreen(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        EXPECT_FALSE(placed.intersects(onScreen)) << name.toString().toStdString() << " " << index;
+    }
+}
+
 TEST_F(DesignerTest, EditsAreNeverDroppedWithoutTheQuestion) {
     struct Case {
         const char* name;
@@ -232,14 +273,61 @@ TEST_F(DesignerTest, EditsAreNeverDroppedWithoutTheQuestion) {
     }
 }
 
-TEST_F(DesignerTest, ASaveThatFailsLeavesTheFileWhole) {
+// A save that fails (a full disk, a read-only folder) is told, and the operator stays in edit mode
+// with the edits, to save them again or elsewhere.
+TEST_F(DesignerTest, ASaveThatFailsLeavesTheFileWholeAndKeepsTheEdits) {
     drag(kName, kName + QPoint(30, 12));
     platform::AtomicWriter::setFailAfterBytesForTests(40);
-    save();
+    responder_.answerYes();
+    fromMenu(0, u"Save Layout"_s);
     platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
     ASSERT_EQ(responder_.messages().size(), 1);
     EXPECT_TRUE(responder_.messages().first().startsWith(u"The layout could not be saved\n"_s));
     EXPECT_EQ(layout(u"Shelf"_s), expected(u"unchanged"_s));
+    EXPECT_TRUE(parselabels::editmode);
+    EXPECT_TRUE(design().changed());
+    EXPECT_TRUE(window().control(u"StaticText22")->text().startsWith(u"Edit Mode - "_s));
+    EXPECT_NE(properties::existingInstance(), nullptr);
+
+    save();
+    EXPECT_EQ(layout(u"Shelf"_s), expected(u"moved"_s));
+    EXPECT_EQ(window().control(u"StaticText22")->text(), u"Reports>Shelf Labels"_s);
+}
+
+// Every road out of the program asks about the designer's unsaved edits first.
+TEST_F(DesignerTest, EveryQuitAsksAboutUnsavedEdits) {
+    struct Way {
+        const char* name;
+        std::function<void()> quit;
+    };
+    const Way ways[] = {
+        {"the main window closed", [this] { window().close(); }},
+        {"the home page's Quit", [this] { press(u"Box3", 11); }},
+        {"Quit chosen from the File menu", [] { app::Menu::item(u"fileQuit")->trigger(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        platform::resetQuitForTests();
+        if (parselabels::editmode) fromMenu(0, u"Save Layout"_s);
+        delete ui::MainWindow::existingInstance();
+        // The menu bar went with the window; the new one gets its handlers as at program start.
+        app::App::instance().addMenuHandlers();
+        start();
+        writeLayout(u"Shelf"_s, shelfLayout());
+        chooseLayout(u"Reports"_s, u"Shelf Labels"_s);
+        fromMenu(0, u"Edit Layout"_s);
+        drag(kName, kName + QPoint(30, 12));
+        responder_.clear();
+        responder_.answerYes();
+        try {
+            way.quit();
+        } catch (const platform::QuitRequest&) {
+        }
+        EXPECT_TRUE(platform::quitRequested());
+        EXPECT_EQ(responder_.questions(), QStringList{u"Save any changes?"_s});
+        EXPECT_EQ(layout(u"Shelf"_s), expected(u"moved"_s));
+    }
+    platform::resetQuitForTests();
 }
 
 TEST_F(DesignerTest, EveryControlThePalettesHandlersNeedIsInItsRows) {

@@ -3,8 +3,12 @@
 // item on screen printed with the item label and with a layout of "CurrentItem". Layouts are
 // chosen by the titles the menus show, which are not their files' names.
 
+#include "app/ShellDatabase.h"
+#include "app/ShippedFiles.h"
 #include "core/Init.h"
 #include "labels/Parselabels.h"
+#include "platform/Dates.h"
+#include "platform/ScriptedResponder.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
@@ -12,6 +16,7 @@
 #include "ui/reports/ReportsFixture.h"
 #include "ui/thermal/ThermalWin.h"
 
+#include <QDirIterator>
 #include <QPrinter>
 #include <QProcess>
 
@@ -114,6 +119,100 @@ TEST_F(ProgramRoadTest, TheItemOnScreenPrintsWithItsLayouts) {
     printed = pdfText(cardFile);
     EXPECT_TRUE(printed.contains(u"Hand saw"_s)) << printed.toStdString();
     EXPECT_TRUE(printed.contains(u"CARD"_s));
+}
+
+// The layout chosen stays chosen when the operator leaves the page and comes back: the page shows
+// it, and its list, file and print hold its records.
+TEST_F(ProgramRoadTest, TheChosenLayoutStaysAcrossPageChanges) {
+    writeLayout(u"stock.lay"_s, listLayout(u"Stock In Hand"_s, u"where itemfield7 = 'IN'"_s));
+    chooseLayout(u"Reports"_s, u"Stock In Hand"_s);
+    const QString chosen = parselabels::labellayoutname;
+    window().dobuttons(0);
+    window().dobuttons(8);
+    responder_.clear();  // the booking page's word on its first user
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::ReportsPage);
+    EXPECT_EQ(parselabels::labellayoutname, chosen);
+    EXPECT_EQ(window().control(u"StaticText22")->text(), u"Reports>Stock In Hand"_s);
+
+    const QString csv = path(u"again.csv"_s);
+    responder_.choosePath(csv);
+    fromMenu(1, u"Export As CSV File"_s);
+    EXPECT_EQ(QString::fromUtf8(readFile(u"again.csv"_s)),
+              u"\r\n\"A100\",\"Cordless drill\"\r\n\"B300\",\"Spirit level\"\r\n"_s);
+    const QString pdf = printTo(u"again.pdf"_s);
+    fromMenu(2, u"Print"_s);
+    EXPECT_TRUE(pdfText(pdf).contains(u"Spirit level"_s));
+    fromMenu(1, u"View As List"_s);
+    EXPECT_EQ(listed(), (QList<QStringList>{{u"A100"_s, u"Cordless drill"_s}, {u"B300"_s, u"Spirit level"_s}}));
+    EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
+}
+
+// With no layout chosen, no command makes an empty file, list or page as if it had worked.
+TEST_F(ProgramRoadTest, WithNoLayoutChosenEveryOutputSaysSo) {
+    window().dobuttons(8);
+    ASSERT_TRUE(parselabels::labellayoutname.isEmpty());
+    const std::pair<int, QString> commands[] = {
+        {1, u"View As List"_s}, {1, u"Export As CSV File"_s}, {2, u"Print"_s}, {2, u"Print To Thermal Printer"_s}};
+    for (const auto& [box, command] : commands) {
+        SCOPED_TRACE(command.toStdString());
+        responder_.clear();
+        fromMenu(box, command);
+        EXPECT_EQ(responder_.messages(), QStringList{u"You have not chosen a layout"_s});
+        for (const platform::ScriptedResponder::Prompt& prompt : responder_.prompts()) {
+            EXPECT_NE(prompt.kind, platform::ScriptedResponder::Prompt::Kind::SaveFile);
+            EXPECT_NE(prompt.kind, platform::ScriptedResponder::Prompt::Kind::PrintDialog);
+        }
+        EXPECT_EQ(window().TabPanel1().value(), MainWindow::ReportsPage);
+        EXPECT_EQ(platform::existingInstance<ThermalWin>(), nullptr);
+    }
+}
+
+// The layouts that come with the program: styles in the words the engine reads, and the popular
+// reports and the item-on-screen layouts reached from their buttons.
+TEST_F(ProgramRoadTest, TheShippedLayoutsServeTheirButtons) {
+    ASSERT_TRUE(app::installShippedFiles(QStringLiteral(AMBREL_SOURCE_FOLDER "/data"), path(QString())).ok());
+    QDirIterator files(path(u"LabelTemplates"_s), QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (files.hasNext()) {
+        const QString file = files.next();
+        SCOPED_TRACE(file.toStdString());
+        ++count;
+        const QString text = QString::fromUtf8(readFile(QDir(path(QString())).relativeFilePath(file)));
+        for (const QString& line : text.split(u'\r')) {
+            if (!line.startsWith(u"<Text")) continue;
+            const QString style = line.section(u'|', 8, 8);
+            EXPECT_TRUE(style == u"Style=" || style == u"Style=Bold") << line.toStdString();
+        }
+    }
+    EXPECT_GE(count, 20);
+
+    // An overdue loan: the popular menu offers the registers, and the overdue one lists it.
+    app::test::execute(init::itemsbase,
+                       u"update items set itemfield12 = 'U1', itemfield9 = '02/01/1999', itemfield17 = ? "
+                       "where itemfield0 = 'A200'"_s,
+                       {platform::secondsText(platform::secondsSince1904(QDate(1999, 1, 2)))});
+    responder_.clear();
+    menus_.choose(u"Show Overdue Items"_s);
+    press(u"Box3", 22);
+    QStringList offered;
+    for (const platform::ScriptedResponder::Prompt& prompt : responder_.prompts()) {
+        if (prompt.kind == platform::ScriptedResponder::Prompt::Kind::PopupMenu) offered = prompt.text.split(u'\n');
+    }
+    for (const QString& report : {u"Show Overdue Items"_s, u"Items Out"_s, u"Current Loans"_s, u"Reorder Levels"_s,
+                                  u"Item List"_s, u"User List"_s})
+        EXPECT_TRUE(offered.contains(report)) << report.toStdString();
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::RecordListPage);
+    EXPECT_EQ(listed(), (QList<QStringList>{{u"A200"_s, u"Hand saw"_s}}));
+
+    // The item on screen on its record card.
+    window().TabPanel1().setValue(MainWindow::ItemPage);
+    window().Itemfield(0)->setText(u"B300"_s);
+    const QString card = printTo(u"card.pdf"_s);
+    fromMenu(30, u"Item Record Card"_s);
+    const QString printed = pdfText(card);
+    EXPECT_TRUE(printed.contains(u"Spirit level"_s)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(u"Item Record Card"_s));
+    EXPECT_FALSE(printed.contains(u"Hand saw"_s));
 }
 
 TEST_F(ProgramRoadTest, ThePrintMenuOpensTheThermalPrinterWindow) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/booking/Booking.h"
+
+#include <QString>
+
+// The rules that decide from an item's status, stock and holder whether a booking of it may go
+// ahead. The book-out and book-in checks decide by them on the item as they read it, and ask their
+// questions; the booking step decides again by them on the item as its locking read returns it,
+// inside the booking's transaction, so that a booking that another desk wrote meanwhile is refused
+// with its holder's name rather than written over.
+namespace ambrel::datastore {
+
+enum class ItemVerdict {
+    Go,
+    HeldByAnother,   // a book-out of an item out to another user with no stock left: refused
+    ExtendLoan,      // a book-out of an item out to the user (or to nobody) with no stock left: asked
+    AlreadyIn,       // a book-in of an item that is in or new: refused
+    TakeFromHolder,  // a book-in of an item that another user holds: asked
+};
+
+ItemVerdict itemVerdict(Direction direction, const ItemCheck& check, const ItemState& item, const QString& userId);
+
+// "This <item> is already booked out", the start of the extension question and of its refusals.
+QString alreadyOutText();
+// The extension question.
+QString extendLoanQuestion();
+// "Item was booked out to a different user: " and the holder's name, the start of the holder
+// question.
+QString heldByText(const QString& holderName);
+
+// The refusal of a verdict that refuses, or that asks a question the operator was not asked about
+// this holder, naming the holder; nothing is written. Looks the holder's name up.
+BookingOutcome itemRefusal(ItemVerdict verdict, BookingSource source, const QString& holder, const QString& userId);
+
+}  // namespace ambrel::datastore

@@ -1,0 +1,121 @@
+#include "data/booking/TransactionNumbers.h"
+
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/booking/PendingItems.h"
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ambrel::datastore {
+
+namespace {
+
+// The number this desk took last: the body it proposed and the body it took, under the prefix, on
+// the databases in force then.
+struct Held {
+    QString databases;
+    QString prefix;
+    QString proposed;
+    QString taken;
+};
+
+Held& held() {
+    static Held h;
+    return h;
+}
+
+// No prefix is the empty text, never NULL, which no comparison would find.
+QString prefixText(const QString& prefix) { return prefix.isNull() ? QStringLiteral("") : prefix; }
+
+QString settingsPrefix() { return prefixText(init::prefsdictionary.text(QStringLiteral("dispnumpre"))); }
+
+const QString kLastBodies = QStringLiteral("select body from dispnumber where prefix = ?");
+
+// The largest body of the rows read; nothing without a row.
+std::optional<qint64> largest(platform::RecordSet& records) {
+    std::optional<qint64> last;
+    for (; !records.eof(); records.moveNext()) {
+        const auto body = records.field(u"body");
+        last = std::max(last.value_or(0),
+                        platform::leadingInteger(body && !body->isNull() ? body->stringValue() : QString()));
+    }
+    records.close();
+    return last;
+}
+
+}  // namespace
+
+bool logKeepsTransactionNumbers() { return PendingItems::prepare(); }
+
+std::optional<qint64> lastTransactionBody(const QString& prefix) {
+    if (!PendingItems::prepare()) return std::nullopt;
+    databaseutils::OpenDatabase db(init::logbase);
+    if (!db) return std::nullopt;
+    std::optional<qint64> last;
+    if (auto records = databaseutils::datasqlselect(*db, kLastBodies, {prefixText(prefix)})) last = largest(*records);
+    return last;
+}
+
+QString TransactionNumber::take(const QString& proposed) {
+    const QString prefix = settingsPrefix();
+    if (proposed.isEmpty() || !proposed.startsWith(prefix) || !PendingItems::prepare()) return proposed;
+    const QString body = proposed.mid(prefix.size());
+    // Only a whole number belongs to the prefix's series (a body typed as other text is written as it is).
+    if (body.isEmpty() || !std::all_of(body.cbegin(), body.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        return proposed;
+    }
+    // Held until the booking commits: a desk that proposes the same number meanwhile waits, and then
+    // finds it taken.
+    auto records = work_.selectForUpdate(init::logbase, kLastBodies, {prefix});
+    if (!records) return proposed;
+    const std::optional<qint64> last = largest(*records);
+
+    const Held& mine = held();
+    QString taken;
+    if (mine.databases == PendingItems::databasesInForce() && mine.prefix == prefix &&
+        (body == mine.proposed || body == mine.taken)) {
+        taken = mine.taken;
+    } else if (!last || platform::leadingInteger(body) > *last) {
+        taken = body;
+    } else {
+        // The largest number stays the largest rather than wrapping round.
+        taken = platform::integerText(*last == std::numeric_limits<qint64>::max() ? *last : *last + 1);
+    }
+    if (!last) {
+        work_.execute(init::logbase, QStringLiteral("insert into dispnumber (prefix, body) values (?, ?)"),
+                      {prefix, taken});
+    } else if (platform::leadingInteger(taken) > *last) {
+        work_.execute(init::logbase, QStringLiteral("update dispnumber set body = ? where prefix = ?"),
+                      {taken, prefix});
+    }
+    prefix_ = prefix;
+    proposedBody_ = body;
+    takenBody_ = taken;
+    taken_ = true;
+    return prefix + taken;
+}
+
+void TransactionNumber::hold() const {
+    if (!taken_) return;
+    held() = {.databases = PendingItems::databasesInForce(),
+              .prefix = prefix_,
+              .proposed = proposedBody_,
+              .taken = takenBody_};
+    const QString key = QStringLiteral("dispnumbody");
+    if (settingsPrefix() == prefix_ && init::prefsdictionary.text(key) == proposedBody_) {
+        init::prefsdictionary.setValue(key, takenBody_);
+    }
+}
+
+QString heldTransactionBody(const QString& proposedBody) {
+    const Held& mine = held();
+    if (mine.databases != PendingItems::databasesInForce() || mine.prefix != settingsPrefix()) return proposedBody;
+    return proposedBody == mine.proposed ? mine.taken : proposedBody;
+}
+
+void forgetHeldTransactionNumber() { held() = Held(); }
+
+}  // namespace ambrel::datastore

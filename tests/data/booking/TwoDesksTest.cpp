@@ -1,0 +1,221 @@
+// Desks that book on the same databases at once, each a process of its own as copies of the program
+// on several desktops are (booking_desk_child): the same item raced from two desks hundreds of times
+// has one holder at a time, and transaction numbers and pending rows' numbers are never handed out
+// twice, on every back end that has transactions.
+#include "data/booking/BookingTest.h"
+
+#include "core/Databaseutils.h"
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/booking/PendingItems.h"
+
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace ambrel;
+using ambrel::testing::Backend;
+using ambrel::testing::BookingTest;
+
+// How many rounds each desk books: the variable's number, or 200.
+int rounds() {
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("AMBREL_DESK_ROUNDS", &ok);
+    return ok && asked > 0 ? asked : 200;
+}
+
+struct Desk {
+    QString name;
+    QString prefix;  // its dispnumpre
+};
+
+class TwoDesksTest : public BookingTest {
+protected:
+    void SetUp() override {
+        BookingTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The tables of the pending rows and the numbers, as a first booking makes them.
+        ASSERT_TRUE(datastore::PendingItems::prepare());
+    }
+
+    void addDeskUser(const QString& desk) {
+        addUser(QStringLiteral("U") + desk, QStringLiteral("Desk"), desk, QStringLiteral("Holder"));
+    }
+
+    // The settings that lead a desk to this test's databases.
+    QStringList where() const {
+        return {QStringLiteral("backend=") + ambrel::testing::backendName(backend()),
+                QStringLiteral("datalocation=") + datastore::datalocation,
+                QStringLiteral("host=") + datastore::host,
+                QStringLiteral("user=") + datastore::dbusername,
+                QStringLiteral("password=") + datastore::dbpassword,
+                QStringLiteral("items=") + init::itemsbase,
+                QStringLiteral("users=") + init::userbase,
+                QStringLiteral("log=") + init::logbase,
+                QStringLiteral("locations=") + init::locbase};
+    }
+
+    // Starts every desk, lets them go at once and waits for them to end; each desk's report.
+    QMap<QString, QStringList> run(const QString& mode, const std::vector<Desk>& desks) {
+        QMap<QString, QStringList> reports;
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (const Desk& desk : desks) {
+            auto child = std::make_unique<QProcess>();
+            child->start(QStringLiteral(AMBREL_DESK_CHILD),
+                         QStringList{desk.name, path(QStringLiteral("desk-") + desk.name + QStringLiteral(".txt")),
+                                     mode, QString::number(rounds()), QStringLiteral("prefix=") + desk.prefix} +
+                             where());
+            EXPECT_TRUE(child->waitForReadyRead(60000)) << child->readAllStandardError().toStdString();
+            children.push_back(std::move(child));
+        }
+        for (auto& child : children) {
+            child->write("go\n");
+            EXPECT_TRUE(child->waitForBytesWritten(10000));
+        }
+        for (std::size_t n = 0; n < children.size(); ++n) {
+            QProcess& child = *children[n];
+            EXPECT_TRUE(child.waitForFinished(240000));
+            EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+            QFile report(path(QStringLiteral("desk-") + desks[n].name + QStringLiteral(".txt")));
+            EXPECT_TRUE(report.open(QIODevice::ReadOnly));
+            reports.insert(desks[n].name, QString::fromUtf8(report.readAll()).split(u'\n', Qt::SkipEmptyParts));
+        }
+        return reports;
+    }
+
+    // No booking failed, and no pending row's number was given to two bookings; every pending row
+    // left the stock at 0 or above.
+    void expectSoundPendingRows(const QMap<QString, QStringList>& reports) {
+        QMap<QString, QString> sequenceOf;
+        QMap<QString, QString> bookingOf;
+        for (auto desk = reports.cbegin(); desk != reports.cend(); ++desk) {
+            for (const QString& line : desk.value()) {
+                EXPECT_FALSE(line.startsWith(u"failed")) << desk.key().toStdString() << ": " << line.toStdString();
+                if (!line.startsWith(u"pending ")) continue;
+                const QStringList parts = line.split(u' ');
+                const QString& token = parts.value(1);
+                const QString& seq = parts.value(2);
+                EXPECT_GE(parts.value(3).toInt(), 0) << line.toStdString();
+                EXPECT_EQ(sequenceOf.value(token, seq), seq) << token.toStdString();
+                EXPECT_EQ(bookingOf.value(seq, token), token) << "pending number " << seq.toStdString() << " twice";
+                sequenceOf.insert(token, seq);
+                bookingOf.insert(seq, token);
+            }
+        }
+        // ODBC books in one transaction: no pending rows.
+        if (backend() != Backend::Odbc) {
+            EXPECT_FALSE(sequenceOf.isEmpty());
+        }
+    }
+};
+
+// Both desks book item R1 (new, one in stock) out to their own user and back in, as fast as they
+// can: whichever comes second while the other holds it is refused, naming the holder.
+TEST_P(TwoDesksTest, TheSameItemRacedFromTwoDesksHasOneHolderAtATime) {
+    addDeskUser(QStringLiteral("A"));
+    addDeskUser(QStringLiteral("B"));
+    addItem(QStringLiteral("R1"), QStringLiteral("NEW"), QStringLiteral("1"));
+    const QMap<QString, QStringList> reports =
+        run(QStringLiteral("race"), {{.name = QStringLiteral("A")}, {.name = QStringLiteral("B")}});
+    expectSoundPendingRows(reports);
+
+    QMap<QString, int> out;
+    QMap<QString, int> in;
+    int refused = 0;
+    for (const QString& desk : {QStringLiteral("A"), QStringLiteral("B")}) {
+        const QString other = desk == u"A" ? QStringLiteral("B") : QStringLiteral("A");
+        // The holder is always the other desk's user: a desk books its own loan in before it goes on.
+        const QRegularExpression namesTheHolder(QStringLiteral("^refused This \\S+ is already booked out to Desk ") +
+                                                other + QStringLiteral(" Holder$"));
+        for (const QString& line : reports.value(desk)) {
+            if (line == u"OUT written") ++out[desk];
+            if (line == u"IN written") ++in[desk];
+            if (line.startsWith(u"refused")) {
+                ++refused;
+                EXPECT_TRUE(namesTheHolder.match(line).hasMatch()) << desk.toStdString() << ": " << line.toStdString();
+            }
+        }
+        EXPECT_EQ(out.value(desk), in.value(desk)) << desk.toStdString();
+        EXPECT_EQ(out.value(desk) + reports.value(desk).filter(QRegularExpression(QStringLiteral("^refused"))).size(),
+                  rounds())
+            << desk.toStdString();
+        // The log and the desk agree on every booking written.
+        EXPECT_EQ(rows(init::logbase, QStringLiteral("select count(*) from log where userid = ? and status = 'OUT'"),
+                       {QStringLiteral("U") + desk}),
+                  (QList<QStringList>{{QString::number(out.value(desk))}}));
+        EXPECT_EQ(rows(init::logbase, QStringLiteral("select count(*) from log where userid = ? and status = 'IN'"),
+                       {QStringLiteral("U") + desk}),
+                  (QList<QStringList>{{QString::number(in.value(desk))}}));
+    }
+    // Back in, with its one unit, and lent to nobody.
+    EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select itemfield7, itemfield12, itemfield29 from items")),
+              (QList<QStringList>{{QStringLiteral("IN"), QString(), QStringLiteral("1")}}));
+    EXPECT_TRUE(loansOf(QStringLiteral("R1")).isEmpty());
+    std::cout << "written out: A " << out.value(QStringLiteral("A")) << ", B " << out.value(QStringLiteral("B"))
+              << "; refused while the other desk held it: " << refused << std::endl;
+}
+
+// Desks A and B share the prefix "T-", desk C has "C-" of its own; each starts at number 1 in its
+// settings. Every transaction number is written by one desk alone, the shared series has no gap,
+// and C's series is its own.
+TEST_P(TwoDesksTest, NoTransactionNumberOrPendingNumberIsHandedOutTwice) {
+    for (const QString& desk : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+        addDeskUser(desk);
+        for (const char* item : {"1", "2"}) addItem(QStringLiteral("D") + desk + QString::fromLatin1(item));
+    }
+    const QMap<QString, QStringList> reports =
+        run(QStringLiteral("numbers"), {{.name = QStringLiteral("A"), .prefix = QStringLiteral("T-")},
+                                        {.name = QStringLiteral("B"), .prefix = QStringLiteral("T-")},
+                                        {.name = QStringLiteral("C"), .prefix = QStringLiteral("C-")}});
+    expectSoundPendingRows(reports);
+
+    // The number of each of a desk's transactions, as it wrote them.
+    QMap<QString, QString> deskOf;
+    QSet<QString> shared;
+    QStringList ownSeries;
+    for (auto desk = reports.cbegin(); desk != reports.cend(); ++desk) {
+        QMap<QString, QString> numberOf;
+        for (const QString& line : desk.value()) {
+            if (!line.startsWith(u"number ")) continue;
+            const QString transaction = line.section(u' ', 1, 1);
+            const QString number = line.section(u' ', 2, 2);
+            // The bookings of one transaction share its number.
+            EXPECT_EQ(numberOf.value(transaction, number), number) << line.toStdString();
+            if (numberOf.contains(transaction)) continue;
+            numberOf.insert(transaction, number);
+            EXPECT_EQ(deskOf.value(number, desk.key()), desk.key()) << number.toStdString() << " went to two desks";
+            deskOf.insert(number, desk.key());
+            if (desk.key() == u"C") {
+                ownSeries << number;
+            } else {
+                shared.insert(number);
+            }
+        }
+        EXPECT_EQ(numberOf.size(), rounds()) << desk.key().toStdString();
+    }
+    QSet<QString> series;
+    for (int n = 1; n <= 2 * rounds(); ++n) series.insert(QStringLiteral("T-%1").arg(n));
+    EXPECT_EQ(shared, series);
+    QStringList expectedOwn;
+    for (int n = 1; n <= rounds(); ++n) expectedOwn << QStringLiteral("C-%1").arg(n);
+    EXPECT_EQ(ownSeries, expectedOwn);
+
+    // The log agrees: each number's rows are one desk's.
+    for (const QStringList& row : rows(init::logbase, QStringLiteral("select dispnum, userid from log"))) {
+        EXPECT_EQ(QStringLiteral("U") + deskOf.value(row.value(0)), row.value(1)) << row.value(0).toStdString();
+    }
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select body from dispnumber where prefix = 'T-'")),
+              (QList<QStringList>{{QString::number(2 * rounds())}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TwoDesksTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),
+                         ambrel::testing::backendParamName);
+
+}  // namespace

@@ -1,0 +1,189 @@
+// One desk of several that book on the same databases at once, through the engine's checks and its
+// booking step as the booking page does. Each line of its report tells what became of one booking;
+// the parent compares the reports of all desks with the records they leave.
+//
+//   booking_desk_child <desk> <report file> <race|numbers> <rounds> <setting=value>...
+//
+// The settings name the back end and the databases: backend (Embedded, MySql, Odbc), datalocation,
+// host, user, password, items, users, log, locations, and prefix (the desk's dispnumpre).
+//
+// race: the desk's user U<desk> books item R1 out and, when written, back in a few milliseconds
+//   later, `rounds` times.
+//   Report lines: "OUT written", "IN written", "refused <message>", "failed <out|in> <message>".
+// numbers: the desk books its own items D<desk>1 and D<desk>2 out and in, one or two bookings a
+//   transaction, under the transaction number of its settings, which it then advances as the
+//   booking page does. Report lines: "number <transaction> <number written>", "failed <message>".
+// Both: each booking's pending row as the booking committed its log, "pending <token> <seq> <stock>".
+#include "core/Databaseutils.h"
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/booking/BookIn.h"
+#include "data/booking/BookOut.h"
+#include "data/booking/BookingRecords.h"
+#include "data/booking/Transactions.h"
+#include "platform/Numbers.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+using namespace ambrel;
+using datastore::BookingOutcome;
+
+QFile report;
+
+// One line each: a cause on a line of its own joins the message.
+void tell(const QString& line) { report.write((QString(line).replace(u'\n', u'|') + u'\n').toUtf8()); }
+
+// Every pending row there is while this desk's booking stands between its two commits: its own is
+// among them.
+void reportPendingRows() {
+    databaseutils::OpenDatabase db(init::logbase);
+    if (!db) return;
+    if (auto records = databaseutils::datasqlselect(
+            *db, QStringLiteral("select booking, seq, itemafter from pendingitems where itemafter is not null"))) {
+        for (; !records->eof(); records->moveNext()) {
+            const auto after = datastore::ItemBookingColumns::fromJson(records->value(3).toString());
+            tell(QStringLiteral("pending %1 %2 %3")
+                     .arg(records->value(1).toString(), records->value(2).toString(),
+                          after ? (*after)[datastore::ItemBookingColumns::Stock] : QStringLiteral("?")));
+        }
+        records->close();
+    }
+    db.close();
+}
+
+bool connect(const QHash<QString, QString>& settings) {
+    const QString backend = settings.value(QStringLiteral("backend"));
+    init::itemsbase = settings.value(QStringLiteral("items"), init::itemsbase);
+    init::userbase = settings.value(QStringLiteral("users"), init::userbase);
+    init::logbase = settings.value(QStringLiteral("log"), init::logbase);
+    init::locbase = settings.value(QStringLiteral("locations"), init::locbase);
+    datastore::host = settings.value(QStringLiteral("host"));
+    datastore::dbusername = settings.value(QStringLiteral("user"));
+    datastore::dbpassword = settings.value(QStringLiteral("password"));
+    if (backend == u"MySql") {
+        datastore::server = platform::DatabaseBackend::MySql;
+    } else if (backend == u"Odbc") {
+        datastore::server = platform::DatabaseBackend::Odbc;
+        databaseutils::servertype = databaseutils::OdbcDialect::Generic;
+        datastore::host4 = datastore::host;
+        return databaseutils::openODBCdb().ok();
+    } else {
+        datastore::server = platform::DatabaseBackend::Embedded;
+        datastore::datalocation = settings.value(QStringLiteral("datalocation"));
+    }
+    return true;
+}
+
+datastore::BookingDecisions noQuestions() {
+    return {.extendLoan = [](const platform::Question&) { return false; },
+            .takeFromHolder = [](const platform::Question&) { return false; },
+            .reserveBehindOthers = [](const platform::Question&) { return false; }};
+}
+
+BookingOutcome book(bool out, const QString& user, const QString& item) {
+    const datastore::BookingRequest request{.userId = user,
+                                            .itemId = item,
+                                            .dueBack = out ? QStringLiteral("01/01/2030") : QString(),
+                                            .userName = QStringLiteral("Desk ") + user};
+    return out ? datastore::dbbookout(request, noQuestions()) : datastore::dbbookin(request, noQuestions());
+}
+
+void race(const QString& desk, int rounds) {
+    const QString user = QStringLiteral("U") + desk;
+    for (int round = 0; round < rounds; ++round) {
+        // Uneven steps, so that the other desk's bookings fall at every point of this one's.
+        QThread::msleep(QRandomGenerator::global()->bounded(3));
+        const BookingOutcome out = book(true, user, QStringLiteral("R1"));
+        if (out.result == datastore::BookingResult::Refused) {
+            tell(QStringLiteral("refused ") + out.status.reason());
+            continue;
+        }
+        if (!out.written()) {
+            tell(QStringLiteral("failed out ") + out.status.reason());
+            continue;
+        }
+        tell(QStringLiteral("OUT written"));
+        QThread::msleep(QRandomGenerator::global()->bounded(10));
+        const BookingOutcome in = book(false, user, QStringLiteral("R1"));
+        tell(in.written() ? QStringLiteral("IN written") : QStringLiteral("failed in ") + in.status.reason());
+    }
+}
+
+void numbers(const QString& desk, int rounds) {
+    const QString user = QStringLiteral("U") + desk;
+    bool out[2] = {true, true};
+    for (int transaction = 0; transaction < rounds; ++transaction) {
+        // Every third transaction books two items under its one number, as a despatch batch does.
+        const int bookings = transaction % 3 == 2 ? 2 : 1;
+        for (int n = 0; n < bookings; ++n) {
+            QThread::msleep(QRandomGenerator::global()->bounded(3));
+            const BookingOutcome outcome = book(out[n], user, QStringLiteral("D%1%2").arg(desk).arg(n + 1));
+            if (!outcome.written()) {
+                tell(QStringLiteral("failed ") + outcome.status.reason());
+                continue;
+            }
+            out[n] = !out[n];
+            // The number written is the one the settings hold now (a number another desk took is
+            // replaced there by the one taken).
+            tell(QStringLiteral("number %1 %2")
+                     .arg(transaction)
+                     .arg(init::prefsdictionary.text(QStringLiteral("dispnumpre")) +
+                          init::prefsdictionary.text(QStringLiteral("dispnumbody"))));
+        }
+        // The booking page's reset.
+        const QString key = QStringLiteral("dispnumbody");
+        init::prefsdictionary.setValue(
+            key, platform::integerText(platform::leadingInteger(init::prefsdictionary.text(key)) + 1));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    if (argc < 5) return 2;
+    const QString desk = QString::fromLocal8Bit(argv[1]);
+    report.setFileName(QString::fromLocal8Bit(argv[2]));
+    if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return 3;
+    const QString mode = QString::fromLocal8Bit(argv[3]);
+    const int rounds = QString::fromLocal8Bit(argv[4]).toInt();
+    QHash<QString, QString> settings;
+    for (int n = 5; n < argc; ++n) {
+        const QString setting = QString::fromLocal8Bit(argv[n]);
+        settings.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    }
+    // Nobody answers in this process: the program's silent responder stands in.
+    if (!connect(settings)) return 4;
+    init::prefsdictionary.setValue(QStringLiteral("bookingmode"), 0);
+    init::prefsdictionary.setValue(QStringLiteral("confirmbooking"), false);
+    init::prefsdictionary.setValue(QStringLiteral("duedatequantity"), QStringLiteral("Do not evaluate"));
+    init::prefsdictionary.setValue(QStringLiteral("multiitem"), false);
+    init::prefsdictionary.setValue(QStringLiteral("dispnumpre"), settings.value(QStringLiteral("prefix")));
+    init::prefsdictionary.setValue(QStringLiteral("dispnumbody"), QStringLiteral("1"));
+    datastore::Transactions::setBetweenCommitsHook(reportPendingRows);
+
+    // Both desks start together: the parent says when.
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    char go[8];
+    if (std::fgets(go, sizeof go, stdin) == nullptr) return 5;
+    if (mode == u"race") {
+        race(desk, rounds);
+    } else {
+        numbers(desk, rounds);
+    }
+    report.close();
+    // Before Qt's own statics go: the shared ODBC connection is a global.
+    databaseutils::resetConnections();
+    return 0;
+}

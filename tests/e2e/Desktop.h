@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+// The desktop that ./test.sh starts (Xvfb with openbox), driven through the X server as an operator
+// drives it: xdotool's clicks and keys, and screenshots into build/pictures/<name>-NN-<step>.png.
+namespace ambrel::e2e {
+
+class Desktop {
+public:
+    // The display of AMBREL_TEST_DESKTOP (empty when ./test.sh did not start it); the pictures'
+    // names begin with `pictures`.
+    explicit Desktop(QString pictures);
+    const QString& display() const { return display_; }
+
+    // Starts the real program in its own application folder.
+    void start(QProcess& program, const QString& home) const;
+
+    QString xdotool(const QStringList& arguments) const;
+    // The program's windows on screen, as "id name": every copy's, or one process's.
+    QList<std::pair<QString, QString>> windows(qint64 pid = 0) const;
+    QStringList windowNames(qint64 pid = 0) const;
+    // Waits until a window of that name is on screen; its id. Generous: the desktop is shared
+    // with every other test that runs meanwhile.
+    std::optional<QString> waitForWindow(const QString& name, int milliseconds = 60000, qint64 pid = 0) const;
+    bool waitUntilGone(const QString& id, int milliseconds = 10000) const;
+
+    void click(const QString& window, QPoint at) const;
+    void keys(const QStringList& keys) const;
+    void type(const QString& text) const;
+    void activate(const QString& window) const;
+    static void settle();
+
+    // The whole screen, as build/pictures/<name>-NN-<step>.png.
+    void screenshot(const QString& step);
+
+private:
+    QString display_;
+    QString pictures_;
+    int shots_ = 0;
+};
+
+}  // namespace ambrel::e2e

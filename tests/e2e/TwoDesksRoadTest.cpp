@@ -1,0 +1,200 @@
+// Two copies of the shipped program on one desktop, each in an application folder of its own, on
+// one set of databases of the test MariaDB server, as two desks share them: both scan the same item
+// for their own user and press Return in Due Back one right after the other. One desk books it; the
+// other is refused (its message box names the holder); the rows on the server show one holder, and
+// the next booking of the refused desk carries a transaction number of its own. Screenshots go to
+// build/pictures/two-desks-*.png.
+#include "Desktop.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/TestBackends.h"
+#include "data/UpgradeTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+
+namespace {
+
+using namespace ambrel;
+using namespace Qt::StringLiterals;
+
+constexpr QPoint kStartedClose{825, 572};  // Getting Started: BevelButton1 "Close"
+const QString kMain = u"Orvandel Ambrel"_s;
+
+struct Desk {
+    QTemporaryDir home;
+    QProcess program;
+    QString main;  // the main window's id
+};
+
+class TwoDesksRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(desktop_.display().isEmpty()) << "AMBREL_TEST_DESKTOP is not set: ./test.sh starts the desktop";
+        // The databases on the server, made as a first desk's set-up makes them.
+        datastore::server = platform::DatabaseBackend::MySql;
+        datastore::host = server_.hostAndPort();
+        datastore::dbusername = server_.user();
+        datastore::dbpassword = server_.password();
+        for (QString* name : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase, &init::dispbase}) {
+            *name = ambrel::testing::uniqueDatabaseName(*name);
+        }
+        ambrel::testing::setUpDatabases();
+        databaseutils::resetConnections();
+        execute(init::userbase,
+                u"insert into users (userfield0, userfield1, userfield2, userfield3) values "
+                u"('U1', 'Mr', 'Bob', 'Khan'), ('U2', 'Ms', 'Ann', 'Lee')"_s);
+        execute(init::itemsbase,
+                u"insert into items (itemfield0, itemfield1, itemfield7, itemfield29) values "
+                u"('X1', 'Saw', 'NEW', '1'), ('Y1', 'Drill', 'NEW', '1')"_s);
+    }
+    void TearDown() override {
+        for (Desk& desk : desks_) {
+            if (desk.program.state() == QProcess::NotRunning) continue;
+            desk.program.kill();
+            desk.program.waitForFinished(5000);
+        }
+        for (const QString* name : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase}) {
+            server_.exec(u"drop database if exists `%1`"_s.arg(*name));
+        }
+    }
+
+    void execute(const QString& database, const QString& statement) {
+        ASSERT_TRUE(server_.exec(u"use `%1`"_s.arg(database)));
+        ASSERT_TRUE(server_.exec(statement));
+    }
+    // The rows of a query on the server, each as its values joined by "|".
+    QStringList rows(const QString& database, const QString& columns, const QString& rest) {
+        EXPECT_TRUE(server_.exec(u"use `%1`"_s.arg(database)));
+        return server_.column(u"select concat_ws('|', "_s + columns + u") from "_s + rest);
+    }
+
+    // The desk's application folder with the connection settings that lead to the server's
+    // databases, as the database page writes them, and the log-on (an earlier version's file,
+    // which holds the password, stands in for the keyring that the test desktop lacks).
+    void install(Desk& desk) {
+        const QString preferences = QDir(desk.home.path()).filePath(u"Preferences"_s);
+        ASSERT_TRUE(QDir().mkpath(preferences));
+        const QStringList connection = {datastore::host, u"1"_s,          QString(),      init::itemsbase,
+                                        init::userbase,  init::logbase,   init::dispbase, init::userbase,
+                                        init::logbase,   init::itemsbase, init::locbase,  init::locbase,
+                                        QString(),       u"0"_s};
+        for (const auto& [file, lines] :
+             {std::pair{u"AMdbase.prf"_s, connection},
+              std::pair{u"AMdbasep.prf"_s, QStringList{server_.user(), server_.password()}}}) {
+            QFile out(QDir(preferences).filePath(file));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write((lines.join(u'\n') + u'\n').toUtf8());
+        }
+    }
+
+    void start(Desk& desk) {
+        install(desk);
+        desktop_.start(desk.program, desk.home.path());
+        const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, desk.program.processId());
+        ASSERT_TRUE(main) << desk.program.readAll().toStdString();
+        desk.main = *main;
+        // What a new installation offers at its start: the getting-started page, and perhaps the
+        // question whether to show it, answered Yes.
+        QElapsedTimer offered;
+        offered.start();
+        while (offered.elapsed() < 15000) {
+            for (const auto& [id, name] : desktop_.windows(desk.program.processId())) {
+                if (id == desk.main) continue;
+                if (name == u"Getting Started") {
+                    desktop_.click(id, kStartedClose);
+                } else {
+                    desktop_.activate(id);
+                    desktop_.keys({u"Return"_s});
+                }
+            }
+            QThread::msleep(500);
+        }
+        EXPECT_EQ(desktop_.windowNames(desk.program.processId()), QStringList{kMain});
+    }
+
+    // The desk's booking page with the user and the item scanned, waiting in Due Back.
+    void scan(Desk& desk, const QString& user, const QString& item) {
+        desktop_.activate(desk.main);
+        desktop_.keys({u"ctrl+b"_s});
+        desktop_.type(user);
+        desktop_.keys({u"Return"_s});
+        desktop_.type(item);
+        desktop_.keys({u"Return"_s});
+    }
+
+    ambrel::testing::MariaDb server_;
+    ambrel::e2e::Desktop desktop_{u"two-desks"_s};
+    std::array<Desk, 2> desks_;
+};
+
+TEST_F(TwoDesksRoadTest, TwoCopiesOnOneServerBookTheSameItemAndOneOfThemHoldsIt) {
+    Desk& a = desks_[0];
+    Desk& b = desks_[1];
+    start(a);
+    start(b);
+    scan(a, u"U1"_s, u"X1"_s);
+    scan(b, u"U2"_s, u"X1"_s);
+    desktop_.screenshot(u"both-waiting-in-due-back"_s);
+
+    // Return in Due Back on both desks, one right after the other.
+    for (const Desk* desk : {&a, &b}) {
+        desktop_.xdotool({u"windowactivate"_s, u"--sync"_s, desk->main});
+        desktop_.xdotool({u"key"_s, u"Return"_s});
+    }
+    ambrel::e2e::Desktop::settle();
+    ambrel::e2e::Desktop::settle();
+    desktop_.screenshot(u"one-booked-one-refused"_s);
+
+    // One holder: one loan, one log row, the item out to that user with nothing left in stock.
+    const QStringList loans = rows(init::logbase, u"userid"_s, u"curlist where itemid = 'X1'"_s);
+    ASSERT_EQ(loans.size(), 1) << loans.join(u", ").toStdString();
+    const QString holder = loans.first();
+    EXPECT_EQ(rows(init::logbase, u"status, userid"_s, u"log where itemid = 'X1'"_s), QStringList{u"OUT|"_s + holder});
+    EXPECT_EQ(rows(init::itemsbase, u"itemfield7, itemfield12, itemfield29"_s, u"items where itemfield0 = 'X1'"_s),
+              QStringList{u"OUT|"_s + holder + u"|0"_s});
+
+    // The other desk shows its refusal over its main window.
+    Desk& refused = holder == u"U1" ? b : a;
+    const QString refusedUser = holder == u"U1" ? u"U2"_s : u"U1"_s;
+    EXPECT_EQ(desktop_.windowNames((holder == u"U1" ? a : b).program.processId()), QStringList{kMain});
+    std::optional<QString> message;
+    for (const auto& [id, name] : desktop_.windows(refused.program.processId())) {
+        if (id != refused.main) message = id;
+    }
+    ASSERT_TRUE(message) << desktop_.windowNames(refused.program.processId()).join(u", ").toStdString();
+    desktop_.activate(*message);
+    desktop_.keys({u"Return"_s});
+    EXPECT_EQ(desktop_.windowNames(refused.program.processId()), QStringList{kMain});
+
+    // Its next booking, another item for the same user, has a transaction number of its own,
+    // although both desks' settings started at the same one.
+    scan(refused, refusedUser, u"Y1"_s);
+    desktop_.keys({u"Return"_s});
+    desktop_.screenshot(u"refused-desk-books-another-item"_s);
+    EXPECT_EQ(rows(init::logbase, u"userid"_s, u"curlist where itemid = 'Y1'"_s), QStringList{refusedUser});
+    const QStringList numbers = rows(init::logbase, u"dispnum"_s, u"log order by dispnum"_s);
+    ASSERT_EQ(numbers.size(), 2);
+    EXPECT_NE(numbers.at(0), numbers.at(1));
+
+    for (Desk* desk : {&a, &b}) {
+        desktop_.activate(desk->main);
+        desktop_.keys({u"ctrl+q"_s});
+        ASSERT_TRUE(desk->program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
+        EXPECT_EQ(desk->program.exitCode(), 0);
+    }
+}
+
+}  // namespace
