@@ -34,12 +34,12 @@ void Desktop::start(QProcess& program, const QString& home) const {
     ASSERT_TRUE(program.waitForStarted(10000));
 }
 
-QString Desktop::xdotool(const QStringList& arguments) const {
+QString Desktop::run(const QString& program, const QStringList& arguments) const {
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"DISPLAY"_s, display_);
     tool.setProcessEnvironment(environment);
-    tool.start(u"xdotool"_s, arguments);
+    tool.start(program, arguments);
     EXPECT_TRUE(tool.waitForFinished(20000)) << arguments.join(u' ').toStdString();
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }

@@ -23,7 +23,9 @@ public:
     // Starts the real program in its own application folder.
     void start(QProcess& program, const QString& home) const;
 
-    QString xdotool(const QStringList& arguments) const;
+    // A tool of the X server's (xdotool, xprop) run on this desktop; what it printed.
+    QString run(const QString& tool, const QStringList& arguments) const;
+    QString xdotool(const QStringList& arguments) const { return run(QStringLiteral("xdotool"), arguments); }
     // The program's windows on screen, as "id name": every copy's, or one process's.
     QList<std::pair<QString, QString>> windows(qint64 pid = 0) const;
     QStringList windowNames(qint64 pid = 0) const;

@@ -6,12 +6,13 @@
 // and a second start on the normal road with the main window kept where it no longer fits, driven
 // from the Getting Started window in front. Every window opens inside the screen. Each step leaves a
 // screenshot in build/pictures/operator-*.png for a person to look at.
+#include "Desktop.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
-#include <QImage>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -62,10 +63,8 @@ constexpr QPoint kThermalClose{320, 56};     // thermal printer window: PushButt
 class OperatorRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        display_ = qEnvironmentVariable("AMBREL_TEST_DESKTOP");
-        ASSERT_FALSE(display_.isEmpty()) << "AMBREL_TEST_DESKTOP is not set: ./test.sh starts the desktop";
+        ASSERT_FALSE(desktop_.display().isEmpty()) << "AMBREL_TEST_DESKTOP is not set: ./test.sh starts the desktop";
         ASSERT_TRUE(home_.isValid());
-        QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER));
     }
     void TearDown() override {
         if (program_.state() != QProcess::NotRunning) {
@@ -74,115 +73,23 @@ protected:
         }
     }
 
-    void startProgram() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_s, display_);
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        environment.insert(u"AMBREL_HOME"_s, home_.path());
-        // Off the tests' session bus (a bus that is not there): the scripting tests that run
-        // meanwhile own its service name, and the program goes on without it.
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + home_.filePath(u"no-bus"_s));
-        program_.setProcessEnvironment(environment);
-        program_.setProcessChannelMode(QProcess::MergedChannels);
-        program_.start(QStringLiteral(AMBREL_PROGRAM), {});
-        ASSERT_TRUE(program_.waitForStarted(10000));
-    }
+    void startProgram() { desktop_.start(program_, home_.path()); }
 
-    // A tool of the X server's (xdotool, xprop) run on the desktop; what it printed.
-    QString onDesktop(const QString& program, const QStringList& arguments) {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_s, display_);
-        tool.setProcessEnvironment(environment);
-        tool.start(program, arguments);
-        EXPECT_TRUE(tool.waitForFinished(20000)) << arguments.join(u' ').toStdString();
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-    }
-    QString xdotool(const QStringList& arguments) { return onDesktop(u"xdotool"_s, arguments); }
-    QString xprop(const QStringList& arguments) { return onDesktop(u"xprop"_s, arguments); }
-
-    // The program's windows on screen, as "id name".
-    QList<std::pair<QString, QString>> windows() {
-        QList<std::pair<QString, QString>> shown;
-        for (const QString& id : xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"Ambrel"_s}).split(u'\n')) {
-            if (id.isEmpty()) continue;
-            shown.append({id, xdotool({u"getwindowname"_s, id})});
-        }
-        return shown;
-    }
-    QStringList windowNames() {
-        QStringList names;
-        for (const auto& [id, name] : windows()) names << name;
-        names.sort();
-        return names;
-    }
-
-    // Waits until a window of that name is on screen; its id.
-    // Generous: the desktop is shared with every other test that runs meanwhile.
+    // The road reads as an operator's steps: the desktop's own tools under short names.
+    QString xdotool(const QStringList& arguments) { return desktop_.xdotool(arguments); }
+    QString xprop(const QStringList& arguments) { return desktop_.run(u"xprop"_s, arguments); }
+    QList<std::pair<QString, QString>> windows() { return desktop_.windows(); }
+    QStringList windowNames() { return desktop_.windowNames(); }
     std::optional<QString> waitForWindow(const QString& name, int milliseconds = 60000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) {
-            for (const auto& [id, shownName] : windows()) {
-                if (shownName == name) return id;
-            }
-            QThread::msleep(200);
-        }
-        return std::nullopt;
+        return desktop_.waitForWindow(name, milliseconds);
     }
-    bool waitUntilGone(const QString& id, int milliseconds = 10000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) {
-            bool there = false;
-            for (const auto& [shownId, name] : windows()) there = there || shownId == id;
-            if (!there) return true;
-            QThread::msleep(200);
-        }
-        return false;
-    }
-
-    void click(const QString& window, QPoint at) {
-        xdotool({u"mousemove"_s, u"--window"_s, window, QString::number(at.x()), QString::number(at.y()), u"click"_s,
-                 u"1"_s});
-        settle();
-    }
-    void keys(const QStringList& keys) {
-        xdotool(QStringList{u"key"_s, u"--delay"_s, u"80"_s} + keys);
-        settle();
-    }
-    void type(const QString& text) {
-        xdotool({u"type"_s, u"--delay"_s, u"40"_s, text});
-        settle();
-    }
-    void activate(const QString& window) {
-        xdotool({u"windowactivate"_s, u"--sync"_s, window});
-        settle();
-    }
-    static void settle() { QThread::msleep(600); }
-
-    // The whole screen, through the X server.
-    void screenshot(const QString& step) {
-        Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
-        ASSERT_NE(x, nullptr);
-        const Window root = DefaultRootWindow(x);
-        XWindowAttributes attributes;
-        XGetWindowAttributes(x, root, &attributes);
-        XImage* pixels = XGetImage(x, root, 0, 0, static_cast<unsigned>(attributes.width),
-                                   static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-        ASSERT_NE(pixels, nullptr);
-        QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-        for (int y = 0; y < attributes.height; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int px = 0; px < attributes.width; ++px) line[px] = 0xFF000000u | XGetPixel(pixels, px, y);
-        }
-        XDestroyImage(pixels);
-        XCloseDisplay(x);
-        ++shots_;
-        const QString file = QDir(QStringLiteral(AMBREL_PICTURE_FOLDER))
-                                 .filePath(u"operator-%1-%2.png"_s.arg(shots_, 2, 10, QChar(u'0')).arg(step));
-        EXPECT_TRUE(picture.save(file)) << file.toStdString();
-    }
+    bool waitUntilGone(const QString& id, int milliseconds = 10000) { return desktop_.waitUntilGone(id, milliseconds); }
+    void click(const QString& window, QPoint at) { desktop_.click(window, at); }
+    void keys(const QStringList& keys) { desktop_.keys(keys); }
+    void type(const QString& text) { desktop_.type(text); }
+    void activate(const QString& window) { desktop_.activate(window); }
+    static void settle() { ambrel::e2e::Desktop::settle(); }
+    void screenshot(const QString& step) { desktop_.screenshot(step); }
 
     // The reports page as the operator uses it: a layout chosen from the page's menus, the page left
     // and entered again, the layout exported and printed (the bytes read back), the designer's
@@ -313,7 +220,7 @@ protected:
     };
     Placement placement(const QString& id) {
         Placement placed;
-        Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
+        Display* x = XOpenDisplay(desktop_.display().toLocal8Bit().constData());
         if (x == nullptr) return placed;
         const Window root = DefaultRootWindow(x);
         const Window window = id.toULong();
@@ -419,7 +326,7 @@ protected:
         return result;
     }
 
-    QString display_;
+    ambrel::e2e::Desktop desktop_{u"operator"_s};
     QTemporaryDir home_;
     QProcess program_;
     int shots_ = 0;
