@@ -19,11 +19,12 @@ public:
     qint64 now = 0;
 };
 
-// Answers the first write with the script, `step` bytes at each wait.
+// Answers the first write with the script, `step` bytes at each wait; a reader that sends unasked
+// brings it from the start.
 class ScriptLine final : public handheld::SerialLine {
 public:
-    ScriptLine(StepClock& clock, QByteArray script, int step)
-        : clock_(clock), script_(std::move(script)), step_(step) {}
+    ScriptLine(StepClock& clock, QByteArray script, int step, bool unasked)
+        : clock_(clock), script_(std::move(script)), step_(step), answering_(unasked) {}
     platform::Status open(const QString&, const handheld::LineSettings&) override {
         open_ = true;
         return platform::Status::success();
@@ -56,13 +57,14 @@ private:
     QByteArray script_;
     QByteArray buffer_;
     int step_;
+    bool answering_;
     bool open_ = false;
-    bool answering_ = false;
 };
 
 }  // namespace
 
-// The input: the model and the bytes per wait (first byte), then the answer.
+// The input: the model, the bytes per wait and, for the Quenby I, whether the download is only
+// listened for (first byte), then the answer.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = (fuzzing::startApplication(), true);
     (void)started;
@@ -71,15 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int first = static_cast<unsigned char>(input[0]);
     const QByteArray answer = input.mid(1);
     StepClock clock;
-    ScriptLine line(clock, answer, 1 + (first >> 1) % 64);
+    const bool listen = (first & 1) == 0 && (first & 0x80) != 0;
+    ScriptLine line(clock, answer, 1 + (first >> 1) % 64, listen);
     handheld::ReaderPort port(line, clock);
     // Each byte brought at a wait of at most the answer's time-out: the whole exchange ends within
     // the time-outs of as many waits, and a few more.
     const qint64 limit = (answer.size() + 8) * qint64(handheld::ticks(300));
     if ((first & 1) == 0) {
         std::ignore = handheld::QuenbyReader(port).connect(QStringLiteral("ttyS0"), {QStringLiteral("ttyS0")});
-        const handheld::QuenbyReader::Download outcome =
-            handheld::QuenbyReader(port).download(handheld::QuenbyReader::Destination::DataBox);
+        const handheld::QuenbyReader::Download outcome = handheld::QuenbyReader(port).download(
+            handheld::QuenbyReader::Destination::DataBox, nullptr,
+            listen ? handheld::QuenbyReader::Start::Listen : handheld::QuenbyReader::Start::Wake);
         fuzzing::check(outcome.download.rows.size() <= answer.count('\r') + 1, "no more rows than lines came");
         // The parser alone, on the answer as it came.
         std::ignore = handheld::parseQuenbyDownload(answer);

@@ -91,8 +91,8 @@ std::optional<NewConnection> connect(const ui::DatabasePageEntries& page) {
             break;
     }
     // Progress, not a question: the busy window says it, and the set-up goes on at once.
-    databaseutils::showBusyMessage(QStringLiteral("Connection to ") + choice->connection +
-                                   QStringLiteral(" established now creating tables"));
+    datastore::showmessage(QStringLiteral("Connection to ") + choice->connection +
+                           QStringLiteral(" established now creating tables"));
     return wanted;
 }
 
@@ -120,7 +120,7 @@ int setUp() {
         platform::responder().message(missing);
         return 0;
     }
-    databaseutils::showBusyMessage(QStringLiteral("Trying to connect to database"));
+    datastore::showmessage(QStringLiteral("Trying to connect to database"));
     const std::optional<NewConnection> made = connect(page);
     if (!made) {
         databaseutils::busyMessage().close();

@@ -1,9 +1,17 @@
 #include "capture/CaptureValues.h"
 
+#include <QLoggingCategory>
+
 #include <cmath>
 #include <limits>
 
 namespace ambrel::capture {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDialogs, "ambrel.capture.dialogs", QtInfoMsg)
+
+}  // namespace
 
 QString fourCharText(std::int32_t code) {
     const auto bits = static_cast<std::uint32_t>(code);
@@ -63,6 +71,11 @@ HandleCopy memoryblocktohandle(std::span<const std::uint8_t> block, int size) {
     // The copy never reads past the block, whatever size the caller names.
     if (static_cast<std::size_t>(size) > block.size()) return {.code = kBadValue};
     return {.bytes = QByteArray(reinterpret_cast<const char*>(block.data()), size)};
+}
+
+bool SeqGrabberModalFilterProc(QObject*, QEvent*, int, int) {
+    qCDebug(lcDialogs) << "YO";
+    return false;
 }
 
 }  // namespace ambrel::capture

@@ -3,6 +3,8 @@
 #include "capture/CaptureCodes.h"
 
 #include <QByteArray>
+#include <QEvent>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -46,5 +48,14 @@ struct HandleCopy {
     QByteArray bytes;
 };
 HandleCopy memoryblocktohandle(std::span<const std::uint8_t> block, int size);
+
+// The capture classes' trace lines: kept as the place their progress texts go, and doing nothing.
+inline void Display(const QString&) {}
+inline void Display1(const QString&) {}
+
+// The sound settings dialog's filter, which sees each event of the dialog: it writes "YO" to the
+// debug log (the category "ambrel.capture.dialogs", off unless switched on) and leaves every event
+// to the dialog.
+bool SeqGrabberModalFilterProc(QObject* dialog, QEvent* event, int itemHit, int refCon);
 
 }  // namespace ambrel::capture

@@ -20,9 +20,6 @@ struct Grabber::Channel : SavedChannel {
     // Why the device stopped delivering (unplugged); kOk while it works.
     Code lost = kOk;
     QImage newest;
-    VideoCompression compression;
-    SoundFormat sound;
-    int volume = 0x100;
     std::unique_ptr<SoundInput> soundIn;
     std::unique_ptr<VideoEncoder> encoder;
     // The recording in progress: time units a second, the first frame's moment, the sound so far.
@@ -36,6 +33,12 @@ namespace {
 
 // A grab that comes before the device's first frame waits this long for it.
 constexpr int kFirstFrameWaitMs = 1000;
+
+bool compressionKnown(const VideoCompression& settings) {
+    return compressorKnown(settings.type) && depthKnown(settings.depth) && settings.spatialQuality >= 0 &&
+           settings.spatialQuality <= 1024 && settings.temporalQuality >= 0 && settings.temporalQuality <= 1024 &&
+           settings.keyFrameRate >= 0;
+}
 
 }  // namespace
 
@@ -532,10 +535,7 @@ Code Grabber::videoCompression(int channel, VideoCompression& settings) const {
 Code Grabber::setVideoCompression(int channel, const VideoCompression& settings) {
     Channel* made = find(channel);
     if (made == nullptr || made->kind != MediaKind::Video) return kNoChannel;
-    if (!compressorKnown(settings.type) || !depthKnown(settings.depth)) return kBadValue;
-    if (settings.spatialQuality < 0 || settings.spatialQuality > 1024 || settings.temporalQuality < 0 ||
-        settings.temporalQuality > 1024 || settings.keyFrameRate < 0)
-        return kBadValue;
+    if (!compressionKnown(settings)) return kBadValue;
     made->compression = settings;
     return kOk;
 }
@@ -620,7 +620,13 @@ Code Grabber::grabPicture(QSize size, QImage& picture) {
 Code Grabber::settings(QByteArray& saved) const {
     if (!initialized_) return kWrongState;
     std::vector<SavedChannel> channels;
-    for (const auto& channel : channels_) channels.push_back(*channel);
+    for (const auto& channel : channels_) {
+        SavedChannel kept = *channel;
+        // The rate is the device's: as it delivers now (none from a device that is gone).
+        double rate = 0;
+        if (channel->source && channel->source->frameRate(rate) == kOk) kept.frameRate = rate;
+        channels.push_back(kept);
+    }
     saved = writeSettings(channels);
     return kOk;
 }
@@ -661,6 +667,12 @@ Code Grabber::setSettings(const QByteArray& saved) {
         made->usage = savedChannel.usage;
         made->playFlags = savedChannel.playFlags & kAllPlayFlags;
         made->bounds = savedChannel.bounds;
+        // What the channel records, as far as this machine has it; the rest keeps the defaults.
+        if (compressionKnown(savedChannel.compression)) made->compression = savedChannel.compression;
+        if (soundFormatKnown(savedChannel.sound)) made->sound = savedChannel.sound;
+        if (savedChannel.volume >= 0 && savedChannel.volume <= 0x7fff) made->volume = savedChannel.volume;
+        if (savedChannel.frameRate > 0 && made->source)
+            std::ignore = made->source->setFrameRate(savedChannel.frameRate);
         channels_.push_back(std::move(made));
     }
     return first;

@@ -3,12 +3,15 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <cmath>
+
 namespace ambrel::capture {
 
 namespace {
 
 constexpr quint32 kMark = 0x416d4367;  // "AmCg"
-constexpr quint16 kVersion = 1;
+// 1: device, input, usage, play flags and bounds; 2 adds what the channel records.
+constexpr quint16 kFirstVersion = 1, kVersion = 2;
 // More channels than a grabber makes: the bytes are not settings.
 constexpr quint16 kMostChannels = 64;
 
@@ -23,6 +26,13 @@ QByteArray writeSettings(const std::vector<SavedChannel>& channels) {
         out << static_cast<quint8>(channel.kind == MediaKind::Video ? 0 : 1) << channel.deviceId << channel.deviceName
             << static_cast<qint32>(channel.input) << static_cast<qint32>(channel.usage)
             << static_cast<qint32>(channel.playFlags) << channel.bounds;
+        const VideoCompression& c = channel.compression;
+        out << static_cast<qint32>(c.type) << static_cast<qint32>(c.depth) << static_cast<qint32>(c.spatialQuality)
+            << static_cast<qint32>(c.temporalQuality) << static_cast<qint32>(c.keyFrameRate) << channel.frameRate;
+        const SoundFormat& s = channel.sound;
+        out << static_cast<qint32>(s.sampleSize) << static_cast<qint32>(s.channels)
+            << static_cast<qint32>(s.compression) << static_cast<quint32>(s.rate)
+            << static_cast<qint32>(channel.volume);
     }
     return saved;
 }
@@ -33,7 +43,8 @@ std::optional<std::vector<SavedChannel>> readSettings(const QByteArray& saved) {
     quint32 mark = 0;
     quint16 version = 0, count = 0;
     in >> mark >> version >> count;
-    if (in.status() != QDataStream::Ok || mark != kMark || version != kVersion || count > kMostChannels) {
+    if (in.status() != QDataStream::Ok || mark != kMark || (version != kFirstVersion && version != kVersion) ||
+        count > kMostChannels) {
         return std::nullopt;
     }
     std::vector<SavedChannel> channels;
@@ -47,6 +58,25 @@ std::optional<std::vector<SavedChannel>> readSettings(const QByteArray& saved) {
         channel.input = input;
         channel.usage = usage;
         channel.playFlags = playFlags;
+        if (version == kVersion) {
+            qint32 type = 0, depth = 0, spatial = 0, temporal = 0, keyFrames = 0;
+            qint32 sampleSize = 0, soundChannels = 0, soundCompression = 0, volume = 0;
+            quint32 rate = 0;
+            in >> type >> depth >> spatial >> temporal >> keyFrames >> channel.frameRate;
+            in >> sampleSize >> soundChannels >> soundCompression >> rate >> volume;
+            // A rate that is no number is no setting (and would never compare equal to itself).
+            if (in.status() != QDataStream::Ok || !std::isfinite(channel.frameRate) || channel.frameRate < 0) {
+                return std::nullopt;
+            }
+            channel.compression = {.type = type,
+                                   .depth = depth,
+                                   .spatialQuality = spatial,
+                                   .temporalQuality = temporal,
+                                   .keyFrameRate = keyFrames};
+            channel.sound = {
+                .sampleSize = sampleSize, .channels = soundChannels, .compression = soundCompression, .rate = rate};
+            channel.volume = volume;
+        }
         channels.push_back(std::move(channel));
     }
     if (!in.atEnd()) return std::nullopt;

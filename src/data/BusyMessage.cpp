@@ -25,9 +25,13 @@ BusyMessage& busyMessage() { return InstalledBusyMessage::get(); }
 
 void setBusyMessage(BusyMessage* busy) { InstalledBusyMessage::set(busy); }
 
-void showBusyMessage(const QString& text) {
-    busyMessage().show(text);
+}  // namespace ambrel::databaseutils
+
+namespace ambrel::datastore {
+
+void showmessage(const QString& text) {
+    databaseutils::busyMessage().show(text);
     platform::doEvents();
 }
 
-}  // namespace ambrel::databaseutils
+}  // namespace ambrel::datastore

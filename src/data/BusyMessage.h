@@ -28,8 +28,12 @@ public:
 BusyMessage& busyMessage();
 void setBusyMessage(BusyMessage* busy);  // not owned; nullptr restores the one that shows nothing
 
-// Shows the text in the busy window and lets pending events run; the window stays up until its
-// user closes it.
-void showBusyMessage(const QString& text);
-
 }  // namespace ambrel::databaseutils
+
+namespace ambrel::datastore {
+
+// Shows the text in the busy window and lets pending events run, so that it is drawn before a long
+// operation goes on; the window stays up until its user closes it.
+void showmessage(const QString& text);
+
+}  // namespace ambrel::datastore

@@ -97,6 +97,4 @@ platform::Status cloneitemonscreen() {
     return dbaddrecord(items.table).after(id.status());
 }
 
-void showmessage(const QString& text) { databaseutils::showBusyMessage(text); }
-
 }  // namespace ambrel::datastore

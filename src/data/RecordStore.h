@@ -97,7 +97,4 @@ void keepWritten(RecordKind kind, const QString& id, int column, const QString& 
 // stock, not out, at no location.
 platform::Status cloneitemonscreen();
 
-// Shows the text in the busy window and keeps it open until its user closes it.
-void showmessage(const QString& text);
-
 }  // namespace ambrel::datastore

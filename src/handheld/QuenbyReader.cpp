@@ -25,64 +25,109 @@ struct Step {
         Drain,
     } kind;
     std::string_view bytes = {};
+    bool waitUntilSent = true;  // the bytes have left the port before the next step
 };
 
 struct SequenceRow {
     QuenbyReader::Sequence sequence;
-    TransferState first;
+    // How the sequence holds the port: for its length, asking for a later exchange, or carrying on
+    // the one asked for.
+    enum class Hold { Exchange, Request, Resume } hold;
+    TransferState state;
     std::vector<Step> steps;
 };
 
-const std::vector<SequenceRow>& sequences() {
+// A command that is not waited for until it has left: the requested exchanges follow one another
+// as fast as the reader answers.
+Step quick(std::string_view bytes) { return {.kind = Step::Command, .bytes = bytes, .waitUntilSent = false}; }
+
+// How a time-stamp set-up differs: the values of settings 08 and 09, whether the clock is set first,
+// and whether the port is flushed again at the end.
+struct Setup {
+    std::string_view stamps;
+    std::string_view setting09;
+    bool clock = false;
+    bool flushTwice = false;
+};
+
+std::vector<SequenceRow> makeSequences() {
     using S = Step;
-    static const std::vector<SequenceRow> rows = {
-        {QuenbyReader::Sequence::TimeStampsOn,
-         TransferState::TimeStampSetup,
-         {{S::Wake},
-          {S::Pause},
-          {S::Command, "W"},
-          {S::Replies},
-          {S::Clock},
-          {S::Ack},
-          {S::Command, "S085B\r"},
-          {S::Ack},
-          {S::Command, "S0901\r"},
-          {S::Ack},
-          {S::Command, "T\r"},
-          {S::Ack},
-          {S::Flush},
-          {S::Drain}}},
-        {QuenbyReader::Sequence::TimeStampsOff,
-         TransferState::TimeStampSetup,
-         {{S::Wake},
-          {S::Pause},
-          {S::Command, "W"},
-          {S::Replies},
-          {S::Command, "S0851\r"},
-          {S::Ack},
-          {S::Command, "S0901\r"},
-          {S::Ack},
-          {S::Command, "T\r"},
-          {S::Ack},
-          {S::Flush},
-          {S::Drain}}},
-        {QuenbyReader::Sequence::SetClock,
-         TransferState::ClockSet,
-         {{S::Wake},
-          {S::Pause},
-          {S::Command, "W"},
-          {S::Replies},
-          {S::Clock},
-          {S::Ack},
-          {S::Command, "T\r"},
-          {S::Ack},
-          {S::Flush},
-          {S::Drain}}},
-        // The clear ends where the others end: the state back to idle.
-        {QuenbyReader::Sequence::Clear,
-         TransferState::Clearing,
-         {{S::Wake}, {S::Pause}, {S::Command, "C\r"}, {S::Ack}, {S::Command, "T\r"}, {S::Ack}, {S::Flush}}},
+    using Q = QuenbyReader::Sequence;
+    using H = SequenceRow::Hold;
+    const std::vector<Step> attention = {{S::Wake}, {S::Pause}, {S::Command, "W"}, {S::Replies}};
+    const auto setup = [&](const Setup& how) {
+        std::vector<Step> steps = attention;
+        if (how.clock) steps.insert(steps.end(), {{.kind = S::Clock, .waitUntilSent = false}, {S::Ack}});
+        steps.insert(steps.end(), {{S::Command, how.stamps},
+                                   {S::Ack},
+                                   {S::Command, how.setting09},
+                                   {S::Ack},
+                                   {S::Command, "T\r"},
+                                   {S::Ack},
+                                   {S::Flush},
+                                   {S::Drain}});
+        if (how.flushTwice) steps.push_back({S::Flush});
+        return steps;
     };
+    std::vector<Step> clock = attention;
+    clock.insert(clock.end(), {{S::Clock}, {S::Ack}, {S::Command, "T\r"}, {S::Ack}, {S::Flush}, {S::Drain}});
+    return {
+        {Q::TimeStampsOn, H::Exchange, TransferState::TimeStampSetup,
+         setup({.stamps = "S085B\r", .setting09 = "S0901\r", .clock = true})},
+        {Q::TimeStampsOff, H::Exchange, TransferState::TimeStampSetup,
+         setup({.stamps = "S0851\r", .setting09 = "S0901\r"})},
+        {Q::SetClock, H::Exchange, TransferState::ClockSet, clock},
+        {Q::SecondSetupOn, H::Exchange, TransferState::TimeStampSetup,
+         setup({.stamps = "S085B\r", .setting09 = "S0905\r", .flushTwice = true})},
+        {Q::SecondSetupOff, H::Exchange, TransferState::TimeStampSetup,
+         setup({.stamps = "S0851\r", .setting09 = "S0905\r", .flushTwice = true})},
+        {Q::ClearStart, H::Request, TransferState::Clearing, {{S::Wake}, {S::Pause}}},
+        {Q::TimeStampsOnRequested,
+         H::Resume,
+         TransferState::TimeStampSetup,
+         {{S::Replies},
+          {.kind = S::Clock, .waitUntilSent = false},
+          {S::Ack},
+          quick("S085B\r"),
+          {S::Ack},
+          quick("S0901\r"),
+          {S::Ack},
+          quick("T\r"),
+          {S::Ack},
+          {S::Flush},
+          {S::Drain}}},
+        // Setting 09 gets 00 here, where the window's own set-up gives it 01.
+        {Q::TimeStampsOffRequested,
+         H::Resume,
+         TransferState::TimeStampSetup,
+         {{S::Replies},
+          quick("S0851\r"),
+          {S::Ack},
+          quick("S0900\r"),
+          {S::Ack},
+          quick("T\r"),
+          {S::Ack},
+          {S::Flush},
+          {S::Drain}}},
+        {Q::ClockRequested,
+         H::Resume,
+         TransferState::ClockSet,
+         {{S::Replies},
+          {.kind = S::Clock, .waitUntilSent = false},
+          {S::Ack},
+          quick("T\r"),
+          {S::Ack},
+          {S::Flush},
+          {S::Drain}}},
+        {Q::ClearRequested,
+         H::Resume,
+         TransferState::Clearing,
+         {quick("C\r"), {S::Ack}, quick("T\r"), {S::Ack}, {S::Flush}}},
+    };
+}
+
+const std::vector<SequenceRow>& sequences() {
+    static const std::vector<SequenceRow> rows = makeSequences();
     return rows;
 }
 
@@ -143,8 +188,13 @@ QuenbyReader::Run QuenbyReader::run(Sequence sequence) {
     const SequenceRow* row = nullptr;
     for (const SequenceRow& candidate : sequences())
         if (candidate.sequence == sequence) row = &candidate;
-    auto exchange = port_.begin(row->first);
-    if (!exchange) return {.result = Run::Result::Busy};
+    std::optional<ReaderPort::Exchange> exchange = row->hold == SequenceRow::Hold::Exchange ? port_.begin(row->state)
+                                                   : row->hold == SequenceRow::Hold::Resume ? port_.resume(row->state)
+                                                                                            : std::nullopt;
+    // A request leaves the port in its state when the sequence ends: no exchange holds it.
+    if (row->hold == SequenceRow::Hold::Request ? !port_.request(row->state) : !exchange) {
+        return {.result = Run::Result::Busy};
+    }
     SerialLine& line = port_.line();
     QByteArray replies;
     platform::Status sent = platform::Status::success();
@@ -154,14 +204,16 @@ QuenbyReader::Run QuenbyReader::run(Sequence sequence) {
                 sent = send(QByteArray(1, kSOH));
                 break;
             case Step::Pause:
-                port_.waitUntil([] { return false; }, sequence == Sequence::Clear ? timings_.clearWake : timings_.wake);
+                port_.waitUntil([] { return false; },
+                                row->state == TransferState::Clearing ? timings_.clearWake : timings_.wake);
                 break;
             case Step::Command:
-                sent = send(QByteArray(step.bytes.data(), static_cast<qsizetype>(step.bytes.size())));
+                sent =
+                    send(QByteArray(step.bytes.data(), static_cast<qsizetype>(step.bytes.size())), step.waitUntilSent);
                 if (step.bytes == "W") exchange->setState(TransferState::Exchange);
                 break;
             case Step::Clock:
-                sent = send(clockCommand(), sequence == Sequence::SetClock);
+                sent = send(clockCommand(), step.waitUntilSent);
                 break;
             case Step::Replies:
                 readReply(replies);
@@ -177,9 +229,11 @@ QuenbyReader::Run QuenbyReader::run(Sequence sequence) {
                 port_.drain(timings_.drain, timings_.drainQuiet);
                 break;
         }
-        // The reader would answer a command it never got: the sequence ends here.
+        // The reader would answer a command it never got: the sequence ends here, and a request
+        // that was not made gives the port back.
         if (!sent) {
             line.clear();
+            if (row->hold == SequenceRow::Hold::Request) std::ignore = port_.resume(row->state);
             return {.result = Run::Result::NotSent, .cause = sent.reason()};
         }
     }
@@ -210,21 +264,23 @@ QByteArray QuenbyReader::readDownload(bool& ended) {
     }
 }
 
-QuenbyReader::Download QuenbyReader::download(Destination destination, KeyboardWedge* wedge) {
+QuenbyReader::Download QuenbyReader::download(Destination destination, KeyboardWedge* wedge, Start start) {
     auto exchange = port_.begin(TransferState::Exchange);
     if (!exchange) return {.result = Download::Result::Busy};
     SerialLine& line = port_.line();
-    // What is left of an earlier exchange would be taken for the answer to this one.
-    line.clear();
-    port_.clock().pump();
-    if (const platform::Status sent = send(QByteArray(1, kSOH)); !sent) {
-        return {.result = Download::Result::NotSent, .cause = sent.reason()};
-    }
-    // The reader answers the wake at once: ACK when it holds nothing, else its download.
-    port_.waitForBytes(0, timings_.answer);
-    if (line.peek().startsWith(kACK)) {
-        std::ignore = line.read(1);
-        return {.result = Download::Result::NoData};
+    if (start == Start::Wake) {
+        // What is left of an earlier exchange would be taken for the answer to this one.
+        line.clear();
+        port_.clock().pump();
+        if (const platform::Status sent = send(QByteArray(1, kSOH)); !sent) {
+            return {.result = Download::Result::NotSent, .cause = sent.reason()};
+        }
+        // The reader answers the wake at once: ACK when it holds nothing, else its download.
+        port_.waitForBytes(0, timings_.answer);
+        if (line.peek().startsWith(kACK)) {
+            std::ignore = line.read(1);
+            return {.result = Download::Result::NoData};
+        }
     }
     Download outcome;
     switch (destination) {

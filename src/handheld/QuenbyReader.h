@@ -65,19 +65,34 @@ public:
         QuenbyDownload download;
         QString cause;
     };
-    // The wake, the probe, the download to its destination, then the port drained and flushed.
-    Download download(Destination destination, KeyboardWedge* wedge = nullptr);
+    // How a download starts: the reader woken and asked for its data (an empty reader answers that
+    // it holds none), or only listened to, for a reader that sends as soon as it is plugged in.
+    enum class Start { Wake, Listen };
+    // The start, the download to its destination, then the port drained and flushed.
+    Download download(Destination destination, KeyboardWedge* wedge = nullptr, Start start = Start::Wake);
 
     enum class Sequence {
-        TimeStampsOn,   // the clock, then time stamps on
-        TimeStampsOff,  // time stamps off
-        SetClock,       // the reader's clock to the computer's
-        Clear,          // the reader's memory erased
+        TimeStampsOn,    // the clock, then time stamps on
+        TimeStampsOff,   // time stamps off
+        SetClock,        // the reader's clock to the computer's
+        SecondSetupOn,   // time stamps on without the clock, the other value of setting 09
+        SecondSetupOff,  // time stamps off, the same
+        // The reader woken for a clear; the port is left asking for the clear, which ClearRequested
+        // carries out.
+        ClearStart,
+        // The exchanges that the port's state asks for, carried on where their start left them (the
+        // reader woken and, but for the clear, asked for its attention).
+        TimeStampsOnRequested,
+        TimeStampsOffRequested,
+        ClockRequested,
+        ClearRequested,  // the reader's memory erased
     };
     struct Run {
         enum class Result {
             Done,
-            Busy,     // another exchange holds the port: nothing sent
+            // Another exchange holds the port, or, for a requested exchange, the port does not ask
+            // for it: nothing sent.
+            Busy,
             NotSent,  // cause: why the line did not take a command; the sequence stopped there
         } result = Result::Done;
         QString cause;

@@ -10,7 +10,21 @@ std::optional<ReaderPort::Exchange> ReaderPort::begin(TransferState first) {
     return Exchange(*this);
 }
 
+bool ReaderPort::request(TransferState requested) {
+    if (busy() || requested == TransferState::Idle) return false;
+    setState(requested);
+    requested_ = true;
+    return true;
+}
+
+std::optional<ReaderPort::Exchange> ReaderPort::resume(TransferState requested) {
+    if (!requested_ || state_ != requested) return std::nullopt;
+    setState(TransferState::Exchange);
+    return Exchange(*this);
+}
+
 void ReaderPort::setState(TransferState state) {
+    requested_ = false;
     if (state == state_) return;
     state_ = state;
     if (listener_) listener_(state);

@@ -47,6 +47,11 @@ public:
     };
     // The port for an exchange that starts in this state; none while another exchange runs.
     std::optional<Exchange> begin(TransferState first);
+    // Leaves the port in `requested` for an exchange that a driver carries on later (the main
+    // window's serialport); false while another exchange runs.
+    bool request(TransferState requested);
+    // The port for carrying on the exchange requested; none unless the port is in that state.
+    std::optional<Exchange> resume(TransferState requested);
 
     // Waits until the condition holds or `limit` milliseconds have passed since the call, letting
     // the port take in what arrives and other events run; whether it held.
@@ -62,6 +67,7 @@ private:
     SerialLine& line_;
     Clock& clock_;
     TransferState state_ = TransferState::Idle;
+    bool requested_ = false;  // the state asks for an exchange that no one carries on yet
     std::function<void(TransferState)> listener_;
 };
 

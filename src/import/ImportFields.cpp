@@ -97,6 +97,16 @@ QList<FieldRow> fieldRows(QStringView table, FieldNumbers numbers, const FieldLa
     return rows;
 }
 
+NameCells fieldNameCells(QStringView table, qsizetype row) {
+    // The item fields that the editor renames in place (ID to status), the custom fields, and the
+    // fields that keep their captions; of the users only the notes keep theirs.
+    if (platform::sameText(table, u"items"))
+        return row <= 9 ? NameCells::Both : row <= 16 ? NameCells::New : NameCells::Current;
+    if (platform::sameText(table, u"users") && row == static_cast<qsizetype>(kUserFields.size()) - 1)
+        return NameCells::Current;
+    return NameCells::New;
+}
+
 QStringList nameOrderRows(const FieldLabels& labels) {
     QStringList rows{QStringLiteral("Import As Is")};
     for (int member = 1; member <= 6; ++member) rows.append(label(labels, member));

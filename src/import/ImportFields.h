@@ -28,6 +28,11 @@ using FieldLabels = std::function<QString(int member)>;
 
 // The rows of "items" (25), "users" (18) or "locations" (18); none for any other table.
 QList<FieldRow> fieldRows(QStringView table, FieldNumbers numbers, const FieldLabels& labels);
+// Where the field-name editor shows the caption of a row of fieldRows: under "Current Field Name",
+// under " New Field Name", or under both.
+enum class NameCells { Current, New, Both };
+NameCells fieldNameCells(QStringView table, qsizetype row);
+
 // The name-order choices: "Import As Is", then the captions of item fields 1 to 6.
 QStringList nameOrderRows(const FieldLabels& labels);
 

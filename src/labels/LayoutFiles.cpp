@@ -48,6 +48,20 @@ QList<LayoutEntry> listLayouts(const QString& folder) {
     return entries;
 }
 
+QList<LayoutEntry> readlayouts(int n) {
+    QList<LayoutEntry> rows{{.title = n == 0 ? QStringLiteral("Choose List") : QStringLiteral("Choose Layout")}};
+    const QString folder = layoutsFolder();
+    for (const LayoutEntry& entry : listLayouts(folder)) {
+        if (!platform::sameText(entry.fileName, layouts::kLabelsFolder)) rows.append(entry);
+    }
+    if (n != 1) return rows;
+    const QString labels = layouts::kLabelsFolder.toString();
+    for (const LayoutEntry& entry : listLayouts(QDir(folder).filePath(labels))) {
+        rows.append({.title = entry.title + QStringLiteral("  "), .fileName = labels + u'/' + entry.fileName});
+    }
+    return rows;
+}
+
 QString chosenLayoutCaption() {
     if (labellayoutname.isEmpty()) return {};
     const QString group = labelfolder.isEmpty() ? layouts::kReportsCategory.toString() : labelfolder;

@@ -49,6 +49,12 @@ QString layoutTitle(const QString& path);
 // and names ending ".prt" or ".ppt".
 QList<LayoutEntry> listLayouts(const QString& folder);
 
+// The rows of a layout pop-up: first "Choose List" (n 0) or "Choose Layout" (any other n), which names
+// no file; the reports of "LabelTemplates"; with n 1 also the label layouts of its "Labels" folder,
+// each row's title followed by two blanks and its file named within "Labels". Sets lpath2 to
+// "LabelTemplates", whose path a chosen row's file is taken in (SetLabelLayoutName).
+QList<LayoutEntry> readlayouts(int n);
+
 // Where the operator is: the chosen layout's group ("Reports" for the top folder), ">" and its
 // title; empty with no layout chosen.
 QString chosenLayoutCaption();

@@ -72,6 +72,8 @@ public:
     bool started() const { return started_; }
     int transaction() const { return transaction_; }
     const ReceiptSettings& settings() const { return settings_; }
+    // Whether the till prints (1) or not, at once; the file keeps its value until the next save.
+    void setCashDrawer(int cashDrawer) { settings_.cashDrawer = cashDrawer; }
     [[nodiscard]] platform::Status saveSettings(const ReceiptSettings& settings);
 
     // A typed code: a cash entry after a currency sign ("£12v": 12 before tax), or a product by
@@ -106,7 +108,9 @@ private:
     Printer printer_;
     bool started_ = false;
     int transaction_ = 0;
-    ReceiptSettings settings_;
+    // Blank until the start-up reads the file (or writes its defaults).
+    ReceiptSettings settings_{
+        .businessName = {}, .header2 = {}, .vatNumber = {}, .endLines = 0, .startLines = 0, .cashDrawer = 0};
     QList<TillEntry> lines_;
     Money runningTotal_;
     Money amountDue_;

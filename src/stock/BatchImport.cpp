@@ -48,13 +48,17 @@ platform::Result<ImportedItems> importNewItems(const QStringList& lines,
 
 LookedUpItems lookUpScannedItems(const QStringList& lines, datastore::LookupBatch& lookups,
                                  const std::function<void(qsizetype line, qsizetype count)>& progress,
-                                 const std::function<void(const platform::Status&)>& told) {
+                                 const std::function<void(const platform::Status&)>& told, CodeForm form) {
     QString& leftOver = datastore::unfounditems;
     leftOver.clear();
     bool stopped = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString code = importedCode(lines.at(i));
-        if (code.isEmpty()) continue;
+        const QString code = form == CodeForm::Scanned ? importedCode(lines.at(i)) : lines.at(i).trimmed();
+        if (code.isEmpty()) {
+            // No code to ask the service for: a lookup of nothing could only make an item without an ID.
+            if (form == CodeForm::WholeLine && progress) progress(i + 1, lines.size());
+            continue;
+        }
         // A code that was never looked up stays in the box with the unknown ones, or its scan
         // would be lost when the box is replaced by them.
         if (stopped || lookups.lookupsGivenUp()) {

@@ -38,11 +38,18 @@ struct LookedUpItems {
     bool stopped = false;
 };
 
+// How the lookup road reads a line.
+enum class CodeForm {
+    Scanned,    // importedCode; a blank line is passed over
+    WholeLine,  // the whole line, trimmed; a blank line is counted but not looked up
+};
+
 // The lookup road: each code of the lines looked up through `lookups`, which writes what the service
 // finds into the item's row (made when missing). `told` hears each lookup's messages; `progress` as
 // above. datastore::unfounditems holds the left-over codes afterwards.
 LookedUpItems lookUpScannedItems(const QStringList& lines, datastore::LookupBatch& lookups,
                                  const std::function<void(qsizetype line, qsizetype count)>& progress,
-                                 const std::function<void(const platform::Status&)>& told);
+                                 const std::function<void(const platform::Status&)>& told,
+                                 CodeForm form = CodeForm::Scanned);
 
 }  // namespace ambrel::stock

@@ -18,7 +18,7 @@ class BusyWindowTest : public ShellFixture {};
 TEST_F(BusyWindowTest, AMessageStaysOverTheMainWindowUntilItsUserClosesIt) {
     mainWindow().move(100, 50);
     mainWindow().show();
-    databaseutils::showBusyMessage(QStringLiteral("Backing up ambrelitems"));
+    datastore::showmessage(QStringLiteral("Backing up ambrelitems"));
     booking* busy = booking::existingInstance();
     ASSERT_NE(busy, nullptr);
     EXPECT_TRUE(busy->isVisible());
@@ -43,7 +43,7 @@ TEST_F(BusyWindowTest, AMessageStaysOverTheMainWindowUntilItsUserClosesIt) {
 TEST_F(BusyWindowTest, AConfirmationClosesItselfUnlessAMessageHoldsTheWindowAgain) {
     mainWindow().move(100, 50);
     mainWindow().show();
-    databaseutils::showBusyMessage(QStringLiteral("Importing"));
+    datastore::showmessage(QStringLiteral("Importing"));
     databaseutils::busyMessage().showBriefly(QStringLiteral("Booking A1 Out to Ann"));
     booking* busy = booking::existingInstance();
     ASSERT_NE(busy, nullptr);
@@ -56,7 +56,7 @@ TEST_F(BusyWindowTest, AConfirmationClosesItselfUnlessAMessageHoldsTheWindowAgai
 
     // A message after a confirmation holds the window open again.
     databaseutils::busyMessage().showBriefly(QStringLiteral("Booking A2 In"));
-    databaseutils::showBusyMessage(QStringLiteral("Importing"));
+    datastore::showmessage(QStringLiteral("Importing"));
     EXPECT_EQ(booking::existingInstance()->Timer1().mode(), platform::Timer::Off);
     databaseutils::busyMessage().close();
 }

@@ -7,9 +7,12 @@
 
 #include "RecordedFrames.h"
 
+#include <QDataStream>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 
 namespace ambrel::capture::test {
 namespace {
@@ -234,6 +237,68 @@ TEST_F(GrabberTest, SavedSettingsComeBackAndDamagedOnesAreRefused) {
     ASSERT_EQ(grabber_->channelDeviceAndInputNames(channel, device, input, number), kOk);
     EXPECT_EQ(device, u"Laptop Cam");
     EXPECT_EQ(number, 0);
+}
+
+// The saved settings keep what the channels record: compression and frame rate, the sound's format
+// and volume; settings of the first version, without them, still restore their channels.
+TEST_F(GrabberTest, SavedSettingsKeepWhatTheChannelsRecord) {
+    make({});
+    const int video = videoChannel();
+    int sound = 0;
+    ASSERT_EQ(grabber_->newChannel(MediaKind::Sound, sound), kOk);
+    const VideoCompression compression{
+        .type = fourCharCode(u"jpeg"), .depth = 40, .spatialQuality = 256, .temporalQuality = 700, .keyFrameRate = 12};
+    ASSERT_EQ(grabber_->setVideoCompression(video, compression), kOk);
+    ASSERT_EQ(grabber_->setFrameRate(video, 15), kOk);
+    const SoundFormat format{
+        .sampleSize = 8, .channels = 1, .compression = fourCharCode(u"raw "), .rate = 22050u << 16};
+    ASSERT_EQ(grabber_->setSoundFormat(sound, format), kOk);
+    ASSERT_EQ(grabber_->setChannelVolume(sound, 0x80), kOk);
+    QByteArray saved;
+    ASSERT_EQ(grabber_->settings(saved), kOk);
+
+    make({});
+    ASSERT_EQ(grabber_->setSettings(saved), kOk);
+    int channel = 0;
+    MediaKind kind = MediaKind::Sound;
+    ASSERT_EQ(grabber_->channelAt(1, channel, kind), kOk);
+    VideoCompression restored;
+    ASSERT_EQ(grabber_->videoCompression(channel, restored), kOk);
+    EXPECT_EQ(restored, compression);
+    double rate = 0;
+    ASSERT_EQ(grabber_->frameRate(channel, rate), kOk);
+    EXPECT_EQ(rate, 15);
+    ASSERT_EQ(grabber_->channelAt(2, channel, kind), kOk);
+    EXPECT_EQ(kind, MediaKind::Sound);
+    SoundFormat restoredFormat;
+    ASSERT_EQ(grabber_->soundFormat(channel, restoredFormat), kOk);
+    EXPECT_EQ(restoredFormat, format);
+    int volume = 0;
+    ASSERT_EQ(grabber_->channelVolume(channel, volume), kOk);
+    EXPECT_EQ(volume, 0x80);
+
+    // The first version's bytes: one video channel, as a settings value saved before.
+    QByteArray first;
+    QDataStream out(&first, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << quint32(0x416d4367) << quint16(1) << quint16(1) << quint8(0) << QStringLiteral("synthetic:0")
+        << QStringLiteral("Ambrel Synthetic Camera") << qint32(0) << qint32(3) << qint32(0) << QRect(5, 6, 70, 80);
+    const std::optional<std::vector<SavedChannel>> read = readSettings(first);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->size(), 1u);
+    EXPECT_EQ(read->front().bounds, QRect(5, 6, 70, 80));
+    EXPECT_EQ(read->front().compression, VideoCompression{});
+    EXPECT_EQ(read->front().volume, 0x100);
+    make({});
+    ASSERT_EQ(grabber_->setSettings(first), kOk);
+    ASSERT_EQ(grabber_->channelAt(1, channel, kind), kOk);
+    QRect bounds;
+    ASSERT_EQ(grabber_->channelBounds(channel, bounds), kOk);
+    EXPECT_EQ(bounds, QRect(5, 6, 70, 80));
+    // A rate that is no number is no setting.
+    SavedChannel odd;
+    odd.frameRate = std::nan("");
+    EXPECT_FALSE(readSettings(writeSettings({odd})).has_value());
 }
 
 // The synthetic devices, but a camera that is listed as free refuses to open, as a device can.

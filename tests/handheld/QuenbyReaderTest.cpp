@@ -119,40 +119,79 @@ TEST_F(QuenbyReaderTest, OutsideTheImportScreenATimeStampedDownloadIsNotTaken) {
     EXPECT_EQ(line_.bytesAvailable(), 0);  // what the reader sent was drained
 }
 
+TEST_F(QuenbyReaderTest, ASecondListeningDownloadTakesWhatTheReaderSendsUnasked) {
+    testing::SimulatedReader& reader = simulate(Model::Quenby);
+    const QList<ScanRow> rows = stampedRows({u"9780141036144"_s, u"A100"_s});
+    reader.hold(rows);
+    ASSERT_EQ(quenby_.connect(reader.port(), {reader.port()}).result, QuenbyReader::Connection::Result::Opened);
+    reader.sendUnasked();
+    const QuenbyReader::Download outcome =
+        quenby_.download(QuenbyReader::Destination::DataBox, nullptr, QuenbyReader::Start::Listen);
+    EXPECT_EQ(outcome.result, QuenbyReader::Download::Result::Received);
+    EXPECT_EQ(outcome.download.rows, rows);
+    EXPECT_TRUE(reader.received().isEmpty());  // never woken
+    EXPECT_EQ(port_.state(), TransferState::Idle);
+}
+
 TEST_F(QuenbyReaderTest, EachSequenceSendsItsCommandsInOrderWhateverTheReaderAnswers) {
     using S = QuenbyReader::Sequence;
     const QByteArray clock = "I" + now_.toString(u"yyMMddHHmmss"_s).toLatin1() + "\r";
     const QByteArray soh(1, '\x01');
     struct Case {
         const char* name;
-        S sequence;
+        std::vector<S> sequences;
         Behaviour behaviour;
         QList<QByteArray> commands;
         bool timeStamps;
+        // The state that an earlier start left the port in, for the exchanges that carry it on.
+        TransferState requested = TransferState::Idle;
     };
     const Case cases[] = {
-        {"time stamps on", S::TimeStampsOn, {}, {soh, "W", clock, "S085B\r", "S0901\r", "T\r"}, true},
-        {"time stamps off", S::TimeStampsOff, {}, {soh, "W", "S0851\r", "S0901\r", "T\r"}, false},
-        {"the clock", S::SetClock, {}, {soh, "W", clock, "T\r"}, false},
-        {"clear", S::Clear, {}, {soh, "C\r", "T\r"}, false},
+        {"time stamps on", {S::TimeStampsOn}, {}, {soh, "W", clock, "S085B\r", "S0901\r", "T\r"}, true},
+        {"time stamps off", {S::TimeStampsOff}, {}, {soh, "W", "S0851\r", "S0901\r", "T\r"}, false},
+        {"the clock", {S::SetClock}, {}, {soh, "W", clock, "T\r"}, false},
+        {"the second set-up, on", {S::SecondSetupOn}, {}, {soh, "W", "S085B\r", "S0905\r", "T\r"}, true},
+        {"the second set-up, off", {S::SecondSetupOff}, {}, {soh, "W", "S0851\r", "S0905\r", "T\r"}, false},
+        {"clear", {S::ClearStart, S::ClearRequested}, {}, {soh, "C\r", "T\r"}, false},
+        {"time stamps on, asked for",
+         {S::TimeStampsOnRequested},
+         {},
+         {clock, "S085B\r", "S0901\r", "T\r"},
+         true,
+         TransferState::TimeStampSetup},
+        {"time stamps off, asked for",
+         {S::TimeStampsOffRequested},
+         {},
+         {"S0851\r", "S0900\r", "T\r"},
+         false,
+         TransferState::TimeStampSetup},
+        {"the clock, asked for", {S::ClockRequested}, {}, {clock, "T\r"}, false, TransferState::ClockSet},
         {"a reader that refuses",
-         S::TimeStampsOn,
+         {S::TimeStampsOn},
          {.nak = true},
          {soh, "W", clock, "S085B\r", "S0901\r", "T\r"},
          false},
-        {"a silent reader", S::SetClock, {.silent = true}, {}, false},
+        {"a silent reader", {S::SetClock}, {.silent = true}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::SimulatedReader& reader = simulate(Model::Quenby, c.behaviour);
+        const bool clears = c.commands.contains("C\r");
+        if (clears) reader.hold(stampedRows({u"A1"_s}));
         ASSERT_EQ(quenby_.connect(reader.port(), {reader.port()}).result, QuenbyReader::Connection::Result::Opened);
-        EXPECT_EQ(quenby_.run(c.sequence).result, QuenbyReader::Run::Result::Done);
+        if (c.requested != TransferState::Idle) {
+            ASSERT_TRUE(port_.request(c.requested));
+        }
+        for (const S sequence : c.sequences) EXPECT_EQ(quenby_.run(sequence).result, QuenbyReader::Run::Result::Done);
         if (!c.behaviour.silent) {
             EXPECT_EQ(reader.commands(), c.commands);
         } else
             EXPECT_EQ(reader.received(), soh + "W" + clock + "T\r");
         EXPECT_EQ(reader.timeStamps(), c.timeStamps);
-        if (c.sequence == S::SetClock && !c.behaviour.silent) {
+        if (clears) {
+            EXPECT_TRUE(reader.held().isEmpty());
+        }
+        if (c.sequences.front() == S::SetClock && !c.behaviour.silent) {
             EXPECT_EQ(reader.clock(), clock.mid(1, 12));
         }
         EXPECT_EQ(port_.state(), TransferState::Idle);
@@ -166,11 +205,22 @@ TEST_F(QuenbyReaderTest, ASecondExchangeIsRefusedWhileOneRuns) {
     ASSERT_TRUE(running);
     EXPECT_FALSE(port_.begin(TransferState::Exchange));
     EXPECT_EQ(quenby_.download(QuenbyReader::Destination::DataBox).result, QuenbyReader::Download::Result::Busy);
-    EXPECT_EQ(quenby_.run(QuenbyReader::Sequence::Clear).result, QuenbyReader::Run::Result::Busy);
+    using R = QuenbyReader::Run::Result;
+    EXPECT_EQ(quenby_.run(QuenbyReader::Sequence::ClearStart).result, R::Busy);
+    EXPECT_EQ(quenby_.run(QuenbyReader::Sequence::ClockRequested).result, R::Busy);  // asked for is not running
     EXPECT_EQ(quenby_.connect(reader.port(), {reader.port()}).result, QuenbyReader::Connection::Result::Busy);
     running.reset();
     EXPECT_EQ(port_.state(), TransferState::Idle);
+    EXPECT_EQ(quenby_.run(QuenbyReader::Sequence::ClearRequested).result, R::Busy);  // nothing asked for
     EXPECT_TRUE(reader.received().isEmpty());
+
+    // A clear that was started holds the port until it is carried out.
+    ASSERT_EQ(quenby_.run(QuenbyReader::Sequence::ClearStart).result, R::Done);
+    EXPECT_EQ(port_.state(), TransferState::Clearing);
+    EXPECT_EQ(quenby_.download(QuenbyReader::Destination::DataBox).result, QuenbyReader::Download::Result::Busy);
+    EXPECT_EQ(quenby_.run(QuenbyReader::Sequence::ClockRequested).result, R::Busy);
+    EXPECT_EQ(quenby_.run(QuenbyReader::Sequence::ClearRequested).result, R::Done);
+    EXPECT_EQ(port_.state(), TransferState::Idle);
 }
 
 TEST_F(QuenbyReaderTest, ALineThatRefusesAWriteEndsTheExchangeWithTheSystemsCause) {
@@ -179,7 +229,7 @@ TEST_F(QuenbyReaderTest, ALineThatRefusesAWriteEndsTheExchangeWithTheSystemsCaus
     line_.refuseWrites = EIO;
     const QString cause = QString::fromLocal8Bit(strerror(EIO));
     for (const QuenbyReader::Sequence sequence :
-         {QuenbyReader::Sequence::TimeStampsOn, QuenbyReader::Sequence::Clear}) {
+         {QuenbyReader::Sequence::TimeStampsOn, QuenbyReader::Sequence::ClearStart}) {
         const QuenbyReader::Run run = quenby_.run(sequence);
         EXPECT_EQ(run.result, QuenbyReader::Run::Result::NotSent);
         EXPECT_EQ(run.cause, cause);

@@ -4,6 +4,7 @@
 #include "core/Init.h"
 #include "labels/LabelTest.h"
 #include "labels/LayoutFiles.h"
+#include "labels/Parselabels.h"
 #include "labels/QueryPlaceholders.h"
 
 namespace ambrel::testing {
@@ -38,6 +39,30 @@ TEST_F(LayoutFiles, TitlesAndLists) {
     EXPECT_EQ(parselabels::labellayoutname, path(QStringLiteral("LabelTemplates/stock")));
     EXPECT_EQ(parselabels::layoutPath(QStringLiteral("shelf"), QStringLiteral("Labels")),
               path(QStringLiteral("LabelTemplates/Labels/shelf")));
+}
+
+// The layout pop-up's rows: the reports, and on request the label layouts after them, marked by two
+// trailing blanks; a chosen row names its file, in "Labels" for a label layout.
+TEST_F(LayoutFiles, ThePopupRowsOfReportsAndLabels) {
+    writeFile(QStringLiteral("LabelTemplates/stock"), "<Label|T=0|>\r<Title=Stock Report>\r");
+    writeFile(QStringLiteral("LabelTemplates/old.prt"), "x");
+    writeFile(QStringLiteral("LabelTemplates/Labels/shelf"), "<Label|>\r<Title=Shelf>\r");
+    writeFile(QStringLiteral("LabelTemplates/Labels/tag"), "<Label|>\r");
+    writeFile(QStringLiteral("LabelTemplates/Student/roll"), "<Label|>\r");
+    const auto titles = [](const QList<parselabels::LayoutEntry>& rows) {
+        QStringList shown;
+        for (const parselabels::LayoutEntry& row : rows) shown << row.title;
+        return shown;
+    };
+    parselabels::lpath2.clear();
+    EXPECT_EQ(titles(parselabels::readlayouts(0)), (QStringList{u"Choose List"_qs, u"Stock Report"_qs}));
+    EXPECT_EQ(parselabels::lpath2, path(QStringLiteral("LabelTemplates")));
+    EXPECT_EQ(titles(parselabels::readlayouts(2)), (QStringList{u"Choose Layout"_qs, u"Stock Report"_qs}));
+    const QList<parselabels::LayoutEntry> rows = parselabels::readlayouts(1);
+    EXPECT_EQ(titles(rows), (QStringList{u"Choose Layout"_qs, u"Stock Report"_qs, u"Shelf  "_qs, u"tag  "_qs}));
+    EXPECT_TRUE(rows.front().fileName.isEmpty());
+    parselabels::SetLabelLayoutName(parselabels::lpath2, rows.at(2));
+    EXPECT_EQ(parselabels::labellayoutname, path(QStringLiteral("LabelTemplates/Labels/shelf")));
 }
 
 TEST_F(LayoutFiles, DatabaseKeysStandForTheConfiguredNames) {

@@ -458,7 +458,7 @@ protected:
         datastore::setLookupClient(nullptr);
         StockTest::TearDown();
     }
-    stock::LookedUpItems run(const QStringList& lines, bool goOn) {
+    stock::LookedUpItems run(const QStringList& lines, bool goOn, stock::CodeForm form = stock::CodeForm::Scanned) {
         datastore::LookupBatch lookups(1, [this, goOn](const platform::Question& question) {
             questions_ << question.text;
             return goOn;
@@ -467,7 +467,8 @@ protected:
             lines, lookups, [this](qsizetype line, qsizetype count) { progress_ << u"%1/%2"_s.arg(line).arg(count); },
             [this](const platform::Status& status) {
                 if (!status.ok()) told_ << status.reason();
-            });
+            },
+            form);
     }
     static void clearItems() {
         databaseutils::OpenDatabase db(init::itemsbase);
@@ -528,6 +529,26 @@ TEST_P(LookupImportTest, FoundCodesAreFilledAndUnknownOnesLeftForTheBox) {
                    u"select itemfield1, itemfield7, itemfield29 from items "
                    "where itemfield0 = 'SCANNED'"_s),
               (QList<QStringList>{{u"Title of SCANNED"_s, u"NEW"_s, u"1"_s}}));
+}
+
+// The missing-components road takes every line whole: a time-stamped line is a code of its own, and a
+// blank line is counted but asks the service for nothing.
+TEST_P(LookupImportTest, WholeLinesAreLookedUpAsTheyStand) {
+    LookupServer service([](const LookupServer::Request& request) {
+        const QByteArray code = codeOf(request);
+        if (code.startsWith("UNKNOWN")) return Response{.body = "<ErrorMsg>Invalid Asin</ErrorMsg>"};
+        return knownCode(code);
+    });
+    init::prefsdictionary.setValue(QStringLiteral("lookupservice"), service.address());
+
+    const stock::LookedUpItems looked =
+        run({u"COVER1"_s, u"  "_s, u"01/02/07,09:30:00,PLAIN2"_s, u" UNKNOWN1 "_s}, true, stock::CodeForm::WholeLine);
+
+    EXPECT_EQ(service.requests().size(), 3);
+    EXPECT_EQ(looked.leftOver, u"UNKNOWN1\r"_s);
+    EXPECT_EQ(progress_, (QStringList{u"1/4"_s, u"2/4"_s, u"3/4"_s, u"4/4"_s}));
+    EXPECT_EQ(itemColumn(u"01/02/07,09:30:00,PLAIN2"_s, u"itemfield1"_s), u"Title of 01/02/07,09:30:00,PLAIN2"_s);
+    EXPECT_TRUE(rows(init::itemsbase, u"select itemfield0 from items where itemfield0 = ''"_s).isEmpty());
 }
 
 TEST_P(LookupImportTest, AServiceThatAnswersBadlyOrNotAtAll) {

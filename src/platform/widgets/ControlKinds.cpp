@@ -6,6 +6,7 @@
 #include "platform/widgets/ContextualMenu.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ForeignControl.h"
+#include "platform/widgets/GroupBox.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
@@ -52,6 +53,8 @@ Registry builtIns() {
          [](QWidget* parent, Row row) { return new ScrollBar(parent, row.width > row.height); }},
         {std::string(kinds::ProgressBar), [](QWidget* parent, Row) { return new ProgressBar(parent); }},
         {std::string(kinds::ContextualMenu), [](QWidget* parent, Row) { return new ContextualMenu(parent); }},
+        {std::string(kinds::GroupBox), [](QWidget* parent, Row) { return new GroupBox(parent); }},
+        {std::string(kinds::Placard), [](QWidget* parent, Row) { return new Shape(parent, Shape::Form::Placard); }},
     };
 }
 

@@ -73,7 +73,8 @@ inline constexpr std::string_view Canvas = "Canvas", StaticText = "StaticText", 
                                   PopupMenu = "PopupMenu", ListBox = "Listbox", PagePanel = "PagePanel",
                                   TabPanel = "TabPanel", Rectangle = "Rectangle", RoundRectangle = "RoundRectangle",
                                   Separator = "Separator", PopupArrow = "PopupArrow", ScrollBar = "ScrollBar",
-                                  ProgressBar = "ProgressBar", ContextualMenu = "ContextualMenu";
+                                  ProgressBar = "ProgressBar", ContextualMenu = "ContextualMenu", GroupBox = "GroupBox",
+                                  Placard = "Placard";
 }
 
 struct ControlSpec {

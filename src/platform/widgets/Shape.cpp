@@ -12,6 +12,11 @@ namespace ambrel::platform {
 Shape::Shape(QWidget* parent, Form form) : Canvas(parent), form_(form) {
     if (form == Form::PopupArrow) fill_ = Qt::black;
     if (form == Form::Separator) border_ = QColor(160, 160, 160);
+    if (form == Form::Placard) {
+        fill_ = QColor(232, 232, 232);
+        topLeft_ = Qt::white;
+        bottomRight_ = QColor(128, 128, 128);
+    }
 }
 
 void Shape::setFillColor(const QColor& colour) {
@@ -64,7 +69,8 @@ bool Shape::applySetting(std::string_view key, const SettingValue& value) {
 void Shape::paint(QPainter& g) {
     const QRect area(0, 0, width(), height());
     switch (form_) {
-        case Form::Rectangle: {
+        case Form::Rectangle:
+        case Form::Placard: {
             g.fillRect(area, fill_);
             const int edge = borderWidth_;
             if (edge > 0) {

@@ -4,13 +4,13 @@
 
 namespace ambrel::platform {
 
-// The drawn shapes: rectangle, rounded rectangle, separator line and pop-up arrow, one class with
-// the form as its variant. Settings: "FillColor", "BorderColor", "TopLeftColor",
+// The drawn shapes: rectangle, rounded rectangle, separator line, pop-up arrow and placard (a raised
+// grey panel), one class with the form as its variant. Settings: "FillColor", "BorderColor", "TopLeftColor",
 // "BottomRightColor" (Rgb), "BorderWidth", "OvalWidth", "OvalHeight" (int), and for the arrow
 // "Facing" (int: 0 up, 1 down, 2 right, 3 left). Shapes contain controls like a canvas.
 class Shape : public Canvas {
 public:
-    enum class Form { Rectangle, RoundRectangle, Separator, PopupArrow };
+    enum class Form { Rectangle, RoundRectangle, Separator, PopupArrow, Placard };
 
     Shape(QWidget* parent, Form form);
 

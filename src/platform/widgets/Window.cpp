@@ -184,6 +184,17 @@ const Status& Window::addControls(std::span<const ControlSpec> rows) {
     return buildStatus_;
 }
 
+Control* Window::addMember(ControlSpec templateRow) {
+    const QString name = toQString(templateRow.name);
+    int highest = 0;
+    for (const Control* member : controls_) {
+        if (member->name() == name) highest = std::max(highest, member->index());
+    }
+    templateRow.index = control(name, 0) == nullptr ? 0 : highest + 1;
+    if (!addControls(std::span(&templateRow, 1)).ok()) return nullptr;
+    return control(name, templateRow.index);
+}
+
 Status Window::addControl(const ControlSpec& row) {
     const QString name = foldedText(toQString(row.name));
     if (name.isEmpty()) return Status::failure(QStringLiteral("it has no name"));

@@ -57,6 +57,11 @@ public:
     // result is that build status, so a constructor may leave it to build() and instance<T>().
     const Status& addControls(std::span<const ControlSpec> rows);
     const Status& buildStatus() const { return buildStatus_; }
+    // A further member of the control array that the template row names, made as the array's
+    // parameterless constructor makes one: the template's place, page, caption, look and handlers,
+    // with index 0, or one above the array's highest member when 0 is taken. Nullptr when it cannot
+    // be made.
+    Control* addMember(ControlSpec templateRow);
 
     // Constructs a window of class T, or gives the reason its tables could not be built. Its Open
     // event has not run yet: raiseOpen() does that.

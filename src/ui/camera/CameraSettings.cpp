@@ -3,6 +3,7 @@
 #include "platform/Responder.h"
 #include "platform/widgets/PopupMenu.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <memory>
@@ -72,8 +73,31 @@ std::vector<ControlSpec> cameraSettingsControls() {
 
 CameraSettings::CameraSettings() : Window(kCameraSettingsSpec) { std::ignore = addControls(cameraSettingsControls()); }
 
+namespace {
+
+// Hands every event of the dialog and of its controls to the filter while the dialog runs.
+class DialogEvents final : public QObject {
+public:
+    DialogEvents(QWidget& dialog, const CameraSettings::Filter& filter) : dialog_(&dialog), filter_(filter) {
+        if (filter_) QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (dialog_ == nullptr || widget == nullptr || (widget != dialog_ && !dialog_->isAncestorOf(widget))) {
+            return false;
+        }
+        return filter_(dialog_, event, 0, 0);
+    }
+
+private:
+    QPointer<QWidget> dialog_;
+    const CameraSettings::Filter& filter_;
+};
+
+}  // namespace
+
 std::optional<CameraSettings::Choice> CameraSettings::ask(capture::MediaKind kind, const capture::DeviceList& devices,
-                                                          Choice current) {
+                                                          Choice current, const Filter& filter) {
     platform::Result<CameraSettings*> made = Window::build<CameraSettings>();
     if (!made) {
         platform::responder().message(made.reason());
@@ -90,7 +114,10 @@ std::optional<CameraSettings::Choice> CameraSettings::ask(capture::MediaKind kin
     list.setListIndex(current.device);
     dialog->fillInputs(current.input);
     dialog->need(u"OK").setEnabled(!devices.empty());
-    dialog->showModal();
+    {
+        const DialogEvents events(*dialog, filter);
+        dialog->showModal();
+    }
     std::optional<Choice> choice;
     if (dialog) {
         choice = dialog->choice_;

@@ -3,6 +3,7 @@
 #include "capture/CaptureDevices.h"
 #include "platform/widgets/Window.h"
 
+#include <functional>
 #include <optional>
 
 namespace ambrel::ui {
@@ -19,9 +20,14 @@ public:
 
     CameraSettings();
 
+    // Sees each event of the dialog (the dialog, the event, the item hit, a reference constant) while
+    // it runs; true takes the event from the dialog.
+    using Filter = std::function<bool(QObject* dialog, QEvent* event, int itemHit, int refCon)>;
+
     // Shows the dialog modally over `devices` with `current` chosen; the operator's choice after
     // OK, nothing after Cancel or closing.
-    static std::optional<Choice> ask(capture::MediaKind kind, const capture::DeviceList& devices, Choice current);
+    static std::optional<Choice> ask(capture::MediaKind kind, const capture::DeviceList& devices, Choice current,
+                                     const Filter& filter = {});
     // Tells the operator that the chosen device could not be taken, with the system's words.
     static void refused(const QString& cause);
 

@@ -5,6 +5,9 @@
 #include "platform/Responder.h"
 #include "ui/camera/RealCaptureCanvas.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -17,6 +20,35 @@ namespace {
 std::vector<CarbonTimer*>& timerList() {
     static std::vector<CarbonTimer*> list;
     return list;
+}
+
+// Notes the moment of the operator's last key, click, wheel or pointer move in the application.
+class InputWatch final : public QObject {
+public:
+    InputWatch() : QObject(QCoreApplication::instance()) {
+        last.start();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+                last.restart();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+    QElapsedTimer last;
+};
+
+// Since when the operator has been idle; watched from the first idle timer on, by the application.
+const QElapsedTimer& operatorInput() {
+    static const InputWatch* watch = new InputWatch;
+    return watch->last;
 }
 
 }  // namespace
@@ -47,23 +79,42 @@ void CarbonTimer::Duration(double seconds) {
     Start();
 }
 
-int CarbonTimer::AttachTimer(double durationSeconds) {
+int CarbonTimer::attach(double durationSeconds, const QString& failure) {
     const int milliseconds = std::max(0, static_cast<int>(std::lround(durationSeconds * 1000)));
     const int timer = startTimer(milliseconds, Qt::PreciseTimer);
     if (timer == 0) {
         // Without an event loop in this thread no timer can be installed.
-        platform::responder().message(QStringLiteral("AttachTimer error ") + QString::number(capture::kWrongState));
+        platform::responder().message(failure + QString::number(capture::kWrongState));
     }
     return timer;
 }
 
-void CarbonTimer::RemoveTimer(int timer) { killTimer(timer); }
+int CarbonTimer::AttachTimer(double durationSeconds) {
+    return attach(durationSeconds, QStringLiteral("AttachTimer error "));
+}
+
+int CarbonTimer::AttachIdleTimer(double durationSeconds) {
+    operatorInput();
+    const int timer = attach(durationSeconds, QStringLiteral("AttachIdleTimer error "));
+    if (timer != 0) idleTimers_.push_back(timer);
+    return timer;
+}
+
+void CarbonTimer::RemoveTimer(int timer) {
+    killTimer(timer);
+    std::erase(idleTimers_, timer);
+}
 
 void CarbonTimer::FireAction() {
     if (action) action();
 }
 
-void CarbonTimer::timerEvent(QTimerEvent* event) { timeraction(event->timerId()); }
+void CarbonTimer::timerEvent(QTimerEvent* event) {
+    const int timer = event->timerId();
+    const bool idleTimer = std::find(idleTimers_.begin(), idleTimers_.end(), timer) != idleTimers_.end();
+    if (idleTimer && operatorInput().elapsed() < std::lround(duration_ * 1000)) return;
+    timeraction(timer);
+}
 
 void CarbonTimer::timeraction(int timer) {
     // The length is read again at every step: an action may make a timer.

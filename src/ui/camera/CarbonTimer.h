@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -34,15 +35,22 @@ public:
 protected:
     // The new timer's reference, or 0 after showing "AttachTimer error " with the code.
     int AttachTimer(double durationSeconds);
+    // The same for a timer that fires only while the operator is idle: once nothing has been typed,
+    // clicked or moved for its duration, and then at every duration while that lasts. Its failure
+    // shows "AttachIdleTimer error " with the code.
+    int AttachIdleTimer(double durationSeconds);
     void RemoveTimer(int timer);
     virtual void FireAction();
     void timerEvent(QTimerEvent* event) override;
 
+    int ref_ = -1;
+
 private:
     static void timeraction(int timer);
+    int attach(double durationSeconds, const QString& failure);
 
-    int ref_ = -1;
     double duration_;
+    std::vector<int> idleTimers_;  // the references that AttachIdleTimer made
 };
 
 class RealCaptureCanvas;

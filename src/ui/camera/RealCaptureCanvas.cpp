@@ -456,6 +456,16 @@ void RealCaptureCanvas::VideoRecordSize(int width, int height) {
     recordSizeChanged();
 }
 
+void RealCaptureCanvas::VideoRecordWidth(int width) {
+    videoRecordWidth_ = width;
+    recordSizeChanged();
+}
+
+void RealCaptureCanvas::VideoRecordHeight(int height) {
+    videoRecordHeight_ = height;
+    recordSizeChanged();
+}
+
 void RealCaptureCanvas::recordSizeChanged() {
     // Recorded frames are compressed at the record size.
     onGrabber([&](capture::Grabber& g) {
@@ -646,7 +656,8 @@ void RealCaptureCanvas::enableChannel(capture::MediaKind kind, bool enabled) {
 
 // --- Settings dialogs and saved settings ----------------------------------------------------------
 
-QString RealCaptureCanvas::runSettingsDialog(int channel, capture::MediaKind kind) {
+QString RealCaptureCanvas::runSettingsDialog(int channel, capture::MediaKind kind,
+                                             const CameraSettings::Filter& filter) {
     std::optional<capture::DeviceList> devices;
     int selected = -1;
     std::ignore = fetchDeviceList(channel, devices, &selected);
@@ -654,8 +665,8 @@ QString RealCaptureCanvas::runSettingsDialog(int channel, capture::MediaKind kin
     int inputNumber = 0;
     std::ignore = onGrabber(
         [&](capture::Grabber& g) { return g.channelDeviceAndInputNames(channel, device, input, inputNumber); });
-    const std::optional<CameraSettings::Choice> choice =
-        CameraSettings::ask(kind, devices.value_or(capture::DeviceList{}), {.device = selected, .input = inputNumber});
+    const std::optional<CameraSettings::Choice> choice = CameraSettings::ask(
+        kind, devices.value_or(capture::DeviceList{}), {.device = selected, .input = inputNumber}, filter);
     if (!choice) return {};
     const Code code =
         onGrabber([&](capture::Grabber& g) { return g.selectDevice(channel, choice->device, choice->input); });
@@ -685,7 +696,8 @@ QString RealCaptureCanvas::ShowSoundSettingsDialog() {
     } else {
         std::ignore = SGStop(theSGComp);
     }
-    const QString refused = runSettingsDialog(sgSoundChannel, capture::MediaKind::Sound);
+    const QString refused =
+        runSettingsDialog(sgSoundChannel, capture::MediaKind::Sound, &capture::SeqGrabberModalFilterProc);
     if (UseDataProc) {
         if (VideoPreviewState) SGRecord();
     } else if (VideoPreviewState) {
@@ -693,6 +705,15 @@ QString RealCaptureCanvas::ShowSoundSettingsDialog() {
     }
     if (!refused.isEmpty()) CameraSettings::refused(refused);
     return SoundDeviceName();
+}
+
+bool RealCaptureCanvas::SeqGrabberModalFilterProc2(QObject*, QEvent*, int, int) { return false; }
+
+QByteArray RealCaptureCanvas::HandleToString(std::optional<QByteArray>& handle) {
+    if (!handle || handle->isEmpty()) return {};
+    QByteArray bytes = std::move(*handle);
+    handle.reset();
+    return bytes;
 }
 
 QByteArray RealCaptureCanvas::UserSettings() {

@@ -6,6 +6,7 @@
 #include "capture/FrameSource.h"
 #include "capture/IidcCamera.h"
 #include "platform/widgets/Canvas.h"
+#include "ui/camera/CameraSettings.h"
 #include "ui/camera/CarbonTimer.h"
 #include "ui/camera/GWorldWrapper.h"
 
@@ -253,8 +254,15 @@ public:
     int videoChannel() const { return sgVideoChannel; }
     int soundChannel() const { return sgSoundChannel; }
     const GWorldWrapper* world() const { return GWorld.get(); }
-    int videoRecordWidth() const { return videoRecordWidth_; }
-    int videoRecordHeight() const { return videoRecordHeight_; }
+    // The size of a recorded movie's video track, one side at a time (nothing in the program sets them
+    // so; VideoRecordSize sets both).
+    int VideoRecordWidth() const { return videoRecordWidth_; }
+    void VideoRecordWidth(int width);
+    int VideoRecordHeight() const { return videoRecordHeight_; }
+    void VideoRecordHeight(int height);
+    // A handle's bytes as a string: the bytes taken and the handle released, or "" with an empty
+    // handle left as it is.
+    static QByteArray HandleToString(std::optional<QByteArray>& handle);
     bool recording() const { return isRecording; }
     int lastTimeValue() const { return lasttimevalue; }
     bool matrixPending() const { return matrixChanged; }
@@ -293,7 +301,9 @@ private:
     // Fetches the channel's device list into `held`; the code of the fetch.
     capture::Code fetchDeviceList(int channel, std::optional<capture::DeviceList>& held, int* selected = nullptr);
     QString deviceName(int channel) const;
-    QString runSettingsDialog(int channel, capture::MediaKind kind);
+    QString runSettingsDialog(int channel, capture::MediaKind kind, const CameraSettings::Filter& filter = {});
+    // A settings dialog filter that leaves every event to the dialog; nothing installs it.
+    static bool SeqGrabberModalFilterProc2(QObject* dialog, QEvent* event, int itemHit, int refCon);
     void raiseError(capture::Code code);
     // The surface of the canvas's window that the grabber draws into.
     std::shared_ptr<capture::DrawingWorld> windowPort();

@@ -359,7 +359,7 @@ void dbaseconnect::PushButton1_Action() {
             datastore::dbpassword = entry("EditField2").trimmed();
             break;
     }
-    databaseutils::showBusyMessage(established(row));
+    datastore::showmessage(established(row));
 
     if (const Status saved = init::savedbaseprefs(); !saved) {
         responder().message(withCause(QStringLiteral("The connection settings could not be saved."), saved.reason()));

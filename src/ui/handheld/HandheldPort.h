@@ -34,4 +34,10 @@ platform::Result<ambrel::handheld::KeyboardWedge*> keyboardWedge();
 // names, with its failure told.
 void downloadquenby();
 
+// The main window's driver of the Quenby I exchanges (MainWindow::serialport). With a port named,
+// it carries on the exchange that the transfer state asks for (time stamps, clock or clear), or,
+// with the port idle, takes a download that the reader sends unasked; with an exchange running it
+// does nothing. A failure on the way is told as "data exception" with its cause.
+void serialport();
+
 }  // namespace ambrel::ui::handheldport

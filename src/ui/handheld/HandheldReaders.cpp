@@ -7,6 +7,7 @@
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/HandheldCommands.h"
 #include "ui/main/MainServices.h"
+#include "ui/settings/HandheldPorts.h"
 
 #include <memory>
 
@@ -21,6 +22,9 @@ public:
     void removecounts(MainWindow&) override { readerBatch().removecounts({}); }
     void checkcomponents(MainWindow&) override { readerBatch().checkcomponents({}); }
     void initkeycodes(MainWindow&) override { handheldport::initkeycodes(); }
+    void serialport(MainWindow&) override { handheldport::serialport(); }
+    // Counts the listed ports and uses none: kept for any caller that wants the system asked.
+    void portload(MainWindow&) override { std::ignore = handheld::serialPortNames().size(); }
 };
 
 }  // namespace

@@ -151,4 +151,6 @@ void mobilewindow::closeWindow() {
     close();
 }
 
+void mobilewindow::missingcomps() { readerBatch().missingcomps(*this); }
+
 }  // namespace ambrel::ui

@@ -165,7 +165,7 @@ std::vector<ControlSpec> mobileWindowRows() {
         button(32, kReaderPages, kSerialPage, {141, 200, 72, 16}, "Clear", false),
         caption("ScreenText", 8, kReaderPages, kSerialPage, {63, 218, 507, 17},
                 "Click 'Download' then plugin the scanner immediately to download the data."),
-        caption("ScreenText", 3, kReaderPages, kSerialPage, {63, 238, 507, 17}, ""),
+        caption("ScreenText", 3, kReaderPages, kSerialPage, {63, 234, 507, 17}, ""),
         // Any other reader.
         caption("ScreenText", 4, kReaderPages, kOtherPage, {63, 130, 480, 20},
                 "Copy or scan the data into the box below."),
@@ -267,6 +267,15 @@ std::vector<ControlSpec> mobileWindowRows() {
         button(6, window, platform::kNoPage, {642, 156, 160, 18}, "Show Count Differences", false),
         button(7, window, platform::kNoPage, {642, 180, 160, 18}, "Remove Items From Stock", false),
     };
+}
+
+std::optional<ControlSpec> mobileArrayTemplate(std::string_view array) {
+    const int member = array == "Box2" ? 32 : array == "ScreenText" ? 3 : platform::kNoIndex;
+    if (member == platform::kNoIndex) return std::nullopt;
+    for (const ControlSpec& row : mobileWindowRows()) {
+        if (row.name == array && row.index == member) return row;
+    }
+    return std::nullopt;
 }
 
 }  // namespace ambrel::ui

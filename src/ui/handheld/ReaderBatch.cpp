@@ -32,6 +32,8 @@ bool ReaderBatch::itemautoimport(mobilewindow&, int) {
     return false;
 }
 
+void ReaderBatch::missingcomps(mobilewindow&) { notThere(u"The item lookup of the scans"); }
+
 void ReaderBatch::batchinout(mobilewindow&) { notThere(u"Batch sales"); }
 
 void ReaderBatch::updatecounts(const QString&) { notThere(u"Adding stock counts"); }

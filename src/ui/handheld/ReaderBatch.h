@@ -23,6 +23,9 @@ public:
     // The scanned codes imported with the internet lookup (0) or as NEW
     // items (1).
     virtual bool itemautoimport(mobilewindow& window, int mode);
+    // Every line of the box looked up whole with the internet lookup; the codes not found are left
+    // in the box.
+    virtual void missingcomps(mobilewindow& window);
     // The scans into the point-of-sale sale.
     virtual void batchinout(mobilewindow& window);
     // Stock counts added and removed, and scanned kits checked against their component lists (the

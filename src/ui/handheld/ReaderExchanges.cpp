@@ -23,6 +23,39 @@ using ambrel::handheld::TarrowReader;
 
 void tell(const QString& text) { platform::responder().message(text); }
 
+bool timeStampsOn() { return init::prefsdictionary.boolean(QStringLiteral("quenbytime")); }
+
+// A Quenby I download to where it belongs: the data box of the import screen; typed into the
+// application in front when the reader sends no time stamps; else nowhere, which the operator is told.
+void takeQuenbyDownload(QuenbyReader::Start start) {
+    using Destination = QuenbyReader::Destination;
+    const MainWindow* w = MainWindow::existingInstance();
+    const Destination destination = w != nullptr && bookingpage::pickTarget(*w).imposcre == 1 ? Destination::DataBox
+                                    : !timeStampsOn()                                         ? Destination::Keyboard
+                                                                                              : Destination::Nowhere;
+    ambrel::handheld::KeyboardWedge* wedge = nullptr;
+    if (destination == Destination::Keyboard) {
+        platform::Result<ambrel::handheld::KeyboardWedge*> keys = handheldport::keyboardWedge();
+        if (!keys) return tell(readermessages::notTyped(keys.reason()));
+        wedge = keys.value();
+    }
+    const QuenbyReader::Download outcome = QuenbyReader(handheldport::port()).download(destination, wedge, start);
+    using R = QuenbyReader::Download::Result;
+    if (outcome.result == R::Received || outcome.result == R::Incomplete) {
+        mobilewindow::instance().EditField1().setText(outcome.download.boxText);
+    }
+    if (const QString message = readermessages::quenbyDownload(outcome); !message.isEmpty()) tell(message);
+}
+
+bool quenbyNamed() { return !init::prefsdictionary.text(QStringLiteral("quenby")).isEmpty(); }
+
+// A Quenby I sequence, and what went wrong with it told; whether it ran to its end.
+bool runQuenby(QuenbyReader::Sequence sequence) {
+    const QuenbyReader::Run run = QuenbyReader(handheldport::port()).run(sequence);
+    if (const QString message = readermessages::quenbyRun(run); !message.isEmpty()) tell(message);
+    return run.result == QuenbyReader::Run::Result::Done;
+}
+
 }  // namespace
 
 bool mobilewindow::tellIfBusy(const QString& refusal) {
@@ -32,46 +65,57 @@ bool mobilewindow::tellIfBusy(const QString& refusal) {
 }
 
 void mobilewindow::dotime() {
-    const bool on = init::prefsdictionary.boolean(QStringLiteral("quenbytime"));
-    const QuenbyReader::Run run =
-        QuenbyReader(handheldport::port())
-            .run(on ? QuenbyReader::Sequence::TimeStampsOn : QuenbyReader::Sequence::TimeStampsOff);
-    if (const QString message = readermessages::quenbyRun(run); !message.isEmpty()) tell(message);
+    runQuenby(timeStampsOn() ? QuenbyReader::Sequence::TimeStampsOn : QuenbyReader::Sequence::TimeStampsOff);
+}
+
+void mobilewindow::dotime2() {
+    runQuenby(timeStampsOn() ? QuenbyReader::Sequence::SecondSetupOn : QuenbyReader::Sequence::SecondSetupOff);
 }
 
 void mobilewindow::settime() {
     if (tellIfBusy()) return;
-    const QuenbyReader::Run run = QuenbyReader(handheldport::port()).run(QuenbyReader::Sequence::SetClock);
-    if (const QString message = readermessages::quenbyRun(run); !message.isEmpty()) tell(message);
+    runQuenby(QuenbyReader::Sequence::SetClock);
 }
 
 void mobilewindow::clearscanner() {
     if (tellIfBusy()) return;
-    const QuenbyReader::Run run = QuenbyReader(handheldport::port()).run(QuenbyReader::Sequence::Clear);
-    if (const QString message = readermessages::quenbyRun(run); !message.isEmpty()) tell(message);
+    // The wake leaves the port asking for the clear, which the main window's driver carries out.
+    if (runQuenby(QuenbyReader::Sequence::ClearStart)) MainWindow::instance().serialport();
 }
 
 void mobilewindow::downloadquenby1() {
-    if (init::prefsdictionary.text(QStringLiteral("quenby")).isEmpty()) return;
-    if (tellIfBusy()) return;
-    using Destination = QuenbyReader::Destination;
-    const MainWindow* w = MainWindow::existingInstance();
-    const Destination destination = w != nullptr && bookingpage::pickTarget(*w).imposcre == 1 ? Destination::DataBox
-                                    : !init::prefsdictionary.boolean(QStringLiteral("quenbytime"))
-                                        ? Destination::Keyboard
-                                        : Destination::Nowhere;
-    ambrel::handheld::KeyboardWedge* wedge = nullptr;
-    if (destination == Destination::Keyboard) {
-        platform::Result<ambrel::handheld::KeyboardWedge*> keys = handheldport::keyboardWedge();
-        if (!keys) return tell(readermessages::notTyped(keys.reason()));
-        wedge = keys.value();
+    if (!quenbyNamed() || tellIfBusy()) return;
+    takeQuenbyDownload(QuenbyReader::Start::Wake);
+}
+
+void mobilewindow::downloadquenby2() {
+    if (!quenbyNamed() || tellIfBusy()) return;
+    takeQuenbyDownload(QuenbyReader::Start::Listen);
+}
+
+void handheldport::serialport() {
+    if (!quenbyNamed()) return;
+    using Sequence = QuenbyReader::Sequence;
+    try {
+        switch (port().state()) {
+            case ambrel::handheld::TransferState::Idle:
+                return takeQuenbyDownload(QuenbyReader::Start::Listen);
+            case ambrel::handheld::TransferState::TimeStampSetup:
+                std::ignore =
+                    runQuenby(timeStampsOn() ? Sequence::TimeStampsOnRequested : Sequence::TimeStampsOffRequested);
+                return;
+            case ambrel::handheld::TransferState::Clearing:
+                std::ignore = runQuenby(Sequence::ClearRequested);
+                return;
+            case ambrel::handheld::TransferState::ClockSet:
+                std::ignore = runQuenby(Sequence::ClockRequested);
+                return;
+            case ambrel::handheld::TransferState::Exchange:
+                return;
+        }
+    } catch (...) {
+        tell(platform::withCause(QStringLiteral("data exception"), platform::currentFailure()));
     }
-    const QuenbyReader::Download outcome = QuenbyReader(handheldport::port()).download(destination, wedge);
-    using R = QuenbyReader::Download::Result;
-    if (outcome.result == R::Received || outcome.result == R::Incomplete) {
-        EditField1().setText(outcome.download.boxText);
-    }
-    if (const QString message = readermessages::quenbyDownload(outcome); !message.isEmpty()) tell(message);
 }
 
 void mobilewindow::downloaddata() {

@@ -238,6 +238,31 @@ stock::BatchSteps batchSteps(mobilewindow& window) {
             .withoutJournal = desk::ask};
 }
 
+// "Processing" with the line and the count of lines, on the reader window's status line.
+std::function<void(qsizetype, qsizetype)> progressLine(mobilewindow& window) {
+    platform::Control& status = window.need(u"ScreenText", 5);
+    return [&status](qsizetype line, qsizetype count) {
+        status.setText(QStringLiteral("Processing %1 of %2").arg(line).arg(count));
+    };
+}
+
+void finished(mobilewindow& window) { window.need(u"ScreenText", 5).setText(QStringLiteral("Finished")); }
+
+// The codes of the box looked up on the internet; those not found replace the scans in the box.
+// False when the operator chose to stop.
+bool lookUpBox(mobilewindow& window, stock::CodeForm form) {
+    datastore::LookupBatch lookups(1, platform::decide);
+    const stock::LookedUpItems looked = stock::lookUpScannedItems(
+        window.scannedLines(), lookups, progressLine(window),
+        [](const platform::Status& status) { platform::tell(status); }, form);
+    if (!looked.leftOver.isEmpty()) {
+        window.EditField1().setText(looked.leftOver);
+        platform::responder().message(
+            QStringLiteral("The items left in the box to the left were not found automatically"));
+    }
+    return !looked.stopped;
+}
+
 class StockRoutines final : public ReaderBatch {
 public:
     bool batchbooking(mobilewindow& window, int direction) override {
@@ -290,15 +315,11 @@ public:
     }
 
     bool itemautoimport(mobilewindow& window, int mode) override {
-        const QStringList lines = window.scannedLines();
-        platform::Control* progress = window.control(u"ScreenText", 5);
         Waiting::instance().show();
-        const auto shown = [progress](qsizetype line, qsizetype count) {
-            if (progress != nullptr) progress->setText(QStringLiteral("Processing %1 of %2").arg(line).arg(count));
-        };
         bool ran = true;
         if (mode == 1) {
-            const platform::Result<stock::ImportedItems> imported = stock::importNewItems(lines, shown);
+            const platform::Result<stock::ImportedItems> imported =
+                stock::importNewItems(window.scannedLines(), progressLine(window));
             if (!imported) {
                 platform::tell(imported.status());
                 ran = false;
@@ -307,19 +328,16 @@ public:
                 platform::responder().message(QStringLiteral("The items have been imported and set as NEW items"));
             }
         } else {
-            datastore::LookupBatch lookups(1, platform::decide);
-            const stock::LookedUpItems looked = stock::lookUpScannedItems(
-                lines, lookups, shown, [](const platform::Status& status) { platform::tell(status); });
-            ran = !looked.stopped;
-            if (!looked.leftOver.isEmpty()) {
-                window.EditField1().setText(looked.leftOver);
-                platform::responder().message(
-                    QStringLiteral("The items left in the box to the left were not found automatically"));
-            }
+            ran = lookUpBox(window, stock::CodeForm::Scanned);
         }
-        if (progress != nullptr) progress->setText(QStringLiteral("Finished"));
+        finished(window);
         Waiting::instance().close();
         return ran;
+    }
+
+    void missingcomps(mobilewindow& window) override {
+        std::ignore = lookUpBox(window, stock::CodeForm::WholeLine);
+        finished(window);
     }
 
     void batchinout(mobilewindow& window) override {

@@ -62,6 +62,11 @@ platform::Control& mobilewindow::Box2(int index) const { return need(u"Box2", in
 
 platform::Control& mobilewindow::ScreenText(int index) const { return need(u"ScreenText", index); }
 
+platform::Control* mobilewindow::newMember(std::string_view array) {
+    std::optional<platform::ControlSpec> row = mobileArrayTemplate(array);
+    return row ? addMember(*row) : nullptr;
+}
+
 void mobilewindow::PopupMenu1_Open() {
     for (const ReaderType& type : readerTypes()) PopupMenu1().addRow(type.text);
     PopupMenu1().setListIndex(0);

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <string_view>
+
 class QPainter;
 
 namespace ambrel::platform {
@@ -43,6 +45,10 @@ public:
     platform::PopupMenu& PopupMenu10() const;
     platform::Control& Box2(int index) const;
     platform::Control& ScreenText(int index) const;
+    // A further member of Box2 or ScreenText, made from its array's template (the hidden "Clear"
+    // button with the window's button handlers; the empty instruction line); nullptr for any other
+    // name.
+    platform::Control* newMember(std::string_view array);
 
     bool Box2_MouseDown(int index, int x, int y);
     void Box2_MouseUp(int index, int x, int y);
@@ -65,8 +71,16 @@ public:
     void settime();
     void dotime();
     void clearscanner();
+    // The time stamps set up with the other value of the reader's setting 09 and without the clock.
+    void dotime2();
+    // The Quenby I's download listened for, without waking the reader first.
+    void downloadquenby2();
     void downloaddata();
     void cleartarrow();
+
+    // Every line of the box looked up whole with the internet lookup, the codes not found left in
+    // the box; the reader window stays open.
+    void missingcomps();
 
     // The controls of the exchanges follow the port's transfer state: none can start another
     // exchange while one runs.

@@ -17,6 +17,7 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/StaticText.h"
+#include "ui/common/fieldnames.h"
 #include "ui/main/ImportCommands.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainServices.h"
@@ -132,9 +133,19 @@ void BevelButton1_Action(MainWindow& window, int index) {
 
 void setCancelProbeForTests(CancelProbe probe) { cancelProbe() = std::move(probe); }
 
+namespace {
+
+// The report wizard's field list carries database column numbers; every other list the import's.
+importstuff::FieldNumbers numbersFor(const MainWindow& window, const platform::ListBox& list) {
+    return &list == window.control<platform::ListBox>(u"ListBox6") ? importstuff::FieldNumbers::Report
+                                                                   : importstuff::FieldNumbers::Import;
+}
+
+}  // namespace
+
 void ImportWizardCommands::fillimportlist(MainWindow& window, platform::ListBox& list, const QString& table) {
     list.deleteAllRows();
-    const bool report = &list == window.control<platform::ListBox>(u"ListBox6");
+    const bool report = numbersFor(window, list) == importstuff::FieldNumbers::Report;
     if (!report && platform::sameText(table, u"items")) {
         if (auto* order = window.control<platform::PopupMenu>(u"PopupMenu10")) {
             order->deleteAllRows();
@@ -142,9 +153,22 @@ void ImportWizardCommands::fillimportlist(MainWindow& window, platform::ListBox&
             order->setListIndex(0);
         }
     }
-    const auto numbers = report ? importstuff::FieldNumbers::Report : importstuff::FieldNumbers::Import;
-    for (const importstuff::FieldRow& row : importstuff::fieldRows(table, numbers, fieldLabels(window)))
+    for (const importstuff::FieldRow& row :
+         importstuff::fieldRows(table, numbersFor(window, list), fieldLabels(window)))
         list.addRow(QStringList{row.caption, row.number});
+}
+
+void ImportWizardCommands::fillfieldnamelist(MainWindow& window, platform::ListBox& list, const QString& table) {
+    list.deleteAllRows();
+    const QList<importstuff::FieldRow> rows =
+        importstuff::fieldRows(table, numbersFor(window, list), fieldLabels(window));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const importstuff::NameCells cells = importstuff::fieldNameCells(table, i);
+        const QString& caption = rows.at(i).caption;
+        list.addRow(QStringList{cells != importstuff::NameCells::New ? caption : QString(),
+                                cells != importstuff::NameCells::Current ? caption : QString(), QString(),
+                                rows.at(i).number});
+    }
 }
 
 void ImportWizardCommands::loadfirstlineimport(MainWindow& window, platform::ListBox& list, const QString& path,
@@ -256,6 +280,14 @@ void ImportWizardCommands::syncronisemobile(MainWindow& window, int mode) {
 
 void installImportWizard() {
     MainServices::current().imports = std::make_shared<ImportWizardCommands>();
+    // Nothing shows the button; pressing it from code opens the editor on the item fields.
+    MainHandlers::set("PushButton2_Action", [](MainWindow& window, platform::EventArgs&) {
+        fieldnames& editor = fieldnames::instance();
+        editor.show();
+        MainServices::current().imports->fillfieldnamelist(window, editor.need<platform::ListBox>(u"ListBox1"),
+                                                           QStringLiteral("items"));
+        return false;
+    });
     MainHandlers::set("BevelButton1_Action", [](MainWindow& window, platform::EventArgs& args) {
         BevelButton1_Action(window, args.index);
         return false;

@@ -14,6 +14,7 @@ namespace ambrel::ui {
 class ImportWizardCommands final : public ImportCommands {
 public:
     void fillimportlist(MainWindow& window, platform::ListBox& list, const QString& table) override;
+    void fillfieldnamelist(MainWindow& window, platform::ListBox& list, const QString& table) override;
     void syncronisemobile(MainWindow& window, int mode) override;
     void loadfirstlineimport(MainWindow& window, platform::ListBox& list, const QString& path, int line) override;
 };
@@ -28,7 +29,8 @@ void dbimport2(MainWindow& window, const QString& table);
 using CancelProbe = std::function<bool()>;
 void setCancelProbeForTests(CancelProbe probe);  // empty: the keyboard again
 
-// Installs the commands and the wizard's step buttons on the main window.
+// Installs the commands and the wizard's step buttons on the main window, and the main window's hidden
+// opener of the Edit Field Names window (PushButton2).
 void installImportWizard();
 
 }  // namespace ambrel::ui

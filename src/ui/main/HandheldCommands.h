@@ -17,6 +17,10 @@ public:
     virtual void checkcomponents(MainWindow&) {}
     // The key table that types scans into other programs.
     virtual void initkeycodes(MainWindow&) {}
+    // The handheld reader's exchange that the transfer state asks for, carried on.
+    virtual void serialport(MainWindow&) {}
+    // The serial ports that the system lists, counted and passed over.
+    virtual void portload(MainWindow&) {}
 };
 
 }  // namespace ambrel::ui

@@ -177,15 +177,7 @@ void MainWindow::onClose() {
 
 platform::Control* MainWindow::newMember(std::string_view array) {
     std::optional<platform::ControlSpec> row = arrayTemplate(array);
-    if (!row) return nullptr;
-    const QString name = QString::fromUtf8(array.data(), static_cast<qsizetype>(array.size()));
-    int highest = 0;
-    for (const platform::Control* member : controls()) {
-        if (member->name() == name) highest = std::max(highest, member->index());
-    }
-    row->index = control(name, 0) == nullptr ? 0 : highest + 1;
-    if (!addControls(std::span(&*row, 1)).ok()) return nullptr;
-    return control(name, row->index);
+    return row ? addMember(*row) : nullptr;
 }
 
 TCPSocket* MainWindow::serversock(int index) const { return index == 0 ? serversock0_ : nullptr; }
@@ -240,6 +232,8 @@ void MainWindow::printcurrentlayout(const QString& layoutName) {
     services().layouts->printcurrentlayout(*this, layoutName);
 }
 void MainWindow::showpopular(const QString& menuText) { services().layouts->showpopular(*this, menuText); }
+void MainWindow::serialport() { services().handhelds->serialport(*this); }
+void MainWindow::portload() { services().handhelds->portload(*this); }
 
 // Controls.
 platform::PagePanel& MainWindow::TabPanel1() const {

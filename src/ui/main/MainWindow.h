@@ -106,6 +106,8 @@ public:
     void bookingsetup();
     void printcurrentlayout(const QString& layoutName);
     void showpopular(const QString& menuText);
+    void serialport();
+    void portload();
 
     // The controls that other subsystems use most; every other one through control(name[, index]).
     platform::PagePanel& TabPanel1() const;

@@ -7,8 +7,10 @@
 #include "mainmod/TransactionNumber.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
+#include "platform/Numbers.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
+#include "platform/widgets/CheckBox.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
@@ -331,7 +333,59 @@ void POS::batchinout(const QStringList& lines) {
     setField(u"EditField2", QString());
 }
 
+void POS::init() {
+    const platform::Status started = till_.start();
+    platform::tell(started);
+    if (!started) return;
+    const pos::ReceiptSettings& settings = till_.settings();
+    setField(u"EditField3", settings.businessName, 0);
+    setField(u"EditField3", settings.header2, 1);
+    setField(u"EditField3", settings.vatNumber, 2);
+    setField(u"EditField3", QString::number(settings.startLines), 3);
+    setField(u"EditField3", QString::number(settings.endLines), 4);
+    need<platform::CheckBox>(u"CheckBox1").setValue(settings.cashDrawer == 1);
+    setField(u"statictext1", QStringLiteral("Transaction: ") + QString::number(till_.transaction()), 13);
+    list().setHeadings(
+        {QStringLiteral("Quan"), QStringLiteral("Description"), QStringLiteral("Price"), QStringLiteral("Line Total")});
+    const QDateTime now = platform::now();
+    setField(u"statictext1",
+             QStringLiteral("Date: ") + platform::shortDate(now.date()) + QStringLiteral("  Time: ") +
+                 platform::shortTime(now.time()),
+             0);
+    need(u"EditField2").setFocus();
+}
+
+void POS::cleartransaction() {
+    setField(u"statictext1", QStringLiteral("0.00"), 4);
+    for (const int member : {10, 12, 5, 6, 8}) setField(u"statictext1", QString(), member);
+    setField(u"EditField1", QString());
+    sale_.clear();
+    list().deleteAllRows();
+    calclisttotal();
+    need<platform::PagePanel>(u"TabPanel1").setValue(kSalePage);
+    need(u"EditField2").setFocus();
+}
+
 // --- Handlers -----------------------------------------------------------------------------
+
+void POS::CheckBox1_Action() { till_.setCashDrawer(need<platform::CheckBox>(u"CheckBox1").value() ? 1 : 0); }
+
+void POS::PushButton5_Action() {
+    pos::ReceiptSettings settings = till_.settings();
+    settings.businessName = field(u"EditField3", 0);
+    settings.header2 = field(u"EditField3", 1);
+    settings.vatNumber = field(u"EditField3", 2);
+    // The pairing crosses ("Blank Lines At End:" holds the start lines), as the start-up fills the page.
+    settings.startLines = static_cast<int>(platform::leadingInteger(field(u"EditField3", 3)));
+    settings.endLines = static_cast<int>(platform::leadingInteger(field(u"EditField3", 4)));
+    platform::tell(till_.saveSettings(settings));
+}
+
+void POS::PushButton7_Action() { need<platform::PagePanel>(u"TabPanel1").setValue(kSalePage); }
+
+// The till keeps no operators: both buttons only note what was pressed.
+void POS::PushButton3_Action() { delmode = 1; }
+void POS::PushButton4_Action() { delmode = 2; }
 
 void POS::TabPanel1_Change() {
     if (need<platform::PagePanel>(u"TabPanel1").value() == kSalePage) focusSelected(u"EditField2");

@@ -66,6 +66,12 @@ public:
     void RoundRectangle12_MouseUp(int x, int y);
     void crect1_MouseUp(int x, int y);
     void Timer1_Action();
+    // The receipt settings page.
+    void CheckBox1_Action();
+    void PushButton5_Action();
+    void PushButton7_Action();
+    void PushButton3_Action();
+    void PushButton4_Action();
 
     // Methods.
     // 0 advances the transaction number first; every mode empties the screen for a transaction.
@@ -89,6 +95,14 @@ public:
     // the transaction could not be booked.
     void newtransaction(int mode);
 
+    // The receipt till's start-up: its counter, its receipt settings (shown on the settings page), its
+    // products table and the day's files, the till's transaction and date lines and the sale list's
+    // headings; the focus to the code field.
+    void init();
+    // The till's receipt emptied: its entry labels, the customer, the sale and its totals; the sale page
+    // shown with the focus in the code field. The transaction number and the due-back date stay.
+    void cleartransaction();
+
 protected:
     void onOpen() override;
     void onClose() override;
@@ -106,6 +120,8 @@ private:
 
     pos::Sale sale_;
     int inlookup = 0;
+    // 1 after "Delete User", 2 after "Add User"; nothing reads it.
+    int delmode = 0;
     QImage prodimg;
     QTimer Timer1;
     // The receipt till that the window carries; nothing here starts it.

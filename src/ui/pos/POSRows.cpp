@@ -117,6 +117,62 @@ void button(std::vector<ControlSpec>& rows, std::string_view name, int captionIn
     rows.push_back(text);
 }
 
+constexpr platform::FontSpec kPlain = {.family = "Helvetica", .size = 12};
+constexpr int kReceiptPage = 2;
+
+ControlSpec pushButton(std::string_view name, ParentRef parent, QRect at, std::string_view caption,
+                       void (POS::*action)()) {
+    return placed({.kind = kinds::PushButton,
+                   .name = name,
+                   .parent = parent,
+                   .page = kReceiptPage,
+                   .text = caption,
+                   .font = kPlain,
+                   .events = {on<Event::Action>(action)}},
+                  at);
+}
+
+// The receipt till's settings: its three header lines and two counts of blank lines in the group
+// "Receipt", whether it prints, and its "Save"; the operator buttons below; "OK" back to the sale.
+void receiptSettingsPage(std::vector<ControlSpec>& rows) {
+    constexpr ParentRef group{"GroupBox1"};
+    rows.push_back(placed({.kind = kinds::GroupBox,
+                           .name = "GroupBox1",
+                           .parent = kLeft,
+                           .page = kReceiptPage,
+                           .text = "Receipt",
+                           .font = kPlain},
+                          {217, 63, 359, 272}));
+    constexpr std::string_view captions[] = {
+        "Business Name:", "Receipt Header  2:", "VAT Number:", "Blank Lines At End:", "Blank Lines At Start:"};
+    for (int field = 0; field < 5; ++field) {
+        const int top = 95 + field * 36;
+        rows.push_back(label(21 + field, group, platform::kNoPage, {229, top + 3, 146, 18}, captions[field], kPlain,
+                             platform::Align::Right));
+        rows.push_back(placed({.kind = kinds::EditField,
+                               .name = "EditField3",
+                               .index = field,
+                               .parent = group,
+                               .font = kPlain,
+                               .textColor = Rgb{0, 0, 0}},
+                              {383, top, 178, 22}));
+    }
+    rows.push_back(placed({.kind = kinds::CheckBox,
+                           .name = "CheckBox1",
+                           .parent = group,
+                           .text = "Print To Receipt Printer",
+                           .font = kPlain,
+                           .events = {on<Event::Action>(&POS::CheckBox1_Action)}},
+                          {383, 275, 180, 20}));
+    rows.push_back(pushButton("PushButton5", group, {481, 303, 80, 20}, "Save", &POS::PushButton5_Action));
+    rows.push_back(placed({.kind = kinds::Placard, .name = "Placard3", .parent = kLeft, .page = kReceiptPage},
+                          {217, 349, 359, 46}));
+    constexpr ParentRef placard{"Placard3"};
+    rows.push_back(pushButton("PushButton3", placard, {233, 362, 100, 20}, "Delete User", &POS::PushButton3_Action));
+    rows.push_back(pushButton("PushButton4", placard, {343, 362, 100, 20}, "Add User", &POS::PushButton4_Action));
+    rows.push_back(pushButton("PushButton7", kLeft, {496, 411, 80, 20}, "OK", &POS::PushButton7_Action));
+}
+
 }  // namespace
 
 std::vector<ControlSpec> posRows() {
@@ -287,6 +343,7 @@ std::vector<ControlSpec> posRows() {
            &POS::crect1_MouseUp);
     button(rows, "RoundRectangle8", 42, kLeft, 0, {630, 622, 161, 25}, kPurple, "Finish Transaction",
            &POS::RoundRectangle8_MouseUp);
+    receiptSettingsPage(rows);
     return rows;
 }
 

@@ -218,7 +218,11 @@ bool labelsetup::processdetails() {
 }
 
 void labelsetup::PushButton1_Action() {
-    if (processdetails()) close();
+    if (!processdetails()) return;
+    // The layout lists are read again from the layouts folder, where a layout made under a new name
+    // now lies beside the others.
+    std::ignore = parselabels::readlayouts(1);
+    close();
 }
 
 void labelsetup::PushButton2_Action() { close(); }

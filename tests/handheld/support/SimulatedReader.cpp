@@ -142,6 +142,7 @@ void SimulatedReader::send(const QByteArray& bytes, bool download) {
 void SimulatedReader::run() {
     QByteArray input;
     while (!stopping()) {
+        if (unasked_.exchange(false) && model_ == Model::Quenby) send(quenbyDownload(), true);
         pollfd fd{master_, POLLIN, 0};
         if (poll(&fd, 1, 5) <= 0 || (fd.revents & POLLIN) == 0) continue;
         char buffer[256];

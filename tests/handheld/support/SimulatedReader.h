@@ -44,6 +44,8 @@ public:
     void hold(QList<handheld::ScanRow> rows);
     // The download sent in place of the one made from the rows.
     void holdDownload(QByteArray download);
+    // The Quenby sends its download now, unasked, as a reader does when it is plugged in to send.
+    void sendUnasked() { unasked_ = true; }
     QList<handheld::ScanRow> held() const;
 
     // Every byte the program sent, in order.
@@ -81,6 +83,7 @@ private:
     QList<QByteArray> commands_;
     QByteArray clock_;
     std::atomic<bool> timeStamps_{false};
+    std::atomic<bool> unasked_{false};
 };
 
 }  // namespace ambrel::testing

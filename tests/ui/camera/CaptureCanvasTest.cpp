@@ -6,10 +6,14 @@
 #include "capture/Grabber.h"
 #include "platform/widgets/Grab.h"
 #include "platform/widgets/WindowInstance.h"
+#include "support/LogCapture.h"
 #include "ui/camera/CarbonTimer.h"
 #include "ui/camera/GWorldWrapper.h"
 #include "ui/camera/RealCaptureCanvas.h"
 
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
 
@@ -138,8 +142,8 @@ TEST_F(CaptureCanvasTest, SetUpPreviewsAtTheCanvasPlaceAndTheChannelsCanBeChange
     ASSERT_GE(canvas.videoChannel(), 1);
     EXPECT_EQ(canvas.soundChannel(), 0);  // made, but not kept
     EXPECT_TRUE(canvas.pollTimer->running());
-    EXPECT_EQ(canvas.videoRecordWidth(), 640);
-    EXPECT_EQ(canvas.videoRecordHeight(), 480);
+    EXPECT_EQ(canvas.VideoRecordWidth(), 640);
+    EXPECT_EQ(canvas.VideoRecordHeight(), 480);
     capture::Grabber& grabber = *capture::components::grabber(canvas.grabberInstance());
     QRect bounds;
     int usage = 0;
@@ -194,6 +198,50 @@ TEST_F(CaptureCanvasTest, SetUpPreviewsAtTheCanvasPlaceAndTheChannelsCanBeChange
     EXPECT_FALSE(cameras_->held(0));
 }
 
+// The sound dialog's filter sees the dialog's events and writes to the debug log; the video dialog
+// has none. Each side of the record size is set on its own.
+TEST_F(CaptureCanvasTest, TheSoundDialogsFilterAndTheRecordSize) {
+    useCameras({.cameras = {{.name = u"Cam"_s}}});
+    auto window = host();
+    RealCaptureCanvas& canvas = window->canvas();
+    canvas.Initialize();
+    canvas.SoundEnabled(true);
+    QLoggingCategory::setFilterRules(u"ambrel.capture.dialogs.debug=true"_s);
+    const auto yo = [](const QStringList& lines) { return lines.count(u"YO"_s); };
+    const auto typeAndCancel = [](QObject* dialog) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, u"a"_s);
+        QCoreApplication::sendEvent(dialog, &press);
+        dynamic_cast<CameraSettings*>(dialog)->Cancel_Action();
+    };
+    responder_.onModal(typeAndCancel);
+    {
+        const testing::LogCapture log;
+        EXPECT_EQ(canvas.ShowSoundSettingsDialog(), u"Ambrel Synthetic Microphone");
+        EXPECT_GE(yo(log.lines()), 1);
+    }
+    responder_.onModal(typeAndCancel);
+    {
+        const testing::LogCapture log;
+        EXPECT_EQ(canvas.ShowVideoSettingsDialog(), u"Cam");
+        EXPECT_EQ(yo(log.lines()), 0);
+    }
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_TRUE(canvas.VideoPreview());
+
+    canvas.VideoRecordWidth(320);
+    canvas.VideoRecordHeight(200);
+    EXPECT_EQ(canvas.VideoRecordWidth(), 320);
+    EXPECT_EQ(canvas.VideoRecordHeight(), 200);
+    canvas.Event_Close();
+
+    std::optional<QByteArray> empty = QByteArray();
+    EXPECT_TRUE(RealCaptureCanvas::HandleToString(empty).isEmpty());
+    EXPECT_TRUE(empty.has_value());  // an empty handle is left alone
+    std::optional<QByteArray> bytes = QByteArray("\x00\xff a", 4);
+    EXPECT_EQ(RealCaptureCanvas::HandleToString(bytes), QByteArray("\x00\xff a", 4));
+    EXPECT_FALSE(bytes.has_value());
+}
+
 TEST_F(CaptureCanvasTest, PlayFlagNamesAndFourCharacterCodes) {
     const std::pair<int, const char16_t*> names[] = {
         {0, u"Channel Play Normal"}, {64, u"Channel Play Post Conversion"}, {3, u""}, {128, u""}};
@@ -225,6 +273,46 @@ TEST_F(CaptureCanvasTest, TimersFireTheirActionUntilStopped) {
     EXPECT_EQ(fired, after);
     EXPECT_NE(std::find(CarbonTimer::timers().begin(), CarbonTimer::timers().end(), &timer),
               CarbonTimer::timers().end());
+}
+
+// A timer that fires only while the operator is idle.
+class IdleTimer final : public CarbonTimer {
+public:
+    using CarbonTimer::CarbonTimer;
+    void startIdle() { ref_ = AttachIdleTimer(duration()); }
+};
+
+TEST_F(CaptureCanvasTest, AnIdleTimerFiresOnlyWhileTheOperatorIsIdle) {
+    QWidget target;
+    const auto move = [&target] {
+        QMouseEvent moved(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &moved);
+    };
+    IdleTimer busy(0.2);
+    int busyFired = 0;
+    busy.action = [&] { ++busyFired; };
+    busy.startIdle();
+    EXPECT_TRUE(busy.running());
+    // The pointer moves all the time: the timer's periods pass without a firing.
+    for (int pass = 0; pass < 12; ++pass) {
+        move();
+        QThread::msleep(30);
+        move();
+        platform::doEvents();
+    }
+    EXPECT_EQ(busyFired, 0);
+    busy.Stop();
+
+    IdleTimer idle(0.005);
+    int fired = 0;
+    idle.action = [&] { ++fired; };
+    idle.startIdle();
+    for (int pass = 0; pass < 100 && fired < 2; ++pass) {
+        QThread::msleep(5);
+        platform::doEvents();
+    }
+    EXPECT_GE(fired, 2);
+    EXPECT_TRUE(responder_.messages().isEmpty());
 }
 
 TEST_F(CaptureCanvasTest, PixelBuffers) {

@@ -5,6 +5,7 @@
 #include "core/Init.h"
 #include "core/MainMod.h"
 #include "desk/HandheldBatch.h"
+#include "details/LookupClient.h"
 #include "handheld/support/SimulatedReader.h"
 #include "net/Serial.h"
 #include "platform/widgets/CheckBox.h"
@@ -254,6 +255,145 @@ TEST_F(ReaderWindowTest, WhileAnExchangeRunsEveryOtherIsRefused) {
     running.reset();
     EXPECT_TRUE(w.Box2(31).enabled());
     EXPECT_EQ(handheldport::handheldState(MainWindow::instance()).dataav, 0);
+}
+
+// The main window's driver carries on the exchange that the transfer state asks for; with the port
+// idle it listens for a download, and with an exchange running, or no reader port named, it does
+// nothing.
+TEST_F(ReaderWindowTest, TheMainWindowsDriverCarriesOnWhatTheTransferStateAsksFor) {
+    using State = ambrel::handheld::TransferState;
+    const QByteArray clock = "I" + now_.toString(u"yyMMddHHmmss"_s).toLatin1() + "\r";
+    struct Case {
+        const char* name;
+        State state;
+        bool portNamed;
+        bool timeStamps;
+        QList<QByteArray> commands;
+        int dataavAfter;
+    };
+    const Case cases[] = {
+        {"no reader port, a clear asked for", State::Clearing, false, false, {}, 3},
+        {"no reader port, idle", State::Idle, false, false, {}, 0},
+        {"a clear asked for", State::Clearing, true, false, {"C\r", "T\r"}, 0},
+        {"time stamps on asked for", State::TimeStampSetup, true, true, {clock, "S085B\r", "S0901\r", "T\r"}, 0},
+        {"time stamps off asked for", State::TimeStampSetup, true, false, {"S0851\r", "S0900\r", "T\r"}, 0},
+        {"the clock asked for", State::ClockSet, true, false, {clock, "T\r"}, 0},
+        {"an exchange running", State::Exchange, true, false, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::SimulatedReader& reader = simulate(Model::Quenby);
+        // Connected as the settings connect it: a new reader may have the last one's name.
+        init::prefsdictionary.setValue(u"quenby"_s, reader.port());
+        handheldport::downloadquenby();
+        ASSERT_TRUE(MainWindow::instance().Serial1().isOpen());
+        mobilewindow& w = openImportScreen();
+        chooseType(w, u"Quenby I"_s);
+        init::prefsdictionary.setValue(u"quenbytime"_s, c.timeStamps);
+        if (!c.portNamed) init::prefsdictionary.setValue(u"quenby"_s, QString());
+        ambrel::handheld::ReaderPort& port = handheldport::port();
+        std::optional<ambrel::handheld::ReaderPort::Exchange> running =
+            c.state == State::Exchange ? port.begin(State::Exchange) : std::nullopt;
+        if (c.state != State::Exchange && c.state != State::Idle) {
+            ASSERT_TRUE(port.request(c.state));
+        }
+        EXPECT_EQ(handheldport::handheldState(MainWindow::instance()).dataav, static_cast<int>(c.state));
+        MainWindow::instance().serialport();
+        EXPECT_EQ(reader.commands(), c.commands);
+        EXPECT_EQ(handheldport::handheldState(MainWindow::instance()).dataav, c.dataavAfter);
+        EXPECT_EQ(w.control(u"CheckBox1")->enabled(), c.dataavAfter == 0);
+        EXPECT_TRUE(responder_.messages().isEmpty());
+        running.reset();
+        std::ignore = port.resume(State::Clearing);  // the port left asking, back to idle
+        w.close();
+    }
+
+    // Idle with a reader port: a download that the reader sends unasked fills the box.
+    testing::SimulatedReader& reader = simulate(Model::Quenby);
+    init::prefsdictionary.setValue(u"quenby"_s, reader.port());
+    handheldport::downloadquenby();
+    mobilewindow& w = openImportScreen();
+    chooseType(w, u"Quenby I"_s);
+    const QDateTime first(QDate(2026, 12, 15), QTime(9, 30, 0));
+    reader.hold({{first, u"A100"_s}, {first.addSecs(2), u"B7"_s}});
+    reader.sendUnasked();
+    MainWindow::instance().serialport();
+    EXPECT_EQ(w.scannedLines(), (QStringList{u"15/12/2026,09:30:00,A100"_s, u"15/12/2026,09:30:02,B7"_s}));
+    EXPECT_TRUE(reader.commands().isEmpty());
+    EXPECT_EQ(handheldport::handheldState(MainWindow::instance()).dataav, 0);
+}
+
+TEST_F(ReaderWindowTest, TheSecondSetUpAndTheListeningDownloadReachTheReader) {
+    testing::SimulatedReader& reader = simulate(Model::Quenby);
+    mobilewindow& w = openImportScreen();
+    chooseType(w, u"Quenby I"_s);
+    choosePort(w, reader.port());
+    init::prefsdictionary.setValue(u"quenbytime"_s, true);
+    w.dotime2();
+    EXPECT_EQ(reader.commands(), (QList<QByteArray>{"\x01", "W", "S085B\r", "S0905\r", "T\r"}));
+    EXPECT_TRUE(reader.timeStamps());
+
+    const QDateTime first(QDate(2026, 12, 15), QTime(9, 30, 0));
+    reader.hold({{first, u"A100"_s}, {first.addSecs(4), u"A1"_s}});
+    reader.sendUnasked();
+    w.downloadquenby2();
+    EXPECT_EQ(w.scannedLines(), (QStringList{u"15/12/2026,09:30:00,A100"_s, u"15/12/2026,09:30:04,A1"_s}));
+    EXPECT_EQ(reader.commands().size(), 5);  // the download was not asked for
+    EXPECT_TRUE(responder_.messages().isEmpty());
+    EXPECT_EQ(handheldport::handheldState(MainWindow::instance()).dataav, 0);
+}
+
+// A lookup service that knows no code.
+class UnknownCodes final : public datastore::LookupClient {
+public:
+    void setProxy(const QString&) override {}
+    Answer getPage(const QString& url, int) override {
+        urls << url;
+        return {.outcome = Outcome::Page, .page = u"<ErrorMsg>Invalid Asin</ErrorMsg>"_s};
+    }
+    Answer postPage(const QString& url, int timeout) override { return getPage(url, timeout); }
+    QStringList urls;
+};
+
+TEST_F(ReaderWindowTest, TheMissingComponentLookupLeavesTheUnknownCodesInTheBox) {
+    UnknownCodes service;
+    datastore::setLookupClient(&service);
+    mobilewindow& w = openImportScreen();
+    w.EditField1().setText(u" A100 \r\r01/02/07,09:30:00,B7\r"_s);
+    w.missingcomps();
+    EXPECT_EQ(service.urls.size(), 2);
+    EXPECT_EQ(w.EditField1().text(), u"A100\r01/02/07,09:30:00,B7\r"_s);
+    EXPECT_EQ(responder_.messages(),
+              QStringList{u"The items left in the box to the left were not found automatically"_s});
+    EXPECT_EQ(w.ScreenText(5).text(), u"Finished");
+    EXPECT_FALSE(w.isClosed());
+    datastore::setLookupClient(nullptr);
+}
+
+// Members made at run time take their array's template: the hidden "Clear" button, which raises the
+// window's button handlers, and the empty instruction line.
+TEST_F(ReaderWindowTest, MembersMadeAtRunTimeTakeTheirArraysTemplate) {
+    mobilewindow& w = openImportScreen();
+    platform::Control* button = w.newMember("Box2");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->index(), 35);  // 0 is "Close"; 34 is the highest
+    EXPECT_FALSE(button->visible());
+    EXPECT_EQ(button->text(), u"Clear");
+    EXPECT_EQ(button->bounds(), QRect(141, 200, 72, 16));
+    EXPECT_TRUE(button->handles(platform::Event::MouseDown));
+    EXPECT_TRUE(button->handles(platform::Event::MouseUp));
+    EXPECT_EQ(button->widget()->parentWidget(), w.control<platform::PagePanel>(u"PagePanel1")->container(0));
+    platform::Control* text = w.newMember("ScreenText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->index(), 9);
+    EXPECT_TRUE(text->visible());
+    EXPECT_TRUE(text->text().isEmpty());
+    EXPECT_EQ(text->bounds(), QRect(63, 234, 507, 17));
+    EXPECT_EQ(text->textSize(), 12);
+    EXPECT_EQ(text->textFont(), u"Arial");
+    EXPECT_EQ(text->textColor(), QColor(Qt::black));
+    EXPECT_EQ(w.newMember("EditField1"), nullptr);
+    EXPECT_TRUE(w.buildStatus().ok());
 }
 
 // The batch processing as the commands reach it (tests/app/StockRoadTest runs the real one).

@@ -14,6 +14,8 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/StaticText.h"
+#include "platform/widgets/WindowInstance.h"
+#include "ui/common/fieldnames.h"
 #include "ui/importwizard/ImportWizard.h"
 #include "ui/main/ItemDetails.h"
 #include "ui/main/LayoutCommands.h"
@@ -182,6 +184,58 @@ TEST_F(ImportWizard, AUserImportGoesIntoTheUsersWhenTheItemTitleBeginsTheUserTit
     // Both records went into the users (their IDs made by the users' numbering), none into the items.
     EXPECT_EQ(testing::columnValues(init::userbase, u"users"_s, u"userfield0"_s).size(), 2);
     EXPECT_TRUE(ids().isEmpty());
+}
+
+// The main window's hidden button opens the field-name editor on the item fields; the filler gives the
+// other tables too, with the report wizard's numbers in its own list.
+TEST_F(ImportWizard, TheFieldNameEditorListsTheFieldsWithTheirNumbers) {
+    const auto label = [this](int member) { return window().Fieldlabel(member)->text(); };
+    window().control<platform::Button>(u"PushButton2")->push();
+    fieldnames* editor = platform::existingInstance<fieldnames>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    platform::ListBox& names = *editor->control<platform::ListBox>(u"ListBox1");
+    const auto row = [](platform::ListBox& box, int at) {
+        return QStringList{box.cell(at, 0), box.cell(at, 1), box.cell(at, 2), box.cell(at, 3)};
+    };
+    ASSERT_EQ(names.rowCount(), 25);
+    EXPECT_EQ(row(names, 0), (QStringList{label(0), label(0), QString(), u"0"_s}));
+    EXPECT_EQ(row(names, 9), (QStringList{u"Status"_s, u"Status"_s, QString(), u"9"_s}));
+    EXPECT_EQ(row(names, 10), (QStringList{QString(), label(119), QString(), u"19"_s}));
+    EXPECT_EQ(row(names, 24), (QStringList{u"Booking Time"_s, QString(), QString(), u"42"_s}));
+    EXPECT_FALSE(names.cellCheck(0, 0));
+
+    struct Case {
+        const char* name;
+        QStringView list;
+        QString table;
+        int rows;
+        int at;
+        QStringList cells;
+    };
+    const Case cases[] = {
+        {"users", u"ListBox1", u"users"_s, 18, 17, {label(21), QString(), QString(), u"21"_s}},
+        {"users, a field renamed", u"ListBox1", u"users"_s, 18, 0, {QString(), label(9), QString(), u"9"_s}},
+        {"locations", u"ListBox1", u"locations"_s, 18, 0, {QString(), label(75), QString(), u"75"_s}},
+        {"the report wizard's numbers", u"ListBox6", u"users"_s, 18, 17, {label(21), QString(), QString(), u"20"_s}},
+        {"the report wizard's item status",
+         u"ListBox6",
+         u"items"_s,
+         25,
+         9,
+         {u"Status"_s, u"Status"_s, QString(), u"7"_s}},
+        {"no such table", u"ListBox1", u"loans"_s, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ListBox& box = c.list == u"ListBox6" ? list(u"ListBox6") : names;
+        MainServices::current().imports->fillfieldnamelist(window(), box, c.table);
+        ASSERT_EQ(box.rowCount(), c.rows);
+        if (c.rows > 0) {
+            EXPECT_EQ(row(box, c.at), c.cells);
+        }
+    }
+    editor->close();
 }
 
 TEST_F(ImportWizard, HandheldSynchronisationFromTheNavigationMenu) {

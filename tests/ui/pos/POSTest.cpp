@@ -5,6 +5,7 @@
 
 #include "core/Init.h"
 #include "labels/Parselabels.h"
+#include "platform/widgets/CheckBox.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/Grab.h"
 #include "platform/widgets/ListBox.h"
@@ -286,6 +287,83 @@ TEST_F(POSTest, ARefusedLineKeepsTheSaleOnScreenAndCancelKeepsTheNumber) {
         EXPECT_EQ(rowCount(till), 0);
         EXPECT_EQ(pos(till, u"EditField1"), u"0");
         EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"43");
+    });
+}
+
+// The receipt till's settings page: what Save writes is what the till's start-up reads back into the
+// page; OK goes back to the sale; the till's clearing empties its receipt.
+TEST_F(POSTest, TheReceiptSettingsPageSavesWhatTheTillStartsWith) {
+    sell(u"Book Out"_s, [&](POS& till) {
+        auto* pages = till.control<platform::PagePanel>(u"TabPanel1");
+        pages->setValue(2);
+        const auto type = [&](int field, const QString& text) { till.control(u"EditField3", field)->setText(text); };
+        auto* prints = till.control<platform::CheckBox>(u"CheckBox1");
+        EXPECT_TRUE(pos(till, u"EditField3", 0).isEmpty());
+        EXPECT_FALSE(prints->value());
+        type(0, u"Mill Shop"_s);
+        type(2, u"GB 7"_s);
+        type(3, u"3"_s);  // "Blank Lines At End:"
+        type(4, u"7"_s);  // "Blank Lines At Start:"
+        prints->setValue(true);
+        picture(till, u"pos-receipt-settings.png"_s);
+
+        // A file that cannot be written: the operator is told.
+        ASSERT_TRUE(QDir().mkpath(path(u"Personalities/SettingsPrefs"_s)));
+        click(till, u"PushButton5");
+        EXPECT_EQ(responder_.messages().size(), 1);
+        responder_.clear();
+        ASSERT_TRUE(QDir(path(u"Personalities/SettingsPrefs"_s)).removeRecursively());
+        click(till, u"PushButton5");
+        const QByteArray saved(
+            "\x09Mill Shop\x00\x04GB 7\x01"
+            "7\x01"
+            "3\x01"
+            "1",
+            22);
+        EXPECT_EQ(readFile(u"Personalities/SettingsPrefs"_s), saved);
+        // Clearing the box changes the file only with the next Save; letters count as 0.
+        prints->setValue(false);
+        EXPECT_EQ(readFile(u"Personalities/SettingsPrefs"_s), saved);
+        type(4, u"many"_s);
+        click(till, u"PushButton5");
+        EXPECT_EQ(readFile(u"Personalities/SettingsPrefs"_s).right(6), QByteArray("\x01"
+                                                                                  "0\x01"
+                                                                                  "3\x01"
+                                                                                  "0"));
+        // "Delete User" and "Add User" change nothing.
+        click(till, u"PushButton3");
+        click(till, u"PushButton4");
+        EXPECT_TRUE(responder_.messages().isEmpty());
+
+        click(till, u"PushButton7");
+        EXPECT_EQ(pages->value(), 0);
+        EXPECT_EQ(focused(), u"EditField2");
+
+        // The till's start-up fills the page from the file and takes the till's own lines.
+        for (int field = 0; field < 5; ++field) type(field, QString());
+        till.init();
+        EXPECT_EQ(pos(till, u"EditField3", 0), u"Mill Shop");
+        EXPECT_EQ(pos(till, u"EditField3", 2), u"GB 7");
+        EXPECT_EQ(pos(till, u"EditField3", 3), u"3");
+        EXPECT_EQ(pos(till, u"EditField3", 4), u"0");
+        EXPECT_FALSE(prints->value());
+        EXPECT_EQ(pos(till, u"statictext1", 13), u"Transaction: 1");
+        EXPECT_EQ(till.control<platform::ListBox>(u"ListBox1")->heading(3), u"Line Total");
+        EXPECT_TRUE(pos(till, u"statictext1", 0).contains(u"  Time: "));
+        EXPECT_EQ(focused(), u"EditField2");
+        EXPECT_TRUE(responder_.messages().isEmpty());
+
+        scan(u"A2"_s);
+        EXPECT_EQ(rowCount(till), 1);
+        pages->setValue(2);
+        till.cleartransaction();
+        EXPECT_EQ(rowCount(till), 0);
+        EXPECT_EQ(totals(till), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+        EXPECT_EQ(pos(till, u"EditField1"), u"");
+        EXPECT_EQ(pos(till, u"statictext1", 12), u"");
+        EXPECT_EQ(pages->value(), 0);
+        EXPECT_EQ(focused(), u"EditField2");
+        EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"42");
     });
 }
 

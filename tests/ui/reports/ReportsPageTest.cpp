@@ -142,7 +142,10 @@ TEST_F(ReportsPageTest, ThePageSetUpWritesTheLabelLine) {
     EXPECT_EQ(responder_.messages().size(), 2);
     dialog->control(u"EditField1")->setText(u"Shelf Copy"_s);
     dialog->control(u"lwidth")->setText(u"99"_s);
+    parselabels::lpath2 = path(u"LabelTemplates/Labels"_s);
     dialog->control<platform::Button>(u"PushButton1")->push();
+    // The layout lists start again from the layouts folder.
+    EXPECT_EQ(QDir(parselabels::lpath2), QDir(path(u"LabelTemplates"_s)));
     EXPECT_EQ(layout(u"Shelf"_s), (written.join(u'\r') + u'\r').toUtf8());
     EXPECT_TRUE(layout(u"Shelf Copy"_s).startsWith("<Label|T=12.5|L=5|A=2|D=4|W=99|H=40|"));
     EXPECT_EQ(parselabels::labellayoutname, QDir(path(u"LabelTemplates"_s)).filePath(u"Shelf Copy"_s));
