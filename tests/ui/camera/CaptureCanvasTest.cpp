@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QThread>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace ambrel::ui {
@@ -313,6 +315,14 @@ TEST_F(CaptureCanvasTest, AnIdleTimerFiresOnlyWhileTheOperatorIsIdle) {
     }
     EXPECT_GE(fired, 2);
     EXPECT_TRUE(responder_.messages().isEmpty());
+
+    // A thread without an event loop holds no timer: the failure is told once, with its code.
+    std::thread([] {
+        IdleTimer orphan(0.1);
+        orphan.startIdle();
+        EXPECT_EQ(orphan.ref(), 0);
+    }).join();
+    EXPECT_EQ(responder_.messages(), QStringList{u"AttachIdleTimer error "_s + QString::number(capture::kWrongState)});
 }
 
 TEST_F(CaptureCanvasTest, PixelBuffers) {
