@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cmath>
 
 namespace ambrel::stock {
@@ -40,10 +39,9 @@ platform::Result<QList<ScanRecord>> readScanFile(const QString& path) {
 
 QString resultField(const QString& value) {
     static const QString special = QStringLiteral(",\"\r\n");
-    // A line that began with U+FEFF would begin the file with a byte order mark, which a reader
-    // takes for the file's and drops; quoted, it stays the field's own.
-    const bool quoted = value.startsWith(QChar(0xFEFF)) ||
-                        std::any_of(value.begin(), value.end(), [](QChar c) { return special.contains(c); });
+    // A leading U+FEFF (a scan file with two byte-order marks) would be taken for the result file's own.
+    bool quoted = value.startsWith(QChar(0xFEFF));
+    for (const QChar c : value) quoted = quoted || special.contains(c);
     return quoted ? u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"' : value;
 }
 

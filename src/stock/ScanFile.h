@@ -37,7 +37,7 @@ struct RunHooks {
 };
 
 // A field of a result file: quoted, with quotes doubled, when it holds a comma, a quote or a line
-// end, or begins with U+FEFF, so that a comma-separated reader finds it in its own column as it was.
+// end or begins with U+FEFF, so that a comma-separated reader finds it in its own column.
 QString resultField(const QString& value);
 
 // Units in stock as the items table keeps them: plain digits for a whole number.

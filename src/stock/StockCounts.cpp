@@ -11,7 +11,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,11 +22,14 @@ qint64 countOf(const QString& text) { return platform::leadingInteger(text); }
 
 bool isDel(const QString& text) { return platform::sameText(text, u"del"); }
 
-// A continuation line's number after the count so far; a count of very many lines stops at the
-// largest a count holds, either way, rather than wrapping round.
-qint64 continued(qint64 count, qint64 number) {
-    return qint64(std::clamp<__int128>(__int128(count) * 10 + number, std::numeric_limits<qint64>::min(),
-                                       std::numeric_limits<qint64>::max()));
+// A continuation line's digits after the count; a damaged file's run of them stays at the largest
+// count of its sign rather than wrapping round.
+qint64 continued(qint64 count, qint64 digits) {
+    qint64 grown = 0;
+    if (__builtin_mul_overflow(count, 10, &grown) || __builtin_add_overflow(grown, digits, &grown)) {
+        return count < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    }
+    return grown;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "stock/BatchJournal.h"
 #include "stock/BatchRun.h"
 #include "stock/Components.h"
+#include "stock/ScanFile.h"
 #include "stock/StockCounts.h"
 #include "support/FailingDevice.h"
 #include "ui/details/LookupServer.h"
@@ -73,19 +74,16 @@ TEST(CountFileTest, QuantityAndContinuationLinesMakeTheCount) {
         {"del restarts", {u"A1001"_s, u"5"_s, u"del"_s, u"3"_s}, {{u"A1001"_s, 3}}},
         {"del right after", {u"A1001"_s, u"del"_s}, {{u"A1001"_s, 0}}},
         {"5 then 250", {u"A1001"_s, u"5"_s, u"250"_s}, {{u"A1001"_s, 300}}},
-        {"many continuation lines stop at the largest count",
-         {u"A1001"_s, u"99"_s,  u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s,
-          u"999"_s,   u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s, u"999"_s},
-         {{u"A1001"_s, std::numeric_limits<qint64>::max()}}},
-        {"and the smallest, counted down",
-         {u"A1001"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s,
-          u"-99"_s,   u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s,
-          u"-99"_s,   u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s, u"-99"_s},
-         {{u"A1001"_s, std::numeric_limits<qint64>::min()}}},
         {"150 is an ID", {u"A1001"_s, u"150"_s}, {{u"A1001"_s, 1}, {u"150"_s, 1}}},
         {"del pair", {u"del"_s, u"A1001"_s, u"A1002"_s}, {{u"A1002"_s, 1}}},
         {"empty line keeps its place", {QString(), u"5"_s, u"A1001"_s}, {{QString(), 5}, {u"A1001"_s, 1}}},
         {"short number after a count field is an ID", {u"A1,2"_s, u"7"_s}, {{u"A1"_s, 2}, {u"7"_s, 1}}},
+        {"more continuation digits than a count holds",
+         QStringList{u"A1001"_s, u"9"_s} + QStringList(20, u"9"_s),
+         {{u"A1001"_s, std::numeric_limits<qint64>::max()}}},
+        {"as many below nothing",
+         QStringList{u"A1001"_s, u"-9"_s} + QStringList(20, u"9"_s),
+         {{u"A1001"_s, std::numeric_limits<qint64>::min()}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,20 +91,28 @@ TEST(CountFileTest, QuantityAndContinuationLinesMakeTheCount) {
     }
 }
 
-TEST(ResultFileTest, AFieldFirstOnALineReadsBackAsItWas) {
+// A result line as the stock routines write it, read back by the comma-separated reader.
+TEST(CountFileTest, AResultLineReadsBackFieldForField) {
+    const QStringList lines[] = {
+        {u"A1001"_s, u"3"_s, u"Missing"_s},
+        {u"a,b"_s, u"say \"hi\""_s, u"two\rlines"_s},
+        // An ID that begins with U+FEFF is not the file's byte-order mark.
+        {u"\uFEFF1A0A"_s, QString(), u"Missing"_s},
+    };
     QTemporaryDir folder;
     const QString path = folder.filePath(u"result.txt"_s);
-    // A field that begins with U+FEFF must not begin the file with what a reader takes for its mark.
-    for (const QString& value :
-         {u"A1001"_s, u"a,b"_s, u"say \"hi\""_s, u"two\rlines"_s, u"\uFEFF"_s, u"\uFEFFA1"_s, QString()}) {
-        SCOPED_TRACE(value.toStdString());
+    for (const QStringList& fields : lines) {
+        SCOPED_TRACE(fields.join(u'|').toStdString());
+        QStringList written;
+        for (const QString& field : fields) written << stock::resultField(field);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write((stock::resultField(value) + u",Missing\r"_s).toUtf8());
+        file.write((written.join(u',') + u'\r').toUtf8());
         file.close();
         importstuff::CSVRecordSet reader(path);
-        ASSERT_EQ(reader.fieldCount(), 2);
-        EXPECT_EQ(reader.idxField(1)->stringValue(), value);
+        QStringList read;
+        for (int i = 1; i <= reader.fieldCount(); ++i) read << reader.idxField(i)->stringValue();
+        EXPECT_EQ(read, fields);
     }
 }
 
