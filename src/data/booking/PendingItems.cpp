@@ -98,16 +98,6 @@ std::optional<QSet<QString>> look(const QString& database, const QString& statem
     return found;
 }
 
-// The largest number of the rows read, and whether there was a row.
-std::optional<qint64> largestSequence(platform::RecordSet& records) {
-    std::optional<qint64> last;
-    for (; !records.eof(); records.moveNext()) {
-        last = std::max(last.value_or(0), platform::leadingInteger(text(records, u"seq")));
-    }
-    records.close();
-    return last;
-}
-
 // The numbering row, made outside any booking where it is missing, numbered after the rows there
 // are. Two desks that make it at once make two rows, which count as one: the largest number is
 // read and every one of them is written.
@@ -115,16 +105,25 @@ void makeSequenceRow() {
     databaseutils::OpenDatabase db(init::logbase);
     if (!db) return;
     auto numbering = databaseutils::datasqlselect(*db, kLastSequence, {kSequence});
-    if (!numbering || largestSequence(*numbering)) return;
+    if (!numbering || largestNumber(*numbering, u"seq")) return;
     std::optional<qint64> last;
     if (auto rows = databaseutils::datasqlselect(*db, QStringLiteral("select seq from pendingitems"))) {
-        last = largestSequence(*rows);
+        last = largestNumber(*rows, u"seq");
     }
     std::ignore = databaseutils::datasqlexecute(
         *db, QStringLiteral("insert into pendingitems (booking, seq) values (?, ?)"), {kSequence, last.value_or(0)});
 }
 
 }  // namespace
+
+std::optional<qint64> largestNumber(platform::RecordSet& records, QStringView column) {
+    std::optional<qint64> last;
+    for (; !records.eof(); records.moveNext()) {
+        last = std::max(last.value_or(0), platform::leadingInteger(text(records, column)));
+    }
+    records.close();
+    return last;
+}
 
 bool PendingItems::prepare() {
     // The database server back end keeps its tables its own way, and has no transactions.
@@ -187,7 +186,7 @@ platform::Status PendingItems::complete(bool reportUnreadable) {
     // The locking read that comes before every other statement of the booking (see the header).
     auto numbering = work_.selectForUpdate(init::logbase, kLastSequence, {kSequence});
     if (!numbering) return notes;
-    const std::optional<qint64> numbered = largestSequence(*numbering);
+    const std::optional<qint64> numbered = largestNumber(*numbering, u"seq");
     numbered_ = numbered.has_value();
     lastSequence_ = numbered.value_or(0);
     auto pendingRecords = work_.select(init::logbase, kPending, {kSequence});

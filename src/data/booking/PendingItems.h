@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -52,5 +53,9 @@ private:
     bool numbered_ = false;  // the numbering row was there
     QStringList repaired_;
 };
+
+// The largest whole number that a column of the rows read starts with (the pending rows' numbers,
+// the transaction numbers' bodies); nothing without a row. Closes the rows.
+std::optional<qint64> largestNumber(platform::RecordSet& records, QStringView column);
 
 }  // namespace ambrel::datastore

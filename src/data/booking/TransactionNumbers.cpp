@@ -34,18 +34,6 @@ QString settingsPrefix() { return prefixText(init::prefsdictionary.text(QStringL
 
 const QString kLastBodies = QStringLiteral("select body from dispnumber where prefix = ?");
 
-// The largest body of the rows read; nothing without a row.
-std::optional<qint64> largest(platform::RecordSet& records) {
-    std::optional<qint64> last;
-    for (; !records.eof(); records.moveNext()) {
-        const auto body = records.field(u"body");
-        last = std::max(last.value_or(0),
-                        platform::leadingInteger(body && !body->isNull() ? body->stringValue() : QString()));
-    }
-    records.close();
-    return last;
-}
-
 }  // namespace
 
 bool logKeepsTransactionNumbers() { return PendingItems::prepare(); }
@@ -55,7 +43,8 @@ std::optional<qint64> lastTransactionBody(const QString& prefix) {
     databaseutils::OpenDatabase db(init::logbase);
     if (!db) return std::nullopt;
     std::optional<qint64> last;
-    if (auto records = databaseutils::datasqlselect(*db, kLastBodies, {prefixText(prefix)})) last = largest(*records);
+    if (auto records = databaseutils::datasqlselect(*db, kLastBodies, {prefixText(prefix)}))
+        last = largestNumber(*records, u"body");
     return last;
 }
 
@@ -71,7 +60,7 @@ QString TransactionNumber::take(const QString& proposed) {
     // finds it taken.
     auto records = work_.selectForUpdate(init::logbase, kLastBodies, {prefix});
     if (!records) return proposed;
-    const std::optional<qint64> last = largest(*records);
+    const std::optional<qint64> last = largestNumber(*records, u"body");
 
     const Held& mine = held();
     QString taken;
