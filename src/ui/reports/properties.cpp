@@ -7,6 +7,7 @@
 #include "platform/widgets/ContextualMenu.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/PagePanel.h"
+#include "platform/widgets/ScreenFit.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/main/MainWindow.h"
 #include "ui/reports/ReportsPage.h"
@@ -15,8 +16,6 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QScreen>
-
-#include <algorithm>
 
 namespace ambrel::ui {
 
@@ -200,8 +199,7 @@ QPoint placeFor(const MainWindow& window, QSize palette) {
     }
     const QWidget& canvas = *window.Canvas6().widget();
     const QPoint corner = canvas.mapToGlobal(QPoint(canvas.width() - frame.width(), 0));
-    return {std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
-            std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()))};
+    return platform::fittedFrameCorner(QRect(corner, frame), area);
 }
 
 // The palette's own drawing of an icon whose picture the resources lack.
