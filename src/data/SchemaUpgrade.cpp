@@ -87,7 +87,13 @@ void fitKeysAndIndexes(platform::Database& db, const SchemaTable& table, const S
         for (const QStringList& name : *names) present.append(name.value(0));
     }
     for (const SchemaIndex& index : table.indexes) {
-        if (!present.contains(index.name, Qt::CaseInsensitive)) run(indexStatement(table, index));
+        if (present.contains(index.name, Qt::CaseInsensitive)) continue;
+        if (index.unique && !createdNow) {
+            // Rows that an earlier version stored twice keep the table as it was.
+            std::ignore = datasqlexecute(db, indexStatement(table, index));
+        } else {
+            run(indexStatement(table, index));
+        }
     }
 }
 
@@ -108,6 +114,10 @@ void shapeTable(platform::Database& db, const SchemaTable& table, const SqlDiale
     }
     if (table.checkAfterUpgrades) errorCheck(db, notes);
     fitKeysAndIndexes(db, table, dialect, count == 0, notes);
+    // The database server answers no probe, so its tables always count as new.
+    if (count == 0 && dialect.backend != platform::DatabaseBackend::Server) {
+        for (const QString& row : table.firstRows) run(row);
+    }
     if (table.pictureKind >= 0 && probeColumns(db, pictureTable(table.pictureKind, dialect)) == 0) {
         notes.note(createpicturetable(db, table.pictureKind));
     }

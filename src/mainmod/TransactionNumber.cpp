@@ -17,13 +17,15 @@ QString nextTransactionBody(QStringView body) {
 }
 
 QString transactionLine() {
-    return QStringLiteral("Transaction ID: ") + init::prefsdictionary.text(QStringLiteral("dispnumpre")) +
-           init::prefsdictionary.text(QStringLiteral("dispnumbody"));
+    return transactionLine(init::prefsdictionary.text(QStringLiteral("dispnumpre")) +
+                           init::prefsdictionary.text(QStringLiteral("dispnumbody")));
 }
+
+QString transactionLine(const QString& number) { return QStringLiteral("Transaction ID: ") + number; }
 
 QString advanceTransactionNumber() {
     const QString key = QStringLiteral("dispnumbody");
-    init::prefsdictionary.setValue(key, nextTransactionBody(init::prefsdictionary.text(key)));
+    init::prefsdictionary.setValue(key, datastore::nextFreeTransactionBody(init::prefsdictionary.text(key)));
     if (!datastore::logKeepsTransactionNumbers()) {
         platform::tell(
             init::savesettingsfile(QStringLiteral("The new transaction number could not be saved in the settings.")));

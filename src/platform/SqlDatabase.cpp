@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <tuple>
+
 #include <sqlite3.h>
 
 namespace ambrel::platform {
@@ -23,6 +25,42 @@ namespace {
 bool isSqliteBusy(int code) {
     const int primary = code & 0xff;
     return primary == 5 || primary == 6;
+}
+
+// A lock that another connection holds, or a wait for one that the back end gave up: MySQL's
+// ER_LOCK_WAIT_TIMEOUT (1205) and ER_LOCK_DEADLOCK (1213); on ODBC the data source's own number
+// (MariaDB's as above, SQL Server's 1222 lock time-out and 1205 deadlock victim) or the SQLSTATE
+// of a serialization failure, 40001, and the driver's words where its SQLSTATE is the general HY000.
+bool isLockLost(DatabaseBackend backend, int code, const QString& state, const QString& message) {
+    switch (backend) {
+        case DatabaseBackend::Embedded:
+            return isSqliteBusy(code);
+        case DatabaseBackend::MySql:
+            return code == 1205 || code == 1213;
+        case DatabaseBackend::Odbc:
+            return code == 1205 || code == 1213 || code == 1222 || state == u"40001" ||
+                   message.contains(u"Lock wait timeout exceeded", Qt::CaseInsensitive) ||
+                   message.contains(u"Deadlock found", Qt::CaseInsensitive);
+        case DatabaseBackend::Server:
+            break;
+    }
+    return false;
+}
+
+// The connection went away during the operation: MySQL's CR_SERVER_GONE_ERROR (2006),
+// CR_SERVER_LOST (2013) and CR_SERVER_LOST_EXTENDED (2055); on ODBC those numbers or an SQLSTATE
+// of class 08 (connection exception: 08S01 communication link failure, ...).
+bool isConnectionLost(DatabaseBackend backend, int code, const QString& state) {
+    switch (backend) {
+        case DatabaseBackend::MySql:
+            return code == 2006 || code == 2013 || code == 2055;
+        case DatabaseBackend::Odbc:
+            return code == 2006 || code == 2013 || code == 2055 || state.startsWith(u"08");
+        case DatabaseBackend::Embedded:
+        case DatabaseBackend::Server:
+            break;
+    }
+    return false;
 }
 
 // A row refused because its key is taken: SQLite's SQLITE_CONSTRAINT (19) and its primary-key and
@@ -120,6 +158,11 @@ bool SqlDatabase::connect() {
         setError(QStringLiteral("The database cannot be kept to its own file"), 0);
         return false;
     }
+    if (!options_.sessionSetup.isEmpty()) {
+        // Where the source does not know the setting, it goes on without it.
+        QSqlQuery setup(db);
+        std::ignore = setup.exec(options_.sessionSetup);
+    }
     if (backend() == DatabaseBackend::Embedded) {
         // SQLite reads the file only at the first statement.
         QSqlQuery probe(db);
@@ -134,6 +177,7 @@ bool SqlDatabase::connect() {
         // again at every search. The cache is dropped when another connection changes the file.
         probe.exec(QStringLiteral("PRAGMA cache_size = -65536"));
     }
+    lost_ = false;
     clearError();
     return true;
 }
@@ -331,7 +375,7 @@ bool SqlDatabase::endUse() {
 }
 
 bool SqlDatabase::stillThere() {
-    if (!isOpen()) return false;
+    if (!isOpen() || lost_) return false;
     if (backend() != DatabaseBackend::MySql) return true;
     QSqlQuery probe(link_->database());
     return probe.exec(QStringLiteral("do 0"));
@@ -349,10 +393,15 @@ QString SqlDatabase::quoteIdentifier(const QString& name) const {
 
 bool SqlDatabase::fail(const QSqlError& error) {
     const QString message = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    const int code = int(leadingInteger(error.nativeErrorCode()));
+    // Qt's ODBC driver gives the SQLSTATE here, the others the back end's number.
+    const QString state = error.nativeErrorCode().trimmed();
+    const int code = int(leadingInteger(state));
+    const bool lost = isConnectionLost(backend(), code, state);
+    lost_ = lost_ || lost;
     setError(message, code,
-             {.busy = backend() == DatabaseBackend::Embedded && isSqliteBusy(code),
-              .duplicateKey = isDuplicateKey(backend(), code)});
+             {.busy = isLockLost(backend(), code, state, message),
+              .duplicateKey = isDuplicateKey(backend(), code),
+              .connectionLost = lost});
     return false;
 }
 

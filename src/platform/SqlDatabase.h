@@ -36,6 +36,9 @@ struct SqlDatabaseOptions {
     // How long the begin and the statements of a write transaction wait for a file that another
     // connection holds: another desk's transaction is waited for, not failed.
     int transactionBusyTimeoutMilliseconds = 250;
+    // Run once the connection is open, its failure ignored: the server side's settings of the
+    // session (how long a statement waits for rows that another connection holds).
+    QString sessionSetup;
     // Whether statements may open other files (ATTACH, VACUUM INTO). Statements that senders
     // outside the program choose run on these connections, so only a connection made to copy
     // the file opens another.
@@ -100,6 +103,8 @@ private:
     std::shared_ptr<SqlConnectionLink> link_;
     bool inTransaction_ = false;
     bool waitingLong_ = false;
+    // The connection went away once: it does not come back.
+    bool lost_ = false;
     int rowsAffected_ = -1;
 };
 

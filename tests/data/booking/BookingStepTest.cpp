@@ -404,8 +404,9 @@ TEST_P(BookingTest, TheLogKeepsTheLargestTransactionNumberAndAStartTakesTheLarge
     ASSERT_FALSE(settingsFile.isEmpty());
     QFile::remove(settingsFile);
     QFile::remove(passwordFile);
+    // The page proposes the next free number: past the D9 of the log, not D6.
     setting(QStringLiteral("dispnumbody"), QStringLiteral("5"));
-    EXPECT_EQ(mainmod::advanceTransactionNumber(), QStringLiteral("Transaction ID: D6"));
+    EXPECT_EQ(mainmod::advanceTransactionNumber(), QStringLiteral("Transaction ID: D10"));
     EXPECT_FALSE(QFileInfo::exists(settingsFile));
     EXPECT_FALSE(QFileInfo::exists(passwordFile));
 
