@@ -95,7 +95,9 @@ platform::Result<QString> TransactionNumber::take(const QString& proposed) {
         taken = mine.taken;
     } else if (!asked) {
         return platform::Status::failure(platform::Code::Refused,
-                                         noNumberLeft(prefix, std::numeric_limits<qint64>::max()));
+                                         QStringLiteral("The transaction number ") + proposed +
+                                             QStringLiteral(" is larger than any there can be. Please start a new "
+                                                            "series of transaction numbers in the settings."));
     } else if (!last || *asked > *last) {
         taken = body;
     } else if (*last == std::numeric_limits<qint64>::max()) {
