@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <algorithm>
 #include <tuple>
 
 #include <sqlite3.h>
@@ -87,12 +88,17 @@ bool isRowStatement(const QString& statement) {
     return start == u"select" || start == u"insert" || start == u"update" || start == u"delete";
 }
 
+// The connection's SQLite handle; nullptr where the driver gives none.
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 // No other database can be attached, which is also how VACUUM INTO reaches its file. False when
 // the driver gives no SQLite handle to limit.
 bool limitToOwnFile(const QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
-    sqlite3* const sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* const sqlite = sqliteHandle(db);
     if (sqlite == nullptr) return false;
     sqlite3_limit(sqlite, SQLITE_LIMIT_ATTACHED, 0);
     return true;
@@ -103,9 +109,7 @@ bool limitToOwnFile(const QSqlDatabase& db) {
 // it cannot tell.
 bool rawTransactionOpen(const QSqlDatabase& db, DatabaseBackend backend) {
     if (backend == DatabaseBackend::Embedded) {
-        const QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return true;
-        sqlite3* const sqlite = *static_cast<sqlite3* const*>(handle.constData());
+        sqlite3* const sqlite = sqliteHandle(db);
         return sqlite == nullptr || sqlite3_get_autocommit(sqlite) == 0;
     }
     if (backend != DatabaseBackend::MySql) return false;
@@ -135,7 +139,8 @@ bool SqlDatabase::connect() {
     switch (backend()) {
         case DatabaseBackend::Embedded:
             db.setConnectOptions(
-                QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMilliseconds));
+                QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
+                    .arg(std::min(options_.busyTimeoutMilliseconds, options_.openBusyTimeoutMilliseconds)));
             db.setDatabaseName(sqliteUri(options_.file, options_.createFile));
             break;
         case DatabaseBackend::MySql:
@@ -176,6 +181,10 @@ bool SqlDatabase::connect() {
         // cache that holds a large table (it grows only as pages are read) spares reading the file
         // again at every search. The cache is dropped when another connection changes the file.
         probe.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        if (sqlite3* const sqlite = sqliteHandle(db);
+            sqlite != nullptr && options_.busyTimeoutMilliseconds > options_.openBusyTimeoutMilliseconds) {
+            sqlite3_busy_timeout(sqlite, options_.busyTimeoutMilliseconds);
+        }
     }
     lost_ = false;
     clearError();
@@ -344,9 +353,7 @@ bool SqlDatabase::rollback() {
 
 void SqlDatabase::waitLong(bool longer) {
     if (longer == waitingLong_ || !isOpen()) return;
-    const QVariant handle = link_->database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
-    sqlite3* const sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* const sqlite = sqliteHandle(link_->database());
     if (sqlite == nullptr) return;
     waitingLong_ = longer;
     if (!longer) {

@@ -27,6 +27,9 @@ struct SqlDatabaseOptions {
     bool createFile = false;
     // How long a statement waits for a file that another connection holds.
     int busyTimeoutMilliseconds = 250;
+    // How long the open's first read waits, when shorter: an open that finds the file held is tried
+    // again by its caller.
+    int openBusyTimeoutMilliseconds = 250;
     // Begins a write transaction (writeTransaction) in place of the driver's own begin; empty: the
     // driver's. The embedded back end takes the file's write lock at the begin, so that what the
     // transaction reads is what it then writes over: a transaction that took the lock only at its
