@@ -78,13 +78,13 @@ public:
     static void setBetweenCommitsHook(std::function<void()> hook);
 
     // Whether an operation that lost to another connection's lock (lostToAnotherConnection()) is
-    // tried again from its start: a few times, while its first try began less than two seconds
-    // ago. A lock wait that ran out (5 seconds) is not waited out twice, so that the operator hears
-    // of it within seconds.
+    // tried again from its start: a few times, while its first try began less than four seconds
+    // ago. A deadlock is told at once and tried again; a lock wait that ran out (5 seconds) is not
+    // waited out twice, so that the operator hears of it within ten seconds.
     class LockRetries {
     public:
         LockRetries() { since_.start(); }
-        bool again() { return ++tries_ < 4 && since_.elapsed() < 2000; }
+        bool again() { return ++tries_ < 4 && since_.elapsed() < 4000; }
 
     private:
         QElapsedTimer since_;

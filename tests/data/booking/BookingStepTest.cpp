@@ -4,6 +4,7 @@
 #include "core/Init.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/PendingItems.h"
+#include "data/booking/Reservations.h"
 #include "data/booking/TransactionNumbers.h"
 #include "desk/BookingDesk.h"
 #include "mainmod/TransactionNumber.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -548,6 +550,38 @@ TEST_P(BookingTest, AfterABookingThePageShowsTheNumberItWasWrittenUnder) {
         ASSERT_TRUE(desk::dbbookout(desk::kBookingPage));
         EXPECT_EQ(page_.text(desk::Field::transactionid), QString::fromLatin1(shown));
         EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("dispnumbody")), QString::fromLatin1(proposed));
+    }
+}
+
+// The row that queues every desk's bookings is made with the tables; one that has gone is made again
+// by the next operation that queues on it, a reservation or a booking, numbered after the pending
+// rows there are, so that nothing goes ahead unqueued.
+TEST_P(BookingTest, AMissingQueueRowIsMadeAgainByTheNextReservationOrBooking) {
+    addUser(QStringLiteral("U1"));
+    addItem(QStringLiteral("A1"));
+    addItem(QStringLiteral("A2"));
+    ASSERT_TRUE(PendingItems::prepare());
+    const auto queueRow = [this] {
+        return rows(init::logbase, QStringLiteral("select seq from pendingitems where booking = 'sequence'"));
+    };
+    EXPECT_EQ(queueRow(), QList<QStringList>{{QStringLiteral("0")}});
+    // One transaction covers every database on ODBC: no pending rows are numbered.
+    const QString numbered = backend() == Backend::Odbc ? QStringLiteral("0") : QStringLiteral("1");
+    const std::tuple<const char*, std::function<bool()>, QString> operations[] = {
+        {"a reservation",
+         [] {
+             return dbreserve(QStringLiteral("U1"), QStringLiteral("A2"),
+                              [](const platform::Question&) { return false; })
+                 .ok();
+         },
+         QStringLiteral("0")},
+        {"a booking", [] { return bookinout(out(QStringLiteral("A1"), QStringLiteral("U1"))).written(); }, numbered},
+    };
+    for (const auto& [name, operation, seq] : operations) {
+        SCOPED_TRACE(name);
+        execute(init::logbase, QStringLiteral("delete from pendingitems where booking = 'sequence'"));
+        EXPECT_TRUE(operation());
+        EXPECT_EQ(queueRow(), QList<QStringList>{{seq}});
     }
 }
 
