@@ -54,6 +54,18 @@ std::optional<QList<QStringList>> catalogRows(platform::Database& db, const QStr
 
 bool widened(const SchemaColumn& column) { return column.widened; }
 
+// Whether no two rows of the table hold the same values of the index's columns; false when that
+// cannot be read.
+bool keyHeldOnce(platform::Database& db, const SchemaTable& table, const SchemaIndex& index) {
+    const QString columns = index.columns.join(QStringLiteral(", "));
+    auto twice =
+        datasqlselect(db, QStringLiteral("select %1 from %2 group by %1 having count(*) > 1").arg(columns, table.name));
+    if (!twice) return false;
+    const bool none = twice->eof();
+    twice->close();
+    return none;
+}
+
 // Key columns that an earlier version made narrower are widened, and missing indexes made. A table
 // created just now has its widths from its create statement and none of its indexes yet.
 void fitKeysAndIndexes(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect, bool createdNow,
@@ -88,12 +100,9 @@ void fitKeysAndIndexes(platform::Database& db, const SchemaTable& table, const S
     }
     for (const SchemaIndex& index : table.indexes) {
         if (present.contains(index.name, Qt::CaseInsensitive)) continue;
-        if (index.unique && !createdNow) {
-            // Rows that an earlier version stored twice keep the table as it was.
-            std::ignore = datasqlexecute(db, indexStatement(table, index));
-        } else {
-            run(indexStatement(table, index));
-        }
+        // A table whose rows an earlier version stored twice under one key keeps its shape.
+        if (index.unique && !createdNow && !keyHeldOnce(db, table, index)) continue;
+        run(indexStatement(table, index));
     }
 }
 
