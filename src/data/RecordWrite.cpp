@@ -213,9 +213,7 @@ platform::Status saveChanges(platform::Database& db, RecordScreen& screen, const
     for (;;) {
         const Assignments assignments = compose(screen, kind, kind.saved, stamps, Taken::Changed);
         if (assignments.empty()) return platform::Status::success();
-        // Begun as a writer, so that the embedded file is held from the read of the row on and a
-        // booking at another desk is waited for rather than failing the save.
-        const bool own = db.writeTransaction();
+        const bool own = db.transaction();
         Attempt attempt = writeChanges(db, screen, kind, assignments, id);
         if (own) {
             if (attempt.status && attempt.clashes.isEmpty() && !db.commit()) {

@@ -159,7 +159,7 @@ QList<SchemaTable> buildTables() {
     // The item records that a logged booking is still to bring up to date: the booking columns
     // before and after it, so that a booking interrupted between the two databases is completed.
     // The booking of the row of pendingitems that holds the last number given to a pending row (no
-    // booking's token, a UUID, is ever this word). Every booking of every desk takes it first.
+    // booking's token, "t" and a UUID, is ever this word). Every booking of every desk takes it first.
     const QString sequence = QStringLiteral("'sequence'");
     tables.append(
         {.key = QStringLiteral("pendingitems"),

@@ -9,10 +9,6 @@
 // text), shown on the booking page as "Transaction ID: " + prefix + body.
 namespace ambrel::mainmod {
 
-// The body after the given one: its leading whole number plus 1, as plain decimal text (no leading
-// zeros, no fraction); a body without a number counts as 0.
-QString nextTransactionBody(QStringView body);
-
 // The booking page's transaction line for the number in the settings, or for a number given.
 QString transactionLine();
 QString transactionLine(const QString& number);

@@ -237,12 +237,12 @@ Attempt write(const Booking& asked) {
     // Bookings of this desk whose answer was lost, looked up now that the databases answer.
     QList<LostAnswer> looked;
     told.note(lookUpLostAnswers(work, looked));
-    // They are looked up again when this booking is not written.
-    struct RememberUnlessWritten {
+    // They are looked up again unless what this booking tells is committed.
+    struct RememberUnlessSettled {
         QList<LostAnswer>& looked;
-        bool written = false;
-        ~RememberUnlessWritten() {
-            if (written) return;
+        bool settled = false;
+        ~RememberUnlessSettled() {
+            if (settled) return;
             for (const LostAnswer& lost : looked) rememberLostAnswer(lost);
         }
     } lookedUp{looked};
@@ -250,7 +250,7 @@ Attempt write(const Booking& asked) {
         // A booking asked for without checks, on the item as it stood before the completion: only
         // the completion is written.
         if (work.commit() != Transactions::Committed::All) return failedAttempt(work, notWritten);
-        lookedUp.written = true;
+        lookedUp.settled = true;
         return {
             .outcome = {.result = BookingResult::Refused,
                         .status = platform::Status::failure(
@@ -272,21 +272,20 @@ Attempt write(const Booking& asked) {
     // What was checked is decided again on that row, and the holder named after the transactions
     // end: only what was completed on the way is committed, so that checks made again see it.
     if (booking.checked && !work.failed()) {
-        std::optional<BookingOutcome> stopped;
-        if (!before) {
-            stopped =
-                refusal(platform::Code::NotFound, noSuchItem(bookingSourceRow(booking.checked->source), booking.itemId),
-                        BookingInput::Item);
-        } else if (const std::optional<ItemVerdict> stop = decideAgain(booking, *before)) {
-            stopped = itemRefusal(*stop, booking.checked->source, (*before)[Column::Holder], booking.userId);
-            stopped->askAgain = *stop == ItemVerdict::ExtendLoan || *stop == ItemVerdict::TakeFromHolder;
-        }
-        if (stopped) {
+        // Go: it goes ahead (or the item is gone, which is refused below).
+        const ItemVerdict stop = before ? decideAgain(booking, *before).value_or(ItemVerdict::Go) : ItemVerdict::Go;
+        if (!before || stop != ItemVerdict::Go) {
             if (work.commit() != Transactions::Committed::All) return failedAttempt(work, notWritten);
-            lookedUp.written = true;
-            stopped->status = stopped->status.after(told);
-            stopped->before = told;
-            return {.outcome = *stopped};
+            lookedUp.settled = true;
+            const BookingSource source = booking.checked->source;
+            BookingOutcome stopped =
+                before ? itemRefusal(stop, source, (*before)[Column::Holder], booking.userId)
+                       : refusal(platform::Code::NotFound, noSuchItem(bookingSourceRow(source), booking.itemId),
+                                 BookingInput::Item);
+            stopped.askAgain = stop == ItemVerdict::ExtendLoan || stop == ItemVerdict::TakeFromHolder;
+            stopped.status = stopped.status.after(told);
+            stopped.before = told;
+            return {.outcome = stopped};
         }
     }
     TransactionNumber number(work);
@@ -339,16 +338,14 @@ Attempt write(const Booking& asked) {
                 .number = booking.dispnum,
                 .logRow = logLookupValues(booking, moments, recorded, mode),
                 .token = pending.token(),
-                .committedBefore = work.committedBeforeUnknown(),
             };
             const std::optional<LostAnswerFound> found = lookUpLostAnswer(lost);
             if (!found) rememberLostAnswer(lost);
             const QString text = lostAnswerText(lost, found);
             if (found == LostAnswerFound::Written) {
                 number.hold();
-                written.status = platform::Status::success().note(text);
-                written.before = platform::Status::success();
-                lookedUp.written = true;
+                written.status.note(text);
+                lookedUp.settled = true;
                 return {.outcome = written};
             }
             if (found != LostAnswerFound::NotWritten && booking.sharesNumber) number.hold();
@@ -358,7 +355,7 @@ Attempt write(const Booking& asked) {
             break;
     }
     number.hold();
-    lookedUp.written = true;
+    lookedUp.settled = true;
     if (recorded == Direction::In && waiting.count > 0 && mode.reservationNote) {
         written.status.note(waitingNote(waiting));
     }

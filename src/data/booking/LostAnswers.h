@@ -25,8 +25,6 @@ struct LostAnswer {
     QVariantList logRow;
     // Its pending row and mark; empty where one transaction covers both databases.
     QString token;
-    // How many of its databases were committed before the one whose answer was lost.
-    int committedBefore = 0;
 };
 
 enum class LostAnswerFound {

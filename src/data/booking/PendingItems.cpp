@@ -39,7 +39,7 @@ QString databaseKey() {
 }
 
 // The booking of the row that holds the last number given to a pending row: no booking's token
-// (a UUID) is ever this word.
+// ("t" and a UUID) is ever this word.
 const QString kSequence = QStringLiteral("sequence");
 const QString kPending = QStringLiteral(
     "select booking, seq, itemid, userid, direction, itembefore, itemafter from pendingitems where booking <> ? "
@@ -270,7 +270,10 @@ bool PendingItems::repaired(const QString& itemId) const {
 void PendingItems::record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after) {
     // One transaction over both databases leaves no booking between them.
     if (state().ready != databaseKey() || work_.single()) return;
-    token_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // After the word of the numbering row in the key's order ("t" follows "s"), so that a booking's own
+    // row never goes next to the row that other desks' bookings wait for: MariaDB would take the
+    // waits on that row's range for a deadlock with the insert.
+    token_ = u't' + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString& token = token_;
     ++lastSequence_;
     work_.execute(init::logbase,

@@ -145,10 +145,7 @@ Transactions::Committed Transactions::commit() {
             // A connection that went away has no transaction left to roll back.
             if (unanswered) open.ownsTransaction = false;
             rollback();
-            if (unanswered) {
-                committedBeforeUnknown_ = committed;
-                return Committed::Unknown;
-            }
+            if (unanswered) return Committed::Unknown;
             return committed > 0 ? Committed::Part : Committed::None;
         }
         open.ownsTransaction = false;

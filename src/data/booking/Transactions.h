@@ -62,8 +62,6 @@ public:
     void markLostToAnotherConnection() { lostToAnother_ = failed_; }
     // The statement that failed was refused because its key is taken.
     bool failedOnDuplicateKey() const { return duplicateKey_; }
-    // How many databases were committed before the one whose commit was not answered (Unknown).
-    int committedBeforeUnknown() const { return committedBeforeUnknown_; }
 
     // What a failure leaves, for the operator: `nothing` where the back end rolls the statements
     // back; where it has no transactions (the database server), those that ran before the failure
@@ -108,7 +106,6 @@ private:
     bool failed_ = false;
     bool lostToAnother_ = false;
     bool duplicateKey_ = false;
-    int committedBeforeUnknown_ = 0;
     QString cause_;
 };
 
