@@ -353,6 +353,22 @@ TEST_P(RecordWriteTest, ASaveWritesOnlyWhatWasTypedAndAsksBeforeOverwritingAnoth
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
 }
 
+// Where the back end compares IDs without letter case (MySQL), an ID typed in other letters names
+// the record the page loaded: the save writes what was typed and keeps another client's change.
+TEST_P(RecordWriteTest, AnIdTypedInOtherLettersKeepsThePagesCopyOfItsRecord) {
+    if (GetParam() != Backend::MySql) GTEST_SKIP() << "IDs in other letters name other records here";
+    insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}, {7, u"IN"_s}});
+    desk::dbitemgoto(u"A1"_s, u"items", 0);
+    execute(init::itemsbase, u"update items set itemfield7 = 'OUT' where itemfield0 = 'A1'"_s);
+    type("Itemfield", 0, u"a1"_s);
+    type("Itemfield", 1, u"Big saw"_s);
+    EXPECT_TRUE(desk::dbupdate(u"items"));
+    EXPECT_TRUE(responder_.questions().isEmpty()) << responder_.questions().join(u"; ").toStdString();
+    EXPECT_EQ(ids(u"items"_s), QStringList{u"a1"_s});
+    EXPECT_EQ(stored(u"items"_s, u"a1"_s, 1), u"Big saw");
+    EXPECT_EQ(stored(u"items"_s, u"a1"_s, 7), u"OUT");
+}
+
 // The program's own move of the item on the page (the location picker, "Set An Item's Location")
 // reaches the page and what the page loaded: the operator's later edit of the location is no clash
 // with another client's, and an edit of another field writes no older location.
