@@ -147,7 +147,7 @@ TEST_P(RecordWriteTest, AnAddedItemTakesThePageWithItsStatusStampsAndUnits) {
     struct Case {
         QString id, units, storedUnits, marker;
     } const cases[] = {
-        {u"Q'1"_s, u""_s, u"1"_s, u""_s},  // the key keeps its apostrophe
+        {u"Q'1"_s, u""_s, u"1"_s, u""_s},  // apostrophes stay, in the key as in the other fields
         {u"U1"_s, u"1"_s, u"1"_s, u""_s},  {u"U0"_s, u"0"_s, u"0"_s, u""_s},
         {u"U3"_s, u"3"_s, u"3"_s, u"M"_s}, {u"U15"_s, u"1.5"_s, u"1.5"_s, u"M"_s},
     };
@@ -162,7 +162,7 @@ TEST_P(RecordWriteTest, AnAddedItemTakesThePageWithItsStatusStampsAndUnits) {
         desk::dbaddrecord(u"items");
         EXPECT_EQ(init::numitems, ++count);
         EXPECT_EQ(currentitemdbindex, test.id);
-        EXPECT_EQ(stored(u"items"_s, test.id, 1), u"OBriens saw");
+        EXPECT_EQ(stored(u"items"_s, test.id, 1), u"O'Brien's saw");
         EXPECT_EQ(stored(u"items"_s, test.id, 7), u"NEW");
         EXPECT_EQ(stored(u"items"_s, test.id, 13), kToday);
         EXPECT_EQ(stored(u"items"_s, test.id, 14), kNow);
@@ -259,7 +259,7 @@ TEST_P(RecordWriteTest, ASaveWritesThePageOverItsRowButNeverTheMoneyBoxBalance) 
     type("Itemfield", 1, u"Ann's saw"_s);
     type("Itemfield", 29, u"1"_s);
     desk::dbupdate(u"items");
-    EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 1), u"Anns saw");
+    EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 1), u"Ann's saw");
     EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 8), u"");
     EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 36), u"Old notes");
     EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 13), kToday);
