@@ -143,6 +143,7 @@ TEST_F(ProgramRoadTest, AMultiPagePrintWithAMovedMarginHoldsEveryRecordOfItsExpo
         << file.toStdString();
     const QStringList exported = ids(file);
     ASSERT_EQ(exported.size(), 103);
+    EXPECT_EQ(ids(printed).size(), exported.size());
     EXPECT_EQ(ids(printed), exported);
     EXPECT_EQ(printed.count(u'\f'), 3) << printed.toStdString();
 }
