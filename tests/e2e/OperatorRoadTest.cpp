@@ -392,9 +392,6 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     type(u"A100"_s);
     keys({u"Tab"_s});
     type(u"Cordless drill"_s);
-    // Its make, which no column of the item list shows.
-    keys({u"Tab"_s});
-    type(u"Makita"_s);
     screenshot(u"new-item"_s);
     keys({u"ctrl+n"_s});
     type(u"A200"_s);
