@@ -177,8 +177,12 @@ void ImportWizardCommands::loadfirstlineimport(MainWindow& window, platform::Lis
     // The tab-separated choice previews the file that a conversion left beside the program.
     const bool tabs = platform::sameText(controlText(window, u"PopupMenu1"), u"Tab Seperated");
     if (const auto rows = importstuff::previewRecord(tabs ? platform::appPath(u"tempcsv.csv") : path, line)) {
+        // Another record of the file shows its values in the rows as the operator lined them up.
+        QList<importstuff::FieldRow> linedUp;
+        for (int row = 0; row < list.rowCount(); ++row) linedUp.append({list.cell(row, 0), list.cell(row, 1)});
         list.deleteAllRows();
-        for (const importstuff::FieldRow& row : *rows) list.addRow(QStringList{row.caption, row.number});
+        for (const importstuff::FieldRow& row : importstuff::keepLinedUp(linedUp, *rows))
+            list.addRow(QStringList{row.caption, row.number});
     }
     if (auto* bar = window.control<platform::ScrollBar>(u"ScrollBar1")) bar->setValue(0);
     for (const QStringView name : {u"ListBox5", u"ListBox8"}) {

@@ -34,7 +34,8 @@ public:
     // 1 exports for the handheld.
     virtual void syncronisemobile(MainWindow&, int /*mode*/) {}
     // One record (line, counted from 1) of the file at path into the list: a row per field, its
-    // value and its position, then the blank-line rows.
+    // value and its position, then the blank-line rows; rows the list holds already keep their
+    // order (the operator's map), only their values change.
     virtual void loadfirstlineimport(MainWindow&, platform::ListBox& /*list*/, const QString& /*path*/, int /*line*/) {}
 };
 

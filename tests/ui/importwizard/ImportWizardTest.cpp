@@ -114,6 +114,54 @@ TEST_F(ImportWizard, AFileImportedThroughTheThreeSteps) {
     EXPECT_EQ(datastore::import, datastore::ImportState::None);
 }
 
+// The map lined up in step 2 stays while the operator looks at other records of the file ("<<" and
+// ">>"): the values change, the rows do not; a new file comes in its own order again.
+TEST_F(ImportWizard, OtherRecordsPreviewedKeepTheLinedUpMap) {
+    writeFile(u"stock.csv"_s, "Code,Notes,Model\r\n7,fragile,X1\r\n8,heavy,X2\r\n");
+    menubuttons::importWizard(window(), u"items"_s, menubuttons::NameOrder::Show);
+    ASSERT_EQ(list(u"ListBox8"_s).cell(3, 1), u"3"_s);   // the item's third field
+    ASSERT_EQ(list(u"ListBox8"_s).cell(8, 1), u"36"_s);  // its notes
+    responder_.choosePath(path(u"stock.csv"_s));
+    clickBox4(19);
+    press(14);
+    // Dragged into place: the code beside the ID, the model beside field 3, the notes beside notes.
+    platform::ListBox& source = list(u"ListBox5");
+    source.deleteAllRows();
+    QStringList order(43, u"B"_s);
+    order[0] = u"1"_s;
+    order[3] = u"3"_s;
+    order[8] = u"2"_s;
+    for (const QString& number : order) {
+        const QString value = number == u"1" ? u"Code"_s : number == u"2" ? u"Notes"_s : u"Model"_s;
+        source.addRow(QStringList{number == u"B" ? u"-Blank Line-"_s : value, number});
+    }
+    clickBox4(21);  // ">>"
+    EXPECT_EQ(column(u"ListBox5", 1), order);
+    EXPECT_EQ(source.cell(0, 0), u"7"_s);
+    EXPECT_EQ(source.cell(3, 0), u"X1"_s);
+    EXPECT_EQ(source.cell(8, 0), u"fragile"_s);
+    clickBox4(21);
+    clickBox4(20);  // "<<"
+    EXPECT_EQ(column(u"ListBox5", 1), order);
+    EXPECT_EQ(source.cell(8, 0), u"fragile"_s);
+
+    press(15);
+    window().control<platform::CheckBox>(u"CheckBox5")->setValue(true);
+    responder_.clear();
+    press(17);
+    const QStringList rows = testing::tableRows(init::itemsbase, u"items"_s);
+    EXPECT_EQ(rows.filter(u"itemfield3=X1"_s).size(), 1);
+    EXPECT_EQ(rows.filter(u"itemfield8=heavy"_s).size(), 1);  // the notes
+    EXPECT_EQ(rows.filter(u"itemfield1=fragile"_s).size(), 0);
+
+    // A new file: its own order.
+    writeFile(u"other.csv"_s, "a,b\r\n");
+    menubuttons::importWizard(window(), u"items"_s, menubuttons::NameOrder::Show);
+    responder_.choosePath(path(u"other.csv"_s));
+    clickBox4(19);
+    EXPECT_EQ(column(u"ListBox5", 1).mid(0, 3), (QStringList{u"1"_s, u"2"_s, u"B"_s}));
+}
+
 TEST_F(ImportWizard, CancelledByTheOperatorAndAFileThatWentAway) {
     QByteArray lines;
     for (int n = 1; n <= 1200; ++n) lines += "I" + QByteArray::number(n) + ",x\n";
