@@ -97,9 +97,9 @@ const SqlDialect kMySql{
     .trimmedText = QStringLiteral(
         R"(regexp_replace(%1, _utf8mb4'^[\\t-\\r \\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}]+|[\\t-\\r \\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}]+$', ''))"),
     .joinedTexts = QStringLiteral("concat(%1, %2)"),
-    // The UTF-8 bytes, compared one by one: characters by their code points, letter case and
-    // trailing blanks counting, whatever the column's collation.
-    .sortedText = QStringLiteral("cast(convert(%1 using utf8mb4) as binary)"),
+    // The UTF-8 bytes of the texts above, compared one by one: characters by their code points,
+    // letter case and trailing blanks counting, whatever the column's collation.
+    .sortedText = QStringLiteral("cast(%1 as binary)"),
     // A table is read in the order of its primary key.
     .statementOrder = QStringLiteral("%1"),
     .widenColumn = kMySqlWiden,
