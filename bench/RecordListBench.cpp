@@ -153,9 +153,10 @@ bool sortsAsTheListDoes() {
             same = false;
         }
     }
-    return bench::reportCheck("On a sample of 10,000 items, the database sorts by every heading as the list's own "
-                              "sort of every row does",
-                              same && itemList().ListBox1().rowCount() == 10000);
+    return bench::reportCheck(
+        "On a sample of 10,000 items, the database sorts by every heading as the list's own "
+        "sort of every row does",
+        same && itemList().ListBox1().rowCount() == 10000);
 }
 
 void search(const QString& text) {

@@ -60,9 +60,9 @@ private:
     bool onFirst_ = true;
 };
 
-// Rows outside the substring index that a search tests itself: from so many on it takes a second or
-// more on a loaded machine (about 4 microseconds a row), and from the smaller number on testing them
-// at every search costs more than bringing them into the index.
+// Rows outside the substring index that a search tests itself: from so many on the operator waits
+// about a second on a loaded machine (a million took 2.7 s on the shared build machine), and from
+// the smaller number on testing them at every search costs more than bringing them into the index.
 constexpr qint64 kBusyWhenOutside = 200000;
 constexpr qint64 kFoldWhenOutside = 10000;
 
