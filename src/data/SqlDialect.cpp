@@ -93,9 +93,10 @@ const SqlDialect kMySql{
     // below match by characters.
     .listedText = QStringLiteral("coalesce(cast(%1 as char character set utf8mb4), _utf8mb4'')"),
     // The same characters as the embedded back end's trim, for PCRE (a backslash in a text written
-    // twice).
+    // twice): the text from its first character that is none of them to its last (taking that part
+    // costs the server less than replacing the ends); no text where every character is one.
     .trimmedText = QStringLiteral(
-        R"(regexp_replace(%1, _utf8mb4'^[\\t-\\r \\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}]+|[\\t-\\r \\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}]+$', ''))"),
+        R"(coalesce(regexp_substr(%1, _utf8mb4'[^\\t-\\r \\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}](?s:.*[^\\t-\\r \\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}])?'), _utf8mb4''))"),
     .joinedTexts = QStringLiteral("concat(%1, %2)"),
     // The UTF-8 bytes of the texts above, compared one by one: characters by their code points,
     // letter case and trailing blanks counting, whatever the column's collation.

@@ -25,11 +25,13 @@ using testing::Backend;
 constexpr int kFirstPart = 200;
 
 // Texts that trimming, letter case, digits and dates set apart, white space beyond the blank
-// (no-break, ideographic, em and tab) among them; a null QString is stored as NULL.
+// (no-break, ideographic, em and tab) among them, white space alone, a line break inside; a null
+// QString is stored as NULL.
 const QStringList kDescriptions = {u"apple"_s,       u"Apple"_s,       u"APPLE"_s,    u" apple"_s,   u"apple "_s,
                                    u"\u00a0apple"_s, u"\u3000Apple"_s, u"\tbanana"_s, u"banana"_s,   u"Bänana"_s,
                                    u"éclair"_s,      u"Zebra"_s,       u"zebra"_s,    u""_s,         QString(),
-                                   u"10"_s,          u"9"_s,           u"1 0"_s,      u"a\u00a0b"_s, u"a b"_s};
+                                   u"10"_s,          u"9"_s,           u"1 0"_s,      u"a\u00a0b"_s, u"a b"_s,
+                                   u"\u3000 \t"_s,   u" a\nb "_s};
 const QStringList kMakes = {u""_s, QString(), u"Ace"_s, u"ace"_s, u" Ace"_s, u"Ace\u2003"_s, u"Ace\t"_s};
 const QStringList kModels = {u"M1"_s, QString(), u""_s, u"m1"_s, u"M10"_s};
 const QStringList kSerials = {u"SN1"_s, u"sn1"_s, u" SN2"_s, u"SN10"_s, QString(), u"SN9\u00a0"_s};
