@@ -160,8 +160,9 @@ void ImportWizardCommands::fillimportlist(MainWindow& window, platform::ListBox&
 
 void ImportWizardCommands::fillfieldnamelist(MainWindow& window, platform::ListBox& list, const QString& table) {
     list.deleteAllRows();
+    // The editor names the fields as the import knows them, whichever list it is given.
     const QList<importstuff::FieldRow> rows =
-        importstuff::fieldRows(table, numbersFor(window, list), fieldLabels(window));
+        importstuff::fieldRows(table, importstuff::FieldNumbers::Import, fieldLabels(window));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const importstuff::NameCells cells = importstuff::fieldNameCells(table, i);
         const QString& caption = rows.at(i).caption;

@@ -27,7 +27,8 @@ public:
     // "locations" into the list.
     virtual void fillimportlist(MainWindow&, platform::ListBox& /*list*/, const QString& /*table*/) {}
     // The field-name editor's list: the fields of "items", "users" or "locations", each caption under
-    // the current name, the new name or both, and the field's number in a fourth cell.
+    // the current name, the new name or both, and the number by which the import knows the field in a
+    // fourth cell.
     virtual void fillfieldnamelist(MainWindow&, platform::ListBox& /*list*/, const QString& /*table*/) {}
     // Exchange files with the handheld; 0 imports into the items,
     // 1 exports for the handheld.

@@ -187,7 +187,8 @@ TEST_F(ImportWizard, AUserImportGoesIntoTheUsersWhenTheItemTitleBeginsTheUserTit
 }
 
 // The main window's hidden button opens the field-name editor on the item fields; the filler gives the
-// other tables too, with the report wizard's numbers in its own list.
+// other tables too, always with the numbers of the import's target list, even on the report wizard's
+// list, whose own numbers differ.
 TEST_F(ImportWizard, TheFieldNameEditorListsTheFieldsWithTheirNumbers) {
     const auto label = [this](int member) { return window().Fieldlabel(member)->text(); };
     window().control<platform::Button>(u"PushButton2")->push();
@@ -217,13 +218,10 @@ TEST_F(ImportWizard, TheFieldNameEditorListsTheFieldsWithTheirNumbers) {
         {"users", u"ListBox1", u"users"_s, 18, 17, {label(21), QString(), QString(), u"21"_s}},
         {"users, a field renamed", u"ListBox1", u"users"_s, 18, 0, {QString(), label(9), QString(), u"9"_s}},
         {"locations", u"ListBox1", u"locations"_s, 18, 0, {QString(), label(75), QString(), u"75"_s}},
-        {"the report wizard's numbers", u"ListBox6", u"users"_s, 18, 17, {label(21), QString(), QString(), u"20"_s}},
-        {"the report wizard's item status",
-         u"ListBox6",
-         u"items"_s,
-         25,
-         9,
-         {u"Status"_s, u"Status"_s, QString(), u"7"_s}},
+        {"ListBox6, users", u"ListBox6", u"users"_s, 18, 17, {label(21), QString(), QString(), u"21"_s}},
+        {"ListBox6, status", u"ListBox6", u"items"_s, 25, 9, {u"Status"_s, u"Status"_s, QString(), u"9"_s}},
+        {"ListBox6, holder", u"ListBox6", u"items"_s, 25, 21, {u"Loaned To"_s, QString(), QString(), u"43"_s}},
+        {"ListBox6, locations", u"ListBox6", u"locations"_s, 18, 17, {QString(), label(92), QString(), u"92"_s}},
         {"no such table", u"ListBox1", u"loans"_s, 0, 0, {}},
     };
     for (const Case& c : cases) {
