@@ -24,6 +24,7 @@
 #include "ui/main/BookingPage.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/PageChange.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -195,8 +196,7 @@ bool POS::poslookupitem(int mode, const QString& code) {
     setField(u"statictext1", product->prices.rate, 52);
     setField(u"EditField6", product->prices.discount.toText());
     calclinetotal();
-    // An item without the stock flag shows no figure, never the one of the item before it.
-    setField(u"statictext1", product->stock.value_or(QString()), 48);
+    setField(u"statictext1", product->stock, 48);
     prodimg = product->picture;
     need(u"Canvas4").refresh();
     if (mode == 0) MainWindow::instance().need(u"bookquancan").setVisible(true);
@@ -559,7 +559,11 @@ void POS::RoundRectangle8_MouseUp(int, int) { newtransaction(0); }
 
 void POS::RoundRectangle9_MouseUp(int, int) {
     MainWindow& w = MainWindow::instance();
+    // The booking command that opened the till left its title over the page the till came from;
+    // the home menu starts afresh also when it was that page.
+    const bool shown = w.TabPanel1().value() == MainWindow::HomePage;
     w.TabPanel1().setValue(MainWindow::HomePage);
+    if (shown) pagechange::enterHomePage(w);
     w.show();
     close();
 }
