@@ -89,58 +89,42 @@ TEST_P(LostAnswerTest, TheDeskSaysWhatWasWrittenAndTheNextBookingCompletesItUnde
     const QString lookedUp = QStringLiteral(
         "The booking of W36 OUT to U1 under number D290, whose answer was lost with the connection to the database, "
         "was written.");
-    std::vector<Row> table;
-    if (backend() == Backend::MySql) {
-        table = {
-            {.name = "the log's commit applied, its answer lost",
-             .commit = 1,
-             .drop = Drop::AfterApplied,
-             .told = kInLogOnly,
-             .next = {kCompleted}},
-            {.name = "dropped between the two commits",
-             .commit = 2,
-             .drop = Drop::BeforeSent,
-             .told = kInLogOnly,
-             .next = {kCompleted}},
-            {.name = "the log's commit never reached the server",
-             .commit = 1,
-             .drop = Drop::BeforeSent,
-             .told = notWritten,
-             .completed = false},
-            {.name = "the answer lost and the server away until the next booking",
-             .commit = 1,
-             .drop = Drop::AfterApplied,
-             .serverAway = true,
-             .told = unknown,
-             .next = {kCompleted, lookedUp}},
-            {.name = "a despatch batch goes on under the number of its interrupted booking",
-             .commit = 2,
-             .drop = Drop::BeforeSent,
-             .batch = true,
-             .told = kInLogOnly,
-             .next = {kCompleted}},
-        };
-    } else {
-        // One transaction covers every database: no booking stands between two commits.
-        table = {
-            {.name = "the commit applied, its answer lost",
-             .commit = 1,
-             .drop = Drop::AfterApplied,
-             .written = true,
-             .told = QStringLiteral("The booking of W36 OUT to U1 under number D290 was written, although the "
-                                    "connection to the database was lost before the database answered.")},
-            {.name = "the commit never reached the server",
-             .commit = 1,
-             .drop = Drop::BeforeSent,
-             .told = notWritten,
-             .completed = false},
-            {.name = "the answer lost and the server away until the next booking",
-             .commit = 1,
-             .drop = Drop::AfterApplied,
-             .serverAway = true,
-             .told = unknown,
-             .next = {lookedUp}},
-        };
+    // On ODBC one transaction covers every database: no booking stands between two commits, and a
+    // commit applied is the whole booking.
+    const bool single = backend() == Backend::Odbc;
+    std::vector<Row> table = {
+        {.name = "the first commit (the log's) applied, its answer lost",
+         .commit = 1,
+         .drop = Drop::AfterApplied,
+         .written = single,
+         .told = single ? QStringLiteral("The booking of W36 OUT to U1 under number D290 was written, although the "
+                                         "connection to the database was lost before the database answered.")
+                        : kInLogOnly,
+         .next = single ? QStringList() : QStringList{kCompleted}},
+        {.name = "the first commit never reached the server",
+         .commit = 1,
+         .drop = Drop::BeforeSent,
+         .told = notWritten,
+         .completed = false},
+        {.name = "the answer lost and the server away until the next booking",
+         .commit = 1,
+         .drop = Drop::AfterApplied,
+         .serverAway = true,
+         .told = unknown,
+         .next = single ? QStringList{lookedUp} : QStringList{kCompleted, lookedUp}},
+    };
+    if (!single) {
+        table.push_back({.name = "dropped between the two commits",
+                         .commit = 2,
+                         .drop = Drop::BeforeSent,
+                         .told = kInLogOnly,
+                         .next = {kCompleted}});
+        table.push_back({.name = "a despatch batch goes on under the number of its interrupted booking",
+                         .commit = 2,
+                         .drop = Drop::BeforeSent,
+                         .batch = true,
+                         .told = kInLogOnly,
+                         .next = {kCompleted}});
     }
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);

@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -167,42 +168,50 @@ QString deskFile(const QString& desk, const QString& name, const QByteArray& byt
     return path;
 }
 
-void counts(const QString& desk, int rounds) {
-    const QString path = deskFile(desk, QStringLiteral("-count.txt"), "S1,2\rS2,3\r");
+// Whether a stock routine's failures name the item (its ID, then the cause on a line of its own).
+bool failedFor(const QStringList& failures, const QString& item) {
+    return std::any_of(failures.cbegin(), failures.cend(),
+                       [&](const QString& failure) { return failure.startsWith(item + u'\n'); });
+}
+
+// Runs a stock routine `rounds` times, telling its failures; `applied` tells what each run did.
+template <class Report>
+void stockRounds(int rounds, const std::function<platform::Result<Report>()>& run,
+                 const std::function<void(const Report&)>& applied) {
     for (int round = 0; round < rounds; ++round) {
         QThread::msleep(QRandomGenerator::global()->bounded(3));
-        const auto counted = stock::applyCounts(path, stock::CountDirection::Add, {});
-        if (!counted) {
-            tell(QStringLiteral("failed ") + counted.reason());
+        const platform::Result<Report> outcome = run();
+        if (!outcome) {
+            tell(QStringLiteral("failed ") + outcome.reason());
             continue;
         }
-        for (const QString& failure : counted->failures) tell(QStringLiteral("failed ") + failure);
-        for (const auto& [item, count] : {std::pair{QStringLiteral("S1"), 2}, std::pair{QStringLiteral("S2"), 3}}) {
-            const bool failed = std::any_of(counted->failures.cbegin(), counted->failures.cend(),
-                                            [&](const QString& failure) { return failure.startsWith(item + u'\n'); });
-            if (!failed) tell(QStringLiteral("counted %1 %2").arg(item).arg(count));
-        }
+        for (const QString& failure : outcome->failures) tell(QStringLiteral("failed ") + failure);
+        applied(*outcome);
     }
+}
+
+void counts(const QString& desk, int rounds) {
+    const QString path = deskFile(desk, QStringLiteral("-count.txt"), "S1,2\rS2,3\r");
+    stockRounds<stock::CountReport>(
+        rounds, [&] { return stock::applyCounts(path, stock::CountDirection::Add, {}); },
+        [](const stock::CountReport& counted) {
+            for (const auto& [item, count] : {std::pair{QStringLiteral("S1"), 2}, std::pair{QStringLiteral("S2"), 3}}) {
+                if (!failedFor(counted.failures, item)) tell(QStringLiteral("counted %1 %2").arg(item).arg(count));
+            }
+        });
 }
 
 void kits(const QString& desk, int rounds) {
     const QString path = deskFile(desk, QStringLiteral("-kit.txt"), "M1\rM1\r");
-    for (int round = 0; round < rounds; ++round) {
-        QThread::msleep(QRandomGenerator::global()->bounded(3));
-        const auto checked = stock::checkComponents(path, stock::CheckKind::Counted, {});
-        if (!checked) {
-            tell(QStringLiteral("failed ") + checked.reason());
-            continue;
-        }
-        for (const QString& failure : checked->failures) tell(QStringLiteral("failed ") + failure);
-        for (const QString& line : checked->lines.split(u'\r', Qt::SkipEmptyParts)) {
-            const QString part = line.section(u',', 1, 1);
-            if (!line.endsWith(u",Missing")) continue;
-            const bool failed = std::any_of(checked->failures.cbegin(), checked->failures.cend(),
-                                            [&](const QString& failure) { return failure.startsWith(part + u'\n'); });
-            if (!failed) tell(QStringLiteral("kit ") + part);
-        }
-    }
+    stockRounds<stock::CheckReport>(
+        rounds, [&] { return stock::checkComponents(path, stock::CheckKind::Counted, {}); },
+        [](const stock::CheckReport& checked) {
+            for (const QString& line : checked.lines.split(u'\r', Qt::SkipEmptyParts)) {
+                const QString part = line.section(u',', 1, 1);
+                if (line.endsWith(u",Missing") && !failedFor(checked.failures, part))
+                    tell(QStringLiteral("kit ") + part);
+            }
+        });
 }
 
 void reservations(const QString& desk, int rounds) {
