@@ -22,10 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <functional>
 #include <optional>
 
@@ -176,18 +172,7 @@ protected:
         screenshot(u"popular-items-out"_s);
     }
 
-    // The program's windows, bottom to top, as the window manager stacks them.
-    QStringList stacking() {
-        QStringList ids;
-        const QString line = xprop({u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}).section(u'#', 1);
-        for (const QString& id : line.split(u',', Qt::SkipEmptyParts))
-            ids << QString::number(id.trimmed().toULongLong(nullptr, 16));
-        return ids;
-    }
-    bool above(const QString& upper, const QString& lower) {
-        const QStringList order = stacking();
-        return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
-    }
+    bool above(const QString& upper, const QString& lower) { return desktop_.above(upper, lower); }
 
     // Waits until the file holds what `done` looks for; its bytes.
     static QByteArray waitForFile(const QString& file, const std::function<bool(const QByteArray&)>& done) {
@@ -211,55 +196,8 @@ protected:
         return QString::fromUtf8(tool.readAllStandardOutput());
     }
 
-    // Where a window stands with the frame the window manager gave it, and the screen's available
-    // area.
-    struct Placement {
-        QRect frame;
-        QRect area;
-        int titleBar = 0;
-    };
-    Placement placement(const QString& id) {
-        Placement placed;
-        Display* x = XOpenDisplay(desktop_.display().toLocal8Bit().constData());
-        if (x == nullptr) return placed;
-        const Window root = DefaultRootWindow(x);
-        const Window window = id.toULong();
-        const auto longs = [x](Window of, const char* name, int count) {
-            std::vector<long> values;
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0, after = 0;
-            unsigned char* data = nullptr;
-            const Atom atom = XInternAtom(x, name, True);
-            if (atom != None &&
-                XGetWindowProperty(x, of, atom, 0, count, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
-                    Success &&
-                data != nullptr && format == 32 && items >= static_cast<unsigned long>(count)) {
-                const auto* read = reinterpret_cast<const long*>(data);
-                values.assign(read, read + count);
-            }
-            if (data != nullptr) XFree(data);
-            return values;
-        };
-        XWindowAttributes attributes;
-        XGetWindowAttributes(x, window, &attributes);
-        int left = 0, top = 0;
-        Window child = 0;
-        XTranslateCoordinates(x, window, root, 0, 0, &left, &top, &child);
-        const std::vector<long> frame = longs(window, "_NET_FRAME_EXTENTS", 4);  // left, right, top, bottom
-        const long l = frame.empty() ? 0 : frame[0], r = frame.empty() ? 0 : frame[1];
-        const long t = frame.empty() ? 0 : frame[2], b = frame.empty() ? 0 : frame[3];
-        placed.frame =
-            QRect(left - int(l), top - int(t), attributes.width + int(l + r), attributes.height + int(t + b));
-        placed.titleBar = int(t);
-        const std::vector<long> area = longs(root, "_NET_WORKAREA", 4);
-        XWindowAttributes screen;
-        XGetWindowAttributes(x, root, &screen);
-        placed.area = area.empty() ? QRect(0, 0, screen.width, screen.height)
-                                   : QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
-        XCloseDisplay(x);
-        return placed;
-    }
+    using Placement = ambrel::e2e::Desktop::Placement;
+    Placement placement(const QString& id) { return desktop_.placement(id); }
     void expectInsideTheScreen(const QString& id, const char* what) {
         const Placement placed = placement(id);
         EXPECT_TRUE(placed.area.contains(placed.frame))

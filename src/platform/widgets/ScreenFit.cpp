@@ -96,6 +96,13 @@ QPoint fittedFrameCorner(const QRect& frame, const QRect& area) {
     return {left, top};
 }
 
+void placeInside(QWidget& window, QPoint frameCorner) {
+    const QMargins frame = expectedFrame(window);
+    const QRect placed(frameCorner, window.size().grownBy(frame));
+    const QRect area = availableArea(window, placed);
+    window.move(area.isEmpty() ? frameCorner : fittedFrameCorner(placed, area));
+}
+
 void fitWindowsToScreen() {
     static QPointer<ScreenFitter> fitter;
     if (!fitter.isNull() || QCoreApplication::instance() == nullptr) return;

@@ -107,7 +107,8 @@ void reportsOf(MainWindow& window, const QString& category) {
     window.Canvas6().refresh();
 }
 
-void quitProgram(MainWindow&) {
+void quitProgram(MainWindow& window) {
+    if (!window.leaveLayoutEditing()) return;
     // The quit saves the record on screen and the settings, and ends the program.
     platform::quit(0);
 }
@@ -203,6 +204,7 @@ void Box2_MouseUp(MainWindow& window, int member) {
 // The page in view is finished: a record page's record saved, or the mode of the page in view
 // left; then home. Caption modes are recognised by their titles, which end in "Names".
 void MenuButton_Action(MainWindow& window) {
+    if (!window.leaveLayoutEditing()) return;
     const int page = window.TabPanel1().value();
     const bool captionTitle = platform::sameText(window.Toplabel().text().right(5), u"names");
     const bool recordPage =
