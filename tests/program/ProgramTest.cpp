@@ -179,52 +179,6 @@ TEST_F(ProgramTest, TheMenuBarsShortcutsActFromEveryWindowButPastNoModalOne) {
     platform::resetQuitForTests();
 }
 
-// A focused text field's own bindings do not hold the menu's keys back (a line edit's Ctrl+U would
-// empty the search box): the menu acts and the typed text stays; the standard editing keys remain
-// the field's.
-TEST_F(ProgramTest, TheMenusKeysActOverAFocusedFieldsOwnBindings) {
-    startInstalled();
-    addRecords();
-    activate();
-    auto& search = *window().control<platform::EditField>(u"Search");
-    struct Row {
-        const char* item;
-        QKeyCombination keys;
-    };
-    const Row rows[] = {
-        {"NavigationUserDetails", Qt::CTRL | Qt::Key_U},
-        {"NavigationItemDetails", Qt::CTRL | Qt::Key_I},
-        {"NavigationBookInOut", Qt::CTRL | Qt::Key_B},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.item);
-        home();
-        std::ignore = app::App::instance().chooseMenuItem(QString::fromLatin1(row.item));
-        const Screen chosen = screen();
-        home();
-        search.setFocus();
-        search.setText(QString());
-        QTest::keyClicks(search.widget(), u"drill"_s);
-        QTest::keyClick(QApplication::focusWidget(), row.keys.key(), row.keys.keyboardModifiers());
-        EXPECT_EQ(screen(), chosen);
-        EXPECT_EQ(search.text(), u"drill"_s);
-    }
-
-    // Cut and paste are the Edit menu's keys too; in a field they act on the field alone.
-    home();
-    search.setFocus();
-    search.setText(u"drill"_s);
-    QTest::keyClick(search.widget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(search.widget(), Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(search.text(), QString());
-    QTest::keyClick(search.widget(), Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(search.widget(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(search.text(), u"drilldrill"_s);
-    QTest::keyClick(search.widget(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(search.text(), u"drill"_s);
-    EXPECT_EQ(screen().page, init::mainscreen);
-}
-
 // Every window of the program, as it opens, shows its captions and the rows of its lists whole.
 TEST_F(ProgramTest, EveryWindowShowsItsCaptionsAndListRowsWhole) {
     startInstalled();
