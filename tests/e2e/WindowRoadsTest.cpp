@@ -7,8 +7,10 @@
 #include "Desktop.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -65,6 +67,11 @@ protected:
     // offers at its start (the getting-started page, perhaps the question whether to show it)
     // closed; the main window's id.
     QString startInstalled(const QStringList& environment = {}) {
+        // The files that the first set-up copies beside the databases: the layouts among them.
+        const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
+        for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {
+            copyFolder(program.filePath(folder), QDir(home_.path()).filePath(folder));
+        }
         EXPECT_TRUE(QDir(home_.path()).mkpath(u"Preferences"_s));
         QFile connection(QDir(home_.path()).filePath(u"Preferences/AMdbase.prf"_s));
         EXPECT_TRUE(connection.open(QIODevice::WriteOnly));
@@ -78,13 +85,15 @@ protected:
         }
         QElapsedTimer offered;
         offered.start();
+        bool started = false;
         int quiet = 0;
-        while (offered.elapsed() < 30000 && quiet < 3) {
+        while (offered.elapsed() < 40000 && !(started && quiet >= 3)) {
             ++quiet;
             for (const auto& [id, name] : others(*main)) {
                 quiet = 0;
                 if (name == u"Getting Started") {
                     desktop_.click(id, kStartedClose);
+                    started = true;
                 } else {
                     desktop_.activate(id);
                     desktop_.keys({u"Return"_s});
@@ -95,6 +104,16 @@ protected:
         EXPECT_EQ(others(*main).size(), 0);
         desktop_.activate(*main);
         return *main;
+    }
+    static void copyFolder(const QString& from, const QString& to) {
+        if (!QFileInfo(from).isDir()) return;
+        QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+            EXPECT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+            EXPECT_TRUE(QFile::copy(file, target)) << target.toStdString();
+        }
     }
     // The program's windows on screen besides these.
     QList<std::pair<QString, QString>> others(const QString& main, const QStringList& known = {}) {
@@ -172,34 +191,30 @@ protected:
     QProcess program_;
 };
 
-// The search box has the focus on most pages: a menu shortcut pressed there opens its page, as the
-// menu does, and the typed text is no longer emptied by the field's own Ctrl+U. Then a photograph
-// taken for a user and saved while another page is shown is refused aloud and kept; saved on the
-// user's page, it is the user's.
-TEST_F(WindowRoadsTest, AShortcutInTheSearchBoxAndAPhotographSavedElsewhere) {
+// A photograph taken for a user and saved while another page is shown is refused aloud and kept;
+// saved on the user's page, it is the user's. Then, the search box having the focus (as on most
+// pages), a menu shortcut pressed there opens its page as the menu does, and the field's own Ctrl+U
+// no longer empties it.
+TEST_F(WindowRoadsTest, APhotographSavedElsewhereAndAShortcutInTheSearchBox) {
     const QString main = startInstalled({u"AMBREL_CAMERA=synthetic"_s});
     ASSERT_FALSE(main.isEmpty());
-    sql(u"ambrelusers"_s,
-        u"insert into users (userfield0, userfield1, userfield2, userfield3) "
-        u"values ('U1', 'Mr', 'Bob', 'Khan')"_s);
-
-    // The user register, chosen from the menu with the mouse, then from the search box.
-    desktop_.keys({u"ctrl+m"_s});
-    desktop_.click(main, kNavigationMenu);
-    // Go to Main Menu, Book In-Out, List Overdue Items, Item Details, User Details.
-    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
-    const QImage registerTitle = title(main);
-    desktop_.screenshot(u"user-register-from-the-menu"_s);
-    desktop_.keys({u"ctrl+m"_s});
-    ASSERT_NE(title(main), registerTitle);
-    desktop_.click(main, kSearchBox);
-    desktop_.type(u"drill"_s);
-    desktop_.screenshot(u"search-box-typed"_s);
-    desktop_.keys({u"ctrl+u"_s});
-    desktop_.screenshot(u"ctrl-u-in-the-search-box"_s);
-    EXPECT_EQ(title(main), registerTitle);
+    // A user made on the user page; leaving the page saves it.
+    desktop_.keys({u"ctrl+alt+n"_s});
+    desktop_.type(u"U1"_s);
+    for (const QString& field : {u"Mr"_s, u"Bob"_s, u"Khan"_s}) {
+        desktop_.keys({u"Tab"_s});
+        desktop_.type(field);
+    }
+    const auto userRegister = [&] {
+        desktop_.activate(main);
+        desktop_.click(main, kNavigationMenu);
+        // Go to Main Menu, Book In-Out, List Overdue Items, Item Details, User Details.
+        desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    };
 
     // The user's page, its photograph taken, and the operator goes home with the camera open.
+    userRegister();
+    const QImage registerTitle = title(main);
     doubleClick(main, kFirstRow);
     desktop_.screenshot(u"user-page"_s);
     desktop_.click(main, kUserPhotograph);
@@ -212,17 +227,18 @@ TEST_F(WindowRoadsTest, AShortcutInTheSearchBoxAndAPhotographSavedElsewhere) {
     desktop_.keys({u"ctrl+m"_s});
     desktop_.activate(*camera);
     desktop_.click(*camera, kCameraSave);
-    const std::optional<QString> told = waitForAnother(main, {*camera});
-    ASSERT_TRUE(told) << "Save Picture away from the user said nothing";
+    const std::optional<QString> told = waitForAnother(main, {*camera}, 10000);
     desktop_.screenshot(u"camera-saved-elsewhere"_s);
-    desktop_.keys({u"Return"_s});
-    EXPECT_TRUE(desktop_.waitUntilGone(*told));
+    EXPECT_TRUE(told) << "Save Picture away from the user said nothing";
+    if (told) {
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(*told));
+    }
     EXPECT_EQ(desktop_.windowNames(program_.processId()), (QStringList{kMain, u"Webcam Import"_s}));
     EXPECT_EQ(sql(u"ambrelusers"_s, u"select ID from Pictures"_s), QStringList());
 
     // Back on the user, the same picture is saved; leaving the page stores it.
-    desktop_.activate(main);
-    desktop_.keys({u"ctrl+u"_s});
+    userRegister();
     doubleClick(main, kFirstRow);
     desktop_.activate(*camera);
     desktop_.click(*camera, kCameraSave);
@@ -232,15 +248,24 @@ TEST_F(WindowRoadsTest, AShortcutInTheSearchBoxAndAPhotographSavedElsewhere) {
     desktop_.keys({u"ctrl+m"_s});
     EXPECT_EQ(sql(u"ambrelusers"_s, u"select ID from Pictures"_s), QStringList{u"U1"_s});
 
+    // The user register from the search box, as from the menu.
+    ASSERT_NE(title(main), registerTitle);
+    desktop_.click(main, kSearchBox);
+    desktop_.type(u"drill"_s);
+    desktop_.screenshot(u"search-box-typed"_s);
+    desktop_.keys({u"ctrl+u"_s});
+    desktop_.screenshot(u"ctrl-u-in-the-search-box"_s);
+    EXPECT_EQ(title(main), registerTitle);
+
     desktop_.keys({u"ctrl+q"_s});
     ASSERT_TRUE(program_.waitForFinished(60000));
     EXPECT_EQ(program_.exitCode(), 0);
 }
 
-// "Save any changes?" called off with Escape, with the box's close button and at Quit: the page, the
-// edits and the palette stay, and the program goes on. The palette minimised by the window manager
-// goes alone and comes back at the next click on the canvas; Yes at last saves and leaves.
-TEST_F(WindowRoadsTest, TheDesignersQuestionCalledOffAndItsPaletteMinimised) {
+// The palette minimised by the window manager goes alone and comes back at the next click on the
+// canvas. "Save any changes?" called off with Escape, with the box's close button and at Quit: the
+// page, the edits and the palette stay, and the program goes on; Yes at last saves and leaves.
+TEST_F(WindowRoadsTest, TheDesignersPaletteMinimisedAndItsQuestionCalledOff) {
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
     desktop_.keys({u"ctrl+m"_s});
@@ -259,6 +284,17 @@ TEST_F(WindowRoadsTest, TheDesignersQuestionCalledOffAndItsPaletteMinimised) {
     drag(main, kItemListTitle, kItemListTitle + QPoint(40, 12));
     desktop_.screenshot(u"designer-title-moved"_s);
     const QImage editing = title(main);
+
+    // Minimised, the palette goes alone; the next click on the canvas brings it back.
+    desktop_.xdotool({u"windowminimize"_s, *palette});
+    ambrel::e2e::Desktop::settle();
+    desktop_.screenshot(u"palette-minimised"_s);
+    EXPECT_EQ(state(*palette), u"Iconic");
+    EXPECT_EQ(state(main), u"Normal");
+    desktop_.click(main, kItemListTitle);
+    desktop_.screenshot(u"palette-back"_s);
+    EXPECT_EQ(state(*palette), u"Normal");
+    EXPECT_TRUE(desktop_.above(*palette, main));
 
     const auto calledOff = [&](const QString& step) {
         desktop_.screenshot(step);
@@ -289,17 +325,6 @@ TEST_F(WindowRoadsTest, TheDesignersQuestionCalledOffAndItsPaletteMinimised) {
         EXPECT_TRUE(desktop_.waitUntilGone(*box));
         calledOff(u"called-off-"_s + QString::fromLatin1(way.name));
     }
-
-    // Minimised, the palette goes alone; the next click on the canvas brings it back.
-    desktop_.xdotool({u"windowminimize"_s, *palette});
-    ambrel::e2e::Desktop::settle();
-    desktop_.screenshot(u"palette-minimised"_s);
-    EXPECT_EQ(state(*palette), u"Iconic");
-    EXPECT_EQ(state(main), u"Normal");
-    desktop_.click(main, kItemListTitle);
-    desktop_.screenshot(u"palette-back"_s);
-    EXPECT_EQ(state(*palette), u"Normal");
-    EXPECT_TRUE(desktop_.above(*palette, main));
 
     // Yes saves the edits and goes home.
     desktop_.activate(main);
@@ -358,14 +383,14 @@ TEST_F(WindowRoadsTest, TheInternetChecksBusyWindowOverTheSettingsWindow) {
     EXPECT_TRUE(desktop_.above(*busy, *settings));
     EXPECT_TRUE(desktop_.above(*busy, main));
 
-    // The service goes away: the check ends and says so.
+    // The service goes away: the check says so, and its busy window goes.
     silent.close();
-    EXPECT_TRUE(desktop_.waitUntilGone(*busy, 60000));
-    if (const std::optional<QString> told = waitForAnother(main, {*settings}, 10000)) {
-        desktop_.screenshot(u"check-ended"_s);
-        desktop_.activate(*told);
-        desktop_.keys({u"Return"_s});
-    }
+    const std::optional<QString> told = waitForAnother(main, {*settings, *busy}, 60000);
+    ASSERT_TRUE(told);
+    desktop_.screenshot(u"check-ended"_s);
+    desktop_.activate(*told);
+    desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*busy));
 }
 
 }  // namespace
