@@ -98,6 +98,7 @@ bool Box3_MouseDown(MainWindow& window, int member) {
 
 // The money-box menu's report buttons: the reports page on a category, with no layout chosen.
 void reportsOf(MainWindow& window, const QString& category) {
+    if (!window.leaveLayoutEditing()) return;
     window.TabPanel1().setValue(MainWindow::ReportsPage);
     window.Toplabel().setText(QStringLiteral("Reports"));
     window.control(u"StaticText22")->setText({});
@@ -229,6 +230,7 @@ void MenuButton_Action(MainWindow& window) {
 }  // namespace
 
 void importWizard(MainWindow& window, const QString& table, NameOrder option) {
+    if (!window.leaveLayoutEditing()) return;
     const init::RecordWords w = init::RecordWords::inForce();
     const QString& title = table == u"users" ? w.U : table == u"locations" ? w.L : w.I;
     window.TabPanel1().setValue(MainWindow::ImportPage);

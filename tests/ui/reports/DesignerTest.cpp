@@ -14,6 +14,7 @@
 #include "platform/widgets/StaticText.h"
 #include "support/NeededControls.h"
 #include "ui/UiTestHelpers.h"
+#include "ui/main/MenuButtons.h"
 #include "ui/reports/ReportsFixture.h"
 #include "ui/reports/labelsetup.h"
 #include "ui/reports/properties.h"
@@ -286,6 +287,9 @@ TEST_F(DesignerTest, CancelKeepsTheEditsAndCallsTheRoadOff) {
         {"a menu shortcut's page", [] { app::Menu::item(u"NavigationItemDetails")->trigger(); }},
         {"back", [this] { window().goback(); }},
         {"a page switch from elsewhere", [this] { window().TabPanel1().setValue(ui::MainWindow::HomePage); }},
+        {"the navigation bar's import",
+         [this] { menubuttons::importWizard(window(), u"users"_s, menubuttons::NameOrder::Hide); }},
+        {"a caption mode", [this] { window().dopreferences(u"Set Item Field Names"_s); }},
         {"another layout chosen", [this] { fromMenu(4, u"Shelf Labels"_s); }},
         {"the page set-up", [this] { fromMenu(0, u"Edit Size"_s); }},
         {"the report wizard", [this] { fromMenu(0, u"Create or Edit QuickReport/Label"_s); }},
