@@ -49,24 +49,27 @@ protected:
         ui::WebCam::campic = QImage();
         ShellFixture::TearDown();
     }
+    // The program started on embedded databases that hold these items (rows of ID and description).
+    void startWithItems(const QString& rows, int count) {
+        writeEmbeddedConnectionFile();
+        init::prefsdictionary.setValue(u"startedg"_s, false);
+        ASSERT_TRUE(init::saveprefs().ok());
+        start();
+        ASSERT_EQ(init::initialsetup, init::SetupState::Ready);
+        databaseutils::OpenDatabase db(init::itemsbase);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(
+            databaseutils::datasqlexecute(*db, u"insert into items (itemfield0, itemfield1) values "_s + rows).ok());
+        db.close();
+        init::numitems = count;
+    }
+
     std::shared_ptr<capture::SyntheticBackend> cameras_;
 };
 
 TEST_F(CameraRoadTest, APhotographTakenOnTheItemPageIsStoredWithTheItem) {
-    writeEmbeddedConnectionFile();
-    init::prefsdictionary.setValue(u"startedg"_s, false);
-    ASSERT_TRUE(init::saveprefs().ok());
-    start();
-    ASSERT_EQ(init::initialsetup, init::SetupState::Ready);
-    {
-        databaseutils::OpenDatabase db(init::itemsbase);
-        ASSERT_TRUE(db);
-        ASSERT_TRUE(
-            databaseutils::datasqlexecute(*db, u"insert into items (itemfield0, itemfield1) values ('X1', 'Drill')"_s)
-                .ok());
-        db.close();
-    }
-    init::numitems = 1;
+    startWithItems(u"('X1', 'Drill')"_s, 1);
+    if (HasFatalFailure()) return;
     ui::MainWindow& w = mainWindow();
     w.TabPanel1().setValue(ui::MainWindow::ItemPage);
     w.Toplabel().setText(u"Item Details"_s);
@@ -111,20 +114,8 @@ TEST_F(CameraRoadTest, APhotographTakenOnTheItemPageIsStoredWithTheItem) {
 // The camera window left open while the operator goes home and then to another item: its Save
 // Picture stores nothing there and says so; back on the item it was opened for, it stores there.
 TEST_F(CameraRoadTest, APhotographSavedAfterTheOperatorWentElsewhereReachesOnlyItsOwnItem) {
-    writeEmbeddedConnectionFile();
-    init::prefsdictionary.setValue(u"startedg"_s, false);
-    ASSERT_TRUE(init::saveprefs().ok());
-    start();
-    ASSERT_EQ(init::initialsetup, init::SetupState::Ready);
-    {
-        databaseutils::OpenDatabase db(init::itemsbase);
-        ASSERT_TRUE(db);
-        ASSERT_TRUE(databaseutils::datasqlexecute(
-                        *db, u"insert into items (itemfield0, itemfield1) values ('X1', 'Drill'), ('X2', 'Saw')"_s)
-                        .ok());
-        db.close();
-    }
-    init::numitems = 2;
+    startWithItems(u"('X1', 'Drill'), ('X2', 'Saw')"_s, 2);
+    if (HasFatalFailure()) return;
     ui::MainWindow& w = mainWindow();
     const auto openItem = [&w](const QString& id) {
         w.TabPanel1().setValue(ui::MainWindow::ItemPage);

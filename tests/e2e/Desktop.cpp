@@ -1,9 +1,14 @@
 #include "Desktop.h"
 
+#include "RoadTest.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -17,6 +22,25 @@
 namespace ambrel::e2e {
 
 using namespace Qt::StringLiterals;
+
+QStringList queryDatabase(const QString& home, const QString& database, const QString& statement) {
+    QStringList result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"road"_s);
+        db.setDatabaseName(QDir(home).filePath(database + u".amb"_s));
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        EXPECT_TRUE(db.open()) << database.toStdString();
+        QSqlQuery rows(db);
+        EXPECT_TRUE(rows.exec(statement)) << statement.toStdString();
+        while (rows.next()) {
+            QStringList values;
+            for (int column = 0; column < rows.record().count(); ++column) values << rows.value(column).toString();
+            result << values.join(u'|');
+        }
+    }
+    QSqlDatabase::removeDatabase(u"road"_s);
+    return result;
+}
 
 Desktop::Desktop(QString pictures)
     : display_(qEnvironmentVariable("AMBREL_TEST_DESKTOP")), pictures_(std::move(pictures)) {
@@ -212,6 +236,17 @@ void Desktop::screenshot(const QString& step) {
     const QString file = QDir(QStringLiteral(AMBREL_PICTURE_FOLDER))
                              .filePath(u"%1-%2-%3.png"_s.arg(pictures_).arg(shots_, 2, 10, QChar(u'0')).arg(step));
     EXPECT_TRUE(picture.save(file)) << file.toStdString();
+}
+
+void RoadTest::SetUp() {
+    ASSERT_FALSE(desktop_.display().isEmpty()) << "AMBREL_TEST_DESKTOP is not set: ./test.sh starts the desktop";
+    ASSERT_TRUE(home_.isValid());
+}
+
+void RoadTest::TearDown() {
+    if (program_.state() == QProcess::NotRunning) return;
+    program_.kill();
+    program_.waitForFinished(5000);
 }
 
 }  // namespace ambrel::e2e

@@ -15,6 +15,10 @@
 // drives it: xdotool's clicks and keys, and screenshots into build/pictures/<name>-NN-<step>.png.
 namespace ambrel::e2e {
 
+// A query on one of the program's database files in its application folder; the rows, each as its
+// values joined by "|".
+QStringList queryDatabase(const QString& home, const QString& database, const QString& statement);
+
 class Desktop {
 public:
     // The display of AMBREL_TEST_DESKTOP (empty when ./test.sh did not start it); the pictures'

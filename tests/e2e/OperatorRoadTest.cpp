@@ -6,7 +6,7 @@
 // and a second start on the normal road with the main window kept where it no longer fits, driven
 // from the Getting Started window in front. Every window opens inside the screen. Each step leaves a
 // screenshot in build/pictures/operator-*.png for a person to look at.
-#include "Desktop.h"
+#include "RoadTest.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,9 +14,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -56,18 +53,9 @@ constexpr QPoint kCameraCancel{594, 466};    // Webcam Import: PushButton4 "Canc
 constexpr QPoint kThermalOptions{345, 155};  // thermal printer window: PopupArrow2
 constexpr QPoint kThermalClose{320, 56};     // thermal printer window: PushButton11 "Close"
 
-class OperatorRoadTest : public ::testing::Test {
+class OperatorRoadTest : public ambrel::e2e::RoadTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(desktop_.display().isEmpty()) << "AMBREL_TEST_DESKTOP is not set: ./test.sh starts the desktop";
-        ASSERT_TRUE(home_.isValid());
-    }
-    void TearDown() override {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished(5000);
-        }
-    }
+    OperatorRoadTest() : RoadTest(u"operator"_s) {}
 
     void startProgram() { desktop_.start(program_, home_.path()); }
 
@@ -244,29 +232,10 @@ protected:
         file.write(bytes);
     }
 
-    // A query on one of the program's database files.
     QStringList query(const QString& database, const QString& statement) {
-        QStringList result;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"road"_s);
-            db.setDatabaseName(QDir(home_.path()).filePath(database + u".amb"_s));
-            db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-            EXPECT_TRUE(db.open()) << database.toStdString();
-            QSqlQuery rows(db);
-            EXPECT_TRUE(rows.exec(statement)) << statement.toStdString();
-            while (rows.next()) {
-                QStringList values;
-                for (int column = 0; column < rows.record().count(); ++column) values << rows.value(column).toString();
-                result << values.join(u'|');
-            }
-        }
-        QSqlDatabase::removeDatabase(u"road"_s);
-        return result;
+        return ambrel::e2e::queryDatabase(home_.path(), database, statement);
     }
 
-    ambrel::e2e::Desktop desktop_{u"operator"_s};
-    QTemporaryDir home_;
-    QProcess program_;
     int shots_ = 0;
 };
 

@@ -4,7 +4,7 @@
 // minimised, and the busy window of the internet check over the settings window while the main
 // window stands partly off the screen. Each step leaves a screenshot in
 // build/pictures/windows-*.png for a person to look at.
-#include "Desktop.h"
+#include "RoadTest.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,9 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -50,18 +47,9 @@ constexpr QPoint kLookupService{657, 211};             // settings window, inter
 constexpr QPoint kCheckConnection{287, 331};           // settings window, internet page: Box2 4
 constexpr QPoint kSettingsOK{754, 466};                // settings window: Box2 1 "OK"
 
-class WindowRoadsTest : public ::testing::Test {
+class WindowRoadsTest : public ambrel::e2e::RoadTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(desktop_.display().isEmpty()) << "AMBREL_TEST_DESKTOP is not set: ./test.sh starts the desktop";
-        ASSERT_TRUE(home_.isValid());
-    }
-    void TearDown() override {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished(5000);
-        }
-    }
+    WindowRoadsTest() : RoadTest(u"windows"_s) {}
 
     // The program on the normal road over new embedded databases, with what a new installation
     // offers at its start (the getting-started page, perhaps the question whether to show it)
@@ -162,33 +150,14 @@ protected:
         ambrel::e2e::Desktop::settle();
     }
 
-    // A statement on one of the program's database files; the rows of a query, values joined by "|".
     QStringList sql(const QString& database, const QString& statement) {
-        QStringList result;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"road"_s);
-            db.setDatabaseName(QDir(home_.path()).filePath(database + u".amb"_s));
-            EXPECT_TRUE(db.open()) << database.toStdString();
-            QSqlQuery rows(db);
-            EXPECT_TRUE(rows.exec(statement)) << statement.toStdString();
-            while (rows.next()) {
-                QStringList values;
-                for (int column = 0; column < rows.record().count(); ++column) values << rows.value(column).toString();
-                result << values.join(u'|');
-            }
-        }
-        QSqlDatabase::removeDatabase(u"road"_s);
-        return result;
+        return ambrel::e2e::queryDatabase(home_.path(), database, statement);
     }
     QByteArray layoutFile(const QString& name) {
         QFile file(QDir(home_.path()).filePath(u"LabelTemplates/"_s + name));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         return file.readAll();
     }
-
-    ambrel::e2e::Desktop desktop_{u"windows"_s};
-    QTemporaryDir home_;
-    QProcess program_;
 };
 
 // A photograph taken for a user and saved while another page is shown is refused aloud and kept;

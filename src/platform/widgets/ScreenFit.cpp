@@ -1,5 +1,7 @@
 #include "platform/widgets/ScreenFit.h"
 
+#include "platform/widgets/WidgetHelpers.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -103,12 +105,6 @@ void placeInside(QWidget& window, QPoint frameCorner) {
     window.move(area.isEmpty() ? frameCorner : fittedFrameCorner(placed, area));
 }
 
-void fitWindowsToScreen() {
-    static QPointer<ScreenFitter> fitter;
-    if (!fitter.isNull() || QCoreApplication::instance() == nullptr) return;
-    fitter = new ScreenFitter();
-    fitter->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(fitter);
-}
+void fitWindowsToScreen() { filterTheApplicationOnce<ScreenFitter>(); }
 
 }  // namespace ambrel::platform

@@ -116,14 +116,6 @@ protected:
     }
 };
 
-void giveMenuKeysToTheMenu() {
-    static QPointer<MenuKeys> filter;
-    if (!filter.isNull() || QCoreApplication::instance() == nullptr) return;
-    filter = new MenuKeys();
-    filter->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
-}
-
 }  // namespace
 
 // The window-level controls' parent: draws the backdrop picture under them.
@@ -204,7 +196,7 @@ void Window::setMenuBar(QWidget* bar) {
         for (QAction* item : bar->findChildren<QAction*>()) item->setShortcutContext(Qt::ApplicationShortcut);
         std::erase_if(menuBars(), [bar](const QPointer<QWidget>& known) { return known.isNull() || known == bar; });
         menuBars().emplace_back(bar);
-        giveMenuKeysToTheMenu();
+        filterTheApplicationOnce<MenuKeys>();
     }
     setContentSize(size);
 }
