@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 
+#include "labels/Parselabels.h"
 #include "net/HTTPSocket.h"
 #include "net/SMTPSocket.h"
 #include "net/Serial.h"
@@ -227,7 +228,7 @@ void MainWindow::doeditlayouts(int command, const QString& text) {
     services().layouts->doeditlayouts(*this, command, text);
 }
 bool MainWindow::leaveLayoutEditing(LeavingEdits leaving) {
-    return services().layouts->leaveLayoutEditing(*this, leaving);
+    return !parselabels::editmode || services().layouts->leaveLayoutEditing(*this, leaving);
 }
 void MainWindow::getlocationlist(const QString& sql) { services().records->getlocationlist(*this, sql); }
 void MainWindow::buttonlayers(int button) { services().records->buttonlayers(*this, button); }
