@@ -1,27 +1,40 @@
 #include "net/ServerSocket.h"
 
 #include "net/AllowedPeers.h"
+#include "net/OpenFiles.h"
+#include "net/ServedSocket.h"
 #include "platform/Application.h"
 
+#include <QLoggingCategory>
+#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace ambrel::net {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcServer, "ambrel.net")
+
 // A refused client that does not take its reply is not waited for longer.
 constexpr int kRefusalMilliseconds = 5000;
+// How soon a server that could not accept tries again, and how often it says so at most.
+constexpr int kAcceptAgainMilliseconds = 250;
+constexpr int kFailureLineMilliseconds = 60000;
 
-QHostAddress peerOf(qintptr descriptor) {
+// The servers alive, which share the descriptors that the program can spare.
+int gServers = 0;
+
+QHostAddress socketPeer(qintptr descriptor) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     if (::getpeername(static_cast<int>(descriptor), reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
-    return plainAddress(QHostAddress(reinterpret_cast<const sockaddr*>(&address)));
+    return QHostAddress(reinterpret_cast<const sockaddr*>(&address));
 }
 
 }  // namespace
@@ -38,9 +51,22 @@ private:
     ServerSocket& owner_;
 };
 
-ServerSocket::ServerSocket(QObject* parent) : QObject(parent), listener_(std::make_unique<Listener>(*this)) {}
+ServerSocket::ServerSocket(QObject* parent) : QObject(parent), listener_(std::make_unique<Listener>(*this)) {
+    ++gServers;
+    // Qt pauses accepting after a failure and nothing resumes it: the server would stay deaf.
+    acceptAgain_.setSingleShot(true);
+    acceptAgain_.setInterval(kAcceptAgainMilliseconds);
+    connect(&acceptAgain_, &QTimer::timeout, this, [this] {
+        if (listener_->isListening()) listener_->resumeAccepting();
+    });
+    connect(listener_.get(), &QTcpServer::acceptError, this, &ServerSocket::acceptFailed);
+}
 
-ServerSocket::~ServerSocket() = default;
+ServerSocket::~ServerSocket() {
+    --gServers;
+    // The connections go with the server; none of them may call back into it on the way.
+    for (const Held& held : held_) QObject::disconnect(held.socket, nullptr, this, nullptr);
+}
 
 platform::Status ServerSocket::listen() {
     if (listener_->isListening()) return platform::Status::success();
@@ -60,7 +86,10 @@ platform::Status ServerSocket::listen() {
     return platform::Status::success();
 }
 
-void ServerSocket::stopListening() { listener_->close(); }
+void ServerSocket::stopListening() {
+    acceptAgain_.stop();
+    listener_->close();
+}
 
 bool ServerSocket::isListening() const { return listener_->isListening(); }
 
@@ -68,8 +97,19 @@ quint16 ServerSocket::listeningPort() const { return listener_->isListening() ? 
 
 int ServerSocket::connectedFrom(const QHostAddress& peer) const { return perAddress_.value(plainAddress(peer)); }
 
+int ServerSocket::capacity() const {
+    const qint64 spare = (openFilesLimit() - kDescriptorsKept) / std::max(1, gServers);
+    return int(std::clamp<qint64>(spare, 1, maximumSocketsConnected));
+}
+
 void ServerSocket::accept(qintptr descriptor) {
-    const QHostAddress peer = peerOf(descriptor);
+    if (acceptFailing_) {
+        acceptFailing_ = false;
+        if (std::exchange(failureLogged_, false))
+            qCInfo(lcServer).noquote() << QStringLiteral("Port %1: accepting connections again").arg(listeningPort());
+    }
+    const QHostAddress reported = socketPeer(descriptor);
+    const QHostAddress peer = plainAddress(peerOf_ ? peerOf_(reported) : reported);
     if (checkPeer_) {
         std::optional<QByteArray> refusal;
         platform::runHandler([&] { refusal = checkPeer_(peer); });
@@ -78,26 +118,81 @@ void ServerSocket::accept(qintptr descriptor) {
             return;
         }
     }
-    QTcpSocket* connection = nullptr;
-    if (connected_ < maximumSocketsConnected && perAddress_.value(peer) < maximumSocketsPerAddress && addSocket_) {
-        platform::runHandler([&] { connection = addSocket_(); });
+    if (!addSocket_ || perAddress_.value(peer) >= maximumSocketsPerAddress ||
+        (connectedCount() >= capacity() && !makeRoom())) {
+        refuse(descriptor, {});
+        return;
     }
+    QTcpSocket* connection = nullptr;
+    platform::runHandler([&] { connection = addSocket_(); });
     if (connection == nullptr) {
         refuse(descriptor, {});
         return;
     }
     connection->setParent(this);
     if (!connection->setSocketDescriptor(descriptor)) {
+        ::close(static_cast<int>(descriptor));
         connection->deleteLater();
         return;
     }
-    ++connected_;
+    places_.insert(connection, held_.insert(held_.end(), {connection, peer}));
     ++perAddress_[peer];
-    connect(connection, &QObject::destroyed, this, [this, peer] {
-        --connected_;
-        if (--perAddress_[peer] <= 0) perAddress_.remove(peer);
+    // The place is free the moment the client is gone, not when the object goes later.
+    connect(connection, &QAbstractSocket::stateChanged, this, [this, connection](QAbstractSocket::SocketState state) {
+        if (state == QAbstractSocket::UnconnectedState) let(connection, true);
     });
-    connect(connection, &QAbstractSocket::disconnected, connection, &QObject::deleteLater);
+    connect(connection, &QObject::destroyed, this, [this, connection] { let(connection, false); });
+}
+
+bool ServerSocket::makeRoom() {
+    for (const Held& held : held_) {
+        QTcpSocket* oldest = held.socket;
+        const auto* served = qobject_cast<const ServedSocket*>(oldest);
+        if (served != nullptr && served->busy()) continue;
+        // Closing frees its place at once (let()).
+        oldest->abort();
+        return true;
+    }
+    return false;
+}
+
+void ServerSocket::let(QTcpSocket* socket, bool deleteIt) {
+    const auto place = places_.constFind(socket);
+    if (place == places_.cend()) return;
+    const QHostAddress peer = (*place)->peer;
+    held_.erase(*place);
+    places_.erase(place);
+    if (--perAddress_[peer] <= 0) perAddress_.remove(peer);
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    if (!deleteIt) return;
+    // A connection is not deleted while one of its handlers runs.
+    if (auto* served = qobject_cast<ServedSocket*>(socket)) {
+        served->release();
+    } else {
+        socket->deleteLater();
+    }
+}
+
+void ServerSocket::acceptFailed(QAbstractSocket::SocketError error) {
+    // Out of descriptors, typically: the client waits in the system's queue until one is free. A
+    // server that gets one now and then, and fails again, says so once a minute at most.
+    if (!acceptFailing_) {
+        acceptFailing_ = true;
+        if (lastFailureLine_.isValid() && !lastFailureLine_.hasExpired(kFailureLineMilliseconds)) {
+            acceptAgain_.start();
+            return;
+        }
+        lastFailureLine_.start();
+        failureLogged_ = true;
+        const QString cause = error == QAbstractSocket::SocketResourceError
+                                  ? QStringLiteral("no descriptor or memory is left")
+                                  : QStringLiteral("socket error %1").arg(int(error));
+        qCWarning(lcServer).noquote()
+            << QStringLiteral("Port %1: a new connection cannot be accepted, %2; accepting again as soon as it can be")
+                   .arg(listeningPort())
+                   .arg(cause);
+    }
+    acceptAgain_.start();
 }
 
 void ServerSocket::refuse(qintptr descriptor, const QByteArray& reply) {
