@@ -21,6 +21,7 @@ ServedSocket::ServedSocket(const Limits& limits, QObject* parent) : QTcpSocket(p
     // while reading, every arrival restarts it, while answering every byte the client takes.
     idle_.start();
     connect(this, &QTcpSocket::readyRead, this, [this] {
+        heardFrom_ = true;
         if (!requestRead_) idle_.start();
     });
     connect(this, &QTcpSocket::bytesWritten, &idle_, qOverload<>(&QTimer::start));

@@ -29,6 +29,8 @@ public:
 
     // A handler of the connection is running.
     bool busy() const { return busy_ > 0; }
+    // Whether its client has sent anything.
+    bool heardFrom() const { return heardFrom_; }
     // Deleted at once, or when its running handler returns.
     void release();
 
@@ -54,6 +56,7 @@ private:
     int busy_ = 0;
     bool released_ = false;
     bool requestRead_ = false;
+    bool heardFrom_ = false;
     QTimer idle_;
     QTimer requestDeadline_;
     QTimer answerDeadline_;

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 
 #include <QLoggingCategory>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -13,7 +14,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace ambrel::net {
 
@@ -23,6 +27,8 @@ Q_LOGGING_CATEGORY(lcServer, "ambrel.net")
 
 // A refused client that does not take its reply is not waited for longer.
 constexpr int kRefusalMilliseconds = 5000;
+// Clients taken at one time before other events run.
+constexpr int kAcceptsAtATime = 32;
 // How soon a server that could not accept tries again, and how often it says so at most.
 constexpr int kAcceptAgainMilliseconds = 250;
 constexpr int kFailureLineMilliseconds = 60000;
@@ -39,27 +45,13 @@ QHostAddress socketPeer(qintptr descriptor) {
 
 }  // namespace
 
-// The accepting end; it passes each new client's descriptor to the server socket.
-class ServerSocket::Listener : public QTcpServer {
-public:
-    explicit Listener(ServerSocket& owner) : owner_(owner) {}
-
-protected:
-    void incomingConnection(qintptr descriptor) override { owner_.accept(descriptor); }
-
-private:
-    ServerSocket& owner_;
-};
-
-ServerSocket::ServerSocket(QObject* parent) : QObject(parent), listener_(std::make_unique<Listener>(*this)) {
+ServerSocket::ServerSocket(QObject* parent) : QObject(parent), listener_(std::make_unique<QTcpServer>()) {
     ++gServers;
-    // Qt pauses accepting after a failure and nothing resumes it: the server would stay deaf.
     acceptAgain_.setSingleShot(true);
     acceptAgain_.setInterval(kAcceptAgainMilliseconds);
     connect(&acceptAgain_, &QTimer::timeout, this, [this] {
-        if (listener_->isListening()) listener_->resumeAccepting();
+        if (accepting_) accepting_->setEnabled(true);
     });
-    connect(listener_.get(), &QTcpServer::acceptError, this, &ServerSocket::acceptFailed);
 }
 
 ServerSocket::~ServerSocket() {
@@ -83,12 +75,41 @@ platform::Status ServerSocket::listen() {
         emit Error(reason);
         return platform::Status::failure(reason);
     }
+    // The clients are taken here, a few at a time: Qt's own loop takes every waiting client before
+    // anything else runs, and clients that reconnect as fast as they are turned away would keep it
+    // there, with the clients it holds never read.
+    listener_->pauseAccepting();
+    accepting_ = std::make_unique<QSocketNotifier>(listener_->socketDescriptor(), QSocketNotifier::Read);
+    connect(accepting_.get(), &QSocketNotifier::activated, this, &ServerSocket::acceptWaiting);
     return platform::Status::success();
 }
 
 void ServerSocket::stopListening() {
     acceptAgain_.stop();
+    accepting_.reset();
     listener_->close();
+}
+
+void ServerSocket::acceptWaiting() {
+    const int listening = int(listener_->socketDescriptor());
+    for (int taken = 0; taken < kAcceptsAtATime; ++taken) {
+        const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        if (descriptor < 0) {
+            const int error = errno;
+            if (error == EINTR || error == ECONNABORTED) continue;
+            if (error != EAGAIN && error != EWOULDBLOCK) acceptFailed(error);
+            return;
+        }
+        if (acceptFailing_) {
+            acceptFailing_ = false;
+            if (std::exchange(failureLogged_, false))
+                qCInfo(lcServer).noquote()
+                    << QStringLiteral("Port %1: accepting connections again").arg(listeningPort());
+        }
+        accept(descriptor);
+        // A handler on the way may have stopped the server.
+        if (!accepting_ || int(listener_->socketDescriptor()) != listening) return;
+    }
 }
 
 bool ServerSocket::isListening() const { return listener_->isListening(); }
@@ -103,11 +124,6 @@ int ServerSocket::capacity() const {
 }
 
 void ServerSocket::accept(qintptr descriptor) {
-    if (acceptFailing_) {
-        acceptFailing_ = false;
-        if (std::exchange(failureLogged_, false))
-            qCInfo(lcServer).noquote() << QStringLiteral("Port %1: accepting connections again").arg(listeningPort());
-    }
     const QHostAddress reported = socketPeer(descriptor);
     const QHostAddress peer = plainAddress(peerOf_ ? peerOf_(reported) : reported);
     if (checkPeer_) {
@@ -118,6 +134,7 @@ void ServerSocket::accept(qintptr descriptor) {
             return;
         }
     }
+    if (perAddress_.value(peer) >= maximumSocketsPerAddress) letGone(peer);
     if (!addSocket_ || perAddress_.value(peer) >= maximumSocketsPerAddress ||
         (connectedCount() >= capacity() && !makeRoom())) {
         refuse(descriptor, {});
@@ -142,6 +159,21 @@ void ServerSocket::accept(qintptr descriptor) {
         if (state == QAbstractSocket::UnconnectedState) let(connection, true);
     });
     connect(connection, &QObject::destroyed, this, [this, connection] { let(connection, false); });
+}
+
+void ServerSocket::letGone(const QHostAddress& peer) {
+    // A client that has closed before it sent anything may not have been seen to go yet: the event
+    // that tells of it waits behind the newcomers. Its place is free all the same.
+    std::vector<QTcpSocket*> gone;
+    for (const Held& held : held_) {
+        if (held.peer != peer) continue;
+        const auto* served = qobject_cast<const ServedSocket*>(held.socket);
+        if (served != nullptr ? served->heardFrom() : held.socket->bytesAvailable() > 0) continue;
+        char byte = 0;
+        if (::recv(int(held.socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+            gone.push_back(held.socket);
+    }
+    for (QTcpSocket* socket : gone) socket->abort();
 }
 
 bool ServerSocket::makeRoom() {
@@ -173,26 +205,21 @@ void ServerSocket::let(QTcpSocket* socket, bool deleteIt) {
     }
 }
 
-void ServerSocket::acceptFailed(QAbstractSocket::SocketError error) {
-    // Out of descriptors, typically: the client waits in the system's queue until one is free. A
-    // server that gets one now and then, and fails again, says so once a minute at most.
-    if (!acceptFailing_) {
-        acceptFailing_ = true;
-        if (lastFailureLine_.isValid() && !lastFailureLine_.hasExpired(kFailureLineMilliseconds)) {
-            acceptAgain_.start();
-            return;
-        }
-        lastFailureLine_.start();
-        failureLogged_ = true;
-        const QString cause = error == QAbstractSocket::SocketResourceError
-                                  ? QStringLiteral("no descriptor or memory is left")
-                                  : QStringLiteral("socket error %1").arg(int(error));
-        qCWarning(lcServer).noquote()
-            << QStringLiteral("Port %1: a new connection cannot be accepted, %2; accepting again as soon as it can be")
-                   .arg(listeningPort())
-                   .arg(cause);
-    }
+void ServerSocket::acceptFailed(int error) {
+    // Out of descriptors, typically: the client waits in the system's queue until one is free, and
+    // the server tries again a moment later (the waiting client would wake it at once). A server
+    // that gets a descriptor now and then, and fails again, says so once a minute at most.
+    if (accepting_) accepting_->setEnabled(false);
     acceptAgain_.start();
+    if (acceptFailing_) return;
+    acceptFailing_ = true;
+    if (lastFailureLine_.isValid() && !lastFailureLine_.hasExpired(kFailureLineMilliseconds)) return;
+    lastFailureLine_.start();
+    failureLogged_ = true;
+    qCWarning(lcServer).noquote()
+        << QStringLiteral("Port %1: a new connection cannot be accepted (%2); accepting again as soon as it can be")
+               .arg(listeningPort())
+               .arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 void ServerSocket::refuse(qintptr descriptor, const QByteArray& reply) {

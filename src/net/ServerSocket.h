@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class QSocketNotifier;
+class QTcpServer;
 class QTcpSocket;
 
 namespace ambrel::net {
@@ -74,7 +76,6 @@ signals:
     void Error(const QString& reason);
 
 private:
-    class Listener;
     struct Held {
         QTcpSocket* socket;
         QHostAddress peer;
@@ -82,13 +83,18 @@ private:
 
     void accept(qintptr descriptor);
     void refuse(qintptr descriptor, const QByteArray& reply);
+    // Frees the places of the address's clients that have closed without a word.
+    void letGone(const QHostAddress& peer);
     // Closes the longest-held connection that no handler is using; false when there is none.
     bool makeRoom();
     // Frees the place of a connection whose client has gone (and deletes it), or that is going.
     void let(QTcpSocket* socket, bool deleteIt);
-    void acceptFailed(QAbstractSocket::SocketError error);
+    // Takes the clients that wait, a few at a time.
+    void acceptWaiting();
+    void acceptFailed(int error);
 
-    std::unique_ptr<Listener> listener_;
+    std::unique_ptr<QTcpServer> listener_;  // listens; its clients are taken by acceptWaiting()
+    std::unique_ptr<QSocketNotifier> accepting_;
     std::function<QTcpSocket*()> addSocket_;
     PeerCheck checkPeer_;
     PeerOf peerOf_;

@@ -26,6 +26,9 @@ Crowd::Crowd(quint16 port, const Shape& shape) {
         }
         const QHostAddress from = loopback(2 + i % shape.addresses);
         socket->bind(from, 0);
+        // The system would otherwise take megabytes for it however slowly it reads.
+        if (shape.manner == Manner::SlowReading)
+            socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, shape.readBytes);
         socket->connectToHost(from, port);
     }
     QObject::connect(&tick_, &QTimer::timeout, [this, manner = shape.manner, bytes = shape.readBytes] {

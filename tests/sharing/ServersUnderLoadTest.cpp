@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -235,15 +236,31 @@ private:
     std::vector<std::unique_ptr<Client>> clients_;
 };
 
+// Thirty clients of one address, below its cap of 32: wrk's connections to the web booking server
+// (which close unused ones now and then, as browsers do, and reconnect the moment they are
+// answered), and clients that ask the IP share again as soon as they are answered. None is turned
+// away: a closed connection frees its place at once.
 TEST_F(ServersUnderLoadTest, ThirtyClientsOfOneAddressAreAllAnswered) {
     startServers();
-    for (const auto& [port, request, expected] :
-         {std::tuple{web_, kPageRequest, kPage}, std::tuple{share_, kCountRequest, kCount}}) {
-        SCOPED_TRACE(port == web_ ? "web booking server" : "IP share");
-        const Repeaters clients(port, request, 30, 20);
-        ASSERT_TRUE(waitFor([&] { return clients.done(); }));
-        EXPECT_EQ(clients.otherThan(expected), (QMap<QByteArray, int>{}));
+    QProcess wrk;
+    wrk.start(u"wrk"_s, {u"-t1"_s, u"-c30"_s, u"-d3s"_s, u"http://127.0.0.1:%1/"_s.arg(web_)});
+    ASSERT_TRUE(waitFor([&] { return wrk.state() == QProcess::NotRunning; }));
+    const QString out = QString::fromUtf8(wrk.readAllStandardOutput());
+    const QRegularExpressionMatch requests = QRegularExpression(u"(\\d+) requests in"_s).match(out);
+    const QRegularExpressionMatch errors =
+        QRegularExpression(u"Socket errors: connect (\\d+), read (\\d+), write (\\d+), timeout (\\d+)"_s).match(out);
+    ASSERT_TRUE(requests.hasMatch()) << out.toStdString();
+    EXPECT_GT(requests.captured(1).toInt(), 100) << out.toStdString();
+    // wrk counts every answer that ends with the close as a read error; a connection turned away
+    // would be one more.
+    if (errors.hasMatch()) {
+        EXPECT_EQ(errors.captured(2), requests.captured(1)) << out.toStdString();
+        EXPECT_EQ(errors.captured(1) + errors.captured(3) + errors.captured(4), u"000"_s) << out.toStdString();
     }
+
+    const Repeaters clients(share_, kCountRequest, 30, 20);
+    ASSERT_TRUE(waitFor([&] { return clients.done(); }));
+    EXPECT_EQ(clients.otherThan(kCount), (QMap<QByteArray, int>{}));
 }
 
 }  // namespace

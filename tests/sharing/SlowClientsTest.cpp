@@ -72,10 +72,12 @@ TEST_P(SlowClientsTest, ARequestThatTricklesPastItsDeadlineIsEnded) {
 // A client that asks for a large answer and takes it steadily but slowly, never silent long enough
 // to be let go, keeps its place only as long as the answer's size allows at the minimum rate.
 TEST_P(SlowClientsTest, AnAnswerTakenMoreSlowlyThanTheMinimumRateIsEnded) {
-    // 1 s, and a further second for every 2 MB: 5 s for either answer of 8 MB, which the client
-    // takes at 64 KB a second.
+    // 1 s, and a further second for every 4 MB: 3 s for either answer of 8 MB, which the client
+    // takes at 256 KB a second (32 s for the whole). The system's buffers hold megabytes, so that
+    // the server may write nothing for seconds while they drain: the silence allowed is longer.
+    limits_.idleMilliseconds = 20000;
     limits_.answerMilliseconds = 1000;
-    limits_.answerBytesPerSecond = 2 * 1024 * 1024;
+    limits_.answerBytesPerSecond = 4 * 1024 * 1024;
     writeFile(u"webshare/big.jpg"_s, QByteArray(8 * 1024 * 1024, 'p'));
     for (int i = 0; i < 100; ++i)
         ambrel::testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
@@ -89,8 +91,8 @@ TEST_P(SlowClientsTest, AnAnswerTakenMoreSlowlyThanTheMinimumRateIsEnded) {
                                                    .clients = 1,
                                                    .addresses = 1,
                                                    .request = request,
-                                                   .tickMilliseconds = 500,
-                                                   .readBytes = 32 * 1024});
+                                                   .tickMilliseconds = 250,
+                                                   .readBytes = 64 * 1024});
         ASSERT_TRUE(waitFor([&] { return server->connectedCount() == 1; }));
         EXPECT_TRUE(waitFor([&] { return server->connectedCount() == 0; }));
         EXPECT_LT(slow.received(0).size(), 4 * 1024 * 1024);
