@@ -74,6 +74,9 @@ void ServedSocket::send(const QByteArray& bytes) {
             int(std::clamp<qint64>(answerAllowance_ - answering_.elapsed(), 0, std::numeric_limits<int>::max())));
     }
     write(bytes);
+    // To the system at once rather than on the next pass of the event loop: an answer that fits
+    // its buffers is gone, and the connection closed, within the handler that made it.
+    flush();
 }
 
 void ServedSocket::late() {

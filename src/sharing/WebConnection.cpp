@@ -92,7 +92,9 @@ void WebConnection::answerFile(const HttpRequest& request) {
 }
 
 void WebConnection::sendProgress() {
-    if (!stream_) return;
+    // Sending reports progress from inside itself; the outer call goes on.
+    if (!stream_ || sending_) return;
+    sending_ = true;
     while (!stream_->atEnd() && bytesToWrite() < kChunk) {
         QByteArray chunk = stream_->read(kChunk);
         if (chunk.isEmpty()) break;
@@ -101,6 +103,7 @@ void WebConnection::sendProgress() {
             chunk = fillPlaceholders(chunk, options_.folder, fileValues_);
         send(chunk);
     }
+    sending_ = false;
     if (stream_->atEnd() || stream_->error() != QFileDevice::NoError) {
         stream_.reset();
         finish(std::nullopt);

@@ -57,6 +57,7 @@ private:
     std::unique_ptr<QFile> stream_;
     QString filetype_;
     PageValues fileValues_;  // the placeholders' values in a file's chunks
+    bool sending_ = false;
 };
 
 }  // namespace ambrel::sharing
