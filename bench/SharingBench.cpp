@@ -16,6 +16,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/booking/WebBooking.h"
+#include "mainmod/DueBackDate.h"
 #include "net/ServerSocket.h"
 #include "platform/Application.h"
 #include "sharing/ShareConnection.h"
@@ -239,8 +240,10 @@ void WebBookingRoundTrip(benchmark::State& state) {
         timer.restart();
         for (int i = 0; i < kBookings; ++i) {
             QString message;
+            // A posted book-out without a due-back date is due on the default date, as here.
             answered = answered &&
-                       (i % 2 == 0 ? datastore::webdbbookout(QStringLiteral("U1"), QStringLiteral("B1"), {}, message)
+                       (i % 2 == 0 ? datastore::webdbbookout(QStringLiteral("U1"), QStringLiteral("B1"),
+                                                             mainmod::defaultDueBackText(), message)
                                    : datastore::webdbbookin(QStringLiteral("U1"), QStringLiteral("B1"), {}, message));
         }
         const double direct = static_cast<double>(timer.nsecsElapsed()) / 1e9;
