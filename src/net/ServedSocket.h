@@ -50,18 +50,21 @@ protected:
     virtual void late();
 
 private:
-    void unlessBusy(QTimer& timer, const std::function<void()>& expired);
+    // The earliest deadline, in milliseconds of clock_.
+    qint64 nextDeadline() const;
+    void setDeadline();
+    void checkDeadlines();
 
     Limits limits_;
     int busy_ = 0;
     bool released_ = false;
     bool requestRead_ = false;
     bool heardFrom_ = false;
-    QTimer idle_;
-    QTimer requestDeadline_;
-    QTimer answerDeadline_;
-    QElapsedTimer answering_;
-    qint64 answerAllowance_ = 0;  // milliseconds from the request's end
+    QTimer deadline_;
+    QElapsedTimer clock_;     // since the connection
+    qint64 lastHeard_ = 0;    // the last sign of life
+    qint64 answerStart_ = 0;  // the end of the request
+    qint64 answerAllowance_ = 0;
 };
 
 }  // namespace ambrel::net

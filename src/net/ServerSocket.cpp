@@ -28,7 +28,9 @@ Q_LOGGING_CATEGORY(lcServer, "ambrel.net")
 // A refused client that does not take its reply is not waited for longer.
 constexpr int kRefusalMilliseconds = 5000;
 // Clients taken at one time before other events run.
-constexpr int kAcceptsAtATime = 32;
+constexpr int kAcceptsAtATime = 128;
+// Clients that may wait in the system's queue.
+constexpr int kBacklog = 4096;
 // How soon a server that could not accept tries again, and how often it says so at most.
 constexpr int kAcceptAgainMilliseconds = 250;
 constexpr int kFailureLineMilliseconds = 60000;
@@ -67,9 +69,9 @@ platform::Status ServerSocket::listen() {
         emit Error(reason);
         return platform::Status::failure(reason);
     }
-    // Clients that arrive together wait in the system's queue instead of being dropped and retried
-    // seconds later.
-    listener_->setListenBacklogSize(std::max(50, maximumSocketsConnected));
+    // Clients that arrive together (a crowd among them) wait in the system's queue instead of being
+    // dropped and retried seconds later; the system caps it (somaxconn).
+    listener_->setListenBacklogSize(std::max(kBacklog, maximumSocketsConnected));
     if (!listener_->listen(QHostAddress::Any, static_cast<quint16>(port))) {
         const QString reason = listener_->errorString();
         emit Error(reason);

@@ -2,6 +2,8 @@
 
 #include "sharing/SqlShare.h"
 
+#include <algorithm>
+
 namespace ambrel::sharing {
 
 ShareConnection::ShareConnection(Options options, QObject* parent)
@@ -11,11 +13,14 @@ ShareConnection::ShareConnection(Options options, QObject* parent)
 
 void ShareConnection::dataAvailable() {
     if (requestWasRead()) {
-        readAll();
+        skip(bytesAvailable());
         return;
     }
-    buffer_ += readAll();
-    if (!buffer_.contains("\r\n")) {
+    // As many bytes as came (readAll() would take a buffer of kilobytes for each trickled byte), and
+    // the line end looked for only where it can have come.
+    const qsizetype searched = std::max<qsizetype>(0, buffer_.size() - 1);
+    buffer_ += read(bytesAvailable());
+    if (buffer_.indexOf("\r\n", searched) < 0) {
         if (buffer_.size() > options_.maxRequestBytes) reply(QString::fromUtf16(kSqlSyntaxReply).toUtf8());
         return;
     }

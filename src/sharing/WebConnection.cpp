@@ -20,10 +20,11 @@ WebConnection::~WebConnection() = default;
 void WebConnection::dataAvailable() {
     if (requestWasRead()) {
         // One request per connection: what follows the first is not read.
-        readAll();
+        skip(bytesAvailable());
         return;
     }
-    buffer_ += readAll();
+    // As many bytes as came: readAll() would take a buffer of kilobytes for each trickled byte.
+    buffer_ += read(bytesAvailable());
     const Framed framed = frameRequest(buffer_, options_.limits);
     switch (framed.state) {
         case Framing::Incomplete:
@@ -95,7 +96,7 @@ void WebConnection::sendProgress() {
     // Sending reports progress from inside itself; the outer call goes on.
     if (!stream_ || sending_) return;
     sending_ = true;
-    while (!stream_->atEnd() && bytesToWrite() < kChunk) {
+    while (!stream_->atEnd() && bytesToWrite() < kChunk && isWritable()) {
         QByteArray chunk = stream_->read(kChunk);
         if (chunk.isEmpty()) break;
         // Each chunk by itself, so that a page is never held whole.
@@ -104,7 +105,7 @@ void WebConnection::sendProgress() {
         send(chunk);
     }
     sending_ = false;
-    if (stream_->atEnd() || stream_->error() != QFileDevice::NoError) {
+    if (stream_->atEnd() || stream_->error() != QFileDevice::NoError || !isWritable()) {
         stream_.reset();
         finish(std::nullopt);
     }
