@@ -10,11 +10,11 @@
 // The log goes to standard error.
 //
 //   sharing_server_child <application folder> <open files limit> <silence allowed in ms>
-#include "core/Datastore.h"
+#include "EmbeddedDatabases.h"
+
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/Setup.h"
 #include "net/OpenFiles.h"
 #include "net/ServerSocket.h"
 #include "platform/Application.h"
@@ -47,15 +47,7 @@ void say(const QString& line) {
 }
 
 bool makeDatabases(const QString& folder) {
-    if (!QDir().mkpath(folder)) return false;
-    datastore::server = platform::DatabaseBackend::Embedded;
-    datastore::datalocation = folder + u'/';
-    init::initialsetup = init::SetupState::CreateDatabases;
-    datastore::startingup = true;
-    const bool made = databaseutils::initialisedatabasesA().ok();
-    datastore::startingup = false;
-    init::initialsetup = init::SetupState::Ready;
-    if (!made) return false;
+    if (!bench::makeEmbeddedDatabases(folder)) return false;
     // A hundred items of 2,000 characters each: a share answer of 200 KB for slow readers.
     databaseutils::OpenDatabase db(init::itemsbase);
     if (!db) return false;
