@@ -9,9 +9,12 @@
 //   connection, and against the scan that tests every row (today's statement without the index).
 //   Both statements must find the same rows for every text tried, and the search must take under
 //   100 ms.
-// What the index costs is printed beside: the file's size with and without it, the time to fill
-// the table with the index kept as the rows come and without it, and the time to make it for a
-// table already filled (the upgrade of an existing database). On MariaDB (when the test services
+// What the index costs is printed beside: the file's size with and without it, and the time to fill
+// the table with the index's triggers noting the rows and without them. The rows then go into the
+// index in steps between events, after the filling (the notes) and at the first start after an
+// upgrade (a table filled without the index): meanwhile a search must find the scan's rows, no step
+// may hold the file for 200 ms or more, and a second process booking items on the same files, one
+// booking every 20 ms, must never wait a second or more for one. On MariaDB (when the test services
 // run), the same search at the same sizes: a scan of every row.
 // The record store works on an in-memory stand-in of the main window, so that the figures are the
 // store's and not the drawing of its controls.
@@ -29,22 +32,31 @@
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/SubstringIndex.h"
+#include "data/SubstringIndexUpkeep.h"
+#include "data/booking/BookingStep.h"
 #include "platform/Application.h"
 #include "platform/RecordSet.h"
 #include "support/MemoryScreen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -153,27 +165,35 @@ void TitleSearchThroughStore(benchmark::State& state) {
     if (screen().text(u"Itemfield", 1) != searchedTitle()) state.SkipWithError("the search did not find the item");
 }
 
-// The statements the search runs, on an open connection: whether the index is there, how many rows
-// are noted as changed, how many rows hold each piece of the text (up to 20,000, as the search
-// counts them), and the search itself.
+// The statements the search runs, on an open connection: whether the index is there and what it was
+// made for (twice: for the rows it lacks, and for the search), how many rows it lacks (up to
+// 200,000), how many rows hold each piece of the text (up to 20,000, as the search counts them),
+// and the search itself.
 void TitleSearchStatementsOnOpenConnection(benchmark::State& state) {
     OpenConnection reference;
     if (!reference.ok()) state.SkipWithError("cannot open the reference connection");
     const datastore::SearchQuery query = storeSearch(searchedTitle());
     const QStringList terms = databaseutils::substringTerms(searchedTitle()).value_or(QStringList());
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            reference.run(QStringLiteral("select count(*) from sqlite_master where name in (?, ?, ?, ?, ?)"),
-                          {QStringLiteral("items_search"), QStringLiteral("items_search_pending"),
-                           QStringLiteral("items_search_insert"), QStringLiteral("items_search_delete"),
-                           QStringLiteral("items_search_update")}));
+    const databaseutils::SubstringIndexNames names =
+        databaseutils::substringIndexNames(*databaseutils::schemaTable(u"items")->substringIndex);
+    QVariantList parts;
+    for (const QString& part : names.tables() + names.triggers) parts.append(part);
+    const auto indexThere = [&] {
         benchmark::DoNotOptimize(reference.run(
-            QStringLiteral("select count(*) from (select id from items_search_pending limit 10000)"), {}));
+            QStringLiteral("select count(*) from sqlite_master where name in (?, ?, ?, ?, ?, ?)"), parts));
+        benchmark::DoNotOptimize(
+            reference.run(QStringLiteral("select columns, upto from items_search_state limit 2"), {}));
+    };
+    for (auto _ : state) {
+        indexThere();
+        benchmark::DoNotOptimize(reference.run(
+            QStringLiteral("select count(*) from (select id from items_search_pending limit ?)"), {200000}));
+        indexThere();
         for (const QString& term : terms) {
             benchmark::DoNotOptimize(reference.run(
                 QStringLiteral(
-                    "select count(*) from (select rowid from items_search where items_search match ? limit 20000)"),
-                {term}));
+                    "select count(*) from (select rowid from items_search where items_search match ? limit ?)"),
+                {term, 20000}));
         }
         benchmark::DoNotOptimize(reference.run(query.statement, query.values));
     }
@@ -194,31 +214,161 @@ BENCHMARK(TitleSearchThroughStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(TitleSearchStatementsOnOpenConnection)->Unit(benchmark::kMillisecond);
 BENCHMARK(TitleScanOnOpenConnection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A second desk on the same files: this program started again with --book=<folder>, booking items
+// out and back in through the booking step, one booking every 20 ms, until a file "stop" appears in
+// the folder. A booking waits for the files as long as another holds them.
+class OtherDesk {
+public:
+    struct Figures {
+        int bookings = 0;
+        int failed = 0;
+        double longestMilliseconds = 0;
+        bool ran = false;
+    };
+
+    explicit OtherDesk(const QString& folder) : folder_(folder) {
+        QFile::remove(stopFile());
+        desk_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--book=") + folder});
+        ready_ = desk_.waitForReadyRead(60000) && desk_.readLine().startsWith("ready");
+    }
+    ~OtherDesk() { std::ignore = stop(); }
+
+    Figures stop() {
+        Figures figures;
+        if (desk_.state() == QProcess::NotRunning) return figures;
+        QFile stop(stopFile());
+        if (stop.open(QIODevice::WriteOnly)) stop.close();
+        desk_.waitForFinished(60000);
+        const QList<QByteArray> words = desk_.readAllStandardOutput().simplified().split(' ');
+        if (ready_ && words.size() == 6 && words.at(0) == "bookings") {
+            figures = {.bookings = words.at(1).toInt(),
+                       .failed = words.at(3).toInt(),
+                       .longestMilliseconds = words.at(5).toDouble(),
+                       .ran = true};
+        }
+        return figures;
+    }
+
+    // The desk itself, in the process started for it.
+    static int book(const QString& folder) {
+        platform::setAppFolderForTests(folder);
+        datastore::server = platform::DatabaseBackend::Embedded;
+        datastore::datalocation = folder + u'/';
+        init::initialsetup = init::SetupState::Ready;
+        init::prefsdictionary.setValue(QStringLiteral("duedatequantity"), QStringLiteral("Do not evaluate"));
+        std::printf("ready\n");
+        std::fflush(stdout);
+        int bookings = 0;
+        int failed = 0;
+        double longest = 0;
+        const QString stop = folder + QStringLiteral("/stop");
+        for (int n = 0; !QFile::exists(stop); ++n) {
+            const datastore::Direction direction = n % 2 == 0 ? datastore::Direction::Out : datastore::Direction::In;
+            QElapsedTimer clock;
+            clock.start();
+            const bool written =
+                datastore::bookinout(
+                    {.direction = direction,
+                     .itemId = itemId(n / 2 % 1000),
+                     .userId = QStringLiteral("U2"),
+                     .userName = QStringLiteral("Desk Two"),
+                     .dispnum = QStringLiteral("D2"),
+                     .dueBack = direction == datastore::Direction::Out ? QStringLiteral("01/01/2030") : QString()})
+                    .written();
+            longest = std::max(longest, double(clock.nsecsElapsed()) / 1e6);
+            ++(written ? bookings : failed);
+            QThread::msleep(20);
+        }
+        std::printf("bookings %d failed %d longest %.1f\n", bookings, failed, longest);
+        return 0;
+    }
+
+private:
+    QString stopFile() const { return folder_ + QStringLiteral("/stop"); }
+
+    QString folder_;
+    QProcess desk_;
+    bool ready_ = false;
+};
+
+// The rows going into the index in steps between events, from `start` on, while a second desk books.
+struct Steps {
+    double startSeconds = 0;  // what `start` took before the steps
+    double seconds = 0;       // from then until the index held every row
+    int steps = 0;
+    double longestStepMilliseconds = 0;
+    double longestEventGapMilliseconds = 0;  // between two turns of a 10 ms timer of the window's thread
+    bool searched = false;
+    bool found = false;  // the search for a title half way found its item
+    double searchMilliseconds = 0;
+    OtherDesk::Figures desk;
+    bool done = false;
+};
+
+Steps inSteps(const QString& folder, int count, const std::function<void()>& start) {
+    Steps steps;
+    databaseutils::resetSubstringIndexUpkeepFigures();
+    QElapsedTimer clock;
+    clock.start();
+    start();
+    steps.startSeconds = double(clock.nsecsElapsed()) / 1e9;
+    OtherDesk desk(folder);
+    clock.restart();
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(10);
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        steps.longestEventGapMilliseconds =
+            std::max(steps.longestEventGapMilliseconds, double(sinceTick.nsecsElapsed()) / 1e6);
+        if (!steps.searched && databaseutils::substringIndexUpkeepFigures().rows >= count / 2) {
+            steps.searched = true;
+            QElapsedTimer search;
+            search.start();
+            screen().setText(u"Search", datastore::RecordScreen::kSingle, searchedTitle());
+            steps.found = datastore::dbsearch(u"items").ok() && screen().text(u"Itemfield", 1) == searchedTitle();
+            steps.searchMilliseconds = double(search.nsecsElapsed()) / 1e6;
+        }
+        if (!databaseutils::substringIndexUpkeepRunning()) loop.quit();
+        sinceTick.restart();
+    });
+    tick.start();
+    loop.exec();
+    steps.seconds = double(clock.nsecsElapsed()) / 1e9;
+    steps.desk = desk.stop();
+    const databaseutils::SubstringIndexUpkeepFigures figures = databaseutils::substringIndexUpkeepFigures();
+    steps.steps = figures.steps;
+    steps.longestStepMilliseconds = double(figures.longestStep.count());
+    databaseutils::OpenDatabase db(init::itemsbase);
+    steps.done = db && databaseutils::rowsOutsideSubstringIndex(*db, *databaseutils::schemaTable(u"items"), 1) == 0;
+    db.close();
+    return steps;
+}
+
 struct Costs {
     double fillWithIndexSeconds = 0;
-    double firstSearchSeconds = 0;  // the new rows go into the index
     double fillWithoutSeconds = 0;
-    double upgradeSeconds = 0;
     double megabytesWithIndex = 0;
     double megabytesWithout = 0;
-    bool upgraded = false;
+    Steps upgrade;  // the index made at a start for a table filled without it
+    Steps fold;     // the rows noted by the triggers as they were filled
 };
 
 double megabytes(const QString& file) { return double(QFileInfo(file).size()) / (1024 * 1024); }
 
 bool dropSubstringIndex(const QString& file) {
-    const databaseutils::SchemaTable& items = *databaseutils::schemaTable(u"items");
+    const databaseutils::SubstringIndexNames names =
+        databaseutils::substringIndexNames(*databaseutils::schemaTable(u"items")->substringIndex);
     const QString name = QStringLiteral("drop");
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
         ok = db.open();
-        // The triggers, the notes' table and the index's own.
-        const QStringList parts = databaseutils::substringIndexParts(*items.substringIndex);
-        for (const QString& trigger : parts.mid(2))
+        for (const QString& trigger : names.triggers)
             ok = ok && QSqlQuery(db).exec(QStringLiteral("drop trigger ") + trigger);
-        for (const QString& table : parts.mid(0, 2))
+        for (const QString& table : names.tables())
             ok = ok && QSqlQuery(db).exec(QStringLiteral("drop table ") + table);
         db.close();
     }
@@ -226,12 +376,14 @@ bool dropSubstringIndex(const QString& file) {
     return ok;
 }
 
-// The program's databases with `count` items in `folder`, the items' substring index kept as the
-// rows come; and, in a folder beside it, the same without the index, made afterwards as the upgrade
-// of an existing database makes it.
+// The program's databases with `count` items in `folder`, the items' substring index noting the rows
+// as they come and the notes then going in (brought on by the first search); and, in a folder beside
+// it, the same without the index, which the upgrade of an existing database then makes and fills.
 std::optional<Costs> makeDatabases(const QString& folder, int count) {
     Costs costs;
     QElapsedTimer timer;
+    gItems = count;
+    init::numitems = count;
     const QString without = folder + QStringLiteral("/without");
     if (!bench::makeEmbeddedDatabases(without) || !dropSubstringIndex(databaseutils::embeddedPath(init::itemsbase)))
         return std::nullopt;
@@ -239,15 +391,11 @@ std::optional<Costs> makeDatabases(const QString& folder, int count) {
     if (!bench::fillItems(databaseutils::embeddedPath(init::itemsbase), count)) return std::nullopt;
     costs.fillWithoutSeconds = double(timer.nsecsElapsed()) / 1e9;
     costs.megabytesWithout = megabytes(databaseutils::embeddedPath(init::itemsbase));
-    timer.restart();
-    const platform::Status fitted = databaseutils::fitExistingTable(init::itemsbase, QStringLiteral("items"));
-    costs.upgradeSeconds = double(timer.nsecsElapsed()) / 1e9;
-    {
-        databaseutils::OpenDatabase db(init::itemsbase);
-        costs.upgraded = fitted.messages().isEmpty() && db &&
-                         databaseutils::hasSubstringIndex(*db, *databaseutils::schemaTable(u"items")->substringIndex);
-        db.close();
-    }
+    costs.upgrade = inSteps(without, count, [] {
+        if (const platform::Status fitted = databaseutils::fitExistingTable(init::itemsbase, QStringLiteral("items"));
+            !fitted.messages().isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(fitted.reason()));
+    });
     databaseutils::resetConnections();
 
     const QString with = folder + QStringLiteral("/with");
@@ -255,13 +403,34 @@ std::optional<Costs> makeDatabases(const QString& folder, int count) {
     timer.restart();
     if (!bench::fillItems(databaseutils::embeddedPath(init::itemsbase), count)) return std::nullopt;
     costs.fillWithIndexSeconds = double(timer.nsecsElapsed()) / 1e9;
-    init::numitems = count;
-    gItems = count;
-    timer.restart();
-    std::ignore = storeSearch(searchedTitle());
-    costs.firstSearchSeconds = double(timer.nsecsElapsed()) / 1e9;
+    costs.fold = inSteps(with, count, [] { std::ignore = storeSearch(searchedTitle()); });
     costs.megabytesWithIndex = megabytes(databaseutils::embeddedPath(init::itemsbase));
     return costs;
+}
+
+// The figures of the rows going in, with their goals.
+bool reportSteps(const char* what, const Steps& steps) {
+    std::printf(
+        "%s: %d steps in %.1f s (after %.2f s before them), the window's thread free again within %.0f ms "
+        "at the longest\n",
+        what, steps.steps, steps.seconds, steps.startSeconds, steps.longestEventGapMilliseconds);
+    bool met = bench::reportCheck("  The index then held every row", steps.done);
+    met = bench::reportCheck(QStringLiteral("  Half way, a search for a title found the scan's row (%1 ms)")
+                                 .arg(steps.searchMilliseconds, 0, 'f', 0)
+                                 .toStdString(),
+                             steps.searched && steps.found) &&
+          met;
+    met = bench::report("  The longest step", steps.longestStepMilliseconds, " ms", bench::under(200)) && met;
+    met = bench::reportCheck(QStringLiteral("  A second desk booked meanwhile (%1 bookings, %2 refused)")
+                                 .arg(steps.desk.bookings)
+                                 .arg(steps.desk.failed)
+                                 .toStdString(),
+                             steps.desk.ran && steps.desk.bookings > 0 && steps.desk.failed == 0) &&
+          met;
+    met = bench::report("  Its longest booking, waiting included", steps.desk.longestMilliseconds, " ms",
+                        bench::under(1000)) &&
+          met;
+    return met;
 }
 
 // Texts whose hits the search with the index and the scan must agree on: one title, a hundred
@@ -315,15 +484,15 @@ bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter&
     met = bench::reportCheck("Texts of three characters or more are looked up in the index", usedIndex) && met;
     std::printf("File size: %.1f MB with the index, %.1f MB without (%.0f %% more)\n", costs.megabytesWithIndex,
                 costs.megabytesWithout, 100 * (costs.megabytesWithIndex / costs.megabytesWithout - 1));
-    std::printf(
-        "Filling %d items one statement each: %.1f s with the index's triggers, %.1f s without; the first "
-        "search then brings them into the index in %.1f s\n",
-        count, costs.fillWithIndexSeconds, costs.fillWithoutSeconds, costs.firstSearchSeconds);
-    met = bench::reportCheck(QStringLiteral("The upgrade made the index for %1 items already there in %2 s")
-                                 .arg(count)
-                                 .arg(costs.upgradeSeconds, 0, 'f', 1)
-                                 .toStdString(),
-                             costs.upgraded) &&
+    std::printf("Filling %d items one statement each: %.1f s with the index's triggers, %.1f s without\n", count,
+                costs.fillWithIndexSeconds, costs.fillWithoutSeconds);
+    met = reportSteps(
+              "The rows noted as they were filled going into the index (the first search, a scan, before "
+              "them)",
+              costs.fold) &&
+          met;
+    met = reportSteps("The upgrade: the index made for the rows already there (the start's own part before them)",
+                      costs.upgrade) &&
           met;
     return met;
 }
@@ -357,6 +526,8 @@ bool reportMariaDb(int count) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 2 && std::strncmp(argv[1], "--book=", 7) == 0)
+        return OtherDesk::book(QString::fromLocal8Bit(argv[1] + 7));
     const std::vector<int> counts = bench::itemCounts(argc, argv);
     benchmark::Initialize(&argc, argv);
     datastore::setRecordScreen(&screen());

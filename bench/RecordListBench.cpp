@@ -2,9 +2,12 @@
 // with --items=N,N...), so that what grows with the table shows: its first screen (the fill and the
 // list drawn), against reading the same rows on a connection that is already open, and the memory
 // the process holds meanwhile (goals: under 300 ms and under 300 MB at every size); the next rows
-// read as the operator scrolls to the end of those shown; a search typed into the window; and a
-// sort by a heading, which reads every row first. On MariaDB (when the test services run), the
-// first screen and the search at the same sizes.
+// read as the operator scrolls to the end of those shown; a search typed into the window; and a sort
+// by a heading, which the database does a part at a time (goals: its first screen under 1 s, the
+// process under 300 MB). Before the sizes, on a sample of 10,000 items whose texts differ in letter
+// case, blanks, numbers and dates, the database's sort by each heading must give the rows in the
+// order that the list's own sort of every row gives them. On MariaDB (when the test services run)
+// the same.
 #include "EmbeddedDatabases.h"
 #include "Goals.h"
 #include "ItemRows.h"
@@ -14,6 +17,7 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
+#include "data/Gateway.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
 #include "ui/common/CommonControls.h"
@@ -96,6 +100,65 @@ double readFirstRows(int rows) {
     return milliseconds;
 }
 
+// Texts of the sample that the sorts set apart: letter case, blanks and other white space, no text,
+// numbers and dates as text, in the description, serial number, stock and due date.
+const QString kVariedSample = QStringLiteral(
+    "update items set itemfield1 = case substr(itemfield0, 11) when '0' then 'apple' when '1' then 'Apple' when "
+    "'2' then ' apple' when '3' then null when '4' then '10' when '5' then '9' when '6' then 'Äpple' else itemfield1 "
+    "end, itemfield5 = case substr(itemfield0, 9) when '000' then 'SN1' when '001' then 'sn1' when '002' then "
+    "' SN2' else itemfield5 end, itemfield29 = case substr(itemfield0, 10) when '00' then '10' when '01' then '9' "
+    "when '02' then '' when '03' then null when '04' then ' 2' when '05' then '-1' else itemfield29 end, "
+    "itemfield9 = case substr(itemfield0, 11) when '0' then '01/02/2024' when '1' then '1/2/2024' when '2' then "
+    "'31/12/2023' when '3' then '' else itemfield9 end");
+
+// The cells of every row of the list, read to its end.
+QList<QStringList> everyRow(platform::ListBox& list) {
+    list.fetchAll();
+    QList<QStringList> rows;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < 6; ++column) cells << list.cell(row, column);
+        rows << cells;
+    }
+    return rows;
+}
+
+// On the sample: a press on each heading (one of them twice, descending) gives the rows in the order
+// that the list's own sort of every row (Qt's stable sort of the cells' texts) gives them.
+bool sortsAsTheListDoes() {
+    databaseutils::OpenDatabase db(init::itemsbase);
+    const bool varied = db && databaseutils::datasqlexecute(*db, kVariedSample).ok();
+    db.close();
+    bool same = varied;
+    struct Press {
+        int column;
+        bool ascending;
+    };
+    for (const Press press : {Press{1, true}, Press{1, false}, Press{2, true}, Press{3, true}, Press{4, true},
+                              Press{5, true}, Press{0, false}}) {
+        ui::ListWindow& window = itemList();
+        platform::ListBox& list = window.ListBox1();
+        window.gettheitemlist();
+        list.fetchAll();
+        list.view()->sortItems(press.column, press.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        const QList<QStringList> listed = everyRow(list);
+        window.gettheitemlist();
+        // A second press on the same heading sorts the other way.
+        list.setSortedColumn(press.ascending ? -1 : press.column);
+        emit list.view()->header()->sectionClicked(press.column);
+        const QList<QStringList> sorted = everyRow(list);
+        if (sorted != listed) {
+            std::printf("A sort by heading %d (%s): not the list's own order\n", press.column,
+                        press.ascending ? "ascending" : "descending");
+            same = false;
+        }
+    }
+    return bench::reportCheck(
+        "On a sample of 10,000 items, the database sorts by every heading as the list's own "
+        "sort of every row does",
+        same && itemList().ListBox1().rowCount() == 10000);
+}
+
 void search(const QString& text) {
     ui::ListWindow& window = itemList();
     window.control(u"TextField1")->setText(text);
@@ -127,8 +190,6 @@ bool measure(int count, const char* where, bool embedded) {
     std::printf("A search for one title in the window: %.1f ms, %d row\n", found, list.rowCount());
     const double many = medianMilliseconds([] { search(QStringLiteral("Make 42")); });
     std::printf("A search that finds every 97th item: %.1f ms to its first screen\n", many);
-    if (!embedded) return met;
-
     // Scrolled to the end of what is shown, the next part comes.
     firstScreen();
     QScrollBar* bar = list.view()->verticalScrollBar();
@@ -142,17 +203,24 @@ bool measure(int count, const char* where, bool embedded) {
                 list.rowCount(), next);
     met = bench::reportCheck("Scrolling to the end reads the next rows", list.rowCount() > before || before == count) &&
           met;
+
+    // A sort by the heading of the description, make and model, which every row's texts decide.
+    firstScreen();
+    list.setSortedColumn(-1);
+    bench::resetPeakMemory();
     timer.restart();
     emit list.view()->header()->sectionClicked(1);
+    list.view()->viewport()->repaint();
     const double sorted = double(timer.nsecsElapsed()) / 1e6;
-    met = bench::reportCheck(QStringLiteral("A sort by the second heading reads all %1 rows and sorts them in %2 ms "
-                                            "(%3 MB at the peak)")
-                                 .arg(list.rowCount())
-                                 .arg(sorted, 0, 'f', 0)
-                                 .arg(bench::memory().peak, 0, 'f', 0)
-                                 .toStdString(),
-                             list.rowCount() == count) &&
+    met = bench::report("A sort by the second heading, to its first screen", sorted, " ms", bench::under(1000)) && met;
+    met = bench::report("The process's memory at its peak meanwhile", bench::memory().peak, " MB", bench::under(300)) &&
           met;
+    const int sortedShown = list.rowCount();
+    timer.restart();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    std::printf("Scrolled to the end of the first %d sorted rows: %d rows in the list after %.1f ms\n", sortedShown,
+                list.rowCount(), double(timer.nsecsElapsed()) / 1e6);
     // Back to a short list, so that the next size starts small.
     search(bench::itemTitle(1));
     return met;
@@ -171,6 +239,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool met = true;
+    {
+        const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
+        std::printf("\nOn the embedded database:\n");
+        met = folder->isValid() && bench::makeEmbeddedDatabases(folder->path()) &&
+              bench::fillItems(databaseutils::embeddedPath(init::itemsbase), 10000) && sortsAsTheListDoes();
+        itemList().close();
+        databaseutils::resetConnections();
+    }
     for (const int count : counts) {
         const std::unique_ptr<QTemporaryDir> folder = bench::memoryFolder();
         if (!folder->isValid() || !bench::makeEmbeddedDatabases(folder->path()) ||
@@ -183,6 +259,12 @@ int main(int argc, char** argv) {
         databaseutils::resetConnections();
     }
     if (bench::MariaDbItems::available()) {
+        {
+            std::printf("\nOn MariaDB:\n");
+            const bench::MariaDbItems sample(10000);
+            met = sample.ready() && sortsAsTheListDoes() && met;
+            itemList().close();
+        }
         for (const int count : counts) {
             const bench::MariaDbItems database(count);
             met = database.ready() && measure(count, "MariaDB", false) && met;

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -174,9 +175,39 @@ bool FilePrintToThermalPrinter_Action() {
 }
 
 bool fileBackup_Action() {
-    // The five databases, then the two preference files, each copied beside itself; what failed is
-    // told, and nothing else is said.
-    for (const QString& name : databaseutils::backupset()) platform::tell(databaseutils::dbbackup(name));
+    // The five databases, then the two preference files, each copied beside itself. The operator
+    // hears how it ended: where the copies went, or what failed and why.
+    if (!databaseutils::backupCopiesFiles()) {
+        platform::responder().message(
+            QStringLiteral("Nothing was backed up: the databases are kept by the database server, and only the "
+                           "embedded databases' files are copied here."));
+        return false;
+    }
+    QStringList copies;
+    platform::Status failures = platform::Status::success();
+    for (const QString& name : databaseutils::backupset()) {
+        const platform::Result<QString> copy = databaseutils::backupCopy(name);
+        if (!copy) {
+            failures.note(copy.status());
+        } else if (!copy->isEmpty()) {
+            copies << *copy;
+        }
+    }
+    const QString folder = QDir::toNativeSeparators(databaseutils::backupfolder());
+    if (!failures.messages().isEmpty()) {
+        QString text = QStringLiteral("The backup failed:\n") + failures.reason();
+        if (!copies.isEmpty())
+            text += QStringLiteral("\n\nThe other %1 files were copied (the databases to %2).")
+                        .arg(copies.size())
+                        .arg(folder);
+        platform::responder().message(text);
+    } else if (copies.isEmpty()) {
+        platform::responder().message(QStringLiteral("Nothing was backed up: no database file was found."));
+    } else {
+        platform::responder().message(QStringLiteral("The backup is done: %1 files were copied (the databases to %2).")
+                                          .arg(copies.size())
+                                          .arg(folder));
+    }
     return false;
 }
 

@@ -122,6 +122,8 @@ struct Globals {
     // the codes that batch lookups did not find (each followed by CR).
     QString ifield;
     QString oifield;
+    // A working value of the lookup, emptied before each one; nothing reads it.
+    QString isearch;
     LookupMode onscreen = LookupMode::Screen;
     QString unfounditems;
 };
@@ -166,6 +168,7 @@ inline SearchQuery& searchquery = globals.searchquery;
 inline ImportState& import = globals.import;
 inline QString& ifield = globals.ifield;
 inline QString& oifield = globals.oifield;
+inline QString& isearch = globals.isearch;
 inline LookupMode& onscreen = globals.onscreen;
 inline QString& unfounditems = globals.unfounditems;
 

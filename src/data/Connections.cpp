@@ -6,6 +6,7 @@
 #include "data/Gateway.h"
 #include "data/ServerClient.h"
 #include "data/SqlDialect.h"
+#include "data/SubstringIndexUpkeep.h"
 #include "data/server/TcpServerClient.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
@@ -269,6 +270,7 @@ Connection openAMServDatabase(const QString& host, const QString& databaseName, 
 }
 
 void resetConnections() {
+    stopSubstringIndexUpkeep();
     dropKeptConnections();
     datastore::dbg1.reset();
     setServerClient(nullptr);

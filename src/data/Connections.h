@@ -74,7 +74,7 @@ Connection openAMServDatabase(const QString& host, const QString& databaseName, 
                               const QString& password);
 
 // Forgets the shared ODBC connection, the kept connections, the server socket and a plugged-in server
-// client (tests).
+// client, and stops the steps of the substring indexes (tests).
 void resetConnections();
 
 // A database opened for one operation and given back when the operation leaves, by any road: a quit

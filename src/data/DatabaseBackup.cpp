@@ -90,7 +90,9 @@ QString backupfolder() {
     return platform::appPath(setting);
 }
 
-platform::Status dbbackup(const QString& name) {
+platform::Status dbbackup(const QString& name) { return backupCopy(name).status(); }
+
+platform::Result<QString> backupCopy(const QString& name) {
     const auto incomplete = [&name](const QString& cause) {
         return platform::Status::failure(
             platform::withCause(QStringLiteral("Error - incomplete backup of ") + name, cause));
@@ -99,8 +101,7 @@ platform::Status dbbackup(const QString& name) {
     const QString folder = backupfolder();
     if (!QFileInfo(folder).isDir()) QDir().mkpath(folder);
     // The other back ends keep their databases themselves: nothing is copied, so nothing is missed.
-    const SqlDialect* dialect = SqlDialect::configured();
-    if (dialect == nullptr || !dialect->fileBased) return platform::Status::success();
+    if (!backupCopiesFiles()) return QString();
     if (!QFileInfo(folder).isDir()) {
         return incomplete(QStringLiteral("The backup folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
     }
@@ -108,7 +109,7 @@ platform::Status dbbackup(const QString& name) {
 
     const bool isPath = holdsPath(name);
     const QString source = isPath ? name : embeddedPath(name);
-    if (!QFileInfo(source).isFile()) return platform::Status::success();
+    if (!QFileInfo(source).isFile()) return QString();
 
     const QString day = platform::shortDate(platform::now().date()).remove(u'/');
     const QString stem = isPath ? name + day : QDir(folder).filePath(name + day);
@@ -121,7 +122,7 @@ platform::Status dbbackup(const QString& name) {
     const CopyOutcome copy = isPath ? copyFile(source, target) : snapshotDatabase(source, target);
     switch (copy.kind) {
         case CopyOutcome::Kind::Done:
-            return platform::Status::success();
+            return target;
         case CopyOutcome::Kind::CannotCreate:
             return platform::Status::failure(platform::withCause(
                 QStringLiteral("Cannot create backup file your system does not allow you to copy files"), copy.cause));
@@ -129,6 +130,11 @@ platform::Status dbbackup(const QString& name) {
             break;
     }
     return incomplete(copy.cause);
+}
+
+bool backupCopiesFiles() {
+    const SqlDialect* dialect = SqlDialect::configured();
+    return dialect != nullptr && dialect->fileBased;
 }
 
 QStringList backupset() {
@@ -143,8 +149,7 @@ QStringList backupset() {
 
 platform::Status dbbackupprep() {
     if (dontbackup) return platform::Status::success();
-    const SqlDialect* dialect = SqlDialect::configured();
-    const bool files = dialect != nullptr && dialect->fileBased;
+    const bool files = backupCopiesFiles();
     if (files) busyMessage().show(QStringLiteral("Backing up..."));
     platform::Status outcome = platform::Status::success();
     // A settings file that could not be written keeps its last good copy, which is backed up.

@@ -21,6 +21,10 @@ QString backupfolder();
 // end; on the other back ends nothing is copied, and nothing is shown. A missing source is skipped
 // silently. A failure comes back with the message the operator reads.
 platform::Status dbbackup(const QString& name);
+// The same, with the path of the copy made (empty when nothing was to be copied).
+platform::Result<QString> backupCopy(const QString& name);
+// Whether backups copy anything: only the embedded back end keeps its databases in files.
+bool backupCopiesFiles();
 
 // What a backup of the set takes, in order: the item, user, log, despatch and location databases,
 // then the main settings file and the connection file.

@@ -2,10 +2,13 @@
 #include "data/RecordStore.h"
 
 #include "core/BarcodeText.h"
+#include "data/BusyMessage.h"
 #include "data/Gateway.h"
 #include "data/LikePattern.h"
 #include "data/RecordStoreSupport.h"
+#include "data/Schema.h"
 #include "data/SubstringIndex.h"
+#include "data/SubstringIndexUpkeep.h"
 #include "platform/RecordSet.h"
 #include "platform/Text.h"
 
@@ -57,6 +60,12 @@ private:
     bool onFirst_ = true;
 };
 
+// Rows outside the substring index that a search tests itself: from so many on the operator waits
+// about a second on a loaded machine (a million took 2.7 s on the shared build machine), and from
+// the smaller number on testing them at every search costs more than bringing them into the index.
+constexpr qint64 kBusyWhenOutside = 200000;
+constexpr qint64 kFoldWhenOutside = 10000;
+
 // Find modes: the find control's units digit.
 enum class Match { Containing = 0, Equal = 1, Starting = 2 };
 
@@ -84,7 +93,7 @@ SearchQuery composedSearch(int kind, const QString& text, int findctrl,
     if (narrowing) {
         query.statement += narrowing->condition + QStringLiteral(" and (") + conditions.join(QStringLiteral(" or ")) +
                            u')' + narrowing->order;
-        query.values.prepend(narrowing->value);
+        query.values = narrowing->values + query.values;
     } else {
         query.statement += conditions.join(QStringLiteral(" or "));
     }
@@ -127,6 +136,24 @@ platform::Status dbsearch(QStringView table) {
     const int queryKind = static_cast<int>(kind->kind);
     OpenDatabase db(*kind->database);
     if (!db) return db.status();
+
+    // Rows that the table's substring index does not hold yet (an import, the first start after an
+    // upgrade) are tested one by one: where that takes a while the operator reads why, and many of
+    // them go into the index in steps after the search.
+    const databaseutils::SchemaTable* indexed = databaseutils::schemaTable(kind->table);
+    const qint64 outside =
+        indexed != nullptr ? databaseutils::rowsOutsideSubstringIndex(*db, *indexed, kBusyWhenOutside) : 0;
+    const bool busy = outside >= kBusyWhenOutside;
+    if (busy) showmessage(QStringLiteral("Search In Progress...\rThe search index is being brought up to date"));
+    struct EndSearch {
+        bool busy;
+        qint64 outside;
+        const RecordKindRow& kind;
+        ~EndSearch() {
+            if (busy) databaseutils::busyMessage().close();
+            if (outside >= kFoldWhenOutside) databaseutils::keepSubstringIndexInStep(*kind.database, kind.table);
+        }
+    } end{busy, outside, *kind};
 
     auto rows = run(*db, queryKind);
     if (rows && rows->eof()) {

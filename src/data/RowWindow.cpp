@@ -22,4 +22,12 @@ std::optional<Rows> windowselect(platform::Database& db, QString statement, cons
     return datasqlselect(db, form.arg(statement), values + QVariantList{count, skip});
 }
 
+std::optional<Rows> sortedwindowselect(platform::Database& db, const QString& statement, const QVariantList& values,
+                                       const QString& order, qint64 skip, qint64 count) {
+    const QString& form = SqlDialect::current().sortedWindow;
+    if (form.isEmpty()) return std::nullopt;
+    return datasqlselect(db, form.arg(statement.trimmed() + QStringLiteral(" order by ") + order),
+                         values + QVariantList{count, skip});
+}
+
 }  // namespace ambrel::databaseutils

@@ -18,5 +18,10 @@ namespace ambrel::databaseutils {
 // a plain select) is refused like any other.
 std::optional<Rows> windowselect(platform::Database& db, QString statement, const QVariantList& values, qint64 skip,
                                  qint64 count);
+// The same for a statement without an order of its own, in the order of `order` (the terms of an
+// "order by"), which the back end sorts by itself. Nothing where it has no form for it
+// (SqlDialect::sortedWindow).
+std::optional<Rows> sortedwindowselect(platform::Database& db, const QString& statement, const QVariantList& values,
+                                       const QString& order, qint64 skip, qint64 count);
 
 }  // namespace ambrel::databaseutils

@@ -258,9 +258,12 @@ QString widenStatement(const SchemaTable& table, const SchemaColumn& column, con
 
 QString probeStatement(const SchemaTable& table) { return QStringLiteral("select * from ") + table.name; }
 
-QStringList substringIndexParts(const SubstringIndex& index) {
-    return {index.name, index.name + QStringLiteral("_pending"), index.name + QStringLiteral("_insert"),
-            index.name + QStringLiteral("_delete"), index.name + QStringLiteral("_update")};
+SubstringIndexNames substringIndexNames(const SubstringIndex& index) {
+    return {.index = index.name,
+            .pending = index.name + QStringLiteral("_pending"),
+            .state = index.name + QStringLiteral("_state"),
+            .triggers = {index.name + QStringLiteral("_insert"), index.name + QStringLiteral("_delete"),
+                         index.name + QStringLiteral("_update")}};
 }
 
 namespace {
@@ -284,52 +287,48 @@ QString note(const QString& pending, const QString& row, const QString& columns,
 
 }  // namespace
 
+QString substringIndexColumns(const SubstringIndex& index) { return index.columns.join(u' '); }
+
 QStringList substringIndexStatements(const SchemaTable& table) {
     if (!table.substringIndex) return {};
     const SubstringIndex& index = *table.substringIndex;
-    const QStringList parts = substringIndexParts(index);
-    const QString& pending = parts.at(1);
+    const SubstringIndexNames names = substringIndexNames(index);
     const QString columns = listed(index.columns);
-    const QString added = note(pending, QStringLiteral("new.rowid"), {}, {});
-    const QString removed = note(pending, QStringLiteral("old.rowid"), columns, listed(index.columns, u"old."_s));
+    const QString added = note(names.pending, QStringLiteral("new.rowid"), {}, {});
+    const QString removed = note(names.pending, QStringLiteral("old.rowid"), columns, listed(index.columns, u"old."_s));
     // SQLite's full-text table with the trigram tokenizer (letter case folded), reading its text
     // from the table itself and keeping only which rows hold each piece: no copy of the text and no
     // positions, as the search tests the rows it proposes anyway. Adding rows to it one statement
     // at a time costs a write of the index each (FTS5 writes its pending pieces at every statement
     // of a transaction), so the triggers only note the rows that every writer adds, changes or
-    // deletes, and the notes go into the index many at a time (substringIndexFold). An update that
-    // leaves the indexed columns alone (a booking) notes nothing.
+    // deletes, and the notes go into the index many at a time. An update that leaves the indexed
+    // columns alone (a booking) notes nothing. The state says which columns the index was made for
+    // and the last row its first filling has reached (none: it holds every row); a table without
+    // rows has nothing to fill. The column names are the schema's own.
     return {QStringLiteral("create virtual table %1 using fts5(%2, content='%3', tokenize='trigram', detail='none')")
                 .arg(index.name, columns, table.name),
-            QStringLiteral("create table %1 (id integer primary key, indexed integer, %2)").arg(pending, columns),
-            QStringLiteral("create trigger %1 after insert on %2 begin %3 end").arg(parts.at(2), table.name, added),
-            QStringLiteral("create trigger %1 after delete on %2 begin %3 end").arg(parts.at(3), table.name, removed),
+            QStringLiteral("create table %1 (id integer primary key, indexed integer, %2)").arg(names.pending, columns),
+            QStringLiteral("create table %1 (columns text, upto integer)").arg(names.state),
+            QStringLiteral("insert into %1 (columns, upto) select '%2', (select min(rowid) - 1 from %3)")
+                .arg(names.state, substringIndexColumns(index), table.name),
+            QStringLiteral("create trigger %1 after insert on %2 begin %3 end")
+                .arg(names.triggers.at(0), table.name, added),
+            QStringLiteral("create trigger %1 after delete on %2 begin %3 end")
+                .arg(names.triggers.at(1), table.name, removed),
             QStringLiteral("create trigger %1 after update of %2 on %3 begin %4 %5 end")
-                .arg(parts.at(4), columns, table.name, removed, added),
-            QStringLiteral("insert into %1 (%1) values ('rebuild')").arg(index.name)};
+                .arg(names.triggers.at(2), columns, table.name, removed, added)};
 }
 
 bool substringIndexPart(QStringView table) {
     for (const SchemaTable& owner : schemaTables()) {
         if (!owner.substringIndex) continue;
-        const QStringList parts = substringIndexParts(*owner.substringIndex);
+        const SubstringIndexNames names = substringIndexNames(*owner.substringIndex);
+        const QStringList parts = names.tables() + names.triggers;
         if (std::any_of(parts.cbegin(), parts.cend(),
                         [&](const QString& part) { return platform::sameText(part, table); }))
             return true;
     }
     return false;
-}
-
-QStringList substringIndexFold(const SchemaTable& table) {
-    if (!table.substringIndex) return {};
-    const SubstringIndex& index = *table.substringIndex;
-    const QString pending = substringIndexParts(index).at(1);
-    const QString columns = listed(index.columns);
-    return {QStringLiteral("insert into %1 (%1, rowid, %2) select 'delete', id, %2 from %3 where indexed = 1")
-                .arg(index.name, columns, pending),
-            QStringLiteral("insert into %1 (rowid, %2) select rowid, %2 from %3 where rowid in (select id from %4)")
-                .arg(index.name, columns, table.name, pending),
-            QStringLiteral("delete from %1").arg(pending)};
 }
 
 }  // namespace ambrel::databaseutils

@@ -34,8 +34,8 @@ struct SchemaIndex {
 // An index of the pieces of text in some columns of a table, kept by the database itself, that a
 // search for text inside those columns narrows its scan with: the rows it proposes hold every
 // three-character piece of the text in one of the columns (letter case folded), together with the
-// rows changed since they last went into it, and the search's own test then runs on them alone.
-// Made where the dialect keeps such indexes.
+// rows changed since they last went into it and those its first filling has not reached, and the
+// search's own test then runs on them alone. Made where the dialect keeps such indexes.
 struct SubstringIndex {
     QString name;  // also the first part of the names of what keeps it in step
     QStringList columns;
@@ -80,13 +80,21 @@ QString addStatement(const SchemaTable& table, const SchemaColumn& column, const
 QString probeStatement(const SchemaTable& table);
 QString indexStatement(const SchemaTable& table, const SchemaIndex& index);
 QString widenStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect);
-// The names of what makes up the table's substring index: the index itself, the table of the rows
-// changed since they last went into it, and the three triggers that note every change.
-QStringList substringIndexParts(const SubstringIndex& index);
-// The statements that make the table's substring index and fill it from the rows already there.
+// The names of what makes up a table's substring index.
+struct SubstringIndexNames {
+    QString index;    // the full-text table
+    QString pending;  // the rows changed since they last went into it
+    // What it was made for (its columns) and how far its first filling has come.
+    QString state;
+    QStringList triggers;  // the three that note every change
+    QStringList tables() const { return {index, pending, state}; }
+};
+SubstringIndexNames substringIndexNames(const SubstringIndex& index);
+// The table's columns of the index, as its state records them.
+QString substringIndexColumns(const SubstringIndex& index);
+// The statements that make the table's substring index, empty, with the triggers that keep it in step
+// from then on; its rows go into it in steps (SubstringIndex.h).
 QStringList substringIndexStatements(const SchemaTable& table);
-// The statements that bring the rows noted as changed into the index, many at a time.
-QStringList substringIndexFold(const SchemaTable& table);
 // Whether a table of a database is part of a substring index rather than a table of rows.
 bool substringIndexPart(QStringView table);
 

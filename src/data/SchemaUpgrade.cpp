@@ -4,6 +4,7 @@
 #include "data/Gateway.h"
 #include "data/Schema.h"
 #include "data/SubstringIndex.h"
+#include "data/SubstringIndexUpkeep.h"
 #include "platform/Application.h"
 #include "platform/Text.h"
 
@@ -56,8 +57,8 @@ bool widened(const SchemaColumn& column) { return column.widened; }
 
 // Key columns that an earlier version made narrower are widened, and missing indexes made. A table
 // created just now has its widths from its create statement and none of its indexes yet.
-void fitKeysAndIndexes(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect, bool createdNow,
-                       platform::Status& notes) {
+void fitKeysAndIndexes(platform::Database& db, const QString& database, const SchemaTable& table,
+                       const SqlDialect& dialect, bool createdNow, platform::Status& notes) {
     // Each statement that the server refuses says why; the set-up goes on with the next one.
     const auto run = [&](const QString& statement) { notes.note(datasqlexecute(db, statement)); };
     if (!createdNow && !dialect.widenColumn.isEmpty() &&
@@ -73,12 +74,9 @@ void fitKeysAndIndexes(platform::Database& db, const SchemaTable& table, const S
             }
         }
     }
-    // Also on a table of an earlier version: its index is made from the rows it holds. The rows
-    // changed since the last start go into it.
-    if (table.substringIndex) {
-        makeSubstringIndex(db, table, notes);
-        std::ignore = foldSubstringIndex(db, table);
-    }
+    // Also on a table of an earlier version: its index is made, and the rows it holds, or those
+    // changed since the last start, go into it in steps once the program runs.
+    if (table.substringIndex && fitSubstringIndex(db, table, notes)) keepSubstringIndexInStep(database, table.key);
     if (table.indexes.isEmpty() || dialect.indexCatalog.isEmpty()) return;
     QStringList present;
     if (!createdNow) {
@@ -91,7 +89,8 @@ void fitKeysAndIndexes(platform::Database& db, const SchemaTable& table, const S
     }
 }
 
-void shapeTable(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect, platform::Status& notes) {
+void shapeTable(platform::Database& db, const QString& database, const SchemaTable& table, const SqlDialect& dialect,
+                platform::Status& notes) {
     // Each statement that the server refuses says why; the set-up goes on with the next one.
     const auto run = [&](const QString& statement) { notes.note(datasqlexecute(db, statement)); };
     // One probe before any change: a table created now counts as 0 columns in every upgrade test,
@@ -107,13 +106,14 @@ void shapeTable(platform::Database& db, const SchemaTable& table, const SqlDiale
         if (upgrade.checkAfter) errorCheck(db, notes);
     }
     if (table.checkAfterUpgrades) errorCheck(db, notes);
-    fitKeysAndIndexes(db, table, dialect, count == 0, notes);
+    fitKeysAndIndexes(db, database, table, dialect, count == 0, notes);
     if (table.pictureKind >= 0 && probeColumns(db, pictureTable(table.pictureKind, dialect)) == 0) {
         notes.note(createpicturetable(db, table.pictureKind));
     }
     if (table.checkAfterPicture) errorCheck(db, notes);
     if (!table.companion.isEmpty()) {
-        if (const SchemaTable* companion = schemaTable(table.companion)) shapeTable(db, *companion, dialect, notes);
+        if (const SchemaTable* companion = schemaTable(table.companion))
+            shapeTable(db, database, *companion, dialect, notes);
     }
 }
 
@@ -142,8 +142,8 @@ platform::Status changeTables(
 }  // namespace
 
 platform::Status dbcreatetablesB(const QString& database, const QString& key) {
-    return changeTables(database, key, [](platform::Database& db, const SchemaTable& table, platform::Status& notes) {
-        shapeTable(db, table, SqlDialect::current(), notes);
+    return changeTables(database, key, [&](platform::Database& db, const SchemaTable& table, platform::Status& notes) {
+        shapeTable(db, database, table, SqlDialect::current(), notes);
     });
 }
 
@@ -162,7 +162,7 @@ platform::Status fitExistingTable(const QString& database, const QString& key) {
                          [&](const QString& name) { return platform::sameText(name, found.name); })) {
             return;
         }
-        fitKeysAndIndexes(db, found, dialect, false, notes);
+        fitKeysAndIndexes(db, database, found, dialect, false, notes);
     });
 }
 

@@ -15,9 +15,10 @@ namespace ambrel::databaseutils {
 // and the next one runs; nothing is retried or undone. The messages come back with a success.
 platform::Status dbcreatetablesB(const QString& database, const QString& key);
 // On a table that is there already: widens the key columns that an earlier version made narrower
-// and makes the missing indexes and substring index (filled from the rows there), as the set-up
-// does; nothing else. Run at every start, so that a
-// database of an earlier version gets them without a new set-up.
+// and makes the missing indexes, as the set-up does, and the substring index where it is missing,
+// made for other columns, or short of rows (filled from the rows there in steps after the start,
+// SubstringIndexUpkeep.h); nothing else. Run at every start, so that a database of an earlier
+// version gets them without a new set-up.
 platform::Status fitExistingTable(const QString& database, const QString& key);
 // Creates the picture table of the items (kind 0), users (1) or locations (2) on an open database.
 platform::Status createpicturetable(platform::Database& db, int kind);

@@ -56,6 +56,15 @@ const SqlDialect kEmbedded{
     .indexCatalog = QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = ?"),
     .rowWindow = QStringLiteral("select * from (%1) limit ? offset ?"),
     .windowKeepsOrder = true,
+    .sortedWindow = QStringLiteral("%1 limit ? offset ?"),
+    .listedText = QStringLiteral("coalesce(cast(%1 as text), '')"),
+    // QChar::isSpace: the ASCII controls 9 to 13, the space, U+0085 and the Unicode separators.
+    .trimmedText = QStringLiteral("trim(%1, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, "
+                                  "8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))"),
+    .joinedTexts = QStringLiteral("%1 || %2"),
+    // SQLite's binary comparison of UTF-8 orders characters by their code points.
+    .sortedText = QStringLiteral("%1 collate binary"),
+    .statementOrder = QStringLiteral("rowid"),
     .substringIndexes = true,
     .notes = QStringLiteral("varchar(1024)"),
     .logInteger = QStringLiteral("integer"),
@@ -79,6 +88,21 @@ const SqlDialect kMySql{
     .indexCatalog = kMySqlIndexes,
     .widthCatalog = kMySqlWidths,
     .rowWindow = QStringLiteral("select * from (%1) as window_rows limit ? offset ?"),
+    .sortedWindow = QStringLiteral("%1 limit ? offset ?"),
+    // In UTF-8 whatever the connection's character set, so that the texts compare and the patterns
+    // below match by characters.
+    .listedText = QStringLiteral("coalesce(cast(%1 as char character set utf8mb4), _utf8mb4'')"),
+    // The same characters as the embedded back end's trim, for PCRE (a backslash in a text written
+    // twice): the text from its first character that is none of them to its last (taking that part
+    // costs the server less than replacing the ends); no text where every character is one.
+    .trimmedText = QStringLiteral(
+        R"(coalesce(regexp_substr(%1, _utf8mb4'[^\\t-\\r \\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}](?s:.*[^\\t-\\r \\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}])?'), _utf8mb4''))"),
+    .joinedTexts = QStringLiteral("concat(%1, %2)"),
+    // The UTF-8 bytes of the texts above, compared one by one: characters by their code points,
+    // letter case and trailing blanks counting, whatever the column's collation.
+    .sortedText = QStringLiteral("cast(%1 as binary)"),
+    // A table is read in the order of its primary key.
+    .statementOrder = QStringLiteral("%1"),
     .widenColumn = kMySqlWiden,
     .notes = QStringLiteral("text"),
     .logInteger = QStringLiteral("integer"),

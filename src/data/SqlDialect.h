@@ -96,6 +96,23 @@ struct SqlDialect {
     // The window keeps the order that the statement's own "order by" gives (MariaDB drops the order
     // of a derived table).
     bool windowKeepsOrder = false;
+    // The record list's sort by a heading, done by the back end a part at a time: all empty where
+    // the list reads every row and sorts them itself.
+    // Selects part of the rows of a statement that ends in its own "order by" (%1 the statement;
+    // the number of rows and the number of rows skipped are bound after its own values).
+    QString sortedWindow;
+    // A column's value as the list shows it: its text, NULL as an empty text (%1 the column).
+    QString listedText;
+    // A text without the white space that the program trims (QString::trimmed) at either end.
+    QString trimmedText;
+    // Two texts, one after the other (%1, %2).
+    QString joinedTexts;
+    // A text to sort by, compared character by character as the list compares its cells, whatever
+    // the column's collation.
+    QString sortedText;
+    // Ends the sort keys so that rows of equal keys keep the order the statement gives them: "%1"
+    // (the table's primary key) where the rows come in that order, or what else gives it.
+    QString statementOrder;
     // Keeps substring indexes (Schema.h): SQLite's full-text tables with the trigram tokenizer.
     bool substringIndexes = false;
     // Widens a column: table, column, then its type.

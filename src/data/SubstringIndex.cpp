@@ -7,7 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
-#include <tuple>
+#include <algorithm>
+#include <limits>
 
 namespace ambrel::databaseutils {
 
@@ -16,72 +17,180 @@ namespace {
 constexpr qsizetype kPiece = 3;  // the index keeps pieces of three characters
 // Rows that a common piece is held by: looking up more takes longer than testing them.
 constexpr qint64 kCommonPiece = 20000;
-// Rows noted as changed that a search tests itself rather than bring them into the index first.
-constexpr qint64 kFoldAt = 10000;
+// Beyond every row: the limit of the rows noted as changed that a step may bring in once the first
+// filling is done.
+constexpr qint64 kEveryRow = std::numeric_limits<qint64>::max();
+
+QString listed(const QStringList& columns) { return columns.join(QStringLiteral(", ")); }
+
+// The first value of the first row of a query; nothing where it was refused or gave no row.
+std::optional<QVariant> firstValue(platform::Database& db, const QString& statement, const QVariantList& values = {}) {
+    auto rows = datasqlselect(db, statement, values);
+    std::optional<QVariant> found;
+    if (rows && !rows->eof()) found = rows->value(1);
+    if (rows) rows->close();
+    return found;
+}
+
+struct Statement {
+    QString text;
+    QVariantList values;
+};
+
+// Runs the statements in one transaction; false, with nothing of them kept, where one failed.
+bool inOneTransaction(platform::Database& db, const QList<Statement>& statements, platform::Status* notes = nullptr) {
+    const auto failed = [&](const QString& why) {
+        if (notes != nullptr) notes->note(why);
+        return false;
+    };
+    if (!db.transaction()) return failed(db.errorMessage());
+    for (const Statement& statement : statements) {
+        if (const platform::Status done = datasqlexecute(db, statement.text, statement.values); !done) {
+            db.rollback();
+            return failed(done.reason());
+        }
+    }
+    if (db.commit()) return true;
+    const QString why = db.errorMessage();
+    db.rollback();
+    return failed(why);
+}
+
+// Whether the rows in the index are as many as the table and the notes say: every row up to where
+// its first filling has come that is not noted as new, and every noted row that it holds the old
+// values of. (FTS5 keeps the size of each row it holds in its "docsize" table.)
+bool countsAgree(platform::Database& db, const SchemaTable& table, const SubstringIndexState& state) {
+    const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
+    const qint64 upto = state.upto.value_or(kEveryRow);
+    const std::optional<QVariant> agree = firstValue(
+        db,
+        QStringLiteral("select (select count(*) from %1 where rowid <= ?) - (select count(*) from %2 where id <= ? "
+                       "and id in (select rowid from %1)) + (select count(*) from %2 where id <= ? and indexed = 1) "
+                       "= (select count(*) from %3_docsize)")
+            .arg(table.name, names.pending, names.index),
+        {upto, upto, upto});
+    return agree && agree->toInt() == 1;
+}
 
 }  // namespace
 
-bool hasSubstringIndex(platform::Database& db, const SubstringIndex& index) {
-    if (!SqlDialect::current().substringIndexes) return false;
-    const QStringList parts = substringIndexParts(index);
-    QVariantList names;
-    for (const QString& part : parts) names.append(part);
-    auto found = datasqlselect(db,
-                               QStringLiteral("select count(*) from sqlite_master where name in (%1)")
-                                   .arg(QStringList(parts.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                               names);
-    const bool whole = found && !found->eof() && found->value(1).toInt() == parts.size();
-    if (found) found->close();
-    return whole;
+std::optional<SubstringIndexState> substringIndexState(platform::Database& db, const SubstringIndex& index) {
+    if (!SqlDialect::current().substringIndexes) return std::nullopt;
+    const SubstringIndexNames names = substringIndexNames(index);
+    const QStringList parts = names.tables() + names.triggers;
+    QVariantList values;
+    for (const QString& part : parts) values.append(part);
+    const std::optional<QVariant> found =
+        firstValue(db,
+                   QStringLiteral("select count(*) from sqlite_master where name in (%1)")
+                       .arg(QStringList(parts.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                   values);
+    if (!found || found->toInt() != parts.size()) return std::nullopt;
+    // One state, made for the columns the index is declared with today.
+    auto rows = datasqlselect(db, QStringLiteral("select columns, upto from %1 limit 2").arg(names.state));
+    if (!rows || rows->eof()) return std::nullopt;
+    const QString columns = rows->value(1).toString();
+    const QVariant upto = rows->value(2);
+    rows->moveNext();
+    const bool one = rows->eof();
+    rows->close();
+    if (!one || columns != substringIndexColumns(index)) return std::nullopt;
+    return SubstringIndexState{.upto = upto.isNull() ? std::nullopt : std::optional<qint64>(upto.toLongLong())};
 }
 
 void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes) {
     if (!table.substringIndex || !SqlDialect::current().substringIndexes) return;
-    const SubstringIndex& index = *table.substringIndex;
-    if (hasSubstringIndex(db, index)) return;
-    if (!db.transaction()) {
-        notes.note(db.errorMessage());
-        return;
-    }
-    const QStringList parts = substringIndexParts(index);
-    QStringList statements;
-    for (const QString& part : parts) {
-        statements.append((parts.indexOf(part) < 2 ? QStringLiteral("drop table if exists ")
-                                                   : QStringLiteral("drop trigger if exists ")) +
-                          part);
-    }
-    statements += substringIndexStatements(table);
-    for (const QString& statement : statements) {
-        if (const platform::Status done = datasqlexecute(db, statement); !done) {
-            db.rollback();
-            notes.note(done);
-            return;
-        }
-    }
-    if (!db.commit()) {
-        notes.note(db.errorMessage());
-        db.rollback();
-    }
+    const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
+    QList<Statement> statements;
+    for (const QString& trigger : names.triggers)
+        statements.append({QStringLiteral("drop trigger if exists ") + trigger});
+    for (const QString& part : names.tables()) statements.append({QStringLiteral("drop table if exists ") + part});
+    for (const QString& made : substringIndexStatements(table)) statements.append({made});
+    std::ignore = inOneTransaction(db, statements, &notes);
 }
 
-bool foldSubstringIndex(platform::Database& db, const SchemaTable& table) {
+bool fitSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes) {
     if (!table.substringIndex || !SqlDialect::current().substringIndexes) return false;
-    // Without notes there is nothing to write, and a start that changed nothing writes nothing.
-    auto noted = datasqlselect(db, QStringLiteral("select count(*) from (select id from %1 limit 1)")
-                                       .arg(substringIndexParts(*table.substringIndex).at(1)));
-    const bool none = noted && !noted->eof() && noted->value(1).toLongLong() == 0;
-    if (noted) noted->close();
-    if (none) return true;
-    if (!db.transaction()) return false;
-    for (const QString& statement : substringIndexFold(table)) {
-        if (!datasqlexecute(db, statement)) {
-            db.rollback();
-            return false;
-        }
+    std::optional<SubstringIndexState> state = substringIndexState(db, *table.substringIndex);
+    if (!state || !countsAgree(db, table, *state)) {
+        makeSubstringIndex(db, table, notes);
+        state = substringIndexState(db, *table.substringIndex);
+        if (!state) return false;
     }
-    if (db.commit()) return true;
-    db.rollback();
-    return false;
+    return state->upto || rowsOutsideSubstringIndex(db, table, 1) > 0;
+}
+
+SubstringIndexStep stepSubstringIndex(platform::Database& db, const SchemaTable& table, qint64 rows) {
+    if (!table.substringIndex) return SubstringIndexStep::Failed;
+    const std::optional<SubstringIndexState> state = substringIndexState(db, *table.substringIndex);
+    if (!state) return SubstringIndexStep::Failed;
+    const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
+    const QString columns = listed(table.substringIndex->columns);
+    // Every statement reads where the index stands inside the transaction, which its first write
+    // holds for this desk alone: two desks that both step never bring a row in twice.
+    const QString upto = QStringLiteral("(select upto from %1)").arg(names.state);
+    const qint64 skipped = std::max<qint64>(rows, 1) - 1;
+    QList<Statement> statements;
+    if (state->upto) {
+        // The first filling: the next rows of the table. Rows noted as changed among them stay noted
+        // and go in with the notes (the index holds nothing of them yet, whatever the note says).
+        const QString last = QStringLiteral(
+                                 "coalesce((select rowid from %1 where rowid > %2 order by rowid limit 1 offset ?), "
+                                 "(select max(rowid) from %1))")
+                                 .arg(table.name, upto);
+        statements = {
+            {QStringLiteral("update %1 set indexed = 0 where id > %2 and id <= %3").arg(names.pending, upto, last),
+             {skipped}},
+            {QStringLiteral("insert into %1 (rowid, %2) select rowid, %2 from %3 where rowid > %4 and rowid <= %5 and "
+                            "rowid not in (select id from %6)")
+                 .arg(names.index, columns, table.name, upto, last, names.pending),
+             {skipped}},
+            {QStringLiteral("update %1 set upto = case when %2 < (select max(rowid) from %3) then %2 end where upto is "
+                            "not null")
+                 .arg(names.state, last, table.name),
+             {skipped, skipped}}};
+    } else {
+        // The rows noted as changed: what the index holds of each goes, and what the row holds now
+        // (if it is still there) goes in.
+        const QString reached = QStringLiteral("coalesce(%1, ?)").arg(upto);
+        const QString last =
+            QStringLiteral("coalesce((select id from %1 where id <= %2 order by id limit 1 offset ?), %2)")
+                .arg(names.pending, reached);
+        const QVariantList values{kEveryRow, skipped, kEveryRow};
+        statements = {{QStringLiteral("insert into %1 (%1, rowid, %2) select 'delete', id, %2 from %3 where indexed = "
+                                      "1 and id <= %4")
+                           .arg(names.index, columns, names.pending, last),
+                       values},
+                      {QStringLiteral("insert into %1 (rowid, %2) select rowid, %2 from %3 where rowid in (select id "
+                                      "from %4 where id <= %5)")
+                           .arg(names.index, columns, table.name, names.pending, last),
+                       values},
+                      {QStringLiteral("delete from %1 where id <= %2").arg(names.pending, last), values}};
+    }
+    if (!inOneTransaction(db, statements)) return SubstringIndexStep::Failed;
+    if (state->upto) return SubstringIndexStep::More;
+    return rowsOutsideSubstringIndex(db, table, 1) > 0 ? SubstringIndexStep::More : SubstringIndexStep::Done;
+}
+
+qint64 rowsOutsideSubstringIndex(platform::Database& db, const SchemaTable& table, qint64 bound) {
+    if (!table.substringIndex) return 0;
+    const std::optional<SubstringIndexState> state = substringIndexState(db, *table.substringIndex);
+    if (!state) return 0;
+    const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
+    qint64 outside =
+        firstValue(db, QStringLiteral("select count(*) from (select id from %1 limit ?)").arg(names.pending), {bound})
+            .value_or(0)
+            .toLongLong();
+    if (state->upto && outside < bound) {
+        outside +=
+            firstValue(
+                db,
+                QStringLiteral("select count(*) from (select rowid from %1 where rowid > ? limit ?)").arg(table.name),
+                {*state->upto, bound - outside})
+                .value_or(0)
+                .toLongLong();
+    }
+    return outside;
 }
 
 std::optional<QStringList> substringTerms(const QString& text) {
@@ -113,35 +222,34 @@ std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QSt
     const SchemaTable* table = schemaTable(tableKey);
     if (table == nullptr || !table->substringIndex) return std::nullopt;
     const std::optional<QStringList> terms = substringTerms(text);
-    if (!terms || !hasSubstringIndex(db, *table->substringIndex)) return std::nullopt;
-    const QString& name = table->substringIndex->name;
-    const QString pending = substringIndexParts(*table->substringIndex).at(1);
-    // Many rows changed since they last went into the index (an import): they go in now, as testing
-    // each of them at every search would cost more. Where that cannot be done now (another writer
-    // holds the file) they are tested all the same.
-    auto noted =
-        datasqlselect(db, QStringLiteral("select count(*) from (select id from %1 limit ?)").arg(pending), {kFoldAt});
-    const bool fold = noted && !noted->eof() && noted->value(1).toLongLong() >= kFoldAt;
-    if (noted) noted->close();
-    if (fold) std::ignore = foldSubstringIndex(db, *table);
+    if (!terms) return std::nullopt;
+    const std::optional<SubstringIndexState> state = substringIndexState(db, *table->substringIndex);
+    if (!state) return std::nullopt;
+    const SubstringIndexNames names = substringIndexNames(*table->substringIndex);
     // A piece that most rows hold ("tle" among a million titles) costs a read of all of them and
     // narrows nothing: the rows are counted up to a bound for each piece, and only the pieces below
     // it are looked up together, or all of them where every piece is that common.
     const QString counted =
-        QStringLiteral("select count(*) from (select rowid from %1 where %1 match ? limit ?)").arg(name);
+        QStringLiteral("select count(*) from (select rowid from %1 where %1 match ? limit ?)").arg(names.index);
     QStringList rare;
     for (const QString& term : *terms) {
-        auto rows = datasqlselect(db, counted, {term, kCommonPiece});
-        if (rows && !rows->eof() && rows->value(1).toLongLong() < kCommonPiece) rare.append(term);
-        if (rows) rows->close();
+        const std::optional<QVariant> rows = firstValue(db, counted, {term, kCommonPiece});
+        if (rows && rows->toLongLong() < kCommonPiece) rare.append(term);
     }
-    return SubstringNarrowing{
-        .condition =
-            QStringLiteral("(rowid in (select rowid from %1 where %1 match ?) or rowid in (select id from %2))")
-                .arg(name, pending),
-        .value = (rare.isEmpty() ? *terms : rare).join(u' '),
+    SubstringNarrowing narrowing{
+        .condition = QStringLiteral("(rowid in (select rowid from %1 where %1 match ?) or rowid in (select id from %2)")
+                         .arg(names.index, names.pending),
+        .values = {(rare.isEmpty() ? *terms : rare).join(u' ')},
         .order = QStringLiteral(" order by rowid"),
     };
+    // The rows its first filling has not reached yet, as a list of rows like the others, so that
+    // SQLite still reads the rows of each list alone rather than the whole table.
+    if (state->upto) {
+        narrowing.condition += QStringLiteral(" or rowid in (select rowid from %1 where rowid > ?)").arg(table->name);
+        narrowing.values.append(*state->upto);
+    }
+    narrowing.condition += u')';
+    return narrowing;
 }
 
 }  // namespace ambrel::databaseutils

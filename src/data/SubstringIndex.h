@@ -5,23 +5,50 @@
 #include "platform/Result.h"
 
 #include <QString>
-#include <QVariant>
+#include <QVariantList>
 
 #include <optional>
 
 // A table's substring index (Schema.h) as the searches use it: the rows that hold every
-// three-character piece of a text, for a search to test in place of the whole table.
+// three-character piece of a text, for a search to test in place of the whole table. Its rows go
+// into it a few at a time, each step a short transaction of its own (SubstringIndexUpkeep.h keeps
+// the steps coming between events), so that no other desk waits for the file longer than a step;
+// until it holds every row, the searches test the rows it lacks themselves.
 namespace ambrel::databaseutils {
 
-// Whether the database holds the whole of the index: its table and the triggers that keep it.
-bool hasSubstringIndex(platform::Database& db, const SubstringIndex& index);
-// Makes the table's substring index where the dialect keeps such indexes and the database lacks
-// it, and fills it from the rows there, in one transaction; what is left of one made in part goes
-// first. What failed is noted and nothing of it stays.
+struct SubstringIndexState {
+    // The last row that the index's first filling has reached (rows in the table's own order);
+    // nothing once it holds every row.
+    std::optional<qint64> upto;
+};
+// The state of the index where the database holds the whole of it (its tables, its triggers and
+// its state) and it was made for the columns it is declared with; nothing otherwise.
+std::optional<SubstringIndexState> substringIndexState(platform::Database& db, const SubstringIndex& index);
+inline bool hasSubstringIndex(platform::Database& db, const SubstringIndex& index) {
+    return substringIndexState(db, index).has_value();
+}
+
+// Makes the table's substring index anew, empty, in one short transaction: what is there of an
+// earlier one goes first. Its rows go in by stepSubstringIndex. What failed is noted and nothing of
+// it stays.
 void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes);
-// Brings the rows noted as changed into the index, in one transaction; false where it could not
-// (another writer holds the file): the notes then stay, and the searches test those rows themselves.
-bool foldSubstringIndex(platform::Database& db, const SchemaTable& table);
+// Where the dialect keeps such indexes: makes the table's index anew where the database lacks it,
+// holds one made for other columns, or holds one whose rows do not agree in number with the table
+// and the notes of its changes (the notes emptied by another program, so that changed rows would
+// be missed). Whether rows are left to go into it.
+bool fitSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes);
+
+enum class SubstringIndexStep {
+    Done,    // the index holds every row as it is
+    More,    // rows are left for the next step
+    Failed,  // nothing was changed (another writer holds the file, or the index is not there)
+};
+// Brings at most `rows` more rows into the index in one transaction: the next rows of its first
+// filling while there are any, then the rows noted as changed, in the table's own order.
+SubstringIndexStep stepSubstringIndex(platform::Database& db, const SchemaTable& table, qint64 rows);
+// The rows that the index does not hold as they are (not reached by its first filling, or changed
+// since), counted up to `bound`; 0 where the database holds no such index of the table.
+qint64 rowsOutsideSubstringIndex(platform::Database& db, const SchemaTable& table, qint64 bound);
 
 // The terms that, looked up together, find every row holding the text inside an indexed column
 // (and maybe a few more): the text's three-character pieces side by side from its start, and its
@@ -31,13 +58,13 @@ bool foldSubstringIndex(platform::Database& db, const SchemaTable& table);
 std::optional<QStringList> substringTerms(const QString& text);
 
 // A condition that keeps the rows which the table's substring index proposes for the text, and the
-// value bound to it: the rows holding the text's pieces that few rows hold (or every piece, where
-// all are common), and the rows changed since they last went into the index. Many changed rows are
-// brought into the index first. Nothing where the database holds no such index of the table
-// (another back end, a table without one) or the text cannot be looked up in it.
+// values bound to it: the rows holding the text's pieces that few rows hold (or every piece, where
+// all are common), and the rows the index does not hold as they are. It only reads. Nothing where
+// the database holds no such index of the table (another back end, a table without one) or the
+// text cannot be looked up in it.
 struct SubstringNarrowing {
     QString condition;
-    QVariant value;
+    QVariantList values;
     // Ends the statement: the rows in the table's own order, which the scan gives and the index's
     // candidates do not.
     QString order;

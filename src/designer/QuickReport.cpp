@@ -199,7 +199,9 @@ platform::Result<QuickReport> buildQuickReport(const QuickReportForm& form) {
     lines << QStringLiteral("<Header>");
     QString headings = QStringLiteral("<Headings=") + form.title + u'|';
     for (const ReportField& field : form.fields) headings += field.caption + u'|';
-    lines << headings + QStringLiteral(" | | | | |>");
+    // Only the chosen fields are headed: a blank heading would be a column of its own in the CSV
+    // export and the list.
+    lines << headings + u'>';
     if (form.across) {
         lines << QStringLiteral(
             "<Text|X=10|Y=8.5611|W=50.05|H=8.46667|Data=%CompanyInfo0|Font=Helvetica|Size=14|Style=Bold|Align=>");

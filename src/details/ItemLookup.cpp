@@ -202,6 +202,7 @@ LookupResult ilookup(const QString& /*first*/, const QString& /*code*/, int batc
     if (client == nullptr) return {};
     const RunningRequest running;
 
+    isearch.clear();
     oifield = ifield;
     if (ifield.size() == 15) ifield = ifield.left(10);
     const QString address = lookupAddress(ifield, init::prefsdictionary.boolean(QStringLiteral("usdollars")));
@@ -282,6 +283,7 @@ LookupBatch::LookupBatch(int batchFlag, platform::Decide goOnWithoutLookups)
 platform::Status LookupBatch::lookup(const QString& code) {
     if (!lookupsOn_) return platform::Status::success();
     ifield = code;
+    isearch.clear();
     onscreen = LookupMode::Batch;
     const LookupResult looked = ilookup(QString(), code, batchFlag_);
     onscreen = LookupMode::Screen;

@@ -39,6 +39,9 @@ QString lookupAddress(const QString& code, bool usdollars);
 // tells of a code the service does not know, any other value lists it in datastore::unfounditems.
 LookupResult ilookup(const QString& first, const QString& code, int batch);
 
+// Kept beside the lookup as the empty text; the lookup does not use it.
+inline QString ieget(const QString& /*address*/) { return {}; }
+
 // The operator's lookup of a code for the item on screen (the item page, the Search menu): sets the
 // lookup state and looks the code up, telling of a code the service does not know. Refused, like
 // every command that writes, without the edit right: the found cover is stored at once.

@@ -3,6 +3,9 @@
 #include "import/CSVRecordSet.h"
 #include "platform/Text.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <array>
 
 namespace ambrel::importstuff {
@@ -126,6 +129,24 @@ std::optional<QList<FieldRow>> previewRecord(const QString& path, int line) {
     for (int blank = 0; blank < kBlankLineRows; ++blank)
         rows.append({QStringLiteral("-Blank Line-"), QStringLiteral("B")});
     return rows;
+}
+
+QList<FieldRow> keepLinedUp(const QList<FieldRow>& linedUp, const QList<FieldRow>& preview) {
+    const auto isBlank = [](const FieldRow& row) { return row.number == u"B"; };
+    if (std::all_of(linedUp.begin(), linedUp.end(), isBlank)) return preview;
+    QStringList held;
+    for (const FieldRow& row : linedUp) held.append(row.number);
+    QHash<QString, QString> values;
+    QList<FieldRow> rows;
+    QList<FieldRow> unheld;
+    for (const FieldRow& row : preview) {
+        if (isBlank(row)) continue;
+        values.insert(row.number, row.caption);
+        if (!held.contains(row.number)) unheld.append(row);
+    }
+    for (const FieldRow& row : linedUp)
+        rows.append(isBlank(row) ? row : FieldRow{values.value(row.number, QStringLiteral(" ")), row.number});
+    return rows + unheld;
 }
 
 }  // namespace ambrel::importstuff

@@ -45,4 +45,11 @@ inline constexpr int kBlankLineRows = 40;
 // nothing (the list keeps its rows).
 std::optional<QList<FieldRow>> previewRecord(const QString& path, int line);
 
+// Another record of the same file previewed beside the rows as the operator lined them up: every
+// row keeps its place and shows its field's value in the new record (a single space where that
+// record has no such field), so that the map stays as it was. Fields that no row held yet come
+// after the last row, where they fill no target. Rows that hold no field at all (the blank-line
+// rows of a file that showed none) are no map: the new record then comes in file order.
+QList<FieldRow> keepLinedUp(const QList<FieldRow>& linedUp, const QList<FieldRow>& preview);
+
 }  // namespace ambrel::importstuff

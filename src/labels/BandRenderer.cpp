@@ -89,7 +89,7 @@ void parselabel(PrintJob& job, const Block& block, const BandCall& call) {
 
     if (job.mode() == OutputMode::CsvFile) outputdatatofile(job, RowKind::Csv);
     if (job.mode() == OutputMode::TabFile) outputdatatofile(job, RowKind::Tab);
-    if (job.mode() == OutputMode::List) outputtolistbox(job);
+    if (job.mode() == OutputMode::List) outputtolistbox(job, call.record);
 }
 
 }  // namespace ambrel::parselabels

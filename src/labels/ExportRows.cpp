@@ -1,5 +1,7 @@
 #include "labels/ExportRows.h"
 
+#include "data/Gateway.h"
+
 #include "labels/LabelList.h"
 #include "labels/LabelServices.h"
 #include "labels/LayoutLine.h"
@@ -27,6 +29,25 @@ QString headingLine(const QString& header) {
 QString tabSafe(QString value) {
     static const QRegularExpression breaks(QStringLiteral("\r\n|[\r\n\t]"));
     return value.replace(breaks, QStringLiteral(" "));
+}
+
+// The ID columns that name a record, in the order they are looked for.
+struct IdColumn {
+    QStringView column;
+    QStringView table;
+};
+constexpr IdColumn kIdColumns[] = {
+    {u"itemfield0", u"items"}, {u"itemid", u"items"},        {u"userfield0", u"users"},
+    {u"userid", u"users"},     {u"locfield0", u"locations"},
+};
+
+std::optional<RowRecord> rowRecordOf(const platform::RecordSet* record) {
+    if (record == nullptr) return std::nullopt;
+    for (const IdColumn& id : kIdColumns) {
+        if (const auto field = databaseutils::getfield(record, id.column))
+            return RowRecord{.table = id.table.toString(), .id = field->stringValue()};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -65,12 +86,13 @@ void outputdatatofile(const PrintJob& job, RowKind kind) {
     stream->writeLine(values.join(kind == RowKind::Csv ? u',' : u'\t'));
 }
 
-void outputtolistbox(const PrintJob& job) {
+void outputtolistbox(const PrintJob& job, const platform::RecordSet* record) {
     LabelList* list = job.settings.list;
     if (list == nullptr) return;
     const int row = list->addRow(QStringLiteral("1"));
     for (int column = 0; column < job.linenumitems && column < kSlots && column < list->columnCount(); ++column)
         list->setCell(row, column, job.itemtext[std::size_t(column)]);
+    if (const std::optional<RowRecord> made = rowRecordOf(record)) list->setRowRecord(row, *made);
 }
 
 }  // namespace ambrel::parselabels

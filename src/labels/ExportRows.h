@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace ambrel::platform {
+class RecordSet;
+}
+
 namespace ambrel::parselabels {
 
 class PrintJob;
@@ -42,8 +46,11 @@ void setheadings(const PrintJob& job, const QString& header);
 // separated by tabs, with tabs and line ends inside a value turned into blanks. Nothing without
 // a file.
 void outputdatatofile(const PrintJob& job, RowKind kind);
-// One label's texts as a row of the job's list; nothing without one.
-void outputtolistbox(const PrintJob& job);
+// One label's texts as a row of the job's list; nothing without one. A row made from a record of
+// the items, users or locations, or from a loan or log row that names its item, knows that record
+// (an item before a user before a location), so that the list opens the record of the row whatever
+// column holds its ID.
+void outputtolistbox(const PrintJob& job, const platform::RecordSet* record);
 
 // A value in CSV quotes.
 QString csvQuoted(const QString& value);

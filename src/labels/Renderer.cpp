@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace ambrel::parselabels {
@@ -56,6 +58,8 @@ private:
     void runPages();
     void endLabel();
     void drawPage(QPainter* g);
+    double pageHeight() const;
+    int rowsOnPage(double top) const;
     void drawCell(QPainter* g, double x, double y);
     bool finishRecord();  // true when the data is used up
     void renderBand(QPainter* g, const Block& block, int x, int y, Band band);
@@ -338,9 +342,10 @@ void JobRun::drawPage(QPainter* g) {
         }
     }
 
+    const int rows = rowsOnPage(job_.ltop + topMargin_);
     for (int column = job_.nacross + 1;
          column <= job_.lacross && job_.serialnumbermode != SerialMode::UsedUp && !listFull_; ++column) {
-        for (int row = job_.ndown + 1; row <= job_.ldown; ++row) {
+        for (int row = job_.ndown + 1; row <= rows; ++row) {
             drawCell(g, x, y);
             if (--repeatCount_ == 0) {
                 if (finishRecord()) {
@@ -364,15 +369,34 @@ void JobRun::drawPage(QPainter* g) {
     job_.nacross = job_.ndown = 0;
 
     if (!layout_.footer().isEmpty() && !collects(mode)) {
-        double height = job_.pageheight;
-        if (mode == OutputMode::Print) {
-            // A thermal label's page is the label itself.
-            height = job_.thermalout != ThermalOutput::Normal ? platform::leadingNumber(thermal.FeedLength)
-                                                              : job_.settings.printHeight * 25.4 / 72;
-        }
         renderBand(g, layout_.footer(), leftMargin_,
-                   platform::wholeNumber(height - layout_.footerHeight() + topMargin_), Band::Footer);
+                   platform::wholeNumber(pageHeight() - layout_.footerHeight() + topMargin_), Band::Footer);
     }
+}
+
+// The page's height in millimetres: the printed paper's, the thermal label's, else the layout's.
+double JobRun::pageHeight() const {
+    if (job_.mode() != OutputMode::Print) return job_.pageheight;
+    // A thermal label's page is the label itself.
+    if (job_.thermalout != ThermalOutput::Normal)
+        return platform::leadingNumber(job_.settings.thermalSettings.FeedLength);
+    return job_.settings.printHeight * 25.4 / 72;
+}
+
+// The rows of the grid that the page holds from `top` (the first row's top, in millimetres): a
+// row whose cell would reach past the paper's bottom goes to the next page, so that a print holds
+// every record that the list and the file of the same layout hold. The first row always stays, so
+// that a cell taller than the page is printed as before rather than never.
+int JobRun::rowsOnPage(double top) const {
+    const OutputMode mode = job_.mode();
+    const bool paged = (mode == OutputMode::Print || mode == OutputMode::Screen) &&
+                       job_.thermalout == ThermalOutput::Normal && !job_.settings.editMode;
+    // The preview's rows and page move up together with its scroll.
+    const double bottom = pageHeight() - scroll_;
+    if (!paged || pageHeight() <= 0 || job_.lheight <= 0) return job_.ldown;
+    // A hair of slack: a row that ends exactly on the edge fits, whatever the decimal arithmetic.
+    const int fit = static_cast<int>(std::floor((bottom - top) / job_.lheight + 1e-9));
+    return std::clamp(fit, 1, std::max(1, job_.ldown));
 }
 
 // A thermal label goes to the printer after its last element: its end and copies, or the

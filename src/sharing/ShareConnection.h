@@ -21,6 +21,8 @@ public:
     };
 
     explicit ShareConnection(Options options, QObject* parent = nullptr);
+    // The reply goes out in one write; there is nothing to feed while it is sent.
+    bool Event_SendProgress(int /*sent*/, int /*waiting*/) { return false; }
 
 private:
     void dataAvailable();

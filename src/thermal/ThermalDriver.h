@@ -23,6 +23,8 @@ public:
     platform::Status openport(const parselabels::ThermalSettings& settings) override;
     platform::Status closeport() override;
     platform::Status sendfileprinter(const QString& queue) override;
+    // The command writers call it before they write; the driver shows no progress.
+    void progresson() {}
 
     void labelStart(const parselabels::ThermalLabelStart& start) override;
     void text(const parselabels::ThermalText& text) override;

@@ -13,12 +13,14 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
+#include "prefs/SettingsFile.h"
 #include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
 #include "ui/thermal/ThermalWin.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
@@ -276,6 +278,34 @@ TEST_F(MenuTest, TheManualOpensByItsFileUrlAndItsAbsenceIsSaid) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0].toLocalFile(), path(QStringLiteral("AmbrelManual.pdf")));
+}
+
+// Backup Databases Now says how it ended: where the copies went, or what failed and why.
+TEST_F(MenuTest, BackupDatabasesNowSaysWhenItIsDoneAndWhenItFails) {
+    writeEmbeddedConnectionFile();
+    init::prefsdictionary.setValue(QStringLiteral("startedg"), false);
+    ASSERT_TRUE(init::saveprefs().ok());
+    start();
+    responder_.clear();
+    choose("fileBackup");
+    // Four database files (the despatch database has none) and the two settings files.
+    EXPECT_EQ(responder_.messages(),
+              QStringList{QStringLiteral("The backup is done: 6 files were copied (the databases to %1).")
+                              .arg(QDir::toNativeSeparators(path(QStringLiteral("backups"))))});
+    EXPECT_EQ(QDir(path(QStringLiteral("backups"))).entryList(QDir::Files).size(), 4);
+
+    // A backup folder that cannot be made: the failure and its cause.
+    writeFile(QStringLiteral("blocked"), "a file, not a folder");
+    init::prefsdictionary.setValue(QStringLiteral("backuplocation"), QStringLiteral("blocked/backups"));
+    responder_.clear();
+    choose("fileBackup");
+    ASSERT_EQ(responder_.messages().size(), 1);
+    const QString told = responder_.messages().first();
+    EXPECT_TRUE(
+        told.startsWith(QStringLiteral("The backup failed:\nError - incomplete backup of ambrelitems\n"
+                                       "The backup folder ")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("cannot be made"))) << told.toStdString();
 }
 
 TEST_F(MenuTest, AboutShowsTheSplashWithoutItsActivityAndAClickOnThePictureClosesIt) {

@@ -154,7 +154,8 @@ TEST_F(RecordListTest, TheSearchFindsWhatIsTypedInTheSearchedColumnsOnly) {
 }
 
 // A list longer than the rows read at first: the rest comes as the operator scrolls or steps down,
-// a sort by a heading sorts every row, and a row read later is picked like any other.
+// a sort by a heading sorts every row (the database gives them again in that order, a part at a
+// time), and a row read later is picked like any other.
 TEST_F(RecordListTest, AListOfManyRowsComesAsTheOperatorScrollsAndSortsWhole) {
     execute(init::userbase,
             QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < 450) insert into "
@@ -174,6 +175,8 @@ TEST_F(RecordListTest, AListOfManyRowsComesAsTheOperatorScrollsAndSortsWhole) {
 
     // Surnames run the other way: sorted by the names, the last user read comes first of them.
     emit list.view()->header()->sectionClicked(1);
+    EXPECT_EQ(list.rowCount(), 200);
+    list.fetchAll();
     ASSERT_EQ(list.rowCount(), 452);
     EXPECT_EQ(row(0).first(), QStringLiteral("U1"));
     EXPECT_EQ(row(2).first(), QStringLiteral("P450"));

@@ -185,6 +185,9 @@ TEST_F(StockRoadTest, CountsAndComponentsFromTheMenusAndTheBookingPage) {
               QStringList{u"Part,Acme"_s});
 
     // The reader window's "Find Missing Stock (Inventory)": the kit was scanned without its part.
+    // The list of findings shows no count of the register shown before it.
+    ui::MainServices::current().booking->getuserlist(mainWindow(), u"select * from users"_s);
+    ASSERT_TRUE(mainWindow().control(u"countfiel")->text().startsWith(u"Number of Users"_s));
     ui::mobilewindow& w = readerWindow(u"K1\rK1"_s);
     w.navmenu_Action(u"Find Missing Stock (Inventory)"_s);
     EXPECT_EQ(column(init::itemsbase, u"select itemfield29 from items where itemfield0 = 'P1'"_s), QStringList{u"6"_s});
@@ -193,6 +196,7 @@ TEST_F(StockRoadTest, CountsAndComponentsFromTheMenusAndTheBookingPage) {
     ASSERT_GE(list.rowCount(), 1);
     EXPECT_EQ(list.cell(0, 1), u"P1"_s);
     EXPECT_EQ(list.cell(0, 4), u"Missing"_s);
+    EXPECT_EQ(mainWindow().control(u"countfiel")->text(), QString());
 }
 
 }  // namespace

@@ -162,7 +162,8 @@ LiveSchema expectedSchema(Backend backend, Role role) {
                 {QStringLiteral("pictures"), pictures(backend)},
                 {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
             // The embedded database's substring index of the columns that the item search looks at,
-            // and its notes of the rows changed since they went into it.
+            // its notes of the rows changed since they went into it, and its state (the columns it
+            // was made for, and how far its first filling has come).
             if (backend == Backend::Embedded) {
                 const QString item = QStringLiteral("itemfield");
                 const QStringList searched = Columns(backend)
@@ -175,6 +176,8 @@ LiveSchema expectedSchema(Backend backend, Role role) {
                 schema.insert(
                     QStringLiteral("items_search_pending"),
                     QStringList{QStringLiteral("id integer key"), QStringLiteral("indexed integer")} + searched);
+                schema.insert(QStringLiteral("items_search_state"),
+                              QStringList{QStringLiteral("columns text"), QStringLiteral("upto integer")});
             }
             return schema;
         }

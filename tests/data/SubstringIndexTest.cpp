@@ -1,23 +1,32 @@
 // The items' substring index on the embedded back end: made by the set-up, and by the upgrade of a
-// table that holds rows already; kept in step by every change; carried into backups. A search
-// through it finds exactly the rows that the scan of every row finds, in the same order.
+// table that holds rows already, filled in steps; made again where it was made for other columns or
+// lost rows; kept in step by every change; carried into backups. A search through it finds exactly
+// the rows that the scan of every row finds, in the same order, also while it is being filled.
 #include "data/DataTest.h"
 #include "data/UpgradeTestSupport.h"
 
 #include "core/Init.h"
+#include "data/BusyMessage.h"
 #include "data/Connections.h"
 #include "data/DatabaseBackup.h"
 #include "data/Gateway.h"
+#include "data/RecordScreen.h"
 #include "data/RecordStore.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/SubstringIndex.h"
+#include "data/SubstringIndexUpkeep.h"
 #include "data/TestBackends.h"
+#include "support/MemoryScreen.h"
+#include "support/RecordingBusyWindow.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -107,11 +116,11 @@ protected:
         }
         QSqlDatabase::removeDatabase(name);
     }
-    // Drops some of the index's parts: its table, its notes' table, its triggers.
-    static void dropIndex(const QStringList& parts) {
-        const QStringList all = databaseutils::substringIndexParts(*items().substringIndex);
-        for (const QString& part : parts)
-            execute(init::itemsbase, (all.indexOf(part) < 2 ? u"drop table "_s : u"drop trigger "_s) + part);
+    // Drops the index's triggers and those of its tables that are named.
+    static void dropIndex(const QStringList& tables) {
+        const databaseutils::SubstringIndexNames names = databaseutils::substringIndexNames(*items().substringIndex);
+        for (const QString& trigger : names.triggers) execute(init::itemsbase, u"drop trigger "_s + trigger);
+        for (const QString& table : tables) execute(init::itemsbase, u"drop table "_s + table);
     }
     static int noted() {
         databaseutils::OpenDatabase db(init::itemsbase);
@@ -121,10 +130,47 @@ protected:
         db.close();
         return count;
     }
-    static void fold() {
+    static qint64 outside() {
         databaseutils::OpenDatabase db(init::itemsbase);
-        EXPECT_TRUE(databaseutils::foldSubstringIndex(*db, items()));
+        const qint64 count = databaseutils::rowsOutsideSubstringIndex(*db, items(), 1000000);
         db.close();
+        return count;
+    }
+    // One step of `rows` rows.
+    static databaseutils::SubstringIndexStep step(qint64 rows) {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        const databaseutils::SubstringIndexStep done = databaseutils::stepSubstringIndex(*db, items(), rows);
+        db.close();
+        return done;
+    }
+    // Every row into the index.
+    static void fold() {
+        for (int steps = 0; steps < 100; ++steps) {
+            const databaseutils::SubstringIndexStep done = step(100000);
+            ASSERT_NE(done, databaseutils::SubstringIndexStep::Failed);
+            if (done == databaseutils::SubstringIndexStep::Done) return;
+        }
+        FAIL() << "the index never came into step";
+    }
+    // The search as the search box runs it finds what the scan finds.
+    static void expectScansRows(const QString& text) {
+        SCOPED_TRACE(text.toStdString());
+        const datastore::SearchQuery query = search(text);
+        EXPECT_TRUE(indexed(query)) << query.statement.toStdString();
+        EXPECT_EQ(ids(query), ids(datastore::searchquerybuilder(0, text, kContaining)));
+    }
+    // The upgrade at a start, and the steps that follow it between events.
+    static void startAndWait() {
+        EXPECT_EQ(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).messages(), QStringList());
+        EXPECT_TRUE(ambrel::testing::waitFor([] { return !databaseutils::substringIndexUpkeepRunning(); }));
+    }
+    // Items prefix00001 ... with a widget's name and one of 997 notes (no quote in the prefix).
+    static void addItems(int count, const QString& prefix) {
+        execute(init::itemsbase,
+                u"with recursive n(x) as (select 1 union all select x + 1 from n where x < ?) insert into items "
+                "(itemfield0, itemfield1, itemfield36) select ? || printf('%05d', x), printf('Widget %05d', x), "
+                "printf('note %03d', x % 997) from n"_s,
+                {count, prefix});
     }
 };
 
@@ -175,25 +221,28 @@ TEST_F(SubstringIndexTest, TheSearchThroughTheIndexFindsWhatTheScanFindsInTheSam
     EXPECT_EQ(ids(search(u"cotton"_s)), QStringList{u"A4"_s});
 }
 
-// A piece that most rows hold is not looked up when rarer pieces narrow enough: the hits stay the
-// scan's.
+// A piece that most rows hold does not keep the index from narrowing the rows to test, and where
+// every piece is that common the search still finds every row: the hits stay the scan's.
 TEST_F(SubstringIndexTest, PiecesThatMostRowsHoldAreLeftToTheTest) {
     execute(init::itemsbase,
             u"with recursive n(x) as (select 0 union all select x + 1 from n where x < 20500) insert into items "
             "(itemfield0, itemfield1) select printf('W%05d', x), printf('Widget %05d', x) from n"_s);
-    // So many new rows go into the index at the first search.
-    ASSERT_GT(noted(), 20000);
-    for (const QString& text : {u"dget 00017"_s, u"Widget"_s}) {
-        SCOPED_TRACE(text.toStdString());
-        const datastore::SearchQuery query = search(text);
-        ASSERT_TRUE(indexed(query));
-        EXPECT_EQ(ids(query), ids(datastore::searchquerybuilder(0, text, kContaining)));
-    }
-    // "dge" is in every row; "t 0" in half of them, "001" and "017" in few.
-    EXPECT_EQ(search(u"dget 00017"_s).values.first().toString(), u"\"t 0\" \"001\" \"017\""_s);
-    // Where every piece is common, every piece is looked up.
-    EXPECT_EQ(search(u"Widget"_s).values.first().toString(), u"\"Wid\" \"get\""_s);
-    EXPECT_EQ(noted(), 0);
+    fold();
+    for (const QString& text : {u"dget 00017"_s, u"Widget"_s}) expectScansRows(text);
+    EXPECT_EQ(ids(search(u"dget 00017"_s)), QStringList{u"W00017"_s});
+    EXPECT_EQ(ids(search(u"Widget"_s)).size(), 20501);
+    // "dge" is in every row, "t 0" in half of them: the rows proposed are those few that hold the
+    // rarer pieces too.
+    databaseutils::OpenDatabase db(init::itemsbase);
+    const std::optional<databaseutils::SubstringNarrowing> narrowing =
+        databaseutils::substringNarrowing(*db, u"items", u"dget 00017"_s);
+    ASSERT_TRUE(narrowing);
+    auto proposed = databaseutils::datasqlselect(*db, u"select count(*) from items where "_s + narrowing->condition,
+                                                 narrowing->values);
+    ASSERT_TRUE(proposed);
+    EXPECT_LT(proposed->value(1).toInt(), 100);
+    proposed.reset();
+    db.close();
     expectInStep(databaseutils::embeddedPath(init::itemsbase));
 }
 
@@ -243,13 +292,16 @@ TEST_F(SubstringIndexTest, EveryChangeOfTheRowsIsFoundAndGoesIntoTheIndex) {
 }
 
 TEST_F(SubstringIndexTest, AnExistingTableGetsItsIndexFilledFromTheRowsItHolds) {
-    const QStringList parts = databaseutils::substringIndexParts(*items().substringIndex);
+    const databaseutils::SubstringIndexNames names = databaseutils::substringIndexNames(*items().substringIndex);
     struct Case {
         const char* name;
         QStringList dropped;
     };
-    // A table of an earlier version; and what is left of an index made in part.
-    const Case cases[] = {{"no index", parts}, {"the index's table alone", parts.mid(1)}};
+    // A table of an earlier version; what is left of an index made in part; one of the version
+    // before, which had no state.
+    const Case cases[] = {{"no index", names.tables()},
+                          {"the index's table alone", {names.pending, names.state}},
+                          {"no state", {names.state}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         execute(init::itemsbase, u"delete from items"_s);
@@ -258,15 +310,16 @@ TEST_F(SubstringIndexTest, AnExistingTableGetsItsIndexFilledFromTheRowsItHolds) 
         addItem(u"C1"_s, u"Ladder"_s);
         EXPECT_FALSE(indexed(search(u"adder"_s)));
 
-        EXPECT_EQ(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).messages(), QStringList());
+        startAndWait();
         EXPECT_TRUE(hasIndex());
         EXPECT_TRUE(indexed(search(u"adder"_s)));
         EXPECT_EQ(ids(search(u"adder"_s)), QStringList{u"C1"_s});
+        EXPECT_EQ(outside(), 0);
         expectInStep(databaseutils::embeddedPath(init::itemsbase));
         // A start brings the rows changed since into the index.
         addItem(u"C2"_s, u"Ladder, long"_s);
         EXPECT_EQ(noted(), 1);
-        EXPECT_TRUE(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).ok());
+        startAndWait();
         EXPECT_EQ(noted(), 0);
         expectInStep(databaseutils::embeddedPath(init::itemsbase));
     }
@@ -274,6 +327,178 @@ TEST_F(SubstringIndexTest, AnExistingTableGetsItsIndexFilledFromTheRowsItHolds) 
     traceStatements();
     EXPECT_TRUE(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).ok());
     for (const QString& statement : traced_) EXPECT_FALSE(statement.startsWith(u"create"_s)) << statement.toStdString();
+}
+
+// An index that is there but does not serve today's search: made for other columns (an earlier
+// version's), or short of rows because its notes were emptied (a statement through the IP share),
+// so that the search would miss rows. A start makes it again, and fills it in steps.
+TEST_F(SubstringIndexTest, AnIndexForOtherColumnsOrShortOfRowsIsMadeAgain) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        bool searchedThroughIt;  // taken for the index before the start
+    };
+    const Case cases[] = {
+        {"made without the notes column",
+         [] {
+             databaseutils::SchemaTable older = items();
+             older.substringIndex->columns.removeAll(u"itemfield36"_s);
+             databaseutils::OpenDatabase db(init::itemsbase);
+             platform::Status notes = platform::Status::success();
+             databaseutils::makeSubstringIndex(*db, older, notes);
+             EXPECT_TRUE(notes.messages().isEmpty()) << notes.reason().toStdString();
+             while (databaseutils::stepSubstringIndex(*db, older, 1000) == databaseutils::SubstringIndexStep::More) {
+             }
+             db.close();
+         },
+         false},
+        {"its notes emptied", [] { execute(init::itemsbase, u"delete from items_search_pending"_s); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execute(init::itemsbase, u"delete from items"_s);
+        fold();
+        addItems(300, u"E"_s);
+        c.spoil();
+        EXPECT_EQ(hasIndex(), c.searchedThroughIt);
+        if (c.searchedThroughIt) {
+            // The search through the index as it stands misses the rows that were noted.
+            EXPECT_EQ(ids(search(u"note 017"_s)), QStringList());
+        }
+
+        startAndWait();
+        EXPECT_TRUE(hasIndex());
+        for (const QString& text : {u"note 017"_s, u"Widget 0029"_s, u"E0030"_s}) expectScansRows(text);
+        EXPECT_EQ(ids(search(u"note 017"_s)), QStringList{u"E00017"_s});
+        expectInStep(databaseutils::embeddedPath(init::itemsbase));
+    }
+}
+
+// While the index is being filled (its first filling, then the rows noted as changed), each step
+// its own transaction, and rows change between the steps, a search finds what the scan finds.
+TEST_F(SubstringIndexTest, ASearchWhileTheIndexIsFilledFindsWhatTheScanFinds) {
+    addItems(700, u"F"_s);
+    {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        platform::Status notes = platform::Status::success();
+        databaseutils::makeSubstringIndex(*db, items(), notes);
+        ASSERT_TRUE(notes.messages().isEmpty()) << notes.reason().toStdString();
+        db.close();
+    }
+    ASSERT_EQ(outside(), 700);
+    // Changes between the steps, below and above where the filling stands, and past the last row.
+    const QStringList changes = {
+        u"update items set itemfield1 = 'Widget moved' where itemfield0 = 'F00650'"_s,
+        u"delete from items where itemfield0 = 'F00651'"_s,
+        u"update items set itemfield36 = 'note 017, again' where itemfield0 = 'F00010'"_s,
+        u"insert into items (itemfield0, itemfield1) values ('F00701', 'Widget 00701')"_s,
+        u"update items set itemfield0 = 'F00017b' where itemfield0 = 'F00017'"_s,
+        u"delete from items where itemfield0 = 'F00012'"_s,
+    };
+    const QStringList texts = {u"note 017"_s, u"Widget 0065"_s, u"Widget moved"_s, u"00701"_s, u"F0001"_s};
+    int steps = 0;
+    databaseutils::SubstringIndexStep done = databaseutils::SubstringIndexStep::More;
+    while (done == databaseutils::SubstringIndexStep::More && steps < 100) {
+        SCOPED_TRACE(steps);
+        for (const QString& text : texts) expectScansRows(text);
+        if (steps < changes.size()) execute(init::itemsbase, changes.at(steps));
+        done = step(150);
+        ++steps;
+    }
+    EXPECT_EQ(done, databaseutils::SubstringIndexStep::Done);
+    EXPECT_GT(steps, 5);
+    EXPECT_EQ(outside(), 0);
+    for (const QString& text : texts) expectScansRows(text);
+    expectInStep(databaseutils::embeddedPath(init::itemsbase));
+}
+
+// The first start after an upgrade does not wait for the index: it is filled in steps between
+// events, and another desk writing to the file between two steps never finds it held.
+TEST_F(SubstringIndexTest, TheUpgradeFillsTheIndexInStepsWhileTheProgramGoesOn) {
+    addItems(400, u"G"_s);
+    dropIndex(databaseutils::substringIndexNames(*items().substringIndex).tables());
+    databaseutils::setSubstringIndexStepRowsForTests(40);
+    databaseutils::resetSubstringIndexUpkeepFigures();
+
+    EXPECT_EQ(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).messages(), QStringList());
+    EXPECT_EQ(outside(), 400);
+    EXPECT_TRUE(databaseutils::substringIndexUpkeepRunning());
+    expectScansRows(u"Widget 0033"_s);
+
+    // Another desk: a connection of its own that does not wait for the file, writing once after
+    // each step.
+    const QString desk = u"desk"_s;
+    int written = 0;
+    int refused = 0;
+    int events = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, desk);
+        db.setDatabaseName(databaseutils::embeddedPath(init::itemsbase));
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=0"_s);
+        ASSERT_TRUE(db.open());
+        QTimer ticks;
+        int seen = 0;
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            ++events;
+            const int steps = databaseutils::substringIndexUpkeepFigures().steps;
+            if (steps == seen || !databaseutils::substringIndexUpkeepRunning()) return;
+            seen = steps;
+            QSqlQuery write(db);
+            const bool done =
+                write.exec(u"begin immediate"_s) &&
+                write.exec(u"insert into items (itemfield0, itemfield1) values ('H%1', 'Widget desk')"_s.arg(steps)) &&
+                write.exec(u"commit"_s);
+            if (!done) write.exec(u"rollback"_s);
+            ++(done ? written : refused);
+        });
+        ticks.start(0);
+        EXPECT_TRUE(ambrel::testing::waitFor([] { return !databaseutils::substringIndexUpkeepRunning(); }));
+        ticks.stop();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(desk);
+    databaseutils::setSubstringIndexStepRowsForTests(0);
+
+    EXPECT_GE(databaseutils::substringIndexUpkeepFigures().steps, 10);
+    EXPECT_GE(written, 10);
+    EXPECT_EQ(refused, 0);
+    EXPECT_GT(events, written);
+    for (const QString& text : {u"Widget 0033"_s, u"Widget desk"_s}) expectScansRows(text);
+    EXPECT_EQ(outside(), 0);
+    expectInStep(databaseutils::embeddedPath(init::itemsbase));
+}
+
+// A search that has to test many rows itself (the index not yet filled) tells the operator what is
+// happening while it runs, and brings those rows into the index in steps afterwards.
+TEST_F(SubstringIndexTest, ASearchThatTestsManyRowsItselfSaysSoAndBringsThemIn) {
+    ambrel::testing::MemoryScreen screen;
+    ambrel::testing::RecordingBusyWindow busy;
+    datastore::setRecordScreen(&screen);
+    databaseutils::setBusyMessage(&busy);
+    struct Case {
+        int rows;
+        bool busyShown;
+        bool keptInStep;
+    };
+    const Case cases[] = {{9000, false, false}, {10000, false, true}, {200000, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        databaseutils::stopSubstringIndexUpkeep();
+        busy.shown.clear();
+        execute(init::itemsbase, u"delete from items"_s);
+        fold();
+        addItems(c.rows, u"K"_s);
+        screen.setText(u"Search", datastore::RecordScreen::kSingle, u"Widget 00017"_s);
+        EXPECT_TRUE(datastore::dbsearch(u"items").ok());
+        EXPECT_EQ(screen.text(u"Itemfield", 0), u"K00017"_s);
+        EXPECT_EQ(busy.shown, c.busyShown ? QStringList{u"Search In Progress...\rThe search index is being brought up "
+                                                        "to date"_s}
+                                          : QStringList());
+        EXPECT_FALSE(busy.open);
+        EXPECT_EQ(databaseutils::substringIndexUpkeepRunning(), c.keptInStep);
+    }
+    databaseutils::setBusyMessage(nullptr);
+    datastore::setRecordScreen(nullptr);
 }
 
 TEST_F(SubstringIndexTest, ABackupCarriesTheIndexInStepWithItsRows) {

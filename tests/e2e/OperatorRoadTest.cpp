@@ -118,10 +118,11 @@ protected:
         type(csv);
         keys({u"Return"_s});
         const QByteArray exported = waitForFile(csv, [](const QByteArray& bytes) { return bytes.endsWith("\r\n"); });
-        // The layout's headings, then its columns of every item as the database holds them.
+        // The layout's headings, then its columns of every item as the database holds them: the
+        // category under "Category".
         QByteArray expected = "\"ID\",\"Description\",\"Category\",\"Status\",\"Held By\",\r\n";
         const QStringList rows = query(u"ambrelitems"_s,
-                                       u"select itemfield0, itemfield1, itemfield2, itemfield7, "
+                                       u"select itemfield0, itemfield1, itemfield16, itemfield7, "
                                        "itemfield12 from items order by itemfield0"_s);
         EXPECT_EQ(rows.size(), 2);
         for (const QString& row : rows) expected += "\"" + row.split(u'|').join(u"\",\""_s).toUtf8() + "\"\r\n";
@@ -174,6 +175,11 @@ protected:
         // Current Loans, Item List, Items Out.
         keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
         screenshot(u"popular-items-out"_s);
+        // A double click on its row (the holder's ID first) opens the item lent.
+        xdotool({u"mousemove"_s, u"--window"_s, main, QString::number(kFirstRow.x()), QString::number(kFirstRow.y()),
+                 u"click"_s, u"--repeat"_s, u"2"_s, u"1"_s});
+        settle();
+        screenshot(u"popular-items-out-opened"_s);
     }
 
     // The program's windows, bottom to top, as the window manager stacks them.

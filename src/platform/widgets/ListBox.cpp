@@ -308,6 +308,7 @@ void ListBox::removeRow(int row) {
 
 void ListBox::deleteAllRows() {
     more_ = nullptr;
+    sorter_ = nullptr;
     changing([&] { view()->clear(); });
 }
 
@@ -439,11 +440,19 @@ void ListBox::setSortedColumn(int column) {
     view()->header()->setSortIndicatorShown(column >= 0);
 }
 
+void ListBox::setSortedElsewhere(std::function<void(int, bool)> sorter) { sorter_ = std::move(sorter); }
+
 void ListBox::sort() {
     if (sortedColumn_ < 0 || sortedColumn_ >= columnCount()) return;
-    fetchAll();
     const Qt::SortOrder order = ascending_ ? Qt::AscendingOrder : Qt::DescendingOrder;
     view()->header()->setSortIndicator(sortedColumn_, order);
+    if (sorter_) {
+        // The sorter gives the rows anew, which forgets it: the call runs on a copy.
+        const std::function<void(int, bool)> sorter = sorter_;
+        sorter(sortedColumn_, ascending_);
+        return;
+    }
+    fetchAll();
     view()->sortItems(sortedColumn_, order);
 }
 

@@ -81,8 +81,13 @@ public:
 
     int sortedColumn() const { return sortedColumn_; }
     void setSortedColumn(int column);
-    // Sorts every row, those still to come included.
+    // Sorts every row, those still to come included: the list's own stable sort of the rows' texts,
+    // or, where the rows come sorted from elsewhere, the rows given again in that order.
     void sort();
+    // Rows that whoever gives them sorts (a database reading them in order a part at a time): a sort
+    // asks `sorter` for the rows again in the order of a column's text, ascending or not, in place of
+    // reading every row and sorting them here. Replacing the rows (deleteAllRows, setText) forgets it.
+    void setSortedElsewhere(std::function<void(int column, bool ascending)> sorter);
 
     // The first row shown.
     int scrollPosition() const;
@@ -105,6 +110,7 @@ private:
 
     QString widths_;
     std::function<bool()> more_;
+    std::function<void(int, bool)> sorter_;
     bool fetching_ = false;
     std::vector<ColumnType> types_;
     int sortedColumn_ = -1;

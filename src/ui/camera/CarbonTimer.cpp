@@ -2,11 +2,12 @@
 
 #include "capture/CaptureCodes.h"
 #include "platform/Application.h"
+#include "platform/Dates.h"
 #include "platform/Responder.h"
 #include "ui/camera/RealCaptureCanvas.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QEvent>
 #include <QTimerEvent>
 
@@ -22,11 +23,11 @@ std::vector<CarbonTimer*>& timerList() {
     return list;
 }
 
-// Notes the moment of the operator's last key, click, wheel or pointer move in the application.
+// Notes the moment of the operator's last key, click, wheel or pointer move in the application, on
+// the program's clock.
 class InputWatch final : public QObject {
 public:
-    InputWatch() : QObject(QCoreApplication::instance()) {
-        last.start();
+    InputWatch() : QObject(QCoreApplication::instance()), last_(platform::now()) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
@@ -35,20 +36,28 @@ public:
             case QEvent::MouseButtonPress:
             case QEvent::MouseMove:
             case QEvent::Wheel:
-                last.restart();
+                last_ = platform::now();
                 break;
             default:
                 break;
         }
         return false;
     }
-    QElapsedTimer last;
+    qint64 idleMilliseconds() {
+        const QDateTime now = platform::now();
+        // A clock set back counts from its new time, so that idleness is not put off until it catches up.
+        if (now < last_) last_ = now;
+        return last_.msecsTo(now);
+    }
+
+private:
+    QDateTime last_;
 };
 
-// Since when the operator has been idle; watched from the first idle timer on, by the application.
-const QElapsedTimer& operatorInput() {
-    static const InputWatch* watch = new InputWatch;
-    return watch->last;
+// Watched from the first idle timer on, by the application.
+InputWatch& operatorInput() {
+    static InputWatch* watch = new InputWatch;
+    return *watch;
 }
 
 }  // namespace
@@ -112,7 +121,7 @@ void CarbonTimer::FireAction() {
 void CarbonTimer::timerEvent(QTimerEvent* event) {
     const int timer = event->timerId();
     const bool idleTimer = std::find(idleTimers_.begin(), idleTimers_.end(), timer) != idleTimers_.end();
-    if (idleTimer && operatorInput().elapsed() < std::lround(duration_ * 1000)) return;
+    if (idleTimer && operatorInput().idleMilliseconds() < std::lround(duration_ * 1000)) return;
     timeraction(timer);
 }
 

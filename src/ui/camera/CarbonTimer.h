@@ -36,8 +36,8 @@ protected:
     // The new timer's reference, or 0 after showing "AttachTimer error " with the code.
     int AttachTimer(double durationSeconds);
     // The same for a timer that fires only while the operator is idle: once nothing has been typed,
-    // clicked or moved for its duration, and then at every duration while that lasts. Its failure
-    // shows "AttachIdleTimer error " with the code.
+    // clicked or moved for its duration on the program's clock, and then at every duration while that
+    // lasts. Its failure shows "AttachIdleTimer error " with the code.
     int AttachIdleTimer(double durationSeconds);
     void RemoveTimer(int timer);
     virtual void FireAction();

@@ -211,7 +211,6 @@ void ListWindow::getloglist(const QString& statement, const QVariantList& values
 
 void ListWindow::fill(QStringView key, const QString& statement, const QVariantList& values) {
     const recordlists::Kind& kind = *recordlists::kindFor(key);
-    platform::ListBox& list = ListBox1();
     const ListWindowHost* host = listWindowHost();
 
     QString chosen = statement;
@@ -219,16 +218,75 @@ void ListWindow::fill(QStringView key, const QString& statement, const QVariantL
         chosen = datalist.section(u'~', 1, 1);  // the stored query, up to a second tilde
     }
     if (chosen.isEmpty()) chosen = recordlists::wholeTableStatement(kind);
-
-    list.deleteAllRows();
+    filling_ = {
+        .kind = &kind,
+        .statement = chosen,
+        .values = statement.isEmpty() ? QVariantList() : values,
+        .own = chosen == recordlists::wholeTableStatement(kind) || chosen == recordlists::searchStatement(kind)};
     if (key == u"ambreluser" && shiftHeld()) {
-        list.addRow({QStringLiteral("0000"), QStringLiteral("Nobody"), QStringLiteral("Not Recommended")});
+        filling_.extra = {QStringLiteral("0000"), QStringLiteral("Nobody"), QStringLiteral("Not Recommended")};
     }
-    filling_ = {.kind = &kind, .statement = chosen, .values = statement.isEmpty() ? QVariantList() : values};
+    showFirstPart(true);
+}
+
+void ListWindow::showFirstPart(bool chooseFirst) {
+    platform::ListBox& list = ListBox1();
+    list.deleteAllRows();
+    filling_.read = 0;
+    filling_.extraPlaced = false;
+    if (!filling_.extra.isEmpty() && filling_.order.empty()) {
+        list.addRow(filling_.extra);
+        filling_.extraPlaced = true;
+    }
     const bool more = addRows(kFirstPart, true);
-    if (list.rowCount() > 0) list.setListIndex(0);
+    if (chooseFirst && list.rowCount() > 0) list.setListIndex(0);
     // Each later part as long as the list so far: a long list read to its end takes a few reads.
     if (more) list.setMoreRows([this] { return addRows(std::clamp(filling_.read, kFirstPart, kLongestPart), false); });
+    // A statement of the window's own is sorted by the back end, where it can, a part at a time
+    // like the rows themselves; a stored query, which may order its rows itself, is read whole and
+    // sorted by the list.
+    if (filling_.own && !recordlists::sortOrder(*filling_.kind, {}).isEmpty()) {
+        list.setSortedElsewhere([this](int column, bool ascending) { sortRows(column, ascending); });
+    }
+}
+
+void ListWindow::sortRows(int column, bool ascending) {
+    const platform::ListBox& list = ListBox1();
+    filling_.chosen.clear();
+    if (const int row = list.listIndex(); row >= 0) {
+        for (int cell = 0; cell < list.columnCount(); ++cell) filling_.chosen << list.cell(row, cell);
+    }
+    // The list's sort is stable: rows equal in this column keep the order of the sorts before it.
+    std::erase_if(filling_.order, [&](const recordlists::SortKey& key) { return key.column == column; });
+    filling_.order.insert(filling_.order.begin(), {.column = column, .ascending = ascending});
+    showFirstPart(false);
+}
+
+namespace {
+
+bool sameCells(const QStringList& a, const QStringList& b) {
+    for (qsizetype cell = 0; cell < std::max(a.size(), b.size()); ++cell) {
+        if (a.value(cell) != b.value(cell)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ListWindow::placeExtraRow(QList<QStringList>& cells, bool last) {
+    if (filling_.extra.isEmpty() || filling_.extraPlaced) return;
+    // It was the first row before the sorts: it goes before every row that does not sort before it.
+    for (qsizetype at = 0; at < cells.size(); ++at) {
+        if (!recordlists::sortsBefore(cells.at(at), filling_.extra, filling_.order)) {
+            cells.insert(at, filling_.extra);
+            filling_.extraPlaced = true;
+            return;
+        }
+    }
+    if (last) {
+        cells.append(filling_.extra);
+        filling_.extraPlaced = true;
+    }
 }
 
 bool ListWindow::addRows(qint64 count, bool firstPart) {
@@ -240,33 +298,47 @@ bool ListWindow::addRows(qint64 count, bool firstPart) {
         return false;
     }
     std::optional<databaseutils::Rows> part =
-        databaseutils::windowselect(*db, filling_.statement, filling_.values, filling_.read, count);
+        filling_.order.empty()
+            ? databaseutils::windowselect(*db, filling_.statement, filling_.values, filling_.read, count)
+            : databaseutils::sortedwindowselect(*db, filling_.statement, filling_.values,
+                                                recordlists::sortOrder(kind, filling_.order), filling_.read, count);
     // Where the back end cannot read part of the rows (or not of this statement), every row is read
-    // once, as the statement gives them.
-    const bool whole = !part || !*part;
+    // once, as the statement gives them. A sort of the window's own statement is the back end's to
+    // do: one it refuses is told like any other refused query.
+    const bool whole = !part || (!*part && filling_.order.empty());
     databaseutils::Rows rows =
         whole ? databaseutils::datasqlselect(*db, filling_.statement, filling_.values) : std::move(*part);
     // A refused query is told with the back end's words: the list is not merely empty.
     if (!rows) platform::tell(rows.status());
-    bool more = false;
     if (rows && whole) {
         for (qint64 skipped = 0; skipped < filling_.read && !rows->eof(); ++skipped) rows->moveNext();
     }
+    QList<QStringList> cells;
     if (rows && !rows->eof()) {
         const recordlists::Positions positions = recordlists::positionsFor(kind, *rows);
-        QList<QStringList> cells;
         for (; !rows->eof() && (whole || cells.size() < count); rows->moveNext())
             cells.append(recordlists::rowCells(kind, positions, *rows));
-        list.addRows(cells);
         if (firstPart) {
             const ListWindowHost* host = listWindowHost();
             list.setHeadings(kind.headings(host != nullptr ? host->window() : nullptr));
         }
-        filling_.read += cells.size();
-        more = !whole && cells.size() == count;
     }
     rows.reset();
     db.close();
+    const qsizetype read = cells.size();
+    const bool more = !whole && read == count;
+    filling_.read += read;
+    placeExtraRow(cells, !more);
+    const int first = list.rowCount();
+    list.addRows(cells);
+    if (!filling_.chosen.isEmpty()) {
+        for (qsizetype at = 0; at < cells.size(); ++at) {
+            if (!sameCells(cells.at(at), filling_.chosen)) continue;
+            list.setSelected(first + static_cast<int>(at), true);
+            filling_.chosen.clear();
+            break;
+        }
+    }
     return more;
 }
 

@@ -71,12 +71,27 @@ private:
         QString statement;
         QVariantList values;
         qint64 read = 0;  // rows of the statement in the list
+        // The statement is the kind's own (the whole table or the search), which the back end may
+        // sort; the sorts since the fill, the last one first.
+        bool own = false;
+        std::vector<recordlists::SortKey> order;
+        // The users list's extra row, and whether it has found its place among the sorted rows read.
+        QStringList extra;
+        bool extraPlaced = false;
+        // The row chosen before a sort, chosen again when it comes.
+        QStringList chosen;
     };
 
     void fill(QStringView key, const QString& statement, const QVariantList& values);
+    // Empties the list and shows the first part of the rows, the first row chosen where asked.
+    void showFirstPart(bool chooseFirst);
+    // The rows again, sorted by the back end, the list's earlier sorts breaking ties.
+    void sortRows(int column, bool ascending);
     // Adds the next `count` rows of the statement (every row where the back end cannot read part of
     // them); whether rows are left after them. Nothing is left when the statement was refused.
     bool addRows(qint64 count, bool firstPart);
+    // The sorted rows of a part, with the users list's extra row in its place among them once it is.
+    void placeExtraRow(QList<QStringList>& cells, bool last);
     void saveMissingList();
 
     Filling filling_;

@@ -4,6 +4,8 @@
 #include "core/RecordWords.h"
 #include "data/ItemColumns.h"
 #include "data/LikePattern.h"
+#include "data/Schema.h"
+#include "data/SqlDialect.h"
 #include "platform/DatabaseField.h"
 #include "platform/RecordSet.h"
 #include "platform/Text.h"
@@ -123,6 +125,64 @@ QString searchStatement(const Kind& kind) {
     QStringList tests;
     for (const QString& column : kind.searched) tests << databaseutils::likeTest(column);
     return wholeTableStatement(kind) + QStringLiteral(" where ") + tests.join(QStringLiteral(" or "));
+}
+
+namespace {
+
+// A cell's text as the back end composes it from the row's columns, as rowCells does.
+QString cellExpression(const CellRecipe& recipe, const databaseutils::SqlDialect& dialect) {
+    QStringList columns;
+    for (const QStringView column : recipe.columns) columns << dialect.listedText.arg(column.toString());
+    const auto joined = [&](const QStringList& parts, const QString& between) {
+        QString text = parts.value(0);
+        for (qsizetype part = 1; part < parts.size(); ++part)
+            text = dialect.joinedTexts.arg(dialect.joinedTexts.arg(text, between), parts.at(part));
+        return text;
+    };
+    switch (recipe.form) {
+        case Cell::Trimmed:
+            return dialect.trimmedText.arg(columns.value(0));
+        case Cell::AsStored:
+            return columns.value(0);
+        case Cell::Joined:
+            return dialect.trimmedText.arg(joined(columns, QStringLiteral("' '")));
+        case Cell::NameAndId:
+            return joined({dialect.trimmedText.arg(columns.value(0)), dialect.trimmedText.arg(columns.value(1))},
+                          QStringLiteral("' - '"));
+        case Cell::Empty:
+            break;
+    }
+    return QStringLiteral("''");
+}
+
+}  // namespace
+
+QString sortOrder(const Kind& kind, const std::vector<SortKey>& keys) {
+    const databaseutils::SqlDialect& dialect = databaseutils::SqlDialect::current();
+    if (dialect.sortedText.isEmpty() || dialect.sortedWindow.isEmpty()) return {};
+    QStringList terms;
+    for (const SortKey& key : keys) {
+        // The columns past the kind's cells are empty in every row.
+        const QString cell = key.column >= 0 && static_cast<std::size_t>(key.column) < kind.cells.size()
+                                 ? cellExpression(kind.cells[static_cast<std::size_t>(key.column)], dialect)
+                                 : QStringLiteral("''");
+        terms << dialect.sortedText.arg(cell) + (key.ascending ? QString() : QStringLiteral(" desc"));
+    }
+    const databaseutils::SchemaTable* table = databaseutils::schemaTable(kind.table);
+    const QString key = table != nullptr ? table->primaryKey : QString();
+    // A table without a key on a back end that reads rows in their key's order: equal cells come in
+    // the back end's own order.
+    if (!dialect.statementOrder.contains(u"%1") || !key.isEmpty())
+        terms << (dialect.statementOrder.contains(u"%1") ? dialect.statementOrder.arg(key) : dialect.statementOrder);
+    return terms.join(QStringLiteral(", "));
+}
+
+bool sortsBefore(const QStringList& a, const QStringList& b, const std::vector<SortKey>& keys) {
+    for (const SortKey& key : keys) {
+        const int order = a.value(key.column).compare(b.value(key.column));
+        if (order != 0) return key.ascending ? order < 0 : order > 0;
+    }
+    return false;
 }
 
 Positions positionsFor(const Kind& kind, const platform::RecordSet& rows) {

@@ -53,6 +53,19 @@ QString wholeTableStatement(const Kind& kind);
 // per column, each bound to the same pattern.
 QString searchStatement(const Kind& kind);
 
+// A sort of the list by the text of a column's cells.
+struct SortKey {
+    int column;
+    bool ascending;
+};
+// The terms of an "order by" of the kind's rows by the texts of their cells under the keys, the
+// first key first, compared as the list's own sort compares them; rows whose cells are equal keep
+// the order that the kind's statements give them, as the list's stable sort keeps it. Empty where
+// the back end does not sort so (SqlDialect::sortedText).
+QString sortOrder(const Kind& kind, const std::vector<SortKey>& keys);
+// The same comparison of two rows' cells: whether `a` comes before `b` (false for equal cells).
+bool sortsBefore(const QStringList& a, const QStringList& b, const std::vector<SortKey>& keys);
+
 // The cells of the record set's current row; `positions` are the record set's positions of the
 // recipe's columns, looked up once per fill (positionsFor).
 using Positions = std::vector<std::vector<int>>;

@@ -98,6 +98,8 @@ void createreport(const QString& layout, int mode) {
     MainWindow& w = MainWindow::instance();
     w.ListBox1().deleteAllRows();
     setMainText(u"layoutname", QString());
+    // The findings have no count: an earlier register's count would read as theirs.
+    setMainText(u"countfiel", QString());
     if (mode == 0) w.TabPanel1().setValue(3);
     importstuff::currentstartrecord = 0;
     runListLayout(layout, std::nullopt);

@@ -160,8 +160,9 @@ void ImportWizardCommands::fillimportlist(MainWindow& window, platform::ListBox&
 
 void ImportWizardCommands::fillfieldnamelist(MainWindow& window, platform::ListBox& list, const QString& table) {
     list.deleteAllRows();
+    // The editor names the fields as the import knows them, whichever list it is given.
     const QList<importstuff::FieldRow> rows =
-        importstuff::fieldRows(table, numbersFor(window, list), fieldLabels(window));
+        importstuff::fieldRows(table, importstuff::FieldNumbers::Import, fieldLabels(window));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const importstuff::NameCells cells = importstuff::fieldNameCells(table, i);
         const QString& caption = rows.at(i).caption;
@@ -176,8 +177,12 @@ void ImportWizardCommands::loadfirstlineimport(MainWindow& window, platform::Lis
     // The tab-separated choice previews the file that a conversion left beside the program.
     const bool tabs = platform::sameText(controlText(window, u"PopupMenu1"), u"Tab Seperated");
     if (const auto rows = importstuff::previewRecord(tabs ? platform::appPath(u"tempcsv.csv") : path, line)) {
+        // Another record of the file shows its values in the rows as the operator lined them up.
+        QList<importstuff::FieldRow> linedUp;
+        for (int row = 0; row < list.rowCount(); ++row) linedUp.append({list.cell(row, 0), list.cell(row, 1)});
         list.deleteAllRows();
-        for (const importstuff::FieldRow& row : *rows) list.addRow(QStringList{row.caption, row.number});
+        for (const importstuff::FieldRow& row : importstuff::keepLinedUp(linedUp, *rows))
+            list.addRow(QStringList{row.caption, row.number});
     }
     if (auto* bar = window.control<platform::ScrollBar>(u"ScrollBar1")) bar->setValue(0);
     for (const QStringView name : {u"ListBox5", u"ListBox8"}) {

@@ -194,6 +194,10 @@ bool itemid_KeyDown(MainWindow& w, const QString& key) {
     return true;
 }
 
+void userid_TextChange(MainWindow& /*w*/) {}
+
+void itemid_TextChange(MainWindow& /*w*/) {}
+
 bool BookQuantity_KeyDown(MainWindow& w, const QString& key) {
     if (!mainmod::endsEntry(mainmod::entryKey(key))) return false;
     if (!onBookingPage(w)) return true;

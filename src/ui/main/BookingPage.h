@@ -61,6 +61,9 @@ bool userid_KeyDown(MainWindow& w, const QString& key);
 bool itemid_KeyDown(MainWindow& w, const QString& key);
 bool BookQuantity_KeyDown(MainWindow& w, const QString& key);
 bool dueback_KeyDown(MainWindow& w, const QString& key);
+// Typing into the user or the item field has no effect of its own: only the keys above look up.
+void userid_TextChange(MainWindow& w);
+void itemid_TextChange(MainWindow& w);
 
 // The instruction banner (member 1) and the strip under the transaction line (member 0). The
 // banner explains booking while the due-back row shows, and location moves while it is hidden.

@@ -27,7 +27,8 @@ void takesClick(std::string_view name) {
     MainHandlers::set(name, [](MainWindow&, EventArgs&) { return true; });
 }
 
-void onMouseUp(std::string_view name, void (*handler)(MainWindow&)) {
+// A handler of an event that gives no result and consumes nothing.
+void onEvent(std::string_view name, void (*handler)(MainWindow&)) {
     MainHandlers::set(name, [handler](MainWindow& w, EventArgs&) {
         handler(w);
         return false;
@@ -42,7 +43,7 @@ void pickerButton(std::string_view control, void (*mouseUp)(MainWindow&)) {
         return false;
     });
     takesClick(name + "_MouseDown");
-    onMouseUp(name + "_MouseUp", mouseUp);
+    onEvent(name + "_MouseUp", mouseUp);
 }
 
 }  // namespace
@@ -72,6 +73,8 @@ void installBookingScreen() {
     onKey("itemid_KeyDown", &bookingpage::itemid_KeyDown);
     onKey("BookQuantity_KeyDown", &bookingpage::BookQuantity_KeyDown);
     onKey("dueback_KeyDown", &bookingpage::dueback_KeyDown);
+    onEvent("userid_TextChange", &bookingpage::userid_TextChange);
+    onEvent("itemid_TextChange", &bookingpage::itemid_TextChange);
 
     MainHandlers::set("Canvas10_Paint", [](MainWindow& w, EventArgs& args) {
         bookingpage::Canvas10_Paint(w, args.index, *args.painter);

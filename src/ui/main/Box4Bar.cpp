@@ -161,6 +161,8 @@ void chooseImportFile(MainWindow& window) {
     const QString chosen = platform::responder().openFile({});
     if (chosen.isEmpty()) return;
     setControlText(window, u"impofilename", QFileInfo(chosen).absoluteFilePath());
+    // A new file comes in its own order; only another record of the same file keeps the map.
+    if (auto* preview = window.control<platform::ListBox>(u"ListBox5")) preview->deleteAllRows();
     showImportLine(window, 1);
 }
 

@@ -27,13 +27,15 @@ public:
     // "locations" into the list.
     virtual void fillimportlist(MainWindow&, platform::ListBox& /*list*/, const QString& /*table*/) {}
     // The field-name editor's list: the fields of "items", "users" or "locations", each caption under
-    // the current name, the new name or both, and the field's number in a fourth cell.
+    // the current name, the new name or both, and the number by which the import knows the field in a
+    // fourth cell.
     virtual void fillfieldnamelist(MainWindow&, platform::ListBox& /*list*/, const QString& /*table*/) {}
     // Exchange files with the handheld; 0 imports into the items,
     // 1 exports for the handheld.
     virtual void syncronisemobile(MainWindow&, int /*mode*/) {}
     // One record (line, counted from 1) of the file at path into the list: a row per field, its
-    // value and its position, then the blank-line rows.
+    // value and its position, then the blank-line rows; rows the list holds already keep their
+    // order (the operator's map), only their values change.
     virtual void loadfirstlineimport(MainWindow&, platform::ListBox& /*list*/, const QString& /*path*/, int /*line*/) {}
 };
 

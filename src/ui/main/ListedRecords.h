@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 namespace ambrel::platform {
@@ -16,5 +18,14 @@ enum class ListedRecord { Item, User, Location };
 // nothing opens or deletes them as records.
 void markListedRecord(platform::ListBox& list, int row, ListedRecord kind);
 std::optional<ListedRecord> listedRecord(const platform::ListBox& list, int row);
+
+// The record a row was made from (a report's row of a loan names its item), which a double click
+// opens whatever column shows its ID; a row made otherwise names none.
+struct OpenedRecord {
+    ListedRecord kind;
+    QString id;
+};
+void setOpenedRecord(platform::ListBox& list, int row, const OpenedRecord& record);
+std::optional<OpenedRecord> openedRecord(const platform::ListBox& list, int row);
 
 }  // namespace ambrel::ui

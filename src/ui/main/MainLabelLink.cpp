@@ -2,6 +2,7 @@
 
 #include "labels/LayoutFiles.h"
 #include "labels/PrintDriver.h"
+#include "platform/Text.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
@@ -99,6 +100,13 @@ int RecordList::addRow(const QString& firstCell) {
 
 void RecordList::setCell(int row, int column, const QString& text) {
     MainWindow::instance().ListBox1().setCell(row, column, text);
+}
+
+void RecordList::setRowRecord(int row, const parselabels::RowRecord& record) {
+    const ListedRecord kind = platform::sameText(record.table, u"items")   ? ListedRecord::Item
+                              : platform::sameText(record.table, u"users") ? ListedRecord::User
+                                                                           : ListedRecord::Location;
+    setOpenedRecord(MainWindow::instance().ListBox1(), row, {.kind = kind, .id = record.id});
 }
 
 int RecordList::columnCount() const { return MainWindow::instance().ListBox1().columnCount(); }

@@ -40,6 +40,7 @@ public:
     void setHeading(int column, const QString& text) override;
     int addRow(const QString& firstCell) override;
     void setCell(int row, int column, const QString& text) override;
+    void setRowRecord(int row, const parselabels::RowRecord& record) override;
     int columnCount() const override;
 
     // The one list of the program.

@@ -97,9 +97,7 @@ bool enterPage(MainWindow& window, int page) {
     switch (page) {
         case MainWindow::HomePage:
         case MainWindow::MoneyBoxPage:
-            window.Toplabel().setText(QStringLiteral("Main Menu"));
-            pageState(window).previouslabel = QStringLiteral("Main Menu");
-            window.setContentSize(kLayoutSize);
+            enterHomePage(window);
             return false;
         case MainWindow::BookingPage:
             enterBookingPage(window);
@@ -136,6 +134,12 @@ bool enterPage(MainWindow& window, int page) {
 }
 
 }  // namespace
+
+void enterHomePage(MainWindow& window) {
+    window.Toplabel().setText(QStringLiteral("Main Menu"));
+    pageState(window).previouslabel = QStringLiteral("Main Menu");
+    window.setContentSize(kLayoutSize);
+}
 
 void TabPanel1_Change(MainWindow& window) {
     dropRenaming(window);

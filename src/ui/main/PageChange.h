@@ -26,6 +26,9 @@ void TabPanel1_Change(MainWindow& window);
 // The booking page's own start: its fields, the user's lines and picture emptied. Also for a page
 // opened again while it is shown, when the page panel does not change.
 void enterBookingPage(MainWindow& window);
+// The home menu's own start: its title and size. Also for a window whose page panel shows the home
+// menu already under another page's title (the till opened over it from the booking commands).
+void enterHomePage(MainWindow& window);
 void registerHandlers();
 
 }  // namespace pagechange

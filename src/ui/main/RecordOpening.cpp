@@ -46,11 +46,15 @@ void openChosenRow(MainWindow& window) {
     const platform::ListBox& list = window.ListBox1();
     const int row = list.listIndex();
     if (row < 0) return;
-    const QString id = list.cell(row, 0);
+    // A report's row opens the record it was made from, whichever column shows that ID (a list of
+    // loans may show the holder first); other rows hold the ID of the page title's kind first.
+    const std::optional<OpenedRecord> made = openedRecord(list, row);
+    const QString id = made ? made->id : list.cell(row, 0);
     if (id.trimmed().isEmpty()) return;
     recordPageState(window).currentitem = 0;
     recordPageState(window).currentperson = 0;
     recordPageState(window).currentlocation = 0;
+    if (made) return openRecordPage(window, made->kind, id);
     const std::optional<ListedRecord> kind = kindByPageTitle(window.Toplabel().text());
     if (!kind) {
         platform::responder().message(QStringLiteral("No linked record"));

@@ -21,8 +21,9 @@ std::optional<ListedRecord> kindByPageTitle(const QString& pageTitle);
 // becomes the record on screen at its place in its table, so that previous and next step on from it.
 void openRecordPage(MainWindow& window, ListedRecord kind, const QString& id);
 
-// The record list ListBox1: a double click, or Return or Enter, opens the chosen row's record by
-// the page title's kind ("No linked record" when the title names none); the rows are shaded in
+// The record list ListBox1: a double click, or Return or Enter, opens the chosen row's record: the
+// record the row was made from when a layout's list job made it, else by the page title's kind with
+// the ID in the first column ("No linked record" when the title names none); the rows are shaded in
 // the program's list look.
 void ListBox1_DoubleClick(MainWindow& window);
 bool ListBox1_KeyDown(MainWindow& window, const QString& key);

@@ -35,6 +35,8 @@ void runRegister(ui::MainWindow& w, QStringView layout, std::optional<ui::Listed
 
 void getoverduenew(ui::MainWindow& w) {
     w.ListBox1().deleteAllRows();
+    // A register of loans has no count: an earlier register's count would read as this one's.
+    w.control(u"countfiel")->setText(QString());
     // Its rows are loans, not records of one kind: group delete leaves them alone.
     runRegister(w, parselabels::layouts::kOverdueItems, std::nullopt);
 }

@@ -24,6 +24,7 @@
 #include "ui/main/BookingPage.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/PageChange.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -559,7 +560,11 @@ void POS::RoundRectangle8_MouseUp(int, int) { newtransaction(0); }
 
 void POS::RoundRectangle9_MouseUp(int, int) {
     MainWindow& w = MainWindow::instance();
+    // The booking command that opened the till left its title over the page the till came from;
+    // the home menu starts afresh also when it was that page.
+    const bool shown = w.TabPanel1().value() == MainWindow::HomePage;
     w.TabPanel1().setValue(MainWindow::HomePage);
+    if (shown) pagechange::enterHomePage(w);
     w.show();
     close();
 }

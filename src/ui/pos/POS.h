@@ -66,6 +66,10 @@ public:
     void RoundRectangle12_MouseUp(int x, int y);
     void crect1_MouseUp(int x, int y);
     void Timer1_Action();
+    // The window's own key handler leaves every key to the field or list that has the focus.
+    bool Event_KeyDown(const QString& /*key*/) { return false; }
+    // A click on a cell of the sale list is left to the list's own handling.
+    bool ListBox1_CellClick(int /*row*/, int /*column*/, int /*x*/, int /*y*/) { return false; }
     // The receipt settings page.
     void CheckBox1_Action();
     void PushButton5_Action();

@@ -119,6 +119,8 @@ void registerFindHandlers() {
         openFindMenu(window);
         return false;
     });
+    // The caption over the search field names what it searches; pressing it does nothing.
+    MainHandlers::set("findtext_MouseDown", [](MainWindow&, platform::EventArgs&) { return false; });
     MainHandlers::set("Contextualfind_Action", [](MainWindow& window, platform::EventArgs& args) {
         chooseTarget(window, args.text);
         return false;

@@ -93,7 +93,6 @@ ComboBox& ThermalWin::list(QStringView name) const { return need<ComboBox>(name)
 void ThermalWin::onOpen() {
     fillLists();
     fillPorts();
-    need(u"Canvas22").setLeft(0);
     need<platform::PagePanel>(u"TabPanel1").setValue(0);
     setHeight(kCompactHeight);
     loadthermprefs();
@@ -131,14 +130,15 @@ void ThermalWin::loadthermprefs() {
                                                                          : QSize(kWidth + 100, kExpandedHeight + 100);
         prefposx = screen.width() - 100;
         prefposy = screen.height() - 100;
-        return;
+    } else {
+        applyPrefs(**file);
+        // A printer that is reset whenever its settings are loaded.
+        if (const thermal::PrinterLanguage* language = thermal::languageOf(list(u"make").text());
+            language != nullptr && !language->reset.isEmpty()) {
+            printCommands({language->reset.toByteArray()});
+        }
     }
-    applyPrefs(**file);
-    // A printer that is reset whenever its settings are loaded.
-    if (const thermal::PrinterLanguage* language = thermal::languageOf(list(u"make").text());
-        language != nullptr && !language->reset.isEmpty()) {
-        printCommands({language->reset.toByteArray()});
-    }
+    setpops(list(u"make").text());
 }
 
 void ThermalWin::applyPrefs(const QStringList& values) {
@@ -248,7 +248,17 @@ void ThermalWin::make_Change() {
     if (make.text() != kOnlyMake) make.setListIndex(0);
 }
 
+void ThermalWin::sensing_Change() { sensoryes(); }
+
+// No make the window offers needs its sensing controls changed.
+void ThermalWin::setpops(const QString& /*make*/) {}
+void ThermalWin::sensoryes() {}
+void ThermalWin::sensorno() {}
+
 bool ThermalWin::PopupArrow1_MouseDown(int, int) { return true; }
+
+// The arrow only marks the compact window; releasing it changes nothing.
+void ThermalWin::PopupArrow1_MouseUp(int, int) {}
 
 bool ThermalWin::PopupArrow2_MouseDown(int, int) { return true; }
 
@@ -315,6 +325,9 @@ void ThermalWin::PushButton8_Action() {
 void ThermalWin::PushButton4_Action() { printCommands(thermal::dplSampleOne()); }
 void ThermalWin::PushButton5_Action() { printCommands(thermal::dplSampleTwo()); }
 void ThermalWin::PushButton6_Action() { printCommands(thermal::dplSampleHeader()); }
+
+// Laid out beyond the window's right edge, it stands at the left edge once made.
+void ThermalWin::Canvas22_Open() { need(u"Canvas22").setLeft(0); }
 
 void showThermalWin() {
     ThermalWin& window = platform::instance<ThermalWin>();

@@ -51,7 +51,9 @@ public:
     void parity_Change();
     void stop_Change();
     void make_Change();
+    void sensing_Change();
     bool PopupArrow1_MouseDown(int x, int y);
+    void PopupArrow1_MouseUp(int x, int y);
     bool PopupArrow2_MouseDown(int x, int y);
     void PopupArrow2_MouseUp(int x, int y);
     void PushButton10_Action();
@@ -65,6 +67,11 @@ public:
     void PushButton4_Action();
     void PushButton5_Action();
     void PushButton6_Action();
+    void Canvas22_Open();
+    // The media sensing hooks of each make.
+    void setpops(const QString& make);
+    void sensoryes();
+    void sensorno();
 
 protected:
     void onOpen() override;

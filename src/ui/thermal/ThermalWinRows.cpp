@@ -152,7 +152,8 @@ std::vector<ControlSpec> thermalWinRows() {
          .height = 10,
          .helpTag = "Minimise Window",
          .settings = {{"Facing", 3}},
-         .events = {on<Event::MouseDown>(&ThermalWin::PopupArrow1_MouseDown)}},
+         .events = {on<Event::MouseDown>(&ThermalWin::PopupArrow1_MouseDown),
+                    on<Event::MouseUp>(&ThermalWin::PopupArrow1_MouseUp)}},
         caption("StaticText9", 20, 43, 90, "From Label"),
         {.kind = kinds::EditField,
          .name = "labelnum",
@@ -225,7 +226,9 @@ std::vector<ControlSpec> thermalWinRows() {
     for (const OptionList& option : kOptionLists) {
         const bool right = option.column == 1;
         rows.push_back(caption(option.caption, right ? 196 : 20, option.top, right ? 84 : 85, option.text));
-        rows.push_back(list(option.list, right ? 286 : 110, option.top, option.width));
+        std::vector<platform::EventBinding> events;
+        if (option.list == "sensing") events.push_back(on<Event::Change>(&ThermalWin::sensing_Change));
+        rows.push_back(list(option.list, right ? 286 : 110, option.top, option.width, std::move(events)));
     }
     rows.insert(
         rows.end(),
@@ -289,7 +292,13 @@ std::vector<ControlSpec> thermalWinRows() {
             button("PushButton4", 470, 180, 60, "1", on<Event::Action>(&ThermalWin::PushButton4_Action), -1, false),
             button("PushButton6", 535, 180, 80, "Header", on<Event::Action>(&ThermalWin::PushButton6_Action), -1,
                    false),
-            {.kind = kinds::Canvas, .name = "Canvas22", .left = 405, .top = 2, .width = 16, .height = 16},
+            {.kind = kinds::Canvas,
+             .name = "Canvas22",
+             .left = 405,
+             .top = 2,
+             .width = 16,
+             .height = 16,
+             .events = {on<Event::Open>(&ThermalWin::Canvas22_Open)}},
             button("PushButton2", 284, 473, 100, "Label Layer", on<Event::Action>(&ThermalWin::PushButton2_Action), -1,
                    false),
         });

@@ -4,17 +4,21 @@
 
 #include "capture/Components.h"
 #include "capture/Grabber.h"
+#include "capture/MovieProbe.h"
 #include "platform/widgets/Grab.h"
 #include "platform/widgets/WindowInstance.h"
 #include "support/LogCapture.h"
+#include "support/WaitFor.h"
 #include "ui/camera/CarbonTimer.h"
 #include "ui/camera/GWorldWrapper.h"
 #include "ui/camera/RealCaptureCanvas.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <thread>
@@ -201,11 +205,13 @@ TEST_F(CaptureCanvasTest, SetUpPreviewsAtTheCanvasPlaceAndTheChannelsCanBeChange
 }
 
 // The sound dialog's filter sees the dialog's events and writes to the debug log; the video dialog
-// has none. Each side of the record size is set on its own.
+// has none. Each side of the record size is set on its own, and a recording made through the data
+// procedure has that size, not the camera's 640 by 480.
 TEST_F(CaptureCanvasTest, TheSoundDialogsFilterAndTheRecordSize) {
     useCameras({.cameras = {{.name = u"Cam"_s}}});
     auto window = host();
     RealCaptureCanvas& canvas = window->canvas();
+    canvas.UseDataProc = true;
     canvas.Initialize();
     canvas.SoundEnabled(true);
     QLoggingCategory::setFilterRules(u"ambrel.capture.dialogs.debug=true"_s);
@@ -234,6 +240,16 @@ TEST_F(CaptureCanvasTest, TheSoundDialogsFilterAndTheRecordSize) {
     canvas.VideoRecordHeight(200);
     EXPECT_EQ(canvas.VideoRecordWidth(), 320);
     EXPECT_EQ(canvas.VideoRecordHeight(), 200);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(u"sized.mov"_s);
+    canvas.Record(file);
+    ASSERT_TRUE(canvas.recording());
+    for (int i = 0; i < 3; ++i) canvas.Idle();
+    EXPECT_EQ(canvas.Stop(), capture::kOk);
+    const QStringList video = capture::test::probe(file, "v:0");
+    EXPECT_TRUE(video.contains(u"width=320"_s)) << video.join(u' ').toStdString();
+    EXPECT_TRUE(video.contains(u"height=200"_s)) << video.join(u' ').toStdString();
+    EXPECT_TRUE(video.contains(u"nb_read_frames=3"_s)) << video.join(u' ').toStdString();
     canvas.Event_Close();
 
     std::optional<QByteArray> empty = QByteArray();
@@ -277,43 +293,58 @@ TEST_F(CaptureCanvasTest, TimersFireTheirActionUntilStopped) {
               CarbonTimer::timers().end());
 }
 
-// A timer that fires only while the operator is idle.
+// A timer that fires only while the operator is idle, and counts the ticks it is given.
 class IdleTimer final : public CarbonTimer {
 public:
     using CarbonTimer::CarbonTimer;
     void startIdle() { ref_ = AttachIdleTimer(duration()); }
+    int ticks = 0;
+
+protected:
+    void timerEvent(QTimerEvent* event) override {
+        ++ticks;
+        CarbonTimer::timerEvent(event);
+    }
 };
 
+// Idleness is measured on the program's clock, which the test moves; the timer's own ticks show that
+// its periods went by, so nothing waits for a length of time.
 TEST_F(CaptureCanvasTest, AnIdleTimerFiresOnlyWhileTheOperatorIsIdle) {
     QWidget target;
     const auto move = [&target] {
         QMouseEvent moved(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&target, &moved);
     };
-    IdleTimer busy(0.2);
-    int busyFired = 0;
-    busy.action = [&] { ++busyFired; };
-    busy.startIdle();
-    EXPECT_TRUE(busy.running());
-    // The pointer moves all the time: the timer's periods pass without a firing.
-    for (int pass = 0; pass < 12; ++pass) {
-        move();
-        QThread::msleep(30);
-        move();
-        platform::doEvents();
-    }
-    EXPECT_EQ(busyFired, 0);
-    busy.Stop();
-
     IdleTimer idle(0.005);
     int fired = 0;
     idle.action = [&] { ++fired; };
     idle.startIdle();
-    for (int pass = 0; pass < 100 && fired < 2; ++pass) {
-        QThread::msleep(5);
-        platform::doEvents();
-    }
-    EXPECT_GE(fired, 2);
+    EXPECT_TRUE(idle.running());
+    const auto ticksGo = [&idle](int more) {
+        const int until = idle.ticks + more;
+        return testing::waitFor([&] { return idle.ticks >= until; });
+    };
+
+    // The operator moves the pointer; the clock stands, or goes on for less than the period.
+    const QDateTime moved = now_;
+    move();
+    ASSERT_TRUE(ticksGo(5));
+    setNow(moved.addMSecs(4));
+    ASSERT_TRUE(ticksGo(5));
+    EXPECT_EQ(fired, 0);
+
+    // A whole period without input: the timer fires, and at every tick while that lasts.
+    setNow(moved.addMSecs(5));
+    ASSERT_TRUE(testing::waitFor([&] { return fired >= 3; }));
+
+    // The operator is back: no firing until a period passes again.
+    move();
+    const int before = fired;
+    ASSERT_TRUE(ticksGo(5));
+    EXPECT_EQ(fired, before);
+    setNow(moved.addSecs(1));
+    ASSERT_TRUE(testing::waitFor([&] { return fired > before; }));
+    idle.Stop();
     EXPECT_TRUE(responder_.messages().isEmpty());
 
     // A thread without an event loop holds no timer: the failure is told once, with its code.

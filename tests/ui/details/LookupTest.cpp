@@ -141,10 +141,12 @@ TEST_F(LookupTest, QueryFormByCodeAndRegion) {
         init::prefsdictionary.setValue(QStringLiteral("usdollars"), row.usdollars);
         // The alternate connection setting changes nothing.
         init::prefsdictionary.setValue(QStringLiteral("alternateweb"), row.usdollars);
+        datastore::isearch = QStringLiteral("left from the last lookup");
         std::ignore = lookUpOnScreen(row.code);
         ASSERT_FALSE(service.requests().isEmpty());
         EXPECT_EQ(service.requests().last().target, row.target);
         EXPECT_EQ(datastore::oifield, row.oifield);
+        EXPECT_EQ(datastore::isearch, QString());
     }
 }
 

@@ -114,6 +114,54 @@ TEST_F(ImportWizard, AFileImportedThroughTheThreeSteps) {
     EXPECT_EQ(datastore::import, datastore::ImportState::None);
 }
 
+// The map lined up in step 2 stays while the operator looks at other records of the file ("<<" and
+// ">>"): the values change, the rows do not; a new file comes in its own order again.
+TEST_F(ImportWizard, OtherRecordsPreviewedKeepTheLinedUpMap) {
+    writeFile(u"stock.csv"_s, "Code,Notes,Model\r\n7,fragile,X1\r\n8,heavy,X2\r\n");
+    menubuttons::importWizard(window(), u"items"_s, menubuttons::NameOrder::Show);
+    ASSERT_EQ(list(u"ListBox8"_s).cell(3, 1), u"3"_s);   // the item's third field
+    ASSERT_EQ(list(u"ListBox8"_s).cell(8, 1), u"36"_s);  // its notes
+    responder_.choosePath(path(u"stock.csv"_s));
+    clickBox4(19);
+    press(14);
+    // Dragged into place: the code beside the ID, the model beside field 3, the notes beside notes.
+    platform::ListBox& source = list(u"ListBox5");
+    source.deleteAllRows();
+    QStringList order(43, u"B"_s);
+    order[0] = u"1"_s;
+    order[3] = u"3"_s;
+    order[8] = u"2"_s;
+    for (const QString& number : order) {
+        const QString value = number == u"1" ? u"Code"_s : number == u"2" ? u"Notes"_s : u"Model"_s;
+        source.addRow(QStringList{number == u"B" ? u"-Blank Line-"_s : value, number});
+    }
+    clickBox4(21);  // ">>"
+    EXPECT_EQ(column(u"ListBox5", 1), order);
+    EXPECT_EQ(source.cell(0, 0), u"7"_s);
+    EXPECT_EQ(source.cell(3, 0), u"X1"_s);
+    EXPECT_EQ(source.cell(8, 0), u"fragile"_s);
+    clickBox4(21);
+    clickBox4(20);  // "<<"
+    EXPECT_EQ(column(u"ListBox5", 1), order);
+    EXPECT_EQ(source.cell(8, 0), u"fragile"_s);
+
+    press(15);
+    window().control<platform::CheckBox>(u"CheckBox5")->setValue(true);
+    responder_.clear();
+    press(17);
+    const QStringList rows = testing::tableRows(init::itemsbase, u"items"_s);
+    EXPECT_EQ(rows.filter(u"itemfield3=X1"_s).size(), 1);
+    EXPECT_EQ(rows.filter(u"itemfield8=heavy"_s).size(), 1);  // the notes
+    EXPECT_EQ(rows.filter(u"itemfield1=fragile"_s).size(), 0);
+
+    // A new file: its own order.
+    writeFile(u"other.csv"_s, "a,b\r\n");
+    menubuttons::importWizard(window(), u"items"_s, menubuttons::NameOrder::Show);
+    responder_.choosePath(path(u"other.csv"_s));
+    clickBox4(19);
+    EXPECT_EQ(column(u"ListBox5", 1).mid(0, 3), (QStringList{u"1"_s, u"2"_s, u"B"_s}));
+}
+
 TEST_F(ImportWizard, CancelledByTheOperatorAndAFileThatWentAway) {
     QByteArray lines;
     for (int n = 1; n <= 1200; ++n) lines += "I" + QByteArray::number(n) + ",x\n";
@@ -187,7 +235,8 @@ TEST_F(ImportWizard, AUserImportGoesIntoTheUsersWhenTheItemTitleBeginsTheUserTit
 }
 
 // The main window's hidden button opens the field-name editor on the item fields; the filler gives the
-// other tables too, with the report wizard's numbers in its own list.
+// other tables too, always with the numbers of the import's target list, even on the report wizard's
+// list, whose own numbers differ.
 TEST_F(ImportWizard, TheFieldNameEditorListsTheFieldsWithTheirNumbers) {
     const auto label = [this](int member) { return window().Fieldlabel(member)->text(); };
     window().control<platform::Button>(u"PushButton2")->push();
@@ -217,13 +266,10 @@ TEST_F(ImportWizard, TheFieldNameEditorListsTheFieldsWithTheirNumbers) {
         {"users", u"ListBox1", u"users"_s, 18, 17, {label(21), QString(), QString(), u"21"_s}},
         {"users, a field renamed", u"ListBox1", u"users"_s, 18, 0, {QString(), label(9), QString(), u"9"_s}},
         {"locations", u"ListBox1", u"locations"_s, 18, 0, {QString(), label(75), QString(), u"75"_s}},
-        {"the report wizard's numbers", u"ListBox6", u"users"_s, 18, 17, {label(21), QString(), QString(), u"20"_s}},
-        {"the report wizard's item status",
-         u"ListBox6",
-         u"items"_s,
-         25,
-         9,
-         {u"Status"_s, u"Status"_s, QString(), u"7"_s}},
+        {"ListBox6, users", u"ListBox6", u"users"_s, 18, 17, {label(21), QString(), QString(), u"21"_s}},
+        {"ListBox6, status", u"ListBox6", u"items"_s, 25, 9, {u"Status"_s, u"Status"_s, QString(), u"9"_s}},
+        {"ListBox6, holder", u"ListBox6", u"items"_s, 25, 21, {u"Loaned To"_s, QString(), QString(), u"43"_s}},
+        {"ListBox6, locations", u"ListBox6", u"locations"_s, 18, 17, {QString(), label(92), QString(), u"92"_s}},
         {"no such table", u"ListBox1", u"loans"_s, 0, 0, {}},
     };
     for (const Case& c : cases) {

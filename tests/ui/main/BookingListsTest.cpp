@@ -144,6 +144,10 @@ TEST_F(BookingListsTest, TheRegistersListOverdueItemsAndAllUsers) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].mid(0, 3), (QStringList{u"U1"_s, u"Lee"_s, u"Ann"_s}));
     EXPECT_EQ(ui::listedRecord(window().ListBox1(), 1), ui::ListedRecord::User);
+    // The overdue register after it keeps no count of users over its own rows.
+    mainmod::getoverduenew(window());
+    EXPECT_EQ(listed(window().ListBox1()).size(), 1);
+    EXPECT_EQ(text("countfiel"), QString());
     EXPECT_TRUE(responder_.messages().isEmpty());
 }
 

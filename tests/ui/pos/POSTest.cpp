@@ -10,6 +10,7 @@
 #include "platform/widgets/Grab.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
 #include "support/NeededControls.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/pos/POS.h"
@@ -202,6 +203,8 @@ TEST_F(POSTest, ASaleIsScannedEditedAndFinishedIntoBookingsARecordAndItsReceipt)
         EXPECT_TRUE(till.isClosed());
     });
     EXPECT_EQ(window().TabPanel1().value(), MainWindow::HomePage);
+    // The home menu under its own title, not the booking command's that opened the till over it.
+    EXPECT_EQ(window().Toplabel().text(), u"Main Menu"_s);
     // The receipt is the sale's: its number and its customer.
     QProcess pdftotext;
     pdftotext.start(u"pdftotext"_s, {receiptFile, u"-"_s});

@@ -9,16 +9,22 @@
 #include "labels/Parselabels.h"
 #include "platform/Dates.h"
 #include "platform/ScriptedResponder.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/WindowInstance.h"
+#include "ui/main/MainHandlers.h"
 #include "ui/reports/ReportsFixture.h"
+#include "ui/reports/labelsetup.h"
 #include "ui/thermal/ThermalWin.h"
 
 #include <QDirIterator>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <functional>
 
 namespace ambrel::ui::test {
 namespace {
@@ -87,6 +93,59 @@ TEST_F(ProgramRoadTest, ALayoutPrintsListsAndExports) {
     EXPECT_EQ(QString::fromUtf8(readFile(u"stock.csv"_s)),
               u"\r\n\"A100\",\"Cordless drill\"\r\n\"B300\",\"Spirit level\"\r\n"_s);
     EXPECT_EQ(window().TabPanel1().value(), MainWindow::ReportsPage);
+}
+
+// The shipped item list, its top margin moved down so far that the last row of the grid no longer
+// fits on the paper: that row goes to the next page, and the print of many pages holds every
+// record, each once, as the CSV export of the same layout does, which shows each item's category.
+TEST_F(ProgramRoadTest, AMultiPagePrintWithAMovedMarginHoldsEveryRecordOfItsExport) {
+    ASSERT_TRUE(app::installShippedFiles(QStringLiteral(AMBREL_SOURCE_FOLDER "/data"), path(QString())).ok());
+    for (int n = 1; n <= 100; ++n) {
+        app::test::execute(init::itemsbase,
+                           u"insert into items (itemfield0, itemfield1, itemfield7) values (?, ?, ?)"_s,
+                           {u"P%1"_s.arg(n, 4, 10, QChar(u'0')), u"Part"_s, u"IN"_s});
+    }
+    app::test::execute(init::itemsbase,
+                       u"update items set itemfield2 = 'Acme', itemfield16 = 'Tools' where itemfield0 = 'A100'"_s);
+    chooseLayout(u"Reports"_s, u"Item List"_s);
+    fromMenu(0, u"Edit Size"_s);
+    labelsetup* size = labelsetup::existingInstance();
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->control(u"topm")->text(), u"25"_s);
+    size->control(u"topm")->setText(u"30"_s);
+    size->control<platform::Button>(u"PushButton1")->push();
+    ASSERT_TRUE(layout(u"Item List"_s).startsWith("<Label|T=30|"));
+
+    const QRegularExpression id(u"\\b(?:P\\d{4}|A100|A200|B300)\\b"_s);
+    const auto ids = [&id](const QString& text) {
+        QStringList found;
+        for (auto match = id.globalMatch(text); match.hasNext();) found << match.next().captured();
+        found.sort();
+        return found;
+    };
+    // On the layout's A4 paper, 297 mm: rows of 6 mm from 30 mm down, 44 a page.
+    const QString pdf = path(u"items.pdf"_s);
+    responder_.onPrinterDialog([pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    fromMenu(2, u"Print"_s);
+    const QString printed = pdfText(pdf);
+    responder_.choosePath(path(u"items.csv"_s));
+    fromMenu(1, u"Export As CSV File"_s);
+    const QString file = QString::fromUtf8(readFile(u"items.csv"_s));
+    // The category under "Category", not the make.
+    EXPECT_TRUE(
+        file.startsWith(u"\"ID\",\"Description\",\"Category\",\"Status\",\"Held By\",\r\n"
+                        u"\"A100\",\"Cordless drill\",\"Tools\",\"IN\",\"\"\r\n"_s))
+        << file.toStdString();
+    const QStringList exported = ids(file);
+    ASSERT_EQ(exported.size(), 103);
+    EXPECT_EQ(ids(printed).size(), exported.size());
+    EXPECT_EQ(ids(printed), exported);
+    EXPECT_EQ(printed.count(u'\f'), 3) << printed.toStdString();
 }
 
 TEST_F(ProgramRoadTest, APopularReportListsTheLayoutOfItsTitle) {
@@ -213,6 +272,79 @@ TEST_F(ProgramRoadTest, TheShippedLayoutsServeTheirButtons) {
     EXPECT_TRUE(printed.contains(u"Spirit level"_s)) << printed.toStdString();
     EXPECT_TRUE(printed.contains(u"Item Record Card"_s));
     EXPECT_FALSE(printed.contains(u"Hand saw"_s));
+}
+
+// Every list that comes with the program opens, on a double click, the record of the row: a list
+// of loans whose first column is the holder opens the item lent.
+TEST_F(ProgramRoadTest, EveryShippedListOpensTheRecordOfTheRow) {
+    ASSERT_TRUE(app::installShippedFiles(QStringLiteral(AMBREL_SOURCE_FOLDER "/data"), path(QString())).ok());
+    app::test::execute(init::userbase, u"insert into users (userfield0, userfield2, userfield3) values (?, ?, ?)"_s,
+                       {u"U1"_s, u"Bob"_s, u"Khan"_s});
+    app::test::execute(init::locbase, u"insert into locations (locfield0, locfield1) values (?, ?)"_s,
+                       {u"L1"_s, u"Store"_s});
+    // A200 lent to U1 and overdue; A100 below its reorder level.
+    app::test::execute(init::itemsbase,
+                       u"update items set itemfield12 = 'U1', itemfield9 = '02/01/1999', itemfield17 = ? "
+                       "where itemfield0 = 'A200'"_s,
+                       {platform::secondsText(platform::secondsSince1904(QDate(1999, 1, 2)))});
+    app::test::execute(init::itemsbase, u"update items set itemfield15 = '5' where itemfield0 = 'A100'"_s);
+    app::test::execute(init::logbase, u"insert into curlist (userid, itemid, username) values (?, ?, ?)"_s,
+                       {u"U1"_s, u"A200"_s, u"Bob Khan"_s});
+
+    // The counts that the start-up took before the records above were written.
+    init::numitems = 3;
+    init::numusers = 1;
+    init::numlocations = 1;
+    const auto popular = [this](const QString& title) {
+        return [this, title] {
+            window().TabPanel1().setValue(MainWindow::HomePage);
+            menus_.choose(title);
+            press(u"Box3", 22);
+        };
+    };
+    const auto command = [this](int number) { return [this, number] { window().dobuttons(number); }; };
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        QString row;  // a cell of the row double-clicked
+        MainWindow::Page page;
+        QString id;
+    };
+    const Case cases[] = {
+        {"popular current loans", popular(u"Current Loans"_s), u"U1"_s, MainWindow::ItemPage, u"A200"_s},
+        {"popular items out", popular(u"Items Out"_s), u"U1"_s, MainWindow::ItemPage, u"A200"_s},
+        {"popular item list", popular(u"Item List"_s), u"B300"_s, MainWindow::ItemPage, u"B300"_s},
+        {"popular reorder levels", popular(u"Reorder Levels"_s), u"A100"_s, MainWindow::ItemPage, u"A100"_s},
+        {"popular overdue items", popular(u"Show Overdue Items"_s), u"A200"_s, MainWindow::ItemPage, u"A200"_s},
+        {"popular user list", popular(u"User List"_s), u"U1"_s, MainWindow::UserPage, u"U1"_s},
+        {"overdue register", command(1), u"A200"_s, MainWindow::ItemPage, u"A200"_s},
+        {"item register", command(3), u"B300"_s, MainWindow::ItemPage, u"B300"_s},
+        {"user register", command(5), u"U1"_s, MainWindow::UserPage, u"U1"_s},
+        {"location register", command(12), u"L1"_s, MainWindow::LocationPage, u"L1"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        ASSERT_EQ(window().TabPanel1().value(), MainWindow::RecordListPage);
+        platform::ListBox& list = window().ListBox1();
+        int row = -1;
+        for (int r = 0; r < list.rowCount() && row < 0; ++r) {
+            for (int column = 0; column < list.columnCount(); ++column) {
+                if (list.cell(r, column) == c.row) row = r;
+            }
+        }
+        ASSERT_GE(row, 0) << list.rowCount();
+        list.setListIndex(row);
+        platform::EventArgs click;
+        MainHandlers::call("ListBox1_DoubleClick", window(), click);
+        EXPECT_EQ(window().TabPanel1().value(), c.page);
+        const platform::Control* id = c.page == MainWindow::ItemPage   ? window().Itemfield(0)
+                                      : c.page == MainWindow::UserPage ? window().Userfield(0)
+                                                                       : window().Userfield(75);
+        EXPECT_EQ(id->text(), c.id);
+        EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
+        responder_.clear();
+    }
 }
 
 TEST_F(ProgramRoadTest, ThePrintMenuOpensTheThermalPrinterWindow) {

@@ -105,7 +105,7 @@ TEST_F(ReportWizardTest, TheStepsMakeAReportThatListsAndPrints) {
     EXPECT_EQ(layout(u"Lent Out"_s),
               "<Label|T=10|L=10|A=1|D=20|W=210|H=12|select * from items where itemfield7 = 'OUT'|ambrelitems|PW=210|"
               "PL=297||||>\r<Title=Lent Out>\r<Colwidths|50%|50%|100%|>\r<Header>\r"
-              "<Headings=Lent Out|Item ID|Description| | | | | |>\r</Header>\r"
+              "<Headings=Lent Out|Item ID|Description|>\r</Header>\r"
               "<Text|X=0|Y=2|W=210|H=5|Data=itemfield0|Font=Helvetica|Size=10|Style=|Align=Centre|Item=0>\r"
               "<Text|X=0|Y=7|W=210|H=5|Data=itemfield1|Font=Helvetica|Size=10|Style=|Align=Centre|Item=1>\r");
 
@@ -129,6 +129,12 @@ TEST_F(ReportWizardTest, TheStepsMakeAReportThatListsAndPrints) {
     ASSERT_EQ(window().ListBox1().rowCount(), 1);
     EXPECT_EQ(window().ListBox1().cell(0, 0), u"A200"_s);
     EXPECT_EQ(window().ListBox1().cell(0, 1), u"Hand saw"_s);
+    // Its CSV file is headed by the chosen fields alone.
+    window().dobuttons(8);
+    chooseLayout(u"Reports"_s, u"Lent Out"_s);
+    responder_.choosePath(path(u"lent.csv"_s));
+    fromMenu(1, u"Export As CSV File"_s);
+    EXPECT_EQ(readFile(u"lent.csv"_s), QByteArray("\"Item ID\",\"Description\",\r\n\"A200\",\"Hand saw\"\r\n"));
 }
 
 TEST_F(ReportWizardTest, TitlesAndValuesThatTheLayoutCannotHoldAreRefused) {

@@ -330,6 +330,15 @@ TEST_F(ThermalWinTest, TheOptionsOpenAndCloseAndAreLookedAt) {
     EXPECT_EQ(list("make").text(), u"Orvandel"_qs);
 }
 
+TEST_F(ThermalWinTest, TheCanvasLaidOutBeyondTheRightEdgeStandsAtTheLeftEdgeOnceMade) {
+    platform::Control& canvas = control("Canvas22");
+    EXPECT_EQ(QRect(canvas.left(), canvas.top(), canvas.width(), canvas.height()), QRect(0, 2, 16, 16));
+    // Its own handler does the move, whatever moved it since.
+    canvas.setLeft(405);
+    window().Canvas22_Open();
+    EXPECT_EQ(QRect(canvas.left(), canvas.top(), canvas.width(), canvas.height()), QRect(0, 2, 16, 16));
+}
+
 TEST_F(ThermalWinTest, EveryControlItsHandlersNeedIsInTheRowsOfItsWindow) {
     testing::expectNeededControlsExist(window(), {{"src/ui/thermal/ThermalWin.cpp", ""}});
     // The settings are read through the option table's names, not written ones.

@@ -1,0 +1,150 @@
+#include "data/SubstringIndexUpkeep.h"
+
+#include "data/Connections.h"
+#include "data/Schema.h"
+#include "data/SqlDialect.h"
+#include "data/SubstringIndex.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace ambrel::databaseutils {
+
+namespace {
+
+using std::chrono::milliseconds;
+using namespace std::chrono_literals;
+
+// What a step aims to take: short beside what an operator notices, long enough that the index's own
+// work per transaction does not outweigh the rows.
+constexpr milliseconds kStepTime = 40ms;
+constexpr qint64 kFirstStepRows = 1000;
+constexpr qint64 kFewestRows = 50;
+constexpr qint64 kMostRows = 5000;
+// Another writer held the file: tried again after a while, and given up after so many tries in a
+// row (the next start or a search that meets many such rows goes on).
+constexpr milliseconds kBusyPause = 250ms;
+constexpr int kTriesWhileBusy = 20;
+
+struct Job {
+    QString database;
+    QString table;
+    friend bool operator==(const Job&, const Job&) = default;
+};
+
+class Upkeep {
+public:
+    void keep(Job job) {
+        if (!jobs_.contains(job)) jobs_.append(std::move(job));
+        schedule(0ms);
+    }
+    void stop() {
+        jobs_.clear();
+        tries_ = 0;
+        if (timer_) timer_->stop();
+    }
+    bool running() const { return !jobs_.isEmpty(); }
+
+    SubstringIndexUpkeepFigures figures;
+    qint64 rowsForTests = 0;
+
+private:
+    void schedule(milliseconds pause) {
+        if (!timer_) {
+            // The application owns it: it goes with the event loop that runs it.
+            QCoreApplication* application = QCoreApplication::instance();
+            if (application == nullptr) return;
+            timer_ = new QTimer(application);
+            timer_->setSingleShot(true);
+            QObject::connect(timer_, &QTimer::timeout, [this] { step(); });
+        }
+        timer_->start(pause);
+    }
+
+    void finish() {
+        if (!jobs_.isEmpty()) jobs_.removeFirst();
+        tries_ = 0;
+        if (!jobs_.isEmpty()) schedule(0ms);
+    }
+
+    void step() {
+        if (jobs_.isEmpty()) return;
+        const Job job = jobs_.first();
+        const SchemaTable* table = schemaTable(job.table);
+        const SqlDialect* dialect = SqlDialect::configured();
+        // A database that is no longer there (other settings, a file taken away) is left alone.
+        if (table == nullptr || dialect == nullptr || !dialect->substringIndexes || !dbdatabaseexists(job.database)) {
+            finish();
+            return;
+        }
+        OpenDatabase db(job.database);
+        if (!db) {
+            finish();
+            return;
+        }
+        const qint64 rows = rowsForTests > 0 ? rowsForTests : rows_;
+        QElapsedTimer clock;
+        clock.start();
+        const SubstringIndexStep done = stepSubstringIndex(*db, *table, rows);
+        const milliseconds took{clock.elapsed()};
+        db.close();
+        if (done == SubstringIndexStep::Failed) {
+            if (++tries_ >= kTriesWhileBusy) {
+                finish();
+            } else {
+                schedule(kBusyPause);
+            }
+            return;
+        }
+        tries_ = 0;
+        ++figures.steps;
+        figures.rows += rows;
+        figures.longestStep = std::max(figures.longestStep, took);
+        // The next step as long as the aim, changing by half or double at most, as the machine's
+        // load and the index's own merging make steps of the same rows take longer or shorter.
+        const qint64 aimed = rows * kStepTime.count() / std::max<qint64>(took.count(), 1);
+        rows_ = std::clamp(std::clamp(aimed, rows / 2, rows * 2), kFewestRows, kMostRows);
+        if (done == SubstringIndexStep::Done) {
+            finish();
+            return;
+        }
+        // As long a pause as the step: another desk waiting for the file takes it meanwhile.
+        schedule(std::max(took, 1ms));
+    }
+
+    QList<Job> jobs_;
+    QPointer<QTimer> timer_;
+    qint64 rows_ = kFirstStepRows;
+    int tries_ = 0;
+};
+
+Upkeep& upkeep() {
+    static Upkeep kept;
+    return kept;
+}
+
+}  // namespace
+
+void keepSubstringIndexInStep(const QString& database, QStringView tableKey) {
+    const SchemaTable* table = schemaTable(tableKey);
+    const SqlDialect* dialect = SqlDialect::configured();
+    if (table == nullptr || !table->substringIndex || dialect == nullptr || !dialect->substringIndexes) return;
+    upkeep().keep({.database = database, .table = table->key});
+}
+
+bool substringIndexUpkeepRunning() { return upkeep().running(); }
+
+void stopSubstringIndexUpkeep() { upkeep().stop(); }
+
+SubstringIndexUpkeepFigures substringIndexUpkeepFigures() { return upkeep().figures; }
+
+void resetSubstringIndexUpkeepFigures() { upkeep().figures = {}; }
+
+void setSubstringIndexStepRowsForTests(qint64 rows) { upkeep().rowsForTests = rows; }
+
+}  // namespace ambrel::databaseutils

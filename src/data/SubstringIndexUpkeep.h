@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <chrono>
+
+// Brings substring indexes into step (SubstringIndex.h) between events: one short step at a time,
+// each its own transaction on the database's own connection, with a pause after each as long as the
+// step took, so that the window stays live and another desk waiting for the file gets it within a
+// step. Nothing waits for it: until an index holds every row, the searches test what it lacks.
+namespace ambrel::databaseutils {
+
+// Goes on bringing the index of the table (its key, "items") in the named database into step,
+// after the events waiting now; nothing where the back end keeps no such index or it is in step.
+void keepSubstringIndexInStep(const QString& database, QStringView tableKey);
+// Whether steps are still to come.
+bool substringIndexUpkeepRunning();
+// No further step: the databases are closed or given up.
+void stopSubstringIndexUpkeep();
+
+struct SubstringIndexUpkeepFigures {
+    int steps = 0;
+    qint64 rows = 0;  // the rows the steps were given (the last may have found fewer)
+    std::chrono::milliseconds longestStep{0};
+};
+// The steps taken since the program started or the figures were reset.
+SubstringIndexUpkeepFigures substringIndexUpkeepFigures();
+void resetSubstringIndexUpkeepFigures();
+// The most rows a step brings in (0: as many as fit the step's time).
+void setSubstringIndexStepRowsForTests(qint64 rows);
+
+}  // namespace ambrel::databaseutils
