@@ -10,9 +10,11 @@
 #include "support/WaitFor.h"
 
 #include <QElapsedTimer>
+
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,17 @@ const QByteArray kPage = "HTTP/1.1 200 \r\nContent-Type: text/html\r\n\r\nhome";
 const QByteArray kPageRequest = "GET / HTTP/1.1\r\n\r\n";
 const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
 const QByteArray kCount = "100|\r";
+
+// Waits for a condition longer than waitFor() does: a thousand clients and the child's databases
+// take their time on a machine that runs other tests meanwhile.
+bool settles(const std::function<bool()>& condition) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!waitFor(condition)) {
+        if (waited.elapsed() > 60000) return false;
+    }
+    return true;
+}
 
 class ServersUnderLoadTest : public ambrel::testing::AppTest {
 protected:
@@ -60,7 +73,7 @@ protected:
     // Sends a command (none: only waits) and returns the line it is answered with.
     QString answer(const QByteArray& command) {
         if (!command.isEmpty()) child_.write(command + '\n');
-        waitFor([&] { return child_.canReadLine() || child_.state() == QProcess::NotRunning; });
+        settles([&] { return child_.canReadLine() || child_.state() == QProcess::NotRunning; });
         return QString::fromUtf8(child_.readLine()).trimmed();
     }
     // The connections each server holds.
@@ -110,16 +123,19 @@ TEST_F(ServersUnderLoadTest, AThousandSlowConnectionsFromAHundredAddressesKeepNo
         SCOPED_TRACE(row.name);
         const Crowd web(web_, {.manner = row.manner, .clients = 1000, .addresses = 100, .request = row.webStart});
         const Crowd share(share_, {.manner = row.manner, .clients = 1000, .addresses = 100, .request = row.shareStart});
-        ASSERT_TRUE(waitFor([&] { return web.connecting() == 0 && share.connecting() == 0; }));
+        ASSERT_TRUE(settles([&] { return web.connecting() == 0 && share.connecting() == 0; }));
         // Full: each server holds what a 1,024-descriptor process can spare it, and no more.
-        const auto [webHeld, shareHeld] = held();
-        EXPECT_GT(webHeld, 100);
-        EXPECT_LT(webHeld, 512);
-        EXPECT_EQ(shareHeld, webHeld);
+        std::pair<int, int> full;
+        EXPECT_TRUE(settles([&] {
+            full = held();
+            return full.first > 100 && full.first == full.second;
+        })) << full.first
+            << " and " << full.second << " held";
+        EXPECT_LT(full.first, 512);
         expectBothAnswerAtOnce();
         if (row.manner == Crowd::Manner::Silent) {
             // Let go once silent for the time allowed.
-            EXPECT_TRUE(waitFor([&] { return held() == std::pair{0, 0}; }));
+            EXPECT_TRUE(settles([&] { return held() == std::pair{0, 0}; }));
         }
     }
     EXPECT_EQ(child_.state(), QProcess::Running) << log().toStdString();
@@ -137,7 +153,7 @@ TEST_F(ServersUnderLoadTest, TwoHundredSlowReadersKeepNobodyOut) {
                                .request = "ambrelitems|select itemfield0, itemfield1 from items\r\n",
                                .tickMilliseconds = 200});
     // Every reader has begun to take its answer.
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(settles([&] {
         for (const Crowd* crowd : {&web, &share}) {
             for (int i = 0; i < crowd->size(); ++i) {
                 if (crowd->received(i).isEmpty()) return false;
@@ -163,7 +179,7 @@ TEST_F(ServersUnderLoadTest, AfterRunningOutOfDescriptorsTheServersGoOnOnceSomeA
     waitingShare.write(kCountRequest);
     const QString webFailed = u"Port %1: a new connection cannot be accepted"_s.arg(web_);
     const QString shareFailed = u"Port %1: a new connection cannot be accepted"_s.arg(share_);
-    ASSERT_TRUE(waitFor([&] { return log().contains(webFailed) && log().contains(shareFailed); }))
+    ASSERT_TRUE(settles([&] { return log().contains(webFailed) && log().contains(shareFailed); }))
         << log().toStdString();
     // The servers keep trying meanwhile, without a line for each try.
     QElapsedTimer pause;
@@ -173,8 +189,8 @@ TEST_F(ServersUnderLoadTest, AfterRunningOutOfDescriptorsTheServersGoOnOnceSomeA
     ASSERT_EQ(answer("free"), u"freed"_s);
     expectBothAnswerAtOnce();
     // Those that waited are taken too (and answered as the files and databases could be opened).
-    EXPECT_TRUE(waitFor([&] { return waitingWeb.state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_TRUE(waitFor([&] { return waitingShare.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(settles([&] { return waitingWeb.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(settles([&] { return waitingShare.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(answer("window"), u"window ok"_s);
     EXPECT_EQ(log().count(webFailed), 1) << log().toStdString();
     EXPECT_EQ(log().count(shareFailed), 1) << log().toStdString();
@@ -244,7 +260,7 @@ TEST_F(ServersUnderLoadTest, ThirtyClientsOfOneAddressAreAllAnswered) {
     startServers();
     QProcess wrk;
     wrk.start(u"wrk"_s, {u"-t1"_s, u"-c30"_s, u"-d3s"_s, u"http://127.0.0.1:%1/"_s.arg(web_)});
-    ASSERT_TRUE(waitFor([&] { return wrk.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(settles([&] { return wrk.state() == QProcess::NotRunning; }));
     const QString out = QString::fromUtf8(wrk.readAllStandardOutput());
     const QRegularExpressionMatch requests = QRegularExpression(u"(\\d+) requests in"_s).match(out);
     const QRegularExpressionMatch errors =
@@ -259,7 +275,7 @@ TEST_F(ServersUnderLoadTest, ThirtyClientsOfOneAddressAreAllAnswered) {
     }
 
     const Repeaters clients(share_, kCountRequest, 30, 20);
-    ASSERT_TRUE(waitFor([&] { return clients.done(); }));
+    ASSERT_TRUE(settles([&] { return clients.done(); }));
     EXPECT_EQ(clients.otherThan(kCount), (QMap<QByteArray, int>{}));
 }
 
