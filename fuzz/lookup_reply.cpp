@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         fuzzing::check(it.key() >= 1 && it.key() <= 36, "values go to item fields 1 to 36", reply);
-        fuzzing::check(!it.value().isEmpty() && it.value() != u"-1" && !it.value().contains(u'\''),
-                       "no empty, \"-1\" or apostrophe-bearing value is written", it.value());
+        fuzzing::check(!it.value().isEmpty() && it.value() != u"-1", "no empty or \"-1\" value is written", it.value());
     }
     const QString author = datastore::extractline(reply, QStringLiteral("Author: "));
     if (!author.isEmpty()) {

@@ -174,8 +174,17 @@ void App::addMenuHandlers() {
         if (item == nullptr || item->property("bound").toBool()) continue;
         item->setProperty("bound", true);
         if (row.role == Menu::Role::Quit) {
-            // The quit saves, backs up and ends the program.
-            QObject::connect(item, &QAction::triggered, item, [] { platform::runHandler([] { platform::quit(0); }); });
+            // The quit saves, backs up and ends the program, unless the operator keeps the layout
+            // being edited ("Save any changes?" answered Cancel).
+            QObject::connect(item, &QAction::triggered, item, [] {
+                platform::runHandler([] {
+                    if (ui::MainWindow* window = ui::MainWindow::existingInstance();
+                        window != nullptr && !window->leaveLayoutEditing()) {
+                        return;
+                    }
+                    platform::quit(0);
+                });
+            });
         } else if (name.startsWith(u"Edit")) {
             QObject::connect(item, &QAction::triggered, item, [name] { editFocused(name); });
         } else if (menucommands::handlerFor(name) != nullptr) {

@@ -30,7 +30,7 @@ struct FillStep {
 // One column that adding or saving a record writes, and where its value comes from.
 struct WrittenColumn {
     enum class From {
-        Page,          // the column's field, every apostrophe removed
+        Page,          // the column's field as it stands
         Key,           // the ID field as it stands
         NewStatus,     // "NEW"
         ChangedDate,   // the moment's short date

@@ -79,6 +79,11 @@ void keepWritten(RecordKind kind, const QString& id, int column, const QString& 
     detail::keepAsLoaded(recordKind(kind), id, column, text);
 }
 
+void reshown(RecordKind kind, int column, const QString& before, const QString& now) {
+    if (const RecordScreen* screen = recordScreen())
+        detail::keepShownAs(*screen, recordKind(kind), column, before, now);
+}
+
 platform::Status cloneitemonscreen() {
     RecordScreen* screen = recordScreen();
     if (screen == nullptr) return platform::Status::success();

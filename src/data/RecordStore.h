@@ -93,6 +93,10 @@ void clearscreen(int code);
 // save neither writes it again nor takes it for another client's change. Nothing when the page
 // holds the copy of another record.
 void keepWritten(RecordKind kind, const QString& id, int column, const QString& text);
+// The page put a column's text in another form of its own (the capitals put on when the cursor
+// leaves a field): where the page showed the column as it loaded or last wrote it, that is no
+// change of the operator's, so a later save neither writes it nor asks about it.
+void reshown(RecordKind kind, int column, const QString& before, const QString& now);
 // Saves the item on screen, then adds it again under the next generated item ID as a new item in
 // stock, not out, at no location.
 platform::Status cloneitemonscreen();

@@ -66,7 +66,9 @@ QString shownText(const RecordKindRow& kind, int column, const QString& stored) 
 
 bool holdsLoadedCopy(const RecordScreen& screen, const RecordKindRow& kind) {
     const LoadedCopy& copy = loadedCopy(kind.kind);
-    return !copy.id.isEmpty() && copy.id == fieldText(screen, kind, 0);
+    // The page's ID names the same row as the copy's by the program's one comparison, as the save
+    // and the program's own writes that keep the copy take it.
+    return !copy.id.isEmpty() && platform::sameText(copy.id, fieldText(screen, kind, 0));
 }
 
 bool pageChanged(const RecordScreen& screen, const RecordKindRow& kind, int column) {
@@ -81,7 +83,8 @@ void rememberWritten(const RecordScreen& screen, const RecordKindRow& kind, cons
                      const QList<int>& columns) {
     LoadedCopy& copy = loadedCopy(kind.kind);
     const bool same = holdsLoadedCopy(screen, kind);
-    if (!same) copy = LoadedCopy{.id = fieldText(screen, kind, 0)};
+    if (!same) copy = LoadedCopy{};
+    copy.id = fieldText(screen, kind, 0);
     for (int column : same ? columns : pageColumns(kind)) {
         copy.shown.insert(column, fieldText(screen, kind, column));
         copy.stored.insert(column, row.value(column));
@@ -107,6 +110,13 @@ void keepAsLoaded(const RecordKindRow& kind, const QString& id, int column, cons
     if (copy.id.isEmpty() || !platform::sameText(copy.id, id)) return;
     copy.shown.insert(column, text);
     copy.stored.insert(column, text);
+}
+
+void keepShownAs(const RecordScreen& screen, const RecordKindRow& kind, int column, const QString& before,
+                 const QString& now) {
+    LoadedCopy& copy = loadedCopy(kind.kind);
+    if (!holdsLoadedCopy(screen, kind) || !copy.shown.contains(column) || copy.shown.value(column) != before) return;
+    copy.shown.insert(column, now);
 }
 
 QVariant bound(const QString& text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }

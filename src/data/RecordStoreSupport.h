@@ -60,6 +60,10 @@ void takeStored(RecordScreen& screen, const RecordKindRow& kind, int column, con
 void forgetLoadedCopy(const RecordKindRow& kind);
 // A column that the page shows as the row now holds it, when the copy is of the record of the ID.
 void keepAsLoaded(const RecordKindRow& kind, const QString& id, int column, const QString& text);
+// The page's own new form of a column's text: where the page showed the column as it loaded or last
+// wrote it, the new form stands for the same stored text.
+void keepShownAs(const RecordScreen& screen, const RecordKindRow& kind, int column, const QString& before,
+                 const QString& now);
 
 // The record title of a kind in title case ("Item", or the personality's word).
 QString title(const RecordKindRow& kind);

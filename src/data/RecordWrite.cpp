@@ -57,12 +57,10 @@ Assignments compose(const RecordScreen& screen, const RecordKindRow& kind, const
         QString value;
         switch (column.from) {
             case WrittenColumn::From::Page:
-                if (!changed(column.column)) continue;
-                value = detail::fieldText(screen, kind, column.column).remove(u'\'');
-                break;
             case WrittenColumn::From::Key:
+                // As typed, apostrophes and all, as an import stores a file's texts: every value is
+                // bound, and a search for the typed text finds it.
                 if (!changed(column.column)) continue;
-                // The ID selects the row as typed; it is stored as typed too, apostrophes and all.
                 value = detail::fieldText(screen, kind, column.column);
                 break;
             case WrittenColumn::From::NewStatus:
@@ -85,7 +83,7 @@ Assignments compose(const RecordScreen& screen, const RecordKindRow& kind, const
                 break;
             case WrittenColumn::From::Units:
                 if (!changed(column.column)) continue;
-                value = units.isEmpty() ? QStringLiteral("1") : QString(units).remove(u'\'');
+                value = units.isEmpty() ? QStringLiteral("1") : units;
                 break;
             case WrittenColumn::From::UnitsMarker:
                 // The marker follows the stock that the page shows.

@@ -100,15 +100,15 @@ QMap<int, QString> replyFields(const QString& reply) {
     fields.insert(15, QStringLiteral("1"));  // reorder level
     fields.insert(databaseutils::kItemStock.position, QStringLiteral("1"));
     // A field the reply gives nothing for keeps what it holds ("-1" is the service's "nothing").
+    // Apostrophes stay, as in every text the program stores.
     for (auto it = fields.begin(); it != fields.end();) {
-        it.value().remove(u'\'');
         if (it.value().isEmpty() || it.value() == u"-1") {
             it = fields.erase(it);
         } else {
             ++it;
         }
     }
-    // A title of apostrophes alone names no item either.
+    // A title of the service's "nothing" names no item either.
     if (!fields.contains(1)) fields.clear();
     return fields;
 }

@@ -17,7 +17,7 @@ QString extractline(const QString& text, const QString& key);
 // "De La"), moved to the front.
 QString surnameFirst(const QString& author);
 
-// The item fields a reply gives, by item field number (1 to 36), apostrophes already removed.
+// The item fields a reply gives, by item field number (1 to 36), apostrophes kept.
 // Empty when the reply names no item (no title).
 QMap<int, QString> replyFields(const QString& reply);
 

@@ -38,7 +38,7 @@ ScriptedResponder& ScriptedResponder::onPrinterDialog(std::function<bool(QPrinte
 
 void ScriptedResponder::message(const QString& text) { prompts_.push_back({Prompt::Kind::Message, text}); }
 
-Answer ScriptedResponder::ask(const QString& text, const QuestionOptions&) {
+Answer ScriptedResponder::ask(const QString& text, const QuestionOptions& options) {
     prompts_.push_back({Prompt::Kind::Question, text});
     if (answers_.empty()) {
         unexpected_ << QStringLiteral("question: ") + text;
@@ -46,7 +46,8 @@ Answer ScriptedResponder::ask(const QString& text, const QuestionOptions&) {
     }
     const Answer next = answers_.front();
     answers_.pop_front();
-    return next;
+    // A box without a Cancel button cannot answer Cancel: its Escape and close button say No.
+    return next == Answer::Cancel && options.cancel.isEmpty() ? Answer::No : next;
 }
 
 QString ScriptedResponder::nextPath(Prompt::Kind kind, const QString& title) {

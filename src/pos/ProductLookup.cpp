@@ -14,10 +14,9 @@ platform::Result<Product> lookupProduct(const QString& code) {
     databaseutils::OpenDatabase items(init::itemsbase);
     if (!items) return items.status();
     const datastore::RecordKindRow& kind = datastore::recordKind(datastore::RecordKind::Item);
-    auto rows = datastore::selectByKey(
-        *items, kind, code,
-        {.columns = {QStringLiteral("itemfield1"), databaseutils::kItemStock.text(), QStringLiteral("itemfield30"),
-                     QStringLiteral("itemfield31"), QStringLiteral("itemfield32")}});
+    auto rows = datastore::selectByKey(*items, kind, code,
+                                       {.columns = {QStringLiteral("itemfield1"), databaseutils::kItemStock.text(),
+                                                    QStringLiteral("itemfield31"), QStringLiteral("itemfield32")}});
     if (!rows) return datastore::RecordLookup::refusal(code, kind.table, rows.status());
     if (rows->eof()) {
         return platform::Result<Product>::failure(platform::Code::NotFound,
@@ -30,11 +29,9 @@ platform::Result<Product> lookupProduct(const QString& code) {
     Product product{
         .code = code,
         .description = column(1),
-        .prices = productPrices(column(4), column(5), init::prefsdictionary.text(QStringLiteral("vatrate")))};
-    if (!column(3).isEmpty() && init::prefsdictionary.boolean(QStringLiteral("batchmode"))) {
-        const QString units = column(2);
-        product.stock = (units.isEmpty() ? QStringLiteral("1") : units) + QStringLiteral(" available");
-    }
+        .prices = productPrices(column(3), column(4), init::prefsdictionary.text(QStringLiteral("vatrate")))};
+    const QString units = column(2);
+    product.stock = (units.isEmpty() ? QStringLiteral("1") : units) + QStringLiteral(" available");
     rows->close();
     product.picture = datastore::readPicture(*items, datastore::RecordKind::Item, code);
     return product;

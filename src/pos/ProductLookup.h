@@ -6,8 +6,6 @@
 #include <QImage>
 #include <QString>
 
-#include <optional>
-
 // The item that a code names, as the point of sale's product pane shows it.
 namespace ambrel::pos {
 
@@ -15,9 +13,9 @@ struct Product {
     QString code;
     QString description;
     ProductPrices prices;
-    // "<units> available" for an item counted in units when the settings count stock ("batchmode");
-    // nothing otherwise.
-    std::optional<QString> stock;
+    // "<units> available": the count that every sale takes from, whether or not the item is marked
+    // as one of several units; an empty count is one unit, as a booking out reads it.
+    QString stock;
     QImage picture;  // null when the item has none
 };
 

@@ -39,9 +39,10 @@ const QString kEnableKey = QStringLiteral("enablepass");
 // they know may not pass.
 platform::Status damaged(const QString& path, const QString& cause) {
     return platform::Status::success().note(platform::withCause(
-        QStringLiteral("The access password file %1 is damaged or empty, so only the user levels whose passwords "
-                       "could be read can log on. Restore the file from a copy, or remove it to switch the access "
-                       "passwords off and set them again in the preferences.")
+        QStringLiteral(
+            "The access password file %1 is damaged, empty or cannot be read, so only the user levels whose passwords "
+            "could be read can log on. Restore the file from a copy, or remove it to switch the access "
+            "passwords off and set them again in the preferences.")
             .arg(QDir::toNativeSeparators(path)),
         cause));
 }

@@ -12,12 +12,14 @@
 // as salted slow hashes (PasswordHash), never in a form that gives them back.
 namespace ambrel::init {
 
-// Fills "enablepass" and the six level keys from the file. A missing file means no passwords.
-// A file of an earlier version, whose records are scrambled, is read as such: its passwords stay
-// in clear in the settings until the next save hashes them. A file that is there but cannot be
-// read whole or understood (unreadable, empty, cut short, a first record of neither form) keeps
-// the check on: it fails closed, only the levels whose passwords could be read can be logged on
-// to, and the outcome tells the operator which file is damaged and what to do.
+// Fills "enablepass" and the six level keys from the file. Only a file that is truly missing (no
+// file has its name) means no passwords. A file of an earlier version, whose records are
+// scrambled, is read as such: its passwords stay in clear in the settings until the next save
+// hashes them. A file that cannot be reached (a link that leads nowhere, a folder that may not be
+// searched, an I/O error) or that cannot be read whole or understood (unreadable, empty, cut short,
+// a first record of neither form) keeps the check on: it fails closed, only the levels whose
+// passwords could be read can be logged on to, and the outcome tells the operator which file is
+// damaged and what to do.
 platform::Status newloadprefs();
 
 // Writes the file from the settings, atomically. A level password typed in clear is hashed here,

@@ -9,13 +9,52 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace ambrel::init {
 
 namespace {
 
 constexpr qsizetype kLongestFolderName = 255;  // bytes
 
+std::optional<int>& failingPrefFiles() {
+    static std::optional<int> error;
+    return error;
+}
+
+// Whether a name names a file, no file, or one that cannot be reached, and why not.
+struct Reach {
+    enum class State { There, Absent, Unreachable } state;
+    QString cause;
+};
+
+Reach reach(const QString& path) {
+    if (const std::optional<int> error = failingPrefFiles())
+        return {Reach::State::Unreachable, qt_error_string(*error)};
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) return {Reach::State::There, {}};
+    if (errno != ENOENT) return {Reach::State::Unreachable, qt_error_string(errno)};
+    // A name missing on the way: no file, unless the nearest name that is there is a link that
+    // leads nowhere.
+    for (QString name = QDir::cleanPath(path);;) {
+        if (::lstat(QFile::encodeName(name).constData(), &info) == 0) {
+            if (!S_ISLNK(info.st_mode)) return {Reach::State::Absent, {}};
+            return {Reach::State::Unreachable,
+                    QStringLiteral("%1 is a link to %2, which is not there.")
+                        .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(QFile::symLinkTarget(name)))};
+        }
+        if (errno != ENOENT) return {Reach::State::Unreachable, qt_error_string(errno)};
+        const QString up = QFileInfo(name).path();
+        if (up == name) return {Reach::State::Absent, {}};
+        name = up;
+    }
+}
+
 }  // namespace
+
+void setPrefFileErrorForTests(std::optional<int> error) { failingPrefFiles() = error; }
 
 void preffolder() {
     const QString folder = platform::appPath(u"Preferences");
@@ -32,7 +71,11 @@ QString preffile(const QString& name) {
 
 PrefFileBytes readpreffile(const QString& path) {
     using State = PrefFileBytes::State;
-    if (path.isEmpty() || !QFileInfo::exists(path)) return {};
+    if (path.isEmpty()) return {};
+    // Only a name that no file has is a missing file: a reader may take that for "nothing set".
+    const Reach found = reach(path);
+    if (found.state == Reach::State::Absent) return {};
+    if (found.state == Reach::State::Unreachable) return {.state = State::CannotOpen, .reason = found.cause};
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         return {.state = State::CannotOpen, .reason = file.errorString()};

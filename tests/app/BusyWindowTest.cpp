@@ -8,6 +8,8 @@
 #include "ui/common/booking.h"
 #include "ui/main/MainWindow.h"
 
+#include <QScreen>
+
 namespace ambrel::app::test {
 namespace {
 
@@ -38,6 +40,25 @@ TEST_F(BusyWindowTest, AMessageStaysOverTheMainWindowUntilItsUserClosesIt) {
     // Closing a window that is not open makes one and closes it.
     databaseutils::busyMessage().close();
     EXPECT_EQ(booking::existingInstance(), nullptr);
+}
+
+// The operator moved the main window partly off the screen: the notice keeps to its top edge but
+// stays whole inside the screen, when it opens and when it is on the screen already.
+TEST_F(BusyWindowTest, TheNoticeStaysInsideTheScreenWhereTheMainWindowDoesNot) {
+    const QRect area = mainWindow().screen()->availableGeometry();
+    mainWindow().show();
+    mainWindow().move(area.right() - 300, area.top() + 40);
+    for (const char* step : {"opened", "on the screen already"}) {
+        SCOPED_TRACE(step);
+        datastore::showmessage(QStringLiteral("Checking Internet Connection..."));
+        booking* busy = booking::existingInstance();
+        ASSERT_NE(busy, nullptr);
+        const QRect frame = busy->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " on " << area.width();
+        EXPECT_EQ(frame.right(), area.right());
+        EXPECT_EQ(frame.top(), mainWindow().frameGeometry().top());
+    }
+    databaseutils::busyMessage().close();
 }
 
 TEST_F(BusyWindowTest, AConfirmationClosesItselfUnlessAMessageHoldsTheWindowAgain) {

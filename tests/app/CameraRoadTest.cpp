@@ -49,24 +49,27 @@ protected:
         ui::WebCam::campic = QImage();
         ShellFixture::TearDown();
     }
+    // The program started on embedded databases that hold these items (rows of ID and description).
+    void startWithItems(const QString& rows, int count) {
+        writeEmbeddedConnectionFile();
+        init::prefsdictionary.setValue(u"startedg"_s, false);
+        ASSERT_TRUE(init::saveprefs().ok());
+        start();
+        ASSERT_EQ(init::initialsetup, init::SetupState::Ready);
+        databaseutils::OpenDatabase db(init::itemsbase);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(
+            databaseutils::datasqlexecute(*db, u"insert into items (itemfield0, itemfield1) values "_s + rows).ok());
+        db.close();
+        init::numitems = count;
+    }
+
     std::shared_ptr<capture::SyntheticBackend> cameras_;
 };
 
 TEST_F(CameraRoadTest, APhotographTakenOnTheItemPageIsStoredWithTheItem) {
-    writeEmbeddedConnectionFile();
-    init::prefsdictionary.setValue(u"startedg"_s, false);
-    ASSERT_TRUE(init::saveprefs().ok());
-    start();
-    ASSERT_EQ(init::initialsetup, init::SetupState::Ready);
-    {
-        databaseutils::OpenDatabase db(init::itemsbase);
-        ASSERT_TRUE(db);
-        ASSERT_TRUE(
-            databaseutils::datasqlexecute(*db, u"insert into items (itemfield0, itemfield1) values ('X1', 'Drill')"_s)
-                .ok());
-        db.close();
-    }
-    init::numitems = 1;
+    startWithItems(u"('X1', 'Drill')"_s, 1);
+    if (HasFatalFailure()) return;
     ui::MainWindow& w = mainWindow();
     w.TabPanel1().setValue(ui::MainWindow::ItemPage);
     w.Toplabel().setText(u"Item Details"_s);
@@ -106,6 +109,62 @@ TEST_F(CameraRoadTest, APhotographTakenOnTheItemPageIsStoredWithTheItem) {
     const QImage frame = capture::syntheticFrame(capture::kSourceSize, cameras_->framesDelivered(0) - 1)
                              .scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_EQ(taken.convertToFormat(QImage::Format_RGB32), frame.convertToFormat(QImage::Format_RGB32));
+}
+
+// The camera window left open while the operator goes home and then to another item: its Save
+// Picture stores nothing there and says so; back on the item it was opened for, it stores there.
+TEST_F(CameraRoadTest, APhotographSavedAfterTheOperatorWentElsewhereReachesOnlyItsOwnItem) {
+    startWithItems(u"('X1', 'Drill'), ('X2', 'Saw')"_s, 2);
+    if (HasFatalFailure()) return;
+    ui::MainWindow& w = mainWindow();
+    const auto openItem = [&w](const QString& id) {
+        w.TabPanel1().setValue(ui::MainWindow::ItemPage);
+        desk::dbitemgoto(id, u"items", 0);
+        ASSERT_EQ(w.Itemfield(0)->text(), id);
+    };
+    const auto stored = [](const QString& id) {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        EXPECT_TRUE(db);
+        const QImage picture = datastore::readPicture(*db, datastore::RecordKind::Item, id);
+        db.close();
+        return picture;
+    };
+    openItem(u"X1"_s);
+    ui::test::click(*w.control(u"Box2", 9)->widget(), 3, 3);
+    ui::camwindow* camera = platform::existingInstance<ui::camwindow>();
+    ASSERT_NE(camera, nullptr);
+    camera->control<platform::Button>(u"PushButton1")->push();
+    camera->control<platform::Button>(u"PushButton3")->push();
+    const QImage taken = ui::WebCam::campic;
+    ASSERT_FALSE(taken.isNull());
+
+    const QString told =
+        u"The picture was not saved: it was taken for the item X1, which is no longer on screen. "
+        u"Show the item X1 again and press Save Picture."_s;
+    for (const char* where : {"home", "the item X2"}) {
+        SCOPED_TRACE(where);
+        if (QByteArray(where) == "home") {
+            w.MenuButton().push();
+        } else {
+            openItem(u"X2"_s);
+        }
+        responder_.clear();
+        camera->control<platform::Button>(u"PushButton2")->push();
+        EXPECT_EQ(responder_.messages(), QStringList{told});
+        EXPECT_TRUE(camera->isVisible());
+        w.updateornot();
+        EXPECT_TRUE(stored(u"X1"_s).isNull());
+        EXPECT_TRUE(stored(u"X2"_s).isNull());
+    }
+
+    responder_.clear();
+    openItem(u"X1"_s);
+    camera->control<platform::Button>(u"PushButton2")->push();
+    EXPECT_EQ(responder_.messages(), QStringList());
+    EXPECT_FALSE(camera->isVisible());
+    w.updateornot();
+    EXPECT_EQ(stored(u"X1"_s).size(), QSize(160, 120));
+    EXPECT_TRUE(stored(u"X2"_s).isNull());
 }
 
 }  // namespace

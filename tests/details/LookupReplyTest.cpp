@@ -63,7 +63,7 @@ TEST_F(LookupReplyTest, ReplyFieldsTakeEveryKeyAndFixTheStockFields) {
         "RRP: \u00C2£12.99 <BR>Publish date: 2019<BR>Group: Book<BR>Tracks: One|Two|Three<BR>Rating: 5<BR>"
         "Dewey Classification: 641<BR>");
     const QMap<int, QString> expected = {
-        {1, QStringLiteral("The Bakers Year")},
+        {1, QStringLiteral("The Baker's Year")},
         {2, QStringLiteral("van Velde, Hanne ")},
         {3, QStringLiteral("Oak & Ash")},
         {4, QStringLiteral("Hardcover")},

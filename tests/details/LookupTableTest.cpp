@@ -27,7 +27,7 @@ TEST_P(LookupTableTest, FoundReplyFillsTheItemRowMadeForItsCode) {
     oifield = QStringLiteral("9780000000002");
     EXPECT_EQ(getnewfields(QStringLiteral("Title: The Baker's Year<BR>Media: Book<BR>RRP: 9.99<BR>"), 1), -1);
     const QString id = QStringLiteral("9780000000002");
-    EXPECT_EQ(item(id, QStringLiteral("itemfield1")), QStringList{QStringLiteral("The Bakers Year")});
+    EXPECT_EQ(item(id, QStringLiteral("itemfield1")), QStringList{QStringLiteral("The Baker's Year")});
     // Fields the reply does not give keep their values; the stock fields are set only where the row
     // has none.
     EXPECT_EQ(item(id, QStringLiteral("itemfield2")), QStringList{QStringLiteral("kept")});

@@ -1,27 +1,55 @@
 #include "Desktop.h"
 
+#include "RoadTest.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <vector>
 
 namespace ambrel::e2e {
 
 using namespace Qt::StringLiterals;
+
+QStringList queryDatabase(const QString& home, const QString& database, const QString& statement) {
+    QStringList result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"road"_s);
+        db.setDatabaseName(QDir(home).filePath(database + u".amb"_s));
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        EXPECT_TRUE(db.open()) << database.toStdString();
+        QSqlQuery rows(db);
+        EXPECT_TRUE(rows.exec(statement)) << statement.toStdString();
+        while (rows.next()) {
+            QStringList values;
+            for (int column = 0; column < rows.record().count(); ++column) values << rows.value(column).toString();
+            result << values.join(u'|');
+        }
+    }
+    QSqlDatabase::removeDatabase(u"road"_s);
+    return result;
+}
 
 Desktop::Desktop(QString pictures)
     : display_(qEnvironmentVariable("AMBREL_TEST_DESKTOP")), pictures_(std::move(pictures)) {
     QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER));
 }
 
-void Desktop::start(QProcess& program, const QString& home) const {
+void Desktop::start(QProcess& program, const QString& home, const QStringList& extra) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : extra) environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     environment.insert(u"DISPLAY"_s, display_);
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     environment.insert(u"AMBREL_HOME"_s, home);
@@ -112,26 +140,113 @@ void Desktop::activate(const QString& window) const {
 
 void Desktop::settle() { QThread::msleep(600); }
 
-void Desktop::screenshot(const QString& step) {
+QImage Desktop::grab() const {
     Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
-    ASSERT_NE(x, nullptr);
+    if (x == nullptr) return {};
     const Window root = DefaultRootWindow(x);
     XWindowAttributes attributes;
     XGetWindowAttributes(x, root, &attributes);
     XImage* pixels = XGetImage(x, root, 0, 0, static_cast<unsigned>(attributes.width),
                                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    ASSERT_NE(pixels, nullptr);
-    QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-    for (int y = 0; y < attributes.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int px = 0; px < attributes.width; ++px) line[px] = 0xFF000000u | XGetPixel(pixels, px, y);
+    QImage picture;
+    if (pixels != nullptr) {
+        picture = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
+        for (int y = 0; y < attributes.height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int px = 0; px < attributes.width; ++px) line[px] = 0xFF000000u | XGetPixel(pixels, px, y);
+        }
+        XDestroyImage(pixels);
     }
-    XDestroyImage(pixels);
     XCloseDisplay(x);
+    return picture;
+}
+
+Desktop::Placement Desktop::placement(const QString& id) const {
+    Placement placed;
+    Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
+    if (x == nullptr) return placed;
+    const Window root = DefaultRootWindow(x);
+    const Window window = id.toULong();
+    const auto longs = [x](Window of, const char* name, int count) {
+        std::vector<long> values;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom atom = XInternAtom(x, name, True);
+        if (atom != None &&
+            XGetWindowProperty(x, of, atom, 0, count, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+                Success &&
+            data != nullptr && format == 32 && items >= static_cast<unsigned long>(count)) {
+            const auto* read = reinterpret_cast<const long*>(data);
+            values.assign(read, read + count);
+        }
+        if (data != nullptr) XFree(data);
+        return values;
+    };
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, window, &attributes);
+    int left = 0, top = 0;
+    Window child = 0;
+    XTranslateCoordinates(x, window, root, 0, 0, &left, &top, &child);
+    const std::vector<long> frame = longs(window, "_NET_FRAME_EXTENTS", 4);  // left, right, top, bottom
+    const long l = frame.empty() ? 0 : frame[0], r = frame.empty() ? 0 : frame[1];
+    const long t = frame.empty() ? 0 : frame[2], b = frame.empty() ? 0 : frame[3];
+    placed.frame = QRect(left - int(l), top - int(t), attributes.width + int(l + r), attributes.height + int(t + b));
+    placed.titleBar = int(t);
+    const std::vector<long> area = longs(root, "_NET_WORKAREA", 4);
+    XWindowAttributes screen;
+    XGetWindowAttributes(x, root, &screen);
+    placed.area = area.empty() ? QRect(0, 0, screen.width, screen.height)
+                               : QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
+    XCloseDisplay(x);
+    return placed;
+}
+
+QRect Desktop::clientArea(const QString& id) const {
+    Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
+    if (x == nullptr) return {};
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, id.toULong(), &attributes);
+    int left = 0, top = 0;
+    Window child = 0;
+    XTranslateCoordinates(x, id.toULong(), DefaultRootWindow(x), 0, 0, &left, &top, &child);
+    XCloseDisplay(x);
+    return {left, top, attributes.width, attributes.height};
+}
+
+QStringList Desktop::stacking() const {
+    QStringList ids;
+    const QString line = run(u"xprop"_s, {u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}).section(u'#', 1);
+    for (const QString& id : line.split(u',', Qt::SkipEmptyParts)) {
+        ids << QString::number(id.trimmed().toULongLong(nullptr, 16));
+    }
+    return ids;
+}
+
+bool Desktop::above(const QString& upper, const QString& lower) const {
+    const QStringList order = stacking();
+    return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
+}
+
+void Desktop::screenshot(const QString& step) {
+    const QImage picture = grab();
+    ASSERT_FALSE(picture.isNull());
     ++shots_;
     const QString file = QDir(QStringLiteral(AMBREL_PICTURE_FOLDER))
                              .filePath(u"%1-%2-%3.png"_s.arg(pictures_).arg(shots_, 2, 10, QChar(u'0')).arg(step));
     EXPECT_TRUE(picture.save(file)) << file.toStdString();
+}
+
+void RoadTest::SetUp() {
+    ASSERT_FALSE(desktop_.display().isEmpty()) << "AMBREL_TEST_DESKTOP is not set: ./test.sh starts the desktop";
+    ASSERT_TRUE(home_.isValid());
+}
+
+void RoadTest::TearDown() {
+    if (program_.state() == QProcess::NotRunning) return;
+    program_.kill();
+    program_.waitForFinished(5000);
 }
 
 }  // namespace ambrel::e2e

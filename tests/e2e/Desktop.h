@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,10 @@
 // drives it: xdotool's clicks and keys, and screenshots into build/pictures/<name>-NN-<step>.png.
 namespace ambrel::e2e {
 
+// A query on one of the program's database files in its application folder; the rows, each as its
+// values joined by "|".
+QStringList queryDatabase(const QString& home, const QString& database, const QString& statement);
+
 class Desktop {
 public:
     // The display of AMBREL_TEST_DESKTOP (empty when ./test.sh did not start it); the pictures'
@@ -20,8 +26,9 @@ public:
     explicit Desktop(QString pictures);
     const QString& display() const { return display_; }
 
-    // Starts the real program in its own application folder.
-    void start(QProcess& program, const QString& home) const;
+    // Starts the real program in its own application folder, with these environment variables
+    // ("NAME=value") besides the desktop's.
+    void start(QProcess& program, const QString& home, const QStringList& environment = {}) const;
 
     // A tool of the X server's (xdotool, xprop) run on this desktop; what it printed.
     QString run(const QString& tool, const QStringList& arguments) const;
@@ -42,6 +49,22 @@ public:
 
     // The whole screen, as build/pictures/<name>-NN-<step>.png.
     void screenshot(const QString& step);
+    // The whole screen as it is now.
+    QImage grab() const;
+
+    // Where a window stands with the frame the window manager gave it, and the screen's available
+    // area.
+    struct Placement {
+        QRect frame;
+        QRect area;
+        int titleBar = 0;
+    };
+    Placement placement(const QString& window) const;
+    // The window's own area on the screen, without the frame.
+    QRect clientArea(const QString& window) const;
+    // The program's windows, bottom to top, as the window manager stacks them.
+    QStringList stacking() const;
+    bool above(const QString& upper, const QString& lower) const;
 
 private:
     QString display_;

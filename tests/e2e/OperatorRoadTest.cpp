@@ -6,7 +6,7 @@
 // and a second start on the normal road with the main window kept where it no longer fits, driven
 // from the Getting Started window in front. Every window opens inside the screen. Each step leaves a
 // screenshot in build/pictures/operator-*.png for a person to look at.
-#include "Desktop.h"
+#include "RoadTest.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,17 +14,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <functional>
 #include <optional>
@@ -60,18 +53,9 @@ constexpr QPoint kCameraCancel{594, 466};    // Webcam Import: PushButton4 "Canc
 constexpr QPoint kThermalOptions{345, 155};  // thermal printer window: PopupArrow2
 constexpr QPoint kThermalClose{320, 56};     // thermal printer window: PushButton11 "Close"
 
-class OperatorRoadTest : public ::testing::Test {
+class OperatorRoadTest : public ambrel::e2e::RoadTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(desktop_.display().isEmpty()) << "AMBREL_TEST_DESKTOP is not set: ./test.sh starts the desktop";
-        ASSERT_TRUE(home_.isValid());
-    }
-    void TearDown() override {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished(5000);
-        }
-    }
+    OperatorRoadTest() : RoadTest(u"operator"_s) {}
 
     void startProgram() { desktop_.start(program_, home_.path()); }
 
@@ -182,18 +166,7 @@ protected:
         screenshot(u"popular-items-out-opened"_s);
     }
 
-    // The program's windows, bottom to top, as the window manager stacks them.
-    QStringList stacking() {
-        QStringList ids;
-        const QString line = xprop({u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s}).section(u'#', 1);
-        for (const QString& id : line.split(u',', Qt::SkipEmptyParts))
-            ids << QString::number(id.trimmed().toULongLong(nullptr, 16));
-        return ids;
-    }
-    bool above(const QString& upper, const QString& lower) {
-        const QStringList order = stacking();
-        return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
-    }
+    bool above(const QString& upper, const QString& lower) { return desktop_.above(upper, lower); }
 
     // Waits until the file holds what `done` looks for; its bytes.
     static QByteArray waitForFile(const QString& file, const std::function<bool(const QByteArray&)>& done) {
@@ -217,55 +190,8 @@ protected:
         return QString::fromUtf8(tool.readAllStandardOutput());
     }
 
-    // Where a window stands with the frame the window manager gave it, and the screen's available
-    // area.
-    struct Placement {
-        QRect frame;
-        QRect area;
-        int titleBar = 0;
-    };
-    Placement placement(const QString& id) {
-        Placement placed;
-        Display* x = XOpenDisplay(desktop_.display().toLocal8Bit().constData());
-        if (x == nullptr) return placed;
-        const Window root = DefaultRootWindow(x);
-        const Window window = id.toULong();
-        const auto longs = [x](Window of, const char* name, int count) {
-            std::vector<long> values;
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0, after = 0;
-            unsigned char* data = nullptr;
-            const Atom atom = XInternAtom(x, name, True);
-            if (atom != None &&
-                XGetWindowProperty(x, of, atom, 0, count, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
-                    Success &&
-                data != nullptr && format == 32 && items >= static_cast<unsigned long>(count)) {
-                const auto* read = reinterpret_cast<const long*>(data);
-                values.assign(read, read + count);
-            }
-            if (data != nullptr) XFree(data);
-            return values;
-        };
-        XWindowAttributes attributes;
-        XGetWindowAttributes(x, window, &attributes);
-        int left = 0, top = 0;
-        Window child = 0;
-        XTranslateCoordinates(x, window, root, 0, 0, &left, &top, &child);
-        const std::vector<long> frame = longs(window, "_NET_FRAME_EXTENTS", 4);  // left, right, top, bottom
-        const long l = frame.empty() ? 0 : frame[0], r = frame.empty() ? 0 : frame[1];
-        const long t = frame.empty() ? 0 : frame[2], b = frame.empty() ? 0 : frame[3];
-        placed.frame =
-            QRect(left - int(l), top - int(t), attributes.width + int(l + r), attributes.height + int(t + b));
-        placed.titleBar = int(t);
-        const std::vector<long> area = longs(root, "_NET_WORKAREA", 4);
-        XWindowAttributes screen;
-        XGetWindowAttributes(x, root, &screen);
-        placed.area = area.empty() ? QRect(0, 0, screen.width, screen.height)
-                                   : QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
-        XCloseDisplay(x);
-        return placed;
-    }
+    using Placement = ambrel::e2e::Desktop::Placement;
+    Placement placement(const QString& id) { return desktop_.placement(id); }
     void expectInsideTheScreen(const QString& id, const char* what) {
         const Placement placed = placement(id);
         EXPECT_TRUE(placed.area.contains(placed.frame))
@@ -312,29 +238,10 @@ protected:
         file.write(bytes);
     }
 
-    // A query on one of the program's database files.
     QStringList query(const QString& database, const QString& statement) {
-        QStringList result;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"road"_s);
-            db.setDatabaseName(QDir(home_.path()).filePath(database + u".amb"_s));
-            db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-            EXPECT_TRUE(db.open()) << database.toStdString();
-            QSqlQuery rows(db);
-            EXPECT_TRUE(rows.exec(statement)) << statement.toStdString();
-            while (rows.next()) {
-                QStringList values;
-                for (int column = 0; column < rows.record().count(); ++column) values << rows.value(column).toString();
-                result << values.join(u'|');
-            }
-        }
-        QSqlDatabase::removeDatabase(u"road"_s);
-        return result;
+        return ambrel::e2e::queryDatabase(home_.path(), database, statement);
     }
 
-    ambrel::e2e::Desktop desktop_{u"operator"_s};
-    QTemporaryDir home_;
-    QProcess program_;
     int shots_ = 0;
 };
 

@@ -2,11 +2,17 @@
 #include "platform/AtomicWriter.h"
 #include "prefs/AccessPasswords.h"
 #include "prefs/PasswordHash.h"
+#include "prefs/PrefsFolder.h"
 #include "prefs/PrefsTest.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QPasswordDigestor>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -127,13 +133,62 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
         EXPECT_EQ(init::accesslevel(u"boss"_s), c.boss);
         EXPECT_EQ(toldDamaged(), c.damaged);
     }
-    // A file that is there but cannot be read at all.
-    QFile::remove(path(kFile));
-    QDir().mkpath(path(kFile));
-    platform::tell(init::newloadprefs());
-    EXPECT_TRUE(enabled());
-    EXPECT_EQ(init::accesslevel(u"boss"_s), std::nullopt);
-    EXPECT_TRUE(toldDamaged());
+    // A whole file, or a name in its place, that cannot be reached or read at all: only a name that
+    // no file has means no passwords.
+    const QString folder = path(u"Preferences"_s);
+    const QString gone = folder + u"/gone.prf"_s;
+    struct Unreachable {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> undo;
+        QString cause;  // in what the operator is told
+    };
+    std::vector<Unreachable> unreachable = {
+        {"a folder in its place",
+         [&] {
+             QFile::remove(path(kFile));
+             QDir().mkpath(path(kFile));
+         },
+         [&] { QDir().rmdir(path(kFile)); }, u""_s},
+        {"a link that leads nowhere",
+         [&] {
+             QFile::remove(path(kFile));
+             QFile::link(gone, path(kFile));
+         },
+         [&] { QFile::remove(path(kFile)); }, u" is a link to "_s + QDir::toNativeSeparators(gone)},
+        {"the preferences folder a link that leads nowhere",
+         [&] {
+             QDir().rename(folder, folder + u".away"_s);
+             QFile::link(path(u"gone"_s), folder);
+         },
+         [&] {
+             QFile::remove(folder);
+             QDir().rename(folder + u".away"_s, folder);
+         },
+         u" is a link to "_s},
+        {"an I/O error", [] { init::setPrefFileErrorForTests(EIO); },
+         [] { init::setPrefFileErrorForTests(std::nullopt); }, u"Input/output error"_s},
+    };
+    // Root searches every folder whatever its permissions say.
+    if (geteuid() != 0) {
+        unreachable.push_back(
+            {"a folder that may not be searched",
+             [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner); },
+             [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); },
+             u"Permission denied"_s});
+    }
+    for (const Unreachable& c : unreachable) {
+        SCOPED_TRACE(c.name);
+        writeFile(kFile, whole);
+        c.make();
+        platform::tell(init::newloadprefs());
+        c.undo();
+        EXPECT_TRUE(enabled());
+        EXPECT_EQ(init::accesslevel(u"boss"_s), std::nullopt);
+        EXPECT_TRUE(responder_.messages().value(0).contains(c.cause))
+            << responder_.messages().join(u'\n').toStdString();
+        EXPECT_TRUE(toldDamaged());
+    }
 }
 
 // Each character as the constant minus its code, as earlier versions kept the file.

@@ -400,6 +400,34 @@ TEST_F(ProgramTest, ARecordMadeOnItsPageShowsWhenItWasCreatedWhenReopened) {
     }
 }
 
+// A text typed on a record page is stored as typed, apostrophes and all, as an import stores a
+// file's, and the search box finds the record by it.
+TEST_F(ProgramTest, ATextTypedOnARecordPageKeepsItsApostrophesAndIsFoundByThem) {
+    startInstalled();
+    addRecords();
+    activate();
+    init::prefsdictionary.setValue(u"autocap"_s, false);
+    window().dobuttons(5);
+    desk::dbgoto(0, u"users"_s, 0);
+    ASSERT_EQ(window().Userfield(0)->text(), u"U1");
+    QWidget* surname = window().Userfield(3)->widget();
+    surname->setFocus();
+    QTest::keyClick(surname, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(surname, u"O'Brien"_s);
+    window().dobuttons(0);
+    EXPECT_EQ(app::test::rowsOf(init::userbase, u"select userfield3 from users where userfield0 = 'U1'"_s),
+              QStringList{u"O'Brien"_s});
+
+    std::ignore = app::App::instance().chooseMenuItem(u"SearchFindinUsers"_s);
+    window().Search().setFocus();
+    QTest::keyClicks(window().Search().widget(), u"O'Brien"_s);
+    QTest::keyClick(window().Search().widget(), Qt::Key_Return);
+    EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::UserPage);
+    EXPECT_EQ(window().Userfield(0)->text(), u"U1");
+    EXPECT_EQ(window().Userfield(3)->text(), u"O'Brien");
+    EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u'\n').toStdString();
+}
+
 // Previous and Next from a new item that is not yet saved: leaving it adds it, and the steps go on
 // from its place in the table.
 TEST_F(ProgramTest, PreviousAndNextFromANewItemStepFromWhereItIsAdded) {

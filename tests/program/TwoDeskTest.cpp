@@ -161,5 +161,51 @@ TEST_F(TwoDeskTest, AFieldBothDesksChangedIsWrittenOverOnlyWhenTheOperatorSaysSo
     }
 }
 
+// Auto-capitalise on. This desk saves P5's description as typed while the cursor is still in it (or
+// only loads it), the other desk then changes the description, and the cursor leaves the field here,
+// which puts capitals on the page's copy. That is no change of the operator's: leaving after an
+// edit of the make writes the make only, asks nothing and keeps the other desk's description.
+TEST_F(TwoDeskTest, CapitalsThePagePutsOnAreNoEditOfTheOperators) {
+    init::prefsdictionary.setValue(u"autocap"_s, true);
+    ASSERT_TRUE(server_->exec(
+        u"insert into `%1`.items (itemfield0, itemfield1, itemfield2, itemfield7) values ('P5', 'p5', 'acme', 'IN')"_s
+            .arg(init::itemsbase)));
+    init::numitems = 1;
+    struct Road {
+        const char* name;
+        bool savedHere;  // with the Update button, the cursor left in the description
+        QString stored;  // the description before the other desk's edit
+    };
+    const Road roads[] = {
+        {"saved here as typed", true, u"p5"_s},
+        {"loaded as stored", false, u"p5 from b"_s},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(server_->exec(u"update `%1`.items set itemfield1 = ?, itemfield2 = 'acme'"_s.arg(init::itemsbase),
+                                  {road.stored}));
+        responder_.clear();
+        openFromTheRegister(u"P5"_s);
+        if (road.savedHere) {
+            typeInto(window().Itemfield(1), u"p5 from b"_s);
+            ProgramFixture::press(u"Box4", 15);
+            ASSERT_EQ(stored(u"P5"_s, 1), QStringList{u"p5 from b"_s});
+        } else {
+            window().Itemfield(1)->widget()->setFocus();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), window().Itemfield(1)->widget());
+
+        EXPECT_EQ(otherDeskEdits(u"P5"_s, 1, u"P5 Checked By A"_s).value(0), u"saved"_s);
+        typeInto(window().Itemfield(2), u"Bosch"_s);
+        EXPECT_EQ(window().Itemfield(1)->text(), u"P5 From B");
+        press(Qt::CTRL | Qt::Key_B);
+
+        EXPECT_TRUE(responder_.questions().isEmpty()) << responder_.questions().join(u'\n').toStdString();
+        EXPECT_EQ(stored(u"P5"_s, 1), QStringList{u"P5 Checked By A"_s});
+        EXPECT_EQ(stored(u"P5"_s, 2), QStringList{u"Bosch"_s});
+        EXPECT_NE(window().TabPanel1().value(), ui::MainWindow::ItemPage);
+    }
+}
+
 }  // namespace
 }  // namespace ambrel::program::test

@@ -84,6 +84,14 @@ void PagePanel::showPage(int page) {
 
 void PagePanel::setValue(int page) {
     if (page < 0 || page >= pageCount() || page == value_) return;
+    if (guard_ && !guard_(page)) {
+        // A tab that was clicked shows the page in view again.
+        if (tabs_ != nullptr && tabs_->currentIndex() != value_) {
+            const QSignalBlocker quiet(tabs_);
+            tabs_->setCurrentIndex(value_);
+        }
+        return;
+    }
     changing([&] {
         showPage(page);
         raise(Event::Change);

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/Control.h"
 
+#include <functional>
 #include <vector>
 
 class QTabBar;
@@ -20,7 +21,11 @@ public:
 
     QWidget* container(int page) override;
     int value() const { return value_; }
+    // Shows the page, unless the switch guard keeps the page in view (value() tells).
     void setValue(int page);
+    // Asked before every switch to another page, with that page: false keeps the page in view, and
+    // no Change follows.
+    void setSwitchGuard(std::function<bool(int page)> guard) { guard_ = std::move(guard); }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     void setPageCount(int count);
     QString caption(int page) const;
@@ -39,6 +44,7 @@ private:
     QTabBar* tabs_ = nullptr;
     std::vector<QWidget*> pages_;
     int value_ = 0;
+    std::function<bool(int)> guard_;
 };
 
 }  // namespace ambrel::platform

@@ -1,5 +1,7 @@
 #include "platform/widgets/ScreenFit.h"
 
+#include "platform/widgets/WidgetHelpers.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -96,12 +98,13 @@ QPoint fittedFrameCorner(const QRect& frame, const QRect& area) {
     return {left, top};
 }
 
-void fitWindowsToScreen() {
-    static QPointer<ScreenFitter> fitter;
-    if (!fitter.isNull() || QCoreApplication::instance() == nullptr) return;
-    fitter = new ScreenFitter();
-    fitter->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(fitter);
+void placeInside(QWidget& window, QPoint frameCorner) {
+    const QMargins frame = expectedFrame(window);
+    const QRect placed(frameCorner, window.size().grownBy(frame));
+    const QRect area = availableArea(window, placed);
+    window.move(area.isEmpty() ? frameCorner : fittedFrameCorner(placed, area));
 }
+
+void fitWindowsToScreen() { filterTheApplicationOnce<ScreenFitter>(); }
 
 }  // namespace ambrel::platform

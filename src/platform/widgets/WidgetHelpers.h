@@ -2,6 +2,8 @@
 
 #include "platform/widgets/ControlSpec.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QString>
 
 class QAction;
@@ -21,6 +23,17 @@ void fillBackground(QWidget& widget, const QColor& colour);
 // A menu item's text: "-" makes it a separator, drawn as a line alone (a separator that keeps a
 // text draws it beside the line); any other text makes it an item again.
 void setMenuItemText(QAction& item, const QString& text);
+
+// Puts one Filter over every event of the application, the first time only; it goes with the
+// application.
+template <class Filter>
+void filterTheApplicationOnce() {
+    static QPointer<Filter> filter;
+    if (!filter.isNull() || QCoreApplication::instance() == nullptr) return;
+    filter = new Filter();
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
 
 // Typed readers of a setting's value; nullptr when the value has another type.
 inline const bool* asBool(const SettingValue& value) { return std::get_if<bool>(&value); }

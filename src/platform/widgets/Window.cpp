@@ -3,6 +3,7 @@
 #include "platform/Responder.h"
 #include "platform/widgets/ControlKinds.h"
 #include "platform/widgets/WidgetHelpers.h"
+#include "platform/widgets/WindowStacking.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -10,12 +11,14 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace ambrel::platform {
 
@@ -63,6 +66,56 @@ bool isCosmeticSetting(std::string_view key) {
     return std::find(std::begin(kCosmetic), std::end(kCosmetic), key) != std::end(kCosmetic);
 }
 
+// The menu bars that setMenuBar has placed.
+std::vector<QPointer<QWidget>>& menuBars() {
+    static std::vector<QPointer<QWidget>> bars;
+    return bars;
+}
+
+// The keys that stay a text field's own when a menu item has them too.
+bool isEditingKey(const QKeyEvent& key) {
+    for (const QKeySequence::StandardKey standard : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                                     QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll}) {
+        if (key.matches(standard)) return true;
+    }
+    return false;
+}
+
+// Whether an enabled item of a menu bar has the key; Shift is the key's own where the item's key is
+// a shifted character ("Ctrl+>").
+bool isMenuKey(const QKeyEvent& key) {
+    const QKeyCombination pressed = key.keyCombination();
+    const QKeySequence exact(pressed);
+    Qt::KeyboardModifiers withoutShift = pressed.keyboardModifiers();
+    withoutShift.setFlag(Qt::ShiftModifier, false);
+    const QKeySequence unshifted(QKeyCombination(withoutShift, pressed.key()));
+    for (const QPointer<QWidget>& bar : menuBars()) {
+        if (bar.isNull()) continue;
+        for (const QAction* item : bar->findChildren<QAction*>()) {
+            if (!item->isEnabled()) continue;
+            for (const QKeySequence& keys : item->shortcuts()) {
+                if (keys == exact || keys == unshifted) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A focused text field claims the keys of its own bindings before any shortcut sees them (a line
+// edit's Ctrl+U empties it on X11). The menu bar's keys go to the menu instead, all but the
+// standard editing keys.
+class MenuKeys : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isEditingKey(*key) || !isMenuKey(*key)) return false;
+        // Unclaimed, the key reaches the shortcut of the menu item.
+        event->ignore();
+        return true;
+    }
+};
+
 }  // namespace
 
 // The window-level controls' parent: draws the backdrop picture under them.
@@ -88,7 +141,8 @@ Window::Window(const WindowSpec& attributes, QWidget* parent)
       attributes_(attributes),
       className_(toQString(attributes.name)),
       title_(toQString(attributes.title)),
-      content_(new Content(this)) {
+      content_(new Content(this)),
+      programWide_(attributes.frame == FrameKind::Floating) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(className_);
     setWindowTitle(title_);
@@ -137,9 +191,12 @@ void Window::setMenuBar(QWidget* bar) {
         // A new parent hides a widget; the bar and its shortcuts work only while it is shown.
         bar->show();
         // The bar is the program's, not this window's: its shortcuts reach it from every window
-        // that no modal window blocks and whose focused control does not take the key itself (a
-        // text field keeps its copy and paste).
+        // that no modal window blocks, over a focused field's own bindings (a text field keeps
+        // only the standard editing keys).
         for (QAction* item : bar->findChildren<QAction*>()) item->setShortcutContext(Qt::ApplicationShortcut);
+        std::erase_if(menuBars(), [bar](const QPointer<QWidget>& known) { return known.isNull() || known == bar; });
+        menuBars().emplace_back(bar);
+        filterTheApplicationOnce<MenuKeys>();
     }
     setContentSize(size);
 }
@@ -339,6 +396,7 @@ void Window::setVisible(bool visible) {
     // the hide after it and leave the window off the screen for good.
     const bool unexposed =
         !visible && isWindow() && isVisible() && windowHandle() != nullptr && !windowHandle()->isExposed();
+    if (visible && programWide_ && isWindow() && !isVisible()) belongToTheProgram(*this);
     QWidget::setVisible(visible);
     if (unexposed) destroy();
 }

@@ -109,8 +109,9 @@ public:
     QSize contentSize() const;
     void setContentSize(const QSize& size);
     // A menu bar above the content area; the window grows by its height. Its items' shortcuts
-    // work from every window of the program that a modal window does not block and whose focused
-    // control has no use of its own for the key.
+    // work from every window of the program that a modal window does not block, also over the
+    // bindings of a focused text field; only the standard editing keys (copy, cut, paste, undo,
+    // redo, select all) stay the field's.
     void setMenuBar(QWidget* bar);
     // A picture drawn under the controls, at the content's top-left corner.
     void setBackdrop(const QImage& picture);
@@ -123,6 +124,11 @@ public:
     bool close();
     // True once the window has been closed: its single-instance accessor then makes a new one.
     bool isClosed() const { return closed_; }
+
+    // From its next showing on, the window belongs to the whole program (WindowStacking.h): it stays
+    // above every other window of the program, whichever asked for it, and is minimised alone.
+    // Floating windows do from the start.
+    void floatAboveTheProgram() { programWide_ = true; }
 
     // Return and Enter press the default button, Escape the cancel button.
     void setDefaultButton(QAbstractButton* button);
@@ -163,6 +169,7 @@ private:
     QPointer<QWidget> defaultButton_;
     QPointer<QWidget> cancelButton_;
     bool closed_ = false;
+    bool programWide_ = false;
 };
 
 }  // namespace ambrel::platform

@@ -10,10 +10,10 @@
 
 namespace ambrel::ui {
 
-void CameraCommands::camwindow(MainWindow& /*window*/) {
+void CameraCommands::camwindow(MainWindow& window) {
     // The picture becomes the record's: a change, which the operator must be allowed to make.
     if (!init::checkEditRight()) return;
-    ui::camwindow::instance().showAgain();
+    ui::camwindow::instance().showFor(window);
 }
 
 void installCamera() {

@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/camera/RealCaptureCanvas.h"
@@ -38,6 +39,19 @@ const platform::WindowSpec kCamWindowSpec = {
 
 // Take Picture's preview shows the picture without a strip of this width at each side.
 constexpr int kPreviewCut = 23;
+
+// The record page's canvas that draws the record's picture.
+platform::Control& pictureCanvas(const MainWindow& window, datastore::RecordKind kind) {
+    switch (kind) {
+        case datastore::RecordKind::Item:
+            return window.need(u"Canvas8");
+        case datastore::RecordKind::User:
+            return window.need(u"Canvas11");
+        case datastore::RecordKind::Location:
+            break;
+    }
+    return window.need(u"Canvas12");
+}
 
 ControlSpec stepLabel(std::string_view name, int top, std::string_view text) {
     return {.kind = platform::kinds::StaticText,
@@ -160,7 +174,25 @@ camwindow::~camwindow() {
 
 camwindow& camwindow::instance() { return platform::instance<camwindow>(); }
 
-void camwindow::showAgain() {
+std::optional<camwindow::Target> camwindow::recordOnScreen(const MainWindow& window) {
+    const int page = window.TabPanel1().value();
+    for (const datastore::RecordKind kind :
+         {datastore::RecordKind::Item, datastore::RecordKind::User, datastore::RecordKind::Location}) {
+        const datastore::RecordKindRow& row = datastore::recordKind(kind);
+        if (row.page != page) continue;
+        const platform::Control* id = window.control(row.fields, row.fieldOffset);
+        return Target{.kind = kind, .id = id != nullptr ? id->text().trimmed() : QString()};
+    }
+    return std::nullopt;
+}
+
+void camwindow::showFor(const MainWindow& window) {
+    const std::optional<Target> record = recordOnScreen(window);
+    const bool another =
+        !record || !target_ || record->kind != target_->kind || !platform::sameText(record->id, target_->id);
+    target_ = record;
+    // A picture taken for one record is never offered to another.
+    if (another && isVisible()) startShowing();
     show();
     raise();
     activateWindow();
@@ -248,21 +280,32 @@ void camwindow::PushButton2_Action() {
     // Only a picture taken in this showing is saved (the button waits for one).
     if (WebCam::campic.isNull()) return;
     MainWindow& window = MainWindow::instance();
-    const QString title = window.Toplabel().text();
-    if (platform::containsText(title, init::userWord())) {
-        datastore::currentpicture2 = WebCam::campic;
-        recordPageState(window).update = 1;
-        window.need(u"Canvas11").refresh();
-    } else if (platform::containsText(title, init::itemWord())) {
-        datastore::CurrentPicture = WebCam::campic;
-        recordPageState(window).update = 1;
-        window.need(u"Canvas8").refresh();
-    } else {
-        datastore::currentpicture3 = WebCam::campic;
-        recordPageState(window).update = 1;
-        window.need(u"Canvas12").refresh();
+    // The picture goes to the record the window was opened for, and only while its page shows it:
+    // the record store saves the picture of the record on screen.
+    const std::optional<Target> shown = recordOnScreen(window);
+    if (!target_ || !shown || shown->kind != target_->kind || !platform::sameText(shown->id, target_->id)) {
+        platform::responder().message(notSavedText());
+        return;
     }
+    const datastore::RecordKindRow& kind = datastore::recordKind(target_->kind);
+    *kind.picture = WebCam::campic;
+    recordPageState(window).update = 1;
+    pictureCanvas(window, target_->kind).refresh();
     hide();
+}
+
+QString camwindow::notSavedText() const {
+    const init::RecordWords words = init::RecordWords::inForce();
+    if (!target_) return QStringLiteral("The picture was not saved: the camera was not opened from a record page.");
+    const QString& word = target_->kind == datastore::RecordKind::User   ? words.u
+                          : target_->kind == datastore::RecordKind::Item ? words.i
+                                                                         : words.l;
+    const QString record =
+        target_->id.isEmpty() ? QStringLiteral("the new ") + word : QStringLiteral("the %1 %2").arg(word, target_->id);
+    return QStringLiteral(
+               "The picture was not saved: it was taken for %1, which is no longer on screen. Show %1 "
+               "again and press Save Picture.")
+        .arg(record);
 }
 
 void camwindow::PushButton4_Action() { hide(); }

@@ -68,6 +68,8 @@ std::vector<platform::ControlSpec> busyWindowControls(const BusyWindowRow& row) 
 BusyWindow::BusyWindow(BusyKind kind) : BusyWindow(busyWindowRow(kind)) {}
 
 BusyWindow::BusyWindow(const BusyWindowRow& row) : Window(row.window) {
+    // Above whichever window asked for the notice, the settings window as much as the main window.
+    floatAboveTheProgram();
     if (row.closesAfterMs > 0) {
         timer_ = new platform::Timer(this);
         timer_->setPeriod(row.closesAfterMs);

@@ -1,6 +1,7 @@
 #include "ui/common/BusyWindowMessage.h"
 
 #include "platform/Timer.h"
+#include "platform/widgets/ScreenFit.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/common/booking.h"
 
@@ -25,9 +26,10 @@ void BusyWindowMessage::present(const QString& text, platform::Timer::Mode timer
     window.Timer1().setMode(timer);
     const QRect over = mainFrame_ ? mainFrame_() : QRect();
     if (!over.isEmpty()) {
-        // The main window's top edge, centred across it.
+        // The main window's top edge, centred across it, inside the screen: the window may be on
+        // it already, where no showing fits it.
         const double left = over.left() + (over.width() - window.width()) / 2.0;
-        window.move(static_cast<int>(left), over.top());
+        platform::placeInside(window, QPoint(static_cast<int>(left), over.top()));
     }
     window.show();
 }

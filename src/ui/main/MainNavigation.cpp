@@ -4,7 +4,6 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/DatabaseBackup.h"
-#include "labels/Parselabels.h"
 #include "navigation/NavigationMenus.h"
 #include "navigation/PersonalityFiles.h"
 #include "navigation/RecordWordCaptions.h"
@@ -66,8 +65,9 @@ void MainNavigation::Event_Open(MainWindow& window) {
 }
 
 void MainNavigation::Event_Close(MainWindow& window) {
-    // Every way out asks about the designer's unsaved edits, as leaving edit mode does.
-    if (parselabels::editmode) window.doeditlayouts(navigation::LayoutEditList, QStringLiteral("Save Layout"));
+    // Every way out asks about the designer's unsaved edits, as leaving edit mode does; the ways
+    // that the operator chose asked first and could be called off, this one goes on.
+    std::ignore = window.leaveLayoutEditing(LeavingEdits::Final);
     window.updateornot();
     editmodes::saveSettings();
     if (datastore::dbg1) {

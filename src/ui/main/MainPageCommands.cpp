@@ -200,6 +200,8 @@ void dobuttons(MainWindow& window, int command) {
         platform::responder().message(kNotSetUpYet.toString());
         return;
     }
+    // The layout being edited is settled before anything changes; Cancel keeps the page as it is.
+    if (!window.leaveLayoutEditing()) return;
     // A record page in a caption mode is left unsaved: the mode is still on when it is offered.
     window.updateornot();
     editmodes::leaveEditModes(window);
@@ -238,6 +240,7 @@ void dobuttons(MainWindow& window, int command) {
 }
 
 void goback(MainWindow& window) {
+    if (!window.leaveLayoutEditing()) return;
     const int page = pagechange::pageState(window).previouslayer;
     if (page != MainWindow::ItemPage && page != MainWindow::UserPage && page != MainWindow::LocationPage) {
         window.TabPanel1().setValue(page);

@@ -36,6 +36,7 @@ void clearFocus(MainWindow& window) {
 }
 
 void captionMode(MainWindow& window, RecordKind kind, const init::RecordWords& w) {
+    if (!window.leaveLayoutEditing()) return;
     const auto [banner, page] = kind == RecordKind::Users       ? std::pair{u"userlabels", MainWindow::UserPage}
                                 : kind == RecordKind::Locations ? std::pair{u"locationlabels", MainWindow::LocationPage}
                                                                 : std::pair{u"itemlabels", MainWindow::ItemPage};
@@ -47,6 +48,7 @@ void captionMode(MainWindow& window, RecordKind kind, const init::RecordWords& w
 }
 
 void defaultListMode(MainWindow& window, RecordKind kind, const init::RecordWords& w) {
+    if (!window.leaveLayoutEditing()) return;
     platform::Control* setList = window.control(u"Box4", 7);
     window.control(u"listlabels")->setVisible(true);
     setList->setVisible(true);

@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 
+#include "labels/Parselabels.h"
 #include "net/HTTPSocket.h"
 #include "net/SMTPSocket.h"
 #include "net/Serial.h"
@@ -65,6 +66,9 @@ MainWindow::MainWindow() : Window(kMainWindowAttributes) {
     for (const auto& group : mainControlGroups()) {
         if (!addControls(group).ok()) return;
     }
+    // No page replaces the layout being edited while the operator keeps it ("Save any changes?"
+    // answered Cancel), whoever asks for the switch.
+    TabPanel1().setSwitchGuard([this](int) { return leaveLayoutEditing(); });
     preferences_ = std::make_unique<MainWindowPreferences>(*this);
     recordScreen_ = std::make_unique<MainRecordScreen>(*this);
     engineFields_ = std::make_unique<MainEngineFields>(*this);
@@ -170,6 +174,11 @@ void MainWindow::reportServerFailure(const QString& server, const ServerSocket& 
 
 void MainWindow::onOpen() { services().navigation->Event_Open(*this); }
 
+bool MainWindow::onCancelClose() {
+    // The operator who called off "Save any changes?" stays; a quit under way goes on regardless.
+    return !platform::quitRequested() && !leaveLayoutEditing();
+}
+
 void MainWindow::onClose() {
     // Closing the main window ends the program; the quit saves what is on screen.
     platform::quit(0);
@@ -217,6 +226,9 @@ void MainWindow::dopreferences(const QString& menuText) { services().navigation-
 void MainWindow::dobuttons(int command) { services().navigation->dobuttons(*this, command); }
 void MainWindow::doeditlayouts(int command, const QString& text) {
     services().layouts->doeditlayouts(*this, command, text);
+}
+bool MainWindow::leaveLayoutEditing(LeavingEdits leaving) {
+    return !parselabels::editmode || services().layouts->leaveLayoutEditing(*this, leaving);
 }
 void MainWindow::getlocationlist(const QString& sql) { services().records->getlocationlist(*this, sql); }
 void MainWindow::buttonlayers(int button) { services().records->buttonlayers(*this, button); }

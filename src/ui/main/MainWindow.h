@@ -2,6 +2,7 @@
 
 #include "labels/LayoutFiles.h"
 #include "platform/widgets/Window.h"
+#include "ui/main/LayoutCommands.h"
 
 #include <QImage>
 #include <QString>
@@ -94,6 +95,9 @@ public:
     void dopreferences(const QString& menuText);
     void dobuttons(int command);
     void doeditlayouts(int command, const QString& text);
+    // Before the page or the program is left: the designer's edit mode ends, its edits saved or
+    // dropped as the operator answers; false when the operator stays (Cancel, a failed save).
+    [[nodiscard]] bool leaveLayoutEditing(LeavingEdits leaving = LeavingEdits::Cancellable);
     void getlocationlist(const QString& sql);
     void buttonlayers(int button);
     void buttonitems(int button);
@@ -148,6 +152,7 @@ public:
 
 protected:
     void onOpen() override;
+    bool onCancelClose() override;
     void onClose() override;
 
 private:

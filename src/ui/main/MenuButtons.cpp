@@ -98,6 +98,7 @@ bool Box3_MouseDown(MainWindow& window, int member) {
 
 // The money-box menu's report buttons: the reports page on a category, with no layout chosen.
 void reportsOf(MainWindow& window, const QString& category) {
+    if (!window.leaveLayoutEditing()) return;
     window.TabPanel1().setValue(MainWindow::ReportsPage);
     window.Toplabel().setText(QStringLiteral("Reports"));
     window.control(u"StaticText22")->setText({});
@@ -107,7 +108,8 @@ void reportsOf(MainWindow& window, const QString& category) {
     window.Canvas6().refresh();
 }
 
-void quitProgram(MainWindow&) {
+void quitProgram(MainWindow& window) {
+    if (!window.leaveLayoutEditing()) return;
     // The quit saves the record on screen and the settings, and ends the program.
     platform::quit(0);
 }
@@ -203,6 +205,7 @@ void Box2_MouseUp(MainWindow& window, int member) {
 // The page in view is finished: a record page's record saved, or the mode of the page in view
 // left; then home. Caption modes are recognised by their titles, which end in "Names".
 void MenuButton_Action(MainWindow& window) {
+    if (!window.leaveLayoutEditing()) return;
     const int page = window.TabPanel1().value();
     const bool captionTitle = platform::sameText(window.Toplabel().text().right(5), u"names");
     const bool recordPage =
@@ -227,6 +230,7 @@ void MenuButton_Action(MainWindow& window) {
 }  // namespace
 
 void importWizard(MainWindow& window, const QString& table, NameOrder option) {
+    if (!window.leaveLayoutEditing()) return;
     const init::RecordWords w = init::RecordWords::inForce();
     const QString& title = table == u"users" ? w.U : table == u"locations" ? w.L : w.I;
     window.TabPanel1().setValue(MainWindow::ImportPage);

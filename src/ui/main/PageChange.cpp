@@ -1,7 +1,6 @@
 #include "ui/main/PageChange.h"
 
 #include "core/Init.h"
-#include "labels/Parselabels.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
@@ -143,8 +142,7 @@ void enterHomePage(MainWindow& window) {
 
 void TabPanel1_Change(MainWindow& window) {
     dropRenaming(window);
-    // Asks whether to save the layout; the page changes whatever the answer.
-    if (parselabels::editmode) window.doeditlayouts(30, QStringLiteral("Save Layout"));
+    // The designer's edit mode ended before the switch (the panel's guard, MainWindow).
     // A prompt's calendar left open without a pick: its field is no longer the target.
     if (bookingpage::pickTarget(window).imposcre == 2) {
         bookingpage::pickTarget(window).imposcre = 0;

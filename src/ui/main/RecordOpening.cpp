@@ -77,6 +77,7 @@ std::optional<ListedRecord> kindByPageTitle(const QString& pageTitle) {
 }
 
 void openRecordPage(MainWindow& window, ListedRecord kind, const QString& id) {
+    if (!window.leaveLayoutEditing()) return;
     const KindRow row = rowOf(kind);
     // The page changes first, so that the page left and its title are kept for going back.
     window.TabPanel1().setValue(row.page);

@@ -196,8 +196,7 @@ bool POS::poslookupitem(int mode, const QString& code) {
     setField(u"statictext1", product->prices.rate, 52);
     setField(u"EditField6", product->prices.discount.toText());
     calclinetotal();
-    // An item without the stock flag shows no figure, never the one of the item before it.
-    setField(u"statictext1", product->stock.value_or(QString()), 48);
+    setField(u"statictext1", product->stock, 48);
     prodimg = product->picture;
     need(u"Canvas4").refresh();
     if (mode == 0) MainWindow::instance().need(u"bookquancan").setVisible(true);

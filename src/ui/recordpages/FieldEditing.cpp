@@ -35,11 +35,15 @@ void refuseFocusWhenReadOnly(platform::Control* field) {
     if (field != nullptr && !init::mayEdit()) field->widget()->clearFocus();
 }
 
-// Leaving a field capitalises each word unless the text is all capitals already.
-void capitalise(platform::Control* field) {
+// Leaving a field capitalises each word unless the text is all capitals already. Capitals put on a
+// text as it was loaded or saved are the page's, not the operator's: no change to save.
+void capitalise(platform::Control* field, RecordKind kind, int column) {
     if (field == nullptr || !init::prefsdictionary.boolean(QStringLiteral("autocap"))) return;
     const QString text = field->text();
-    if (text != text.toUpper()) field->setText(platform::titleCase(text));
+    if (text == text.toUpper()) return;
+    const QString capitalised = platform::titleCase(text);
+    field->setText(capitalised);
+    datastore::reshown(kind, column, text, capitalised);
 }
 
 void focusField(MainWindow& window, bool items, int index) {
@@ -194,7 +198,7 @@ void registerFieldHandlers() {
         return false;
     });
     MainHandlers::set("Itemfield_LostFocus", [](MainWindow& window, platform::EventArgs& args) {
-        capitalise(window.Itemfield(args.index));
+        capitalise(window.Itemfield(args.index), RecordKind::Item, args.index);
         return false;
     });
     MainHandlers::set("Itemfield_TextChange", [](MainWindow& window, platform::EventArgs& args) {
@@ -218,7 +222,9 @@ void registerFieldHandlers() {
         return false;
     });
     MainHandlers::set("Userfield_LostFocus", [](MainWindow& window, platform::EventArgs& args) {
-        capitalise(window.Userfield(args.index));
+        const bool location = args.index >= kFirstLocationField;
+        capitalise(window.Userfield(args.index), location ? RecordKind::Location : RecordKind::User,
+                   location ? args.index - kFirstLocationField : args.index);
         return false;
     });
     MainHandlers::set("Userfield_TextChange", [](MainWindow& window, platform::EventArgs& args) {

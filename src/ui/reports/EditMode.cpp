@@ -7,8 +7,8 @@
 #include "ui/reports/ReportsPage.h"
 
 // The designer's edit mode of the reports page: the chosen layout loaded into the design, the
-// palette up, and the design saved, when it changed and the operator says so, on the way out (a
-// save that fails keeps edit mode and the edits).
+// palette up, and the design saved, when it changed and the operator says so, on the way out
+// (Cancel and a save that fails keep edit mode and the edits).
 namespace ambrel::ui::reports {
 
 namespace {
@@ -41,9 +41,20 @@ bool enterEditMode(MainWindow& window) {
     return true;
 }
 
-bool settleChanges() {
+bool settleChanges(LeavingEdits leaving) {
     designer::LayoutDesign& design = designer::currentDesign();
-    if (!design.changed() || !platform::responder().question(QStringLiteral("Save any changes?"))) return true;
+    if (!design.changed()) return true;
+    // Escape and the box's close button answer Cancel where it is offered.
+    const platform::QuestionOptions options{.cancel = leaving == LeavingEdits::Cancellable ? QStringLiteral("Cancel")
+                                                                                           : QString()};
+    switch (platform::responder().ask(QStringLiteral("Save any changes?"), options)) {
+        case platform::Answer::Cancel:
+            return false;
+        case platform::Answer::No:
+            return true;
+        case platform::Answer::Yes:
+            break;
+    }
     if (const platform::Status saved = design.save(parselabels::labellayoutname); !saved) {
         platform::responder().message(
             platform::withCause(QStringLiteral("The layout could not be saved"), saved.reason()));
@@ -52,10 +63,10 @@ bool settleChanges() {
     return true;
 }
 
-bool leaveEditMode(MainWindow& window) {
+bool leaveEditMode(MainWindow& window, LeavingEdits leaving) {
     if (!parselabels::editmode) return true;
-    // A save that failed was told; the edits stay in edit mode, to be saved again.
-    if (!settleChanges()) return false;
+    // Called off, or a save that failed (told): the edits stay in edit mode, to be saved later.
+    if (!settleChanges(leaving)) return false;
     parselabels::editmode = false;
     showLayoutName(window, designerState(window).templab);
     // What was not saved goes: the preview draws the file again.

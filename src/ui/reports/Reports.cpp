@@ -25,6 +25,9 @@ public:
     void doeditlayouts(MainWindow& window, int list, const QString& text) override {
         reports::doeditlayouts(window, list, text);
     }
+    bool leaveLayoutEditing(MainWindow& window, LeavingEdits leaving) override {
+        return reports::leaveEditMode(window, leaving);
+    }
     void printcurrentitem(MainWindow& window, int) override { reports::printcurrentitem(window); }
     void printcurrentlayout(MainWindow& window, const QString& fileName) override {
         reports::printcurrentlayout(window, fileName);

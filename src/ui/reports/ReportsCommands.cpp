@@ -98,6 +98,8 @@ void toggleMargins(MainWindow& window) {
 // The report wizard on its first step, its record tables those in force, each row knowing its
 // table whatever the titles are.
 void openReportWizard(MainWindow& window) {
+    // Another page: the layout being edited is settled first, and Cancel stays.
+    if (!leaveEditMode(window)) return;
     window.TabPanel1().setValue(MainWindow::ReportWizardPage);
     window.Toplabel().setText(QStringLiteral("QuickReport Editor"));
     auto* tables = window.control<platform::PopupMenu>(u"PopupMenu4");
@@ -135,6 +137,7 @@ void startAtTheFirstCell(MainWindow& window) {
 }
 
 void viewAsList(MainWindow& window) {
+    if (!leaveEditMode(window)) return;
     setText(window, u"countfiel", QString());
     startAtTheFirstCell(window);
     SetLabelListBox(&RecordList::instance());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/main/LayoutCommands.h"
+
 #include <QString>
 
 #include <functional>
@@ -33,13 +35,14 @@ void printcurrentlayout(MainWindow& window, const QString& fileName);
 void showpopular(MainWindow& window, const QString& fileName);
 
 // Edit mode. Entering loads the chosen layout into the designer (false, with a message, when there
-// is none or it cannot be read); leaving asks "Save any changes?" when the design changed, and a save
-// that fails (told) keeps edit mode and the edits (false).
+// is none or it cannot be read); leaving asks "Save any changes?" when the design changed. Cancel,
+// which a cancellable road offers, and a save that fails (told) keep edit mode and the edits
+// (false); true when edit mode is over, or was not on.
 bool enterEditMode(MainWindow& window);
-bool leaveEditMode(MainWindow& window);
+bool leaveEditMode(MainWindow& window, LeavingEdits leaving = LeavingEdits::Cancellable);
 // Before something replaces the layout being edited: when the design changed, the operator says
-// whether to save it. False when the save failed (and was reported).
-bool settleChanges();
+// whether to save it. False after Cancel or when the save failed (and was reported).
+bool settleChanges(LeavingEdits leaving = LeavingEdits::Cancellable);
 
 // The designer's canvas.
 designer::DesignFrames& designFrames();

@@ -296,12 +296,13 @@ void properties::fill(MainWindow& window, const designer::LayoutDesign& layoutDe
         }
         panel.setVisible(true);
     }
+    // A floating window: the window manager keeps it above the program's windows at every click
+    // on the canvas, and minimises it alone; the next selection brings it back.
     if (!isVisible()) {
-        // The main window's tool window: the window manager keeps it above its owner at every
-        // click on the canvas.
-        if (parentWidget() != &window) setParent(&window, windowFlags());
         move(placeFor(window, size()));
         show();
+    } else if (isMinimized()) {
+        showNormal();
     }
     paintBackdrop(layoutDesign);
     update();

@@ -7,6 +7,7 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Grab.h"
 #include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/StaticText.h"
 #include "platform/widgets/WindowInstance.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -122,18 +124,20 @@ TEST_F(CameraWindowTest, TheListHoldsEveryCameraAndSelectsTheAvailableOnes) {
     }
 }
 
-TEST_F(CameraWindowTest, TakeAndSaveGiveThePictureToTheRecordThatThePageTitleNames) {
+TEST_F(CameraWindowTest, TakeAndSaveGiveThePictureToTheRecordOfThePageItWasOpenedFrom) {
     struct Case {
+        int page;
         const char16_t* title;
         datastore::PagePicture* picture;
         const char16_t* canvas;
     };
-    const Case cases[] = {{u"User Details", &datastore::currentpicture2, u"Canvas11"},
-                          {u"Item Details", &datastore::CurrentPicture, u"Canvas8"},
-                          {u"Location Details", &datastore::currentpicture3, u"Canvas12"}};
+    const Case cases[] = {{MainWindow::UserPage, u"User Details", &datastore::currentpicture2, u"Canvas11"},
+                          {MainWindow::ItemPage, u"Item Details", &datastore::CurrentPicture, u"Canvas8"},
+                          {MainWindow::LocationPage, u"Location Details", &datastore::currentpicture3, u"Canvas12"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.title).toStdString());
         MainWindow& page = MainWindow::instance();
+        page.TabPanel1().setValue(c.page);
         page.Toplabel().setText(QString::fromUtf16(c.title));
         recordPageState(page).update = 0;
         for (datastore::PagePicture* each :
@@ -168,11 +172,81 @@ TEST_F(CameraWindowTest, TakeAndSaveGiveThePictureToTheRecordThatThePageTitleNam
         EXPECT_TRUE(c.picture->changed());
         EXPECT_EQ(recordPageState(page).update, 1);
         EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(responder_.messages(), QStringList());
     }
 }
 
+// A window left open while the operator went elsewhere saves the picture only into the record it
+// was opened for, when its page shows that record again; anywhere else nothing is stored, the
+// operator is told, and the window keeps the picture.
+TEST_F(CameraWindowTest, SavePictureStoresOnlyIntoTheRecordItWasTakenFor) {
+    MainWindow& main = MainWindow::instance();
+    const auto show = [&main](int page, const QString& id) {
+        main.TabPanel1().setValue(page);
+        main.control(page == MainWindow::ItemPage ? u"Itemfield"_s : u"Userfield"_s, 0)->setText(id);
+    };
+    const QString notSaved =
+        u"The picture was not saved: it was taken for the user U1, which is no longer on "
+        u"screen. Show the user U1 again and press Save Picture."_s;
+    struct Case {
+        const char* name;
+        std::function<void()> elsewhere;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"the home page", [&] { main.TabPanel1().setValue(MainWindow::HomePage); }, false},
+        {"another user", [&] { show(MainWindow::UserPage, u"U2"_s); }, false},
+        {"an item of the same ID", [&] { show(MainWindow::ItemPage, u"U1"_s); }, false},
+        {"back on the user",
+         [&] {
+             main.TabPanel1().setValue(MainWindow::HomePage);
+             show(MainWindow::UserPage, u"U1"_s);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(MainWindow::UserPage, u"U1"_s);
+        recordPageState(main).update = 0;
+        datastore::currentpicture2.load(QImage());
+        datastore::CurrentPicture.load(QImage());
+        responder_.clear();
+        camwindow& w = photograph();
+        press(w, u"PushButton1");
+        press(w, u"PushButton3");
+        const QImage taken = WebCam::campic;
+        c.elsewhere();
+        press(w, u"PushButton2");
+        if (c.stored) {
+            EXPECT_EQ(responder_.messages(), QStringList());
+            EXPECT_EQ(datastore::currentpicture2.image(), taken);
+            EXPECT_EQ(recordPageState(main).update, 1);
+            EXPECT_FALSE(w.isVisible());
+        } else {
+            EXPECT_EQ(responder_.messages(), QStringList{notSaved});
+            EXPECT_TRUE(datastore::currentpicture2.isNull());
+            EXPECT_TRUE(datastore::CurrentPicture.isNull());
+            EXPECT_EQ(recordPageState(main).update, 0);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(WebCam::campic, taken);
+        }
+        w.hide();
+    }
+
+    // "Photograph" on another record while the window is open: the picture taken before is
+    // dropped, never offered to that record.
+    show(MainWindow::UserPage, u"U1"_s);
+    camwindow& w = photograph();
+    press(w, u"PushButton3");
+    ASSERT_TRUE(enabled(w, u"PushButton2"));
+    show(MainWindow::UserPage, u"U2"_s);
+    photograph();
+    EXPECT_TRUE(WebCam::campic.isNull());
+    EXPECT_FALSE(enabled(w, u"PushButton2"));
+}
+
 TEST_F(CameraWindowTest, HiddenItStopsAndEachShowingStartsWithoutAPicture) {
-    MainWindow::instance().Toplabel().setText(u"Item Details"_s);
+    MainWindow::instance().TabPanel1().setValue(MainWindow::ItemPage);
     camwindow& w = photograph();
     press(w, u"PushButton1");
     press(w, u"PushButton3");

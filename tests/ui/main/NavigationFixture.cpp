@@ -25,6 +25,13 @@ void CallRecorder::doeditlayouts(MainWindow&, int command, const QString& text) 
     if (onEditLayouts) onEditLayouts();
 }
 
+bool CallRecorder::leaveLayoutEditing(MainWindow&, LeavingEdits leaving) {
+    calls << (leaving == LeavingEdits::Final ? QStringLiteral("leaveLayoutEditing final")
+                                             : QStringLiteral("leaveLayoutEditing"));
+    if (onEditLayouts) onEditLayouts();
+    return true;
+}
+
 void NavigationFixture::SetUp() {
     MainWindowFixture::SetUp();
     resetNavigationLinks();

@@ -43,6 +43,7 @@ public:
     void ilookupallnew(MainWindow&) override;
 
     void doeditlayouts(MainWindow&, int command, const QString& text) override;
+    bool leaveLayoutEditing(MainWindow&, LeavingEdits leaving) override;
     void printcurrentitem(MainWindow&, int which) override { add(u"printcurrentitem", which); }
     void printcurrentlayout(MainWindow&, const QString& name) override { add(u"printcurrentlayout", name); }
     void showpopular(MainWindow&, const QString& name) override { add(u"showpopular", name); }

@@ -153,7 +153,7 @@ TEST_F(PageChangeTest, ASwitchDropsAnUnfinishedRenameAndEndsLayoutEditingFirst) 
     EXPECT_FALSE(control("hoverfield").visible());
     EXPECT_FALSE(control("hover").visible());
     // Asked once, before the history recorded the page being entered.
-    EXPECT_EQ(calls().filter(u"doeditlayouts"_s), QStringList{u"doeditlayouts 30 Save Layout"_s});
+    EXPECT_EQ(calls().filter(u"leaveLayoutEditing"_s), QStringList{u"leaveLayoutEditing"_s});
     EXPECT_NE(recorded, u"Reports"_s);
     parselabels::editmode = false;
 }

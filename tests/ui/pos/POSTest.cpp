@@ -236,22 +236,29 @@ TEST_F(POSTest, GoodsInBooksEveryLineInAndFourStarsFinish) {
     });
 }
 
-// "In Stock:" is the figure of the item in the pane: an item without the stock flag shows none.
-TEST_F(POSTest, TheStockFigureIsTheItemsOwnOrNone) {
-    setting(u"batchmode"_s, true);
-    execute(init::itemsbase, u"update items set itemfield30 = '1' where itemfield0 in ('A1', 'A3')"_s);
+// "In Stock:" is the count of the item in the pane, which every sale takes from: also for an item
+// not marked as one of several units, and whatever the stock setting says.
+TEST_F(POSTest, TheStockFigureIsTheItemsOwnCount) {
+    execute(init::itemsbase, u"update items set itemfield30 = 'M' where itemfield0 = 'A1'"_s);
     execute(init::itemsbase, u"update items set itemfield29 = '' where itemfield0 = 'A3'"_s);
-    sell(u"Book Out"_s, [&](POS& till) {
-        scan(u"C1"_s);
-        for (const auto& [item, stock] : std::vector<std::pair<QString, QString>>{
-                 {u"A1"_s, u"10 available"_s}, {u"A2"_s, u""_s}, {u"A3"_s, u"1 available"_s}, {u"A2"_s, u""_s}}) {
-            SCOPED_TRACE(item.toStdString());
-            scan(item);
-            EXPECT_EQ(pos(till, u"statictext1", 51), item);
-            EXPECT_EQ(pos(till, u"statictext1", 48), stock);
-        }
-        picture(till, u"pos-stock-of-an-uncounted-item.png"_s);
-    });
+    addItem(u"A4"_s, {{1, u"Nut"_s}, {7, u"IN"_s}, {29, u"1"_s}, {31, u"0.10"_s}});
+    for (const bool batchmode : {false, true}) {
+        SCOPED_TRACE(batchmode ? "stock setting on" : "stock setting off");
+        setting(u"batchmode"_s, batchmode);
+        sell(u"Book Out"_s, [&](POS& till) {
+            scan(u"C1"_s);
+            for (const auto& [item, stock] : std::vector<std::pair<QString, QString>>{{u"A1"_s, u"10 available"_s},
+                                                                                      {u"A4"_s, u"1 available"_s},
+                                                                                      {u"A2"_s, u"10 available"_s},
+                                                                                      {u"A3"_s, u"1 available"_s}}) {
+                SCOPED_TRACE(item.toStdString());
+                scan(item);
+                EXPECT_EQ(pos(till, u"statictext1", 51), item);
+                EXPECT_EQ(pos(till, u"statictext1", 48), stock);
+            }
+            if (!batchmode) picture(till, u"pos-stock-of-an-unmarked-item.png"_s);
+        });
+    }
 }
 
 TEST_F(POSTest, ARefusedLineKeepsTheSaleOnScreenAndCancelKeepsTheNumber) {

@@ -147,7 +147,7 @@ TEST_P(RecordWriteTest, AnAddedItemTakesThePageWithItsStatusStampsAndUnits) {
     struct Case {
         QString id, units, storedUnits, marker;
     } const cases[] = {
-        {u"Q'1"_s, u""_s, u"1"_s, u""_s},  // the key keeps its apostrophe
+        {u"Q'1"_s, u""_s, u"1"_s, u""_s},  // apostrophes stay, in the key as in the other fields
         {u"U1"_s, u"1"_s, u"1"_s, u""_s},  {u"U0"_s, u"0"_s, u"0"_s, u""_s},
         {u"U3"_s, u"3"_s, u"3"_s, u"M"_s}, {u"U15"_s, u"1.5"_s, u"1.5"_s, u"M"_s},
     };
@@ -162,7 +162,7 @@ TEST_P(RecordWriteTest, AnAddedItemTakesThePageWithItsStatusStampsAndUnits) {
         desk::dbaddrecord(u"items");
         EXPECT_EQ(init::numitems, ++count);
         EXPECT_EQ(currentitemdbindex, test.id);
-        EXPECT_EQ(stored(u"items"_s, test.id, 1), u"OBriens saw");
+        EXPECT_EQ(stored(u"items"_s, test.id, 1), u"O'Brien's saw");
         EXPECT_EQ(stored(u"items"_s, test.id, 7), u"NEW");
         EXPECT_EQ(stored(u"items"_s, test.id, 13), kToday);
         EXPECT_EQ(stored(u"items"_s, test.id, 14), kNow);
@@ -259,7 +259,7 @@ TEST_P(RecordWriteTest, ASaveWritesThePageOverItsRowButNeverTheMoneyBoxBalance) 
     type("Itemfield", 1, u"Ann's saw"_s);
     type("Itemfield", 29, u"1"_s);
     desk::dbupdate(u"items");
-    EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 1), u"Anns saw");
+    EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 1), u"Ann's saw");
     EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 8), u"");
     EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 36), u"Old notes");
     EXPECT_EQ(stored(u"items"_s, u"A'1"_s, 13), kToday);
@@ -351,6 +351,22 @@ TEST_P(RecordWriteTest, ASaveWritesOnlyWhatWasTypedAndAsksBeforeOverwritingAnoth
     EXPECT_EQ(stored(u"items"_s, u"A1"_s, 7), u"IN");
     EXPECT_EQ(stored(u"items"_s, u"A1"_s, 13), u"");
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
+}
+
+// Where the back end compares IDs without letter case (MySQL), an ID typed in other letters names
+// the record the page loaded: the save writes what was typed and keeps another client's change.
+TEST_P(RecordWriteTest, AnIdTypedInOtherLettersKeepsThePagesCopyOfItsRecord) {
+    if (GetParam() != Backend::MySql) GTEST_SKIP() << "IDs in other letters name other records here";
+    insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}, {7, u"IN"_s}});
+    desk::dbitemgoto(u"A1"_s, u"items", 0);
+    execute(init::itemsbase, u"update items set itemfield7 = 'OUT' where itemfield0 = 'A1'"_s);
+    type("Itemfield", 0, u"a1"_s);
+    type("Itemfield", 1, u"Big saw"_s);
+    EXPECT_TRUE(desk::dbupdate(u"items"));
+    EXPECT_TRUE(responder_.questions().isEmpty()) << responder_.questions().join(u"; ").toStdString();
+    EXPECT_EQ(ids(u"items"_s), QStringList{u"a1"_s});
+    EXPECT_EQ(stored(u"items"_s, u"a1"_s, 1), u"Big saw");
+    EXPECT_EQ(stored(u"items"_s, u"a1"_s, 7), u"OUT");
 }
 
 // The program's own move of the item on the page (the location picker, "Set An Item's Location")

@@ -14,6 +14,7 @@
 #include "platform/widgets/StaticText.h"
 #include "support/NeededControls.h"
 #include "ui/UiTestHelpers.h"
+#include "ui/main/MenuButtons.h"
 #include "ui/reports/ReportsFixture.h"
 #include "ui/reports/labelsetup.h"
 #include "ui/reports/properties.h"
@@ -190,13 +191,12 @@ TEST_F(DesignerTest, ThePaletteShowsTheSelection) {
     EXPECT_FALSE(design().changed());
 }
 
-// The palette is the main window's tool window (kept above it by the window manager, with no
-// minimise or maximise button) and opens where it hides none of the page's buttons, fields or
-// boxes, the "Controls" box with the road to "Save Layout" among them.
+// The palette is a tool window of the whole program (kept above its windows by the window manager,
+// with no minimise or maximise button of its own) and opens where it hides none of the page's
+// buttons, fields or boxes, the "Controls" box with the road to "Save Layout" among them.
 TEST_F(DesignerTest, ThePaletteStaysAboveTheMainWindowAndCoversNoControl) {
     click(kName);
     const properties& shown = palette();
-    EXPECT_EQ(shown.parentWidget(), &window());
     EXPECT_TRUE(shown.windowFlags().testFlag(Qt::Tool));
     EXPECT_FALSE(shown.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(shown.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -273,6 +273,59 @@ TEST_F(DesignerTest, EditsAreNeverDroppedWithoutTheQuestion) {
     }
 }
 
+// "Save any changes?" can be called off on every road that the operator takes out of edit mode:
+// Cancel (also Escape and the box's close button) keeps the page, edit mode, the palette and the
+// edits, and the page change, the quit or the command does not happen.
+TEST_F(DesignerTest, CancelKeepsTheEditsAndCallsTheRoadOff) {
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+    };
+    const Road roads[] = {
+        {"a page command", [this] { window().dobuttons(0); }},
+        {"Go to Main Menu", [] { app::Menu::item(u"NavigationGotoMainMenu")->trigger(); }},
+        {"a menu shortcut's page", [] { app::Menu::item(u"NavigationItemDetails")->trigger(); }},
+        {"back", [this] { window().goback(); }},
+        {"a page switch from elsewhere", [this] { window().TabPanel1().setValue(ui::MainWindow::HomePage); }},
+        {"the navigation bar's import",
+         [this] { menubuttons::importWizard(window(), u"users"_s, menubuttons::NameOrder::Hide); }},
+        {"a caption mode", [this] { window().dopreferences(u"Set Item Field Names"_s); }},
+        {"another layout chosen", [this] { fromMenu(4, u"Shelf Labels"_s); }},
+        {"the page set-up", [this] { fromMenu(0, u"Edit Size"_s); }},
+        {"the report wizard", [this] { fromMenu(0, u"Create or Edit QuickReport/Label"_s); }},
+        {"View As List", [this] { fromMenu(1, u"View As List"_s); }},
+        {"Save Layout", [this] { fromMenu(0, u"Save Layout"_s); }},
+        {"the main window closed", [this] { window().close(); }},
+        {"Quit chosen from the File menu", [] { app::Menu::item(u"fileQuit")->trigger(); }},
+    };
+    drag(kName, kName + QPoint(30, 12));
+    const QString title = window().Toplabel().text();
+    const QString caption = window().control(u"StaticText22")->text();
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        responder_.clear();
+        responder_.answer(platform::Answer::Cancel);
+        try {
+            road.take();
+        } catch (const platform::QuitRequest&) {
+        }
+        EXPECT_EQ(responder_.questions(), QStringList{u"Save any changes?"_s});
+        EXPECT_FALSE(platform::quitRequested());
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::ReportsPage);
+        EXPECT_EQ(window().Toplabel().text(), title);
+        EXPECT_EQ(window().control(u"StaticText22")->text(), caption);
+        EXPECT_TRUE(parselabels::editmode);
+        EXPECT_TRUE(design().changed());
+        EXPECT_TRUE(palette().isVisible());
+        EXPECT_EQ(labelsetup::existingInstance(), nullptr);
+        EXPECT_EQ(layout(u"Shelf"_s), expected(u"unchanged"_s));
+    }
+    platform::resetQuitForTests();
+    save();
+    EXPECT_EQ(layout(u"Shelf"_s), expected(u"moved"_s));
+}
+
 // A save that fails (a full disk, a read-only folder) is told, and the operator stays in edit mode
 // with the edits, to save them again or elsewhere.
 TEST_F(DesignerTest, ASaveThatFailsLeavesTheFileWholeAndKeepsTheEdits) {
@@ -328,6 +381,16 @@ TEST_F(DesignerTest, EveryQuitAsksAboutUnsavedEdits) {
         EXPECT_EQ(layout(u"Shelf"_s), expected(u"moved"_s));
     }
     platform::resetQuitForTests();
+}
+
+// The palette that the window manager minimised (alone) comes back at the next click on the canvas.
+TEST_F(DesignerTest, AMinimisedPaletteComesBackAtTheNextSelection) {
+    click(kName);
+    palette().showMinimized();
+    ASSERT_TRUE(palette().isMinimized());
+    click(kBarcode);
+    EXPECT_FALSE(palette().isMinimized());
+    EXPECT_TRUE(palette().isVisible());
 }
 
 TEST_F(DesignerTest, EveryControlThePalettesHandlersNeedIsInItsRows) {

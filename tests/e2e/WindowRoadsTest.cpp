@@ -1,0 +1,365 @@
+// The program's windows and keys as an operator meets them on a desktop with a window manager,
+// driven only through the X server: a menu shortcut pressed in the search box, a photograph saved
+// after the operator went elsewhere, the designer's "Save any changes?" called off and its palette
+// minimised, and the busy window of the internet check over the settings window while the main
+// window stands partly off the screen. Each step leaves a screenshot in
+// build/pictures/windows-*.png for a person to look at.
+#include "RoadTest.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kMain = u"Orvandel Ambrel"_s;
+// Window coordinates of the controls the roads use, from the windows' control tables; the main
+// window's content lies under its menu bar, 19 high.
+constexpr int kMenuBar = 19;
+constexpr QPoint kNavigationMenu{115, 10};             // main window: the menu bar's "Navigation"
+constexpr QPoint kSearchBox{648, 14 + kMenuBar};       // main window: Search
+constexpr QRect kTitle{25, 4 + kMenuBar, 466, 26};     // main window: Toplabel
+constexpr QPoint kFirstRow{250, 184};                  // main window, record list: ListBox1's first row
+constexpr QPoint kUserPhotograph{595, 217};            // main window, user page: Box2 9 "Photograph"
+constexpr QPoint kReportsLabels{100, 332 + kMenuBar};  // home page: Box3 3 "Reports/Labels"
+constexpr QPoint kChooseType{216, 147 + kMenuBar};     // reports page: Box4 3 " Choose Type"
+constexpr QPoint kChooseLayout{216, 174 + kMenuBar};   // reports page: Box4 4 "Choose Layout"
+constexpr QPoint kEdit{867, 194 + kMenuBar};           // reports page: Box4 0 "Edit"
+constexpr QPoint kItemListTitle{78, 262 + kMenuBar};   // reports page canvas: the "Item List" title
+constexpr QPoint kStartedClose{825, 572};              // Getting Started: BevelButton1 "Close"
+constexpr QPoint kCameraStart{387, 117};               // Webcam Import: PushButton1 "Start"
+constexpr QPoint kCameraTake{387, 426};                // Webcam Import: PushButton3 "Take Picture"
+constexpr QPoint kCameraSave{387, 466};                // Webcam Import: PushButton2 "Save Picture"
+constexpr QPoint kInternetSettings{83, 100};           // settings window: Box2 2 "Internet Settings"
+constexpr QPoint kLookupService{657, 211};             // settings window, internet page: mainprefs 32
+constexpr QPoint kCheckConnection{287, 331};           // settings window, internet page: Box2 4
+constexpr QPoint kSettingsOK{754, 466};                // settings window: Box2 1 "OK"
+
+class WindowRoadsTest : public ambrel::e2e::RoadTest {
+protected:
+    WindowRoadsTest() : RoadTest(u"windows"_s) {}
+
+    // The program on the normal road over new embedded databases, with what a new installation
+    // offers at its start (the getting-started page, perhaps the question whether to show it)
+    // closed; the main window's id.
+    QString startInstalled(const QStringList& environment = {}) {
+        // The files that the first set-up copies beside the databases: the layouts among them.
+        const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
+        for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {
+            copyFolder(program.filePath(folder), QDir(home_.path()).filePath(folder));
+        }
+        EXPECT_TRUE(QDir(home_.path()).mkpath(u"Preferences"_s));
+        QFile connection(QDir(home_.path()).filePath(u"Preferences/AMdbase.prf"_s));
+        EXPECT_TRUE(connection.open(QIODevice::WriteOnly));
+        connection.write("\n0\n");  // the host, then back end 0 with the default names
+        connection.close();
+        desktop_.start(program_, home_.path(), environment);
+        const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
+        if (!main) {
+            ADD_FAILURE() << program_.readAll().toStdString();
+            return {};
+        }
+        QElapsedTimer offered;
+        offered.start();
+        bool started = false;
+        int quiet = 0;
+        while (offered.elapsed() < 40000 && !(started && quiet >= 3)) {
+            ++quiet;
+            for (const auto& [id, name] : others(*main)) {
+                quiet = 0;
+                if (name == u"Getting Started") {
+                    desktop_.click(id, kStartedClose);
+                    started = true;
+                } else {
+                    desktop_.activate(id);
+                    desktop_.keys({u"Return"_s});
+                }
+            }
+            QThread::msleep(500);
+        }
+        EXPECT_EQ(others(*main).size(), 0);
+        desktop_.activate(*main);
+        return *main;
+    }
+    static void copyFolder(const QString& from, const QString& to) {
+        if (!QFileInfo(from).isDir()) return;
+        QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+            EXPECT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+            EXPECT_TRUE(QFile::copy(file, target)) << target.toStdString();
+        }
+    }
+    // The program's windows on screen besides these.
+    QList<std::pair<QString, QString>> others(const QString& main, const QStringList& known = {}) {
+        QList<std::pair<QString, QString>> found;
+        for (const auto& window : desktop_.windows(program_.processId())) {
+            if (window.first != main && !known.contains(window.first)) found << window;
+        }
+        return found;
+    }
+    // Waits for a window of the program that is neither of these; its id.
+    std::optional<QString> waitForAnother(const QString& main, const QStringList& known = {},
+                                          int milliseconds = 20000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) {
+            const auto found = others(main, known);
+            if (!found.isEmpty()) return found.first().first;
+            QThread::msleep(200);
+        }
+        return std::nullopt;
+    }
+
+    // The main window's page title as the screen shows it.
+    QImage title(const QString& main) {
+        const QRect client = desktop_.clientArea(main);
+        return desktop_.grab().copy(kTitle.translated(client.topLeft()));
+    }
+    // The window manager's state of a window: "Normal", "Iconic" or "Withdrawn".
+    QString state(const QString& window) {
+        return desktop_.run(u"xprop"_s, {u"-id"_s, window, u"WM_STATE"_s})
+            .section(u"window state:"_s, 1)
+            .section(u'\n', 0, 0)
+            .trimmed();
+    }
+    void drag(const QString& window, QPoint from, QPoint to) {
+        const QPoint half = (from + to) / 2;
+        desktop_.xdotool({u"mousemove"_s, u"--window"_s, window, QString::number(from.x()), QString::number(from.y()),
+                          u"mousedown"_s, u"1"_s, u"mousemove"_s, u"--window"_s, window, QString::number(half.x()),
+                          QString::number(half.y()), u"mousemove"_s, u"--window"_s, window, QString::number(to.x()),
+                          QString::number(to.y()), u"mouseup"_s, u"1"_s});
+        ambrel::e2e::Desktop::settle();
+    }
+    void doubleClick(const QString& window, QPoint at) {
+        desktop_.xdotool({u"mousemove"_s, u"--window"_s, window, QString::number(at.x()), QString::number(at.y()),
+                          u"click"_s, u"--repeat"_s, u"2"_s, u"1"_s});
+        ambrel::e2e::Desktop::settle();
+    }
+
+    QStringList sql(const QString& database, const QString& statement) {
+        return ambrel::e2e::queryDatabase(home_.path(), database, statement);
+    }
+    QByteArray layoutFile(const QString& name) {
+        QFile file(QDir(home_.path()).filePath(u"LabelTemplates/"_s + name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    }
+};
+
+// A photograph taken for a user and saved while another page is shown is refused aloud and kept;
+// saved on the user's page, it is the user's. Then, the search box having the focus (as on most
+// pages), a menu shortcut pressed there opens its page as the menu does, and the field's own Ctrl+U
+// no longer empties it.
+TEST_F(WindowRoadsTest, APhotographSavedElsewhereAndAShortcutInTheSearchBox) {
+    const QString main = startInstalled({u"AMBREL_CAMERA=synthetic"_s});
+    ASSERT_FALSE(main.isEmpty());
+    // A user made on the user page; leaving the page saves it.
+    desktop_.keys({u"ctrl+alt+n"_s});
+    desktop_.type(u"U1"_s);
+    for (const QString& field : {u"Mr"_s, u"Bob"_s, u"Khan"_s}) {
+        desktop_.keys({u"Tab"_s});
+        desktop_.type(field);
+    }
+    const auto userRegister = [&] {
+        desktop_.activate(main);
+        desktop_.click(main, kNavigationMenu);
+        // Go to Main Menu, Book In-Out, List Overdue Items, Item Details, User Details.
+        desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    };
+
+    // The user's page, its photograph taken, and the operator goes home with the camera open.
+    userRegister();
+    const QImage registerTitle = title(main);
+    doubleClick(main, kFirstRow);
+    desktop_.screenshot(u"user-page"_s);
+    desktop_.click(main, kUserPhotograph);
+    const std::optional<QString> camera = desktop_.waitForWindow(u"Webcam Import"_s, 20000, program_.processId());
+    ASSERT_TRUE(camera) << desktop_.windowNames().join(u", ").toStdString();
+    desktop_.click(*camera, kCameraStart);
+    desktop_.click(*camera, kCameraTake);
+    desktop_.screenshot(u"camera-picture-taken"_s);
+    desktop_.activate(main);
+    desktop_.keys({u"ctrl+m"_s});
+    desktop_.activate(*camera);
+    desktop_.click(*camera, kCameraSave);
+    const std::optional<QString> told = waitForAnother(main, {*camera}, 10000);
+    desktop_.screenshot(u"camera-saved-elsewhere"_s);
+    EXPECT_TRUE(told) << "Save Picture away from the user said nothing";
+    if (told) {
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(*told));
+    }
+    EXPECT_EQ(desktop_.windowNames(program_.processId()), (QStringList{kMain, u"Webcam Import"_s}));
+    EXPECT_EQ(sql(u"ambrelusers"_s, u"select ID from Pictures"_s), QStringList());
+
+    // Back on the user, the same picture is saved; leaving the page stores it.
+    userRegister();
+    doubleClick(main, kFirstRow);
+    desktop_.activate(*camera);
+    desktop_.click(*camera, kCameraSave);
+    EXPECT_TRUE(desktop_.waitUntilGone(*camera));
+    desktop_.screenshot(u"camera-saved-on-its-user"_s);
+    desktop_.activate(main);
+    desktop_.keys({u"ctrl+m"_s});
+    EXPECT_EQ(sql(u"ambrelusers"_s, u"select ID from Pictures"_s), QStringList{u"U1"_s});
+
+    // The user register from the search box, as from the menu.
+    ASSERT_NE(title(main), registerTitle);
+    desktop_.click(main, kSearchBox);
+    desktop_.type(u"drill"_s);
+    desktop_.screenshot(u"search-box-typed"_s);
+    desktop_.keys({u"ctrl+u"_s});
+    desktop_.screenshot(u"ctrl-u-in-the-search-box"_s);
+    EXPECT_EQ(title(main), registerTitle);
+
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000));
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+// The palette minimised by the window manager goes alone and comes back at the next click on the
+// canvas. "Save any changes?" called off with Escape, with the box's close button and at Quit: the
+// page, the edits and the palette stay, and the program goes on; Yes at last saves and leaves.
+TEST_F(WindowRoadsTest, TheDesignersPaletteMinimisedAndItsQuestionCalledOff) {
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+    desktop_.keys({u"ctrl+m"_s});
+    desktop_.click(main, kReportsLabels);
+    desktop_.click(main, kChooseType);
+    desktop_.keys({u"Down"_s, u"Return"_s});  // "Reports"
+    desktop_.click(main, kChooseLayout);
+    // Address Label, Invoice, Item List.
+    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    desktop_.click(main, kEdit);
+    // Adjust Margins, Set As Default Layout, Create or Edit QuickReport/Label, Edit Layout.
+    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    const std::optional<QString> palette = desktop_.waitForWindow(u"Properties"_s, 20000, program_.processId());
+    ASSERT_TRUE(palette) << desktop_.windowNames().join(u", ").toStdString();
+    const QByteArray shipped = layoutFile(u"Item List"_s);
+    drag(main, kItemListTitle, kItemListTitle + QPoint(40, 12));
+    desktop_.screenshot(u"designer-title-moved"_s);
+    const QImage editing = title(main);
+
+    // Minimised, the palette goes alone; the next click on the canvas brings it back.
+    desktop_.xdotool({u"windowminimize"_s, *palette});
+    ambrel::e2e::Desktop::settle();
+    desktop_.screenshot(u"palette-minimised"_s);
+    EXPECT_EQ(state(*palette), u"Iconic");
+    EXPECT_EQ(state(main), u"Normal");
+    desktop_.click(main, kItemListTitle);
+    desktop_.screenshot(u"palette-back"_s);
+    EXPECT_EQ(state(*palette), u"Normal");
+    EXPECT_TRUE(desktop_.above(*palette, main));
+
+    const auto calledOff = [&](const QString& step) {
+        desktop_.screenshot(step);
+        EXPECT_TRUE(desktop_.waitForWindow(u"Properties"_s, 5000, program_.processId())) << step.toStdString();
+        EXPECT_EQ(title(main), editing) << step.toStdString();
+        EXPECT_EQ(layoutFile(u"Item List"_s), shipped) << step.toStdString();
+        EXPECT_EQ(program_.state(), QProcess::Running) << step.toStdString();
+    };
+    struct Way {
+        const char* name;
+        QStringList leave;
+        QStringList answer;
+    };
+    const Way ways[] = {
+        {"home-escape", {u"ctrl+m"_s}, {u"Escape"_s}},
+        {"home-close-button", {u"ctrl+m"_s}, {u"alt+F4"_s}},
+        {"quit-escape", {u"ctrl+q"_s}, {u"Escape"_s}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        desktop_.activate(main);
+        desktop_.keys(way.leave);
+        const std::optional<QString> box = waitForAnother(main, {*palette});
+        ASSERT_TRUE(box);
+        desktop_.screenshot(u"save-any-changes-"_s + QString::fromLatin1(way.name));
+        desktop_.activate(*box);
+        desktop_.keys(way.answer);
+        EXPECT_TRUE(desktop_.waitUntilGone(*box));
+        calledOff(u"called-off-"_s + QString::fromLatin1(way.name));
+    }
+
+    // Yes saves the edits and goes home.
+    desktop_.activate(main);
+    desktop_.keys({u"ctrl+m"_s});
+    const std::optional<QString> box = waitForAnother(main, {*palette});
+    ASSERT_TRUE(box);
+    desktop_.activate(*box);
+    desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*palette));
+    EXPECT_NE(layoutFile(u"Item List"_s), shipped);
+    EXPECT_NE(title(main), editing);
+    desktop_.screenshot(u"saved-and-home"_s);
+
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000));
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+// The main window moved partly off the screen; the settings window's internet check waits for a
+// lookup service that does not answer: its busy window stands inside the screen, above the settings
+// window that asked for it.
+TEST_F(WindowRoadsTest, TheInternetChecksBusyWindowOverTheSettingsWindow) {
+    QTcpServer silent;  // takes the connection and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+
+    // The lookup service set in the settings window and kept with its OK.
+    desktop_.keys({u"ctrl+period"_s});
+    std::optional<QString> settings = waitForAnother(main);
+    ASSERT_TRUE(settings);
+    desktop_.click(*settings, kInternetSettings);
+    desktop_.click(*settings, kLookupService);
+    desktop_.keys({u"ctrl+a"_s});
+    desktop_.type(u"http://127.0.0.1:"_s + QString::number(silent.serverPort()));
+    desktop_.screenshot(u"lookup-service"_s);
+    desktop_.click(*settings, kSettingsOK);
+    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+
+    desktop_.xdotool({u"windowmove"_s, main, u"600"_s, u"60"_s});
+    ambrel::e2e::Desktop::settle();
+    const ambrel::e2e::Desktop::Placement mainPlaced = desktop_.placement(main);
+    ASSERT_GT(mainPlaced.frame.right(), mainPlaced.area.right()) << "the main window is not partly off the screen";
+    desktop_.activate(main);
+    desktop_.keys({u"ctrl+period"_s});
+    settings = waitForAnother(main);
+    ASSERT_TRUE(settings);
+    desktop_.click(*settings, kInternetSettings);
+    desktop_.click(*settings, kCheckConnection);
+    const std::optional<QString> busy = waitForAnother(main, {*settings});
+    ASSERT_TRUE(busy) << "no busy window";
+    desktop_.screenshot(u"busy-over-the-settings"_s);
+    const ambrel::e2e::Desktop::Placement placed = desktop_.placement(*busy);
+    EXPECT_TRUE(placed.area.contains(placed.frame))
+        << placed.frame.x() << "," << placed.frame.y() << " " << placed.frame.width() << "x" << placed.frame.height();
+    EXPECT_TRUE(desktop_.above(*busy, *settings));
+    EXPECT_TRUE(desktop_.above(*busy, main));
+
+    // The service goes away: the check says so, and its busy window goes.
+    silent.close();
+    const std::optional<QString> told = waitForAnother(main, {*settings, *busy}, 60000);
+    ASSERT_TRUE(told);
+    desktop_.screenshot(u"check-ended"_s);
+    desktop_.activate(*told);
+    desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*busy));
+}
+
+}  // namespace
