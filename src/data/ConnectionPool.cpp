@@ -179,7 +179,9 @@ void LentConnection::mirrorError() {
         return;
     }
     setError(kept_->errorMessage(), kept_->errorCode(),
-             {.busy = kept_->errorIsBusy(), .duplicateKey = kept_->errorIsDuplicateKey()});
+             {.busy = kept_->errorIsBusy(),
+              .duplicateKey = kept_->errorIsDuplicateKey(),
+              .connectionLost = kept_->errorIsConnectionLost()});
 }
 
 bool LentConnection::isOpen() const { return kept_ && kept_->isOpen(); }

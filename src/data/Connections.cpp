@@ -29,8 +29,10 @@ using platform::Status;
 
 // The error number of MySQL's answer to a database that does not exist (ER_BAD_DB_ERROR).
 constexpr int kMySqlUnknownDatabase = 1049;
-// How long a statement on an embedded file waits for another connection to let go of it.
-constexpr int kEmbeddedBusyMilliseconds = 250;
+// How long a statement on an embedded file waits for another connection to let go of it: another
+// desk's commit holds the file for moments, longer on a loaded machine, and is waited for as the
+// begin of a write transaction waits, not failed.
+constexpr int kEmbeddedBusyMilliseconds = 5000;
 
 struct HostAndPort {
     QString host;

@@ -158,6 +158,9 @@ QList<SchemaTable> buildTables() {
                    .checkAfterCreate = true});
     // The item records that a logged booking is still to bring up to date: the booking columns
     // before and after it, so that a booking interrupted between the two databases is completed.
+    // The booking of the row of pendingitems that holds the last number given to a pending row (no
+    // booking's token, "t" and a UUID, is ever this word). Every booking of every desk takes it first.
+    const QString sequence = QStringLiteral("'sequence'");
     tables.append(
         {.key = QStringLiteral("pendingitems"),
          .name = QStringLiteral("pendingitems"),
@@ -170,21 +173,32 @@ QList<SchemaTable> buildTables() {
          .listTable = true,
          .checkAfterCreate = true,
          // The order the rows were written in, which is the order they are completed in.
-         .upgrades = {{.whenBelow = 7, .columns = {{.name = QStringLiteral("seq"), .type = ColumnType::LogInteger}}}}});
+         .upgrades = {{.whenBelow = 7, .columns = {{.name = QStringLiteral("seq"), .type = ColumnType::LogInteger}}}},
+         .indexes = {{.name = QStringLiteral("pendingitems_booking"),
+                      .columns = {QStringLiteral("booking")},
+                      .unique = true}},
+         .firstRows = {QStringLiteral("insert into pendingitems (booking, seq) values (%1, 0)").arg(sequence)},
+         .dumped = QStringLiteral("booking is null or booking <> %1").arg(sequence)});
     // The largest transaction number that bookings carried, by prefix, kept in each booking's log
     // transaction: the settings file is written only at its next save.
-    tables.append({.key = QStringLiteral("dispnumber"),
-                   .name = QStringLiteral("dispnumber"),
-                   .created = {text(QStringLiteral("prefix"), 30), text(QStringLiteral("body"), 30)},
-                   .listTable = true,
-                   .checkAfterCreate = true});
+    tables.append(
+        {.key = QStringLiteral("dispnumber"),
+         .name = QStringLiteral("dispnumber"),
+         .created = {text(QStringLiteral("prefix"), 30), text(QStringLiteral("body"), 30)},
+         .listTable = true,
+         .checkAfterCreate = true,
+         .indexes = {
+             {.name = QStringLiteral("dispnumber_prefix"), .columns = {QStringLiteral("prefix")}, .unique = true}}});
     // In the items database: the bookings whose item update is committed, so that a pending row
     // whose booking never reached its item is told apart from one that did, whatever changed since.
-    tables.append({.key = QStringLiteral("bookeditems"),
-                   .name = QStringLiteral("bookeditems"),
-                   .created = {text(QStringLiteral("booking"), 40)},
-                   .listTable = true,
-                   .checkAfterCreate = true});
+    tables.append(
+        {.key = QStringLiteral("bookeditems"),
+         .name = QStringLiteral("bookeditems"),
+         .created = {text(QStringLiteral("booking"), 40)},
+         .listTable = true,
+         .checkAfterCreate = true,
+         .indexes = {
+             {.name = QStringLiteral("bookeditems_booking"), .columns = {QStringLiteral("booking")}, .unique = true}}});
     return tables;
 }
 
@@ -248,8 +262,9 @@ QString addStatement(const SchemaTable& table, const SchemaColumn& column, const
 }
 
 QString indexStatement(const SchemaTable& table, const SchemaIndex& index) {
-    return QStringLiteral("create index %1 on %2 (%3)")
-        .arg(index.name, table.name, index.columns.join(QStringLiteral(", ")));
+    return QStringLiteral("create %1index %2 on %3 (%4)")
+        .arg(index.unique ? QStringLiteral("unique ") : QString(), index.name, table.name,
+             index.columns.join(QStringLiteral(", ")));
 }
 
 QString widenStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect) {
@@ -257,6 +272,13 @@ QString widenStatement(const SchemaTable& table, const SchemaColumn& column, con
 }
 
 QString probeStatement(const SchemaTable& table) { return QStringLiteral("select * from ") + table.name; }
+
+QString dumpStatement(const SchemaTable* table, const QString& quotedName, bool count) {
+    QString statement =
+        (count ? QStringLiteral("select count(*) from ") : QStringLiteral("select * from ")) + quotedName;
+    if (table != nullptr && !table->dumped.isEmpty()) statement += QStringLiteral(" where ") + table->dumped;
+    return statement;
+}
 
 SubstringIndexNames substringIndexNames(const SubstringIndex& index) {
     return {.index = index.name,

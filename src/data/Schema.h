@@ -29,6 +29,9 @@ struct SchemaColumn {
 struct SchemaIndex {
     QString name;
     QStringList columns;
+    // No two rows hold the same values: the rows' key. A table of an earlier version whose rows
+    // already hold the same values twice is left without it.
+    bool unique = false;
 };
 
 // An index of the pieces of text in some columns of a table, kept by the database itself, that a
@@ -65,6 +68,10 @@ struct SchemaTable {
     QString companion;
     QList<SchemaIndex> indexes;
     std::optional<SubstringIndex> substringIndex;
+    // The rows a new table starts with, each an insert; the set-up makes them, so a dump leaves
+    // them out: `dumped` is the condition of the rows a dump carries (empty: every row).
+    QStringList firstRows;
+    QString dumped;
 };
 
 const QList<SchemaTable>& schemaTables();
@@ -78,6 +85,8 @@ QString columnDefinition(const SchemaColumn& column, const SqlDialect& dialect, 
 QString createStatement(const SchemaTable& table, const SqlDialect& dialect);
 QString addStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect);
 QString probeStatement(const SchemaTable& table);
+// The rows of the table that a dump carries.
+QString dumpStatement(const SchemaTable* table, const QString& quotedName, bool count);
 QString indexStatement(const SchemaTable& table, const SchemaIndex& index);
 QString widenStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect);
 // The names of what makes up a table's substring index.

@@ -55,6 +55,18 @@ std::optional<QList<QStringList>> catalogRows(platform::Database& db, const QStr
 
 bool widened(const SchemaColumn& column) { return column.widened; }
 
+// Whether no two rows of the table hold the same values of the index's columns; false when that
+// cannot be read.
+bool keyHeldOnce(platform::Database& db, const SchemaTable& table, const SchemaIndex& index) {
+    const QString columns = index.columns.join(QStringLiteral(", "));
+    auto twice =
+        datasqlselect(db, QStringLiteral("select %1 from %2 group by %1 having count(*) > 1").arg(columns, table.name));
+    if (!twice) return false;
+    const bool none = twice->eof();
+    twice->close();
+    return none;
+}
+
 // Key columns that an earlier version made narrower are widened, and missing indexes made. A table
 // created just now has its widths from its create statement and none of its indexes yet.
 void fitKeysAndIndexes(platform::Database& db, const QString& database, const SchemaTable& table,
@@ -85,7 +97,10 @@ void fitKeysAndIndexes(platform::Database& db, const QString& database, const Sc
         for (const QStringList& name : *names) present.append(name.value(0));
     }
     for (const SchemaIndex& index : table.indexes) {
-        if (!present.contains(index.name, Qt::CaseInsensitive)) run(indexStatement(table, index));
+        if (present.contains(index.name, Qt::CaseInsensitive)) continue;
+        // A table whose rows an earlier version stored twice under one key keeps its shape.
+        if (index.unique && !createdNow && !keyHeldOnce(db, table, index)) continue;
+        run(indexStatement(table, index));
     }
 }
 
@@ -107,6 +122,10 @@ void shapeTable(platform::Database& db, const QString& database, const SchemaTab
     }
     if (table.checkAfterUpgrades) errorCheck(db, notes);
     fitKeysAndIndexes(db, database, table, dialect, count == 0, notes);
+    // The database server answers no probe, so its tables always count as new.
+    if (count == 0 && dialect.backend != platform::DatabaseBackend::Server) {
+        for (const QString& row : table.firstRows) run(row);
+    }
     if (table.pictureKind >= 0 && probeColumns(db, pictureTable(table.pictureKind, dialect)) == 0) {
         notes.note(createpicturetable(db, table.pictureKind));
     }

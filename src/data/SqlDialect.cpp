@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <tuple>
+
 namespace ambrel::databaseutils {
 
 namespace {
@@ -18,6 +20,8 @@ Connection mySqlServer() {
     return openMYSQLDatabase(datastore::host, QString(), datastore::dbusername, datastore::dbpassword);
 }
 Connection sharedOdbc(const QString&) {
+    // One that the data source dropped (a server restarted meanwhile) is made again once it answers.
+    if (datastore::dbg1 && !datastore::dbg1->stillThere()) std::ignore = openODBCdb();
     if (!datastore::dbg1) return platform::Status::failure(platform::Code::Unavailable, QString());
     return datastore::dbg1;
 }
@@ -36,6 +40,9 @@ const QString kMySqlWidths = QStringLiteral(
     "select column_name, character_maximum_length from information_schema.columns where table_schema = database() "
     "and table_name = ? and character_maximum_length is not null");
 const QString kMySqlWiden = QStringLiteral("alter table %1 modify %2 %3");
+
+// How long a statement waits for rows that another connection holds, as the embedded files' 5 s.
+const QString kMySqlLockWait = QStringLiteral("set session innodb_lock_wait_timeout = 5");
 
 // Shown when a database of a back end with log-ons cannot be opened.
 const QString kCheckPrivileges = QStringLiteral("Cannot access database(s). Please check access privileges");
@@ -84,6 +91,7 @@ const SqlDialect kMySql{
     .noAccess = kCheckPrivileges,
     // Text is kept as UTF-8 whatever the server's default character set.
     .createDatabaseOptions = QStringLiteral(" character set utf8mb4"),
+    .lockWait = kMySqlLockWait,
     .lockingRead = QStringLiteral(" for update"),
     .indexCatalog = kMySqlIndexes,
     .widthCatalog = kMySqlWidths,
@@ -123,7 +131,10 @@ const SqlDialect kOdbcSqlServer{
     .narrowColumns = true,
     .picturesAsText = true,
     .oneSourceForAllDatabases = true,
-    .lockingHint = QStringLiteral(" with (updlock, rowlock)"),
+    .lockWait = QStringLiteral("set lock_timeout 5000"),
+    // holdlock keeps the range of a row that is not there locked too, so that two transactions that
+    // both find it missing do not both go on.
+    .lockingHint = QStringLiteral(" with (updlock, holdlock, rowlock)"),
     .indexCatalog = QStringLiteral("select name from sys.indexes where object_id = object_id(?)"),
     .widthCatalog = QStringLiteral(
         "select column_name, character_maximum_length from information_schema.columns where table_name = ? and "
@@ -146,6 +157,8 @@ const SqlDialect kOdbcGeneric{
     .noAccess = kCheckPrivileges,
     .oneSourceForAllDatabases = true,
     .textAsUtf8Bytes = true,
+    // The MySQL and MariaDB sources' setting; another source goes on with its own wait.
+    .lockWait = kMySqlLockWait,
     // The standard form, which the MySQL, MariaDB and PostgreSQL sources read.
     .lockingRead = QStringLiteral(" for update"),
     // The MySQL and MariaDB sources' catalogs; on a source without them nothing is changed.
@@ -203,6 +216,7 @@ platform::SqlDatabaseOptions SqlDialect::connectionOptions() const {
             .identifierQuote = identifierQuote,
             .beginStatement = beginTransaction,
             .transactionBusyTimeoutMilliseconds = transactionWaitMilliseconds,
+            .sessionSetup = lockWait,
             .textAsUtf8Bytes = textAsUtf8Bytes,
             .keepPreparedStatements = keepsPreparedStatements};
 }

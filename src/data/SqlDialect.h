@@ -79,6 +79,10 @@ struct SqlDialect {
     // How long a write transaction waits for another connection's to end, where the begin takes the
     // lock.
     int transactionWaitMilliseconds = 0;
+    // Run on each new connection: another connection's locks are waited for a few seconds, as the
+    // embedded files' begin waits, not the server's default (50 seconds on MariaDB) with the desk's
+    // window frozen meanwhile. Empty where the begin's wait is the bound.
+    QString lockWait;
     // Ends a select of rows that the transaction goes on to change, so that no other writer gets in
     // between the read and the write; empty where the transaction's begin holds the database.
     QString lockingRead;

@@ -132,13 +132,15 @@ std::optional<QString> writeTables(platform::Database& db, const QList<DumpRole>
         file.writeText(dump::kLineEnd + dump::kTable + table + dump::kLineEnd + dump::fieldsLine(columns) +
                        dump::kLineEnd);
 
-        auto count = db.select(QStringLiteral("select count(*) from ") + quoted);
+        // Rows that the set-up makes are made again by the set-up of the installation that imports.
+        const SchemaTable* shape = schemaTable(table);
+        auto count = db.select(dumpStatement(shape, quoted, true));
         if (!count) return db.errorMessage();
         total += count->eof() ? 0 : count->value(1).toLongLong();
         count->close();
         file.writeText(dump::kRecordCount + QString::number(total) + dump::kLineEnd + dump::kLineEnd);
 
-        auto rows = db.select(QStringLiteral("select * from ") + quoted);
+        auto rows = db.select(dumpStatement(shape, quoted, false));
         if (!rows) return db.errorMessage();
         const bool picture = dump::isPictureTable(table);
         const QStringList isbnColumns = options.convertIsbns ? itemIdColumns(table, roles) : QStringList();

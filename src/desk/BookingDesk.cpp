@@ -15,6 +15,7 @@
 #include "desk/HandheldBatch.h"
 #include "desk/MainWindowFields.h"
 #include "desk/SaleLines.h"
+#include "mainmod/TransactionNumber.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -129,6 +130,11 @@ bool booked(const BookingOutcome& outcome) {
     platform::tell(outcome.status);
     if (!outcome.confirmation.isEmpty()) databaseutils::busyMessage().showBriefly(outcome.confirmation);
     page.resetbookingscreen();
+    // The number the booking was written under, which another desk may have made differ from the
+    // one shown before; the settings propose the next free one.
+    if (!outcome.transactionNumber.isEmpty()) {
+        page.setText(Field::transactionid, mainmod::transactionLine(outcome.transactionNumber));
+    }
     return true;
 }
 

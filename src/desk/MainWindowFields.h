@@ -11,20 +11,21 @@ namespace ambrel::desk {
 
 // The main window's fields, by the names of their controls.
 enum class Field {
-    userid,        // booking page: the user ID, the location ID of a move, the user of a deposit
-    itemid,        // booking page: the item ID, the amount of a deposit
-    BookQuantity,  // booking page: quantity, serial number or stage (the mode's quantity box)
-    dueback,       // booking page: the due-back date
-    copycat0,      // booking page: the user details line (member 0 of copycat)
-    EditField1,    // money-box page, box "Credit": user ID
-    EditField2,    // money-box page, box "Credit": amount
-    EditField5,    // money-box page, box "Withdrawal": amount
-    EditField6,    // money-box page, box "Withdrawal": user ID
-    Itemfield0,    // item page: the ID of the item on screen
-    Itemfield2,    // item page: item column 2
-    Itemfield35,   // item page: the item's location
-    Userfield0,    // user page: the ID of the user on screen
-    Userfield24,   // user page: the money-box balance
+    userid,         // booking page: the user ID, the location ID of a move, the user of a deposit
+    itemid,         // booking page: the item ID, the amount of a deposit
+    BookQuantity,   // booking page: quantity, serial number or stage (the mode's quantity box)
+    dueback,        // booking page: the due-back date
+    copycat0,       // booking page: the user details line (member 0 of copycat)
+    transactionid,  // booking page: the transaction line
+    EditField1,     // money-box page, box "Credit": user ID
+    EditField2,     // money-box page, box "Credit": amount
+    EditField5,     // money-box page, box "Withdrawal": amount
+    EditField6,     // money-box page, box "Withdrawal": user ID
+    Itemfield0,     // item page: the ID of the item on screen
+    Itemfield2,     // item page: item column 2
+    Itemfield35,    // item page: the item's location
+    Userfield0,     // user page: the ID of the user on screen
+    Userfield24,    // user page: the money-box balance
 };
 
 class MainWindowFields {

@@ -1,29 +1,25 @@
 #include "mainmod/TransactionNumber.h"
 
 #include "core/Init.h"
+#include "data/booking/PendingItems.h"
 #include "data/booking/TransactionNumbers.h"
-#include "platform/Numbers.h"
 #include "platform/Responder.h"
 #include "prefs/SettingsFile.h"
 
-#include <limits>
+#include <optional>
 
 namespace ambrel::mainmod {
 
-QString nextTransactionBody(QStringView body) {
-    const qint64 number = platform::leadingInteger(body);
-    // The largest number stays the largest rather than wrapping round to a negative one.
-    return platform::integerText(number == std::numeric_limits<qint64>::max() ? number : number + 1);
+QString transactionLine() {
+    return transactionLine(init::prefsdictionary.text(QStringLiteral("dispnumpre")) +
+                           init::prefsdictionary.text(QStringLiteral("dispnumbody")));
 }
 
-QString transactionLine() {
-    return QStringLiteral("Transaction ID: ") + init::prefsdictionary.text(QStringLiteral("dispnumpre")) +
-           init::prefsdictionary.text(QStringLiteral("dispnumbody"));
-}
+QString transactionLine(const QString& number) { return QStringLiteral("Transaction ID: ") + number; }
 
 QString advanceTransactionNumber() {
     const QString key = QStringLiteral("dispnumbody");
-    init::prefsdictionary.setValue(key, nextTransactionBody(init::prefsdictionary.text(key)));
+    init::prefsdictionary.setValue(key, datastore::nextFreeTransactionBody(init::prefsdictionary.text(key)));
     if (!datastore::logKeepsTransactionNumbers()) {
         platform::tell(
             init::savesettingsfile(QStringLiteral("The new transaction number could not be saved in the settings.")));
@@ -33,10 +29,11 @@ QString advanceTransactionNumber() {
 
 void catchUpTransactionNumber() {
     const QString key = QStringLiteral("dispnumbody");
+    const QString body = init::prefsdictionary.text(key);
     const std::optional<qint64> last =
         datastore::lastTransactionBody(init::prefsdictionary.text(QStringLiteral("dispnumpre")));
-    if (!last || *last < platform::leadingInteger(init::prefsdictionary.text(key))) return;
-    init::prefsdictionary.setValue(key, nextTransactionBody(platform::integerText(*last)));
+    if (!last || *last < datastore::exactLeadingInteger(body)) return;
+    init::prefsdictionary.setValue(key, datastore::nextFreeTransactionBody(body));
 }
 
 }  // namespace ambrel::mainmod

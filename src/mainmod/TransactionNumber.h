@@ -9,14 +9,12 @@
 // text), shown on the booking page as "Transaction ID: " + prefix + body.
 namespace ambrel::mainmod {
 
-// The body after the given one: its leading whole number plus 1, as plain decimal text (no leading
-// zeros, no fraction); a body without a number counts as 0.
-QString nextTransactionBody(QStringView body);
-
-// The booking page's transaction line for the number in the settings.
+// The booking page's transaction line for the number in the settings, or for a number given.
 QString transactionLine();
+QString transactionLine(const QString& number);
 
-// Advances the number in the settings. The log keeps the largest number that bookings took, in
+// Advances the number in the settings to the next free one: one more than the larger of its own and
+// the largest the log keeps under the prefix. The log keeps the largest number that bookings took, in
 // their own transactions (a booking under a number that another desk took meanwhile takes the next
 // free one, which the settings then hold), so the settings file waits for its next save; only where the log cannot
 // keep it (the database server back end) is the main settings file written at once, and a file

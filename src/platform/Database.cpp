@@ -12,6 +12,7 @@ void Database::clearError() {
     errorCode_ = 0;
     errorIsBusy_ = false;
     errorIsDuplicateKey_ = false;
+    errorIsConnectionLost_ = false;
 }
 
 void Database::setError(QString message, int code, ErrorKind kind) {
@@ -20,6 +21,7 @@ void Database::setError(QString message, int code, ErrorKind kind) {
     errorCode_ = code;
     errorIsBusy_ = kind.busy;
     errorIsDuplicateKey_ = kind.duplicateKey;
+    errorIsConnectionLost_ = kind.connectionLost;
     ++failureCount_;
 }
 

@@ -71,8 +71,12 @@ public:
     const QString& errorMessage() const { return errorMessage_; }
     // The back end's own error number; 0 when it gave none.
     int errorCode() const { return errorCode_; }
-    // The back end answered that someone else holds the file or the rows (busy, locked).
+    // The back end answered that someone else holds the file or the rows (busy, locked), or that it
+    // gave up waiting for them (a lock wait that ran out, a deadlock): trying again may succeed.
     bool errorIsBusy() const { return errorIsBusy_; }
+    // The connection went away in the middle of the operation: whether the server carried it out
+    // (a commit applied before its answer was lost) is not known.
+    bool errorIsConnectionLost() const { return errorIsConnectionLost_; }
     // The back end refused a row because its key is taken, as its error code says.
     bool errorIsDuplicateKey() const { return errorIsDuplicateKey_; }
     // Failures since the connection was made: error() tells only of the last operation.
@@ -82,6 +86,7 @@ protected:
     struct ErrorKind {
         bool busy = false;
         bool duplicateKey = false;
+        bool connectionLost = false;
     };
     void clearError();
     void setError(QString message, int code, ErrorKind kind);
@@ -94,6 +99,7 @@ private:
     int errorCode_ = 0;
     bool errorIsBusy_ = false;
     bool errorIsDuplicateKey_ = false;
+    bool errorIsConnectionLost_ = false;
     int failureCount_ = 0;
 };
 

@@ -12,6 +12,9 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <algorithm>
+#include <tuple>
+
 #include <sqlite3.h>
 
 namespace ambrel::platform {
@@ -23,6 +26,42 @@ namespace {
 bool isSqliteBusy(int code) {
     const int primary = code & 0xff;
     return primary == 5 || primary == 6;
+}
+
+// A lock that another connection holds, or a wait for one that the back end gave up: MySQL's
+// ER_LOCK_WAIT_TIMEOUT (1205) and ER_LOCK_DEADLOCK (1213); on ODBC the data source's own number
+// (MariaDB's as above, SQL Server's 1222 lock time-out and 1205 deadlock victim) or the SQLSTATE
+// of a serialization failure, 40001, and the driver's words where its SQLSTATE is the general HY000.
+bool isLockLost(DatabaseBackend backend, int code, const QString& state, const QString& message) {
+    switch (backend) {
+        case DatabaseBackend::Embedded:
+            return isSqliteBusy(code);
+        case DatabaseBackend::MySql:
+            return code == 1205 || code == 1213;
+        case DatabaseBackend::Odbc:
+            return code == 1205 || code == 1213 || code == 1222 || state == u"40001" ||
+                   message.contains(u"Lock wait timeout exceeded", Qt::CaseInsensitive) ||
+                   message.contains(u"Deadlock found", Qt::CaseInsensitive);
+        case DatabaseBackend::Server:
+            break;
+    }
+    return false;
+}
+
+// The connection went away during the operation: MySQL's CR_SERVER_GONE_ERROR (2006),
+// CR_SERVER_LOST (2013) and CR_SERVER_LOST_EXTENDED (2055); on ODBC those numbers or an SQLSTATE
+// of class 08 (connection exception: 08S01 communication link failure, ...).
+bool isConnectionLost(DatabaseBackend backend, int code, const QString& state) {
+    switch (backend) {
+        case DatabaseBackend::MySql:
+            return code == 2006 || code == 2013 || code == 2055;
+        case DatabaseBackend::Odbc:
+            return code == 2006 || code == 2013 || code == 2055 || state.startsWith(u"08");
+        case DatabaseBackend::Embedded:
+        case DatabaseBackend::Server:
+            break;
+    }
+    return false;
 }
 
 // A row refused because its key is taken: SQLite's SQLITE_CONSTRAINT (19) and its primary-key and
@@ -49,12 +88,17 @@ bool isRowStatement(const QString& statement) {
     return start == u"select" || start == u"insert" || start == u"update" || start == u"delete";
 }
 
+// The connection's SQLite handle; nullptr where the driver gives none.
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 // No other database can be attached, which is also how VACUUM INTO reaches its file. False when
 // the driver gives no SQLite handle to limit.
 bool limitToOwnFile(const QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
-    sqlite3* const sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* const sqlite = sqliteHandle(db);
     if (sqlite == nullptr) return false;
     sqlite3_limit(sqlite, SQLITE_LIMIT_ATTACHED, 0);
     return true;
@@ -65,9 +109,7 @@ bool limitToOwnFile(const QSqlDatabase& db) {
 // it cannot tell.
 bool rawTransactionOpen(const QSqlDatabase& db, DatabaseBackend backend) {
     if (backend == DatabaseBackend::Embedded) {
-        const QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return true;
-        sqlite3* const sqlite = *static_cast<sqlite3* const*>(handle.constData());
+        sqlite3* const sqlite = sqliteHandle(db);
         return sqlite == nullptr || sqlite3_get_autocommit(sqlite) == 0;
     }
     if (backend != DatabaseBackend::MySql) return false;
@@ -97,7 +139,8 @@ bool SqlDatabase::connect() {
     switch (backend()) {
         case DatabaseBackend::Embedded:
             db.setConnectOptions(
-                QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMilliseconds));
+                QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
+                    .arg(std::min(options_.busyTimeoutMilliseconds, options_.openBusyTimeoutMilliseconds)));
             db.setDatabaseName(sqliteUri(options_.file, options_.createFile));
             break;
         case DatabaseBackend::MySql:
@@ -120,6 +163,11 @@ bool SqlDatabase::connect() {
         setError(QStringLiteral("The database cannot be kept to its own file"), 0);
         return false;
     }
+    if (!options_.sessionSetup.isEmpty()) {
+        // Where the source does not know the setting, it goes on without it.
+        QSqlQuery setup(db);
+        std::ignore = setup.exec(options_.sessionSetup);
+    }
     if (backend() == DatabaseBackend::Embedded) {
         // SQLite reads the file only at the first statement.
         QSqlQuery probe(db);
@@ -133,7 +181,12 @@ bool SqlDatabase::connect() {
         // cache that holds a large table (it grows only as pages are read) spares reading the file
         // again at every search. The cache is dropped when another connection changes the file.
         probe.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        if (sqlite3* const sqlite = sqliteHandle(db);
+            sqlite != nullptr && options_.busyTimeoutMilliseconds > options_.openBusyTimeoutMilliseconds) {
+            sqlite3_busy_timeout(sqlite, options_.busyTimeoutMilliseconds);
+        }
     }
+    lost_ = false;
     clearError();
     return true;
 }
@@ -300,9 +353,7 @@ bool SqlDatabase::rollback() {
 
 void SqlDatabase::waitLong(bool longer) {
     if (longer == waitingLong_ || !isOpen()) return;
-    const QVariant handle = link_->database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
-    sqlite3* const sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* const sqlite = sqliteHandle(link_->database());
     if (sqlite == nullptr) return;
     waitingLong_ = longer;
     if (!longer) {
@@ -331,7 +382,7 @@ bool SqlDatabase::endUse() {
 }
 
 bool SqlDatabase::stillThere() {
-    if (!isOpen()) return false;
+    if (!isOpen() || lost_) return false;
     if (backend() != DatabaseBackend::MySql) return true;
     QSqlQuery probe(link_->database());
     return probe.exec(QStringLiteral("do 0"));
@@ -349,10 +400,15 @@ QString SqlDatabase::quoteIdentifier(const QString& name) const {
 
 bool SqlDatabase::fail(const QSqlError& error) {
     const QString message = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    const int code = int(leadingInteger(error.nativeErrorCode()));
+    // Qt's ODBC driver gives the SQLSTATE here, the others the back end's number.
+    const QString state = error.nativeErrorCode().trimmed();
+    const int code = int(leadingInteger(state));
+    const bool lost = isConnectionLost(backend(), code, state);
+    lost_ = lost_ || lost;
     setError(message, code,
-             {.busy = backend() == DatabaseBackend::Embedded && isSqliteBusy(code),
-              .duplicateKey = isDuplicateKey(backend(), code)});
+             {.busy = isLockLost(backend(), code, state, message),
+              .duplicateKey = isDuplicateKey(backend(), code),
+              .connectionLost = lost});
     return false;
 }
 

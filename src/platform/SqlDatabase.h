@@ -27,6 +27,9 @@ struct SqlDatabaseOptions {
     bool createFile = false;
     // How long a statement waits for a file that another connection holds.
     int busyTimeoutMilliseconds = 250;
+    // How long the open's first read waits, when shorter: an open that finds the file held is tried
+    // again by its caller.
+    int openBusyTimeoutMilliseconds = 250;
     // Begins a write transaction (writeTransaction) in place of the driver's own begin; empty: the
     // driver's. The embedded back end takes the file's write lock at the begin, so that what the
     // transaction reads is what it then writes over: a transaction that took the lock only at its
@@ -36,6 +39,9 @@ struct SqlDatabaseOptions {
     // How long the begin and the statements of a write transaction wait for a file that another
     // connection holds: another desk's transaction is waited for, not failed.
     int transactionBusyTimeoutMilliseconds = 250;
+    // Run once the connection is open, its failure ignored: the server side's settings of the
+    // session (how long a statement waits for rows that another connection holds).
+    QString sessionSetup;
     // Whether statements may open other files (ATTACH, VACUUM INTO). Statements that senders
     // outside the program choose run on these connections, so only a connection made to copy
     // the file opens another.
@@ -100,6 +106,8 @@ private:
     std::shared_ptr<SqlConnectionLink> link_;
     bool inTransaction_ = false;
     bool waitingLong_ = false;
+    // The connection went away once: it does not come back.
+    bool lost_ = false;
     int rowsAffected_ = -1;
 };
 

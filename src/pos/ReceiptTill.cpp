@@ -196,8 +196,14 @@ platform::Result<std::optional<TillEntry>> ReceiptTill::finditem(const QString& 
         return std::optional<TillEntry>(entry);
     }
 
-    platform::SqlDatabase db({.driver = QStringLiteral("QSQLITE"), .file = file(QStringLiteral("BrontelDB"))});
+    // The product's stock is read and written in one transaction that holds the file from its
+    // begin, so that a sale at another copy of the till in between is not written over.
+    platform::SqlDatabase db({.driver = QStringLiteral("QSQLITE"),
+                              .file = file(QStringLiteral("BrontelDB")),
+                              .beginStatement = QStringLiteral("begin immediate"),
+                              .transactionBusyTimeoutMilliseconds = 5000});
     if (!db.connect()) return Found::failure(db.errorMessage());
+    if (!db.writeTransaction()) return Found::failure(db.errorMessage());
     const std::unique_ptr<platform::RecordSet> rows =
         db.select(QStringLiteral("select * from products where e1 = ? or e26 = ?"), {code, code});
     if (!rows) return Found::failure(db.errorMessage());
@@ -219,7 +225,8 @@ platform::Result<std::optional<TillEntry>> ReceiptTill::finditem(const QString& 
     const QString stock13 = QString::number(platform::leadingInteger(column("e13")) - quantity);
     const QString stock15 = QString::number(platform::leadingInteger(column("e15")) - quantity);
     rows->close();
-    if (!db.execute(QStringLiteral("update products set e13 = ?, e15 = ? where e1 = ?"), {stock13, stock15, key})) {
+    if (!db.execute(QStringLiteral("update products set e13 = ?, e15 = ? where e1 = ?"), {stock13, stock15, key}) ||
+        !db.commit()) {
         return Found::failure(db.errorMessage());
     }
     db.close();

@@ -3,6 +3,7 @@
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
 #include "data/RecordByKey.h"
+#include "data/SqlDialect.h"
 #include "import/CSVRecordSet.h"
 #include "platform/Numbers.h"
 
@@ -52,17 +53,28 @@ QString unitsText(double units) {
     return text;
 }
 
+platform::Result<std::optional<double>> heldUnits(platform::Database& db, const QString& id) {
+    const datastore::RecordKindRow& items = datastore::recordKind(datastore::RecordKind::Item);
+    const QString statement =
+        databaseutils::SqlDialect::of(db.backend(), databaseutils::servertype)
+            .lockedSelect(datastore::keyStatement(items, {.columns = {databaseutils::kItemStock.text()}}));
+    auto rows = databaseutils::datasqlselect(db, statement, {id});
+    if (!rows) return rows.status();
+    std::optional<double> units;
+    if (!rows->eof()) units = platform::leadingNumber(rows->value(1).toString());
+    rows->close();
+    return units;
+}
+
 platform::Status changeUnits(platform::Database& db, const QString& id, double delta) {
-    if (!db.transaction()) return platform::Status::failure(db.errorMessage());
-    const auto rows = datastore::selectByKey(db, datastore::recordKind(datastore::RecordKind::Item), id,
-                                             {.columns = {databaseutils::kItemStock.text()}});
-    platform::Status done = rows.status();
-    if (rows && !rows.value()->eof()) {
-        const double current = platform::leadingNumber(rows.value()->value(1).toString());
-        rows.value()->close();
+    // Begun as a writer, so that the embedded file is held from the read on.
+    if (!db.writeTransaction()) return platform::Status::failure(db.errorMessage());
+    const auto current = heldUnits(db, id);
+    platform::Status done = current.status();
+    if (current && *current) {
         done = databaseutils::datasqlexecute(
             db, QStringLiteral("update items set %1 = ? where itemfield0 = ?").arg(databaseutils::kItemStock.name),
-            {unitsText(current + delta), id});
+            {unitsText(**current + delta), id});
     }
     if (!done || !db.commit()) {
         const QString cause = done ? db.errorMessage() : done.reason();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The scan files that the stock counts and the component checks read: text files of comma-separated
 // records, one scan a record, written by the reader window or chosen by the operator.
@@ -42,6 +43,12 @@ QString resultField(const QString& value);
 
 // Units in stock as the items table keeps them: plain digits for a whole number.
 QString unitsText(double units);
+
+// The item's units in stock (read as a number), read inside the caller's write transaction with a
+// locking read that holds the row until the transaction ends, so that a booking that another desk
+// commits meanwhile is waited for and counted, not written over. Nothing when there is no such
+// item; the back end's words when the read was refused.
+platform::Result<std::optional<double>> heldUnits(platform::Database& db, const QString& id);
 
 // Adds `delta` to the units in stock of the item (read as a number), in one
 // transaction; nothing changes when there is no such item.

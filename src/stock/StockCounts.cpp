@@ -89,13 +89,12 @@ QString applyEntry(platform::Database& db, const CountEntry& entry, CountDirecti
     const QString date = platform::shortDate(moment.date());
     const QString time = platform::shortTime(moment.time());
     const bool adding = direction == CountDirection::Add;
-    if (!db.transaction()) return db.errorMessage();
-    const auto rows = datastore::selectByKey(db, datastore::recordKind(datastore::RecordKind::Item), entry.id,
-                                             {.columns = {databaseutils::kItemStock.text()}});
+    // Begun as a writer, so that the embedded file is held from the read on.
+    if (!db.writeTransaction()) return db.errorMessage();
+    const auto held = heldUnits(db, entry.id);
     platform::Status written = platform::Status::success();
-    if (rows && !rows->eof()) {
-        const double current = platform::leadingNumber(rows->value(1).toString());
-        rows->close();
+    if (held && *held) {
+        const double current = **held;
         const double units = adding ? current + double(entry.count) : current - double(entry.count);
         written = databaseutils::datasqlexecute(
             db,
@@ -104,7 +103,6 @@ QString applyEntry(platform::Database& db, const CountEntry& entry, CountDirecti
                 .arg(databaseutils::kItemStock.name),
             {date, time, unitsText(units), entry.id});
     } else {
-        if (rows) rows->close();
         // One statement makes the whole row, so that no bare ID is left behind.
         const QString units = adding ? platform::integerText(entry.count) : QStringLiteral("0");
         const QVariant counted = adding && entry.count > 1 ? QVariant(QStringLiteral("M")) : QVariant(QString());

@@ -62,7 +62,11 @@ TEST_P(BackendTest, SetUpCreatesTheLayoutOfEveryTableAndASecondRunOnlyProbes) {
         }
     }
     if (backend() == Backend::Odbc) {
-        EXPECT_EQ(liveIndexes(Role::Log), ambrel::testing::expectedIndexes(Role::Log));
+        // The one data source holds the indexes of every database.
+        QStringList indexes =
+            ambrel::testing::expectedIndexes(Role::Items) + ambrel::testing::expectedIndexes(Role::Log);
+        indexes.sort();
+        EXPECT_EQ(liveIndexes(Role::Log), indexes);
     }
 
     // Probes of the tables and looks into the catalog, and no change.
@@ -169,13 +173,28 @@ TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextSt
         }
         ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("insert into curlist (itemid, userid, units) values (?, ?, ?)"),
                                    {QStringLiteral("A1"), QStringLiteral("U1"), 2}));
+        // The bookkeeping of the bookings without their keys: two desks of that version could make
+        // the row that queues the bookings at the same moment, twice.
+        ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("create table pendingitems (booking varchar(40), itemid "
+                                                       "varchar(50), userid varchar(50), direction varchar(3), "
+                                                       "itembefore text, itemafter text, seq integer)")));
+        ASSERT_TRUE(
+            datasqlexecute(*db, QStringLiteral("insert into pendingitems (booking, seq) values ('sequence', 7), "
+                                               "('sequence', 7)")));
+        ASSERT_TRUE(
+            datasqlexecute(*db, QStringLiteral("create table dispnumber (prefix varchar(30), body varchar(30))")));
+        ASSERT_TRUE(datasqlexecute(*db, QStringLiteral("insert into dispnumber (prefix, body) values ('', '12')")));
     }
     init::initialsetup = init::SetupState::Ready;
     datastore::startingup = true;
     EXPECT_TRUE(told(initialisedatabasesA()));
     EXPECT_EQ(responder_.messages(), QStringList());
 
-    EXPECT_EQ(liveIndexes(Role::Log), ambrel::testing::expectedIndexes(Role::Log));
+    // The indexes of the tables there are, and the keys their rows allow: a table whose rows hold
+    // one key twice is left as it was, without a word.
+    const QStringList made = ambrel::testing::expectedIndexes(Role::Log).filter(
+        QRegularExpression(QStringLiteral("^(curlist|reservelist|dispnumber) ")));
+    EXPECT_EQ(liveIndexes(Role::Log), made);
     // The embedded files hold a text whatever its declared width.
     const QString keyType =
         backend() == Backend::Embedded ? QStringLiteral("varchar(30)") : QStringLiteral("varchar(50)");

@@ -194,9 +194,14 @@ LiveSchema expectedSchema(Backend backend, Role role) {
 }
 
 QStringList expectedIndexes(Role role) {
+    // A booking's mark, a pending row's booking and a prefix's largest number are each there once.
+    if (role == Role::Items) return {QStringLiteral("bookeditems bookeditems_booking (booking) unique")};
     if (role != Role::Log) return {};
     return {QStringLiteral("curlist curlist_item_user (itemid, userid)"),
-            QStringLiteral("curlist curlist_user (userid)"), QStringLiteral("reservelist reservelist_item (itemid)")};
+            QStringLiteral("curlist curlist_user (userid)"),
+            QStringLiteral("dispnumber dispnumber_prefix (prefix) unique"),
+            QStringLiteral("pendingitems pendingitems_booking (booking) unique"),
+            QStringLiteral("reservelist reservelist_item (itemid)")};
 }
 
 LiveSchema expectedOdbcSchema() {

@@ -6,6 +6,7 @@
 #include "core/Datastore.h"
 #include "data/Connections.h"
 #include "data/SchemaUpgrade.h"
+#include "data/SqlDialect.h"
 
 namespace {
 
@@ -110,13 +111,17 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
          {QStringLiteral("select * from pendingitems"),
           QStringLiteral("create table pendingitems (booking varchar(40), itemid varchar(50), userid varchar(50), "
                          "direction varchar(3), itembefore Text, itemafter Text)"),
-          QStringLiteral("alter table pendingitems add seq int")}},
+          QStringLiteral("alter table pendingitems add seq int"),
+          QStringLiteral("create unique index pendingitems_booking on pendingitems (booking)"),
+          // The row that queues every desk's bookings.
+          QStringLiteral("insert into pendingitems (booking, seq) values ('sequence', 0)")}},
         {QStringLiteral("bookeditems"),
-         {QStringLiteral("select * from bookeditems"),
-          QStringLiteral("create table bookeditems (booking varchar(40))")}},
+         {QStringLiteral("select * from bookeditems"), QStringLiteral("create table bookeditems (booking varchar(40))"),
+          QStringLiteral("create unique index bookeditems_booking on bookeditems (booking)")}},
         {QStringLiteral("dispnumber"),
          {QStringLiteral("select * from dispnumber"),
-          QStringLiteral("create table dispnumber (prefix varchar(30), body varchar(30))")}},
+          QStringLiteral("create table dispnumber (prefix varchar(30), body varchar(30))"),
+          QStringLiteral("create unique index dispnumber_prefix on dispnumber (prefix)")}},
         {QStringLiteral("complist"),
          {QStringLiteral("select * from complist"),
           QStringLiteral("create table complist (date varchar(10), time varchar(10), seconds varchar(15), "
@@ -195,6 +200,16 @@ TEST_F(SqlServerDialectTest, AnExistingTableGainsOnlyTheColumnsItsShapeLacks) {
         EXPECT_EQ(shape(row.key, row.tables)->changes(), row.changes);
     }
     EXPECT_EQ(responder_.messages(), QStringList());
+}
+
+// A locking read is a table hint there: it holds the row, and the range of a row that is not there,
+// so that two transactions that both find the row that queues the bookings missing do not both go on.
+TEST_F(SqlServerDialectTest, ALockingReadHoldsTheRowOrTheRangeWhereItIsMissing) {
+    const SqlDialect& dialect = SqlDialect::of(ambrel::platform::DatabaseBackend::Odbc, OdbcDialect::SqlServer);
+    EXPECT_EQ(dialect.lockedSelect(QStringLiteral("select seq from pendingitems where booking = ?")),
+              QStringLiteral("select seq from pendingitems with (updlock, holdlock, rowlock) where booking = ?"));
+    // Another connection's locks are waited for a few seconds, not for ever as the server would.
+    EXPECT_EQ(dialect.lockWait, QStringLiteral("set lock_timeout 5000"));
 }
 
 }  // namespace

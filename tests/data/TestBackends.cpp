@@ -137,13 +137,14 @@ QStringList sqliteIndexes(const QString& file) {
         QSqlQuery indexes(db);
         // The keys' own indexes have no statement.
         run(indexes,
-            QStringLiteral("select m.tbl_name, m.name, group_concat(i.name, ', ') from sqlite_master m, "
-                           "pragma_index_info(m.name) i where m.type = 'index' and m.sql is not null "
+            QStringLiteral("select m.tbl_name, m.name, group_concat(i.name, ', '), m.sql like 'create unique%' from "
+                           "sqlite_master m, pragma_index_info(m.name) i where m.type = 'index' and m.sql is not null "
                            "group by m.tbl_name, m.name"),
             {});
         while (indexes.next()) {
-            lines.append(QStringLiteral("%1 %2 (%3)")
-                             .arg(indexes.value(0).toString(), indexes.value(1).toString(), indexes.value(2).toString())
+            lines.append(QStringLiteral("%1 %2 (%3)%4")
+                             .arg(indexes.value(0).toString(), indexes.value(1).toString(), indexes.value(2).toString(),
+                                  indexes.value(3).toBool() ? QStringLiteral(" unique") : QString())
                              .toLower());
         }
     });
@@ -154,8 +155,9 @@ QStringList sqliteIndexes(const QString& file) {
 QStringList mariaDbIndexes(MariaDb& server, const QString& database) {
     QStringList lines = server.column(
         QStringLiteral("select lower(concat(table_name, ' ', index_name, ' (', group_concat(column_name order by "
-                       "seq_in_index separator ', '), ')')) from information_schema.statistics where table_schema = ? "
-                       "and index_name <> 'PRIMARY' group by table_name, index_name"),
+                       "seq_in_index separator ', '), ')', if(min(non_unique) = 0, ' unique', ''))) from "
+                       "information_schema.statistics where table_schema = ? and index_name <> 'PRIMARY' group by "
+                       "table_name, index_name"),
         {database});
     lines.sort();
     return lines;

@@ -49,7 +49,7 @@ void readSqlite(const QString& file, const std::function<void(QSqlDatabase&)>& r
 LiveSchema sqliteSchema(const QString& file);
 LiveSchema mariaDbSchema(MariaDb& server, const QString& database);
 // A database's indexes other than the primary keys, one line each, "table index (column, column)",
-// sorted, in lower case.
+// followed by " unique" for a key, sorted, in lower case.
 QStringList sqliteIndexes(const QString& file);
 QStringList mariaDbIndexes(MariaDb& server, const QString& database);
 

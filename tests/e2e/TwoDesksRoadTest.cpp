@@ -1,9 +1,11 @@
 // Two copies of the shipped program on one desktop, each in an application folder of its own, on
 // one set of databases of the test MariaDB server, as two desks share them: both scan the same item
-// for their own user and press Return in Due Back one right after the other. One desk books it; the
-// other is refused (its message box names the holder); the rows on the server show one holder, and
-// the next booking of the refused desk carries a transaction number of its own. Screenshots go to
-// build/pictures/two-desks-*.png.
+// for their own user and press Return in Due Back at the same moment (two processes started
+// together send the keys, each to its own desk's window), so that both bookings run at once. One
+// desk books it; the other is refused (its message box names the holder); the rows on the server
+// show one holder, and the next booking of the refused desk carries a transaction number of its
+// own. What follows a key is waited for as a condition (rows on the server, a window on screen).
+// Screenshots go to build/pictures/two-desks-*.png.
 #include "Desktop.h"
 
 #include "core/Datastore.h"
@@ -17,12 +19,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -125,6 +129,26 @@ protected:
         EXPECT_EQ(desktop_.windowNames(desk.program.processId()), QStringList{kMain});
     }
 
+    // Waits until `done` holds, looking again every 100 ms; false after `milliseconds`. Generous: the
+    // desktop and the server are shared with every other test that runs meanwhile.
+    static bool waitUntil(const std::function<bool()>& done, int milliseconds = 60000) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
+            if (waited.elapsed() > milliseconds) return false;
+            QThread::msleep(100);
+        }
+        return true;
+    }
+
+    // The desk's windows other than its main window: its message box.
+    std::optional<QString> messageOf(const Desk& desk) const {
+        for (const auto& [id, name] : desktop_.windows(desk.program.processId())) {
+            if (id != desk.main) return id;
+        }
+        return std::nullopt;
+    }
+
     // The desk's booking page with the user and the item scanned, waiting in Due Back.
     void scan(Desk& desk, const QString& user, const QString& item) {
         desktop_.activate(desk.main);
@@ -149,17 +173,26 @@ TEST_F(TwoDesksRoadTest, TwoCopiesOnOneServerBookTheSameItemAndOneOfThemHoldsIt)
     scan(b, u"U2"_s, u"X1"_s);
     desktop_.screenshot(u"both-waiting-in-due-back"_s);
 
-    // Return in Due Back on both desks, one right after the other.
-    for (const Desk* desk : {&a, &b}) {
-        desktop_.xdotool({u"windowactivate"_s, u"--sync"_s, desk->main});
-        desktop_.xdotool({u"key"_s, u"Return"_s});
+    // Return in Due Back on both desks at the same moment: each key sent to its own desk's window
+    // by a process of its own, both started together.
+    std::array<QProcess, 2> keys;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, desktop_.display());
+    for (std::size_t n = 0; n < keys.size(); ++n) keys[n].setProcessEnvironment(environment);
+    for (std::size_t n = 0; n < keys.size(); ++n) {
+        keys[n].start(u"xdotool"_s, {u"key"_s, u"--window"_s, desks_[n].main, u"Return"_s});
     }
-    ambrel::e2e::Desktop::settle();
-    ambrel::e2e::Desktop::settle();
+    for (QProcess& key : keys) ASSERT_TRUE(key.waitForFinished(20000));
+
+    // One booking written, and the other desk's refusal on screen.
+    QStringList loans;
+    EXPECT_TRUE(waitUntil([&] {
+        loans = rows(init::logbase, u"userid"_s, u"curlist where itemid = 'X1'"_s);
+        return loans.size() == 1 && (messageOf(a) || messageOf(b));
+    })) << loans.join(u", ").toStdString();
     desktop_.screenshot(u"one-booked-one-refused"_s);
 
     // One holder: one loan, one log row, the item out to that user with nothing left in stock.
-    const QStringList loans = rows(init::logbase, u"userid"_s, u"curlist where itemid = 'X1'"_s);
     ASSERT_EQ(loans.size(), 1) << loans.join(u", ").toStdString();
     const QString holder = loans.first();
     EXPECT_EQ(rows(init::logbase, u"status, userid"_s, u"log where itemid = 'X1'"_s), QStringList{u"OUT|"_s + holder});
@@ -170,19 +203,19 @@ TEST_F(TwoDesksRoadTest, TwoCopiesOnOneServerBookTheSameItemAndOneOfThemHoldsIt)
     Desk& refused = holder == u"U1" ? b : a;
     const QString refusedUser = holder == u"U1" ? u"U2"_s : u"U1"_s;
     EXPECT_EQ(desktop_.windowNames((holder == u"U1" ? a : b).program.processId()), QStringList{kMain});
-    std::optional<QString> message;
-    for (const auto& [id, name] : desktop_.windows(refused.program.processId())) {
-        if (id != refused.main) message = id;
-    }
+    const std::optional<QString> message = messageOf(refused);
     ASSERT_TRUE(message) << desktop_.windowNames(refused.program.processId()).join(u", ").toStdString();
     desktop_.activate(*message);
     desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*message));
     EXPECT_EQ(desktop_.windowNames(refused.program.processId()), QStringList{kMain});
 
     // Its next booking, another item for the same user, has a transaction number of its own,
     // although both desks' settings started at the same one.
     scan(refused, refusedUser, u"Y1"_s);
     desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(
+        waitUntil([&] { return !rows(init::logbase, u"userid"_s, u"curlist where itemid = 'Y1'"_s).isEmpty(); }));
     desktop_.screenshot(u"refused-desk-books-another-item"_s);
     EXPECT_EQ(rows(init::logbase, u"userid"_s, u"curlist where itemid = 'Y1'"_s), QStringList{refusedUser});
     const QStringList numbers = rows(init::logbase, u"dispnum"_s, u"log order by dispnum"_s);

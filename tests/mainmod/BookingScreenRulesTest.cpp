@@ -4,6 +4,7 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/booking/DueBack.h"
+#include "data/booking/TransactionNumbers.h"
 #include "mainmod/DueBackDate.h"
 #include "mainmod/RecordListPaging.h"
 #include "mainmod/RecordTexts.h"
@@ -24,12 +25,24 @@ using namespace Qt::StringLiterals;
 
 class BookingScreenRulesTest : public testing::AppTest {};
 
+// Where the log keeps no numbers (the database server back end), the next is the body's own
+// leading whole number plus 1, read exactly.
 TEST_F(BookingScreenRulesTest, TheTransactionBodyAdvancesAsAWholeNumber) {
+    datastore::server = platform::DatabaseBackend::Server;
     const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"41", u"42"},   {u"0041", u"42"}, {u"", u"1"},      {u"abc", u"1"},
-        {u"41.7", u"42"}, {u"-5", u"-4"},   {u"99x", u"100"}, {u"9223372036854775807", u"9223372036854775807"},
+        {u"41", u"42"},
+        {u"0041", u"42"},
+        {u"", u"1"},
+        {u"abc", u"1"},
+        {u"41.7", u"42"},
+        {u"-5", u"-4"},
+        {u"99x", u"100"},
+        {u"9007199254740993", u"9007199254740994"},
+        {u"9223372036854775807", u"9223372036854775807"},
     };
-    for (const auto& [body, next] : cases) EXPECT_EQ(nextTransactionBody(body), QString::fromUtf16(next));
+    for (const auto& [body, next] : cases) {
+        EXPECT_EQ(datastore::nextFreeTransactionBody(QString::fromUtf16(body)), QString::fromUtf16(next));
+    }
 }
 
 // Elsewhere the log keeps the number with each booking (the booking tests show it); the database

@@ -7,6 +7,12 @@
 #include "support/AppTest.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace ambrel::pos {
 namespace {
@@ -153,6 +159,37 @@ TEST_F(ReceiptTillTest, ProductsAndCashEntriesArePricedWithTheirTax) {
     EXPECT_EQ((*taken)->lineTotal, u"-11.75");
     EXPECT_EQ((*taken)->vat, u"-1.75");
     EXPECT_EQ(stock(u"P1"_s), u"8 2");
+}
+
+// Another copy of the till on the same folder sells the product while this one looks it up: its
+// sale is waited for and counted, not written over.
+TEST_F(ReceiptTillTest, ASaleAtAnotherTillMeanwhileIsCountedNotWrittenOver) {
+    ReceiptTill t = till();
+    ASSERT_TRUE(t.start().ok());
+    addProduct(u"P1"_s, u"10"_s, {});
+    std::promise<bool> holding;
+    std::future<bool> held = holding.get_future();
+    std::thread other([file = path(u"Personalities/BrontelDB"_s), &holding] {
+        const QString name = u"another-till"_s;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            db.setDatabaseName(file);
+            QSqlQuery query(db);
+            holding.set_value(db.open() && query.exec(u"begin immediate"_s) &&
+                              query.exec(u"update products set e13 = '9', e15 = '3' where e1 = 'P1'"_s));
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            query.exec(u"commit"_s);
+            query = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    ASSERT_TRUE(held.get());
+    const auto found = t.finditem(u"P1"_s, u"2"_s);
+    other.join();
+    ASSERT_TRUE(found.ok()) << found.reason().toStdString();
+    EXPECT_TRUE(found->has_value());
+    EXPECT_EQ(stock(u"P1"_s), u"7 1");
 }
 
 TEST_F(ReceiptTillTest, ASaleIsPrintedRecordedPaidAndTendered) {

@@ -100,7 +100,7 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
 
 BookingOutcome dbbookout(const BookingRequest& request, const BookingDecisions& decisions) {
     try {
-        return askingAgain([&] { return bookOut(request, decisions); });
+        return askingAgain(decisions, [&](const BookingDecisions& asking) { return bookOut(request, asking); });
     } catch (...) {
         const QString cause = platform::currentFailure();
         return {.status = platform::Status::failure(platform::withCause(QStringLiteral("dbbookout exception"), cause))};

@@ -17,6 +17,8 @@ enum class Direction { Out, In };
 
 // "OUT" or "IN", as the records hold it.
 QString directionText(Direction direction);
+// "The booking of <item> OUT to <user>" or "... IN from <user>", as the operator is told of one.
+QString bookingText(const QString& itemId, Direction direction, const QString& userId);
 
 // Worked out by each caller from the booking mode and the user.
 enum class BookingKind : int {
@@ -58,6 +60,9 @@ struct Booking {
     QString userName;
     // The transaction number (dispnum); may be empty.
     QString dispnum;
+    // Further bookings follow under the same number (a despatch batch, a sale's rows, one user's
+    // handheld lines): a booking that is interrupted keeps the number for them.
+    bool sharesNumber = false;
     // The due-back date as typed; empty on a book-in.
     QString dueBack;
     // How many units the booking moves (hire units when worked out from the due-back date).
@@ -123,6 +128,10 @@ struct BookingOutcome {
     // Refused because the item changed at another desk after the operator answered a question about
     // it: the checks ask again on the item as it is now.
     bool askAgain = false;
+    // What was done on the way and is told before the outcome's own messages (interrupted bookings
+    // completed, bookings whose answer was lost looked up); the status holds it too. Checks that ask
+    // again keep it.
+    platform::Status before = platform::Status::success();
 
     bool written() const { return result == BookingResult::Written; }
 };

@@ -66,6 +66,11 @@ QString directionText(Direction direction) {
     return direction == Direction::Out ? QStringLiteral("OUT") : QStringLiteral("IN");
 }
 
+QString bookingText(const QString& itemId, Direction direction, const QString& userId) {
+    return QStringLiteral("The booking of ") + itemId + u' ' + directionText(direction) +
+           (direction == Direction::Out ? QStringLiteral(" to ") : QStringLiteral(" from ")) + userId;
+}
+
 BookingMoments bookingMoments(const Booking& booking) {
     const QDateTime now = platform::now();
     BookingMoments moments{.booked = now, .due = now};

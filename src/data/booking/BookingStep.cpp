@@ -7,6 +7,7 @@
 #include "data/booking/BookingSources.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/ItemRules.h"
+#include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/ReservationQueue.h"
 #include "data/booking/TransactionNumbers.h"
@@ -156,6 +157,16 @@ ReservationQueue logBookIn(Transactions& work, const Booking& booking, const Boo
     return queue;
 }
 
+// The log row's moment, item, user, status and number, as the booking binds them: what finds the
+// row again.
+QVariantList logLookupValues(const Booking& booking, const BookingMoments& moments, Direction recorded,
+                             const BookingModeRow& mode) {
+    const QString status =
+        recorded == Direction::Out ? directionText(Direction::Out) : bookInStatus(mode, booking.stage);
+    const QVariantList row = logInsertValues(booking, moments, recorded, status);
+    return {row.at(2), row.at(3), row.at(4), row.at(6), row.at(7)};
+}
+
 QString confirmation(const Booking& booking) {
     return QStringLiteral("Booking ") + booking.itemId + u' ' + directionText(booking.direction) +
            (booking.direction == Direction::Out ? QStringLiteral(" to ") : QStringLiteral(" from ")) + booking.userName;
@@ -191,7 +202,19 @@ std::optional<ItemVerdict> decideAgain(Booking& booking, const ItemBookingColumn
     return verdict;
 }
 
-BookingOutcome write(const Booking& asked) {
+// What one attempt of a booking came to, and whether it lost to another desk's lock: then nothing
+// of it is written, and it can be tried again from its start.
+struct Attempt {
+    BookingOutcome outcome;
+    bool lostToAnotherDesk = false;
+};
+
+Attempt failedAttempt(const Transactions& work, const QString& notWritten) {
+    return {.outcome = failed(platform::Code::Failed, platform::withCause(notWritten, work.cause())),
+            .lostToAnotherDesk = work.lostToAnotherConnection()};
+}
+
+Attempt write(const Booking& asked) {
     Booking booking = asked;
     const BookingModeRow& mode = currentBookingModeRow();
     const BookingMoments moments = bookingMoments(booking);
@@ -205,54 +228,81 @@ BookingOutcome write(const Booking& asked) {
     Transactions work;
     if (const platform::Status begun = work.begin({init::logbase, init::itemsbase}); !begun) {
         // An open that fails says why in its own words.
-        if (work.cause().isEmpty()) return {.status = begun};
-        return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
+        if (work.cause().isEmpty()) return {.outcome = {.status = begun}};
+        return failedAttempt(work, notWritten);
     }
     PendingItems pending(work);
     // Told only once they are committed.
-    const platform::Status completed = pending.complete();
-    if (pending.repaired(booking.itemId)) {
-        // The checks saw this item before an interrupted booking of it was completed: only the
-        // completion is written, and the operator books again on the item as it now stands.
-        if (work.commit() != Transactions::Committed::All) {
-            return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
+    platform::Status told = pending.complete();
+    // Bookings of this desk whose answer was lost, looked up now that the databases answer.
+    QList<LostAnswer> looked;
+    told.note(lookUpLostAnswers(work, looked));
+    // They are looked up again unless what this booking tells is committed.
+    struct RememberUnlessSettled {
+        QList<LostAnswer>& looked;
+        bool settled = false;
+        ~RememberUnlessSettled() {
+            if (settled) return;
+            for (const LostAnswer& lost : looked) rememberLostAnswer(lost);
         }
-        return {.result = BookingResult::Refused,
-                .status = platform::Status::failure(platform::Code::Refused,
-                                                    QStringLiteral("The booking of ") + booking.itemId +
-                                                        QStringLiteral(" has not been written. Please book it again."))
-                              .after(completed),
-                .about = BookingInput::Item};
+    } lookedUp{looked};
+    if (pending.repaired(booking.itemId) && !booking.checked) {
+        // A booking asked for without checks, on the item as it stood before the completion: only
+        // the completion is written.
+        if (work.commit() != Transactions::Committed::All) return failedAttempt(work, notWritten);
+        lookedUp.settled = true;
+        return {
+            .outcome = {.result = BookingResult::Refused,
+                        .status = platform::Status::failure(
+                                      platform::Code::Refused,
+                                      QStringLiteral("The booking of ") + booking.itemId +
+                                          QStringLiteral(" was not written: it was asked for on ") + booking.itemId +
+                                          QStringLiteral(" as it stood before the booking above was completed."))
+                                      .after(told),
+                        .about = BookingInput::Item,
+                        .before = told}};
     }
-    // The item as it stands right now, held until the booking is committed.
+    // The item as it stands right now (an interrupted booking of it completed), held until the
+    // booking is committed.
     std::optional<ItemBookingColumns> before;
     if (auto records = work.selectForUpdate(init::itemsbase, ItemBookingColumns::selectStatement(), {booking.itemId})) {
         if (!records->eof()) before = ItemBookingColumns::fromRecord(*records);
         records->close();
     }
-    // What was checked is decided again on that row, and the holder named after the rollback.
+    // What was checked is decided again on that row, and the holder named after the transactions
+    // end: only what was completed on the way is committed, so that checks made again see it.
     if (booking.checked && !work.failed()) {
-        if (!before) {
-            work.rollback();
-            return refusal(platform::Code::NotFound,
-                           noSuchItem(bookingSourceRow(booking.checked->source), booking.itemId), BookingInput::Item);
-        }
-        if (const std::optional<ItemVerdict> stop = decideAgain(booking, *before)) {
-            work.rollback();
-            BookingOutcome refused =
-                itemRefusal(*stop, booking.checked->source, (*before)[Column::Holder], booking.userId);
-            refused.askAgain = *stop == ItemVerdict::ExtendLoan || *stop == ItemVerdict::TakeFromHolder;
-            return refused;
+        // Go: it goes ahead (or the item is gone, which is refused below).
+        const ItemVerdict stop = before ? decideAgain(booking, *before).value_or(ItemVerdict::Go) : ItemVerdict::Go;
+        if (!before || stop != ItemVerdict::Go) {
+            if (work.commit() != Transactions::Committed::All) return failedAttempt(work, notWritten);
+            lookedUp.settled = true;
+            const BookingSource source = booking.checked->source;
+            BookingOutcome stopped =
+                before ? itemRefusal(stop, source, (*before)[Column::Holder], booking.userId)
+                       : refusal(platform::Code::NotFound, noSuchItem(bookingSourceRow(source), booking.itemId),
+                                 BookingInput::Item);
+            stopped.askAgain = stop == ItemVerdict::ExtendLoan || stop == ItemVerdict::TakeFromHolder;
+            stopped.status = stopped.status.after(told);
+            stopped.before = told;
+            return {.outcome = stopped};
         }
     }
     TransactionNumber number(work);
-    booking.dispnum = number.take(booking.dispnum);
+    const platform::Result<QString> numbered = number.take(booking.dispnum);
+    if (!numbered) {
+        work.rollback();
+        if (work.failed()) return failedAttempt(work, notWritten);
+        return {.outcome = refusal(numbered.code(), numbered.reason())};
+    }
+    booking.dispnum = *numbered;
 
     ReservationQueue waiting;
     if (recorded == Direction::Out) {
         if (!logBookOut(work, booking, moments)) {
             work.rollback();
-            return failed(platform::Code::Refused, reservedByAnother());
+            if (work.failed()) return failedAttempt(work, notWritten);
+            return {.outcome = failed(platform::Code::Refused, reservedByAnother())};
         }
     } else {
         waiting = logBookIn(work, booking, moments, bookInStatus(mode, booking.stage));
@@ -264,30 +314,60 @@ BookingOutcome write(const Booking& asked) {
         work.execute(init::itemsbase, ItemBookingColumns::updateStatement(), after.updateValues(booking.itemId));
     }
     const Transactions::Committed committed = work.commit();
-    // The log, which keeps the number, is committed first.
-    if (committed != Transactions::Committed::None) number.hold();
+    BookingOutcome written{
+        .result = BookingResult::Written, .status = told, .transactionNumber = booking.dispnum, .before = told};
     switch (committed) {
         case Transactions::Committed::None:
-            return failed(platform::Code::Failed, platform::withCause(notWritten, work.cause()));
+            return failedAttempt(work, notWritten);
         case Transactions::Committed::Part:
-            return failed(platform::Code::Failed,
-                          platform::withCause(QStringLiteral("The booking of ") + booking.itemId +
-                                                  QStringLiteral(" is in the log, but its ") + init::data1title +
-                                                  QStringLiteral(" record could not be brought up to date. The next "
-                                                                 "booking completes it."),
-                                              work.cause()));
+            // The log, which keeps the number, is committed first: a batch goes on under it.
+            if (booking.sharesNumber) number.hold();
+            return {.outcome =
+                        failed(platform::Code::Failed,
+                               platform::withCause(QStringLiteral("The booking of ") + booking.itemId +
+                                                       QStringLiteral(" is in the log, but its ") + init::data1title +
+                                                       QStringLiteral(" record could not be brought up to "
+                                                                      "date. The next booking completes it."),
+                                                   work.cause()))};
+        case Transactions::Committed::Unknown: {
+            const LostAnswer lost{
+                .databases = PendingItems::databasesInForce(),
+                .itemId = booking.itemId,
+                .userId = booking.userId,
+                .direction = booking.direction,
+                .number = booking.dispnum,
+                .logRow = logLookupValues(booking, moments, recorded, mode),
+                .token = pending.token(),
+            };
+            const std::optional<LostAnswerFound> found = lookUpLostAnswer(lost);
+            if (!found) rememberLostAnswer(lost);
+            const QString text = lostAnswerText(lost, found);
+            if (found == LostAnswerFound::Written) {
+                number.hold();
+                written.status.note(text);
+                lookedUp.settled = true;
+                return {.outcome = written};
+            }
+            if (found != LostAnswerFound::NotWritten && booking.sharesNumber) number.hold();
+            return {.outcome = failed(platform::Code::Failed, found ? text : platform::withCause(text, work.cause()))};
+        }
         case Transactions::Committed::All:
             break;
     }
-
-    BookingOutcome written{.result = BookingResult::Written, .status = completed, .transactionNumber = booking.dispnum};
+    number.hold();
+    lookedUp.settled = true;
     if (recorded == Direction::In && waiting.count > 0 && mode.reservationNote) {
         written.status.note(waitingNote(waiting));
     }
     if (booking.kind == BookingKind::Ordinary && init::prefsdictionary.boolean(QStringLiteral("confirmbooking"))) {
         written.confirmation = confirmation(booking);
     }
-    return written;
+    return {.outcome = written};
+}
+
+BookingOutcome anotherDeskIsBooking() {
+    return refusal(platform::Code::Refused, QStringLiteral("Another desk is booking this item; try again"),
+                   BookingInput::Item);
 }
 
 }  // namespace
@@ -295,7 +375,14 @@ BookingOutcome write(const Booking& asked) {
 BookingOutcome bookinout(const Booking& booking) {
     WaitCursor wait;
     try {
-        return write(booking);
+        // A booking that lost to another desk's lock wrote nothing: it starts again from the top, a
+        // few times, and is then refused in words the operator understands.
+        Transactions::LockRetries retries;
+        for (;;) {
+            const Attempt attempt = write(booking);
+            if (!attempt.lostToAnotherDesk) return attempt.outcome;
+            if (!retries.again()) return anotherDeskIsBooking();
+        }
     } catch (...) {
         // Whatever was not committed is rolled back; the caller hears of the failure and its cause.
         const QString cause = platform::currentFailure();

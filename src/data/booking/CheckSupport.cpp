@@ -2,6 +2,7 @@
 
 #include "data/booking/DueBack.h"
 
+#include "core/BookingMode.h"
 #include "core/Init.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
@@ -34,10 +35,33 @@ QString dueBackRefusal(const QString& dueBack) {
         .arg(dueBack, platform::shortDate(platform::now().date()));
 }
 
-BookingOutcome askingAgain(const std::function<BookingOutcome()>& book) {
+BookingOutcome askingAgain(const BookingDecisions& decisions,
+                           const std::function<BookingOutcome(const BookingDecisions&)>& book) {
     constexpr int kAsks = 3;
-    BookingOutcome outcome = book();
-    for (int ask = 1; ask < kAsks && outcome.askAgain; ++ask) outcome = book();
+    BookingOutcome outcome = book(decisions);
+    for (int ask = 1; ask < kAsks && outcome.askAgain; ++ask) {
+        // What the attempt before did on the way (interrupted bookings it completed) is told first:
+        // before the question asked again, or with the outcome when none is asked.
+        const platform::Status earlier = outcome.before;
+        bool told = false;
+        const auto first = [&](const platform::Decide& decide) -> platform::Decide {
+            if (!decide) return decide;
+            return [&, decide](const platform::Question& question) {
+                if (told) return decide(question);
+                told = true;
+                return decide({.text = question.text, .before = question.before.after(earlier)});
+            };
+        };
+        BookingDecisions asking = decisions;
+        asking.extendLoan = first(decisions.extendLoan);
+        asking.takeFromHolder = first(decisions.takeFromHolder);
+        asking.reserveBehindOthers = first(decisions.reserveBehindOthers);
+        outcome = book(asking);
+        if (!told) {
+            outcome.status = outcome.status.after(earlier);
+            outcome.before = outcome.before.after(earlier);
+        }
+    }
     return outcome;
 }
 
@@ -74,6 +98,11 @@ Booking requestedBooking(const BookingRequest& request, const BookingSourceRow& 
                     .stage = request.quantity,
                     .batchDate = request.batchDate,
                     .batchTime = request.batchTime};
+    // The page's despatch way of working (multiitem, or a despatch mode) books a batch under one number.
+    booking.sharesNumber =
+        request.source == BookingSource::SaleRow || request.source == BookingSource::HandheldLine ||
+        (request.source == BookingSource::Page &&
+         (init::prefsdictionary.boolean(QStringLiteral("multiitem")) || currentBookingModeRow().despatch));
     if (source.saleRow) {
         // A sale line's quantity as it is, even 0 or below.
         booking.units = static_cast<int>(platform::leadingInteger(cell(request.saleRow, 2)));
@@ -95,7 +124,12 @@ platform::Result<QString> holderName(const QString& holder, const QString& userI
     const RecordLookup user = RecordLookup::user(
         holder, {QStringLiteral("userfield1"), QStringLiteral("userfield2"), QStringLiteral("userfield3")});
     if (!user.found()) return {holder, platform::Status::success().note(user.status)};
-    return user.value(0) + u' ' + user.value(1) + u' ' + user.value(2);
+    // Title, name and surname, one blank between those there are.
+    QStringList parts;
+    for (int n = 0; n < 3; ++n) {
+        if (!user.value(n).trimmed().isEmpty()) parts << user.value(n);
+    }
+    return parts.join(u' ');
 }
 
 }  // namespace ambrel::datastore

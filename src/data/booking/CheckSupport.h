@@ -26,7 +26,8 @@ QString dueBackRefusal(const QString& dueBack);
 // Runs the checks and the booking again, asking their questions on the item as it now is, while the
 // booking step finds that the item changed at another desk after a question was answered; a few
 // times at most, then the step's refusal stands.
-BookingOutcome askingAgain(const std::function<BookingOutcome()>& book);
+BookingOutcome askingAgain(const BookingDecisions& decisions,
+                           const std::function<BookingOutcome(const BookingDecisions&)>& book);
 
 // A refusal of the checks: nothing is written.
 BookingOutcome refusal(platform::Code code, const QString& message, BookingInput about = BookingInput::None);

@@ -93,6 +93,13 @@ LocationMoveOutcome move(const QString& locationId, const QString& itemId) {
                                    Transactions::leftBehind(QStringLiteral("Nothing has been changed.")),
                                work.cause())),
                            BookingInput::None);
+        case Transactions::Committed::Unknown:
+            return refused(platform::Status::failure(platform::withCause(
+                               QStringLiteral("The ") + init::data1title + u' ' + itemId +
+                                   QStringLiteral(" may or may not have been moved: the connection to the database "
+                                                  "was lost before the database answered."),
+                               work.cause())),
+                           BookingInput::None);
         case Transactions::Committed::Part:
             outcome.status.note(platform::withCause(
                 QStringLiteral("The ") + init::data1title + u' ' + itemId +

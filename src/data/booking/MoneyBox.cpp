@@ -75,6 +75,14 @@ MoneyBoxOutcome change(const QString& userId, const QString& typed, bool deposit
                                     Transactions::leftBehind(QStringLiteral("Nothing has been written.")),
                                 work.cause())));
     }
+    if (committed == Transactions::Committed::Unknown) {
+        // Only a written balance is confirmed.
+        return refused(platform::Status::failure(
+            platform::withCause(QStringLiteral("The balance may or may not have been changed: the connection to the "
+                                               "database was lost before the database answered. Please look at it "
+                                               "before changing it again."),
+                                work.cause())));
+    }
     outcome.status.note(QStringLiteral("This ") + init::userWord() + QStringLiteral(" now has ") +
                         balanceText(balance) +
                         (deposit ? QStringLiteral(" on deposit. Deposit accepted.")

@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -38,7 +39,7 @@ QString databaseKey() {
 }
 
 // The booking of the row that holds the last number given to a pending row: no booking's token
-// (a UUID) is ever this word.
+// ("t" and a UUID) is ever this word.
 const QString kSequence = QStringLiteral("sequence");
 const QString kPending = QStringLiteral(
     "select booking, seq, itemid, userid, direction, itembefore, itemafter from pendingitems where booking <> ? "
@@ -64,7 +65,7 @@ QString text(const platform::RecordSet& records, QStringView column) {
 QList<Row> pendingRows(platform::RecordSet& records, qint64& lastSequence) {
     QList<Row> rows;
     for (; !records.eof(); records.moveNext()) {
-        lastSequence = std::max(lastSequence, platform::leadingInteger(text(records, u"seq")));
+        lastSequence = std::max(lastSequence, exactLeadingInteger(text(records, u"seq")));
         rows.append(
             {.token = text(records, u"booking"),
              .itemId = text(records, u"itemid"),
@@ -84,10 +85,7 @@ QSet<QString> tokens(platform::RecordSet& records) {
     return found;
 }
 
-QString bookingText(const Row& row) {
-    return QStringLiteral("The booking of ") + row.itemId + u' ' + directionText(row.direction) +
-           (row.direction == Direction::Out ? QStringLiteral(" to ") : QStringLiteral(" from ")) + row.userId;
-}
+QString bookingText(const Row& row) { return bookingText(row.itemId, row.direction, row.userId); }
 
 // The tokens of a select on a database opened for it; nothing when it cannot be read.
 std::optional<QSet<QString>> look(const QString& database, const QString& statement) {
@@ -98,31 +96,30 @@ std::optional<QSet<QString>> look(const QString& database, const QString& statem
     return found;
 }
 
-// The numbering row, made outside any booking where it is missing, numbered after the rows there
-// are. Two desks that make it at once make two rows, which count as one: the largest number is
-// read and every one of them is written.
-void makeSequenceRow() {
-    databaseutils::OpenDatabase db(init::logbase);
-    if (!db) return;
-    auto numbering = databaseutils::datasqlselect(*db, kLastSequence, {kSequence});
-    if (!numbering || largestNumber(*numbering, u"seq")) return;
-    std::optional<qint64> last;
-    if (auto rows = databaseutils::datasqlselect(*db, QStringLiteral("select seq from pendingitems"))) {
-        last = largestNumber(*rows, u"seq");
-    }
-    std::ignore = databaseutils::datasqlexecute(
-        *db, QStringLiteral("insert into pendingitems (booking, seq) values (?, ?)"), {kSequence, last.value_or(0)});
-}
-
 }  // namespace
 
 std::optional<qint64> largestNumber(platform::RecordSet& records, QStringView column) {
     std::optional<qint64> last;
     for (; !records.eof(); records.moveNext()) {
-        last = std::max(last.value_or(0), platform::leadingInteger(text(records, column)));
+        last = std::max(last.value_or(0), exactLeadingInteger(text(records, column)));
     }
     records.close();
     return last;
+}
+
+qint64 exactLeadingInteger(QStringView text) {
+    qsizetype at = 0;
+    while (at < text.size() && text.at(at).isSpace()) ++at;
+    const bool negative = at < text.size() && text.at(at) == u'-';
+    if (at < text.size() && (text.at(at) == u'-' || text.at(at) == u'+')) ++at;
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+    qint64 value = 0;
+    for (; at < text.size() && text.at(at) >= u'0' && text.at(at) <= u'9'; ++at) {
+        const int digit = text.at(at).unicode() - u'0';
+        if (value > (kLargest - digit) / 10) return negative ? std::numeric_limits<qint64>::min() : kLargest;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
 }
 
 bool PendingItems::prepare() {
@@ -147,7 +144,6 @@ bool PendingItems::prepare() {
         std::ignore = databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("dispnumber"));
         there = probe();
     }
-    if (there) makeSequenceRow();
     (there ? s.ready : s.unavailable) = key;
     return there;
 }
@@ -180,15 +176,34 @@ void PendingItems::reset() { state() = State(); }
 
 QString PendingItems::databasesInForce() { return databaseKey(); }
 
-platform::Status PendingItems::complete(bool reportUnreadable) {
-    platform::Status notes = platform::Status::success();
-    if (state().ready != databaseKey()) return notes;
+bool PendingItems::queue() {
+    if (state().ready != databaseKey()) return !work_.failed();
     // The locking read that comes before every other statement of the booking (see the header).
     auto numbering = work_.selectForUpdate(init::logbase, kLastSequence, {kSequence});
-    if (!numbering) return notes;
-    const std::optional<qint64> numbered = largestNumber(*numbering, u"seq");
-    numbered_ = numbered.has_value();
-    lastSequence_ = numbered.value_or(0);
+    if (!numbering) return false;
+    std::optional<qint64> numbered = largestNumber(*numbering, u"seq");
+    if (!numbered) {
+        // The set-up makes the row; one that is gone is made again here, numbered after the rows
+        // there are, so that no booking goes ahead unqueued. Its key holds up a desk that makes it
+        // at the same moment until this booking ends, and that desk then finds it taken (or loses
+        // the wait for it): it starts its booking again and queues on the row.
+        auto rows = work_.select(init::logbase, QStringLiteral("select seq from pendingitems"));
+        if (!rows) return false;
+        numbered = largestNumber(*rows, u"seq").value_or(0);
+        if (!work_.execute(init::logbase, QStringLiteral("insert into pendingitems (booking, seq) values (?, ?)"),
+                           {kSequence, *numbered})) {
+            if (work_.failedOnDuplicateKey()) work_.markLostToAnotherConnection();
+            return false;
+        }
+    }
+    numbered_ = true;
+    lastSequence_ = *numbered;
+    return true;
+}
+
+platform::Status PendingItems::complete(bool reportUnreadable) {
+    platform::Status notes = platform::Status::success();
+    if (state().ready != databaseKey() || !queue()) return notes;
     auto pendingRecords = work_.select(init::logbase, kPending, {kSequence});
     if (!pendingRecords) return notes;
     const QList<Row> rows = pendingRows(*pendingRecords, lastSequence_);
@@ -255,7 +270,11 @@ bool PendingItems::repaired(const QString& itemId) const {
 void PendingItems::record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after) {
     // One transaction over both databases leaves no booking between them.
     if (state().ready != databaseKey() || work_.single()) return;
-    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // After the word of the numbering row in the key's order ("t" follows "s"), so that a booking's own
+    // row never goes next to the row that other desks' bookings wait for: MariaDB would take the
+    // waits on that row's range for a deadlock with the insert.
+    token_ = u't' + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString& token = token_;
     ++lastSequence_;
     work_.execute(init::logbase,
                   numbered_ ? QStringLiteral("update pendingitems set seq = ? where booking = ?")

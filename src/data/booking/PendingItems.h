@@ -36,26 +36,37 @@ public:
 
     // Within the transactions of one booking (the log and the items).
     explicit PendingItems(Transactions& work) : work_(work) {}
-    // First in the booking's transactions: takes the row that numbers the pending rows, which holds
+    // First in an operation's transactions: takes the row that numbers the pending rows, which holds
     // every other desk's booking until this one commits, so that the bookings of all desks run one
     // after another (their locks never wait for each other in opposite orders) and no two pending
-    // rows share a number. Then completes the logged bookings that did not reach their item, and
-    // removes the rows of those that did. The notes tell which bookings were completed.
+    // rows share a number. A row that is missing is made here, under the lock. False when it could
+    // not be taken (the failure is the transactions').
+    [[nodiscard]] bool queue();
+    // queue(), then completes the logged bookings that did not reach their item, and removes the
+    // rows of those that did. The notes tell which bookings were completed.
     [[nodiscard]] platform::Status complete(bool reportUnreadable = false);
     // The booking's own rows: before and after in the log, reached in the items database.
     void record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after);
     // Whether complete() brought this item up to date.
     bool repaired(const QString& itemId) const;
+    // The token of the booking's own rows; empty when record() wrote none.
+    const QString& token() const { return token_; }
 
 private:
     Transactions& work_;
     qint64 lastSequence_ = 0;
-    bool numbered_ = false;  // the numbering row was there
+    bool numbered_ = false;  // the numbering row is there
     QStringList repaired_;
+    QString token_;
 };
 
 // The largest whole number that a column of the rows read starts with (the pending rows' numbers,
 // the transaction numbers' bodies); nothing without a row. Closes the rows.
 std::optional<qint64> largestNumber(platform::RecordSet& records, QStringView column);
+
+// The whole number a text starts with, exactly (a number read through a double loses the last
+// digits of numbers past 2^53, and two of them would read as one); the largest number of its sign
+// for a longer run of digits, 0 for none.
+qint64 exactLeadingInteger(QStringView text);
 
 }  // namespace ambrel::datastore

@@ -6,12 +6,17 @@
 #include "data/Gateway.h"
 #include "data/booking/BookingRecords.h"
 #include "data/booking/CheckSupport.h"
+#include "data/booking/PendingItems.h"
 #include "data/booking/RecordLookup.h"
 #include "data/booking/ReservationQueue.h"
+#include "data/booking/Transactions.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+
+#include <functional>
+#include <tuple>
 
 namespace ambrel::datastore {
 
@@ -40,20 +45,37 @@ platform::Result<QString> checkUserAndItem(const QString& userId, const QString&
                                  : user.value(0) + u' ' + user.value(1) + QStringLiteral(", ") + user.value(2);
 }
 
-// The item's queue; a queue that cannot be read counts as empty, and says why.
-platform::Result<ReservationQueue> queueOf(const QString& itemId) {
-    databaseutils::OpenDatabase db(init::logbase);
-    if (!db) return {ReservationQueue{}, platform::Status::success().note(db.status())};
-    platform::Result<ReservationQueue> queue = ReservationQueue{};
-    if (auto records = databaseutils::datasqlselect(*db, ReservationQueue::selectStatement(), {itemId})) {
-        queue = ReservationQueue::read(*records);
-        records->close();
-    } else {
-        queue = {ReservationQueue{}, platform::Status::success().note(records.status())};
+// Runs `body` in a transaction on the log database that first takes the row that queues every
+// desk's bookings, so that a desk doing the same at the same moment waits for this one and then
+// sees what it wrote; commits it unless the body returns false (nothing to write). An attempt that
+// loses to another desk's lock starts again, a few times, and is then refused.
+platform::Status inLogTransaction(const std::function<bool(Transactions&)>& body) {
+    std::ignore = PendingItems::prepare();
+    Transactions::LockRetries retries;
+    for (;;) {
+        Transactions work;
+        platform::Status begun = work.begin({init::logbase});
+        if (begun && PendingItems(work).queue() && body(work) && !work.failed()) {
+            if (work.commit() == Transactions::Committed::All) return platform::Status::success();
+        } else if (!work.failed()) {
+            // Nothing to write.
+            if (begun) work.rollback();
+            return begun;
+        }
+        if (!work.lostToAnotherConnection()) {
+            if (work.cause().isEmpty() && !begun) return begun;
+            return platform::Status::failure(work.cause());
+        }
+        if (!retries.again()) {
+            return platform::Status::failure(platform::Code::Refused,
+                                             QStringLiteral("Another desk is booking this item; try again"));
+        }
     }
-    db.close();
-    return queue;
 }
+
+const QString kInsertReservation = QStringLiteral(
+    "insert into reservelist (date, time, seconds, itemid, userid, username, status, dispnum, units) values (?, ?, "
+    "?, ?, ?, ?, ?, ?, ?)");
 
 // One statement on the log database.
 platform::Status changeLog(const QString& statement, const QVariantList& values) {
@@ -75,26 +97,50 @@ CheckOutcome reserve(const QString& userId, const QString& itemId, const platfor
     }
     // The moment of the call, also for a row written after the question.
     const QDateTime moment = platform::now();
-    const platform::Result<ReservationQueue> queue = queueOf(itemId);
-    platform::Status notes = queue.status();
-    if (queue->count > 0) {
-        const double wait =
-            platform::leadingNumber(init::prefsdictionary.text(QStringLiteral("loanperiod"))) * queue->count;
-        const QString question = QStringLiteral("This ") + init::itemWord() +
-                                 QStringLiteral(" is reserved by another ") + queue->firstUserName +
-                                 QStringLiteral(" and ") + QString::number(queue->count - 1) +
-                                 QStringLiteral(" others") + u'\r' + QStringLiteral("Waiting is approx ") +
-                                 numberText(wait) + QStringLiteral(" days. Do you want to reserve?");
-        if (!reserveBehindOthers({.text = question, .before = notes})) return outcome;
-        notes = platform::Status::success();
+    const QVariantList row{platform::shortDate(moment.date()),
+                           platform::shortTime(moment.time()),
+                           platform::secondsText(moment),
+                           itemId,
+                           userId,
+                           name->left(kListNameLength),
+                           QStringLiteral("Res"),
+                           QStringLiteral("0"),
+                           1};
+    // The queue read locked and, when nobody waits, the reservation written in the same
+    // transaction: two desks reserving at once never both find it empty.
+    ReservationQueue queue;
+    platform::Status notes = platform::Status::success();
+    bool unreadable = false;
+    const platform::Status first = inLogTransaction([&](Transactions& work) {
+        auto records = work.selectForUpdate(init::logbase, ReservationQueue::selectStatement(), {itemId});
+        if (!records) {
+            unreadable = !work.lostToAnotherConnection();
+            if (unreadable) notes = platform::Status::success().note(records.status());
+            return false;
+        }
+        queue = ReservationQueue::read(*records);
+        records->close();
+        if (queue.count > 0) return false;
+        return work.execute(init::logbase, kInsertReservation, row);
+    });
+    if (unreadable) {
+        // A queue that cannot be read counts as empty, and says why.
+        outcome.status = changeLog(kInsertReservation, row).after(notes);
+        return outcome;
     }
+    if (!first || queue.count == 0) {
+        outcome.status = first;
+        return outcome;
+    }
+    const double wait = platform::leadingNumber(init::prefsdictionary.text(QStringLiteral("loanperiod"))) * queue.count;
+    const QString question = QStringLiteral("This ") + init::itemWord() + QStringLiteral(" is reserved by another ") +
+                             queue.firstUserName + QStringLiteral(" and ") + QString::number(queue.count - 1) +
+                             QStringLiteral(" others") + u'\r' + QStringLiteral("Waiting is approx ") +
+                             numberText(wait) + QStringLiteral(" days. Do you want to reserve?");
+    // Asked with no row held; a Yes writes the row behind whoever is waiting by then.
+    if (!reserveBehindOthers({.text = question})) return outcome;
     outcome.status =
-        changeLog(
-            QStringLiteral("insert into reservelist (date, time, seconds, itemid, userid, username, status, "
-                           "dispnum, units) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {platform::shortDate(moment.date()), platform::shortTime(moment.time()), platform::secondsText(moment),
-             itemId, userId, name->left(kListNameLength), QStringLiteral("Res"), QStringLiteral("0"), 1})
-            .after(notes);
+        inLogTransaction([&](Transactions& work) { return work.execute(init::logbase, kInsertReservation, row); });
     return outcome;
 }
 

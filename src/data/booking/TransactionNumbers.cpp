@@ -38,6 +38,25 @@ const QString kLastBodies = QStringLiteral("select body from dispnumber where pr
 
 bool logKeepsTransactionNumbers() { return PendingItems::prepare(); }
 
+namespace {
+
+// A body the booking's proposal holds: its whole number, exactly; nothing for more digits than a
+// number holds.
+std::optional<qint64> bodyNumber(const QString& body) {
+    bool ok = false;
+    const qint64 number = body.toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+QString noNumberLeft(const QString& prefix, qint64 last) {
+    return QStringLiteral("The transaction number ") + prefix + platform::integerText(last) +
+           QStringLiteral(
+               " is the largest there can be, and it is taken. Please start a new series of transaction "
+               "numbers in the settings.");
+}
+
+}  // namespace
+
 std::optional<qint64> lastTransactionBody(const QString& prefix) {
     if (!PendingItems::prepare()) return std::nullopt;
     databaseutils::OpenDatabase db(init::logbase);
@@ -48,7 +67,13 @@ std::optional<qint64> lastTransactionBody(const QString& prefix) {
     return last;
 }
 
-QString TransactionNumber::take(const QString& proposed) {
+QString nextFreeTransactionBody(const QString& body) {
+    const qint64 own = exactLeadingInteger(body);
+    const qint64 last = std::max(own, lastTransactionBody(settingsPrefix()).value_or(own));
+    return platform::integerText(last == std::numeric_limits<qint64>::max() ? last : last + 1);
+}
+
+platform::Result<QString> TransactionNumber::take(const QString& proposed) {
     const QString prefix = settingsPrefix();
     if (proposed.isEmpty() || !proposed.startsWith(prefix) || !PendingItems::prepare()) return proposed;
     const QString body = proposed.mid(prefix.size());
@@ -63,20 +88,28 @@ QString TransactionNumber::take(const QString& proposed) {
     const std::optional<qint64> last = largestNumber(*records, u"body");
 
     const Held& mine = held();
+    const std::optional<qint64> asked = bodyNumber(body);
     QString taken;
     if (mine.databases == PendingItems::databasesInForce() && mine.prefix == prefix &&
         (body == mine.proposed || body == mine.taken)) {
         taken = mine.taken;
-    } else if (!last || platform::leadingInteger(body) > *last) {
+    } else if (!asked) {
+        return platform::Status::failure(platform::Code::Refused,
+                                         QStringLiteral("The transaction number ") + proposed +
+                                             QStringLiteral(" is larger than any there can be. Please start a new "
+                                                            "series of transaction numbers in the settings."));
+    } else if (!last || *asked > *last) {
         taken = body;
+    } else if (*last == std::numeric_limits<qint64>::max()) {
+        // Every later booking would take the same number.
+        return platform::Status::failure(platform::Code::Refused, noNumberLeft(prefix, *last));
     } else {
-        // The largest number stays the largest rather than wrapping round.
-        taken = platform::integerText(*last == std::numeric_limits<qint64>::max() ? *last : *last + 1);
+        taken = platform::integerText(*last + 1);
     }
     if (!last) {
         work_.execute(init::logbase, QStringLiteral("insert into dispnumber (prefix, body) values (?, ?)"),
                       {prefix, taken});
-    } else if (platform::leadingInteger(taken) > *last) {
+    } else if (exactLeadingInteger(taken) > *last) {
         work_.execute(init::logbase, QStringLiteral("update dispnumber set body = ? where prefix = ?"),
                       {taken, prefix});
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/booking/Transactions.h"
+#include "platform/Result.h"
 
 #include <QString>
 
@@ -22,6 +23,10 @@ bool logKeepsTransactionNumbers();
 // The largest body kept under the prefix; nothing when none is kept or it cannot be read.
 std::optional<qint64> lastTransactionBody(const QString& prefix);
 
+// The body after `body` under the settings' prefix that no booking has taken yet: one more than
+// the larger of it and the largest the log keeps. The largest number there is stays as it is.
+QString nextFreeTransactionBody(const QString& body);
+
 // One booking's number, within the booking's transactions.
 class TransactionNumber {
 public:
@@ -29,10 +34,13 @@ public:
 
     // The number the booking is written under, for the number it proposes; the log keeps it. The
     // proposal as it is where the log keeps no numbers, or it is not the settings' prefix followed
-    // by a whole number.
-    QString take(const QString& proposed);
-    // Once the log is committed: the desk holds the number for its further bookings under the same
-    // proposal, and settings that showed the proposal show the number taken.
+    // by a whole number. Refused when the proposal is taken and no number is left after the largest
+    // taken, or the proposal is larger than any number there can be.
+    platform::Result<QString> take(const QString& proposed);
+    // Once the booking is written: the desk holds the number for its further bookings under the
+    // same proposal, and settings that showed the proposal show the number taken. A booking that
+    // was interrupted holds its number only for a batch that goes on under it; otherwise the number
+    // is spent, and the next booking takes a new one.
     void hold() const;
 
 private:

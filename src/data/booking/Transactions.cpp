@@ -63,7 +63,7 @@ platform::Status Transactions::begin(const QStringList& databases) {
         Open& open = *owner;
         if (!open.db->writeTransaction()) {
             open.ownsTransaction = false;
-            fail(open.db->errorMessage());
+            failOn(open.db->errorMessage(), *open.db);
             return platform::Status::failure(cause_);
         }
     }
@@ -83,7 +83,7 @@ databaseutils::Rows Transactions::select(const QString& database, const QString&
     platform::Database* db = connection(database);
     if (failed_ || db == nullptr) return platform::Status::failure(cause_);
     auto records = databaseutils::datasqlselect(*db, statement, values);
-    if (!records) fail(records.reason());
+    if (!records) failOn(records.reason(), *db);
     return records;
 }
 
@@ -106,7 +106,7 @@ bool Transactions::execute(const QString& database, const QString& statement, co
     platform::Database* db = connection(database);
     if (failed_ || db == nullptr) return false;
     const platform::Status status = databaseutils::datasqlexecute(*db, statement, values);
-    if (!status) fail(status.reason());
+    if (!status) failOn(status.reason(), *db);
     return status.ok();
 }
 
@@ -121,23 +121,35 @@ void Transactions::fail(const QString& cause) {
     cause_ = cause;
 }
 
+void Transactions::failOn(const QString& cause, const platform::Database& db) {
+    // Only the first failure counts: what follows it is its consequence.
+    if (failed_) return;
+    fail(cause);
+    lostToAnother_ = db.errorIsBusy();
+    duplicateKey_ = db.errorIsDuplicateKey();
+}
+
 Transactions::Committed Transactions::commit() {
     if (!active_) return Committed::None;
     if (failed_) {
         rollback();
         return Committed::None;
     }
-    bool committedOne = false;
+    int committed = 0;
     for (Open& open : open_) {
         if (!open.ownsTransaction) continue;
-        if (committedOne && betweenCommits()) betweenCommits()();
+        if (committed > 0 && betweenCommits()) betweenCommits()();
         if (!open.db->commit()) {
-            fail(open.db->errorMessage());
+            const bool unanswered = open.db->errorIsConnectionLost();
+            failOn(open.db->errorMessage(), *open.db);
+            // A connection that went away has no transaction left to roll back.
+            if (unanswered) open.ownsTransaction = false;
             rollback();
-            return committedOne ? Committed::Part : Committed::None;
+            if (unanswered) return Committed::Unknown;
+            return committed > 0 ? Committed::Part : Committed::None;
         }
         open.ownsTransaction = false;
-        committedOne = true;
+        ++committed;
     }
     active_ = false;
     return Committed::All;

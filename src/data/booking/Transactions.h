@@ -4,6 +4,7 @@
 #include "data/Gateway.h"
 #include "platform/RecordSet.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -23,8 +24,9 @@ class Transactions {
 public:
     enum class Committed {
         All,
-        None,  // nothing is written
-        Part,  // the first database is committed and a later one is not
+        None,     // nothing is written
+        Part,     // the first database is committed and a later one is not
+        Unknown,  // the connection went away before a commit was answered: it may have been applied
     };
 
     Transactions() = default;
@@ -54,6 +56,12 @@ public:
     const QString& cause() const { return cause_; }
     // Fails the operation on the caller's own grounds: nothing more runs, nothing is committed.
     void fail(const QString& cause);
+    // The failure was another connection's lock that the back end gave up waiting for, or a deadlock
+    // it broke by rolling this transaction back: the operation can be tried again from its start.
+    bool lostToAnotherConnection() const { return lostToAnother_; }
+    void markLostToAnotherConnection() { lostToAnother_ = failed_; }
+    // The statement that failed was refused because its key is taken.
+    bool failedOnDuplicateKey() const { return duplicateKey_; }
 
     // What a failure leaves, for the operator: `nothing` where the back end rolls the statements
     // back; where it has no transactions (the database server), those that ran before the failure
@@ -67,6 +75,20 @@ public:
     // Runs after the first of several commits: tests stand a crash between the databases in there.
     static void setBetweenCommitsHook(std::function<void()> hook);
 
+    // Whether an operation that lost to another connection's lock (lostToAnotherConnection()) is
+    // tried again from its start: a few times, while its first try began less than four seconds
+    // ago. A deadlock is told at once and tried again; a lock wait that ran out (5 seconds) is not
+    // waited out twice, so that the operator hears of it within ten seconds.
+    class LockRetries {
+    public:
+        LockRetries() { since_.start(); }
+        bool again() { return ++tries_ < 4 && since_.elapsed() < 4000; }
+
+    private:
+        QElapsedTimer since_;
+        int tries_ = 1;
+    };
+
 private:
     struct Open {
         QString name;
@@ -76,10 +98,14 @@ private:
     };
     platform::Database* connection(const QString& database);
     void closeAll();
+    // Fails with the cause, and what kind of failure the connection's error was.
+    void failOn(const QString& cause, const platform::Database& db);
 
     std::vector<Open> open_;
     bool active_ = false;
     bool failed_ = false;
+    bool lostToAnother_ = false;
+    bool duplicateKey_ = false;
     QString cause_;
 };
 

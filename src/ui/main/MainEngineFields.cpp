@@ -26,6 +26,7 @@ constexpr std::array kControls = {
     FieldControl{Field::BookQuantity, u"BookQuantity", platform::kNoIndex},
     FieldControl{Field::dueback, u"dueback", platform::kNoIndex},
     FieldControl{Field::copycat0, u"copycat", 0},
+    FieldControl{Field::transactionid, u"transactionid", platform::kNoIndex},
     FieldControl{Field::EditField1, u"EditField1", platform::kNoIndex},
     FieldControl{Field::EditField2, u"EditField2", platform::kNoIndex},
     FieldControl{Field::EditField5, u"EditField5", platform::kNoIndex},

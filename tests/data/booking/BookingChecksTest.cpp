@@ -54,6 +54,7 @@ protected:
         if (HasFatalFailure()) return;
         addUser(QStringLiteral("U1"));
         addUser(QStringLiteral("U2"), QStringLiteral("Ms"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        addUser(QStringLiteral("U4"), QString(), QStringLiteral("Joe"), QStringLiteral("Bell"));
     }
 
     void run(const std::vector<CheckCase>& table, const std::function<bool(int)>& check) {
@@ -155,6 +156,14 @@ TEST_P(BookingChecksTest, BookOutChecksTheUserTheItemAndTheDueDateAndAsksBeforeE
          .answers = {Answer::Yes},
          .result = false,
          .messages = {QStringLiteral("This item is already booked out to Ms Ann Lee")},
+         .focus = Field::itemid},
+        {.name = "held by a user without a title: one blank before the name",
+         .user = QStringLiteral("U1"),
+         .status = QStringLiteral("OUT"),
+         .holder = QStringLiteral("U4"),
+         .stock = QStringLiteral("0"),
+         .result = false,
+         .messages = {QStringLiteral("This item is already booked out to Joe Bell")},
          .focus = Field::itemid},
         {.name = "an item out with stock left goes out without a question",
          .user = QStringLiteral("U1"),

@@ -225,24 +225,19 @@ TEST_P(BookingFailureTest, ABookingInterruptedBetweenTheDatabasesIsCompletedAndT
     EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield7")), QStringLiteral("IN"));
 
     // The operator scans the same booking again before any start: the checks saw the item as the
-    // crash left it, so the booking completes the interrupted one, tells which, writes nothing of
-    // its own and asks to be booked again.
+    // crash left it, so the booking completes the interrupted one and the checks ask again on the
+    // item as it now stands, telling first which booking was completed; nothing advises booking
+    // it again, and a No writes nothing of its own.
     PendingItems::reset();
-    typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
-    EXPECT_FALSE(desk::dbbookout(desk::kBookingPage));
-    EXPECT_EQ(responder_.messages().mid(1),
-              (QStringList{completedNote("A1 OUT to U1"),
-                           QStringLiteral("The booking of A1 has not been written. Please book it again.")}));
-    EXPECT_EQ(logOf(QStringLiteral("A1")), QStringList{QStringLiteral("OUT 1 U1")});
-    EXPECT_EQ(loansOf(QStringLiteral("A1")), QStringList{QStringLiteral("U1 1")});
-    expectAgreement(QStringLiteral("A1"), 1);
-
-    // Booked again, it is a booking of its own on the item as it stands (here a question).
     responder_.answerNo();
     typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
     EXPECT_FALSE(desk::dbbookout(desk::kBookingPage));
-    EXPECT_EQ(responder_.questions().size(), 1);
+    EXPECT_EQ(responder_.messages().mid(1), QStringList{completedNote("A1 OUT to U1")});
+    EXPECT_EQ(responder_.questions(),
+              QStringList{QStringLiteral("This item is already booked out, extend the Due Back Date?")});
     EXPECT_EQ(logOf(QStringLiteral("A1")), QStringList{QStringLiteral("OUT 1 U1")});
+    EXPECT_EQ(loansOf(QStringLiteral("A1")), QStringList{QStringLiteral("U1 1")});
+    expectAgreement(QStringLiteral("A1"), 1);
 }
 
 TEST_P(BookingFailureTest, AnyLaterBookingCompletesInterruptedOnesInTheOrderTheyWereWritten) {

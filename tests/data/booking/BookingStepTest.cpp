@@ -4,7 +4,9 @@
 #include "core/Init.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/PendingItems.h"
+#include "data/booking/Reservations.h"
 #include "data/booking/TransactionNumbers.h"
+#include "desk/BookingDesk.h"
 #include "mainmod/TransactionNumber.h"
 #include "platform/Dates.h"
 #include "prefs/PrefsFolder.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -21,6 +24,7 @@ using namespace ambrel::datastore;
 using ambrel::testing::Backend;
 using ambrel::testing::BookingTest;
 using ambrel::testing::execute;
+using namespace Qt::StringLiterals;
 
 // The fixture's clock: 16 December 2026, 10:00.
 const QString kToday = QStringLiteral("16/12/2026");
@@ -404,8 +408,9 @@ TEST_P(BookingTest, TheLogKeepsTheLargestTransactionNumberAndAStartTakesTheLarge
     ASSERT_FALSE(settingsFile.isEmpty());
     QFile::remove(settingsFile);
     QFile::remove(passwordFile);
+    // The page proposes the next free number: past the D9 of the log, not D6.
     setting(QStringLiteral("dispnumbody"), QStringLiteral("5"));
-    EXPECT_EQ(mainmod::advanceTransactionNumber(), QStringLiteral("Transaction ID: D6"));
+    EXPECT_EQ(mainmod::advanceTransactionNumber(), QStringLiteral("Transaction ID: D10"));
     EXPECT_FALSE(QFileInfo::exists(settingsFile));
     EXPECT_FALSE(QFileInfo::exists(passwordFile));
 
@@ -454,6 +459,130 @@ TEST_P(BookingTest, ANumberAnotherDeskTookGivesWayToTheNextFreeOneWhichTheDeskKe
     EXPECT_EQ(bookinout(refused).result, BookingResult::Refused);
     EXPECT_EQ(rows(init::logbase, QStringLiteral("select body from dispnumber")),
               QList<QStringList>{{QStringLiteral("10")}});
+}
+
+// The largest number there can be is taken once; after it every booking would take it again, so
+// a booking that would need a number after it is refused and writes nothing. Numbers past 2^53,
+// which a double cannot tell apart, stay apart.
+TEST_P(BookingTest, ANumberAtTheTopOfTheRangeIsTakenOnceAndThenRefused) {
+    struct Row {
+        const char* name;
+        QString kept;  // the largest body the log keeps under "D"; none when empty
+        QString proposed;
+        QString taken;    // empty: refused
+        QString refusal;  // its words
+    };
+    const QString largest = QStringLiteral("9223372036854775807");
+    const QString newSeries = QStringLiteral(" Please start a new series of transaction numbers in the settings.");
+    const Row table[] = {
+        {"the largest number, free, is taken", {}, u"D"_s + largest, u"D"_s + largest, {}},
+        {"no number is left after the largest",
+         largest,
+         QStringLiteral("D5"),
+         {},
+         QStringLiteral("The transaction number D") + largest +
+             QStringLiteral(" is the largest there can be, and it "
+                            "is taken.") +
+             newSeries},
+        {"more digits than a number holds",
+         {},
+         QStringLiteral("D99999999999999999999"),
+         {},
+         QStringLiteral("The transaction number D99999999999999999999 is larger than any there can be.") + newSeries},
+        {"numbers past 2^53 stay apart",
+         QStringLiteral("9007199254740993"),
+         QStringLiteral("D9007199254740993"),
+         QStringLiteral("D9007199254740994"),
+         {}},
+    };
+    setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
+    addUser(QStringLiteral("U1"));
+    ASSERT_TRUE(PendingItems::prepare());
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        execute(init::logbase, QStringLiteral("delete from dispnumber"));
+        execute(init::logbase, QStringLiteral("delete from log"));
+        execute(init::itemsbase, QStringLiteral("delete from items"));
+        addItem(QStringLiteral("A1"));
+        if (!row.kept.isEmpty()) {
+            execute(init::logbase, QStringLiteral("insert into dispnumber (prefix, body) values ('D', ?)"), {row.kept});
+        }
+        forgetHeldTransactionNumber();
+        Booking booking = out(QStringLiteral("A1"), QStringLiteral("U1"));
+        booking.dispnum = row.proposed;
+        const BookingOutcome outcome = bookinout(booking);
+        if (row.taken.isEmpty()) {
+            EXPECT_EQ(outcome.result, BookingResult::Refused);
+            EXPECT_EQ(outcome.status.messages(), QStringList{row.refusal});
+            EXPECT_TRUE(logOf(QStringLiteral("A1")).isEmpty());
+            EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield7")), QStringLiteral("IN"));
+        } else {
+            EXPECT_TRUE(outcome.written());
+            EXPECT_EQ(outcome.transactionNumber, row.taken);
+            EXPECT_EQ(rows(init::logbase, QStringLiteral("select dispnum from log")), QList<QStringList>{{row.taken}});
+        }
+    }
+}
+
+// With another desk booking meanwhile, the number the page showed before a booking may be taken:
+// after the booking the page shows the number it was written under, and the settings propose the
+// next free one.
+TEST_P(BookingTest, AfterABookingThePageShowsTheNumberItWasWrittenUnder) {
+    setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
+    setting(QStringLiteral("dispnumbody"), QStringLiteral("5"));
+    addUser(QStringLiteral("U1"));
+    addItem(QStringLiteral("A1"));
+    addItem(QStringLiteral("A2"));
+    ASSERT_TRUE(PendingItems::prepare());
+    // The booking screen's reset proposes the next number and shows it.
+    page_.onReset = [this] { page_.setText(desk::Field::transactionid, mainmod::advanceTransactionNumber()); };
+    const std::tuple<const char*, const char*, const char*, const char*> bookings[] = {
+        // item, the largest number another desk took meanwhile, shown after, proposed after
+        {"A1", "7", "Transaction ID: D8", "9"},
+        {"A2", "12", "Transaction ID: D13", "14"},
+    };
+    for (const auto& [item, taken, shown, proposed] : bookings) {
+        SCOPED_TRACE(item);
+        execute(init::logbase, QStringLiteral("delete from dispnumber"));
+        execute(init::logbase, QStringLiteral("insert into dispnumber (prefix, body) values ('D', ?)"),
+                {QString::fromLatin1(taken)});
+        typeIds(QStringLiteral("U1"), QString::fromLatin1(item));
+        ASSERT_TRUE(desk::dbbookout(desk::kBookingPage));
+        EXPECT_EQ(page_.text(desk::Field::transactionid), QString::fromLatin1(shown));
+        EXPECT_EQ(init::prefsdictionary.text(QStringLiteral("dispnumbody")), QString::fromLatin1(proposed));
+    }
+}
+
+// The row that queues every desk's bookings is made with the tables; one that has gone is made again
+// by the next operation that queues on it, a reservation or a booking, numbered after the pending
+// rows there are, so that nothing goes ahead unqueued.
+TEST_P(BookingTest, AMissingQueueRowIsMadeAgainByTheNextReservationOrBooking) {
+    addUser(QStringLiteral("U1"));
+    addItem(QStringLiteral("A1"));
+    addItem(QStringLiteral("A2"));
+    ASSERT_TRUE(PendingItems::prepare());
+    const auto queueRow = [this] {
+        return rows(init::logbase, QStringLiteral("select seq from pendingitems where booking = 'sequence'"));
+    };
+    EXPECT_EQ(queueRow(), QList<QStringList>{{QStringLiteral("0")}});
+    // One transaction covers every database on ODBC: no pending rows are numbered.
+    const QString numbered = backend() == Backend::Odbc ? QStringLiteral("0") : QStringLiteral("1");
+    const std::tuple<const char*, std::function<bool()>, QString> operations[] = {
+        {"a reservation",
+         [] {
+             return dbreserve(QStringLiteral("U1"), QStringLiteral("A2"),
+                              [](const platform::Question&) { return false; })
+                 .ok();
+         },
+         QStringLiteral("0")},
+        {"a booking", [] { return bookinout(out(QStringLiteral("A1"), QStringLiteral("U1"))).written(); }, numbered},
+    };
+    for (const auto& [name, operation, seq] : operations) {
+        SCOPED_TRACE(name);
+        execute(init::logbase, QStringLiteral("delete from pendingitems where booking = 'sequence'"));
+        EXPECT_TRUE(operation());
+        EXPECT_EQ(queueRow(), QList<QStringList>{{seq}});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BookingTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),

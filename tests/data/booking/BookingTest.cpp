@@ -4,7 +4,9 @@
 #include "core/MainMod.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
+#include "data/booking/TransactionNumbers.h"
 #include "data/booking/Transactions.h"
 #include "desk/MainWindowFields.h"
 
@@ -36,6 +38,8 @@ void BookingTest::TearDown() {
     desk::setHandheldBatch(nullptr);
     datastore::Transactions::setBetweenCommitsHook({});
     datastore::PendingItems::reset();
+    datastore::forgetLostAnswers();
+    datastore::forgetHeldTransactionNumber();
     BackendTest::TearDown();
 }
 

@@ -1,7 +1,10 @@
 // Desks that book on the same databases at once, each a process of its own as copies of the program
 // on several desktops are (booking_desk_child): the same item raced from two desks hundreds of times
-// has one holder at a time, and transaction numbers and pending rows' numbers are never handed out
-// twice, on every back end that has transactions.
+// has one holder at a time, transaction numbers and pending rows' numbers are never handed out
+// twice, stock counts and kit checks racing bookings lose no change of stock, and two desks
+// reserving at once never both find the queue empty, on every back end that has transactions. The
+// row that queues the bookings is missing when the desks start, as a database of an earlier
+// version or a row deleted leaves it: the first bookings make it at the same moment.
 #include "data/booking/BookingTest.h"
 
 #include "core/Databaseutils.h"
@@ -9,13 +12,17 @@
 #include "core/Init.h"
 #include "data/booking/PendingItems.h"
 
+#include <QDir>
 #include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,6 +41,7 @@ int rounds() {
 struct Desk {
     QString name;
     QString prefix;  // its dispnumpre
+    QString mode;    // what it does, when not what the run says
 };
 
 class TwoDesksTest : public BookingTest {
@@ -41,8 +49,10 @@ protected:
     void SetUp() override {
         BookingTest::SetUp();
         if (HasFatalFailure()) return;
-        // The tables of the pending rows and the numbers, as a first booking makes them.
+        // The tables of the pending rows and the numbers, as a first booking makes them, without the
+        // row that queues the bookings.
         ASSERT_TRUE(datastore::PendingItems::prepare());
+        ambrel::testing::execute(init::logbase, QStringLiteral("delete from pendingitems"));
     }
 
     void addDeskUser(const QString& desk) {
@@ -68,9 +78,16 @@ protected:
         std::vector<std::unique_ptr<QProcess>> children;
         for (const Desk& desk : desks) {
             auto child = std::make_unique<QProcess>();
+            // An application folder of its own, where the kit check writes its findings.
+            const QString home = path(QStringLiteral("home-") + desk.name);
+            QDir().mkpath(home);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("AMBREL_HOME"), home);
+            child->setProcessEnvironment(environment);
             child->start(QStringLiteral(AMBREL_DESK_CHILD),
                          QStringList{desk.name, path(QStringLiteral("desk-") + desk.name + QStringLiteral(".txt")),
-                                     mode, QString::number(rounds()), QStringLiteral("prefix=") + desk.prefix} +
+                                     desk.mode.isEmpty() ? mode : desk.mode, QString::number(rounds()),
+                                     QStringLiteral("prefix=") + desk.prefix} +
                              where());
             EXPECT_TRUE(child->waitForReadyRead(60000)) << child->readAllStandardError().toStdString();
             children.push_back(std::move(child));
@@ -113,6 +130,13 @@ protected:
         if (backend() != Backend::Odbc) {
             EXPECT_FALSE(sequenceOf.isEmpty());
         }
+    }
+
+    // How many report lines of a desk begin with `start`.
+    static int linesOf(const QMap<QString, QStringList>& reports, const QString& desk, const QString& start) {
+        const QStringList& lines = reports.value(desk);
+        return static_cast<int>(
+            std::count_if(lines.cbegin(), lines.cend(), [&](const QString& line) { return line.startsWith(start); }));
     }
 };
 
@@ -213,6 +237,65 @@ TEST_P(TwoDesksTest, NoTransactionNumberOrPendingNumberIsHandedOutTwice) {
     }
     EXPECT_EQ(rows(init::logbase, QStringLiteral("select body from dispnumber where prefix = 'T-'")),
               (QList<QStringList>{{QString::number(2 * rounds())}}));
+}
+
+// Desk A books S1 and S2 (1000 units each) out and back in, desk B counts 2 of S1 and 3 of S2 in,
+// desk C checks kit M1 scanned without its parts S1 and S2, which takes one of each from stock, all
+// at once: each item's stock is its start plus the counts less the kit checks and the units out.
+TEST_P(TwoDesksTest, StockCountsAndKitChecksRacingBookingsLoseNoChangeOfStock) {
+    addDeskUser(QStringLiteral("A"));
+    for (const char* item : {"S1", "S2"})
+        addItem(QString::fromLatin1(item), QStringLiteral("IN"), QStringLiteral("1000"));
+    addItem(QStringLiteral("M1"));
+    for (const char* part : {"S1", "S2"}) {
+        ambrel::testing::execute(init::logbase,
+                                 QStringLiteral("insert into complist (masteritemid, itemid, itename) values ('M1', ?, "
+                                                "'Part')"),
+                                 {QString::fromLatin1(part)});
+    }
+    const QMap<QString, QStringList> reports =
+        run(QStringLiteral("stock"), {{.name = QStringLiteral("A")},
+                                      {.name = QStringLiteral("B"), .mode = QStringLiteral("count")},
+                                      {.name = QStringLiteral("C"), .mode = QStringLiteral("kit")}});
+    expectSoundPendingRows(reports);
+    for (const auto& [item, counted] : {std::pair{QStringLiteral("S1"), 2}, std::pair{QStringLiteral("S2"), 3}}) {
+        SCOPED_TRACE(item.toStdString());
+        const int counts = linesOf(reports, QStringLiteral("B"), QStringLiteral("counted ") + item);
+        const int kits = linesOf(reports, QStringLiteral("C"), QStringLiteral("kit ") + item);
+        const int out =
+            linesOf(reports, QStringLiteral("A"), QStringLiteral("OUT ") + item + QStringLiteral(" written"));
+        const int in = linesOf(reports, QStringLiteral("A"), QStringLiteral("IN ") + item + QStringLiteral(" written"));
+        // Every round did what it set out to do.
+        EXPECT_EQ(counts, rounds());
+        EXPECT_EQ(kits, rounds());
+        EXPECT_EQ(out, rounds());
+        EXPECT_EQ(in, rounds());
+        EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield29")),
+                  QString::number(1000 + counted * counts - kits - out + in));
+        EXPECT_EQ(itemColumn(item, QStringLiteral("itemfield7")), QStringLiteral("IN"));
+    }
+}
+
+// Two desks reserve item R2 for their own users at once, over and over, answering No when someone
+// waits already, and each takes its own reservation back: whoever comes second is asked, so the
+// queue never holds the two of them.
+TEST_P(TwoDesksTest, TwoDesksReservingAtOnceNeverBothFindTheQueueEmpty) {
+    addDeskUser(QStringLiteral("A"));
+    addDeskUser(QStringLiteral("B"));
+    addItem(QStringLiteral("R2"));
+    const QMap<QString, QStringList> reports =
+        run(QStringLiteral("reserve"), {{.name = QStringLiteral("A")}, {.name = QStringLiteral("B")}});
+    int asked = 0;
+    for (const QString& desk : {QStringLiteral("A"), QStringLiteral("B")}) {
+        for (const QString& line : reports.value(desk)) {
+            EXPECT_TRUE(line == u"asked" || line == u"reserved 1") << desk.toStdString() << ": " << line.toStdString();
+        }
+        EXPECT_EQ(linesOf(reports, desk, QStringLiteral("reserved")) + linesOf(reports, desk, QStringLiteral("asked")),
+                  rounds());
+        asked += linesOf(reports, desk, QStringLiteral("asked"));
+    }
+    EXPECT_TRUE(rows(init::logbase, QStringLiteral("select userid from reservelist")).isEmpty());
+    std::cout << "reservations asked about while the other desk's stood: " << asked << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TwoDesksTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),

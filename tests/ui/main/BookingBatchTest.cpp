@@ -120,7 +120,9 @@ TEST_F(BookingBatchTest, FourPlusesBookInEverythingTheUserHolds) {
         scan(u"U1"_s);
         scan(item);
     }
-    EXPECT_EQ(text("transactionid"), u"Transaction ID: 3");
+    // The second booking's number, and the next proposed.
+    EXPECT_EQ(text("transactionid"), u"Transaction ID: 2");
+    EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"3");
     scan(u"U1"_s);
     scan(u"++++"_s);
     EXPECT_EQ(logOf(u"A1"_s), (QStringList{u"OUT U1 1"_s, u"IN U1 3"_s}));

@@ -130,7 +130,7 @@ const ScanCase kItemScans[] = {
     {"NewWaitsForTheDueBackDate", u"Book In/Out", 0, u"NEW", false, false, Qt::Key_Enter, "dueback", {}, {}},
     {"InBooksOutWhenTheDateIsSkipped", u"Book In/Out", 0, u"IN", true, false, Qt::Key_Return, "userid", {u"OUT U1 1"_s}, {}},
     {"OutIsBookedIn", u"Book In/Out", 0, u"OUT", false, false, Qt::Key_Return, "userid", {u"IN U1 1"_s},
-     {u"Item was booked out to a different user:  Bob Kay\rBook in with this user? (Click 'No' to change user)"_s}},
+     {u"Item was booked out to a different user: Bob Kay\rBook in with this user? (Click 'No' to change user)"_s}},
     {"TabGoesToTheDueBackDate", u"Book In/Out", 0, u"OUT", true, false, Qt::Key_Tab, "dueback", {}, {}},
     {"TabWithoutTheDateRowBooks", u"Book In", 0, u"NEW", false, true, Qt::Key_Tab, "userid", {u"OUT U1 1"_s}, {}},
     {"BookInBooksANewItemOut", u"Book In", 0, u"NEW", false, true, Qt::Key_Return, "userid", {u"OUT U1 1"_s}, {}},
@@ -169,12 +169,14 @@ TEST_P(ItemScanTest, DecidesFromTheStatusTheTitleTheRowsAndTheKey) {
         EXPECT_EQ(text("ItemStatus"), u"This item is "_s + QString::fromUtf16(c.status));
         EXPECT_EQ(text("transactionid"), u"Transaction ID: 1");
     } else {
-        // Booked and reset: the next transaction number, which a start after a crash takes from
-        // the log whatever the settings file holds.
+        // Booked and reset: the line shows the number the booking was written under, and the
+        // settings propose the next, which a start after a crash takes from the log whatever the
+        // settings file holds.
         EXPECT_TRUE(text("itemid").isEmpty());
         EXPECT_TRUE(text("ItemStatus").isEmpty());
         EXPECT_TRUE(text("userid").isEmpty());
-        EXPECT_EQ(text("transactionid"), u"Transaction ID: 2");
+        EXPECT_EQ(text("transactionid"), u"Transaction ID: 1");
+        EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"2");
         init::prefsdictionary.setValue(u"dispnumbody"_s, u"?"_s);
         platform::tell(init::loadprefs());
         mainmod::catchUpTransactionNumber();

@@ -2,7 +2,7 @@
 // booking step as the booking page does. Each line of its report tells what became of one booking;
 // the parent compares the reports of all desks with the records they leave.
 //
-//   booking_desk_child <desk> <report file> <race|numbers> <rounds> <setting=value>...
+//   booking_desk_child <desk> <report file> <race|numbers|stock|count|kit|reserve> <rounds> <setting=value>...
 //
 // The settings name the back end and the databases: backend (Embedded, MySql, Odbc), datalocation,
 // host, user, password, items, users, log, locations, and prefix (the desk's dispnumpre).
@@ -13,7 +13,17 @@
 // numbers: the desk books its own items D<desk>1 and D<desk>2 out and in, one or two bookings a
 //   transaction, under the transaction number of its settings, which it then advances as the
 //   booking page does. Report lines: "number <transaction> <number written>", "failed <message>".
-// Both: each booking's pending row as the booking committed its log, "pending <token> <seq> <stock>".
+// stock: the desk's user books items S1 and S2 out and back in, one after the other. Report lines:
+//   "OUT <item> written", "IN <item> written", "refused <message>", "failed <message>".
+// count: the desk applies a stock count file that adds 2 to S1 and 3 to S2, `rounds` times. Report
+//   lines: "counted <item> <count>" for each count applied, "failed <message>".
+// kit: the desk checks the kit M1 (parts S1 and S2) scanned with none of its parts, each part
+//   missing leaving its stock, `rounds` times. Report lines: "kit <item>" for each part taken
+//   from stock, "failed <message>".
+// reserve: the desk's user reserves item R2, answering No when others wait, then cancels it. Report
+//   lines: "reserved <rows of R2 right after>", "asked", "failed <message>".
+// The booking modes: each booking's pending row as the booking committed its log,
+// "pending <token> <seq> <stock>".
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
@@ -22,16 +32,23 @@
 #include "data/booking/BookIn.h"
 #include "data/booking/BookOut.h"
 #include "data/booking/BookingRecords.h"
+#include "data/booking/Reservations.h"
 #include "data/booking/Transactions.h"
 #include "platform/Numbers.h"
+#include "stock/Components.h"
+#include "stock/StockCounts.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -119,6 +136,118 @@ void race(const QString& desk, int rounds) {
     }
 }
 
+// One line per booking written, refused or failed.
+void tellBooking(const BookingOutcome& outcome, const QString& what) {
+    if (outcome.written()) {
+        tell(what + QStringLiteral(" written"));
+    } else if (outcome.result == datastore::BookingResult::Refused) {
+        tell(QStringLiteral("refused ") + outcome.status.reason());
+    } else {
+        tell(QStringLiteral("failed ") + outcome.status.reason());
+    }
+}
+
+void stockBookings(const QString& desk, int rounds) {
+    const QString user = QStringLiteral("U") + desk;
+    for (int round = 0; round < rounds; ++round) {
+        for (const QString& item : {QStringLiteral("S1"), QStringLiteral("S2")}) {
+            QThread::msleep(QRandomGenerator::global()->bounded(3));
+            const BookingOutcome out = book(true, user, item);
+            tellBooking(out, QStringLiteral("OUT ") + item);
+            if (!out.written()) continue;
+            tellBooking(book(false, user, item), QStringLiteral("IN ") + item);
+        }
+    }
+}
+
+// A file of the desk's own in the report's folder.
+QString deskFile(const QString& desk, const QString& name, const QByteArray& bytes) {
+    const QString path = QFileInfo(report.fileName()).absolutePath() + QStringLiteral("/") + desk + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    return path;
+}
+
+// Whether a stock routine's failures name the item (its ID, then the cause on a line of its own).
+bool failedFor(const QStringList& failures, const QString& item) {
+    return std::any_of(failures.cbegin(), failures.cend(),
+                       [&](const QString& failure) { return failure.startsWith(item + u'\n'); });
+}
+
+// Runs a stock routine `rounds` times, telling its failures; `applied` tells what each run did.
+template <class Report>
+void stockRounds(int rounds, const std::function<platform::Result<Report>()>& run,
+                 const std::function<void(const Report&)>& applied) {
+    for (int round = 0; round < rounds; ++round) {
+        QThread::msleep(QRandomGenerator::global()->bounded(3));
+        const platform::Result<Report> outcome = run();
+        if (!outcome) {
+            tell(QStringLiteral("failed ") + outcome.reason());
+            continue;
+        }
+        for (const QString& failure : outcome->failures) tell(QStringLiteral("failed ") + failure);
+        applied(*outcome);
+    }
+}
+
+void counts(const QString& desk, int rounds) {
+    const QString path = deskFile(desk, QStringLiteral("-count.txt"), "S1,2\rS2,3\r");
+    stockRounds<stock::CountReport>(
+        rounds, [&] { return stock::applyCounts(path, stock::CountDirection::Add, {}); },
+        [](const stock::CountReport& counted) {
+            for (const auto& [item, count] : {std::pair{QStringLiteral("S1"), 2}, std::pair{QStringLiteral("S2"), 3}}) {
+                if (!failedFor(counted.failures, item)) tell(QStringLiteral("counted %1 %2").arg(item).arg(count));
+            }
+        });
+}
+
+void kits(const QString& desk, int rounds) {
+    const QString path = deskFile(desk, QStringLiteral("-kit.txt"), "M1\rM1\r");
+    stockRounds<stock::CheckReport>(
+        rounds, [&] { return stock::checkComponents(path, stock::CheckKind::Counted, {}); },
+        [](const stock::CheckReport& checked) {
+            for (const QString& line : checked.lines.split(u'\r', Qt::SkipEmptyParts)) {
+                const QString part = line.section(u',', 1, 1);
+                if (line.endsWith(u",Missing") && !failedFor(checked.failures, part))
+                    tell(QStringLiteral("kit ") + part);
+            }
+        });
+}
+
+void reservations(const QString& desk, int rounds) {
+    const QString user = QStringLiteral("U") + desk;
+    const QString item = QStringLiteral("R2");
+    for (int round = 0; round < rounds; ++round) {
+        QThread::msleep(QRandomGenerator::global()->bounded(3));
+        bool asked = false;
+        const datastore::CheckOutcome reserved = datastore::dbreserve(user, item, [&asked](const platform::Question&) {
+            asked = true;
+            return false;
+        });
+        if (!reserved.ok()) {
+            tell(QStringLiteral("failed ") + reserved.status.reason());
+            continue;
+        }
+        if (asked) {
+            tell(QStringLiteral("asked"));
+            continue;
+        }
+        // Only this desk takes its own row away again: until then it is the only one.
+        databaseutils::OpenDatabase db(init::logbase);
+        if (auto rows = databaseutils::datasqlselect(*db,
+                                                     QStringLiteral("select count(*) from reservelist where "
+                                                                    "itemid = ?"),
+                                                     {item})) {
+            tell(QStringLiteral("reserved ") + rows->value(1).toString());
+            rows->close();
+        }
+        db.close();
+        QThread::msleep(QRandomGenerator::global()->bounded(3));
+        const datastore::CheckOutcome cancelled = datastore::dbcancelreserveitem(user, item);
+        if (!cancelled.ok()) tell(QStringLiteral("failed ") + cancelled.status.reason());
+    }
+}
+
 void numbers(const QString& desk, int rounds) {
     const QString user = QStringLiteral("U") + desk;
     bool out[2] = {true, true};
@@ -179,6 +308,14 @@ int main(int argc, char** argv) {
     if (std::fgets(go, sizeof go, stdin) == nullptr) return 5;
     if (mode == u"race") {
         race(desk, rounds);
+    } else if (mode == u"stock") {
+        stockBookings(desk, rounds);
+    } else if (mode == u"count") {
+        counts(desk, rounds);
+    } else if (mode == u"kit") {
+        kits(desk, rounds);
+    } else if (mode == u"reserve") {
+        reservations(desk, rounds);
     } else {
         numbers(desk, rounds);
     }

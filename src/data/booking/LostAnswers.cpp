@@ -1,0 +1,126 @@
+#include "data/booking/LostAnswers.h"
+
+#include "core/Init.h"
+#include "data/booking/PendingItems.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace ambrel::datastore {
+
+namespace {
+
+QList<LostAnswer>& remembered() {
+    static QList<LostAnswer> lost;
+    return lost;
+}
+
+// Whether a select's rows hold any row; nothing when it was refused.
+std::optional<bool> anyRow(databaseutils::Rows rows) {
+    if (!rows) return std::nullopt;
+    const bool found = !rows->eof();
+    rows->close();
+    return found;
+}
+
+QString numbered(const LostAnswer& lost) {
+    return lost.number.isEmpty() ? QString() : QStringLiteral(" under number ") + lost.number;
+}
+
+}  // namespace
+
+std::optional<LostAnswerFound> lookUpLostAnswer(Transactions& work, const LostAnswer& lost) {
+    const std::optional<bool> logged =
+        anyRow(work.select(init::logbase,
+                           QStringLiteral("select itemid from log where seconds = ? and itemid = ? and userid = ? and "
+                                          "status = ? and dispnum = ?"),
+                           lost.logRow));
+    if (!logged) return std::nullopt;
+    if (!*logged) return LostAnswerFound::NotWritten;
+    if (lost.token.isEmpty()) return LostAnswerFound::Written;
+    // It reached its item when its mark is there, or when its pending row is gone: the booking that
+    // completes a booking or finds it complete removes both.
+    const std::optional<bool> pending = anyRow(
+        work.select(init::logbase, QStringLiteral("select booking from pendingitems where booking = ?"), {lost.token}));
+    if (!pending) return std::nullopt;
+    if (!*pending) return LostAnswerFound::Written;
+    const std::optional<bool> reached = anyRow(work.select(
+        init::itemsbase, QStringLiteral("select booking from bookeditems where booking = ?"), {lost.token}));
+    if (!reached) return std::nullopt;
+    return *reached ? LostAnswerFound::Written : LostAnswerFound::InLogOnly;
+}
+
+std::optional<LostAnswerFound> lookUpLostAnswer(const LostAnswer& lost) {
+    Transactions work;
+    if (!work.begin({init::logbase, init::itemsbase})) return std::nullopt;
+    // Only a look: what it finds stays as it is for the next booking to complete.
+    if (!PendingItems(work).queue()) return std::nullopt;
+    const std::optional<LostAnswerFound> found = lookUpLostAnswer(work, lost);
+    work.rollback();
+    return found;
+}
+
+QString lostAnswerText(const LostAnswer& lost, std::optional<LostAnswerFound> found) {
+    const QString booking = bookingText(lost.itemId, lost.direction, lost.userId);
+    if (!found) {
+        return booking + numbered(lost) +
+               QStringLiteral(
+                   " may or may not have been written: the connection to the database was lost before "
+                   "the database answered. The next booking looks it up and tells what was written.");
+    }
+    switch (*found) {
+        case LostAnswerFound::Written:
+            return booking + numbered(lost) +
+                   QStringLiteral(
+                       " was written, although the connection to the database was lost before the "
+                       "database answered.");
+        case LostAnswerFound::InLogOnly:
+            return booking + numbered(lost) +
+                   QStringLiteral(
+                       " is in the log, but the connection to the database was "
+                       "lost before its ") +
+                   init::data1title + QStringLiteral(" record was brought up to date. The next booking completes it.");
+        case LostAnswerFound::NotWritten:
+            break;
+    }
+    return booking + QStringLiteral(
+                         " could not be written: the connection to the database was lost before the "
+                         "database answered. Nothing has been changed.");
+}
+
+void rememberLostAnswer(const LostAnswer& lost) { remembered().append(lost); }
+
+platform::Status lookUpLostAnswers(Transactions& work, QList<LostAnswer>& looked) {
+    platform::Status told = platform::Status::success();
+    QList<LostAnswer>& lost = remembered();
+    const QString databases = PendingItems::databasesInForce();
+    for (qsizetype n = 0; n < lost.size() && !work.failed();) {
+        if (lost.at(n).databases != databases) {
+            ++n;
+            continue;
+        }
+        const std::optional<LostAnswerFound> found = lookUpLostAnswer(work, lost.at(n));
+        if (!found) break;
+        const QString booking = bookingText(lost.at(n).itemId, lost.at(n).direction, lost.at(n).userId) +
+                                numbered(lost.at(n)) +
+                                QStringLiteral(", whose answer was lost with the connection to the database,");
+        switch (*found) {
+            case LostAnswerFound::Written:
+                told.note(booking + QStringLiteral(" was written."));
+                break;
+            case LostAnswerFound::InLogOnly:
+                told.note(booking + QStringLiteral(" is in the log, but its ") + init::data1title +
+                          QStringLiteral(" record could not be brought up to date yet."));
+                break;
+            case LostAnswerFound::NotWritten:
+                told.note(booking + QStringLiteral(" was not written: nothing of it has been changed."));
+                break;
+        }
+        looked.append(lost.takeAt(n));
+    }
+    return told;
+}
+
+void forgetLostAnswers() { remembered().clear(); }
+
+}  // namespace ambrel::datastore

@@ -1,0 +1,183 @@
+// A connection that the database server drops in the middle of a booking's commits, through a relay
+// that drops it at the commit: after the server applied the log's commit and before its answer came
+// back, between the log's commit and the item's, or before the commit reached the server. What the
+// desk says is true, the next booking completes what was left and says what it did without
+// advising a second booking, and no number is written for two bookings.
+#include "data/booking/BookingTest.h"
+#include "data/booking/DroppingRelay.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/ConnectionPool.h"
+#include "data/Connections.h"
+#include "data/booking/LostAnswers.h"
+#include "data/booking/TransactionNumbers.h"
+#include "desk/BookingDesk.h"
+#include "mainmod/TransactionNumber.h"
+#include "support/TestServices.h"
+
+#include <memory>
+
+namespace {
+
+using namespace ambrel;
+using ambrel::desk::Field;
+using ambrel::testing::Backend;
+using ambrel::testing::DroppingRelay;
+using Drop = DroppingRelay::Drop;
+
+const QString kInLogOnly = QStringLiteral(
+    "The booking of W36 OUT to U1 under number D290 is in the log, but the connection to the database was lost "
+    "before its item record was brought up to date. The next booking completes it.");
+const QString kCompleted =
+    QStringLiteral("The booking of W36 OUT to U1 was interrupted before it was complete; it has been completed.");
+
+class LostAnswerTest : public ambrel::testing::BookingTest {
+protected:
+    void SetUp() override {
+        BookingTest::SetUp();
+        if (HasFatalFailure()) return;
+        const ambrel::testing::MysqlServer server = ambrel::testing::mysqlServer();
+        relay_ = std::make_unique<DroppingRelay>(server.host, server.port);
+        ASSERT_NE(relay_->port(), 0);
+        // Every connection of the program goes through the relay from now on.
+        if (backend() == Backend::Odbc) {
+            // A connection string that names the server is taken as it stands, without "DSN=" put before it.
+            datastore::host4 = QStringLiteral("DSN=") + datastore::host4 +
+                               QStringLiteral(";SERVER=127.0.0.1;PORT=%1").arg(relay_->port());
+            datastore::host = datastore::host4;
+            const platform::Status opened = databaseutils::openODBCdb();
+            ASSERT_TRUE(opened.ok()) << opened.reason().toStdString();
+        } else {
+            datastore::host = QStringLiteral("127.0.0.1:%1").arg(relay_->port());
+            databaseutils::dropKeptConnections();
+        }
+        addUser(QStringLiteral("U1"));
+        setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
+        // The booking screen's reset: the next free number.
+        page_.onReset = [] { std::ignore = mainmod::advanceTransactionNumber(); };
+    }
+    void TearDown() override {
+        databaseutils::dropKeptConnections();
+        datastore::dbg1.reset();
+        relay_.reset();
+        datastore::forgetLostAnswers();
+        BookingTest::TearDown();
+    }
+
+    std::unique_ptr<DroppingRelay> relay_;
+};
+
+TEST_P(LostAnswerTest, TheDeskSaysWhatWasWrittenAndTheNextBookingCompletesItUnderANumberOfItsOwn) {
+    struct Row {
+        const char* name;
+        int commit;  // which commit of the booking is dropped: 1 the log's, 2 the item's
+        Drop drop;
+        bool serverAway = false;  // no new connection until the next booking
+        bool batch = false;       // a despatch batch goes on under the number
+        bool written = false;     // the first booking's result
+        QString told;             // what the desk says of it: the whole text, or how it starts
+        QStringList next;         // what the next booking says on its way
+        bool completed = true;    // W36 is out at the end
+    };
+    const QString unknown = QStringLiteral(
+        "The booking of W36 OUT to U1 under number D290 may or may not have been written: the connection to the "
+        "database was lost before the database answered. The next booking looks it up and tells what was written.");
+    const QString notWritten = QStringLiteral(
+        "The booking of W36 OUT to U1 could not be written: the connection to the database was lost before the "
+        "database answered. Nothing has been changed.");
+    const QString lookedUp = QStringLiteral(
+        "The booking of W36 OUT to U1 under number D290, whose answer was lost with the connection to the database, "
+        "was written.");
+    // On ODBC one transaction covers every database: no booking stands between two commits, and a
+    // commit applied is the whole booking.
+    const bool single = backend() == Backend::Odbc;
+    std::vector<Row> table = {
+        {.name = "the first commit (the log's) applied, its answer lost",
+         .commit = 1,
+         .drop = Drop::AfterApplied,
+         .written = single,
+         .told = single ? QStringLiteral("The booking of W36 OUT to U1 under number D290 was written, although the "
+                                         "connection to the database was lost before the database answered.")
+                        : kInLogOnly,
+         .next = single ? QStringList() : QStringList{kCompleted}},
+        {.name = "the first commit never reached the server",
+         .commit = 1,
+         .drop = Drop::BeforeSent,
+         .told = notWritten,
+         .completed = false},
+        {.name = "the answer lost and the server away until the next booking",
+         .commit = 1,
+         .drop = Drop::AfterApplied,
+         .serverAway = true,
+         .told = unknown,
+         .next = single ? QStringList{lookedUp} : QStringList{kCompleted, lookedUp}},
+    };
+    if (!single) {
+        table.push_back({.name = "dropped between the two commits",
+                         .commit = 2,
+                         .drop = Drop::BeforeSent,
+                         .told = kInLogOnly,
+                         .next = {kCompleted}});
+        table.push_back({.name = "a despatch batch goes on under the number of its interrupted booking",
+                         .commit = 2,
+                         .drop = Drop::BeforeSent,
+                         .batch = true,
+                         .told = kInLogOnly,
+                         .next = {kCompleted}});
+    }
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        for (const char* name : {"log", "curlist", "pendingitems", "dispnumber"}) {
+            ambrel::testing::execute(init::logbase, QStringLiteral("delete from ") + QString::fromLatin1(name) +
+                                                        (QString::fromLatin1(name) == u"pendingitems"
+                                                             ? QStringLiteral(" where booking <> 'sequence'")
+                                                             : QString()));
+        }
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from items"));
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from bookeditems"));
+        addItem(QStringLiteral("W36"));
+        addItem(QStringLiteral("Q1"));
+        datastore::forgetHeldTransactionNumber();
+        setting(QStringLiteral("dispnumbody"), QStringLiteral("290"));
+        setting(QStringLiteral("multiitem"), row.batch);
+        responder_.clear();
+
+        relay_->dropAtCommit(row.commit, row.drop, row.serverAway);
+        typeIds(QStringLiteral("U1"), QStringLiteral("W36"));
+        EXPECT_EQ(desk::dbbookout(desk::kBookingPage), row.written);
+        EXPECT_TRUE(relay_->dropped());
+        relay_->refuseConnections(false);
+        ASSERT_EQ(responder_.messages().size(), 1) << responder_.messages().join(u'|').toStdString();
+        if (row.serverAway) {
+            EXPECT_TRUE(responder_.messages().first().startsWith(row.told + u'\n'))
+                << responder_.messages().first().toStdString();
+        } else {
+            EXPECT_EQ(responder_.messages().first(), row.told);
+        }
+
+        // The next booking, of another item, at the same desk.
+        responder_.clear();
+        typeIds(QStringLiteral("U1"), QStringLiteral("Q1"));
+        EXPECT_TRUE(desk::dbbookout(desk::kBookingPage));
+        EXPECT_EQ(responder_.messages(), row.next);
+
+        EXPECT_EQ(itemColumn(QStringLiteral("W36"), QStringLiteral("itemfield7")),
+                  row.completed ? QStringLiteral("OUT") : QStringLiteral("IN"));
+        const QList<QStringList> numbers =
+            rows(init::logbase, QStringLiteral("select itemid, dispnum from log order by itemid"));
+        if (row.completed) {
+            // The interrupted booking keeps its number; the next takes its own unless its batch goes on.
+            EXPECT_EQ(numbers, (QList<QStringList>{
+                                   {QStringLiteral("Q1"), row.batch ? QStringLiteral("D290") : QStringLiteral("D291")},
+                                   {QStringLiteral("W36"), QStringLiteral("D290")}}));
+        } else {
+            EXPECT_EQ(numbers, (QList<QStringList>{{QStringLiteral("Q1"), QStringLiteral("D290")}}));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LostAnswerTest, ::testing::Values(Backend::MySql, Backend::Odbc),
+                         ambrel::testing::backendParamName);
+
+}  // namespace
