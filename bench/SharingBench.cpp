@@ -1,6 +1,7 @@
 // The sharing servers under load, each against a reference doing the same work in the same run:
-// - static files (a 100 KB page, a 1 MB picture) to wrk with 100 connections, against nginx
-//   serving the same folder with one worker (goal: at least 0.25 of its throughput);
+// - static files (a 100 KB page, a 1 MB picture) to wrk with 100 connections from 100 loopback
+//   addresses, against nginx serving the same folder with one worker (goal: at least 0.25 of its
+//   throughput); the servers keep the program's limits;
 // - a web booking's request-to-reply time against calling the web entry point in the process
 //   (goal: at most 2 times);
 // - a 100-row window of the IP share at rows 1 and 99,901 of 100,000 items, request to reply,
@@ -15,6 +16,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/booking/WebBooking.h"
+#include "mainmod/DueBackDate.h"
 #include "net/ServerSocket.h"
 #include "platform/Application.h"
 #include "sharing/ShareConnection.h"
@@ -66,11 +68,10 @@ struct Servers {
     net::ServerSocket web;
     net::ServerSocket share;
     Servers() {
+        // The program's own limits: wrk's clients and the booking clients come from many loopback
+        // addresses, as a crowd on the network does.
         web.port = 0;
         share.port = 0;
-        // Every client of a benchmark (wrk's hundred, the booking clients) comes from 127.0.0.1.
-        web.maximumSocketsPerAddress = web.maximumSocketsConnected;
-        share.maximumSocketsPerAddress = share.maximumSocketsConnected;
         web.onAddSocket([] { return new sharing::WebConnection({.folder = sharing::webFolder()}); });
         share.onAddSocket([] { return new sharing::ShareConnection({}); });
         std::ignore = web.listen();
@@ -104,9 +105,17 @@ QByteArray exchange(quint16 port, const QByteArray& request) {
     return reply + client.readAll();
 }
 
-// A program's standard output, the event loop running meanwhile so that our server answers.
+// The loopback addresses that the load's clients come from.
+constexpr int kClientAddresses = 100;
+
+// A program's standard output, the event loop running meanwhile so that our server answers; its
+// connections come from kClientAddresses loopback addresses.
 QByteArray runPumping(const QString& program, const QStringList& arguments) {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(AMBREL_SPREAD_CLIENTS));
+    environment.insert(QStringLiteral("AMBREL_SPREAD_ADDRESSES"), QString::number(kClientAddresses));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 120000);
     return process.readAllStandardOutput() + process.readAllStandardError();
@@ -231,8 +240,10 @@ void WebBookingRoundTrip(benchmark::State& state) {
         timer.restart();
         for (int i = 0; i < kBookings; ++i) {
             QString message;
+            // A posted book-out without a due-back date is due on the default date, as here.
             answered = answered &&
-                       (i % 2 == 0 ? datastore::webdbbookout(QStringLiteral("U1"), QStringLiteral("B1"), {}, message)
+                       (i % 2 == 0 ? datastore::webdbbookout(QStringLiteral("U1"), QStringLiteral("B1"),
+                                                             mainmod::defaultDueBackText(), message)
                                    : datastore::webdbbookin(QStringLiteral("U1"), QStringLiteral("B1"), {}, message));
         }
         const double direct = static_cast<double>(timer.nsecsElapsed()) / 1e9;
@@ -314,7 +325,7 @@ BENCHMARK(ShareWindow)->Arg(1)->Arg(99901)->Iterations(1)->UseManualTime()->Unit
 // A client that books its own item out and in, one request at a time, for as long as it runs.
 class BookingClient {
 public:
-    BookingClient(int index, quint16 port) : item_(QStringLiteral("L%1").arg(index)), port_(port) {}
+    BookingClient(int index, quint16 port) : item_(QStringLiteral("L%1").arg(index)), index_(index), port_(port) {}
     void start() { send(); }
     void stop() { stopping_ = true; }
     bool idle() const { return socket_ == nullptr; }
@@ -332,7 +343,9 @@ private:
         QTcpSocket* s = socket_.get();
         QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { reply_ += s->readAll(); });
         QObject::connect(s, &QTcpSocket::disconnected, s, [this] { finished(); });
-        s->connectToHost(QHostAddress::LocalHost, port_);
+        const QHostAddress from(QStringLiteral("127.0.0.%1").arg(2 + index_ % kClientAddresses));
+        s->bind(from, 0);
+        s->connectToHost(from, port_);
         const bool out = sent % 2 == 0;
         s->write(bookingPost(out ? QStringLiteral("bookout") : QStringLiteral("bookin"), item_));
         ++sent;
@@ -352,6 +365,7 @@ private:
     }
 
     QString item_;
+    int index_;
     quint16 port_;
     bool stopping_ = false;
     std::unique_ptr<QTcpSocket> socket_;

@@ -1,7 +1,7 @@
 // The IP share's request lines: any bytes get a reply without a fault, the program never quits for
 // a sender, and no request reaches a file other than the program's own databases. The same bytes
 // as the share's allowed addresses: a setting that cannot be read whole lets nobody but this
-// machine in.
+// machine in, and IPv6 entries let no IPv4 machine in.
 #include "DatabaseSupport.h"
 #include "FuzzSupport.h"
 
@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace ambrel;
 
@@ -46,6 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const net::AllowedPeers allowed = net::AllowedPeers::parse(line);
     fuzzing::check(allowed.allows(QHostAddress::LocalHost) && allowed.allows(QHostAddress::LocalHostIPv6),
                    "this machine is always allowed", line);
+    // Only the IPv4-mapped prefix names IPv4 machines: a list of IPv6 networks lets in none.
+    const bool onlyIPv6 = std::all_of(allowed.entries().begin(), allowed.entries().end(), [](const auto& entry) {
+        return entry.network.protocol() == QAbstractSocket::IPv6Protocol;
+    });
+    if (onlyIPv6)
+        fuzzing::check(!allowed.allows(QHostAddress(QStringLiteral("203.0.113.9"))) &&
+                           !allowed.allows(QHostAddress(QStringLiteral("::ffff:203.0.113.9"))),
+                       "IPv6 entries let no IPv4 machine in", line);
     if (allowed.damaged()) {
         fuzzing::check(!allowed.listsOthers() && !allowed.allows(QHostAddress(QStringLiteral("192.0.2.1"))) &&
                            !allowed.allows(QHostAddress(QStringLiteral("2001:db8::1"))),

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace ambrel::net {
@@ -20,7 +21,19 @@ bool isDottedQuad(const QString& text) {
     return true;
 }
 
-std::optional<std::pair<QHostAddress, int>> network(const QString& entry) {
+// The IPv4 address of an IPv4-mapped address (::ffff:a.b.c.d, RFC 4291 2.5.5.2), or nothing.
+// QHostAddress::toIPv4Address also converts "::", which would make "::/96" every IPv4 peer.
+std::optional<quint32> mappedIPv4(const QHostAddress& address) {
+    if (address.protocol() != QAbstractSocket::IPv6Protocol) return std::nullopt;
+    const Q_IPV6ADDR bytes = address.toIPv6Address();
+    for (int i = 0; i < 10; ++i) {
+        if (bytes[i] != 0) return std::nullopt;
+    }
+    if (bytes[10] != 0xff || bytes[11] != 0xff) return std::nullopt;
+    return quint32(bytes[12]) << 24 | quint32(bytes[13]) << 16 | quint32(bytes[14]) << 8 | quint32(bytes[15]);
+}
+
+std::optional<AllowedPeers::Entry> network(const QString& entry) {
     const QStringList parts = entry.split(u'/');
     if (parts.size() > 2) return std::nullopt;
     const QString& text = parts[0];
@@ -38,21 +51,23 @@ std::optional<std::pair<QHostAddress, int>> network(const QString& entry) {
         prefix = parts[1].toInt();
         if (prefix > bits) return std::nullopt;
     }
-    // "::ffff:192.168.1.0/120" is the IPv4 network it names, as its peers are taken.
-    const QHostAddress plain = plainAddress(address);
-    if (plain.protocol() == QAbstractSocket::IPv4Protocol && bits == 128 && prefix >= 96) {
-        return std::pair{plain, prefix - 96};
+    // "::ffff:192.168.1.0/120" is the IPv4 network it names, as its peers are taken; a shorter
+    // prefix reaches past the mapped addresses and stays an IPv6 network.
+    if (const std::optional<quint32> v4 = mappedIPv4(address); v4 && prefix >= 96) {
+        address = QHostAddress(*v4);
+        prefix -= 96;
     }
-    return std::pair{address, prefix};
+    return AllowedPeers::Entry{
+        .text = entry,
+        .network = QHostAddress::parseSubnet(address.toString() + u'/' + QString::number(prefix)).first,
+        .prefix = prefix};
 }
 
 }  // namespace
 
 QHostAddress plainAddress(const QHostAddress& address) {
-    bool mapped = false;
-    const quint32 v4 = address.toIPv4Address(&mapped);
-    if (mapped && address.protocol() == QAbstractSocket::IPv6Protocol) return QHostAddress(v4);
-    return address;
+    const std::optional<quint32> v4 = mappedIPv4(address);
+    return v4 ? QHostAddress(*v4) : address;
 }
 
 bool isThisMachine(const QHostAddress& peer) { return plainAddress(peer).isLoopback(); }
@@ -61,13 +76,13 @@ AllowedPeers AllowedPeers::parse(const QString& setting) {
     static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
     AllowedPeers peers;
     for (const QString& entry : setting.split(separators, Qt::SkipEmptyParts)) {
-        const std::optional<std::pair<QHostAddress, int>> found = network(entry);
+        std::optional<Entry> found = network(entry);
         if (!found) {
-            peers.networks_.clear();
+            peers.entries_.clear();
             peers.unreadable_ = entry;
             return peers;
         }
-        peers.networks_.push_back(*found);
+        peers.entries_.append(std::move(*found));
     }
     return peers;
 }
@@ -75,10 +90,14 @@ AllowedPeers AllowedPeers::parse(const QString& setting) {
 bool AllowedPeers::allows(const QHostAddress& peer) const {
     const QHostAddress plain = plainAddress(peer);
     if (plain.isLoopback()) return true;
-    for (const auto& [address, prefix] : networks_) {
-        if (plain.isInSubnet(address, prefix)) return true;
-    }
-    return false;
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& entry) { return plain.isInSubnet(entry.network, entry.prefix); });
+}
+
+QString AllowedPeers::Entry::allowedText() const {
+    const QString range = network.toString() + u'/' + QString::number(prefix);
+    return network.protocol() == QAbstractSocket::IPv4Protocol ? QStringLiteral("IPv4 ") + range
+                                                               : QStringLiteral("IPv6 %1 only").arg(range);
 }
 
 }  // namespace ambrel::net

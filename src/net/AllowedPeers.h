@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QList>
 #include <QString>
-
-#include <utility>
-#include <vector>
 
 namespace ambrel::net {
 
 // The address a peer is known by, whatever form the socket reports: an IPv4 peer of a socket that
-// listens for both protocols comes as "::ffff:a.b.c.d" and is taken as a.b.c.d.
+// listens for both protocols comes as "::ffff:a.b.c.d" and is taken as a.b.c.d. Only that mapped
+// form is IPv4; every other IPv6 address ("::", "::a.b.c.d") stays IPv6.
 QHostAddress plainAddress(const QHostAddress& address);
 
 // Whether the peer is this machine: a loopback address (127.0.0.0/8 or ::1).
@@ -21,6 +20,16 @@ bool isThisMachine(const QHostAddress& peer);
 // never opens the service wider than meant.
 class AllowedPeers {
 public:
+    // One entry of the setting and the network it allows: an IPv4 network for an IPv4 entry and
+    // for one inside the IPv4-mapped prefix ::ffff:0:0/96, an IPv6 network for any other.
+    struct Entry {
+        QString text;          // as the operator wrote it
+        QHostAddress network;  // the host part cleared
+        int prefix = 0;
+        // "IPv4 10.0.0.0/8", "IPv6 fd00::/8 only": what the entry lets in.
+        QString allowedText() const;
+    };
+
     static AllowedPeers parse(const QString& setting);
 
     bool allows(const QHostAddress& peer) const;
@@ -28,10 +37,11 @@ public:
     const QString& unreadable() const { return unreadable_; }
     bool damaged() const { return !unreadable_.isEmpty(); }
     // Whether any peer besides this machine is allowed.
-    bool listsOthers() const { return !networks_.empty(); }
+    bool listsOthers() const { return !entries_.empty(); }
+    const QList<Entry>& entries() const { return entries_; }
 
 private:
-    std::vector<std::pair<QHostAddress, int>> networks_;  // address and prefix length
+    QList<Entry> entries_;
     QString unreadable_;
 };
 

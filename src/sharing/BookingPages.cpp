@@ -28,7 +28,7 @@ void answerPost(PageSocket& socket, const QString& folder, const QByteArray& req
         send(socket, errorAnswer(folder));
         return;
     }
-    const BookingForm form = parseBookingForm(QByteArrayView(request).sliced(end + 4));
+    const BookingForm form = withDefaultDueBack(parseBookingForm(QByteArrayView(request).sliced(end + 4)));
     const std::optional<QString> message = bookFromForm(form);
     if (!message) {
         send(socket, errorAnswer(folder));

@@ -1,30 +1,26 @@
 #include "sharing/ShareConnection.h"
 
-#include "platform/Application.h"
 #include "sharing/SqlShare.h"
+
+#include <algorithm>
 
 namespace ambrel::sharing {
 
-ShareConnection::ShareConnection(Options options, QObject* parent) : QTcpSocket(parent), options_(options) {
-    idleTimer_.setSingleShot(true);
-    idleTimer_.setInterval(options_.idleMilliseconds);
-    connect(&idleTimer_, &QTimer::timeout, this, &QAbstractSocket::abort);
+ShareConnection::ShareConnection(Options options, QObject* parent)
+    : ServedSocket(options.time, parent), options_(options) {
     connect(this, &QTcpSocket::readyRead, this, &ShareConnection::dataAvailable);
-    connect(this, &QTcpSocket::bytesWritten, &idleTimer_, qOverload<>(&QTimer::start));
-    idleTimer_.start();
-    deadline_.setSingleShot(true);
-    connect(&deadline_, &QTimer::timeout, this, &QAbstractSocket::abort);
-    deadline_.start(options_.requestMilliseconds);
 }
 
 void ShareConnection::dataAvailable() {
-    if (answered_) {
-        readAll();
+    if (requestWasRead()) {
+        skip(bytesAvailable());
         return;
     }
-    idleTimer_.start();
-    buffer_ += readAll();
-    if (!buffer_.contains("\r\n")) {
+    // As many bytes as came (readAll() would take a buffer of kilobytes for each trickled byte), and
+    // the line end looked for only where it can have come.
+    const qsizetype searched = std::max<qsizetype>(0, buffer_.size() - 1);
+    buffer_ += read(bytesAvailable());
+    if (buffer_.indexOf("\r\n", searched) < 0) {
         if (buffer_.size() > options_.maxRequestBytes) reply(QString::fromUtf16(kSqlSyntaxReply).toUtf8());
         return;
     }
@@ -32,25 +28,20 @@ void ShareConnection::dataAvailable() {
     // The line end is no part of the statement; a second line sent at once stays in the request,
     // so that its extra fields get the syntax reply.
     if (request.endsWith("\r\n")) request.chop(2);
+    requestRead();
+    buffer_.clear();
     QString text;
     // A quit asked for meanwhile ends the program; any other failure is the sender's reply, never
     // a box on the host's screen.
-    platform::runHandler([&] {
-        try {
-            text = shareReply(QString::fromUtf8(request));
-        } catch (...) {
-            text = platform::currentFailure();
-        }
-    });
+    handle([&] { text = shareReply(QString::fromUtf8(request)); }, [&](const QString& cause) { text = cause; });
     reply(text.toUtf8());
 }
 
 void ShareConnection::reply(const QByteArray& text) {
-    answered_ = true;
-    deadline_.stop();
+    requestRead();
     buffer_.clear();
-    write(text);
-    disconnectFromHost();
+    send(text);
+    finish();
 }
 
 }  // namespace ambrel::sharing

@@ -2,6 +2,7 @@
 
 #include "core/Init.h"
 #include "data/booking/WebBooking.h"
+#include "mainmod/DueBackDate.h"
 #include "platform/Text.h"
 
 namespace ambrel::sharing {
@@ -15,6 +16,12 @@ std::optional<QString> bookFromForm(const BookingForm& form) {
     if (!booked) return message;
     return QStringLiteral("Last ") + init::data1title +
            (out ? QStringLiteral(" Booked Out") : QStringLiteral(" Booked In"));
+}
+
+BookingForm withDefaultDueBack(BookingForm form) {
+    if (platform::sameText(form.action, u"bookout") && form.dueback.trimmed().isEmpty())
+        form.dueback = mainmod::defaultDueBackText();
+    return form;
 }
 
 }  // namespace ambrel::sharing

@@ -14,4 +14,8 @@ namespace ambrel::sharing {
 // action: nothing is booked.
 std::optional<QString> bookFromForm(const BookingForm& form);
 
+// The form as it is booked and answered: a book-out without a due-back date is due on the desk's
+// default due-back date (the loan period), as the booking screen fills it.
+BookingForm withDefaultDueBack(BookingForm form);
+
 }  // namespace ambrel::sharing

@@ -1,37 +1,30 @@
 #include "sharing/WebConnection.h"
 
+#include "mainmod/DueBackDate.h"
 #include "platform/Application.h"
+#include "platform/Text.h"
 #include "sharing/WebBookings.h"
 #include "sharing/WebFolder.h"
 #include "sharing/WebPages.h"
 
 namespace ambrel::sharing {
 
-WebConnection::WebConnection(Options options, QObject* parent) : QTcpSocket(parent), options_(std::move(options)) {
-    idleTimer_.setSingleShot(true);
-    idleTimer_.setInterval(options_.idleMilliseconds);
-    connect(&idleTimer_, &QTimer::timeout, this, &WebConnection::idle);
+WebConnection::WebConnection(Options options, QObject* parent)
+    : ServedSocket(options.time, parent), options_(std::move(options)) {
     connect(this, &QTcpSocket::readyRead, this, &WebConnection::dataAvailable);
     connect(this, &QTcpSocket::bytesWritten, this, &WebConnection::sendProgress);
-    // The timer starts with the connection, so that a client that never sends is let go too.
-    connect(this, &QTcpSocket::connected, &idleTimer_, qOverload<>(&QTimer::start));
-    idleTimer_.start();
-    // Bytes that keep coming slowly restart the idle timer but not this one.
-    deadline_.setSingleShot(true);
-    connect(&deadline_, &QTimer::timeout, this, &WebConnection::idle);
-    deadline_.start(options_.requestMilliseconds);
 }
 
 WebConnection::~WebConnection() = default;
 
 void WebConnection::dataAvailable() {
-    if (answered_) {
+    if (requestWasRead()) {
         // One request per connection: what follows the first is not read.
-        readAll();
+        skip(bytesAvailable());
         return;
     }
-    idleTimer_.start();
-    buffer_ += readAll();
+    // As many bytes as came: readAll() would take a buffer of kilobytes for each trickled byte.
+    buffer_ += read(bytesAvailable());
     const Framed framed = frameRequest(buffer_, options_.limits);
     switch (framed.state) {
         case Framing::Incomplete:
@@ -49,26 +42,27 @@ void WebConnection::dataAvailable() {
 }
 
 void WebConnection::answer(const HttpRequest& request) {
-    // A quit asked for meanwhile ends the program; any other failure is answered with its cause, kept
-    // in the log too, never a box on the host's screen.
-    platform::runHandler([&] {
-        try {
+    // A quit asked for meanwhile ends the program; any other failure is answered without its cause,
+    // which goes to the log under the reference that the answer gives, never a box on the host's
+    // screen.
+    handle(
+        [&] {
             if (request.isPost()) {
                 answerPost(request);
             } else {
                 answerFile(request);
             }
-        } catch (...) {
-            const QString cause = platform::currentFailure();
-            platform::logFailure(u"Web booking server", cause);
+        },
+        [&](const QString& cause) {
+            const QString reference = failureReference();
+            platform::logFailure(u"Web booking server", QStringLiteral("reference %1: %2").arg(reference, cause));
             stream_.reset();
-            finish(failureAnswer(cause));
-        }
-    });
+            finish(failureAnswer(request.isPost(), reference));
+        });
 }
 
 void WebConnection::answerPost(const HttpRequest& request) {
-    const BookingForm form = parseBookingForm(request.body);
+    const BookingForm form = withDefaultDueBack(parseBookingForm(request.body));
     const std::optional<QString> message = options_.book(form);
     if (!message) {
         finish(errorAnswer(options_.folder));
@@ -84,6 +78,8 @@ void WebConnection::answerFile(const HttpRequest& request) {
     const std::optional<QByteArray> path = requestPath(request.requestLine);
     const FileForPath found = path ? fileForPath(options_.folder, *path) : FileForPath{};
     filetype_ = found.filetype;
+    // The book-out page offers the desk's default due-back date.
+    if (platform::sameText(filetype_, u"Bookout.html")) fileValues_.dueback = mainmod::defaultDueBackText();
     if (found.file) {
         stream_ = std::make_unique<QFile>(found.file->filePath());
         if (!stream_->open(QIODevice::ReadOnly)) stream_.reset();
@@ -92,50 +88,50 @@ void WebConnection::answerFile(const HttpRequest& request) {
         finish(fileNotFoundAnswer());
         return;
     }
-    write(responseHeader(200, QString(), found.file->fileName()));
+    send(responseHeader(200, QString(), found.file->fileName()));
     sendProgress();
 }
 
 void WebConnection::sendProgress() {
-    idleTimer_.start();
-    if (!stream_) return;
-    while (!stream_->atEnd() && bytesToWrite() < kChunk) {
+    // Sending reports progress from inside itself; the outer call goes on.
+    if (!stream_ || sending_) return;
+    sending_ = true;
+    while (!stream_->atEnd() && bytesToWrite() < kChunk && isWritable()) {
         QByteArray chunk = stream_->read(kChunk);
         if (chunk.isEmpty()) break;
         // Each chunk by itself, so that a page is never held whole.
-        if (filetype_.endsWith(u".html", Qt::CaseInsensitive)) chunk = fillPlaceholders(chunk, options_.folder, {});
-        write(chunk);
+        if (filetype_.endsWith(u".html", Qt::CaseInsensitive))
+            chunk = fillPlaceholders(chunk, options_.folder, fileValues_);
+        send(chunk);
     }
-    if (stream_->atEnd() || stream_->error() != QFileDevice::NoError) {
+    sending_ = false;
+    if (stream_->atEnd() || stream_->error() != QFileDevice::NoError || !isWritable()) {
         stream_.reset();
         finish(std::nullopt);
     }
 }
 
 void WebConnection::finish(const std::optional<QByteArray>& reply) {
-    if (reply) write(*reply);
-    // Sends what is still waiting, then closes.
-    disconnectFromHost();
+    if (reply) send(*reply);
+    ServedSocket::finish();
 }
 
 void WebConnection::requestTaken() {
-    answered_ = true;
-    deadline_.stop();
+    requestRead();
     buffer_.clear();
 }
 
-void WebConnection::idle() {
-    if (state() == QAbstractSocket::UnconnectedState) return;
-    stream_.reset();
-    if (state() == QAbstractSocket::ConnectedState && !answered_ && !buffer_.isEmpty()) {
+void WebConnection::late() {
+    if (state() == QAbstractSocket::ConnectedState && !requestWasRead() && !buffer_.isEmpty()) {
+        // What came of the request is answered with the error page, which has the answer's time to
+        // go out.
         requestTaken();
         finish(errorAnswer(options_.folder));
-        // The error page too must go out within the next idle period.
-        idleTimer_.start();
         return;
     }
+    stream_.reset();
     // Silent, or not reading what it is sent.
-    abort();
+    ServedSocket::late();
 }
 
 }  // namespace ambrel::sharing

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "net/ServedSocket.h"
 #include "sharing/HttpRequest.h"
 #include "sharing/WebBookings.h"
+#include "sharing/WebPages.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QTcpSocket>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -20,16 +20,16 @@ namespace ambrel::sharing {
 // out. Files go out in chunks of 65,535 bytes, the next one read only when little is left to send,
 // so that a large picture never lies in memory whole. A client that sends nothing for a while, that
 // has not sent its whole request by the deadline however it trickles, or that sends more than the
-// caps allow, is answered with the error page (when there is one) and closed.
-class WebConnection : public QTcpSocket {
+// caps allow, is answered with the error page (when there is one) and closed; one that takes its
+// answer more slowly than the minimum rate is closed.
+class WebConnection : public net::ServedSocket {
     Q_OBJECT
 
 public:
     struct Options {
         QString folder;  // the web folder
         HttpLimits limits = {};
-        int idleMilliseconds = 15000;
-        int requestMilliseconds = 30000;  // from the connection to the end of the request
+        Limits time = {};
         // A posted form's booking and the message for its page (nothing: not a booking form).
         std::function<std::optional<QString>(const BookingForm&)> book = bookFromForm;
     };
@@ -38,26 +38,26 @@ public:
     explicit WebConnection(Options options, QObject* parent = nullptr);
     ~WebConnection() override;
 
+protected:
+    void late() override;
+
 private:
     void dataAvailable();
     void answer(const HttpRequest& request);
     void answerPost(const HttpRequest& request);
     void answerFile(const HttpRequest& request);
     void sendProgress();
-    // Writes the answer (nothing when there is none) and closes once it has gone out.
+    // Sends the answer (nothing when there is none) and closes once it has gone out.
     void finish(const std::optional<QByteArray>& reply);
-    // One request is taken: what else comes is not read, and the deadline is over.
+    // One request is taken: what else comes is not read.
     void requestTaken();
-    // Silence, or the deadline passed.
-    void idle();
 
     Options options_;
     QByteArray buffer_;
-    bool answered_ = false;
     std::unique_ptr<QFile> stream_;
     QString filetype_;
-    QTimer idleTimer_;
-    QTimer deadline_;
+    PageValues fileValues_;  // the placeholders' values in a file's chunks
+    bool sending_ = false;
 };
 
 }  // namespace ambrel::sharing

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <iterator>
@@ -102,9 +103,14 @@ QByteArray fileNotFoundAnswer() {
            "<p>The requested file could not be found.</p>";
 }
 
-QByteArray failureAnswer(const QString& cause) {
-    return responseHeader(500, QStringLiteral("Internal Server Error"), QString()) +
-           "<p>The request could not be answered.<br>" + cause.toHtmlEscaped().toUtf8() + "</p>";
+QByteArray failureAnswer(bool booking, const QString& reference) {
+    const QByteArray what = booking ? "The booking could not be made." : "The request could not be answered.";
+    return responseHeader(500, QStringLiteral("Internal Server Error"), QString()) + "<p>" + what +
+           "<br>Reference: " + reference.toHtmlEscaped().toUtf8() + "</p>";
+}
+
+QString failureReference() {
+    return QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QChar(u'0'));
 }
 
 }  // namespace ambrel::sharing

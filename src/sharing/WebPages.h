@@ -37,7 +37,11 @@ std::optional<QByteArray> bookingPageAnswer(const QString& folder, const QString
 
 // The 404 answer of a file request for which there is no file.
 QByteArray fileNotFoundAnswer();
-// The 500 answer of a request that failed on the way, with the cause.
-QByteArray failureAnswer(const QString& cause);
+// The 500 answer of a request that failed on the way: that the booking could not be made (or the
+// request answered) and the reference under which the log keeps the cause. The cause itself
+// (database, driver and file details) is nobody's business on the network.
+QByteArray failureAnswer(bool booking, const QString& reference);
+// A short reference for one failure, such as "7f3a9c".
+QString failureReference();
 
 }  // namespace ambrel::sharing

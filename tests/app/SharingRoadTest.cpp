@@ -6,6 +6,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "mainmod/DueBackDate.h"
 #include "net/ServerSocket.h"
 #include "platform/widgets/CheckBox.h"
 #include "platform/widgets/EditField.h"
@@ -39,6 +40,7 @@ let step = 0;
 f.onload = () => {
   const d = f.contentDocument;
   if (step === 0) {
+    log('due: ' + d.getElementById('dueback').value);
     d.getElementById('userid').value = 'U1';
     d.getElementById('itemid').value = 'I1';
     d.getElementById('dueback').value = '01/02/2027';
@@ -110,6 +112,7 @@ protected:
 TEST_F(SharingRoadTest, ABrowserBooksThroughThePagesOnceTheOperatorTicksWebSharing) {
     writeEmbeddedConnectionFile();
     init::prefsdictionary.setValue(u"startedg"_s, false);
+    init::prefsdictionary.setValue(u"loanperiod"_s, u"3"_s);
     ASSERT_TRUE(init::saveprefs().ok());
     start();
     ASSERT_TRUE(execute(init::userbase, u"insert into users (userfield0) values ('U1')"_s));
@@ -126,6 +129,8 @@ TEST_F(SharingRoadTest, ABrowserBooksThroughThePagesOnceTheOperatorTicksWebShari
     const QString base = u"http://127.0.0.1:%1"_s.arg(w.mserversocket().listeningPort());
 
     const QByteArray log = chromium({u"--virtual-time-budget=20000"_s, u"--dump-dom"_s, base + u"/drive.html"_s});
+    // The book-out page offers the desk's default due-back date.
+    EXPECT_TRUE(log.contains("due: " + mainmod::defaultDueBackText().toUtf8())) << log.toStdString();
     EXPECT_TRUE(log.contains("out: Last item Booked Out")) << log.toStdString();
     EXPECT_TRUE(log.contains("in: Last item Booked In")) << log.toStdString();
     EXPECT_EQ(column(init::logbase, u"select status from log where itemid = 'I1' order by status desc"_s),

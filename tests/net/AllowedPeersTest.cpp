@@ -35,6 +35,16 @@ TEST(AllowedPeersTest, ThisMachineAndTheListedAddressesAndNetworksAreAllowed) {
         {"outside the IPv6 network", "fd00::/8", "fe80::1", false},
         {"an IPv6 address", "2001:db8::7", "2001:db8::7", true},
         {"a mapped network is the IPv4 network", "::ffff:10.0.0.0/104", "10.9.8.7", true},
+        {"a mapped network as a dual-stack socket reports its peers", "::ffff:10.0.0.0/104", "::ffff:10.9.8.7", true},
+        {"outside the mapped network", "::ffff:10.0.0.0/104", "11.0.0.1", false},
+        // Only ::ffff:0:0/96 names IPv4 addresses (RFC 4291 2.5.5.2): "::" is no IPv4 address.
+        {"::/96 holds no IPv4 peer", "::/96", "203.0.113.9", false},
+        {"::/96 holds no IPv4 peer of a dual-stack socket", "::/96", "::ffff:203.0.113.9", false},
+        {"::/96 holds its own IPv6 peers", "::/96", "::203.0.113.9", true},
+        {"::/100 holds no IPv4 peer", "::/100", "10.0.0.1", false},
+        {"::/128 holds no IPv4 peer", "::/128", "203.0.113.9", false},
+        {"::1 holds no IPv4 peer", "::1", "0.0.0.1", false},
+        {"a prefix shorter than the mapped one stays IPv6", "::ffff:0:0/95", "203.0.113.9", false},
         {"several entries, commas and blanks", "10.0.0.1, 192.168.1.0/24  fd00::/8", "fd00::9", true},
         {"several entries, semicolons", "10.0.0.1;192.168.1.0/24", "10.0.0.1", true},
         {"several entries, none matching", "10.0.0.1, 192.168.1.0/24", "10.0.0.2", false},
@@ -53,6 +63,34 @@ TEST(AllowedPeersTest, ThisMachineAndTheListedAddressesAndNetworksAreAllowed) {
         SCOPED_TRACE(row.name);
         const AllowedPeers peers = AllowedPeers::parse(QString::fromLatin1(row.setting));
         EXPECT_EQ(peers.allows(QHostAddress(QString::fromLatin1(row.peer))), row.allowed);
+    }
+}
+
+// What the settings page shows beside each entry: the network it lets in, in the protocol it is.
+TEST(AllowedPeersTest, EachEntryNamesTheNetworkItAllows) {
+    struct Row {
+        const char* entry;
+        const char* allowed;
+    };
+    const Row table[] = {
+        {"::/96", "IPv6 ::/96 only"},
+        {"::/100", "IPv6 ::/100 only"},
+        {"::/128", "IPv6 ::/128 only"},
+        {"::1", "IPv6 ::1/128 only"},
+        {"::ffff:0:0/95", "IPv6 ::fffe:0:0/95 only"},
+        {"::ffff:10.0.0.0/104", "IPv4 10.0.0.0/8"},
+        {"::ffff:0:0/96", "IPv4 0.0.0.0/0"},
+        {"0.0.0.0/0", "IPv4 0.0.0.0/0"},
+        {"192.168.1.77/24", "IPv4 192.168.1.0/24"},
+        {"10.0.0.1", "IPv4 10.0.0.1/32"},
+        {"fd00::5/8", "IPv6 fd00::/8 only"},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.entry);
+        const AllowedPeers peers = AllowedPeers::parse(QString::fromLatin1(row.entry));
+        ASSERT_EQ(peers.entries().size(), 1);
+        EXPECT_EQ(peers.entries().front().text, QString::fromLatin1(row.entry));
+        EXPECT_EQ(peers.entries().front().allowedText(), QString::fromLatin1(row.allowed));
     }
 }
 

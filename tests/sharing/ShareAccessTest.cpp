@@ -1,38 +1,39 @@
 // Who the IP share answers, over raw sockets: this machine with the setting blank, another address
-// only once the setting names it, and nobody but this machine while the setting cannot be read. A
-// refused peer gets "Invalid Command", nothing it sent is run, and the log names its address.
+// only once the setting names it, and nobody but this machine while the setting cannot be read.
+// Other machines are loopback clients that the server takes for the addresses 192.0.2.x, as their
+// sockets would report them. A refused peer gets "Invalid Command" before it has sent anything,
+// nothing it sent is run, and the log names its address once a minute at most, with the count.
 #include "sharing/SharingFixture.h"
 
 #include "core/Init.h"
 #include "sharing/ShareAccess.h"
-#include "support/NetworkAddress.h"
+#include "support/LogCapture.h"
+#include "support/WaitFor.h"
+
+#include <QElapsedTimer>
 
 namespace ambrel::sharing::test {
 namespace {
 
 using ambrel::testing::Backend;
+using ambrel::testing::LogCapture;
 using namespace Qt::StringLiterals;
 
-// What the program writes to its log output while one is alive.
-class LogCapture {
-public:
-    LogCapture() {
-        lines().clear();
-        previous_ =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; });
-    }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-    static QStringList& lines() {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    QtMessageHandler previous_;
-};
+// The client 127.0.0.<n> stands for the machine 192.0.2.<n> of the network 192.0.2.0/24.
+QHostAddress client(int n) { return QHostAddress(u"127.0.0.%1"_s.arg(n)); }
+QString machine(int n) { return u"192.0.2.%1"_s.arg(n); }
 
 class ShareAccessTest : public SharingFixture {
 protected:
+    void SetUp() override {
+        SharingFixture::SetUp();
+        if (HasFatalFailure()) return;
+        share_->onPeerOf([](const QHostAddress& reported) {
+            const quint32 v4 = reported.toIPv4Address();
+            if (v4 >> 8 != 0x7f0000 || (v4 & 0xff) < 10) return reported;
+            return QHostAddress((192u << 24) | (2u << 8) | (v4 & 0xff));
+        });
+    }
     void allow(const QString& setting) {
         init::prefsdictionary.setValue(QString::fromUtf16(kShareAllowedKey), setting);
     }
@@ -59,12 +60,6 @@ TEST_P(ShareAccessTest, ThisMachineIsAnsweredWithTheSettingBlank) {
 }
 
 TEST_P(ShareAccessTest, AnotherAddressIsAnsweredOnlyWhileTheSettingNamesIt) {
-    const std::optional<QNetworkAddressEntry> network = ambrel::testing::thisMachineOnANetwork();
-    if (!network) GTEST_SKIP() << "this machine has no address on a network";
-    const QHostAddress other = network->ip();
-    const QString address = other.toString();
-    // The machine's own network, written with its host part as an operator may.
-    const QString subnet = u"%1/%2"_s.arg(address).arg(network->prefixLength());
     struct Row {
         const char* name;
         QString setting;
@@ -73,30 +68,58 @@ TEST_P(ShareAccessTest, AnotherAddressIsAnsweredOnlyWhileTheSettingNamesIt) {
     const Row table[] = {
         {"blank: this machine only", QString(), false},
         {"another address named", u"203.0.113.7, 2001:db8::7"_s, false},
-        {"the network named", subnet, true},
-        {"the address named, with others", u"203.0.113.7; "_s + address, true},
-        {"a setting that cannot be read", subnet + u", 192.168.1.0/33"_s, false},
+        {"the network named, with a host part", u"192.0.2.77/24"_s, true},
+        {"the address named, with others", u"203.0.113.7; "_s + machine(14), true},
+        {"IPv6 entries that hold no IPv4 address", u"::/96, ::/100, ::/128, ::1"_s, false},
+        {"a setting that cannot be read", u"192.0.2.0/24, 192.168.1.0/33"_s, false},
     };
-    int added = 0;
+    int n = 10;
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
         allow(row.setting);
-        LogCapture log;
-        const QString id = u"N%1"_s.arg(++added);
-        EXPECT_EQ(insert(id, other), row.answered ? QByteArray("OK") : QByteArray("Invalid Command"));
+        const LogCapture log;
+        ++n;  // a machine of its own, whose refusal is logged at once
+        const QString id = u"N%1"_s.arg(n);
+        EXPECT_EQ(insert(id, client(n)), row.answered ? QByteArray("OK") : QByteArray("Invalid Command"));
         EXPECT_EQ(items().contains(id), row.answered);
         if (row.answered) {
             EXPECT_EQ(log.lines(), QStringList());
         } else {
             ASSERT_EQ(log.lines().size(), 1);
-            EXPECT_TRUE(log.lines().front().startsWith(u"IP share: refused "_s + address))
+            EXPECT_TRUE(log.lines().front().startsWith(u"IP share: refused "_s + machine(n)))
                 << log.lines().front().toStdString();
         }
         // This machine is answered whatever the setting says.
-        EXPECT_EQ(insert(u"L%1"_s.arg(added)), "OK");
+        EXPECT_EQ(insert(u"L%1"_s.arg(n)), "OK");
     }
-    // A refused peer holds no connection.
-    EXPECT_EQ(share_->connectedCount(), 0);
+    // The refusal comes before the peer says anything: a stranger that only connects is told and
+    // closed at once.
+    allow(QString());
+    EXPECT_EQ(exchange(share_->listeningPort(), {}, client(30)), "Invalid Command");
+}
+
+// A peer that keeps knocking gets one log line per minute (shortened here), which counts the
+// refusals it stands for; each address has lines of its own.
+TEST_P(ShareAccessTest, RefusalsAreLoggedOncePerMinuteAndAddressWithTheirCount) {
+    gate_ = std::make_unique<ShareGate>(1500);
+    allow(QString());
+    const LogCapture log;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(insert(u"X"_s, client(11)), "Invalid Command");
+    EXPECT_EQ(insert(u"X"_s, client(12)), "Invalid Command");
+    const QString why = u", which is not among the allowed addresses"_s;
+    EXPECT_EQ(log.lines(),
+              (QStringList{u"IP share: refused "_s + machine(11) + why, u"IP share: refused "_s + machine(12) + why}));
+    // The four held back go out once the minute is over, even with no further knock.
+    ASSERT_TRUE(ambrel::testing::waitFor([&] { return log.lines().size() == 3; }));
+    EXPECT_EQ(log.lines().back(), u"IP share: refused "_s + machine(11) + u" (4 times since its last line)"_s + why);
+    // A knock after a quiet minute is logged at once again.
+    QElapsedTimer quiet;
+    quiet.start();
+    ambrel::testing::waitFor([&] { return quiet.elapsed() > 1600; });
+    EXPECT_EQ(log.lines().size(), 3);
+    EXPECT_EQ(insert(u"X"_s, client(12)), "Invalid Command");
+    EXPECT_EQ(log.lines().size(), 4);
+    EXPECT_EQ(items(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, ShareAccessTest, ::testing::Values(Backend::Embedded),

@@ -4,6 +4,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/UpgradeTestSupport.h"
+#include "net/OpenFiles.h"
 #include "sharing/ShareAccess.h"
 #include "sharing/ShareConnection.h"
 #include "sharing/WebConnection.h"
@@ -34,20 +35,18 @@ void SharingFixture::SetUp() {
     init::prefsdictionary.setValue(QStringLiteral("loanoptions"), 1);
     init::prefsdictionary.setValue(QStringLiteral("multiitem"), false);
 
+    // Room for the test's own clients beside the servers' ends, as the program makes room at start.
+    net::raiseOpenFilesLimit();
     // As the program sets them up.
     web_ = std::make_unique<net::ServerSocket>();
     web_->onAddSocket([this] {
-        return new WebConnection({.folder = webFolder(),
-                                  .idleMilliseconds = idleMilliseconds_,
-                                  .requestMilliseconds = requestMilliseconds_,
-                                  .book = [this](const BookingForm& form) { return book_(form); }});
+        return new WebConnection(
+            {.folder = webFolder(), .time = limits_, .book = [this](const BookingForm& form) { return book_(form); }});
     });
     share_ = std::make_unique<net::ServerSocket>();
-    share_->onAddSocket([this] {
-        return new ShareConnection(
-            {.idleMilliseconds = idleMilliseconds_, .requestMilliseconds = requestMilliseconds_});
-    });
-    share_->onCheckPeer(&shareRefusal);
+    share_->onAddSocket([this] { return new ShareConnection({.time = limits_}); });
+    gate_ = std::make_unique<ShareGate>();
+    share_->onCheckPeer([this](const QHostAddress& peer) { return gate_->refusal(peer); });
     ASSERT_TRUE(web_->listen().ok());
     ASSERT_TRUE(share_->listen().ok());
 }
@@ -55,6 +54,7 @@ void SharingFixture::SetUp() {
 void SharingFixture::TearDown() {
     web_.reset();
     share_.reset();
+    gate_.reset();
     BackendTest::TearDown();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/BackendTest.h"
+#include "net/ServedSocket.h"
 #include "net/ServerSocket.h"
+#include "sharing/ShareAccess.h"
 #include "sharing/WebBookings.h"
 
 #include <QByteArray>
@@ -48,8 +50,10 @@ protected:
         return exchange(share_->listeningPort(), {line}, from);
     }
 
-    int idleMilliseconds_ = 3000;
-    int requestMilliseconds_ = 30000;
+    // The connections' limits (the silence allowed shortened).
+    net::ServedSocket::Limits limits_ = {.idleMilliseconds = 3000};
+    // Who may use the share; its log lines at most once a minute per address.
+    std::unique_ptr<ShareGate> gate_;
     // The web server's booking road: the engine's, or one that fails on purpose.
     std::function<std::optional<QString>(const BookingForm&)> book_ = bookFromForm;
     std::unique_ptr<net::ServerSocket> web_;

@@ -1,17 +1,13 @@
-// Both servers under slow clients, over raw sockets: a thousand connections from one address that
-// each send part of a request and then a byte at a time, never silent long enough to be let go,
-// leave the servers to a client from another address; and a request that trickles past its
-// deadline is ended however steadily its bytes come.
+// Both servers under slow clients in this process, over raw sockets: a thousand trickling clients
+// of one address get no more than that address's places and leave the servers to a client from
+// another address; a request that trickles past its deadline is ended however steadily its bytes
+// come; an answer taken more slowly than the minimum rate is ended however steadily its bytes go.
+#include "sharing/Crowd.h"
 #include "sharing/SharingFixture.h"
 
 #include "core/Init.h"
+#include "data/UpgradeTestSupport.h"
 #include "support/WaitFor.h"
-
-#include <QTcpSocket>
-#include <QTimer>
-
-#include <memory>
-#include <vector>
 
 namespace ambrel::sharing::test {
 namespace {
@@ -19,46 +15,6 @@ namespace {
 using ambrel::testing::Backend;
 using ambrel::testing::waitFor;
 using namespace Qt::StringLiterals;
-
-// Clients of one address that send the start of a request and then one byte per tick for as long
-// as they are connected.
-class Trickle {
-public:
-    Trickle(quint16 port, const QByteArray& start, int clients, int tickMilliseconds) {
-        for (int i = 0; i < clients; ++i) {
-            auto& client = clients_.emplace_back(std::make_unique<Client>());
-            QTcpSocket* socket = &client->socket;
-            Client* self = client.get();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                             [self] { self->received += self->socket.readAll(); });
-            QObject::connect(socket, &QTcpSocket::connected, socket, [socket, start] { socket->write(start); });
-            socket->connectToHost(QHostAddress::LocalHost, port);
-        }
-        QObject::connect(&tick_, &QTimer::timeout, [this] {
-            for (const auto& client : clients_) {
-                if (client->socket.state() == QAbstractSocket::ConnectedState) client->socket.write("a");
-            }
-        });
-        tick_.start(tickMilliseconds);
-    }
-
-    // Clients the server has closed (or never let in).
-    int closed() const {
-        int count = 0;
-        for (const auto& client : clients_) count += client->socket.state() == QAbstractSocket::UnconnectedState;
-        return count;
-    }
-    int size() const { return int(clients_.size()); }
-    const QByteArray& received(int i) const { return clients_[size_t(i)]->received; }
-
-private:
-    struct Client {
-        QTcpSocket socket;
-        QByteArray received;
-    };
-    std::vector<std::unique_ptr<Client>> clients_;
-    QTimer tick_;
-};
 
 class SlowClientsTest : public SharingFixture {
 protected:
@@ -87,27 +43,59 @@ protected:
 };
 
 TEST_P(SlowClientsTest, AThousandTricklingClientsOfOneAddressLeaveTheServersToOthers) {
-    const QHostAddress other(u"127.0.0.2"_s);
+    const QHostAddress other(u"127.0.0.3"_s);  // the attack comes from 127.0.0.2
     for (const Server& server : servers()) {
         SCOPED_TRACE(server.name);
-        const Trickle attack(server.socket->listeningPort(), server.start, 1000, 1000);
-        // Every client of the attack is either held by the server or turned away.
-        ASSERT_TRUE(waitFor([&] { return server.socket->connectedCount() + attack.closed() == attack.size(); }))
+        const Crowd attack(server.socket->listeningPort(), {.clients = 1000, .addresses = 1, .request = server.start});
+        // The address's places are taken and every other client of it is turned away.
+        ASSERT_TRUE(waitFor([&] { return attack.connecting() == 0 && attack.closed() == 1000 - 32; }))
             << server.socket->connectedCount() << " held, " << attack.closed() << " closed";
+        EXPECT_EQ(server.socket->connectedCount(), 32);
         EXPECT_EQ(exchange(server.socket->listeningPort(), {server.request}, other), server.answer);
     }
 }
 
 TEST_P(SlowClientsTest, ARequestThatTricklesPastItsDeadlineIsEnded) {
-    requestMilliseconds_ = 2000;  // the silence allowed stays 3 s, and a byte comes every 0.5 s
+    limits_.requestMilliseconds = 2000;  // the silence allowed stays 3 s, and a byte comes every 0.5 s
     for (const Server& server : servers()) {
         SCOPED_TRACE(server.name);
-        const Trickle slow(server.socket->listeningPort(), server.start, 3, 500);
+        const Crowd slow(server.socket->listeningPort(),
+                         {.clients = 3, .addresses = 1, .request = server.start, .tickMilliseconds = 500});
         EXPECT_TRUE(waitFor([&] { return slow.closed() == slow.size(); }));
         // The web server answers what it has with the error page; the share sends nothing.
         const QByteArray told = server.socket == web_.get() ? kErrorPage : QByteArray();
         for (int i = 0; i < slow.size(); ++i) EXPECT_EQ(slow.received(i), told);
         EXPECT_TRUE(waitFor([&] { return server.socket->connectedCount() == 0; }));
+    }
+}
+
+// A client that asks for a large answer and takes it steadily but slowly, never silent long enough
+// to be let go, keeps its place only as long as the answer's size allows at the minimum rate.
+TEST_P(SlowClientsTest, AnAnswerTakenMoreSlowlyThanTheMinimumRateIsEnded) {
+    // 1 s, and a further second for every 4 MB: 3 s for either answer of 8 MB, which the client
+    // takes at 256 KB a second (32 s for the whole). The system's buffers hold megabytes, so that
+    // the server may write nothing for seconds while they drain: the silence allowed is longer.
+    limits_.idleMilliseconds = 20000;
+    limits_.answerMilliseconds = 1000;
+    limits_.answerBytesPerSecond = 4 * 1024 * 1024;
+    writeFile(u"webshare/big.jpg"_s, QByteArray(8 * 1024 * 1024, 'p'));
+    for (int i = 0; i < 100; ++i)
+        ambrel::testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
+                                 {u"I%1"_s.arg(i), QString(80 * 1024, u'x')});
+    const QByteArray rows = init::itemsbase.toUtf8() + "|select itemfield0, itemfield1 from items\r\n";
+    for (const auto& [name, server, request] :
+         {std::tuple{"web booking server", web_.get(), QByteArray("GET /big.jpg HTTP/1.1\r\n\r\n")},
+          std::tuple{"IP share", share_.get(), rows}}) {
+        SCOPED_TRACE(name);
+        const Crowd slow(server->listeningPort(), {.manner = Crowd::Manner::SlowReading,
+                                                   .clients = 1,
+                                                   .addresses = 1,
+                                                   .request = request,
+                                                   .tickMilliseconds = 250,
+                                                   .readBytes = 64 * 1024});
+        ASSERT_TRUE(waitFor([&] { return server->connectedCount() == 1; }));
+        EXPECT_TRUE(waitFor([&] { return server->connectedCount() == 0; }));
+        EXPECT_LT(slow.received(0).size(), 4 * 1024 * 1024);
     }
 }
 

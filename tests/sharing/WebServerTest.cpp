@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpSocket>
 
 #include <memory>
@@ -95,6 +96,9 @@ TEST_P(WebServerTest, FilesAreServedFromTheWebFolderAndNowhereElse) {
         {"no hexadecimal digits", get("/%zz"), kNotFound},
         {"a request line of two fields", "GET /default.html\r\n\r\n", kNotFound},
         {"HEAD is answered as GET", "HEAD /sub/ HTTP/1.1\r\n\r\n", kFileHeader + "sub Item"},
+        // The desk's default: two days from Wednesday 16 December 2026.
+        {"the book-out page offers the default due-back date", get("/Bookout.html"),
+         kFileHeader + "out|||18/12/2026|<BR><BR>"},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
@@ -144,7 +148,7 @@ TEST_P(WebServerTest, RequestsInPiecesOutOfBoundsOrAbandonedAreAnsweredOnceAndCl
         {"a body in chunks", {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"}, kErrorPage},
         {"silence", {}, {}},
     };
-    idleMilliseconds_ = 500;
+    limits_.idleMilliseconds = 500;
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(web(row.pieces), row.answer);
@@ -164,24 +168,6 @@ TEST_P(WebServerTest, RequestsInPiecesOutOfBoundsOrAbandonedAreAnsweredOnceAndCl
     EXPECT_TRUE(ambrel::testing::waitFor([&] { return web_->connectedCount() == 0; }));
 }
 
-TEST_P(WebServerTest, AThousandIdleConnectionsAreLetGoAndTheServerGoesOn) {
-    idleMilliseconds_ = 6000;
-    std::vector<std::unique_ptr<QTcpSocket>> idle;
-    // From 40 loopback addresses, each within its own cap.
-    for (int i = 0; i < 1000; ++i) {
-        idle.push_back(std::make_unique<QTcpSocket>());
-        const QHostAddress from(u"127.0.0.%1"_s.arg(1 + i % 40));
-        ASSERT_TRUE(idle.back()->bind(from, 0));
-        idle.back()->connectToHost(from, web_->listeningPort());
-    }
-    ASSERT_TRUE(ambrel::testing::waitFor([&] { return web_->connectedCount() == 1000; }))
-        << web_->connectedCount() << " connected";
-    // Full: a further client is turned away at once rather than left waiting.
-    EXPECT_EQ(web({get("/sub/")}), QByteArray());
-    ASSERT_TRUE(ambrel::testing::waitFor([&] { return web_->connectedCount() == 0; }));
-    EXPECT_EQ(web({get("/sub/")}), kFileHeader + "sub Item");
-}
-
 TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) {
     struct Row {
         const char* name;
@@ -195,17 +181,18 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) 
          bookingAnswer("out|U1|I1|01/02/2027|Last item Booked Out<BR><BR>"), u"OUT"_s},
         {"a second book-out is refused and says so",
          post("action=bookout&userid=U1&itemid=I1&dueback=&page=Bookout.html"),
-         bookingAnswer("out|U1|I1||This item is already booked out<BR><BR>"), u"OUT"_s},
+         bookingAnswer("out|U1|I1|18/12/2026|This item is already booked out<BR><BR>"), u"OUT"_s},
         {"a book-in, the page by the Referer",
          post("action=bookin&userid=&itemid=I1", "Referer: http://127.0.0.1:2080/Bookin.html\r\n"),
          bookingAnswer("in||I1|Last item Booked In<BR><BR>"), u"IN"_s},
         {"markup in an ID is shown as text", post("action=bookout&userid=%3Cscript%3E&itemid=I1&page=Bookout.html"),
-         bookingAnswer("out|&lt;script&gt;|I1||No such user<BR><BR>"), u"IN"_s},
-        {"an ID with a blank sent as plus", post("action=bookout&userid=A+B&itemid=I2&page=Bookout.html"),
-         bookingAnswer("out|A B|I2||Last item Booked Out<BR><BR>"), u"IN"_s},
+         bookingAnswer("out|&lt;script&gt;|I1|18/12/2026|No such user<BR><BR>"), u"IN"_s},
+        {"an ID with a blank sent as plus, due by default",
+         post("action=bookout&userid=A+B&itemid=I2&page=Bookout.html"),
+         bookingAnswer("out|A B|I2|18/12/2026|Last item Booked Out<BR><BR>"), u"IN"_s},
         {"a placeholder inside a value is shown as sent",
          post("action=bookout&userid=%25message&itemid=I9&page=Bookout.html"),
-         bookingAnswer("out|%message|I9||No such user<BR><BR>"), u"IN"_s},
+         bookingAnswer("out|%message|I9|18/12/2026|No such user<BR><BR>"), u"IN"_s},
         {"an unknown action books nothing and gets the error page",
          post("action=delete&userid=U1&itemid=I1&page=Bookout.html"), kErrorPage, u"IN"_s},
         {"a page outside the folder gets the error page", post("action=bookin&itemid=I9&page=..%2Fsecret.txt"),
@@ -222,25 +209,33 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) 
     EXPECT_EQ(rows(init::logbase, u"select itemid, status, userid from log order by itemid, status desc"_s),
               (QList<QStringList>{
                   {u"I1"_s, u"OUT"_s, u"U1"_s}, {u"I1"_s, u"IN"_s, QString()}, {u"I2"_s, u"OUT"_s, u"A B"_s}}));
+    // A book-out posted without a due-back date is due when the desk's would be, not the same day.
+    EXPECT_EQ(itemColumn(u"I2"_s, u"itemfield9"_s), u"18/12/2026"_s);
 
     // Without an error page a refusal still ends the connection.
     QFile::remove(path(u"webshare/htmlfile2.html"_s));
     EXPECT_EQ(web({post("action=nothing")}), QByteArray());
 }
 
-TEST_P(WebServerTest, ABookingThatFailsOnTheWayIsAnsweredAndLoggedWithItsCause) {
+// The peer learns that the booking failed and a reference; the cause, which may name the database,
+// the driver or a file, goes to the log under that reference.
+TEST_P(WebServerTest, ABookingThatFailsOnTheWayIsAnsweredWithAReferenceAndItsCauseIsLogged) {
     book_ = [](const BookingForm&) -> std::optional<QString> {
-        throw std::runtime_error("the log database went away <now>");
+        throw std::runtime_error("the log database /srv/ambrel/ambrellog.amb went away");
     };
     const ambrel::testing::LogCapture log;
-    EXPECT_EQ(web({post("action=bookout&userid=U1&itemid=I1&page=Bookout.html")}),
-              "HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\n\r\n"
-              "<p>The request could not be answered.<br>the log database went away &lt;now&gt;</p>");
-    EXPECT_EQ(log.lines(), QStringList{u"Web booking server: the log database went away <now>"_s});
+    const QByteArray answer = web({post("action=bookout&userid=U1&itemid=I1&page=Bookout.html")});
+    const QRegularExpressionMatch page = QRegularExpression(
+                                             u"^HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\n\r\n"
+                                             u"<p>The booking could not be made.<br>Reference: ([0-9a-f]{6})</p>$"_s)
+                                             .match(QString::fromUtf8(answer));
+    ASSERT_TRUE(page.hasMatch()) << answer.toStdString();
+    EXPECT_EQ(log.lines(), QStringList{u"Web booking server: reference %1: the log database "
+                                       u"/srv/ambrel/ambrellog.amb went away"_s.arg(page.captured(1))});
     // The server goes on with the next client.
     book_ = bookFromForm;
     EXPECT_EQ(web({post("action=bookout&userid=U1&itemid=I1&page=Bookout.html")}),
-              bookingAnswer("out|U1|I1||Last item Booked Out<BR><BR>"));
+              bookingAnswer("out|U1|I1|18/12/2026|Last item Booked Out<BR><BR>"));
 }
 
 TEST_P(WebServerTest, CurlReadsPagesAndPostsForms) {

@@ -2,6 +2,7 @@
 #include "app/Assembly.h"
 #include "app/PluginControls.h"
 #include "app/ScriptingService.h"
+#include "net/OpenFiles.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
 #include "platform/widgets/DialogResponder.h"
@@ -13,6 +14,9 @@
 using namespace ambrel::platform;
 
 int main(int argc, char** argv) {
+    // A desktop session starts programs with 1,024 open files; the sharing servers' connections and
+    // the program's own databases and files need more.
+    ambrel::net::raiseOpenFilesLimit();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ambrel"));
     QApplication::setOrganizationName(QStringLiteral("Ambrel"));

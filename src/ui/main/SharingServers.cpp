@@ -14,15 +14,15 @@
 namespace ambrel::ui {
 
 QTcpSocket* SharingServers::mserversocket_AddSocket(MainWindow&) {
-    return new sharing::WebConnection({.folder = sharing::webFolder(), .idleMilliseconds = idleMilliseconds});
+    return new sharing::WebConnection({.folder = sharing::webFolder(), .time = {.idleMilliseconds = idleMilliseconds}});
 }
 
 QTcpSocket* SharingServers::mServerSocket2_AddSocket(MainWindow&) {
-    return new sharing::ShareConnection({.idleMilliseconds = idleMilliseconds});
+    return new sharing::ShareConnection({.time = {.idleMilliseconds = idleMilliseconds}});
 }
 
 std::optional<QByteArray> SharingServers::mServerSocket2_CheckPeer(MainWindow&, const QHostAddress& peer) {
-    return sharing::shareRefusal(peer);
+    return shareGate_.refusal(peer);
 }
 
 void installSharingServers() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sharing/ShareAccess.h"
 #include "ui/main/SharingConnections.h"
 
 #include <QString>
@@ -17,6 +18,9 @@ public:
 
     // How long a client may stay silent (tests shorten it).
     int idleMilliseconds = 15000;
+
+private:
+    sharing::ShareGate shareGate_;
 };
 
 // Installs the connections, the port-80 socket's page handler and the hidden button that starts

@@ -16,7 +16,7 @@ Rows internetPageRows() {
     web.events = {on<Event::Action>(&settings::CheckBox10_Action)};
     ControlSpec share = check("CheckBox11", kNoIndex, kPage, {383, 385, 130, 19}, "IP Sharing (Port 2081)");
     share.events = {on<Event::Action>(&settings::CheckBox11_Action)};
-    ControlSpec allowed = field("ipshareallowed", kNoIndex, kPage, {520, 302, 275, 18},
+    ControlSpec allowed = field("ipshareallowed", kNoIndex, kPage, {520, 254, 275, 18},
                                 {.limit = 255,
                                  .helpTag = "Addresses and networks that may use IP Sharing besides this machine, "
                                             "such as 192.168.1.20, 192.168.1.0/24 or fd00::/8"});
@@ -50,9 +50,9 @@ Rows internetPageRows() {
         check("CheckBox15", kNoIndex, kPage, {433, 355, 163, 20}, "Show Debug Windows"),
         web,
         share,
-        // Who may use IP Sharing, and what the field means as it stands.
-        caption("ipsharelabel", kNoIndex, kPage, {520, 283, 275, 18}, "IP Sharing Allowed Addresses", kLabel),
-        caption("ipsharestatus", kNoIndex, kPage, {520, 323, 275, 30}, "",
+        // Who may use IP Sharing, and what the field means as it stands: a line for each entry.
+        caption("ipsharelabel", kNoIndex, kPage, {520, 235, 275, 18}, "IP Sharing Allowed Addresses", kLabel),
+        caption("ipsharestatus", kNoIndex, kPage, {520, 275, 275, 76}, "",
                 {.size = 10, .bold = false, .multiline = true}),
         allowed,
     };

@@ -30,9 +30,16 @@ void showShareAllowed(settings& window) {
         status->setTextColor(Qt::red);
         return;
     }
-    status->setText(allowed.listsOthers() ? QStringLiteral("This machine and the addresses and networks listed.")
-                                          : QStringLiteral("Blank: this machine only. Separate addresses and networks "
-                                                           "(192.168.1.0/24) with commas."));
+    if (!allowed.listsOthers()) {
+        status->setText(
+            QStringLiteral("Blank: this machine only. Separate addresses and networks (192.168.1.0/24) with commas."));
+    } else {
+        // What each entry lets in, so that an entry that means another network than meant shows.
+        QStringList lines{QStringLiteral("This machine, and:")};
+        for (const net::AllowedPeers::Entry& entry : allowed.entries())
+            lines << QStringLiteral("%1 \u2192 %2").arg(entry.text, entry.allowedText());
+        status->setText(lines.join(u'\n'));
+    }
     status->setTextColor(Qt::black);
 }
 

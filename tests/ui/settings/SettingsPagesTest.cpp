@@ -144,9 +144,9 @@ TEST_F(SettingsPagesTest, TheSharingSwitchesStartAndStopTheServersAtOnce) {
         QStringLiteral("The web booking server cannot listen on port %1: ").arg(other.serverPort())));
 }
 
-// Beside the IP Sharing box, the addresses allowed to use the share: the line under the field says
-// who may as it stands, in red while an entry cannot be read (the share then serves this machine
-// only), and OK stores what was typed.
+// Beside the IP Sharing box, the addresses allowed to use the share: the lines under the field say
+// who may as it stands (each entry with the network it allows), in red while an entry cannot be
+// read (the share then serves this machine only), and OK stores what was typed.
 TEST_F(SettingsPagesTest, TheIpShareAllowedAddressesSayWhoMayUseTheShare) {
     const QString key = QStringLiteral("ipshareallowed");
     init::prefsdictionary.setValue(key, QStringLiteral("192.168.1.0/24, 192.168.1.300"));
@@ -167,11 +167,15 @@ TEST_F(SettingsPagesTest, TheIpShareAllowedAddressesSayWhoMayUseTheShare) {
         status.text(),
         QStringLiteral("Blank: this machine only. Separate addresses and networks (192.168.1.0/24) with commas."));
     EXPECT_EQ(status.textColor(), QColor(Qt::black));
-    type(allowed, QStringLiteral("192.168.1.0/24, fd00::/8"));
-    EXPECT_EQ(status.text(), QStringLiteral("This machine and the addresses and networks listed."));
+    // Each entry with the network it lets in: "::/96" is no IPv4 network.
+    type(allowed, QStringLiteral("192.168.1.7/24, ::/96, ::ffff:10.0.0.0/104"));
+    EXPECT_EQ(status.text(),
+              QStringLiteral("This machine, and:\n192.168.1.7/24 \u2192 IPv4 192.168.1.0/24\n"
+                             "::/96 \u2192 IPv6 ::/96 only\n::ffff:10.0.0.0/104 \u2192 IPv4 10.0.0.0/8"));
     EXPECT_EQ(textsThatDoNotFit(window().controls()), QStringList());
+    ASSERT_TRUE(platform::grabToPng(window(), folder + QStringLiteral("/settings-ipshare-entries.png")).ok());
     press(1);
-    EXPECT_EQ(init::prefsdictionary.text(key), QStringLiteral("192.168.1.0/24, fd00::/8"));
+    EXPECT_EQ(init::prefsdictionary.text(key), QStringLiteral("192.168.1.7/24, ::/96, ::ffff:10.0.0.0/104"));
     EXPECT_TRUE(responder_.messages().isEmpty());
 }
 

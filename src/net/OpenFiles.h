@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The process's allowance of open files (descriptors), which every socket, database and file of the
+// program draws on.
+namespace ambrel::net {
+
+// Raises the soft limit to the hard limit, as servers do at start, so that the servers' connections
+// and the program's own files fit where a desktop session starts programs with 1,024. The soft
+// limit in force afterwards.
+qint64 raiseOpenFilesLimit();
+// The soft limit in force (a very large number when there is none).
+qint64 openFilesLimit();
+
+}  // namespace ambrel::net

@@ -1,0 +1,103 @@
+#include "net/ServedSocket.h"
+
+#include "platform/Application.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ambrel::net {
+
+namespace {
+
+constexpr int kBusyRetryMilliseconds = 1000;
+
+}  // namespace
+
+ServedSocket::ServedSocket(const Limits& limits, QObject* parent) : QTcpSocket(parent), limits_(limits) {
+    clock_.start();
+    // One timer, set for the earliest of the deadlines and set again only when it goes off: a
+    // server holds a thousand connections, and timers restarted at every byte would cost it more
+    // than the bytes. Silence is counted from the connection, so that a client that never sends
+    // is let go too; while reading, every arrival is a sign of life, while answering every byte
+    // the client takes.
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, &ServedSocket::checkDeadlines);
+    connect(this, &QTcpSocket::readyRead, this, [this] {
+        heardFrom_ = true;
+        if (!requestRead_) lastHeard_ = clock_.elapsed();
+    });
+    connect(this, &QTcpSocket::bytesWritten, this, [this] { lastHeard_ = clock_.elapsed(); });
+    setDeadline();
+}
+
+void ServedSocket::release() {
+    released_ = true;
+    if (busy_ == 0) deleteLater();
+}
+
+void ServedSocket::handle(const std::function<void()>& handler,
+                          const std::function<void(const QString& cause)>& failed) {
+    ++busy_;
+    platform::runHandler([&] {
+        try {
+            handler();
+        } catch (...) {
+            failed(platform::currentFailure());
+        }
+    });
+    if (--busy_ == 0 && released_) deleteLater();
+}
+
+void ServedSocket::requestRead() {
+    if (requestRead_) return;
+    requestRead_ = true;
+    lastHeard_ = answerStart_ = clock_.elapsed();
+    answerAllowance_ = limits_.answerMilliseconds;
+    setDeadline();
+}
+
+void ServedSocket::send(const QByteArray& bytes) {
+    // A client gone meanwhile (sending found it so) takes nothing more.
+    if (bytes.isEmpty() || !isWritable()) return;
+    // More time for more bytes; the timer finds the later deadline when it goes off.
+    if (requestRead_ && limits_.answerBytesPerSecond > 0)
+        answerAllowance_ += bytes.size() * 1000 / limits_.answerBytesPerSecond;
+    write(bytes);
+    // To the system at once rather than on the next pass of the event loop: an answer that fits
+    // its buffers is gone, and the connection closed, within the handler that made it.
+    flush();
+}
+
+qint64 ServedSocket::nextDeadline() const {
+    const qint64 silence = lastHeard_ + limits_.idleMilliseconds;
+    const qint64 whole = requestRead_ ? answerStart_ + answerAllowance_ : qint64(limits_.requestMilliseconds);
+    return std::min(silence, whole);
+}
+
+void ServedSocket::setDeadline() {
+    deadline_.start(int(std::clamp<qint64>(nextDeadline() - clock_.elapsed(), 0, std::numeric_limits<int>::max())));
+}
+
+void ServedSocket::checkDeadlines() {
+    if (state() == UnconnectedState) return;
+    // A handler that waits (a booking pumping events) is not cut off under itself; its answer's
+    // limits apply once it returns.
+    if (busy()) {
+        deadline_.start(kBusyRetryMilliseconds);
+        return;
+    }
+    const qint64 now = clock_.elapsed();
+    if (requestRead_ && now >= answerStart_ + answerAllowance_) {
+        // The client takes the answer more slowly than the minimum rate: its place goes to others.
+        abort();
+        return;
+    }
+    if (now >= nextDeadline()) late();
+    if (state() != UnconnectedState) setDeadline();
+}
+
+void ServedSocket::late() {
+    if (state() != UnconnectedState) abort();
+}
+
+}  // namespace ambrel::net

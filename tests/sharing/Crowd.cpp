@@ -1,0 +1,76 @@
+#include "sharing/Crowd.h"
+
+#include "support/WaitFor.h"
+
+#include <QElapsedTimer>
+
+namespace ambrel::sharing::test {
+
+QHostAddress loopback(int n) { return QHostAddress(QStringLiteral("127.0.0.%1").arg(n)); }
+
+Crowd::Crowd(quint16 port, const Shape& shape) {
+    for (int i = 0; i < shape.clients; ++i) {
+        auto& client = clients_.emplace_back(std::make_unique<Client>());
+        QTcpSocket* socket = &client->socket;
+        Client* self = client.get();
+        if (shape.manner == Manner::SlowReading) {
+            // Qt stops taking bytes from the system once this many wait unread.
+            socket->setReadBufferSize(shape.readBytes);
+        } else {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                             [self] { self->received += self->socket.readAll(); });
+        }
+        if (shape.manner != Manner::Silent) {
+            const QByteArray request = shape.request;
+            QObject::connect(socket, &QTcpSocket::connected, socket, [socket, request] { socket->write(request); });
+        }
+        const QHostAddress from = loopback(2 + i % shape.addresses);
+        socket->bind(from, 0);
+        // The system would otherwise take megabytes for it however slowly it reads.
+        if (shape.manner == Manner::SlowReading)
+            socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, shape.readBytes);
+        socket->connectToHost(from, port);
+    }
+    QObject::connect(&tick_, &QTimer::timeout, [this, manner = shape.manner, bytes = shape.readBytes] {
+        for (const auto& client : clients_) {
+            if (client->socket.state() != QAbstractSocket::ConnectedState) continue;
+            if (manner == Manner::Trickling) client->socket.write("a");
+            if (manner == Manner::SlowReading) client->received += client->socket.read(bytes);
+        }
+    });
+    if (shape.manner != Manner::Silent) tick_.start(shape.tickMilliseconds);
+}
+
+int Crowd::closed() const {
+    int count = 0;
+    for (const auto& client : clients_) count += client->socket.state() == QAbstractSocket::UnconnectedState;
+    return count;
+}
+
+int Crowd::connecting() const {
+    int count = 0;
+    for (const auto& client : clients_) {
+        const QAbstractSocket::SocketState state = client->socket.state();
+        count += state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState;
+    }
+    return count;
+}
+
+Timed timedExchange(quint16 port, const QByteArray& request) {
+    QElapsedTimer timer;
+    timer.start();
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    client.write(request);
+    Timed timed;
+    const bool closed = ambrel::testing::waitFor([&] {
+        timed.answer += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    });
+    timed.answer += client.readAll();
+    timed.milliseconds = timer.elapsed();
+    if (!closed) timed.answer += "<still open>";
+    return timed;
+}
+
+}  // namespace ambrel::sharing::test

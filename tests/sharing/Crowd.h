@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+// Many clients of a server at once, as attackers on the network behave: spread over loopback
+// addresses (the whole of 127.0.0.0/8 is this machine), each bound to its own.
+namespace ambrel::sharing::test {
+
+// The loopback address 127.0.0.<n>.
+QHostAddress loopback(int n);
+
+class Crowd {
+public:
+    enum class Manner {
+        Trickling,    // sends the start of a request, then one byte a tick, for as long as it may
+        SlowReading,  // sends a whole request, then takes a few bytes of the answer a tick
+        Silent,       // connects and sends nothing
+    };
+    struct Shape {
+        Manner manner = Manner::Trickling;
+        int clients = 1000;
+        int addresses = 100;  // 127.0.0.2 onwards, the clients dealt out in turn
+        QByteArray request;   // what a client sends first
+        int tickMilliseconds = 1000;
+        qint64 readBytes = 4;  // taken a tick by a slow reader
+    };
+
+    Crowd(quint16 port, const Shape& shape);
+
+    // Clients the server has closed (or never let in).
+    int closed() const;
+    // Clients still connecting.
+    int connecting() const;
+    int size() const { return int(clients_.size()); }
+    const QByteArray& received(int i) const { return clients_[size_t(i)]->received; }
+
+private:
+    struct Client {
+        QTcpSocket socket;
+        QByteArray received;
+    };
+    std::vector<std::unique_ptr<Client>> clients_;
+    QTimer tick_;
+};
+
+// A client that behaves, from 127.0.0.1: what it was answered and how long that took, in
+// milliseconds, from its connection to the server's close.
+struct Timed {
+    QByteArray answer;
+    qint64 milliseconds = 0;
+};
+Timed timedExchange(quint16 port, const QByteArray& request);
+
+}  // namespace ambrel::sharing::test
