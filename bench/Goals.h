@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Repeats.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +13,8 @@
 
 // A benchmark's goal, printed beside the figure with whether the figure met it:
 //   "A search for a title through the record store: 46.5 ms (goal: under 100 ms) met"
+// and, for a figure taken from repeats, the median with its spread after it:
+//   "...: 1.28 (goal: at most 1.5) met; median of 25 pairs, middle half 1.25 to 1.31, all 1.19 to 1.52"
 // The README states each benchmark's goals in the same words.
 namespace ambrel::bench {
 
@@ -46,6 +50,18 @@ inline bool report(const std::string& what, double value, const char* unit, Goal
     return met;
 }
 
+// The median of repeats decides; its spread follows, so that a reader sees how far one run may
+// stray from it.
+inline bool report(const std::string& what, const Spread& figure, const char* unit, Goal goal) {
+    const char* words = goal.is == Goal::Is::AtMost ? "at most" : goal.is == Goal::Is::Under ? "under" : "at least";
+    const bool met = goal.metBy(figure.median);
+    std::printf("%s: %.3g%s (goal: %s %g%s) %s; median of %d %s, middle half %.3g to %.3g, all %.3g to %.3g\n",
+                what.c_str(), figure.median, unit, words, goal.limit, unit, met ? "met" : "NOT MET", figure.count,
+                figure.counted, figure.lowerQuartile, figure.upperQuartile, figure.lowest, figure.highest);
+    std::fflush(stdout);
+    return met;
+}
+
 // A check that the figures hold, not a speed: printed the same way.
 inline bool reportCheck(const std::string& what, bool held) {
     std::printf("%s: %s\n", what.c_str(), held ? "met" : "NOT MET");
@@ -64,11 +80,19 @@ public:
         figure.goal = goal;
         figure.unit = unit;
     }
+    void add(std::string what, const Spread& figure, Goal goal, const char* unit = "") {
+        add(std::move(what), figure.median, goal, unit);
+        figures_.back().spread = figure;
+    }
     void check(std::string what, bool held) { checks_.emplace_back(std::move(what), held); }
     // Whether every goal was met.
     bool print() const {
         bool met = true;
-        for (const Figure& figure : figures_) met = report(figure.what, figure.value, figure.unit, figure.goal) && met;
+        for (const Figure& figure : figures_) {
+            met = (figure.spread ? report(figure.what, *figure.spread, figure.unit, figure.goal)
+                                 : report(figure.what, figure.value, figure.unit, figure.goal)) &&
+                  met;
+        }
         for (const auto& [what, held] : checks_) met = reportCheck(what, held) && met;
         return met;
     }
@@ -79,6 +103,7 @@ private:
         double value = 0;
         Goal goal;
         const char* unit = "";
+        std::optional<Spread> spread;
     };
     std::vector<Figure> figures_;
     std::vector<std::pair<std::string, bool>> checks_;

@@ -3,8 +3,9 @@
 // (the item's row and its picture) made by bound selects on a connection opened once; prints the
 // ratio (goal: at most 1.5) and the time of a scan into a sale of 1,000 lines. Finishing: a sale of
 // 100 lines booked out and recorded, against the same rows written by bound statements, one
-// transaction per booking (goal: at most 1.5). The files live on a memory file system when there
-// is one.
+// transaction per booking (goal: at most 1.5). Each ratio is the median of repeated pairs (Repeats.h),
+// each side of a finishing pair on a fresh copy of the same databases. The files live on a memory
+// file system when there is one.
 #include "Goals.h"
 
 #include "EmbeddedDatabases.h"
@@ -16,7 +17,9 @@
 #include "pos/SaleFinish.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -25,6 +28,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -57,9 +61,8 @@ bool makeDatabases(const QString& folder, int items) {
 }
 
 QString gFolder;
-double gBuildRatio = 0;
+bench::GoalList gGoals;
 double gScanMsAtFullSale = 0;
-double gFinishRatio = 0;
 
 // The lookups alone, on a connection opened once.
 class PlainLookups {
@@ -103,83 +106,103 @@ bool scan(pos::Sale& sale, const QString& code) {
         .ok();
 }
 
+// A pair: a sale of every item scanned twice, against the same lookups alone.
 void BuildingASaleAgainstTheLookupsAlone(benchmark::State& state) {
     const QString folder = gFolder + QStringLiteral("/build");
     if (!makeDatabases(folder, kItems)) state.SkipWithError("cannot make the databases");
-    double saleSeconds = 0;
-    double plainSeconds = 0;
-    double repeatSeconds = 0;
     bool ok = true;
+    std::vector<double> repeats;
     for (auto _ : state) {
-        PlainLookups plain(folder + u'/' + init::itemsbase + QStringLiteral(".amb"));
-        pos::Sale sale;
-        // In turns, so that whatever else the machine does weighs on both alike.
-        constexpr int kTurn = 100;
-        for (int round = 0; round < 2; ++round) {
-            for (int first = 0; first < kItems; first += kTurn) {
-                QElapsedTimer clock;
-                clock.start();
-                for (int n = first; n < first + kTurn; ++n) ok = plain.lookup(itemId(n)) && ok;
-                plainSeconds += clock.nsecsElapsed() / 1e9;
-                clock.restart();
-                for (int n = first; n < first + kTurn; ++n) ok = scan(sale, itemId(n)) && ok;
-                const double turn = clock.nsecsElapsed() / 1e9;
-                saleSeconds += turn;
-                if (round == 1) repeatSeconds += turn;
-            }
-        }
-        ok = ok && sale.size() == kItems && sale.lines().back().entry.quantity == 2;
-        state.SetIterationTime(saleSeconds);
+        const bench::Pairs pairs = bench::runPairs(
+            [&] {
+                pos::Sale sale;
+                double repeat = 0;
+                const double seconds = bench::secondsOf([&] {
+                    for (int n = 0; n < kItems; ++n) ok = scan(sale, itemId(n)) && ok;
+                    repeat = bench::secondsOf([&] {
+                        for (int n = 0; n < kItems; ++n) ok = scan(sale, itemId(n)) && ok;
+                    });
+                });
+                repeats.push_back(repeat);
+                ok = ok && sale.size() == kItems && sale.lines().back().entry.quantity == 2;
+                return seconds;
+            },
+            [&] {
+                PlainLookups plain(folder + u'/' + init::itemsbase + QStringLiteral(".amb"));
+                return bench::secondsOf([&] {
+                    for (int round = 0; round < 2; ++round)
+                        for (int n = 0; n < kItems; ++n) ok = plain.lookup(itemId(n)) && ok;
+                });
+            });
+        state.SetIterationTime(pairs.measuredSeconds().median);
+        state.counters["plain_ms"] = pairs.referenceSeconds().median * 1000;
+        gGoals.add(
+            QStringLiteral("%1 items scanned twice into one sale / the same lookups alone").arg(kItems).toStdString(),
+            pairs.ratio(), bench::atMost(1.5));
     }
     if (!ok) state.SkipWithError("a scan failed");
-    state.counters["plain_ms"] = plainSeconds * 1000;
-    gBuildRatio = plainSeconds > 0 ? saleSeconds / plainSeconds : 0;
-    gScanMsAtFullSale = repeatSeconds * 1000 / kItems;
+    gScanMsAtFullSale = bench::Spread::of(repeats).median * 1000 / kItems;
+}
+
+// Each side of a pair starts from a copy of the same databases, so that every pair books the same
+// items as they were.
+bool copyFolder(const QString& from, const QString& to) {
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    bool ok = true;
+    for (const QString& file : QDir(from).entryList(QDir::Files))
+        ok = QFile::copy(from + u'/' + file, to + u'/' + file) && ok;
+    return ok;
 }
 
 void FinishingASaleAgainstPlainStatements(benchmark::State& state) {
+    const QString made = gFolder + QStringLiteral("/made");
     const QString plainFolder = gFolder + QStringLiteral("/plain");
     const QString saleFolder = gFolder + QStringLiteral("/sale");
-    if (!makeDatabases(plainFolder, kSaleLines) || !makeDatabases(saleFolder, kSaleLines)) {
-        state.SkipWithError("cannot make the databases");
-    }
-    double saleSeconds = 0;
-    double plainSeconds = 0;
+    if (!makeDatabases(made, kSaleLines)) state.SkipWithError("cannot make the databases");
+    const pos::SaleParty party{.customer = QStringLiteral("U1"), .details = {}};
+    const datastore::BookingDecisions decisions{.extendLoan = [](const platform::Question&) { return true; },
+                                                .takeFromHolder = [](const platform::Question&) { return true; },
+                                                .reserveBehindOthers = [](const platform::Question&) { return true; }};
     bool ok = true;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        {
-            bench::PlainBookings plain(plainFolder);
-            clock.start();
-            for (int n = 0; n < kSaleLines; ++n) {
-                ok = plain.book({.direction = datastore::Direction::Out,
-                                 .itemId = itemId(n),
-                                 .userId = QStringLiteral("U1"),
-                                 .dispnum = QStringLiteral("S1"),
-                                 .price = QStringLiteral("0.99"),
-                                 .discount = QStringLiteral("0.10"),
-                                 .tax = QStringLiteral("0.16")}) &&
-                     ok;
-            }
-            plainSeconds += clock.nsecsElapsed() / 1e9;
-        }
-        datastore::server = platform::DatabaseBackend::Embedded;
-        datastore::datalocation = saleFolder + u'/';
-        pos::Sale sale;
-        for (int n = 0; n < kSaleLines; ++n) ok = scan(sale, itemId(n)) && ok;
-        clock.restart();
-        const pos::FinishOutcome outcome =
-            pos::finishSale(sale, {.customer = QStringLiteral("U1"), .details = {}},
-                            {.extendLoan = [](const platform::Question&) { return true; },
-                             .takeFromHolder = [](const platform::Question&) { return true; },
-                             .reserveBehindOthers = [](const platform::Question&) { return true; }});
-        saleSeconds += clock.nsecsElapsed() / 1e9;
-        ok = ok && outcome.finished();
-        state.SetIterationTime(saleSeconds);
+        const bench::Pairs pairs = bench::runPairs(
+            [&] {
+                // The kept connections let go of the files before they are replaced, and are then
+                // opened again, as a desk that has been booking finds them.
+                databaseutils::resetConnections();
+                ok = copyFolder(made, saleFolder) && ok;
+                datastore::datalocation = saleFolder + u'/';
+                for (const QString& name : {init::logbase, init::itemsbase, init::userbase})
+                    ok = bool(databaseutils::OpenDatabase(name)) && ok;
+                pos::Sale sale;
+                for (int n = 0; n < kSaleLines; ++n) ok = scan(sale, itemId(n)) && ok;
+                return bench::secondsOf([&] { ok = pos::finishSale(sale, party, decisions).finished() && ok; });
+            },
+            [&] {
+                ok = copyFolder(made, plainFolder) && ok;
+                bench::PlainBookings plain(plainFolder);
+                return bench::secondsOf([&] {
+                    for (int n = 0; n < kSaleLines; ++n) {
+                        ok = plain.book({.direction = datastore::Direction::Out,
+                                         .itemId = itemId(n),
+                                         .userId = QStringLiteral("U1"),
+                                         .dispnum = QStringLiteral("S1"),
+                                         .price = QStringLiteral("0.99"),
+                                         .discount = QStringLiteral("0.10"),
+                                         .tax = QStringLiteral("0.16")}) &&
+                             ok;
+                    }
+                });
+            });
+        state.SetIterationTime(pairs.measuredSeconds().median);
+        state.counters["plain_ms"] = pairs.referenceSeconds().median * 1000;
+        gGoals.add(QStringLiteral("Finishing a sale of %1 lines / the same rows by bound statements")
+                       .arg(kSaleLines)
+                       .toStdString(),
+                   pairs.ratio(), bench::atMost(1.5));
     }
     if (!ok) state.SkipWithError("the sale was not finished");
-    state.counters["plain_ms"] = plainSeconds * 1000;
-    gFinishRatio = plainSeconds > 0 ? saleSeconds / plainSeconds : 0;
 }
 
 BENCHMARK(BuildingASaleAgainstTheLookupsAlone)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -199,13 +222,7 @@ int main(int argc, char** argv) {
     gFolder = folder->path();
     benchmark::RunSpecifiedBenchmarks();
     std::printf("A scan into a sale of %d lines: %.3f ms\n", kItems, gScanMsAtFullSale);
-    bench::report(
-        QStringLiteral("%1 items scanned twice into one sale / the same lookups alone").arg(kItems).toStdString(),
-        gBuildRatio, "", bench::atMost(1.5));
-    bench::report(QStringLiteral("Finishing a sale of %1 lines / the same rows by bound statements")
-                      .arg(kSaleLines)
-                      .toStdString(),
-                  gFinishRatio, "", bench::atMost(1.5));
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }
