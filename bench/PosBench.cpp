@@ -106,34 +106,47 @@ bool scan(pos::Sale& sale, const QString& code) {
         .ok();
 }
 
-// A pair: a sale of every item scanned twice, against the same lookups alone.
+// A pair: a sale of every item scanned twice against the same lookups alone, in turns of 100 scans,
+// so that whatever else the machine does weighs on both alike.
 void BuildingASaleAgainstTheLookupsAlone(benchmark::State& state) {
     const QString folder = gFolder + QStringLiteral("/build");
     if (!makeDatabases(folder, kItems)) state.SkipWithError("cannot make the databases");
     bool ok = true;
     std::vector<double> repeats;
     for (auto _ : state) {
-        const bench::Pairs pairs = bench::runPairs(
-            [&] {
-                pos::Sale sale;
-                double repeat = 0;
-                const double seconds = bench::secondsOf([&] {
-                    for (int n = 0; n < kItems; ++n) ok = scan(sale, itemId(n)) && ok;
-                    repeat = bench::secondsOf([&] {
-                        for (int n = 0; n < kItems; ++n) ok = scan(sale, itemId(n)) && ok;
-                    });
-                });
-                repeats.push_back(repeat);
-                ok = ok && sale.size() == kItems && sale.lines().back().entry.quantity == 2;
-                return seconds;
-            },
-            [&] {
-                PlainLookups plain(folder + u'/' + init::itemsbase + QStringLiteral(".amb"));
-                return bench::secondsOf([&] {
-                    for (int round = 0; round < 2; ++round)
-                        for (int n = 0; n < kItems; ++n) ok = plain.lookup(itemId(n)) && ok;
-                });
-            });
+        const bench::Pairs pairs = bench::runPairs([&](bool saleFirst) {
+            PlainLookups plain(folder + u'/' + init::itemsbase + QStringLiteral(".amb"));
+            pos::Sale sale;
+            bench::PairSeconds seconds;
+            double repeat = 0;
+            constexpr int kTurn = 100;
+            for (int round = 0; round < 2; ++round) {
+                for (int first = 0; first < kItems; first += kTurn) {
+                    const auto scans = [&] {
+                        const double turn = bench::secondsOf([&] {
+                            for (int n = first; n < first + kTurn; ++n) ok = scan(sale, itemId(n)) && ok;
+                        });
+                        seconds.measured += turn;
+                        if (round == 1) repeat += turn;
+                    };
+                    const auto lookups = [&] {
+                        seconds.reference += bench::secondsOf([&] {
+                            for (int n = first; n < first + kTurn; ++n) ok = plain.lookup(itemId(n)) && ok;
+                        });
+                    };
+                    if (saleFirst) {
+                        scans();
+                        lookups();
+                    } else {
+                        lookups();
+                        scans();
+                    }
+                }
+            }
+            ok = ok && sale.size() == kItems && sale.lines().back().entry.quantity == 2;
+            repeats.push_back(repeat);
+            return seconds;
+        });
         state.SetIterationTime(pairs.measuredSeconds().median);
         state.counters["plain_ms"] = pairs.referenceSeconds().median * 1000;
         gGoals.add(

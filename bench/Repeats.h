@@ -81,30 +81,47 @@ struct Pairs {
     Spread referenceSeconds() const { return Spread::of(reference, "pairs"); }
 };
 
-// Runs the measured road and its reference in pairs; each returns the seconds of its own timed work
-// (what it prepares beforehand is not counted).
-inline Pairs runPairs(const std::function<double()>& measured, const std::function<double()>& reference,
-                      Repeats repeats = {}) {
+// The seconds of the two sides of one pair.
+struct PairSeconds {
+    double measured = 0;
+    double reference = 0;
+};
+
+// Runs pairs until there are enough; each call runs one pair and returns the seconds of its two
+// sides' own timed work (what it prepares beforehand is not counted). `measuredFirst` tells whether
+// the measured road goes first in this pair; a pair may also take turns within itself.
+inline Pairs runPairs(const std::function<PairSeconds(bool measuredFirst)>& pair, Repeats repeats = {}) {
     Pairs pairs;
     double measuredTotal = 0;
     double referenceTotal = 0;
     for (int n = 0; n < repeats.most; ++n) {
         if (n >= repeats.runs && measuredTotal >= repeats.seconds && referenceTotal >= repeats.seconds) break;
-        double ours = 0;
-        double theirs = 0;
-        if (n % 2 == 0) {
-            ours = measured();
-            theirs = reference();
-        } else {
-            theirs = reference();
-            ours = measured();
-        }
-        pairs.measured.push_back(ours);
-        pairs.reference.push_back(theirs);
-        measuredTotal += ours;
-        referenceTotal += theirs;
+        const PairSeconds seconds = pair(n % 2 == 0);
+        pairs.measured.push_back(seconds.measured);
+        pairs.reference.push_back(seconds.reference);
+        measuredTotal += seconds.measured;
+        referenceTotal += seconds.reference;
     }
     return pairs;
+}
+
+// Runs the measured road and its reference one after the other, the one that goes first taking
+// turns; each returns the seconds of its own timed work.
+inline Pairs runPairs(const std::function<double()>& measured, const std::function<double()>& reference,
+                      Repeats repeats = {}) {
+    return runPairs(
+        [&](bool measuredFirst) {
+            PairSeconds seconds;
+            if (measuredFirst) {
+                seconds.measured = measured();
+                seconds.reference = reference();
+            } else {
+                seconds.reference = reference();
+                seconds.measured = measured();
+            }
+            return seconds;
+        },
+        repeats);
 }
 
 // A figure without a reference run, taken `repeats` times (the seconds counted by the clock around

@@ -67,7 +67,9 @@ FinishOutcome finishSale(Sale& sale, const SaleParty& party, const datastore::Bo
             notBooked << line.entry.code;
             continue;
         }
-        const datastore::BookingRequest request = saleRequest(line, party);
+        datastore::BookingRequest request = saleRequest(line, party);
+        // The customer was found on file before the first line.
+        request.userFound = party.customer != u"0";
         const datastore::BookingOutcome outcome =
             party.goodsIn ? datastore::dbbookin(request, decisions) : datastore::dbbookout(request, decisions);
         if (outcome.written()) {

@@ -43,7 +43,11 @@ protected:
                                 .dueBack = {},
                                 .details = {u"Ann O'Neil"_s, u"0123"_s, u"J-1"_s, u"77"_s}},
                                {.extendLoan = [](const platform::Question&) { return true; },
-                                .takeFromHolder = [](const platform::Question&) { return true; },
+                                .takeFromHolder =
+                                    [this](const platform::Question&) {
+                                        if (whileAsked_) whileAsked_();
+                                        return true;
+                                    },
                                 .reserveBehindOthers = [](const platform::Question&) { return true; }});
     }
 
@@ -61,6 +65,8 @@ protected:
     }
 
     pos::Sale sale_;
+    // Runs while the operator is asked whether to take an item from its holder.
+    std::function<void()> whileAsked_;
 };
 
 TEST_P(SaleFinishTest, ASaleBooksEveryLineUnderOneNumberAndCustomerAndRecordsTheTransaction) {
@@ -134,31 +140,37 @@ TEST_P(SaleFinishTest, ARefusedLineKeepsTheSaleAndFinishingAgainBooksOnlyWhatIsL
 }
 
 TEST_P(SaleFinishTest, ADatabaseThatGoesAwayHalfWayBooksNothingTwice) {
+    // Out to their customers, then all three coming in from C1: A2 is C2's, and the log goes away
+    // while the operator is asked about it.
+    addUser(u"C2"_s);
+    for (const auto& [item, customer] : {std::pair{u"A1"_s, u"C1"_s}, {u"A2"_s, u"C2"_s}, {u"A3"_s, u"C1"_s}}) {
+        sale_.clear();
+        scan(item);
+        ASSERT_TRUE(finish(customer).finished());
+    }
+    sale_.clear();
     scan(u"A1"_s);
     scan(u"A2"_s);
     scan(u"A3"_s);
-    // The items go away when the second line looks its customer up.
-    int customerLookups = 0;
-    databaseutils::setStatementTrace([&](const QString& statement) {
-        if (statement.startsWith(u"select userfield0 from users") && ++customerLookups == 3) {
-            databaseutils::setStatementTrace({});
-            execute(init::itemsbase, u"alter table items rename to itemsgone"_s);
-        }
-    });
-    pos::FinishOutcome outcome = finish(u"C1"_s);
-    databaseutils::setStatementTrace({});
-    execute(init::itemsbase, u"alter table itemsgone rename to items"_s);
+    whileAsked_ = [this] {
+        whileAsked_ = {};
+        execute(init::logbase, u"alter table log rename to loggone"_s);
+    };
+    pos::FinishOutcome outcome = finish(u"C1"_s, true);
+    execute(init::logbase, u"alter table loggone rename to log"_s);
     EXPECT_FALSE(outcome.finished());
     const QString told = outcome.status.reason();
     EXPECT_TRUE(told.startsWith(u"The transaction is not finished.\nBooked: A1\nNot booked: A2: "))
         << told.toStdString();
     EXPECT_TRUE(told.endsWith(u"; A3")) << told.toStdString();
-    EXPECT_TRUE(transactions().isEmpty());
+    EXPECT_EQ(transactions().size(), 3);
 
-    outcome = finish(u"C1"_s);
+    outcome = finish(u"C1"_s, true);
     ASSERT_TRUE(outcome.finished()) << outcome.status.reason().toStdString();
-    for (const QString& item : {u"A1"_s, u"A2"_s, u"A3"_s}) EXPECT_EQ(logOf(item), QStringList{u"OUT 1 C1"_s});
-    EXPECT_EQ(transactions().size(), 1);
+    EXPECT_EQ(logOf(u"A1"_s), (QStringList{u"OUT 1 C1"_s, u"IN 1 C1"_s}));
+    EXPECT_EQ(logOf(u"A2"_s), (QStringList{u"OUT 1 C2"_s, u"IN 1 C1"_s}));
+    EXPECT_EQ(logOf(u"A3"_s), (QStringList{u"OUT 1 C1"_s, u"IN 1 C1"_s}));
+    EXPECT_EQ(transactions().size(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaleFinishTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),

@@ -29,7 +29,7 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
         // "0000" books in without a user record, and so does a sale row's "0", the sale without a
         // customer, as on a book-out.
         const bool noUser = userId == u"0000" || (source.saleRow && userId == u"0");
-        if (!source.followsMode || !noUser) {
+        if ((!source.followsMode || !noUser) && !request.userFound) {
             const RecordLookup user = RecordLookup::user(userId);
             if (user.failed()) return unanswered(user);
             if (!user.found()) {

@@ -42,7 +42,7 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
         booking.kind = timeKeeperKind(mode.timeKeeping);
     } else {
         // "0" books without a user record; any other ID must have one.
-        if (!source.followsMode || typedUser != u"0") {
+        if ((!source.followsMode || typedUser != u"0") && !request.userFound) {
             const RecordLookup user = RecordLookup::user(typedUser);
             if (user.failed()) return unanswered(user);
             if (!user.found()) {
@@ -60,25 +60,32 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
         if (mode.recordsUserBookings) booking.kind = BookingKind::Recording;
     }
 
-    const RecordLookup item = RecordLookup::item(
-        booking.itemId,
-        {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text(), databaseutils::kItemHolder.text()});
-    if (item.failed()) return outcome(unanswered(item));
-    if (!item.found()) {
-        if (!source.booksUnknown) {
-            return outcome(refusal(Code::NotFound, noSuchItem(source, booking.itemId), BookingInput::Item));
+    const bool timeKeeping = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::TimeKeepingInOut;
+    const bool statusChecked = !timeKeeping && !mode.saleRows;
+    // Where the checks ask nothing of the item's state, the booking's own locked read of the item is
+    // the only one: it refuses an item that is not on file in the same words.
+    ItemState seen;
+    bool onFile = true;
+    if (statusChecked || source.booksUnknown) {
+        const RecordLookup item = RecordLookup::item(
+            booking.itemId,
+            {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text(), databaseutils::kItemHolder.text()});
+        if (item.failed()) return outcome(unanswered(item));
+        onFile = item.found();
+        if (!onFile) {
+            if (!source.booksUnknown) {
+                return outcome(refusal(Code::NotFound, noSuchItem(source, booking.itemId), BookingInput::Item));
+            }
+            mainmod::noitem += u'\r' + booking.itemId;
         }
-        mainmod::noitem += u'\r' + booking.itemId;
+        seen = {.status = item.value(0), .stock = item.value(1), .holder = item.value(2)};
     }
 
     if (const QString refused = dueBackRefusal(request.dueBack); !refused.isEmpty()) {
         return outcome(refusal(Code::Invalid, refused, source.dueBackBox ? BookingInput::DueBack : BookingInput::None));
     }
 
-    const bool timeKeeping = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::TimeKeepingInOut;
-    const ItemCheck check{.source = request.source,
-                          .statusChecked = !timeKeeping && !mode.saleRows,
-                          .item = {.status = item.value(0), .stock = item.value(1), .holder = item.value(2)}};
+    const ItemCheck check{.source = request.source, .statusChecked = statusChecked, .item = seen};
     switch (const ItemVerdict verdict = itemVerdict(Direction::Out, check, check.item, booking.userId)) {
         case ItemVerdict::ExtendLoan:
             if (!decisions.extendLoan({.text = extendLoanQuestion()})) {
@@ -90,7 +97,7 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
         default:
             return outcome(itemRefusal(verdict, request.source, check.item.holder, booking.userId));
     }
-    if (item.found()) booking.checked = check;
+    if (onFile) booking.checked = check;
 
     if (!source.saleRow && source.countsUnits) booking.units = pageUnits(request, mode);
     return outcome(bookinout(booking));

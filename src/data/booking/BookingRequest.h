@@ -23,6 +23,9 @@ enum class BookingSource {
 struct BookingRequest {
     BookingSource source = BookingSource::Page;
     QString userId;
+    // The caller found the user on file a moment before (a sale's customer, looked up once for all
+    // of its lines): the checks take the user as found and do not look it up again.
+    bool userFound = false;
     QString itemId;
     QString dueBack;
     // The user details line that the caller shows (the booking page's); empty from the web.
