@@ -1,9 +1,10 @@
 // Books 10,000 items out and back in through the booking step, and writes the same rows (log,
 // current loan, item, and the pending row that covers the time between the two commits) with
 // plain bound statements on connections opened once, one transaction per database and booking as
-// the step has them; prints the ratio (goal: at most 1.4; 1.2 to 1.35 on the shared build machine
-// before and after the items' search index came). The files live on a memory file system when there is one, so that the
-// ratio shows the step's own cost rather than the disk's.
+// the step has them; prints the median of the ratios of the 40 turns of 250 items (goal: at most
+// 1.4; 1.2 to 1.35 on the shared build machine before and after the items' search index came). The
+// files live on a memory file system when there is one, so that the ratio shows the step's own cost
+// rather than the disk's.
 #include "Goals.h"
 
 #include "EmbeddedDatabases.h"
@@ -67,40 +68,53 @@ Booking booking(int n, Direction direction) {
 }
 
 QString gFolder;
-double gRatio = 0;
+bench::GoalList gGoals;
 
-// Both write the same bookings, in turns of a few hundred items each, so that whatever else the
-// machine does at the time weighs on both alike. The time reported is the booking step's.
+// Both write the same bookings, in turns of a few hundred items each: a pair is one turn of each,
+// so that whatever else the machine does at the time weighs on both alike. The time reported is
+// the booking step's.
 void BookingStepAgainstPlainStatements(benchmark::State& state) {
     const QString plainFolder = gFolder + QStringLiteral("/plain");
     const QString stepFolder = gFolder + QStringLiteral("/step");
     if (!makeDatabases(plainFolder) || !makeDatabases(stepFolder)) state.SkipWithError("cannot make the databases");
     constexpr int kTurn = 250;
-    double stepSeconds = 0;
-    double plainSeconds = 0;
+    constexpr int kTurns = kItems / kTurn;
     bool ok = true;
     for (auto _ : state) {
         bench::PlainBookings plain(plainFolder);
-        for (int first = 0; first < kItems; first += kTurn) {
-            QElapsedTimer clock;
-            clock.start();
-            for (int n = first; n < first + kTurn; ++n) {
-                ok = plain.book(booking(n, Direction::Out)) && ok;
-                ok = plain.book(booking(n, Direction::In)) && ok;
-            }
-            plainSeconds += clock.nsecsElapsed() / 1e9;
-            clock.restart();
-            for (int n = first; n < first + kTurn; ++n) {
-                ok = datastore::bookinout(booking(n, Direction::Out)).written() && ok;
-                ok = datastore::bookinout(booking(n, Direction::In)).written() && ok;
-            }
-            stepSeconds += clock.nsecsElapsed() / 1e9;
-        }
-        state.SetIterationTime(stepSeconds);
+        int turn = 0;
+        const bench::Pairs pairs = bench::runPairs(
+            [&](bool stepFirst) {
+                const int first = kTurn * turn++;
+                const auto plainTurn = [&] {
+                    return bench::secondsOf([&] {
+                        for (int n = first; n < first + kTurn; ++n) {
+                            ok = plain.book(booking(n, Direction::Out)) && ok;
+                            ok = plain.book(booking(n, Direction::In)) && ok;
+                        }
+                    });
+                };
+                const auto stepTurn = [&] {
+                    return bench::secondsOf([&] {
+                        for (int n = first; n < first + kTurn; ++n) {
+                            ok = datastore::bookinout(booking(n, Direction::Out)).written() && ok;
+                            ok = datastore::bookinout(booking(n, Direction::In)).written() && ok;
+                        }
+                    });
+                };
+                bench::PairSeconds seconds;
+                if (stepFirst) seconds.measured = stepTurn();
+                seconds.reference = plainTurn();
+                if (!stepFirst) seconds.measured = stepTurn();
+                return seconds;
+            },
+            {.runs = kTurns, .most = kTurns});
+        state.SetIterationTime(pairs.measuredSeconds().median * kTurns);
+        state.counters["plain_ms"] = pairs.referenceSeconds().median * kTurns * 1000;
+        gGoals.add(QStringLiteral("%1 items out and in: booking step / plain statements").arg(kItems).toStdString(),
+                   pairs.ratio(), bench::atMost(1.4));
     }
     if (!ok) state.SkipWithError("a booking failed");
-    state.counters["plain_ms"] = plainSeconds * 1000;
-    gRatio = plainSeconds > 0 ? stepSeconds / plainSeconds : 0;
 }
 
 BENCHMARK(BookingStepAgainstPlainStatements)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -115,10 +129,7 @@ int main(int argc, char** argv) {
     if (!folder->isValid()) return 1;
     gFolder = folder->path();
     benchmark::RunSpecifiedBenchmarks();
-    if (gRatio > 0) {
-        bench::report(QStringLiteral("%1 items out and in: booking step / plain statements").arg(kItems).toStdString(),
-                      gRatio, "", bench::atMost(1.4));
-    }
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }

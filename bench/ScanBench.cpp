@@ -1,8 +1,8 @@
 // From an item's Return key on the booking page to its booked row, on an items table of 1,000,000
 // items, against the booking step alone for other items of the same table; prints both times per
-// booking and their ratio (goal: at most 1.6, the page's lookups and fields besides the step). Both
-// run in turns, so that whatever else the machine does weighs on both alike. The files live on a
-// memory file system when there is one.
+// booking and their ratio (goal: at most 1.6, the page's lookups and fields besides the step), the
+// median of the ratios of repeated pairs of turns. Both run in turns, so that whatever else the
+// machine does weighs on both alike. The files live on a memory file system when there is one.
 #include "Goals.h"
 
 #include "EmbeddedDatabases.h"
@@ -41,15 +41,16 @@ namespace {
 using namespace ambrel;
 
 constexpr int kItems = 1'000'000;
-// Bookings timed of each kind, spread over the whole table.
-constexpr int kBookings = 200;
+// At most this many bookings of each kind, spread over the whole table; a pair is a turn of
+// kTurn of each kind, one after the other.
+constexpr int kMostBookings = 5'000;
+constexpr int kTurn = 10;
 
 QString itemId(int n) { return QStringLiteral("S%1").arg(n, 7, 10, QLatin1Char('0')); }
 
 // Records what a booking says; anything said means the run went wrong.
 platform::ScriptedResponder gResponder;
-double gScanSeconds = 0;
-double gStepSeconds = 0;
+bench::GoalList gGoals;
 
 bool makeDatabases(const QString& folder) {
     if (!bench::makeEmbeddedDatabases(folder)) return false;
@@ -84,6 +85,12 @@ bool makeDatabases(const QString& folder) {
     return ok;
 }
 
+// The items of the n-th booking of each kind: scans the even rows, the step the odd ones, each far
+// from the one before and from the other's, so that no booking finds the table's pages as the one
+// before left them (7,919 is prime to the 500,000 rows of each kind).
+int scanned(int n) { return 2 * static_cast<int>((qint64(n) * 7919) % (kItems / 2)); }
+int stepped(int n) { return 2 * static_cast<int>((qint64(n) * 7919 + kItems / 4) % (kItems / 2)) + 1; }
+
 void key(QWidget* target, int code) {
     QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, code == Qt::Key_Return ? QStringLiteral("\r") : QString());
     QApplication::sendEvent(target, &press);
@@ -99,37 +106,48 @@ void ScanToBookedRowAgainstTheBookingStep(benchmark::State& state) {
     auto* userid = w.control<platform::EditField>(u"userid");
     auto* itemid = w.control<platform::EditField>(u"itemid");
     bool ok = w.TabPanel1().value() == ui::MainWindow::BookingPage && userid != nullptr && itemid != nullptr;
-    const int stride = kItems / (2 * kBookings);
+    int bookings = 0;
     for (auto _ : state) {
-        for (int turn = 0; turn < kBookings && ok; ++turn) {
-            // The scan: the user is on the page; the item's ID typed, then its Return.
-            const QString scanned = itemId(2 * turn * stride);
-            userid->setText(QStringLiteral("U1"));
-            itemid->setText(scanned);
-            itemid->setFocus();
-            QElapsedTimer clock;
-            clock.start();
-            key(itemid->widget(), Qt::Key_Return);
-            gScanSeconds += clock.nsecsElapsed() / 1e9;
-            ok = itemid->text().isEmpty();
-
-            clock.restart();
-            const datastore::Booking booking{.direction = datastore::Direction::Out,
-                                             .itemId = itemId((2 * turn + 1) * stride),
-                                             .userId = QStringLiteral("U1"),
-                                             .userName = QStringLiteral("Tom Reed"),
-                                             .dispnum = QStringLiteral("1"),
-                                             .dueBack = QStringLiteral("01/01/2030")};
-            ok = datastore::bookinout(booking).written() && ok;
-            gStepSeconds += clock.nsecsElapsed() / 1e9;
-        }
-        state.SetIterationTime(gScanSeconds);
+        const bench::Pairs pairs = bench::runPairs(
+            [&](bool scanFirst) {
+                bench::PairSeconds seconds;
+                for (int n = 0; n < kTurn && ok; ++n, ++bookings) {
+                    const auto scan = [&] {
+                        // The scan: the user is on the page; the item's ID typed, then its Return.
+                        userid->setText(QStringLiteral("U1"));
+                        itemid->setText(itemId(scanned(bookings)));
+                        itemid->setFocus();
+                        seconds.measured += bench::secondsOf([&] { key(itemid->widget(), Qt::Key_Return); });
+                        ok = itemid->text().isEmpty() && ok;
+                    };
+                    const auto step = [&] {
+                        const datastore::Booking booking{.direction = datastore::Direction::Out,
+                                                         .itemId = itemId(stepped(bookings)),
+                                                         .userId = QStringLiteral("U1"),
+                                                         .userName = QStringLiteral("Tom Reed"),
+                                                         .dispnum = QStringLiteral("1"),
+                                                         .dueBack = QStringLiteral("01/01/2030")};
+                        seconds.reference +=
+                            bench::secondsOf([&] { ok = datastore::bookinout(booking).written() && ok; });
+                    };
+                    if (scanFirst) scan();
+                    step();
+                    if (!scanFirst) scan();
+                }
+                return seconds;
+            },
+            {.seconds = 2, .most = kMostBookings / kTurn});
+        state.SetIterationTime(pairs.measuredSeconds().median / kTurn);
+        std::printf("%d items: scan to booked row %.2f ms, booking step %.2f ms (medians of %d turns of %d)\n", kItems,
+                    pairs.measuredSeconds().median * 1000 / kTurn, pairs.referenceSeconds().median * 1000 / kTurn,
+                    pairs.ratio().count, kTurn);
+        gGoals.add("A scan to its booked row / the booking step alone", pairs.ratio(), bench::atMost(1.6));
     }
     // Every scanned item must have been booked out, as the step booked its own.
     databaseutils::OpenDatabase log(init::logbase);
     const databaseutils::Rows loans =
         log ? databaseutils::datasqlselect(*log, QStringLiteral("select count(*) from curlist")) : log.status();
-    if (!loans || loans->eof() || loans->value(1).toInt() != 2 * kBookings) ok = false;
+    if (!loans || loans->eof() || loans->value(1).toInt() != 2 * bookings) ok = false;
     if (loans) loans->close();
     log.close();
     if (!ok || !gResponder.prompts().empty()) state.SkipWithError("a booking failed");
@@ -165,12 +183,7 @@ int main(int argc, char** argv) {
     }
     ui::installBookingScreen();
     benchmark::RunSpecifiedBenchmarks();
-    if (gStepSeconds > 0) {
-        std::printf("%d items: scan to booked row %.2f ms, booking step %.2f ms\n", kItems,
-                    gScanSeconds * 1000 / kBookings, gStepSeconds * 1000 / kBookings);
-        bench::report("A scan to its booked row / the booking step alone", gScanSeconds / gStepSeconds, "",
-                      bench::atMost(1.6));
-    }
+    gGoals.print();
     delete ui::MainWindow::existingInstance();
     platform::setResponder(nullptr);
     benchmark::Shutdown();

@@ -1,7 +1,9 @@
 // Books 10,000 scanned lines out through the handheld batch road and the same bookings through the
 // booking step directly, and runs the reorder check over 100,000 items against the same comparison
-// as one bound statement on a connection opened once; prints both ratios (goals: at most 1.5). The
-// files live on a memory file system when there is one, so that the ratios show the code's own cost.
+// as one bound statement on a connection opened once; prints both ratios (goals: at most 1.5), each
+// the median of repeated pairs: the 40 turns of 250 lines, and runs of the check against runs of the
+// statement. The files live on a memory file system when there is one, so that the ratios show the
+// code's own cost.
 #include "Goals.h"
 
 #include "EmbeddedDatabases.h"
@@ -33,8 +35,7 @@ constexpr int kReorderItems = 100'000;
 QString itemId(int n) { return QStringLiteral("S%1").arg(n, 6, 10, QLatin1Char('0')); }
 
 QString gFolder;
-double gBatchRatio = 0;
-double gReorderRatio = 0;
+bench::GoalList gGoals;
 
 bool fill(const QString& folder, int items, const QString& columns, const std::function<QVariantList(int)>& values) {
     if (!bench::makeEmbeddedDatabases(folder)) return false;
@@ -59,7 +60,8 @@ bool makeBatchDatabases(const QString& folder) {
     });
 }
 
-// Turns of a few hundred lines each, so that whatever else the machine does weighs on both alike.
+// Turns of a few hundred lines each, a pair being one turn of each road, so that whatever else the
+// machine does weighs on both alike.
 void BatchRoadAgainstBookingStep(benchmark::State& state) {
     const QString batchFolder = gFolder + QStringLiteral("/batch");
     const QString stepFolder = gFolder + QStringLiteral("/step");
@@ -67,48 +69,63 @@ void BatchRoadAgainstBookingStep(benchmark::State& state) {
         state.SkipWithError("cannot make the databases");
     }
     constexpr int kTurn = 250;
+    constexpr int kTurns = kLines / kTurn;
     const stock::BatchSteps steps{
         .decisions = {.extendLoan = [](const platform::Question&) { return false; },
                       .takeFromHolder = [](const platform::Question&) { return true; },
                       .reserveBehindOthers = [](const platform::Question&) { return false; }}};
-    double batchSeconds = 0;
-    double stepSeconds = 0;
     int booked = 0;
     bool ok = true;
     for (auto _ : state) {
-        for (int first = 0; first < kLines; first += kTurn) {
-            datastore::datalocation = stepFolder + u'/';
-            databaseutils::resetConnections();
-            QElapsedTimer clock;
-            clock.start();
-            for (int n = first; n < first + kTurn; ++n) {
-                ok = datastore::bookinout({.direction = datastore::Direction::Out,
-                                           .itemId = itemId(n),
-                                           .userId = QStringLiteral("U1"),
-                                           .dispnum = QStringLiteral("1"),
-                                           .dueBack = QStringLiteral("01/01/2030")})
-                         .written() &&
-                     ok;
-            }
-            stepSeconds += clock.nsecsElapsed() / 1e9;
-
-            datastore::datalocation = batchFolder + u'/';
-            databaseutils::resetConnections();
-            QStringList lines;
-            for (int n = first; n < first + kTurn; ++n) lines << itemId(n);
-            clock.restart();
-            const stock::BatchReport report = stock::runBatchBooking(
-                lines, {.bookOut = true, .firstUser = QStringLiteral("U1"), .dueBack = QStringLiteral("01/01/2030")},
-                steps);
-            batchSeconds += clock.nsecsElapsed() / 1e9;
-            booked += report.booked;
-            ok = ok && !report.stopped();
-        }
-        state.SetIterationTime(batchSeconds);
+        int turn = 0;
+        const bench::Pairs pairs = bench::runPairs(
+            [&](bool batchFirst) {
+                const int first = kTurn * turn++;
+                const auto stepTurn = [&] {
+                    datastore::datalocation = stepFolder + u'/';
+                    databaseutils::resetConnections();
+                    return bench::secondsOf([&] {
+                        for (int n = first; n < first + kTurn; ++n) {
+                            ok = datastore::bookinout({.direction = datastore::Direction::Out,
+                                                       .itemId = itemId(n),
+                                                       .userId = QStringLiteral("U1"),
+                                                       .dispnum = QStringLiteral("1"),
+                                                       .dueBack = QStringLiteral("01/01/2030")})
+                                     .written() &&
+                                 ok;
+                        }
+                    });
+                };
+                const auto batchTurn = [&] {
+                    datastore::datalocation = batchFolder + u'/';
+                    databaseutils::resetConnections();
+                    QStringList lines;
+                    for (int n = first; n < first + kTurn; ++n) lines << itemId(n);
+                    stock::BatchReport report;
+                    const double seconds = bench::secondsOf([&] {
+                        report = stock::runBatchBooking(lines,
+                                                        {.bookOut = true,
+                                                         .firstUser = QStringLiteral("U1"),
+                                                         .dueBack = QStringLiteral("01/01/2030")},
+                                                        steps);
+                    });
+                    booked += report.booked;
+                    ok = ok && !report.stopped();
+                    return seconds;
+                };
+                bench::PairSeconds seconds;
+                if (batchFirst) seconds.measured = batchTurn();
+                seconds.reference = stepTurn();
+                if (!batchFirst) seconds.measured = batchTurn();
+                return seconds;
+            },
+            {.runs = kTurns, .most = kTurns});
+        state.SetIterationTime(pairs.measuredSeconds().median * kTurns);
+        state.counters["step_ms"] = pairs.referenceSeconds().median * kTurns * 1000;
+        gGoals.add(QStringLiteral("%1 scanned lines booked out: batch road / booking step").arg(kLines).toStdString(),
+                   pairs.ratio(), bench::atMost(1.5));
     }
     if (!ok || booked != kLines) state.SkipWithError("a booking failed");
-    state.counters["step_ms"] = stepSeconds * 1000;
-    gBatchRatio = stepSeconds > 0 ? batchSeconds / stepSeconds : 0;
 }
 
 // None of the items is at its level, so both read every row.
@@ -123,37 +140,38 @@ void ReorderCheckAgainstOneStatement(benchmark::State& state) {
     QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plainreorder"));
     plain.setDatabaseName(folder + u'/' + init::itemsbase + QStringLiteral(".amb"));
     plain.open();
-    constexpr int kRuns = 10;
-    double checkSeconds = 0;
-    double plainSeconds = 0;
     bool ok = true;
     for (auto _ : state) {
-        for (int run = 0; run < kRuns; ++run) {
-            QElapsedTimer clock;
-            clock.start();
-            const platform::Result<bool> any = stock::itemsAtReorderLevel();
-            checkSeconds += clock.nsecsElapsed() / 1e9;
-            ok = ok && any && !*any;
-            clock.restart();
-            QSqlQuery query(plain);
-            query.setForwardOnly(true);
-            query.prepare(
-                QStringLiteral("select itemfield0 from items where trim(itemfield15) <> ? and "
-                               "cast(itemfield15 as decimal(20,4)) >= cast(coalesce(itemfield29, ?) as "
-                               "decimal(20,4))"));
-            query.addBindValue(QStringLiteral(""));
-            query.addBindValue(QStringLiteral(""));
-            ok = ok && query.exec() && !query.next();
-            plainSeconds += clock.nsecsElapsed() / 1e9;
-        }
-        state.SetIterationTime(checkSeconds);
+        const bench::Pairs pairs = bench::runPairs(
+            [&] {
+                return bench::secondsOf([&] {
+                    const platform::Result<bool> any = stock::itemsAtReorderLevel();
+                    ok = ok && any && !*any;
+                });
+            },
+            [&] {
+                return bench::secondsOf([&] {
+                    QSqlQuery query(plain);
+                    query.setForwardOnly(true);
+                    query.prepare(
+                        QStringLiteral("select itemfield0 from items where trim(itemfield15) <> ? and "
+                                       "cast(itemfield15 as decimal(20,4)) >= cast(coalesce(itemfield29, ?) as "
+                                       "decimal(20,4))"));
+                    query.addBindValue(QStringLiteral(""));
+                    query.addBindValue(QStringLiteral(""));
+                    ok = ok && query.exec() && !query.next();
+                });
+            });
+        state.SetIterationTime(pairs.measuredSeconds().median);
+        state.counters["plain_ms"] = pairs.referenceSeconds().median * 1000;
+        gGoals.add(
+            QStringLiteral("The reorder check over %1 items / one bound statement").arg(kReorderItems).toStdString(),
+            pairs.ratio(), bench::atMost(1.5));
     }
     plain.close();
     plain = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("plainreorder"));
     if (!ok) state.SkipWithError("the check did not read as it should");
-    state.counters["plain_ms"] = plainSeconds * 1000;
-    gReorderRatio = plainSeconds > 0 ? checkSeconds / plainSeconds : 0;
 }
 
 BENCHMARK(BatchRoadAgainstBookingStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -172,16 +190,7 @@ int main(int argc, char** argv) {
     init::prefsdictionary.setValue(QStringLiteral("duedatequantity"), QStringLiteral("Do not evaluate"));
     init::prefsdictionary.setValue(QStringLiteral("dispnumbody"), QStringLiteral("1"));
     benchmark::RunSpecifiedBenchmarks();
-    if (gBatchRatio > 0) {
-        bench::report(
-            QStringLiteral("%1 scanned lines booked out: batch road / booking step").arg(kLines).toStdString(),
-            gBatchRatio, "", bench::atMost(1.5));
-    }
-    if (gReorderRatio > 0) {
-        bench::report(
-            QStringLiteral("The reorder check over %1 items / one bound statement").arg(kReorderItems).toStdString(),
-            gReorderRatio, "", bench::atMost(1.5));
-    }
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }
