@@ -1,5 +1,5 @@
-// The plug-in's encoders against libzint on typical label data, in the same run: each iteration
-// encodes the whole table with both, and the counters report the ratio (zint's time over ours;
+// The plug-in's encoders against libzint on typical label data, in the same run: repeated pairs
+// encode the table with both, and the counters report the median ratio (zint's time over ours;
 // above 1 means the plug-in is faster; goal: at least 1 for the whole table). The plug-in's work is
 // what the label engine asks of it: the bar-font string (with its rows and text) and its width
 // string.
@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -70,43 +69,50 @@ void encodeWithZint(const std::vector<LabelDatum>& rows) {
     }
 }
 
+ambrel::bench::GoalList gGoals;
+
+// A pair is the table encoded a hundred times by libzint and a hundred times by the plug-in; the
+// ratio is zint's time over the plug-in's.
 void LabelTable(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
+    constexpr int kEach = 100;
     const std::vector<LabelDatum> rows = rowsOf(static_cast<int>(state.range(0)));
     // The label engine hands the plug-in the byte strings it already holds.
     std::vector<QByteArray> data;
     for (const LabelDatum& row : rows) data.emplace_back(row.data);
-    Clock::duration plugin{};
-    Clock::duration zint{};
     for (auto _ : state) {
-        const auto start = Clock::now();
-        encodeWithPlugin(rows, data);
-        const auto middle = Clock::now();
-        encodeWithZint(rows);
-        zint += Clock::now() - middle;
-        plugin += middle - start;
+        const ambrel::bench::Pairs pairs = ambrel::bench::runPairs(
+            [&] {
+                return ambrel::bench::secondsOf([&] {
+                    for (int n = 0; n < kEach; ++n) encodeWithZint(rows);
+                });
+            },
+            [&] {
+                return ambrel::bench::secondsOf([&] {
+                    for (int n = 0; n < kEach; ++n) encodeWithPlugin(rows, data);
+                });
+            });
+        state.SetIterationTime(pairs.referenceSeconds().median / kEach);
+        state.counters["plugin_us"] = pairs.referenceSeconds().median / kEach * 1e6;
+        state.counters["zint_us"] = pairs.measuredSeconds().median / kEach * 1e6;
+        state.counters["zint_over_plugin"] = pairs.ratio().median;
+        if (state.range(0) < 0) {
+            gGoals.add("The whole table: libzint's time / the plug-in's", pairs.ratio(), ambrel::bench::atLeast(1));
+        }
     }
-    const double perTable = 1e-3 / static_cast<double>(state.iterations());
-    state.counters["plugin_us"] = std::chrono::duration<double, std::nano>(plugin).count() * perTable;
-    state.counters["zint_us"] = std::chrono::duration<double, std::nano>(zint).count() * perTable;
-    state.counters["zint_over_plugin"] =
-        std::chrono::duration<double>(zint).count() / std::chrono::duration<double>(plugin).count();
     state.SetLabel(state.range(0) < 0    ? "whole table"
                    : state.range(0) == 0 ? "EAN-13"
                    : state.range(0) == 1 ? "Code 128"
                                          : "Code 39");
 }
 
-BENCHMARK(LabelTable)->Arg(-1)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(LabelTable)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    ambrel::bench::FiguresReporter figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    figures.report("The whole table: libzint's time / the plug-in's", "LabelTable/-1", "zint_over_plugin", "",
-                   ambrel::bench::atLeast(1));
+    benchmark::RunSpecifiedBenchmarks();
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }

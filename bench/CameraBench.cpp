@@ -2,7 +2,8 @@
 // of the 10 ms poll costs (goal: at most 0.1 s), against the same second with the window hidden,
 // the poll stopped (goal: at most 0.01 s). Take Picture: from the grab to the JPEG bytes that the
 // record's picture table receives, against one conversion of a 640x480 YUYV frame by
-// libv4lconvert (goal: at most twice that).
+// libv4lconvert (goal: at most twice that). Each figure is the median of seven seconds, or of
+// repeated pairs of ten grabs against ten conversions.
 #include "Goals.h"
 
 #include "capture/FrameConverter.h"
@@ -62,58 +63,74 @@ double oneSecond(bool previewing) {
     return processSeconds() - before;
 }
 
+ambrel::bench::GoalList gGoals;
+
+// Seven seconds of each, the median deciding.
 void BM_PreviewSecond(benchmark::State& state) {
-    for (auto _ : state) state.counters["cpu_s_per_s_previewing"] = oneSecond(true);
+    for (auto _ : state) {
+        const ambrel::bench::Spread cpu = ambrel::bench::repeated([] { return oneSecond(true); });
+        state.counters["cpu_s_per_s_previewing"] = cpu.median;
+        gGoals.add("Processor time of a second of preview", cpu, ambrel::bench::atMost(0.1), " s");
+    }
 }
 BENCHMARK(BM_PreviewSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_HiddenSecond(benchmark::State& state) {
-    for (auto _ : state) state.counters["cpu_s_per_s_hidden"] = oneSecond(false);
+    for (auto _ : state) {
+        const ambrel::bench::Spread cpu = ambrel::bench::repeated([] { return oneSecond(false); });
+        state.counters["cpu_s_per_s_hidden"] = cpu.median;
+        gGoals.add("Processor time of a second hidden", cpu, ambrel::bench::atMost(0.01), " s");
+    }
 }
 BENCHMARK(BM_HiddenSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_TakePictureToRecordBytes(benchmark::State& state) {
+// Take Picture against the reference, one 640x480 YUYV frame to RGB, ten of each a side of a pair.
+void BM_TakePictureAgainstOneFrameConversion(benchmark::State& state) {
+    constexpr int kEach = 10;
     auto cameras = std::make_shared<SyntheticBackend>(SyntheticOptions{.framesPerSecond = 0});
     auto grabber = previewingGrabber(cameras);
     std::ignore = grabber->idle();
-    for (auto _ : state) {
-        QImage picture;
-        std::ignore = grabber->grabPicture(QSize(160, 120), picture);
-        benchmark::DoNotOptimize(ambrel::platform::pictureToBytes(picture, "JPEG"));
-    }
-}
-BENCHMARK(BM_TakePictureToRecordBytes)->Unit(benchmark::kMicrosecond);
-
-// The reference: one 640x480 YUYV frame to RGB.
-void BM_ReferenceFrameConversion(benchmark::State& state) {
     FrameConverter converter;
     const QByteArray frame(640 * 480 * 2, '\x80');
     const FrameFormat format{.pixelFormat = V4L2_PIX_FMT_YUYV, .width = 640, .height = 480, .bytesPerLine = 1280};
     for (auto _ : state) {
-        QImage picture;
-        std::ignore = converter.convert(format, reinterpret_cast<const unsigned char*>(frame.constData()),
-                                        static_cast<std::size_t>(frame.size()), picture);
-        benchmark::DoNotOptimize(picture);
+        const ambrel::bench::Pairs pairs = ambrel::bench::runPairs(
+            [&] {
+                return ambrel::bench::secondsOf([&] {
+                    for (int n = 0; n < kEach; ++n) {
+                        QImage picture;
+                        std::ignore = grabber->grabPicture(QSize(160, 120), picture);
+                        benchmark::DoNotOptimize(ambrel::platform::pictureToBytes(picture, "JPEG"));
+                    }
+                });
+            },
+            [&] {
+                return ambrel::bench::secondsOf([&] {
+                    for (int n = 0; n < kEach; ++n) {
+                        QImage picture;
+                        std::ignore =
+                            converter.convert(format, reinterpret_cast<const unsigned char*>(frame.constData()),
+                                              static_cast<std::size_t>(frame.size()), picture);
+                        benchmark::DoNotOptimize(picture);
+                    }
+                });
+            });
+        state.SetIterationTime(pairs.measuredSeconds().median / kEach);
+        state.counters["conversion_us"] = pairs.referenceSeconds().median / kEach * 1e6;
+        gGoals.add("Take Picture to the record's bytes / one frame conversion", pairs.ratio(),
+                   ambrel::bench::atMost(2));
     }
 }
-BENCHMARK(BM_ReferenceFrameConversion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TakePictureAgainstOneFrameConversion)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    ambrel::bench::FiguresReporter figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    figures.report("Processor time of a second of preview", "BM_PreviewSecond", "cpu_s_per_s_previewing", " s",
-                   ambrel::bench::atMost(0.1));
-    figures.report("Processor time of a second hidden", "BM_HiddenSecond", "cpu_s_per_s_hidden", " s",
-                   ambrel::bench::atMost(0.01));
-    const auto picture = figures.milliseconds("BM_TakePictureToRecordBytes");
-    const auto conversion = figures.milliseconds("BM_ReferenceFrameConversion");
-    if (picture && conversion && *conversion > 0)
-        ambrel::bench::report("Take Picture to the record's bytes / one frame conversion", *picture / *conversion, "",
-                              ambrel::bench::atMost(2));
+    benchmark::RunSpecifiedBenchmarks();
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }

@@ -4,7 +4,8 @@
 // prepared statements doing the same work; and the same import on MariaDB (when the test services
 // run) against that loop. Each prints its ratio, and whether it met its goal: the reader at most 2
 // times libcsv, the import at most 1.5 times the loop, which does the same work (sqlite3 only
-// inserts, so its ratio has no goal). Files live on a memory file system when there is one, so that
+// inserts, so its ratio has no goal). Each ratio is the median of repeated pairs (Repeats.h), each
+// side of a pair from the same start. Files live on a memory file system when there is one, so that
 // the ratios show the code's own cost rather than the disk's.
 #include "EmbeddedDatabases.h"
 #include "Goals.h"
@@ -31,6 +32,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -78,44 +80,48 @@ void onRecord(int, void* data) { ++static_cast<Counts*>(data)->records; }
 
 void ReaderAgainstLibcsv(benchmark::State& state) {
     const QString file = bigCsv();
-    double readerSeconds = 0, libcsvSeconds = 0;
     Counts ours, theirs;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        for (importstuff::CSVRecordSet reader(file); !reader.eof(); reader.moveNext()) {
-            ++ours.records;
-            for (int f = 1; f <= reader.fieldCount(); ++f) {
-                ++ours.fields;
-                ours.bytes += reader.fieldView(f).size();
-            }
-        }
-        readerSeconds += clock.nsecsElapsed() / 1e9;
-
-        clock.restart();
-        csv_parser parser;
-        csv_init(&parser, 0);
-        // Blanks are bytes like any other, as the reader has them.
-        csv_set_space_func(&parser, [](unsigned char) { return 0; });
-        QFile in(file);
-        in.open(QIODevice::ReadOnly);
-        QByteArray buffer(256 * 1024, '\0');
-        for (qint64 got; (got = in.read(buffer.data(), buffer.size())) > 0;)
-            csv_parse(&parser, buffer.constData(), size_t(got), &onField, &onRecord, &theirs);
-        csv_fini(&parser, &onField, &onRecord, &theirs);
-        csv_free(&parser);
-        libcsvSeconds += clock.nsecsElapsed() / 1e9;
-        state.SetIterationTime(readerSeconds);
+        const bench::Pairs pairs = bench::runPairs(
+            [&] {
+                ours = {};
+                return bench::secondsOf([&] {
+                    for (importstuff::CSVRecordSet reader(file); !reader.eof(); reader.moveNext()) {
+                        ++ours.records;
+                        for (int f = 1; f <= reader.fieldCount(); ++f) {
+                            ++ours.fields;
+                            ours.bytes += reader.fieldView(f).size();
+                        }
+                    }
+                });
+            },
+            [&] {
+                theirs = {};
+                return bench::secondsOf([&] {
+                    csv_parser parser;
+                    csv_init(&parser, 0);
+                    // Blanks are bytes like any other, as the reader has them.
+                    csv_set_space_func(&parser, [](unsigned char) { return 0; });
+                    QFile in(file);
+                    in.open(QIODevice::ReadOnly);
+                    QByteArray buffer(256 * 1024, '\0');
+                    for (qint64 got; (got = in.read(buffer.data(), buffer.size())) > 0;)
+                        csv_parse(&parser, buffer.constData(), size_t(got), &onField, &onRecord, &theirs);
+                    csv_fini(&parser, &onField, &onRecord, &theirs);
+                    csv_free(&parser);
+                });
+            });
+        state.SetIterationTime(pairs.measuredSeconds().median);
+        state.counters["libcsv_ms"] = pairs.referenceSeconds().median * 1000;
+        gResults << QStringLiteral("CSV reader / libcsv on %1 MB (%2 records, %3 fields; libcsv %4 fields): %5")
+                        .arg(QFileInfo(file).size() >> 20)
+                        .arg(ours.records)
+                        .arg(ours.fields)
+                        .arg(theirs.fields)
+                        .arg(pairs.ratio().median, 0, 'f', 2);
+        // The reader decodes every field into text as well, which libcsv leaves to its caller.
+        gGoals.add("The CSV reader / libcsv", pairs.ratio(), bench::atMost(2));
     }
-    state.counters["libcsv_ms"] = libcsvSeconds * 1000;
-    gResults << QStringLiteral("CSV reader / libcsv on %1 MB (%2 records, %3 fields; libcsv %4 fields): %5")
-                    .arg(QFileInfo(file).size() >> 20)
-                    .arg(ours.records)
-                    .arg(ours.fields)
-                    .arg(theirs.fields)
-                    .arg(readerSeconds / libcsvSeconds, 0, 'f', 2);
-    // The reader decodes every field into text as well, which libcsv leaves to its caller.
-    gGoals.add("The CSV reader / libcsv", readerSeconds / libcsvSeconds, bench::atMost(2));
 }
 
 // The import file: 100,000 records of 25 columns; record n holds ID "N" and n.
@@ -222,67 +228,80 @@ QSqlDatabase sqliteFile(const QString& name, const QString& file) {
     return db;
 }
 
+// A copy of the empty items file at `file`.
+void emptyCopy(const QString& empty, const QString& file) {
+    QFile::remove(file);
+    QFile::copy(empty, file);
+}
+
 void ImportOnTheEmbeddedDatabase(benchmark::State& state) {
     const QString file = importCsv();
     const QString made = gFolder + QStringLiteral("/made");
     if (!bench::makeEmbeddedDatabases(made)) state.SkipWithError("cannot make the databases");
     const QString empty = databaseutils::embeddedPath(init::itemsbase);
     databaseutils::resetConnections();
-    double importSeconds = 0, cliSeconds = 0, loopSeconds = 0;
+    std::vector<double> overCli;
     for (auto _ : state) {
-        // sqlite3's own import of the same file into the same schema, without any rows.
-        const QString cliFile = gFolder + QStringLiteral("/cli.amb");
-        QFile::remove(cliFile);
-        QFile::copy(empty, cliFile);
-        QProcess cli;
-        cli.setStandardErrorFile(QProcess::nullDevice());
-        cli.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer clock;
-        clock.start();
-        cli.start(QStringLiteral("sqlite3"), {cliFile, QStringLiteral(".import --csv %1 items").arg(file)});
-        cli.waitForFinished(-1);
-        cliSeconds += clock.nsecsElapsed() / 1e9;
+        const bench::Pairs pairs = bench::runPairs(
+            [&] {
+                // sqlite3's own import of the same file into the same schema, without any rows,
+                // beside each of the program's imports.
+                const QString cliFile = gFolder + QStringLiteral("/cli.amb");
+                emptyCopy(empty, cliFile);
+                QProcess cli;
+                cli.setStandardErrorFile(QProcess::nullDevice());
+                cli.setStandardOutputFile(QProcess::nullDevice());
+                const double cliSeconds = bench::secondsOf([&] {
+                    cli.start(QStringLiteral("sqlite3"), {cliFile, QStringLiteral(".import --csv %1 items").arg(file)});
+                    cli.waitForFinished(-1);
+                });
 
-        const QString loopFile = gFolder + QStringLiteral("/loop.amb");
-        QFile::remove(loopFile);
-        QFile::copy(empty, loopFile);
-        {
-            QSqlDatabase db = sqliteFile(QStringLiteral("loop"), loopFile);
-            seedHalf(db);
-            loopSeconds += preparedLoop(db, file);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("loop"));
-
-        // The program's import, half the IDs there already.
-        const QString importFolder = gFolder + QStringLiteral("/import");
-        QDir(importFolder).removeRecursively();
-        QDir().mkpath(importFolder);
-        QFile::copy(empty, importFolder + u'/' + QFileInfo(empty).fileName());
-        for (const QString& other : QDir(made).entryList({QStringLiteral("*.amb")})) {
-            if (other != QFileInfo(empty).fileName()) QFile::copy(made + u'/' + other, importFolder + u'/' + other);
-        }
-        {
-            QSqlDatabase db = sqliteFile(QStringLiteral("seed"), importFolder + u'/' + QFileInfo(empty).fileName());
-            seedHalf(db);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("seed"));
-        datastore::datalocation = importFolder + u'/';
-        databaseutils::resetConnections();
-        importSeconds += runImport(file);
-        state.SetIterationTime(importSeconds);
+                // The program's import, half the IDs there already.
+                const QString importFolder = gFolder + QStringLiteral("/import");
+                QDir(importFolder).removeRecursively();
+                QDir().mkpath(importFolder);
+                QFile::copy(empty, importFolder + u'/' + QFileInfo(empty).fileName());
+                for (const QString& other : QDir(made).entryList({QStringLiteral("*.amb")})) {
+                    if (other != QFileInfo(empty).fileName())
+                        QFile::copy(made + u'/' + other, importFolder + u'/' + other);
+                }
+                {
+                    QSqlDatabase db =
+                        sqliteFile(QStringLiteral("seed"), importFolder + u'/' + QFileInfo(empty).fileName());
+                    seedHalf(db);
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+                datastore::datalocation = importFolder + u'/';
+                databaseutils::resetConnections();
+                const double seconds = runImport(file);
+                overCli.push_back(seconds / cliSeconds);
+                return seconds;
+            },
+            [&] {
+                const QString loopFile = gFolder + QStringLiteral("/loop.amb");
+                emptyCopy(empty, loopFile);
+                double seconds = 0;
+                {
+                    QSqlDatabase db = sqliteFile(QStringLiteral("loop"), loopFile);
+                    seedHalf(db);
+                    seconds = preparedLoop(db, file);
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase(QStringLiteral("loop"));
+                return seconds;
+            });
+        state.SetIterationTime(pairs.measuredSeconds().median);
+        state.counters["prepared_loop_ms"] = pairs.referenceSeconds().median * 1000;
+        gResults << QStringLiteral(
+                        "%1 item rows on the embedded database: import / sqlite3 .import --csv: %2, "
+                        "import / prepared statements: %3")
+                        .arg(kRows)
+                        .arg(bench::Spread::of(overCli).median, 0, 'f', 2)
+                        .arg(pairs.ratio().median, 0, 'f', 2);
+        gGoals.add("The record import on the embedded database / prepared statements", pairs.ratio(),
+                   bench::atMost(1.5));
     }
-    state.counters["sqlite3_import_ms"] = cliSeconds * 1000;
-    state.counters["prepared_loop_ms"] = loopSeconds * 1000;
-    gResults << QStringLiteral(
-                    "%1 item rows on the embedded database: import / sqlite3 .import --csv: %2, "
-                    "import / prepared statements: %3")
-                    .arg(kRows)
-                    .arg(importSeconds / cliSeconds, 0, 'f', 2)
-                    .arg(importSeconds / loopSeconds, 0, 'f', 2);
-    gGoals.add("The record import on the embedded database / prepared statements", importSeconds / loopSeconds,
-               bench::atMost(1.5));
 }
 
 void ImportOnMariaDb(benchmark::State& state) {
@@ -293,7 +312,6 @@ void ImportOnMariaDb(benchmark::State& state) {
         return;
     }
     const QString file = importCsv();
-    double importSeconds = 0, loopSeconds = 0;
     for (auto _ : state) {
         const bench::MariaDbItems database(0);
         if (!database.ready()) {
@@ -301,19 +319,26 @@ void ImportOnMariaDb(benchmark::State& state) {
             break;
         }
         QSqlDatabase db = database.connection();
-        seedHalf(db);
-        loopSeconds += preparedLoop(db, file);
-        QSqlQuery(db).exec(QStringLiteral("delete from items"));
-        seedHalf(db);
-        importSeconds += runImport(file);
-        state.SetIterationTime(importSeconds);
-    }
-    if (loopSeconds > 0) {
+        // Each side starts from the same half of the rows.
+        const auto seeded = [&] {
+            QSqlQuery(db).exec(QStringLiteral("delete from items"));
+            seedHalf(db);
+        };
+        const bench::Pairs pairs = bench::runPairs(
+            [&] {
+                seeded();
+                return runImport(file);
+            },
+            [&] {
+                seeded();
+                return preparedLoop(db, file);
+            });
+        state.SetIterationTime(pairs.measuredSeconds().median);
+        state.counters["prepared_loop_ms"] = pairs.referenceSeconds().median * 1000;
         gResults << QStringLiteral("%1 item rows on MariaDB: import / prepared statements, a transaction per batch: %2")
                         .arg(kRows)
-                        .arg(importSeconds / loopSeconds, 0, 'f', 2);
-        gGoals.add("The record import on MariaDB / prepared statements", importSeconds / loopSeconds,
-                   bench::atMost(1.5));
+                        .arg(pairs.ratio().median, 0, 'f', 2);
+        gGoals.add("The record import on MariaDB / prepared statements", pairs.ratio(), bench::atMost(1.5));
     }
 }
 

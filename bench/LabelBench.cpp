@@ -2,7 +2,8 @@
 // against the same shapes drawn straight onto a QPdfWriter in the same run: the names and IDs in
 // the same fonts, the bars of the same barcodes (worked out beforehand, drawn in one fill per
 // symbol), the rules and frames.
-// "ratio" is the engine's time over the reference's (goal: at most 1.5).
+// "ratio" is the median of the engine's time over the reference's in repeated pairs (goal: at most
+// 1.5).
 
 #include "Goals.h"
 
@@ -25,7 +26,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -148,8 +148,9 @@ void drawDirectly(const std::vector<Label>& labels) {
     referenceBytes = pdf.buffer.size();
 }
 
+bench::GoalList gGoals;
+
 void LabelsToPdf(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     QTemporaryDir folder;
     platform::setAppFolderForTests(folder.path());
     const std::vector<Label> labels = makeLabels();
@@ -158,39 +159,22 @@ void LabelsToPdf(benchmark::State& state) {
     // once per process, and whichever ran first would pay for both.
     printWithEngine(layout);
     drawDirectly(labels);
-    double ours = 0;
-    double reference = 0;
-    bool engineFirst = true;
     for (auto _ : state) {
-        // Turn about, so that neither always finds the caches as the other left them.
-        double seconds = 0;
-        double referenceSeconds = 0;
-        const auto timed = [](auto&& work) {
-            const auto start = Clock::now();
-            work();
-            return std::chrono::duration<double>(Clock::now() - start).count();
-        };
-        if (engineFirst) {
-            seconds = timed([&] { printWithEngine(layout); });
-            referenceSeconds = timed([&] { drawDirectly(labels); });
-        } else {
-            referenceSeconds = timed([&] { drawDirectly(labels); });
-            seconds = timed([&] { printWithEngine(layout); });
-        }
-        engineFirst = !engineFirst;
-        ours += seconds;
-        reference += referenceSeconds;
-        state.SetIterationTime(seconds);
+        // Two seconds of each, about a dozen pairs: on a loaded machine the ratio of a few wanders.
+        const bench::Pairs pairs =
+            bench::runPairs([&] { return bench::secondsOf([&] { printWithEngine(layout); }); },
+                            [&] { return bench::secondsOf([&] { drawDirectly(labels); }); }, {.seconds = 2});
+        state.SetIterationTime(pairs.measuredSeconds().median);
+        state.counters["labels"] = kLabels;
+        state.counters["pdf_bytes"] = double(engineBytes);
+        state.counters["reference_pdf_bytes"] = double(referenceBytes);
+        state.counters["ratio"] = pairs.ratio().median;
+        gGoals.add("1,000 labels to PDF through the label engine / the same shapes drawn straight", pairs.ratio(),
+                   bench::atMost(1.5));
     }
-    state.counters["labels"] = kLabels;
-    state.counters["pdf_bytes"] = double(engineBytes);
-    state.counters["reference_pdf_bytes"] = double(referenceBytes);
-    state.counters["ratio"] = reference > 0 ? ours / reference : 0;
     platform::setAppFolderForTests({});
 }
-// Two seconds of the engine's time a run, about a dozen turns of each: on a loaded machine the
-// ratio of a few turns wanders.
-BENCHMARK(LabelsToPdf)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(LabelsToPdf)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -203,10 +187,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    bench::FiguresReporter figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    figures.report("1,000 labels to PDF through the label engine / the same shapes drawn straight", "LabelsToPdf",
-                   "ratio", "", bench::atMost(1.5));
+    benchmark::RunSpecifiedBenchmarks();
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }

@@ -46,6 +46,15 @@ struct Spread {
         spread.highest = values.back();
         return spread;
     }
+
+    // The same figures in another unit (a positive factor keeps their order).
+    Spread times(double factor) const {
+        Spread scaled = *this;
+        for (double* figure : {&scaled.median, &scaled.lowerQuartile, &scaled.upperQuartile, &scaled.lowest,
+                               &scaled.highest})
+            *figure *= factor;
+        return scaled;
+    }
 };
 
 // How long a figure is repeated: at least `runs` times, and until each side has had at least

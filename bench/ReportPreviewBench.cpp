@@ -1,8 +1,8 @@
 // The reports page's preview of a report over 10,000 items (the canvas's paint, as every keystroke
 // in a margin field runs it: the layout read, its query run, its first page laid out and drawn),
 // against the report's query alone: the same statement run on an open connection and the rows of
-// one page read, as the preview stops fetching once its first page is laid out. Prints the ratio
-// (goal: at most 1.5).
+// one page read, as the preview stops fetching once its first page is laid out. Prints the median
+// ratio of repeated pairs (goal: at most 1.5).
 #include "EmbeddedDatabases.h"
 #include "Goals.h"
 
@@ -76,39 +76,52 @@ QString writeLayout(const QString& folder) {
     return path;
 }
 
-void PaintThePreview(benchmark::State& state) {
-    QImage canvas(868, 301, QImage::Format_RGB32);
-    for (auto _ : state) {
-        canvas.fill(Qt::white);
-        QPainter painter(&canvas);
-        QString query;
-        parselabels::printlabel({.painter = &painter, .onscreen = true}, query, parselabels::OutputMode::Screen);
-        painter.end();
-        benchmark::DoNotOptimize(canvas.constBits());
-    }
-}
+bench::GoalList gGoals;
 
-void RunTheQueryAlone(benchmark::State& state) {
+// A pair is one paint of the preview against one run of the query with its first page's rows.
+void PreviewAgainstItsQuery(benchmark::State& state) {
+    QImage canvas(868, 301, QImage::Format_RGB32);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reference"));
         db.setDatabaseName(databaseutils::embeddedPath(init::itemsbase));
         if (!db.open()) state.SkipWithError("cannot open the reference connection");
         for (auto _ : state) {
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            query.exec(kQuery);
-            qsizetype read = 0;
-            for (int row = 0; row < kRowsOnAPage && query.next(); ++row)
-                read += query.value(0).toString().size() + query.value(1).toString().size();
-            benchmark::DoNotOptimize(read);
+            const bench::Pairs pairs = bench::runPairs(
+                [&] {
+                    canvas.fill(Qt::white);
+                    return bench::secondsOf([&] {
+                        QPainter painter(&canvas);
+                        QString query;
+                        parselabels::printlabel({.painter = &painter, .onscreen = true}, query,
+                                                parselabels::OutputMode::Screen);
+                        painter.end();
+                        benchmark::DoNotOptimize(canvas.constBits());
+                    });
+                },
+                [&] {
+                    return bench::secondsOf([&] {
+                        QSqlQuery query(db);
+                        query.setForwardOnly(true);
+                        query.exec(kQuery);
+                        qsizetype read = 0;
+                        for (int row = 0; row < kRowsOnAPage && query.next(); ++row)
+                            read += query.value(0).toString().size() + query.value(1).toString().size();
+                        benchmark::DoNotOptimize(read);
+                    });
+                });
+            state.SetIterationTime(pairs.measuredSeconds().median);
+            state.counters["query_ms"] = pairs.referenceSeconds().median * 1000;
+            gGoals.add(QStringLiteral("Preview of a report over %1 items / its query and its first page's rows alone")
+                           .arg(kItems)
+                           .toStdString(),
+                       pairs.ratio(), bench::atMost(1.5));
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("reference"));
 }
 
-BENCHMARK(PaintThePreview)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunTheQueryAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(PreviewAgainstItsQuery)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -146,16 +159,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    bench::FiguresReporter figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    const auto preview = figures.milliseconds("PaintThePreview");
-    const auto reference = figures.milliseconds("RunTheQueryAlone");
-    if (preview && reference && *reference > 0) {
-        bench::report(QStringLiteral("Preview of a report over %1 items / its query and its first page's rows alone")
-                          .arg(kItems)
-                          .toStdString(),
-                      *preview / *reference, "", bench::atMost(1.5));
-    }
+    benchmark::RunSpecifiedBenchmarks();
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }

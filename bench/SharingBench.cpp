@@ -1,12 +1,13 @@
 // The sharing servers under load, each against a reference doing the same work in the same run:
 // - static files (a 100 KB page, a 1 MB picture) to wrk with 100 connections from 100 loopback
 //   addresses, against nginx serving the same folder with one worker (goal: at least 0.25 of its
-//   throughput); the servers keep the program's limits;
+//   throughput, the median of seven pairs of two-second runs); the servers keep the program's limits;
 // - a web booking's request-to-reply time against calling the web entry point in the process
-//   (goal: at most 2 times);
+//   (goal: at most 2 times), the median of repeated pairs of turns of 20 bookings;
 // - a 100-row window of the IP share at rows 1 and 99,901 of 100,000 items, request to reply,
 //   against the same statement with LIMIT/OFFSET on a connection to the same file that is already
-//   open, its rows read into the same reply text (goal: at most 2 times);
+//   open, its rows read into the same reply text (goal: at most 2 times), the median of repeated
+//   pairs of ten of each;
 // - 100 clients booking different items for 30 seconds: every request answered, every booking
 //   logged exactly once, every item's status as its last booking left it.
 #include "EmbeddedDatabases.h"
@@ -127,9 +128,12 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
+// How long each wrk run lasts: seven pairs of runs decide, rather than one long run of each.
+constexpr int kWrkSeconds = 2;
+
 double wrkRequestsPerSecond(const QString& url) {
-    const QByteArray out = runPumping(QStringLiteral("wrk"),
-                                      {QStringLiteral("-t2"), QStringLiteral("-c100"), QStringLiteral("-d5s"), url});
+    const QByteArray out = runPumping(QStringLiteral("wrk"), {QStringLiteral("-t2"), QStringLiteral("-c100"),
+                                                              QStringLiteral("-d%1s").arg(kWrkSeconds), url});
     const QRegularExpressionMatch found =
         QRegularExpression(QStringLiteral("Requests/sec:\\s*([0-9.]+)")).match(QString::fromUtf8(out));
     const QRegularExpressionMatch errors =
@@ -180,40 +184,58 @@ private:
     QProcess process_;
 };
 
+// A pair is a wrk run against our server and one against nginx closing each connection as ours
+// does; nginx keeping its connections is run once beside them, for comparison.
 void StaticFile(benchmark::State& state, const QString& file) {
     for (auto _ : state) {
-        const double ours =
-            wrkRequestsPerSecond(QStringLiteral("http://127.0.0.1:%1/%2").arg(servers().web.listeningPort()).arg(file));
-        double closing = 0;
+        std::vector<double> ours;
+        std::vector<double> ratios;
+        bool ran = true;
+        std::ignore = bench::runPairs([&](bool oursFirst) {
+            double served = 0;
+            double closing = 0;
+            const auto ourRun = [&] {
+                served = wrkRequestsPerSecond(
+                    QStringLiteral("http://127.0.0.1:%1/%2").arg(servers().web.listeningPort()).arg(file));
+            };
+            const auto nginxRun = [&] {
+                const Nginx nginx(false);
+                closing = wrkRequestsPerSecond(nginx.url(file));
+            };
+            if (oursFirst) ourRun();
+            nginxRun();
+            if (!oursFirst) ourRun();
+            ran = ran && served > 0 && closing > 0;
+            ours.push_back(served);
+            if (closing > 0) ratios.push_back(served / closing);
+            return bench::PairSeconds{.measured = kWrkSeconds, .reference = kWrkSeconds};
+        });
         double keeping = 0;
-        {
-            const Nginx nginx(false);
-            closing = wrkRequestsPerSecond(nginx.url(file));
-        }
         {
             const Nginx nginx(true);
             keeping = wrkRequestsPerSecond(nginx.url(file));
         }
-        if (ours <= 0 || closing <= 0 || keeping <= 0) {
+        if (!ran || keeping <= 0) {
             state.SkipWithError("wrk or nginx did not run");
             return;
         }
+        const bench::Spread ratio = bench::Spread::of(ratios, "pairs");
+        const double served = bench::Spread::of(ours).median;
         state.SetIterationTime(1);
-        state.counters["ours_rps"] = ours;
-        state.counters["nginx_close_rps"] = closing;
+        state.counters["ours_rps"] = served;
         state.counters["nginx_keepalive_rps"] = keeping;
-        state.counters["ratio"] = ours / closing;
+        state.counters["ratio"] = ratio.median;
         gSummary << QStringLiteral(
-                        "%1: %2 requests/s; nginx closing each connection %3 (ratio %4), nginx keeping "
-                        "connections %5 (ratio %6)")
+                        "%1: %2 requests/s (median of %3 runs); / nginx closing each connection %4 (median of "
+                        "the pairs); nginx keeping connections %5 (ratio %6)")
                         .arg(file)
-                        .arg(ours, 0, 'f', 0)
-                        .arg(closing, 0, 'f', 0)
-                        .arg(ours / closing, 0, 'f', 2)
+                        .arg(served, 0, 'f', 0)
+                        .arg(ratio.count)
+                        .arg(ratio.median, 0, 'f', 2)
                         .arg(keeping, 0, 'f', 0)
-                        .arg(ours / keeping, 0, 'f', 2);
+                        .arg(served / keeping, 0, 'f', 2);
         gGoals.add(QStringLiteral("%1: requests a second / nginx's closing each connection").arg(file).toStdString(),
-                   ours / closing, bench::atLeast(0.25));
+                   ratio, bench::atLeast(0.25));
     }
 }
 BENCHMARK_CAPTURE(StaticFile, page100k, QStringLiteral("page100k.html"))->Iterations(1)->UseManualTime();
@@ -224,39 +246,50 @@ QByteArray bookingPost(const QString& action, const QString& item) {
     return "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
+// A pair is a turn of 20 bookings of B1 out and in by POST, and 20 by the entry point; both leave
+// B1 in.
 void WebBookingRoundTrip(benchmark::State& state) {
-    constexpr int kBookings = 200;
+    constexpr int kTurn = 20;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
         bool answered = true;
-        for (int i = 0; i < kBookings; ++i) {
-            const QByteArray reply = exchange(
-                servers().web.listeningPort(),
-                bookingPost(i % 2 == 0 ? QStringLiteral("bookout") : QStringLiteral("bookin"), QStringLiteral("B1")));
-            answered = answered && reply.contains("Last item Booked");
-        }
-        const double server = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        timer.restart();
-        for (int i = 0; i < kBookings; ++i) {
-            QString message;
-            // A posted book-out without a due-back date is due on the default date, as here.
-            answered = answered &&
-                       (i % 2 == 0 ? datastore::webdbbookout(QStringLiteral("U1"), QStringLiteral("B1"),
-                                                             mainmod::defaultDueBackText(), message)
-                                   : datastore::webdbbookin(QStringLiteral("U1"), QStringLiteral("B1"), {}, message));
-        }
-        const double direct = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        const bench::Pairs pairs = bench::runPairs(
+            [&] {
+                return bench::secondsOf([&] {
+                    for (int i = 0; i < kTurn; ++i) {
+                        const QByteArray reply =
+                            exchange(servers().web.listeningPort(),
+                                     bookingPost(i % 2 == 0 ? QStringLiteral("bookout") : QStringLiteral("bookin"),
+                                                 QStringLiteral("B1")));
+                        answered = answered && reply.contains("Last item Booked");
+                    }
+                });
+            },
+            [&] {
+                return bench::secondsOf([&] {
+                    for (int i = 0; i < kTurn; ++i) {
+                        QString message;
+                        // A posted book-out without a due-back date is due on the default date, as here.
+                        answered = answered &&
+                                   (i % 2 == 0 ? datastore::webdbbookout(QStringLiteral("U1"), QStringLiteral("B1"),
+                                                                         mainmod::defaultDueBackText(), message)
+                                               : datastore::webdbbookin(QStringLiteral("U1"), QStringLiteral("B1"), {},
+                                                                        message));
+                    }
+                });
+            });
         if (!answered) state.SkipWithError("a booking was refused");
-        state.SetIterationTime(server);
-        state.counters["post_ms"] = server * 1000 / kBookings;
-        state.counters["direct_ms"] = direct * 1000 / kBookings;
-        state.counters["ratio"] = server / direct;
-        gSummary << QStringLiteral("web booking: %1 ms a POST, %2 ms a direct call (ratio %3)")
-                        .arg(server * 1000 / kBookings, 0, 'f', 2)
-                        .arg(direct * 1000 / kBookings, 0, 'f', 2)
-                        .arg(server / direct, 0, 'f', 2);
-        gGoals.add("A web booking's request to reply / the entry point called in the process", server / direct,
+        const double post = pairs.measuredSeconds().median / kTurn;
+        const double direct = pairs.referenceSeconds().median / kTurn;
+        state.SetIterationTime(post);
+        state.counters["post_ms"] = post * 1000;
+        state.counters["direct_ms"] = direct * 1000;
+        state.counters["ratio"] = pairs.ratio().median;
+        gSummary << QStringLiteral("web booking: %1 ms a POST, %2 ms a direct call (medians of %3 turns of %4)")
+                        .arg(post * 1000, 0, 'f', 2)
+                        .arg(direct * 1000, 0, 'f', 2)
+                        .arg(pairs.ratio().count)
+                        .arg(kTurn);
+        gGoals.add("A web booking's request to reply / the entry point called in the process", pairs.ratio(),
                    bench::atMost(2));
     }
 }
@@ -275,45 +308,56 @@ void ShareWindow(benchmark::State& state) {
         db.setDatabaseName(file);
         if (!db.open()) state.SkipWithError("cannot open the reference connection");
         for (auto _ : state) {
+            // A pair is ten exchanges against ten runs of the statement.
             constexpr int kRuns = 10;
-            QElapsedTimer timer;
-            timer.start();
             QByteArray reply;
-            for (int i = 0; i < kRuns; ++i) reply = exchange(servers().share.listeningPort(), request);
-            const double ours = static_cast<double>(timer.nsecsElapsed()) / 1e9 / kRuns;
-            timer.restart();
             QString rows;
-            for (int i = 0; i < kRuns; ++i) {
-                QSqlQuery query(db);
-                query.setForwardOnly(true);
-                query.prepare(windowed);
-                query.addBindValue(first - 1);
-                query.exec();
-                rows.clear();
-                while (query.next())
-                    rows += query.value(0).toString().trimmed() + u'|' + query.value(1).toString().trimmed() +
-                            QStringLiteral("|\r");
-            }
-            const double plain = static_cast<double>(timer.nsecsElapsed()) / 1e9 / kRuns;
+            const bench::Pairs pairs = bench::runPairs(
+                [&] {
+                    return bench::secondsOf([&] {
+                        for (int i = 0; i < kRuns; ++i) reply = exchange(servers().share.listeningPort(), request);
+                    });
+                },
+                [&] {
+                    return bench::secondsOf([&] {
+                        for (int i = 0; i < kRuns; ++i) {
+                            QSqlQuery query(db);
+                            query.setForwardOnly(true);
+                            query.prepare(windowed);
+                            query.addBindValue(first - 1);
+                            query.exec();
+                            rows.clear();
+                            while (query.next())
+                                rows += query.value(0).toString().trimmed() + u'|' +
+                                        query.value(1).toString().trimmed() + QStringLiteral("|\r");
+                        }
+                    });
+                });
             if (reply.count('\r') != 100 || QString::fromUtf8(reply) != rows)
                 state.SkipWithError("not the same 100 rows");
-            state.SetIterationTime(ours);
-            state.counters["share_ms"] = ours * 1000;
-            state.counters["open_connection_ms"] = plain * 1000;
-            state.counters["ratio"] = ours / plain;
-            gSummary << QStringLiteral("share window at row %1: %2 ms, the same statement on an open connection %3 ms")
+            const bench::Spread ours = pairs.measuredSeconds().times(1000.0 / kRuns);
+            const double plain = pairs.referenceSeconds().median * 1000 / kRuns;
+            state.SetIterationTime(ours.median / 1000);
+            state.counters["share_ms"] = ours.median;
+            state.counters["open_connection_ms"] = plain;
+            state.counters["ratio"] = pairs.ratio().median;
+            gSummary << QStringLiteral(
+                            "share window at row %1: %2 ms, the same statement on an open connection %3 ms "
+                            "(medians of %4 pairs of %5)")
                             .arg(first)
-                            .arg(ours * 1000, 0, 'f', 2)
-                            .arg(plain * 1000, 0, 'f', 2);
+                            .arg(ours.median, 0, 'f', 2)
+                            .arg(plain, 0, 'f', 2)
+                            .arg(ours.count)
+                            .arg(kRuns);
             // The first window's statement takes a tenth of a millisecond: the connection's own cost
             // (connect, request, reply, close) is most of the exchange, and its time is the goal.
             if (first == 1) {
-                gGoals.add("A share window at row 1, connection included", ours * 1000, bench::under(1), " ms");
+                gGoals.add("A share window at row 1, connection included", ours, bench::under(1), " ms");
             } else {
                 gGoals.add(QStringLiteral("A share window at row %1 / the same statement on an open connection")
                                .arg(first)
                                .toStdString(),
-                           ours / plain, bench::atMost(2));
+                           pairs.ratio(), bench::atMost(2));
             }
         }
         db.close();

@@ -4,6 +4,7 @@
 //    them (goal: the spool under 1 % of that, so that a printer never waits for it);
 //  - a 912 by 624 dot label picture turned into raster rows, against copying its scanlines (goal:
 //    at most 3 times).
+// Each figure is the median of repeated runs, or of repeated pairs of runs of the two.
 #include "Goals.h"
 
 #include "core/Init.h"
@@ -29,7 +30,6 @@
 namespace {
 
 using namespace ambrel;
-using Clock = std::chrono::steady_clock;
 
 // The processor time of this thread (kernel time in its calls included): on a shared, loaded
 // machine it leaves out the time the thread waits for a processor, which the wall clock counts.
@@ -44,9 +44,7 @@ struct ThreadClock {
 };
 using namespace Qt::StringLiterals;
 
-double gSpoolSeconds = 0;
-double gPrintSeconds = 0;
-double gRasterRatio = 0;
+bench::GoalList gGoals;
 
 struct Label {
     std::vector<parselabels::ThermalText> texts;
@@ -93,36 +91,42 @@ void SpoolOfLabels(benchmark::State& state) {
     const parselabels::ThermalSettings settings{.resolution = u"203"_s, .prspeed = u"8"_s};
     thermal::ThermalDriver driver;
     const QString spool = folder.filePath(u"spool"_s);
-    Clock::duration ours{};
-    ThreadClock::duration oursCpu{};
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        const auto startCpu = ThreadClock::now();
-        const auto start = Clock::now();
-        if (!driver.openport(settings).ok()) state.SkipWithError("no spool");
-        for (const Label& label : table) {
-            driver.labelStart({.width = settings.width1, .length = settings.FeedLength});
-            for (const auto& text : label.texts) driver.text(text);
-            for (const auto& barcode : label.barcodes) driver.barcode(barcode);
-            driver.labelEnd({.copies = settings.copies});
-        }
-        if (!driver.closeport().ok()) state.SkipWithError("spool not written");
-        ours += Clock::now() - start;
-        oursCpu += ThreadClock::now() - startCpu;
-        bytes = QFileInfo(spool).size();
-    }
     // Each label and the gap after it pass under the head at the printer's speed.
     const double inches = (settings.FeedLength.toDouble() + settings.Gap.toDouble()) / 25.4 * double(table.size());
-    gPrintSeconds = inches / settings.prspeed.toDouble();
-    gSpoolSeconds = std::chrono::duration<double>(ours).count() / double(state.iterations());
-    state.counters["bytes"] = double(bytes);
-    state.counters["spool_ms"] = gSpoolSeconds * 1000;
-    state.counters["spool_cpu_ms"] =
-        std::chrono::duration<double, std::milli>(oursCpu).count() / double(state.iterations());
-    state.counters["print_s"] = gPrintSeconds;
+    const double printSeconds = inches / settings.prspeed.toDouble();
+    for (auto _ : state) {
+        std::vector<double> cpu;
+        const bench::Spread spooled = bench::repeated([&] {
+            const auto startCpu = ThreadClock::now();
+            const double seconds = bench::secondsOf([&] {
+                if (!driver.openport(settings).ok()) state.SkipWithError("no spool");
+                for (const Label& label : table) {
+                    driver.labelStart({.width = settings.width1, .length = settings.FeedLength});
+                    for (const auto& text : label.texts) driver.text(text);
+                    for (const auto& barcode : label.barcodes) driver.barcode(barcode);
+                    driver.labelEnd({.copies = settings.copies});
+                }
+                if (!driver.closeport().ok()) state.SkipWithError("spool not written");
+            });
+            cpu.push_back(std::chrono::duration<double>(ThreadClock::now() - startCpu).count());
+            return seconds;
+        });
+        state.SetIterationTime(spooled.median);
+        state.counters["bytes"] = double(QFileInfo(spool).size());
+        state.counters["spool_cpu_ms"] = bench::Spread::of(cpu).median * 1000;
+        state.counters["print_s"] = printSeconds;
+        std::printf(
+            "1,000 labels: spooled in %.1f ms (median of %d runs); a 203-dpi printer at 8 inches a second "
+            "prints them in %.0f s\n",
+            spooled.median * 1000, spooled.count, printSeconds);
+        gGoals.add("The spool of 1,000 labels, in per cent of their printing time", spooled.times(100 / printSeconds),
+                   bench::under(1), " %");
+    }
 }
 
+// A pair is a hundred pictures turned into raster rows against a hundred copies of their scanlines.
 void RasterOfAPicture(benchmark::State& state) {
+    constexpr int kEach = 100;
     QImage picture(912, 624, QImage::Format_Mono);
     picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     QRandomGenerator random(7);
@@ -130,47 +134,45 @@ void RasterOfAPicture(benchmark::State& state) {
         auto* line = picture.scanLine(y);
         for (int i = 0; i < picture.bytesPerLine(); ++i) line[i] = uchar(random.bounded(256));
     }
-    Clock::duration ours{};
-    Clock::duration plain{};
     QByteArray copy(picture.height() * (picture.width() / 8), 0);
     for (auto _ : state) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(thermal::rasterRows(picture).value());
-        const auto middle = Clock::now();
-        char* out = copy.data();
-        for (int y = 0; y < picture.height(); ++y) {
-            std::memcpy(out, picture.constScanLine(y), std::size_t(picture.width() / 8));
-            out += picture.width() / 8;
-        }
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-        plain += Clock::now() - middle;
-        ours += middle - start;
+        const bench::Pairs pairs = bench::runPairs(
+            [&] {
+                return bench::secondsOf([&] {
+                    for (int n = 0; n < kEach; ++n) benchmark::DoNotOptimize(thermal::rasterRows(picture).value());
+                });
+            },
+            [&] {
+                return bench::secondsOf([&] {
+                    for (int n = 0; n < kEach; ++n) {
+                        char* out = copy.data();
+                        for (int y = 0; y < picture.height(); ++y) {
+                            std::memcpy(out, picture.constScanLine(y), std::size_t(picture.width() / 8));
+                            out += picture.width() / 8;
+                        }
+                        benchmark::DoNotOptimize(copy.data());
+                        benchmark::ClobberMemory();
+                    }
+                });
+            });
+        state.SetIterationTime(pairs.measuredSeconds().median / kEach);
+        state.counters["raster_us"] = pairs.measuredSeconds().median / kEach * 1e6;
+        state.counters["copy_us"] = pairs.referenceSeconds().median / kEach * 1e6;
+        gGoals.add("A label picture to raster rows / copying its scanlines", pairs.ratio(), bench::atMost(3));
     }
-    state.counters["raster_us"] = std::chrono::duration<double, std::micro>(ours).count() / double(state.iterations());
-    state.counters["copy_us"] = std::chrono::duration<double, std::micro>(plain).count() / double(state.iterations());
-    state.counters["raster_over_copy"] =
-        std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(plain).count();
-    gRasterRatio = std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(plain).count();
 }
 
-BENCHMARK(SpoolOfLabels)->Unit(benchmark::kMillisecond);
-BENCHMARK(RasterOfAPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SpoolOfLabels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RasterOfAPicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (gPrintSeconds > 0) {
-        std::printf("1,000 labels: spooled in %.1f ms; a 203-dpi printer at 8 inches a second prints them in %.0f s\n",
-                    gSpoolSeconds * 1000, gPrintSeconds);
-        bench::report("The spool of 1,000 labels, in per cent of their printing time",
-                      100 * gSpoolSeconds / gPrintSeconds, " %", bench::under(1));
-    }
-    if (gRasterRatio > 0)
-        bench::report("A label picture to raster rows / copying its scanlines", gRasterRatio, "", bench::atMost(3));
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }

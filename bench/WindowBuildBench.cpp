@@ -1,5 +1,6 @@
 // Building a window the size of the main window (a 13-page panel and several hundred controls)
-// from its tables, against the same widgets made and placed by hand (goal: at most 1.5 times).
+// from its tables, against the same widgets made and placed by hand (goal: at most 1.5 times), the
+// median of repeated pairs.
 #include "Goals.h"
 
 #include "platform/widgets/Window.h"
@@ -11,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <deque>
 #include <string>
 
@@ -99,29 +99,27 @@ void buildByHand() {
     benchmark::DoNotOptimize(window.children().size());
 }
 
-// Reports the time of the build from the tables and, as "ratio", that time over the reference's.
+ambrel::bench::GoalList gGoals;
+
+// A pair is one build from the tables against one build by hand.
 void BuildMainSizedWindow(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    double ours = 0;
-    double reference = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        {
-            BigWindow window;
-            benchmark::DoNotOptimize(window.controls().size());
-        }
-        const auto middle = Clock::now();
-        buildByHand();
-        const auto end = Clock::now();
-        const double seconds = std::chrono::duration<double>(middle - start).count();
-        ours += seconds;
-        reference += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(seconds);
+        const ambrel::bench::Pairs pairs = ambrel::bench::runPairs(
+            [] {
+                return ambrel::bench::secondsOf([] {
+                    BigWindow window;
+                    benchmark::DoNotOptimize(window.controls().size());
+                });
+            },
+            [] { return ambrel::bench::secondsOf([] { buildByHand(); }); });
+        state.SetIterationTime(pairs.measuredSeconds().median);
+        state.counters["controls"] = static_cast<double>(tables().rows.size());
+        state.counters["ratio"] = pairs.ratio().median;
+        gGoals.add("A window the main window's size built from its tables / the same widgets made by hand",
+                   pairs.ratio(), ambrel::bench::atMost(1.5));
     }
-    state.counters["controls"] = static_cast<double>(tables().rows.size());
-    state.counters["ratio"] = reference > 0 ? ours / reference : 0;
 }
-BENCHMARK(BuildMainSizedWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildMainSizedWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -129,10 +127,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    ambrel::bench::FiguresReporter figures;
-    benchmark::RunSpecifiedBenchmarks(&figures);
-    figures.report("A window the main window's size built from its tables / the same widgets made by hand",
-                   "BuildMainSizedWindow", "ratio", "", ambrel::bench::atMost(1.5));
+    benchmark::RunSpecifiedBenchmarks();
+    gGoals.print();
     benchmark::Shutdown();
     return 0;
 }
