@@ -58,7 +58,7 @@ struct Spread {
 };
 
 // How long a figure is repeated: at least `runs` times, and until each side has had at least
-// `seconds` of timed work, so that the median of two runs of the benchmark in a row agree. `most`
+// `seconds` of timed work, so that the medians of two runs of the benchmark in a row agree. `most`
 // stops a run whose work takes no time (one that fails at once) from repeating without end.
 struct Repeats {
     int runs = 7;
