@@ -134,11 +134,6 @@ public:
         const auto found = run->second.find(counter);
         return found == run->second.end() ? std::nullopt : std::optional<double>(found->second);
     }
-    // Prints the counter of the run with its goal, where the run was made.
-    void report(const std::string& what, const std::string& name, const std::string& counterName, const char* unit,
-                Goal goal) const {
-        if (const std::optional<double> value = counter(name, counterName)) bench::report(what, *value, unit, goal);
-    }
 
 private:
     std::map<std::string, double> milliseconds_;
