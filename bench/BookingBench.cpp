@@ -82,33 +82,24 @@ void BookingStepAgainstPlainStatements(benchmark::State& state) {
     bool ok = true;
     for (auto _ : state) {
         bench::PlainBookings plain(plainFolder);
-        int turn = 0;
-        const bench::Pairs pairs = bench::runPairs(
-            [&](bool stepFirst) {
-                const int first = kTurn * turn++;
-                const auto plainTurn = [&] {
-                    return bench::secondsOf([&] {
-                        for (int n = first; n < first + kTurn; ++n) {
-                            ok = plain.book(booking(n, Direction::Out)) && ok;
-                            ok = plain.book(booking(n, Direction::In)) && ok;
-                        }
-                    });
-                };
-                const auto stepTurn = [&] {
-                    return bench::secondsOf([&] {
-                        for (int n = first; n < first + kTurn; ++n) {
-                            ok = datastore::bookinout(booking(n, Direction::Out)).written() && ok;
-                            ok = datastore::bookinout(booking(n, Direction::In)).written() && ok;
-                        }
-                    });
-                };
-                bench::PairSeconds seconds;
-                if (stepFirst) seconds.measured = stepTurn();
-                seconds.reference = plainTurn();
-                if (!stepFirst) seconds.measured = stepTurn();
-                return seconds;
+        const bench::Pairs pairs = bench::runTurns(
+            kTurns,
+            [&](int turn) {
+                return bench::secondsOf([&] {
+                    for (int n = kTurn * turn; n < kTurn * (turn + 1); ++n) {
+                        ok = datastore::bookinout(booking(n, Direction::Out)).written() && ok;
+                        ok = datastore::bookinout(booking(n, Direction::In)).written() && ok;
+                    }
+                });
             },
-            {.runs = kTurns, .most = kTurns});
+            [&](int turn) {
+                return bench::secondsOf([&] {
+                    for (int n = kTurn * turn; n < kTurn * (turn + 1); ++n) {
+                        ok = plain.book(booking(n, Direction::Out)) && ok;
+                        ok = plain.book(booking(n, Direction::In)) && ok;
+                    }
+                });
+            });
         state.SetIterationTime(pairs.measuredSeconds().median * kTurns);
         state.counters["plain_ms"] = pairs.referenceSeconds().median * kTurns * 1000;
         gGoals.add(QStringLiteral("%1 items out and in: booking step / plain statements").arg(kItems).toStdString(),

@@ -207,7 +207,10 @@ void FinishingASaleAgainstPlainStatements(benchmark::State& state) {
                              ok;
                     }
                 });
-            });
+            },
+            // A pair is short (some 40 ms): two seconds of each, some fifty pairs, keep the median
+            // steady on a loaded machine.
+            {.seconds = 2});
         state.SetIterationTime(pairs.measuredSeconds().median);
         state.counters["plain_ms"] = pairs.referenceSeconds().median * 1000;
         gGoals.add(QStringLiteral("Finishing a sale of %1 lines / the same rows by bound statements")

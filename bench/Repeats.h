@@ -114,23 +114,35 @@ inline Pairs runPairs(const std::function<PairSeconds(bool measuredFirst)>& pair
     return pairs;
 }
 
-// Runs the measured road and its reference one after the other, the one that goes first taking
-// turns; each returns the seconds of its own timed work.
+// One pair: the measured road and its reference one after the other, each returning the seconds of
+// its own timed work.
+inline PairSeconds onePair(bool measuredFirst, const std::function<double()>& measured,
+                           const std::function<double()>& reference) {
+    PairSeconds seconds;
+    if (measuredFirst) seconds.measured = measured();
+    seconds.reference = reference();
+    if (!measuredFirst) seconds.measured = measured();
+    return seconds;
+}
+
+// Runs the measured road and its reference in pairs, the one that goes first taking turns.
 inline Pairs runPairs(const std::function<double()>& measured, const std::function<double()>& reference,
                       Repeats repeats = {}) {
+    return runPairs([&](bool measuredFirst) { return onePair(measuredFirst, measured, reference); }, repeats);
+}
+
+// Work cut into `turns` turns (0, 1, ...), each done once by the measured road and once by its
+// reference: a turn of each is a pair.
+inline Pairs runTurns(int turns, const std::function<double(int turn)>& measured,
+                      const std::function<double(int turn)>& reference) {
+    int turn = 0;
     return runPairs(
         [&](bool measuredFirst) {
-            PairSeconds seconds;
-            if (measuredFirst) {
-                seconds.measured = measured();
-                seconds.reference = reference();
-            } else {
-                seconds.reference = reference();
-                seconds.measured = measured();
-            }
-            return seconds;
+            const int now = turn++;
+            return onePair(
+                measuredFirst, [&] { return measured(now); }, [&] { return reference(now); });
         },
-        repeats);
+        {.runs = turns, .most = turns});
 }
 
 // A figure without a reference run, taken `repeats` times (the seconds counted by the clock around

@@ -77,49 +77,39 @@ void BatchRoadAgainstBookingStep(benchmark::State& state) {
     int booked = 0;
     bool ok = true;
     for (auto _ : state) {
-        int turn = 0;
-        const bench::Pairs pairs = bench::runPairs(
-            [&](bool batchFirst) {
-                const int first = kTurn * turn++;
-                const auto stepTurn = [&] {
-                    datastore::datalocation = stepFolder + u'/';
-                    databaseutils::resetConnections();
-                    return bench::secondsOf([&] {
-                        for (int n = first; n < first + kTurn; ++n) {
-                            ok = datastore::bookinout({.direction = datastore::Direction::Out,
-                                                       .itemId = itemId(n),
-                                                       .userId = QStringLiteral("U1"),
-                                                       .dispnum = QStringLiteral("1"),
-                                                       .dueBack = QStringLiteral("01/01/2030")})
-                                     .written() &&
-                                 ok;
-                        }
-                    });
-                };
-                const auto batchTurn = [&] {
-                    datastore::datalocation = batchFolder + u'/';
-                    databaseutils::resetConnections();
-                    QStringList lines;
-                    for (int n = first; n < first + kTurn; ++n) lines << itemId(n);
-                    stock::BatchReport report;
-                    const double seconds = bench::secondsOf([&] {
-                        report = stock::runBatchBooking(lines,
-                                                        {.bookOut = true,
-                                                         .firstUser = QStringLiteral("U1"),
-                                                         .dueBack = QStringLiteral("01/01/2030")},
-                                                        steps);
-                    });
-                    booked += report.booked;
-                    ok = ok && !report.stopped();
-                    return seconds;
-                };
-                bench::PairSeconds seconds;
-                if (batchFirst) seconds.measured = batchTurn();
-                seconds.reference = stepTurn();
-                if (!batchFirst) seconds.measured = batchTurn();
+        const bench::Pairs pairs = bench::runTurns(
+            kTurns,
+            [&](int turn) {
+                datastore::datalocation = batchFolder + u'/';
+                databaseutils::resetConnections();
+                QStringList lines;
+                for (int n = kTurn * turn; n < kTurn * (turn + 1); ++n) lines << itemId(n);
+                stock::BatchReport report;
+                const double seconds = bench::secondsOf([&] {
+                    report = stock::runBatchBooking(
+                        lines,
+                        {.bookOut = true, .firstUser = QStringLiteral("U1"), .dueBack = QStringLiteral("01/01/2030")},
+                        steps);
+                });
+                booked += report.booked;
+                ok = ok && !report.stopped();
                 return seconds;
             },
-            {.runs = kTurns, .most = kTurns});
+            [&](int turn) {
+                datastore::datalocation = stepFolder + u'/';
+                databaseutils::resetConnections();
+                return bench::secondsOf([&] {
+                    for (int n = kTurn * turn; n < kTurn * (turn + 1); ++n) {
+                        ok = datastore::bookinout({.direction = datastore::Direction::Out,
+                                                   .itemId = itemId(n),
+                                                   .userId = QStringLiteral("U1"),
+                                                   .dispnum = QStringLiteral("1"),
+                                                   .dueBack = QStringLiteral("01/01/2030")})
+                                 .written() &&
+                             ok;
+                    }
+                });
+            });
         state.SetIterationTime(pairs.measuredSeconds().median * kTurns);
         state.counters["step_ms"] = pairs.referenceSeconds().median * kTurns * 1000;
         gGoals.add(QStringLiteral("%1 scanned lines booked out: batch road / booking step").arg(kLines).toStdString(),
