@@ -9,7 +9,6 @@
 #include "net/Serial.h"
 #include "ui/handheld/SerialPortLine.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
