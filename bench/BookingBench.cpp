@@ -1,7 +1,7 @@
 // Books 10,000 items out and back in through the booking step, and writes the same rows (log,
 // current loan, item, and the pending row that covers the time between the two commits) with
 // plain bound statements on connections opened once, one transaction per database and booking as
-// the step has them; prints the median of the ratios of the 40 turns of 250 items (goal: at most
+// the step has them; prints the median of the ratios of the 100 turns of 100 items (goal: at most
 // 1.4; 1.2 to 1.35 on the shared build machine before and after the items' search index came). The
 // files live on a memory file system when there is one, so that the ratio shows the step's own cost
 // rather than the disk's.
@@ -69,14 +69,14 @@ Booking booking(int n, Direction direction) {
 QString gFolder;
 bench::GoalList gGoals;
 
-// Both write the same bookings, in turns of a few hundred items each: a pair is one turn of each,
+// Both write the same bookings, in turns of a hundred items each: a pair is one turn of each,
 // so that whatever else the machine does at the time weighs on both alike. The time reported is
 // the booking step's.
 void BookingStepAgainstPlainStatements(benchmark::State& state) {
     const QString plainFolder = gFolder + QStringLiteral("/plain");
     const QString stepFolder = gFolder + QStringLiteral("/step");
     if (!makeDatabases(plainFolder) || !makeDatabases(stepFolder)) state.SkipWithError("cannot make the databases");
-    constexpr int kTurn = 250;
+    constexpr int kTurn = 100;
     constexpr int kTurns = kItems / kTurn;
     bool ok = true;
     for (auto _ : state) {
