@@ -2,10 +2,12 @@
 // under the sale's one number and customer, the transaction record, refusals that keep the sale,
 // and a database that goes away half way through.
 #include "core/Init.h"
-#include "data/Gateway.h"
 #include "data/booking/BookingTest.h"
 #include "pos/ProductLookup.h"
 #include "pos/SaleFinish.h"
+
+#include <functional>
+#include <utility>
 
 namespace ambrel::testing {
 namespace {
