@@ -230,7 +230,7 @@ bool searchesFindTheScansRows(int count) {
             same = false;
         }
         const bool throughIndex = std::any_of(statements.cbegin(), statements.cend(), [](const QString& statement) {
-            return statement.contains(QStringLiteral("items_search match"));
+            return statement.contains(QStringLiteral("rowid in (select rowid from items_search"));
         });
         if (databaseutils::substringTerms(text) && !throughIndex) indexed = false;
     }

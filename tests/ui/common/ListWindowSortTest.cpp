@@ -232,7 +232,7 @@ TEST_P(ListWindowSearchTest, TheItemSearchFindsTheScansRowsThroughTheIndex) {
         window().TextField1_KeyUp(QString(QChar(platform::key::Return)));
         EXPECT_EQ(listed(), scanned(text));
         const bool throughIndex = std::any_of(traced_.cbegin(), traced_.cend(), [](const QString& statement) {
-            return statement.contains(u"items_search match"_s);
+            return statement.contains(u"rowid in (select rowid from items_search"_s);
         });
         EXPECT_EQ(throughIndex, backend() == Backend::Embedded && text.size() >= 3);
     }
