@@ -148,6 +148,14 @@ protected:
         db.close();
         return done;
     }
+    // The index made anew, empty, its first filling to come.
+    static void makeEmptyIndex() {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        platform::Status notes = platform::Status::success();
+        databaseutils::makeSubstringIndex(*db, items(), notes);
+        ASSERT_TRUE(notes.messages().isEmpty()) << notes.reason().toStdString();
+        db.close();
+    }
     // Every row into the index.
     static void fold() {
         for (int steps = 0; steps < 100; ++steps) {
@@ -383,13 +391,7 @@ TEST_F(SubstringIndexTest, AnIndexForOtherColumnsOrShortOfRowsIsMadeAgain) {
 // its own transaction, and rows change between the steps, a search finds what the scan finds.
 TEST_F(SubstringIndexTest, ASearchWhileTheIndexIsFilledFindsWhatTheScanFinds) {
     addItems(700, u"F"_s);
-    {
-        databaseutils::OpenDatabase db(init::itemsbase);
-        platform::Status notes = platform::Status::success();
-        databaseutils::makeSubstringIndex(*db, items(), notes);
-        ASSERT_TRUE(notes.messages().isEmpty()) << notes.reason().toStdString();
-        db.close();
-    }
+    ASSERT_NO_FATAL_FAILURE(makeEmptyIndex());
     ASSERT_EQ(outside(), 700);
     // Changes between the steps, below and above where the filling stands, and past the last row.
     const QStringList changes = {
@@ -422,13 +424,7 @@ TEST_F(SubstringIndexTest, ASearchWhileTheIndexIsFilledFindsWhatTheScanFinds) {
 // start finds nothing to make again.
 TEST_F(SubstringIndexTest, DeletingTheLastRowsMidFillLeavesTheIndexAndTheTableAgreeing) {
     addItems(500, u"L"_s);
-    {
-        databaseutils::OpenDatabase db(init::itemsbase);
-        platform::Status notes = platform::Status::success();
-        databaseutils::makeSubstringIndex(*db, items(), notes);
-        ASSERT_TRUE(notes.messages().isEmpty()) << notes.reason().toStdString();
-        db.close();
-    }
+    ASSERT_NO_FATAL_FAILURE(makeEmptyIndex());
     ASSERT_EQ(step(100), databaseutils::SubstringIndexStep::More);
     execute(init::itemsbase, u"delete from items where itemfield0 > 'L00450' or itemfield0 = 'L00300'"_s);
     // The first filling reaches the table's end; the program stops before the notes go in.
