@@ -1,5 +1,6 @@
 #include "data/SubstringIndex.h"
 
+#include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/SqlDialect.h"
 
@@ -227,14 +228,33 @@ std::optional<QStringList> substringTerms(const QString& text) {
     return terms;
 }
 
+namespace {
+
+// The table's substring index where it holds every one of the columns; nullptr otherwise (a row that
+// holds the text only in a column outside the index would be missed).
+const SubstringIndex* indexHolding(QStringView tableKey, const QStringList& columns) {
+    const SchemaTable* table = schemaTable(tableKey);
+    if (table == nullptr || !table->substringIndex) return nullptr;
+    for (const QString& column : columns) {
+        if (!table->substringIndex->columns.contains(column)) return nullptr;
+    }
+    return &*table->substringIndex;
+}
+
+}  // namespace
+
+std::optional<SubstringNarrowing> substringNarrowing(const QString& database, QStringView tableKey,
+                                                     const QStringList& columns, const QString& text) {
+    if (!SqlDialect::current().substringIndexes || indexHolding(tableKey, columns) == nullptr) return std::nullopt;
+    OpenDatabase db(database);
+    if (!db) return std::nullopt;
+    return substringNarrowing(*db, tableKey, columns, text);
+}
+
 std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey,
                                                      const QStringList& columns, const QString& text) {
     const SchemaTable* table = schemaTable(tableKey);
-    if (table == nullptr || !table->substringIndex) return std::nullopt;
-    // A row that holds the text only in a column outside the index would be missed.
-    for (const QString& column : columns) {
-        if (!table->substringIndex->columns.contains(column)) return std::nullopt;
-    }
+    if (table == nullptr || indexHolding(tableKey, columns) == nullptr) return std::nullopt;
     const std::optional<QStringList> terms = substringTerms(text);
     if (!terms) return std::nullopt;
     const std::optional<SubstringIndexState> state = substringIndexState(db, *table->substringIndex);

@@ -76,5 +76,9 @@ struct SubstringNarrowing {
 };
 std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey,
                                                      const QStringList& columns, const QString& text);
+// The same on a connection to the named database of its own, opened only where the back end keeps
+// such indexes and the index holds the columns.
+std::optional<SubstringNarrowing> substringNarrowing(const QString& database, QStringView tableKey,
+                                                     const QStringList& columns, const QString& text);
 
 }  // namespace ambrel::databaseutils

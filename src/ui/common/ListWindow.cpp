@@ -483,9 +483,8 @@ void ListWindow::TextField1_KeyUp(const QString& key) {
     for (qsizetype column = 0; column < kind->searched.size(); ++column) values << pattern;
     // Where the table's substring index holds every searched column, only the rows it proposes are
     // tested: the scan's rows all the same, in the scan's order, without reading every row.
-    std::optional<databaseutils::SubstringNarrowing> narrowing;
-    if (const databaseutils::OpenDatabase db(*kind->database); db)
-        narrowing = databaseutils::substringNarrowing(*db, kind->table, kind->searched, text);
+    const std::optional<databaseutils::SubstringNarrowing> narrowing =
+        databaseutils::substringNarrowing(*kind->database, kind->table, kind->searched, text);
     if (!narrowing) {
         fill(kind->key, recordlists::searchStatement(*kind), values);
         return;
