@@ -1,9 +1,10 @@
 // The program's windows and keys as an operator meets them on a desktop with a window manager,
 // driven only through the X server: a menu shortcut pressed in the search box, a photograph saved
 // after the operator went elsewhere, the designer's "Save any changes?" called off and its palette
-// minimised, and the busy window of the internet check over the settings window while the main
-// window stands partly off the screen. Each step leaves a screenshot in
-// build/pictures/windows-*.png for a person to look at.
+// minimised, the busy window of the internet check over the settings window while the main window
+// stands partly off the screen, the receipt's Print dialog over the busy window of a handheld batch,
+// and small things on screen (the empty overdue list, the menus, the palette's arrow). Each step
+// leaves a screenshot in build/pictures/windows-*.png for a person to look at.
 #include "RoadTest.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ constexpr QPoint kProcessBarcodes{124, 527};           // reader window: Box2 8 
 constexpr QPoint kPickerFirstRow{200, 176};            // list window: ListBox1's first row
 constexpr QPoint kPopular{100, 306 + kMenuBar};        // home page: Box3 22 "Popular"
 constexpr QPoint kTextSizeArrow{198, 82};              // palette, text page: PopupArrow2 4 beside "Text Size"
+constexpr QRect kTextSize{104, 71, 88, 14};            // palette, text page: rollovers 4, the size shown
 
 class WindowRoadsTest : public ambrel::e2e::RoadTest {
 protected:
@@ -162,9 +164,8 @@ protected:
     void expectAboveAndOnScreen(const QString& question, const QString& busy) {
         EXPECT_TRUE(desktop_.above(question, busy)) << desktop_.stacking().join(u' ').toStdString();
         const ambrel::e2e::Desktop::Placement placed = desktop_.placement(question);
-        EXPECT_TRUE(placed.area.contains(placed.frame))
-            << placed.frame.x() << "," << placed.frame.y() << " " << placed.frame.width() << "x"
-            << placed.frame.height();
+        EXPECT_TRUE(placed.area.contains(placed.frame)) << placed.frame.x() << "," << placed.frame.y() << " "
+                                                        << placed.frame.width() << "x" << placed.frame.height();
     }
 
     QStringList sql(const QString& database, const QString& statement) {
@@ -456,11 +457,17 @@ TEST_F(WindowRoadsTest, TheReceiptsPrintDialogOverTheBusyWindowOfAHandheldBatch)
 TEST_F(WindowRoadsTest, SmallThingsOnScreen) {
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
-    // A new installation has nothing overdue.
+    // An item, saved as its page is left, and nothing overdue.
+    desktop_.keys({u"ctrl+n"_s});
+    desktop_.type(u"A1"_s);
+    desktop_.keys({u"Tab"_s});
+    desktop_.type(u"Drill"_s);
+    desktop_.keys({u"ctrl+m"_s});
     desktop_.keys({u"ctrl+i"_s});
     const QImage itemRegister = title(main);
     desktop_.keys({u"ctrl+o"_s});
     desktop_.screenshot(u"overdue-list-empty"_s);
+    // Its own heading, not the item register's over an empty list.
     EXPECT_NE(title(main), itemRegister);
     desktop_.click(main, kNavigationMenu);
     desktop_.screenshot(u"navigation-menu"_s);
@@ -475,6 +482,7 @@ TEST_F(WindowRoadsTest, SmallThingsOnScreen) {
     desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
     desktop_.click(main, kEdit);
     desktop_.keys({u"Down"_s, u"Down"_s, u"Return"_s});  // Adjust Margins, Set As Default Layout
+    EXPECT_TRUE(QFileInfo::exists(QDir(home_.path()).filePath(u"LabelTemplates/Default Layout"_s)));
     desktop_.click(main, kChooseLayout);
     desktop_.screenshot(u"choose-layout-after-set-as-default"_s);
     desktop_.keys({u"Escape"_s});
@@ -494,13 +502,15 @@ TEST_F(WindowRoadsTest, SmallThingsOnScreen) {
     const std::optional<QString> palette = desktop_.waitForWindow(u"Properties"_s, 20000, program_.processId());
     ASSERT_TRUE(palette) << desktop_.windowNames().join(u", ").toStdString();
     desktop_.click(main, kItemListTitle);
-    const auto paletteShown = [&] { return desktop_.grab().copy(desktop_.clientArea(*palette)); };
-    const QImage before = paletteShown();
+    const auto sizeShown = [&] {
+        return desktop_.grab().copy(kTextSize.translated(desktop_.clientArea(*palette).topLeft()));
+    };
+    const QImage before = sizeShown();
     desktop_.click(*palette, kTextSizeArrow);
     desktop_.screenshot(u"palette-text-sizes"_s);
     desktop_.keys({u"Down"_s, u"Return"_s});  // 8
     desktop_.screenshot(u"palette-size-chosen"_s);
-    EXPECT_NE(paletteShown(), before) << "the arrow opened no sizes";
+    EXPECT_NE(sizeShown(), before) << "the arrow opened no sizes";
 
     // Quit saves the changed layout when asked.
     desktop_.activate(main);

@@ -102,8 +102,7 @@ protected:
                        QStringLiteral("|PW=210|PH=297||||>"),
                    u"<Title=Rows>"_qs,
                    u"<Text|X=10|Y=3|W=60|H=6|Data=\"Header\"|Font=Arial|Size=10|Style=|Align=|Item=1>"_qs,
-                   u"</Header>"_qs,
-                   u"<Text|X=0|Y=0|W=40|H=5|Data=~0|Font=Arial|Size=10|Style=|Align=|Item=1>"_qs,
+                   u"</Header>"_qs, u"<Text|X=0|Y=0|W=40|H=5|Data=~0|Font=Arial|Size=10|Style=|Align=|Item=1>"_qs,
                    u"<Text|X=150|Y=0|W=40|H=5|Data=~1|Font=Arial|Size=10|Style=|Align=Right|Item=2>"_qs});
     }
 

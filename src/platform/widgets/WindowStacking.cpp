@@ -63,6 +63,7 @@ protected:
             QWindow* root = rootWindow();
             if (handle == nullptr || root == nullptr || lifted_.contains(handle)) return false;
             lifted_.emplace(handle, Lifted{.transientParent = handle->transientParent(), .flags = handle->flags()});
+            connect(handle, &QObject::destroyed, this, [this, handle] { lifted_.erase(handle); });
             handle->setTransientParent(root);
             handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
         } else if (event->type() == QEvent::Hide) {

@@ -23,9 +23,9 @@
 #include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/PageChange.h"
 #include "ui/main/NavMenuAction.h"
 #include "ui/main/NavigationLinks.h"
+#include "ui/main/PageChange.h"
 #include "ui/main/WindowState.h"
 
 #include <QDir>

@@ -13,12 +13,12 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
-#include "ui/main/PageChange.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/PageChange.h"
 #include "ui/reports/ReportsPage.h"
 #include "ui/thermal/ThermalWin.h"
 
