@@ -8,6 +8,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/main/MainRecordScreen.h"
+#include "ui/main/PageChange.h"
 
 #include <QRegularExpression>
 
@@ -85,9 +86,13 @@ TEST_F(PageCommandsTest, EachCommandShowsItsPageUnderItsTitle) {
     control("due").setVisible(true);
     w.dobuttons(60);
     EXPECT_FALSE(control("due").visible());
-    // The reports page keeps the layout chosen when the operator comes back, and says which it is.
+    // The reports page keeps the layout chosen there when the operator comes back, and says which it
+    // is, whatever layout another page ran meanwhile.
     parselabels::labelfolder = u"Labels"_s;
     parselabels::labellayoutname = u"Labels/Shelf"_s;
+    pagechange::keepReportsLayout(w);
+    parselabels::labelfolder.clear();
+    parselabels::labellayoutname = u"Show Overdue Items"_s;
     control("StaticText22").setText(QString());
     w.dobuttons(8);
     EXPECT_EQ(parselabels::labellayoutname, u"Labels/Shelf"_s);
