@@ -109,4 +109,28 @@ platform::Result<int> dbcount(QStringView table) {
     return count ? int(count->integerValue()) : 0;
 }
 
+platform::Result<bool> holdsNoRecords(QStringView table) {
+    const RecordKindRow* kind = recordKind(table);
+    if (kind == nullptr) return true;
+    bool none = true;
+    {
+        OpenDatabase db(*kind->database);
+        if (!db) return db.status();
+        // The least key comes from the key's index on every back end; a table without rows has none.
+        const auto rows = databaseutils::datasqlselect(
+            *db, QStringLiteral("select min(%1) from %2").arg(kind->columnName(0), kind->table));
+        if (!rows) return rows.status();
+        const std::optional<platform::DatabaseField> least = rows->eof() ? std::nullopt : rows->idxField(1);
+        none = !least || least->isNull();
+    }
+    if (none) {
+        *kind->count = 0;
+    } else if (*kind->count < 1) {
+        const platform::Result<int> counted = dbcount(table);
+        if (!counted) return counted.status();
+        *kind->count = *counted;
+    }
+    return none;
+}
+
 }  // namespace ambrel::datastore

@@ -1,6 +1,7 @@
 #include "ui/main/MainPageCommands.h"
 
 #include "core/Init.h"
+#include "desk/RecordDesk.h"
 #include "import/Importstuff.h"
 #include "labels/LayoutFiles.h"
 #include "labels/Parselabels.h"
@@ -75,7 +76,9 @@ void pageCommandSetShown(platform::Control* control, bool shown) {
     if (control != nullptr) control->setVisible(shown);
 }
 
-// A command that needs records of a kind and finds none creates the first one instead.
+// A command that needs records of a kind and finds none creates the first one instead. Whether
+// there are none is asked of the database at that moment: another desk on a shared server may have
+// added records since this desk counted them.
 void firstRecord(MainWindow& window, const PageCommandKind& kind) {
     platform::responder().message(navigation::firstRecordMessage(kind.kind, init::RecordWords::inForce()));
     recordPageState(window).newrec = 1;
@@ -113,7 +116,7 @@ void registerList(MainWindow& window, int command) {
     if (kind.kind != RecordKind::Items) setTitle(window, pageCommandTitleOf(command));
     if (first != nullptr) first->setFocus();
     if (kind.kind == RecordKind::Items) setTitle(window, pageCommandTitleOf(command));
-    if (kind.count == 0) return firstRecord(window, kind);
+    if (desk::holdsNoRecords(kind.table)) return firstRecord(window, kind);
 
     window.control(u"layoutname")->setText({});
     window.TabPanel1().setValue(MainWindow::RecordListPage);
@@ -176,7 +179,7 @@ void bookingAction(MainWindow& window, int command) {
     setTitle(window, pageCommandTitleOf(command));
     for (const RecordKind needed : action->needs) {
         const PageCommandKind kind = kindOf(needed);
-        if (kind.count != 0) continue;
+        if (!desk::holdsNoRecords(kind.table)) continue;
         firstRecord(window, kind);
         setTitle(window, navigation::detailsTitle(needed, words));
         return;
