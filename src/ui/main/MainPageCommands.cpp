@@ -38,17 +38,16 @@ struct PageCommandKind {
     QString table;
     int page;
     int clearscreen;  // the record store's code of the page
-    int& count;
 };
 
 PageCommandKind kindOf(RecordKind kind) {
     switch (kind) {
         case RecordKind::Users:
-            return {kind, QStringLiteral("users"), MainWindow::UserPage, 6, init::numusers};
+            return {kind, QStringLiteral("users"), MainWindow::UserPage, 6};
         case RecordKind::Locations:
-            return {kind, QStringLiteral("locations"), MainWindow::LocationPage, 5, init::numlocations};
+            return {kind, QStringLiteral("locations"), MainWindow::LocationPage, 5};
         default:
-            return {RecordKind::Items, QStringLiteral("items"), MainWindow::ItemPage, 4, init::numitems};
+            return {RecordKind::Items, QStringLiteral("items"), MainWindow::ItemPage, 4};
     }
 }
 
@@ -143,7 +142,7 @@ void newRecord(MainWindow& window, int command) {
     resetPositions(window);
     window.TabPanel1().setValue(kind.page);
     setTitle(window, pageCommandTitleOf(command));
-    if (kind.count != 0) {
+    if (!desk::holdsNoRecords(kind.table)) {
         if (const auto& dbgoto = navigationLinks().dbgoto) dbgoto(0, kind.table, 0);
     }
     recordPageState(window).newrec = 1;
