@@ -255,8 +255,8 @@ TEST_F(TwoDesksRoadTest, ADeskThatStartedOnAnEmptyServerFindsTheRecordsAddedSinc
     }
     desktop_.activate(desk.main);
     desktop_.keys({u"ctrl+m"_s});
-    EXPECT_EQ(rows(init::userbase, u"userfield0"_s, u"users"_s), QStringList{u"U9"_s});
-    EXPECT_EQ(rows(init::itemsbase, u"itemfield0"_s, u"items"_s), QStringList{u"X9"_s});
+    EXPECT_EQ(rows(init::userbase, u"userfield0"_s, u"users"_s).join(u' ').toStdString(), "U9");
+    EXPECT_EQ(rows(init::itemsbase, u"itemfield0"_s, u"items"_s).join(u' ').toStdString(), "X9");
 
     desktop_.keys({u"ctrl+q"_s});
     ASSERT_TRUE(desk.program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();

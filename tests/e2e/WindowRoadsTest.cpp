@@ -408,8 +408,8 @@ TEST_F(WindowRoadsTest, AnImportCancelledAndALongDescriptionEditedInside) {
     desktop_.xdotool({u"keyup"_s, u"ctrl"_s});
     ASSERT_TRUE(cancelled) << "no message";
     desktop_.screenshot(u"import-cancelled"_s);
-    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield0, itemfield1 from items"_s),
-              QStringList{u"L1|"_s + description});
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield0, itemfield1 from items"_s).join(u'\n').toStdString(),
+              (u"L1|"_s + description).toStdString());
     desktop_.activate(*cancelled);
     desktop_.keys({u"Return"_s});
     EXPECT_TRUE(desktop_.waitUntilGone(*cancelled));
@@ -427,8 +427,10 @@ TEST_F(WindowRoadsTest, AnImportCancelledAndALongDescriptionEditedInside) {
     desktop_.type(u"dark green"_s);
     desktop_.screenshot(u"item-edited"_s);
     desktop_.keys({u"ctrl+m"_s});
-    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield1, itemfield4 from items where itemfield0 = 'L1'"_s),
-              QStringList{description + u"|Dark Green"_s});
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield1, itemfield4 from items where itemfield0 = 'L1'"_s)
+                  .join(u'\n')
+                  .toStdString(),
+              (description + u"|Dark Green"_s).toStdString());
     desktop_.keys({u"ctrl+i"_s});
     doubleClick(main, kFirstRow);
     desktop_.screenshot(u"item-opened-again"_s);
