@@ -116,12 +116,14 @@ platform::Result<bool> holdsNoRecords(QStringView table) {
     {
         OpenDatabase db(*kind->database);
         if (!db) return db.status();
-        // The least key comes from the key's index on every back end; a table without rows has none.
+        // The rows holding the least key: both read through the key's index on every back end, so
+        // a large table is not counted through, and the answer is a number on every back end.
         const auto rows = databaseutils::datasqlselect(
-            *db, QStringLiteral("select min(%1) from %2").arg(kind->columnName(0), kind->table));
+            *db, QStringLiteral("select count(*) from %2 where %1 = (select min(%1) from %2)")
+                     .arg(kind->columnName(0), kind->table));
         if (!rows) return rows.status();
-        const std::optional<platform::DatabaseField> least = rows->eof() ? std::nullopt : rows->idxField(1);
-        none = !least || least->isNull();
+        const std::optional<platform::DatabaseField> held = rows->eof() ? std::nullopt : rows->idxField(1);
+        none = !held || held->integerValue() == 0;
     }
     if (none) {
         *kind->count = 0;
