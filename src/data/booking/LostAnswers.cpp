@@ -5,6 +5,8 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 namespace ambrel::datastore {
 
@@ -18,6 +20,25 @@ QList<LostAnswer>& remembered() {
 QList<LostReservation>& rememberedReservations() {
     static QList<LostReservation> lost;
     return lost;
+}
+
+// Takes out of `lost` those kept for the databases in force and looked up within `work`, one after
+// the other until one cannot be read yet, each with what it came to.
+template <class Lost, class LookUp>
+auto takeLookedUp(QList<Lost>& lost, Transactions& work, LookUp lookUp) {
+    using Found = typename std::invoke_result_t<LookUp, Transactions&, const Lost&>::value_type;
+    QList<std::pair<Lost, Found>> looked;
+    const QString databases = PendingItems::databasesInForce();
+    for (qsizetype n = 0; n < lost.size() && !work.failed();) {
+        if (lost.at(n).databases != databases) {
+            ++n;
+            continue;
+        }
+        const std::optional<Found> found = lookUp(work, lost.at(n));
+        if (!found) break;
+        looked.append({lost.takeAt(n), *found});
+    }
+    return looked;
 }
 
 QString reservationText(const LostReservation& lost) {
@@ -94,19 +115,11 @@ void rememberLostAnswer(const LostAnswer& lost) { remembered().append(lost); }
 
 platform::Status lookUpLostAnswers(Transactions& work, QList<LostAnswer>& looked) {
     platform::Status told = platform::Status::success();
-    QList<LostAnswer>& lost = remembered();
-    const QString databases = PendingItems::databasesInForce();
-    for (qsizetype n = 0; n < lost.size() && !work.failed();) {
-        if (lost.at(n).databases != databases) {
-            ++n;
-            continue;
-        }
-        const std::optional<LostAnswerFound> found = lookUpLostAnswer(work, lost.at(n));
-        if (!found) break;
-        const QString booking = bookingText(lost.at(n).itemId, lost.at(n).direction, lost.at(n).userId) +
-                                numbered(lost.at(n)) +
+    const auto lookUp = [](Transactions& in, const LostAnswer& lost) { return lookUpLostAnswer(in, lost); };
+    for (const auto& [lost, found] : takeLookedUp(remembered(), work, lookUp)) {
+        const QString booking = bookingText(lost.itemId, lost.direction, lost.userId) + numbered(lost) +
                                 QStringLiteral(", whose answer was lost with the connection to the database,");
-        switch (*found) {
+        switch (found) {
             case LostAnswerFound::Written:
                 told.note(booking + QStringLiteral(" was written."));
                 break;
@@ -118,7 +131,7 @@ platform::Status lookUpLostAnswers(Transactions& work, QList<LostAnswer>& looked
                 told.note(booking + QStringLiteral(" was not written: nothing of it has been changed."));
                 break;
         }
-        looked.append(lost.takeAt(n));
+        looked.append(lost);
     }
     return told;
 }
@@ -165,21 +178,13 @@ void rememberLostReservation(const LostReservation& lost) { rememberedReservatio
 
 platform::Status lookUpLostReservations(Transactions& work, QList<std::pair<LostReservation, bool>>& looked) {
     platform::Status told = platform::Status::success();
-    QList<LostReservation>& lost = rememberedReservations();
-    const QString databases = PendingItems::databasesInForce();
-    for (qsizetype n = 0; n < lost.size() && !work.failed();) {
-        if (lost.at(n).databases != databases) {
-            ++n;
-            continue;
-        }
-        const std::optional<bool> written = lookUpLostReservation(work, lost.at(n));
-        if (!written) break;
-        told.note(reservationText(lost.at(n)) +
-                  (*written
-                       ? QStringLiteral(", whose answer was lost with the connection to the database, was written.")
-                       : QStringLiteral(", whose answer was lost with the connection to the database, was not "
-                                        "written: nothing of it has been changed.")));
-        looked.append({lost.takeAt(n), *written});
+    const auto lookUp = [](Transactions& in, const LostReservation& lost) { return lookUpLostReservation(in, lost); };
+    for (const auto& [lost, written] : takeLookedUp(rememberedReservations(), work, lookUp)) {
+        told.note(reservationText(lost) +
+                  (written ? QStringLiteral(", whose answer was lost with the connection to the database, was written.")
+                           : QStringLiteral(", whose answer was lost with the connection to the database, was not "
+                                            "written: nothing of it has been changed.")));
+        looked.append({lost, written});
     }
     return told;
 }
