@@ -1,5 +1,6 @@
 #include "data/SubstringIndex.h"
 
+#include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/SqlDialect.h"
 
@@ -37,23 +38,28 @@ struct Statement {
     QVariantList values;
 };
 
-// Runs the statements in one transaction; false, with nothing of them kept, where one failed.
-bool inOneTransaction(platform::Database& db, const QList<Statement>& statements, platform::Status* notes = nullptr) {
-    const auto failed = [&](const QString& why) {
+// Runs the statements in one transaction; false, with nothing of them kept, where one failed
+// (`busy`: because another connection held the database).
+bool inOneTransaction(platform::Database& db, const QList<Statement>& statements, platform::Status* notes = nullptr,
+                      bool* busy = nullptr) {
+    const auto failed = [&](const QString& why, bool held) {
         if (notes != nullptr) notes->note(why);
+        if (busy != nullptr) *busy = held;
         return false;
     };
-    if (!db.transaction()) return failed(db.errorMessage());
+    if (!db.transaction()) return failed(db.errorMessage(), db.errorIsBusy());
     for (const Statement& statement : statements) {
         if (const platform::Status done = datasqlexecute(db, statement.text, statement.values); !done) {
+            const bool held = db.errorIsBusy();
             db.rollback();
-            return failed(done.reason());
+            return failed(done.reason(), held);
         }
     }
     if (db.commit()) return true;
     const QString why = db.errorMessage();
+    const bool held = db.errorIsBusy();
     db.rollback();
-    return failed(why);
+    return failed(why, held);
 }
 
 // Whether the rows in the index are as many as the table and the notes say: every row up to where
@@ -123,7 +129,7 @@ bool fitSubstringIndex(platform::Database& db, const SchemaTable& table, platfor
 SubstringIndexStep stepSubstringIndex(platform::Database& db, const SchemaTable& table, qint64 rows) {
     if (!table.substringIndex) return SubstringIndexStep::Failed;
     const std::optional<SubstringIndexState> state = substringIndexState(db, *table.substringIndex);
-    if (!state) return SubstringIndexStep::Failed;
+    if (!state) return db.errorIsBusy() ? SubstringIndexStep::Busy : SubstringIndexStep::Failed;
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
     const QString columns = listed(table.substringIndex->columns);
     // Every statement reads where the index stands inside the transaction, which its first write
@@ -133,14 +139,18 @@ SubstringIndexStep stepSubstringIndex(platform::Database& db, const SchemaTable&
     QList<Statement> statements;
     if (state->upto) {
         // The first filling: the next rows of the table. Rows noted as changed among them stay noted
-        // and go in with the notes (the index holds nothing of them yet, whatever the note says).
+        // and go in with the notes (the index holds nothing of them yet, whatever the note says);
+        // the step that reaches the table's last row says so of every note past it too, which rows
+        // deleted from the table's end before the filling reached them left.
         const QString last = QStringLiteral(
                                  "coalesce((select rowid from %1 where rowid > %2 order by rowid limit 1 offset ?), "
                                  "(select max(rowid) from %1))")
                                  .arg(table.name, upto);
         statements = {
-            {QStringLiteral("update %1 set indexed = 0 where id > %2 and id <= %3").arg(names.pending, upto, last),
-             {skipped}},
+            {QStringLiteral("update %1 set indexed = 0 where id > %2 and (id <= %3 or coalesce(%3 >= (select "
+                            "max(rowid) from %4), 1))")
+                 .arg(names.pending, upto, last, table.name),
+             {skipped, skipped}},
             {QStringLiteral("insert into %1 (rowid, %2) select rowid, %2 from %3 where rowid > %4 and rowid <= %5 and "
                             "rowid not in (select id from %6)")
                  .arg(names.index, columns, table.name, upto, last, names.pending),
@@ -167,7 +177,8 @@ SubstringIndexStep stepSubstringIndex(platform::Database& db, const SchemaTable&
                        values},
                       {QStringLiteral("delete from %1 where id <= %2").arg(names.pending, last), values}};
     }
-    if (!inOneTransaction(db, statements)) return SubstringIndexStep::Failed;
+    if (bool busy = false; !inOneTransaction(db, statements, nullptr, &busy))
+        return busy ? SubstringIndexStep::Busy : SubstringIndexStep::Failed;
     if (state->upto) return SubstringIndexStep::More;
     return rowsOutsideSubstringIndex(db, table, 1) > 0 ? SubstringIndexStep::More : SubstringIndexStep::Done;
 }
@@ -217,10 +228,33 @@ std::optional<QStringList> substringTerms(const QString& text) {
     return terms;
 }
 
-std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey,
-                                                     const QString& text) {
+namespace {
+
+// The table's substring index where it holds every one of the columns; nullptr otherwise (a row that
+// holds the text only in a column outside the index would be missed).
+const SubstringIndex* indexHolding(QStringView tableKey, const QStringList& columns) {
     const SchemaTable* table = schemaTable(tableKey);
-    if (table == nullptr || !table->substringIndex) return std::nullopt;
+    if (table == nullptr || !table->substringIndex) return nullptr;
+    for (const QString& column : columns) {
+        if (!table->substringIndex->columns.contains(column)) return nullptr;
+    }
+    return &*table->substringIndex;
+}
+
+}  // namespace
+
+std::optional<SubstringNarrowing> substringNarrowing(const QString& database, QStringView tableKey,
+                                                     const QStringList& columns, const QString& text) {
+    if (!SqlDialect::current().substringIndexes || indexHolding(tableKey, columns) == nullptr) return std::nullopt;
+    OpenDatabase db(database);
+    if (!db) return std::nullopt;
+    return substringNarrowing(*db, tableKey, columns, text);
+}
+
+std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey,
+                                                     const QStringList& columns, const QString& text) {
+    const SchemaTable* table = schemaTable(tableKey);
+    if (table == nullptr || indexHolding(tableKey, columns) == nullptr) return std::nullopt;
     const std::optional<QStringList> terms = substringTerms(text);
     if (!terms) return std::nullopt;
     const std::optional<SubstringIndexState> state = substringIndexState(db, *table->substringIndex);
