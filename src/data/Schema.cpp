@@ -142,6 +142,9 @@ QList<SchemaTable> buildTables() {
                    .created = bookingColumns() + QList<SchemaColumn>{listUnits},
                    .listTable = true,
                    .checkAfterCreate = true,
+                   // The order of arrival, which orders the reservations made in the same second.
+                   .upgrades = {{.whenBelow = 10,
+                                 .columns = {{.name = QStringLiteral("arrival"), .type = ColumnType::LogInteger}}}},
                    // Every booking of an item reads the item's queue.
                    .indexes = {{.name = QStringLiteral("reservelist_item"), .columns = {QStringLiteral("itemid")}}}});
     tables.append({.key = QStringLiteral("depositlist"),

@@ -3,6 +3,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/SqlDialect.h"
+#include "data/Transactions.h"
 
 #include <QList>
 #include <QSet>
@@ -24,13 +25,11 @@ constexpr qint64 kEveryRow = std::numeric_limits<qint64>::max();
 
 QString listed(const QStringList& columns) { return columns.join(QStringLiteral(", ")); }
 
-// The first value of the first row of a query; nothing where it was refused or gave no row.
-std::optional<QVariant> firstValue(platform::Database& db, const QString& statement, const QVariantList& values = {}) {
-    auto rows = datasqlselect(db, statement, values);
-    std::optional<QVariant> found;
-    if (rows && !rows->eof()) found = rows->value(1);
-    if (rows) rows->close();
-    return found;
+// The number that a count gives; nothing where the query was refused or gave no row.
+std::optional<qint64> countOf(platform::Database& db, const QString& statement, const QVariantList& values = {}) {
+    const platform::Result<FirstRow> first = firstRow(datasqlselect(db, statement, values));
+    if (!first || !first->found) return std::nullopt;
+    return first->value.toLongLong();
 }
 
 struct Statement {
@@ -42,24 +41,17 @@ struct Statement {
 // (`busy`: because another connection held the database).
 bool inOneTransaction(platform::Database& db, const QList<Statement>& statements, platform::Status* notes = nullptr,
                       bool* busy = nullptr) {
-    const auto failed = [&](const QString& why, bool held) {
-        if (notes != nullptr) notes->note(why);
-        if (busy != nullptr) *busy = held;
-        return false;
-    };
-    if (!db.transaction()) return failed(db.errorMessage(), db.errorIsBusy());
-    for (const Statement& statement : statements) {
-        if (const platform::Status done = datasqlexecute(db, statement.text, statement.values); !done) {
-            const bool held = db.errorIsBusy();
-            db.rollback();
-            return failed(done.reason(), held);
-        }
+    // The statements name their tables only: the one connection is all the transaction holds.
+    const QString here = QStringLiteral("index");
+    datastore::Transactions work;
+    bool done = work.begin(here, db).ok();
+    for (const Statement& statement : statements) done = done && work.execute(here, statement.text, statement.values);
+    done = done && work.commit() == datastore::Transactions::Committed::All;
+    if (!done) {
+        if (notes != nullptr) notes->note(work.cause());
+        if (busy != nullptr) *busy = work.lostToAnotherConnection();
     }
-    if (db.commit()) return true;
-    const QString why = db.errorMessage();
-    const bool held = db.errorIsBusy();
-    db.rollback();
-    return failed(why, held);
+    return done;
 }
 
 // Whether the rows in the index are as many as the table and the notes say: every row up to where
@@ -68,14 +60,14 @@ bool inOneTransaction(platform::Database& db, const QList<Statement>& statements
 bool countsAgree(platform::Database& db, const SchemaTable& table, const SubstringIndexState& state) {
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
     const qint64 upto = state.upto.value_or(kEveryRow);
-    const std::optional<QVariant> agree = firstValue(
+    const std::optional<qint64> agree = countOf(
         db,
         QStringLiteral("select (select count(*) from %1 where rowid <= ?) - (select count(*) from %2 where id <= ? "
                        "and id in (select rowid from %1)) + (select count(*) from %2 where id <= ? and indexed = 1) "
                        "= (select count(*) from %3_docsize)")
             .arg(table.name, names.pending, names.index),
         {upto, upto, upto});
-    return agree && agree->toInt() == 1;
+    return agree == 1;
 }
 
 }  // namespace
@@ -86,12 +78,12 @@ std::optional<SubstringIndexState> substringIndexState(platform::Database& db, c
     const QStringList parts = names.tables() + names.triggers;
     QVariantList values;
     for (const QString& part : parts) values.append(part);
-    const std::optional<QVariant> found =
-        firstValue(db,
-                   QStringLiteral("select count(*) from sqlite_master where name in (%1)")
-                       .arg(QStringList(parts.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                   values);
-    if (!found || found->toInt() != parts.size()) return std::nullopt;
+    const std::optional<qint64> found =
+        countOf(db,
+                QStringLiteral("select count(*) from sqlite_master where name in (%1)")
+                    .arg(QStringList(parts.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                values);
+    if (found != parts.size()) return std::nullopt;
     // One state, made for the columns the index is declared with today.
     auto rows = datasqlselect(db, QStringLiteral("select columns, upto from %1 limit 2").arg(names.state));
     if (!rows || rows->eof()) return std::nullopt;
@@ -189,17 +181,15 @@ qint64 rowsOutsideSubstringIndex(platform::Database& db, const SchemaTable& tabl
     if (!state) return 0;
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
     qint64 outside =
-        firstValue(db, QStringLiteral("select count(*) from (select id from %1 limit ?)").arg(names.pending), {bound})
-            .value_or(0)
-            .toLongLong();
+        countOf(db, QStringLiteral("select count(*) from (select id from %1 limit ?)").arg(names.pending), {bound})
+            .value_or(0);
     if (state->upto && outside < bound) {
         outside +=
-            firstValue(
+            countOf(
                 db,
                 QStringLiteral("select count(*) from (select rowid from %1 where rowid > ? limit ?)").arg(table.name),
                 {*state->upto, bound - outside})
-                .value_or(0)
-                .toLongLong();
+                .value_or(0);
     }
     return outside;
 }
@@ -267,8 +257,8 @@ std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QSt
         QStringLiteral("select count(*) from (select rowid from %1 where %1 match ? limit ?)").arg(names.index);
     QStringList rare;
     for (const QString& term : *terms) {
-        const std::optional<QVariant> rows = firstValue(db, counted, {term, kCommonPiece});
-        if (rows && rows->toLongLong() < kCommonPiece) rare.append(term);
+        const std::optional<qint64> rows = countOf(db, counted, {term, kCommonPiece});
+        if (rows && *rows < kCommonPiece) rare.append(term);
     }
     SubstringNarrowing narrowing{
         .condition = QStringLiteral("(rowid in (select rowid from %1 where %1 match ?) or rowid in (select id from %2)")

@@ -97,7 +97,9 @@ LiveSchema logTables(Backend backend) {
         .add(QStringLiteral("serial"), QStringLiteral("varchar(50)"));
     schema.insert(QStringLiteral("curlist"), curlist.lines());
     Columns reservelist(backend);
-    booking(reservelist).add(QStringLiteral("units"), listUnits);
+    booking(reservelist)
+        .add(QStringLiteral("units"), listUnits)
+        .add(QStringLiteral("arrival"), pick(backend, "integer", "integer", "int"));
     schema.insert(QStringLiteral("reservelist"), reservelist.lines());
     schema.insert(QStringLiteral("loclist"), Columns(backend)
                                                  .listText(QStringLiteral("date"), 10)

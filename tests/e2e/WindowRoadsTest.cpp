@@ -3,8 +3,9 @@
 // after the operator went elsewhere, the designer's "Save any changes?" called off and its palette
 // minimised, the busy window of the internet check over the settings window while the main window
 // stands partly off the screen, the receipt's Print dialog over the busy window of a handheld batch,
-// and small things on screen (the empty overdue list, the menus, the palette's arrow). Each step
-// leaves a screenshot in build/pictures/windows-*.png for a person to look at.
+// small things on screen (the empty overdue list, the menus, the palette's arrow), and an import
+// cancelled and its long description edited inside on the item page. Each step leaves a screenshot
+// in build/pictures/windows-*.png for a person to look at.
 #include "RoadTest.h"
 
 #include <QDir>
@@ -56,6 +57,12 @@ constexpr QPoint kPickerFirstRow{200, 176};            // list window: ListBox1'
 constexpr QPoint kPopular{100, 306 + kMenuBar};        // home page: Box3 22 "Popular"
 constexpr QPoint kTextSizeArrow{198, 82};              // palette, text page: PopupArrow2 4 beside "Text Size"
 constexpr QRect kTextSize{104, 71, 88, 14};            // palette, text page: rollovers 4, the size shown
+constexpr QPoint kChooseFile{199, 372 + kMenuBar};     // import page, step 1: Box4 19
+constexpr QPoint kStep1Next{842, 551 + kMenuBar};      // import page, step 1: Box4 14 "Next >"
+constexpr QPoint kStep2Next{834, 551 + kMenuBar};      // import page, step 2: Box4 15 "Next >"
+constexpr QPoint kRunImport{842, 551 + kMenuBar};      // import page, step 3: Box4 17 "Import"
+constexpr QPoint kDescription{160, 182 + kMenuBar};    // item page: Itemfield 1
+constexpr QPoint kColour{160, 241 + kMenuBar};         // item page: Itemfield 4
 
 class WindowRoadsTest : public ambrel::e2e::RoadTest {
 protected:
@@ -381,6 +388,76 @@ TEST_F(WindowRoadsTest, TheInternetChecksBusyWindowOverTheSettingsWindow) {
     desktop_.activate(*told);
     desktop_.keys({u"Return"_s});
     EXPECT_TRUE(desktop_.waitUntilGone(*busy));
+}
+
+// Items imported from a file while the operator holds Control: the import stops at once and its
+// message says how many records it wrote. The record written has a description of 86 characters,
+// longer than the field's 50; a letter inside it deleted and typed again, a colour typed in small
+// letters and the page left with Ctrl+M store the whole description and the colour with its
+// capitals.
+TEST_F(WindowRoadsTest, AnImportCancelledAndALongDescriptionEditedInside) {
+    const QString description =
+        u"Heavy Duty Cordless Hammer Drill With Two Batteries, Charger And Depth Gauge In A Case"_s;
+    ASSERT_EQ(description.size(), 86);
+    const QString file = QDir(home_.path()).filePath(u"drills.csv"_s);
+    {
+        QFile csv(file);
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write((u"L1,\""_s + description + u"\",Acme\r\nL2,Small drill,Acme\r\n"_s).toUtf8());
+    }
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+
+    // Import Items, the file chosen in the file dialog, and Import pressed with Control held down.
+    desktop_.keys({u"ctrl+m"_s});
+    desktop_.click(main, kImport);
+    desktop_.keys({u"Down"_s, u"Return"_s});
+    desktop_.click(main, kChooseFile);
+    const std::optional<QString> chooser = waitForAnother(main);
+    ASSERT_TRUE(chooser) << "no file dialog";
+    desktop_.type(file);
+    desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*chooser));
+    desktop_.activate(main);
+    desktop_.click(main, kStep1Next);
+    desktop_.click(main, kStep2Next);
+    desktop_.screenshot(u"import-options"_s);
+    desktop_.xdotool({u"keydown"_s, u"ctrl"_s});
+    desktop_.click(main, kRunImport);
+    const std::optional<QString> cancelled = waitForAnother(main, {}, 60000);
+    desktop_.xdotool({u"keyup"_s, u"ctrl"_s});
+    ASSERT_TRUE(cancelled) << "no message";
+    desktop_.screenshot(u"import-cancelled"_s);
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield0, itemfield1 from items"_s).join(u'\n').toStdString(),
+              (u"L1|"_s + description).toStdString());
+    desktop_.activate(*cancelled);
+    desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*cancelled));
+
+    // The item opened from its register; the tenth letter deleted and typed again.
+    desktop_.activate(main);
+    desktop_.keys({u"ctrl+i"_s});
+    doubleClick(main, kFirstRow);
+    desktop_.click(main, kDescription);
+    desktop_.keys({u"ctrl+Home"_s});
+    desktop_.keys(QStringList(10, u"Right"_s));
+    desktop_.keys({u"BackSpace"_s});
+    desktop_.type(description.mid(9, 1));
+    desktop_.click(main, kColour);
+    desktop_.type(u"dark green"_s);
+    desktop_.screenshot(u"item-edited"_s);
+    desktop_.keys({u"ctrl+m"_s});
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield1, itemfield4 from items where itemfield0 = 'L1'"_s)
+                  .join(u'\n')
+                  .toStdString(),
+              (description + u"|Dark Green"_s).toStdString());
+    desktop_.keys({u"ctrl+i"_s});
+    doubleClick(main, kFirstRow);
+    desktop_.screenshot(u"item-opened-again"_s);
+
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000));
+    EXPECT_EQ(program_.exitCode(), 0);
 }
 
 }  // namespace
