@@ -2,6 +2,9 @@
 
 #include "platform/Application.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -26,7 +29,10 @@ ServedSocket::ServedSocket(const Limits& limits, QObject* parent) : QTcpSocket(p
         heardFrom_ = true;
         if (!requestRead_) lastHeard_ = clock_.elapsed();
     });
-    connect(this, &QTcpSocket::bytesWritten, this, [this] { lastHeard_ = clock_.elapsed(); });
+    connect(this, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) {
+        lastHeard_ = clock_.elapsed();
+        sent_ += bytes;
+    });
     setDeadline();
 }
 
@@ -46,6 +52,25 @@ void ServedSocket::handle(const std::function<void()>& handler,
         }
     });
     if (--busy_ == 0 && released_) deleteLater();
+}
+
+qint64 ServedSocket::keptPaceUntil() const {
+    const qint64 origin = clock_.msecsSinceReference();
+    const qint64 rate = limits_.answerBytesPerSecond;
+    if (rate <= 0) return origin + lastHeard_;
+    if (!requestRead_) return origin + received_ * 1000 / rate;
+    // Bytes in the system's queue have not reached the client: a client that reads nothing keeps a
+    // queue's worth of bytes there, and it would otherwise seem to keep pace for that long.
+    int queued = 0;
+    if (::ioctl(int(socketDescriptor()), SIOCOUTQ, &queued) != 0) queued = 0;
+    return origin + answerStart_ + std::max<qint64>(0, sent_ - queued) * 1000 / rate;
+}
+
+QByteArray ServedSocket::take() {
+    // As many bytes as came: readAll() would take a buffer of kilobytes for each trickled byte.
+    QByteArray bytes = read(bytesAvailable());
+    received_ += bytes.size();
+    return bytes;
 }
 
 void ServedSocket::requestRead() {
