@@ -54,7 +54,7 @@ constexpr QPoint kSettingsOK{754, 466};       // settings window: Box2 1 "OK"
 const QByteArray kPageRequest = "GET /default.html HTTP/1.1\r\n\r\n";
 const QByteArray kPage = "HTTP/1.1 200 \r\nContent-Type: text/html\r\n\r\nhome";
 const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
-const QByteArray kCount = "0|\r";
+const QByteArray kCount = "1|\r";
 
 // One exchange of a client that behaves, from 127.0.0.1, waited for as a browser would (ten
 // seconds); whether it got the answer.
@@ -248,7 +248,13 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
     desktop_.click(*settings, kSettingsOK);
     ASSERT_TRUE(desktop_.waitUntilGone(*settings));
     ASSERT_TRUE(answered(kWebPort, kPageRequest, kPage)) << "the web booking server does not answer";
-    ASSERT_TRUE(answered(kSharePort, kCountRequest, kCount)) << "the IP share does not answer";
+    // An item for the register and a user for the booking page, through the share.
+    for (const QByteArray& insert :
+         {QByteArray("ambrelitems|insert into items (itemfield0, itemfield1, itemfield7) values ('A1', 'Cordless "
+                     "drill', 'IN')\r\n"),
+          QByteArray("ambrelusers|insert into users (userfield0, userfield2, userfield3) values ('U1', 'Bob', "
+                     "'Khan')\r\n")})
+        ASSERT_TRUE(answered(kSharePort, insert, "OK")) << "the IP share does not answer";
 
     const DescriptorWatch descriptors(program_.processId());
     Attack attack;
@@ -265,7 +271,7 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
     desktop_.screenshot(u"item-register"_s);
     EXPECT_NE(mainWindow(main), home) << "the item register did not come";
 
-    // A message box: a user who is not on file, typed on the booking page.
+    // A message box: a user who is not on file ("No such user"), typed on the booking page.
     desktop_.keys({u"ctrl+b"_s});
     desktop_.type(u"NOBODY"_s);
     desktop_.keys({u"Return"_s});
