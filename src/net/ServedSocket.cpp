@@ -29,10 +29,7 @@ ServedSocket::ServedSocket(const Limits& limits, QObject* parent) : QTcpSocket(p
         heardFrom_ = true;
         if (!requestRead_) lastHeard_ = clock_.elapsed();
     });
-    connect(this, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) {
-        lastHeard_ = clock_.elapsed();
-        sent_ += bytes;
-    });
+    connect(this, &QTcpSocket::bytesWritten, this, [this] { lastHeard_ = clock_.elapsed(); });
     setDeadline();
 }
 
@@ -59,11 +56,13 @@ qint64 ServedSocket::keptPaceUntil() const {
     const qint64 rate = limits_.answerBytesPerSecond;
     if (rate <= 0) return origin + lastHeard_;
     if (!requestRead_) return origin + received_ * 1000 / rate;
-    // Bytes in the system's queue have not reached the client: a client that reads nothing keeps a
-    // queue's worth of bytes there, and it would otherwise seem to keep pace for that long.
+    // Bytes still in this socket's buffer or in the system's queue have not reached the client: a
+    // client that reads nothing keeps a queue's worth of bytes there, and it would otherwise seem to
+    // keep pace for that long. (Qt's bytesWritten does not count what is written from within it.)
     int queued = 0;
     if (::ioctl(int(socketDescriptor()), SIOCOUTQ, &queued) != 0) queued = 0;
-    return origin + answerStart_ + std::max<qint64>(0, sent_ - queued) * 1000 / rate;
+    const qint64 taken = sent_ - bytesToWrite() - queued;
+    return origin + answerStart_ + std::max<qint64>(0, taken) * 1000 / rate;
 }
 
 QByteArray ServedSocket::take() {
@@ -87,6 +86,7 @@ void ServedSocket::send(const QByteArray& bytes) {
     // More time for more bytes; the timer finds the later deadline when it goes off.
     if (requestRead_ && limits_.answerBytesPerSecond > 0)
         answerAllowance_ += bytes.size() * 1000 / limits_.answerBytesPerSecond;
+    sent_ += bytes.size();
     write(bytes);
     // To the system at once rather than on the next pass of the event loop: an answer that fits
     // its buffers is gone, and the connection closed, within the handler that made it.

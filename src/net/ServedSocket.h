@@ -75,7 +75,7 @@ private:
     qint64 answerStart_ = 0;  // the end of the request
     qint64 answerAllowance_ = 0;
     qint64 received_ = 0;  // of the request
-    qint64 sent_ = 0;      // of the answer, handed to the system
+    qint64 sent_ = 0;      // of the answer
 };
 
 }  // namespace ambrel::net

@@ -115,9 +115,10 @@ TEST_P(SlowClientsTest, AnAnswerTakenMoreSlowlyThanTheMinimumRateIsEnded) {
 // minimum rate for longest: a client that takes a large answer at the minimum rate keeps its place
 // however long it has held it, while silent newcomers are closed for one another.
 TEST_P(SlowClientsTest, AClientTakingItsAnswerAtTheMinimumRateKeepsItsPlaceInAFullServer) {
-    limits_.answerBytesPerSecond = 128 * 1024;  // 4 s for the picture
+    // 4 s for the picture, whose last megabytes the system's buffers take at once.
+    limits_.answerBytesPerSecond = 2 * 1024 * 1024;
     web_->maximumSocketsConnected = 4;
-    writeFile(u"webshare/big.jpg"_s, QByteArray(512 * 1024, 'p'));
+    writeFile(u"webshare/big.jpg"_s, QByteArray(8 * 1024 * 1024, 'p'));
     const QByteArray request = "GET /big.jpg HTTP/1.1\r\n\r\n";
     const QByteArray whole = web({request});
     const PacedReader reader(web_->listeningPort(), request, limits_.answerBytesPerSecond);
