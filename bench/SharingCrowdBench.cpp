@@ -25,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -39,7 +41,7 @@ using namespace ambrel;
 
 constexpr int kCrowdAddresses = 100;
 constexpr int kAskingSeconds = 20;
-const QByteArray kPageRequest = "GET /calm.html HTTP/1.1\r\n\r\n";
+const QByteArray kPageRequest = "GET /calm.html HTTP/1.1\r\nHost: x\r\n\r\n";
 const QByteArray kPage = "a calm page";
 
 // The crowd, on a thread with an event loop of its own, against one port.
@@ -172,7 +174,7 @@ public:
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly)) return;
         file.write(
-            QStringLiteral("daemon off; worker_processes 1; pid %1/nginx-crowd.pid; error_log %1/nginx-crowd.log;\n"
+            QStringLiteral("daemon off; %4worker_processes 1; pid %1/nginx-crowd.pid; error_log %1/nginx-crowd.log;\n"
                            "events { worker_connections 4096; }\n"
                            "http { access_log off; keepalive_timeout 0; types { image/jpeg jpg; text/html html; }\n"
                            "  client_body_temp_path %1; proxy_temp_path %1; fastcgi_temp_path %1;\n"
@@ -181,10 +183,13 @@ public:
                 .arg(work)
                 .arg(port_)
                 .arg(sharing::webFolder())
+                // Started by root, the worker reads the benchmark's own folder as root, not as nobody.
+                .arg(::geteuid() == 0 ? QStringLiteral("user root; ") : QString())
                 .toUtf8());
         file.close();
         process_.start(QStringLiteral("/usr/sbin/nginx"),
                        {QStringLiteral("-c"), config, QStringLiteral("-e"), work + QStringLiteral("/nginx-crowd.log")});
+        process_.waitForStarted(5000);
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 5000) {
@@ -237,6 +242,7 @@ void WebServerUnderACrowd(benchmark::State& state) {
             }
             theirs = underTheCrowd(nginx.port());
         }
+
         const double oursMedian = median(ours.milliseconds);
         const double oursSlowest = *std::max_element(ours.milliseconds.begin(), ours.milliseconds.end());
         const double theirMedian = median(theirs.milliseconds);

@@ -16,22 +16,16 @@ namespace {
 
 QString systemWords(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// A descriptor closed whichever way the caller leaves.
-struct Opened {
-    int descriptor;
-    ~Opened() {
-        if (descriptor >= 0) ::close(descriptor);
-    }
-};
-
 }  // namespace
 
 platform::Status FileChunks::open(const QString& path) {
+    release();
     path_ = QFile::encodeName(path);
-    const Opened file{::open(path_.constData(), O_RDONLY | O_CLOEXEC)};
+    descriptor_ = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
     struct stat status {};
-    if (file.descriptor < 0 || ::fstat(file.descriptor, &status) != 0) {
+    if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0) {
         const int error = errno;
+        release();
         return platform::Status::failure(
             error == ENOENT || error == ENOTDIR ? platform::Code::NotFound : platform::Code::Unavailable,
             systemWords(error));
@@ -44,16 +38,23 @@ platform::Status FileChunks::open(const QString& path) {
 }
 
 platform::Result<QByteArray> FileChunks::next(qint64 bytes) {
-    const Opened file{::open(path_.constData(), O_RDONLY | O_CLOEXEC)};
-    struct stat status {};
-    if (file.descriptor < 0 || ::fstat(file.descriptor, &status) != 0)
-        return platform::Result<QByteArray>::failure(systemWords(errno));
-    if (status.st_dev != device_ || status.st_ino != inode_)
-        return platform::Result<QByteArray>::failure(QStringLiteral("another file has taken its place"));
+    if (descriptor_ < 0) {
+        descriptor_ = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0) {
+            const int error = errno;
+            release();
+            return platform::Result<QByteArray>::failure(systemWords(error));
+        }
+        if (status.st_dev != device_ || status.st_ino != inode_) {
+            release();
+            return platform::Result<QByteArray>::failure(QStringLiteral("another file has taken its place"));
+        }
+    }
     QByteArray chunk(qsizetype(std::min(bytes, size_ - offset_)), Qt::Uninitialized);
     qsizetype got = 0;
     while (got < chunk.size()) {
-        const ssize_t read = ::pread(file.descriptor, chunk.data() + got, size_t(chunk.size() - got), offset_ + got);
+        const ssize_t read = ::pread(descriptor_, chunk.data() + got, size_t(chunk.size() - got), offset_ + got);
         if (read < 0 && errno == EINTR) continue;
         if (read < 0) return platform::Result<QByteArray>::failure(systemWords(errno));
         if (read == 0) return platform::Result<QByteArray>::failure(QStringLiteral("it has become shorter"));
@@ -61,6 +62,11 @@ platform::Result<QByteArray> FileChunks::next(qint64 bytes) {
     }
     offset_ += got;
     return chunk;
+}
+
+void FileChunks::release() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
 }
 
 }  // namespace ambrel::sharing

@@ -116,6 +116,8 @@ void WebConnection::sendProgress() {
             *chunk = fillPlaceholders(*chunk, options_.folder, fileValues_);
         send(*chunk);
     }
+    // Nothing held while the client takes what has gone.
+    file_->release();
     sending_ = false;
     if (file_->atEnd() || !isWritable()) {
         file_.reset();
