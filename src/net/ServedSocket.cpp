@@ -13,6 +13,11 @@ namespace ambrel::net {
 namespace {
 
 constexpr int kBusyRetryMilliseconds = 1000;
+// A request is worth nothing until it is whole, so a client sending one has kept pace for this long
+// after its connection, whatever it has sent: the older goes first, and under a crowd that
+// reconnects as fast as it is closed (every connection young), a request that has come but not yet
+// been read never seems further behind than the crowd's.
+constexpr int kRequestMilliseconds = 1000;
 
 }  // namespace
 
@@ -55,7 +60,7 @@ qint64 ServedSocket::keptPaceUntil() const {
     const qint64 origin = clock_.msecsSinceReference();
     const qint64 rate = limits_.answerBytesPerSecond;
     if (rate <= 0) return origin + lastHeard_;
-    if (!requestRead_) return origin + received_ * 1000 / rate;
+    if (!requestRead_) return origin + kRequestMilliseconds;
     // Bytes still in this socket's buffer or in the system's queue have not reached the client: a
     // client that reads nothing keeps a queue's worth of bytes there, and it would otherwise seem to
     // keep pace for that long. (Qt's bytesWritten does not count what is written from within it.)
@@ -67,9 +72,7 @@ qint64 ServedSocket::keptPaceUntil() const {
 
 QByteArray ServedSocket::take() {
     // As many bytes as came: readAll() would take a buffer of kilobytes for each trickled byte.
-    QByteArray bytes = read(bytesAvailable());
-    received_ += bytes.size();
-    return bytes;
+    return read(bytesAvailable());
 }
 
 void ServedSocket::requestRead() {

@@ -33,9 +33,10 @@ public:
     // Whether its client has sent anything.
     bool heardFrom() const { return heardFrom_; }
     // The moment (milliseconds of the monotonic clock's reference, as QElapsedTimer counts them)
-    // until which its client has kept to the minimum rate: its request's bytes, then the bytes of the
-    // answer that the client's side has acknowledged, each worth the time the rate allows for it.
-    // A silent or trickling client falls behind as fast as time passes.
+    // until which its client has kept to the minimum rate: a second after its connection while its
+    // request is not whole (silent and trickling alike, the older first), then the start of the
+    // answer and the time the rate allows for each byte of it that the client's side has
+    // acknowledged.
     qint64 keptPaceUntil() const;
     // Its request has been read; the answer is being made or sent.
     bool requestWasRead() const { return requestRead_; }
@@ -74,8 +75,7 @@ private:
     qint64 lastHeard_ = 0;    // the last sign of life
     qint64 answerStart_ = 0;  // the end of the request
     qint64 answerAllowance_ = 0;
-    qint64 received_ = 0;  // of the request
-    qint64 sent_ = 0;      // of the answer
+    qint64 sent_ = 0;  // of the answer
 };
 
 }  // namespace ambrel::net

@@ -28,8 +28,11 @@ Q_LOGGING_CATEGORY(lcServer, "ambrel.net")
 
 // A refused client that does not take its reply is not waited for longer.
 constexpr int kRefusalMilliseconds = 5000;
-// Clients taken at one time before other events run.
+// Clients taken at one time before other events run; fewer when every place is taken, since each
+// newcomer then closes a connection, and one whose request has come must be read before it is the
+// one that has waited longest.
 constexpr int kAcceptsAtATime = 128;
+constexpr int kAcceptsAtATimeWhenFull = 16;
 // Clients that may wait in the system's queue.
 constexpr int kBacklog = 4096;
 // How soon a server that could not accept tries again, and how often it says so at most.
@@ -125,7 +128,8 @@ void ServerSocket::stopListening() {
 
 void ServerSocket::acceptWaiting() {
     const int listening = int(listener_->socketDescriptor());
-    for (int taken = 0; taken < kAcceptsAtATime; ++taken) {
+    const int atATime = connectedCount() >= capacity() ? kAcceptsAtATimeWhenFull : kAcceptsAtATime;
+    for (int taken = 0; taken < atATime; ++taken) {
         // Not blocking from the start, so that making its socket cannot fail on the way and close it.
         const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (descriptor < 0) {

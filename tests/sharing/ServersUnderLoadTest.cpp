@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -129,12 +130,12 @@ TEST_F(ServersUnderLoadTest, AThousandSlowConnectionsFromAHundredAddressesKeepNo
         const Crowd web(web_, {.manner = row.manner, .clients = 1000, .addresses = 100, .request = row.webStart});
         const Crowd share(share_, {.manner = row.manner, .clients = 1000, .addresses = 100, .request = row.shareStart});
         ASSERT_TRUE(settles([&] { return web.connecting() == 0 && share.connecting() == 0; }));
-        // Full: each server holds what a 1,024-descriptor process can spare it, and the process keeps
-        // its reserve free.
+        // Full: each server holds its share of what a 1,024-descriptor process can spare (the two
+        // shares counted a moment apart), and the process keeps its reserve free.
         Held full;
         EXPECT_TRUE(settles([&] {
             full = held();
-            return full.web > 100 && full.web == full.share;
+            return full.web > 100 && full.share > 100 && std::abs(full.web - full.share) <= 16;
         })) << full.web
             << " and " << full.share << " held";
         EXPECT_LT(full.descriptors, 1024 - net::ServerSocket::kDescriptorsKept);
