@@ -340,6 +340,10 @@ Steps inSteps(const QString& folder, int count, const std::function<void()>& sta
     const databaseutils::SubstringIndexUpkeepFigures figures = databaseutils::substringIndexUpkeepFigures();
     steps.steps = figures.steps;
     steps.longestStepMilliseconds = double(figures.longestStep.count());
+    // The second desk's bookings note the items they change (the item list searches the holder and
+    // the dates): what it booked after the last step goes in now that it stopped.
+    databaseutils::keepSubstringIndexInStep(init::itemsbase, u"items");
+    while (databaseutils::substringIndexUpkeepRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     databaseutils::OpenDatabase db(init::itemsbase);
     steps.done = db && databaseutils::rowsOutsideSubstringIndex(*db, *databaseutils::schemaTable(u"items"), 1) == 0;
     db.close();

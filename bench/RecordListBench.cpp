@@ -2,12 +2,14 @@
 // with --items=N,N...), so that what grows with the table shows: its first screen (the fill and the
 // list drawn), against reading the same rows on a connection that is already open, and the memory
 // the process holds meanwhile (goals: under 300 ms and under 300 MB at every size); the next rows
-// read as the operator scrolls to the end of those shown; a search typed into the window; and a sort
-// by a heading, which the database does a part at a time (goals: its first screen under 1 s, the
-// process under 300 MB). Before the sizes, on a sample of 10,000 items whose texts differ in letter
-// case, blanks, numbers and dates, the database's sort by each heading must give the rows in the
-// order that the list's own sort of every row gives them. On MariaDB (when the test services run)
-// the same.
+// read as the operator scrolls to the end of those shown; a search typed into the window, which the
+// items' substring index narrows on the embedded database (goals there: a title under 100 ms, and
+// every row the scan of every row finds for a few texts, in its order); and a sort by a heading,
+// which the database does a part at a time (goals: its first screen under 1 s, the process under
+// 300 MB). Before the sizes, on a sample of 10,000 items whose texts differ in letter case, blanks,
+// numbers and dates, the database's sort by each heading must give the rows in the order that the
+// list's own sort of every row gives them. On MariaDB (when the test services run) the same, its
+// searches a scan of every row.
 #include "EmbeddedDatabases.h"
 #include "Goals.h"
 #include "ItemRows.h"
@@ -18,10 +20,14 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/LikePattern.h"
+#include "data/Schema.h"
+#include "data/SubstringIndex.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
 #include "ui/common/CommonControls.h"
 #include "ui/common/ListWindow.h"
+#include "ui/common/RecordListKinds.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -166,6 +172,73 @@ void search(const QString& text) {
     window.ListBox1().view()->viewport()->repaint();
 }
 
+// The rows that the filling noted go into the items' substring index, as the steps after a start
+// bring them in; how long that took (the embedded database only).
+double foldIntoIndex() {
+    QElapsedTimer timer;
+    timer.start();
+    databaseutils::OpenDatabase db(init::itemsbase);
+    const databaseutils::SchemaTable& items = *databaseutils::schemaTable(u"items");
+    while (db && databaseutils::stepSubstringIndex(*db, items, 100000) == databaseutils::SubstringIndexStep::More) {
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The IDs of the rows that a statement gives, in its order, on a connection of its own.
+QStringList scannedIds(const QString& statement, const QVariantList& values) {
+    const QString name = QStringLiteral("scan");
+    QStringList ids;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databaseutils::embeddedPath(init::itemsbase));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.prepare(statement);
+            for (const QVariant& value : values) query.addBindValue(value);
+            query.exec();
+            while (query.next()) ids << query.value(0).toString().trimmed();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ids;
+}
+
+// The window's search finds every row that the scan of every searched column finds, in its order,
+// for a title, a title typed in capitals, every 97th item's make, and two characters (too short for
+// the index): whether it did, and whether the texts of three characters or more went through the
+// index.
+bool searchesFindTheScansRows(int count) {
+    const ui::recordlists::Kind& items = *ui::recordlists::kindFor(u"ambrelitem");
+    bool same = true;
+    bool indexed = true;
+    QStringList statements;
+    databaseutils::setStatementTrace([&](const QString& statement) { statements << statement; });
+    for (const QString& text : {bench::itemTitle(count / 2 + 17), QStringLiteral("TITLE OF ITEM 00012"),
+                                QStringLiteral("Make 42"), QStringLiteral("88")}) {
+        statements.clear();
+        search(text);
+        QStringList found;
+        for (const QStringList& row : everyRow(itemList().ListBox1())) found << row.value(0);
+        const QStringList scanned =
+            scannedIds(ui::recordlists::searchStatement(items),
+                       QVariantList(items.searched.size(), databaseutils::containingPattern(text)));
+        if (found != scanned) {
+            std::printf("\"%s\": %lld rows in the window, %lld by the scan\n", qPrintable(text), qint64(found.size()),
+                        qint64(scanned.size()));
+            same = false;
+        }
+        const bool throughIndex = std::any_of(statements.cbegin(), statements.cend(), [](const QString& statement) {
+            return statement.contains(QStringLiteral("rowid in (select rowid from items_search"));
+        });
+        if (databaseutils::substringTerms(text) && !throughIndex) indexed = false;
+    }
+    databaseutils::setStatementTrace({});
+    bool met = bench::reportCheck("The window's search finds the rows the scan finds, in its order", same);
+    return bench::reportCheck("Texts of three characters or more are looked up in the index", indexed) && met;
+}
+
 // The first screen, the memory, the search and (on the embedded database) the scrolling and the
 // sort; whether the goals were met.
 bool measure(int count, const char* where, bool embedded) {
@@ -187,7 +260,14 @@ bool measure(int count, const char* where, bool embedded) {
                         first / reference);
     }
     const double found = medianMilliseconds([] { search(bench::itemTitle(4321)); });
-    std::printf("A search for one title in the window: %.1f ms, %d row\n", found, list.rowCount());
+    if (embedded) {
+        met = bench::report("A search for one title in the window", found, " ms", bench::under(100)) && met;
+        met = bench::reportCheck("  It found the title's one row", list.rowCount() == 1) && met;
+        met = searchesFindTheScansRows(count) && met;
+    } else {
+        std::printf("A search for one title in the window (a scan of every row; no goal): %.1f ms, %d row\n", found,
+                    list.rowCount());
+    }
     const double many = medianMilliseconds([] { search(QStringLiteral("Make 42")); });
     std::printf("A search that finds every 97th item: %.1f ms to its first screen\n", many);
     // Scrolled to the end of what is shown, the next part comes.
@@ -254,6 +334,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Cannot make the benchmark database of %d items\n", count);
             return 1;
         }
+        std::printf("\n%d items filled and brought into the substring index (%.1f s)\n", count, foldIntoIndex());
         met = measure(count, "the embedded database", true) && met;
         itemList().close();
         databaseutils::resetConnections();

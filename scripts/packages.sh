@@ -4,7 +4,7 @@
 AMBREL_BUILD_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-  libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc libsqlite3-dev
+  libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc libsqlite3-dev unixodbc-dev
   qtkeychain-qt6-dev
   libv4l-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev

@@ -5,6 +5,7 @@
 #include "labels/LabelEngine.h"
 #include "labels/LabelServices.h"
 #include "platform/widgets/ScreenFit.h"
+#include "platform/widgets/WindowStacking.h"
 #include "ui/common/CommonControls.h"
 #include "ui/main/BookingScreen.h"
 #include "ui/main/MainLabelLink.h"
@@ -22,6 +23,8 @@ namespace ambrel::app {
 void assembleProgram() {
     // Every window opens where the whole of it can be seen.
     platform::fitWindowsToScreen();
+    // A window that waits for the operator opens above the busy windows and the palette.
+    platform::keepQuestionsOnTop();
     // Printing reads the main window's fields; the upgrade export encodes ISBNs through it.
     parselabels::installLabelEngine();
     parselabels::LabelServices::current().window = std::make_shared<ui::MainLabelLink>();

@@ -29,10 +29,11 @@ using platform::Status;
 
 // The error number of MySQL's answer to a database that does not exist (ER_BAD_DB_ERROR).
 constexpr int kMySqlUnknownDatabase = 1049;
-// How long a statement on an embedded file waits for another connection to let go of it: another
-// desk's commit holds the file for moments, longer on a loaded machine, and is waited for as the
-// begin of a write transaction waits, not failed.
+// How long a statement on an embedded file waits for another connection to let go of it (Wait): a
+// bounded wait as long as the begin of a write transaction's; a brief one well inside what an
+// operator notices of a window.
 constexpr int kEmbeddedBusyMilliseconds = 5000;
+constexpr int kEmbeddedBriefMilliseconds = 50;
 
 struct HostAndPort {
     QString host;
@@ -72,10 +73,15 @@ QString connectionSettings() {
            u'\n' + platform::appFolder();
 }
 
-ConnectionTarget connectionTarget(const SqlDialect& dialect, const QString& name) {
+// The embedded open (openrealdb), with the wait of its statements.
+Connection openEmbedded(const QString& name, Wait wait);
+
+ConnectionTarget connectionTarget(const SqlDialect& dialect, const QString& name, Wait wait) {
     ConnectionTarget target{.key = QString::number(int(dialect.kind)) + u'\n', .settings = connectionSettings()};
     if (dialect.fileBased) {
         const QString path = QFileInfo(embeddedPath(name)).absoluteFilePath();
+        // Kept apart from those that wait a few seconds.
+        if (wait == Wait::Brief) target.key += QStringLiteral("brief\n");
         target.key += path;
         if (const auto file = platform::fileIdentity(path)) {
             target.stamp = QString::number(file->device) + u':' + QString::number(file->inode);
@@ -92,17 +98,18 @@ QString embeddedPath(const QString& name) {
     return platform::appPath(datastore::datalocation + name + QStringLiteral(".amb"));
 }
 
-Connection dbopen(const QString& name) {
+Connection dbopen(const QString& name, Wait wait) {
     const SqlDialect* dialect = SqlDialect::configured();
     if (dialect == nullptr) return Status::failure(platform::Code::Unavailable, QString());
+    if (!dialect->fileBased) wait = Wait::Bounded;
     if (!dialect->reusable) {
         Connection db = dialect->open(name);
         if (!db) return refused(db, dialect->noAccess);
         return db;
     }
-    ConnectionTarget target = connectionTarget(*dialect, name);
+    ConnectionTarget target = connectionTarget(*dialect, name, wait);
     if (std::shared_ptr<platform::Database> kept = lendKeptConnection(target)) return kept;
-    Connection db = dialect->open(name);
+    Connection db = wait == Wait::Brief ? openEmbedded(name, wait) : dialect->open(name);
     if (!db) return refused(db, dialect->noAccess);
     return lendNewConnection(db.value(), std::move(target));
 }
@@ -146,7 +153,11 @@ Status createnewdb(const QString& name) {
         *db, QStringLiteral("create database ") + db->quoteIdentifier(name) + dialect->createDatabaseOptions);
 }
 
-Connection openrealdb(const QString& name) {
+Connection openrealdb(const QString& name) { return openEmbedded(name, Wait::Bounded); }
+
+namespace {
+
+Connection openEmbedded(const QString& name, Wait wait) {
     const QString path = embeddedPath(name);
     // A missing file is never made here (only the set-up makes databases), and waiting for it is
     // pointless.
@@ -158,14 +169,19 @@ Connection openrealdb(const QString& name) {
     }
     platform::SqlDatabaseOptions options = SqlDialect::of(DatabaseBackend::Embedded).connectionOptions();
     options.file = path;
-    options.busyTimeoutMilliseconds = kEmbeddedBusyMilliseconds;
+    const bool brief = wait == Wait::Brief;
+    options.busyTimeoutMilliseconds = brief ? kEmbeddedBriefMilliseconds : kEmbeddedBusyMilliseconds;
+    if (brief) options.transactionBusyTimeoutMilliseconds = kEmbeddedBriefMilliseconds;
     auto db = std::make_shared<SqlDatabase>(std::move(options));
-    for (int attempt = 0; attempt < kEmbeddedOpenAttempts; ++attempt) {
+    // A brief open is tried once, and is tried again later by its caller.
+    const int attempts = brief ? 1 : kEmbeddedOpenAttempts;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         if (db->connect()) return db;
-        if (attempt + 1 < kEmbeddedOpenAttempts) {
+        if (attempt + 1 < attempts) {
             for (int pump = 0; pump < kPumpsBetweenAttempts; ++pump) platform::doEvents();
         }
     }
+    if (brief) return Status::failure(platform::Code::Unavailable, db->errorMessage());
     // A file that another connection holds is readable all the same, so the back end's own answer
     // (busy or locked) tells "in use" apart from "damaged"; a file that cannot even be read is in
     // use too.
@@ -185,6 +201,8 @@ Connection openrealdb(const QString& name) {
                                                         "Restore from backup.")),
                             db->errorMessage()));
 }
+
+}  // namespace
 
 Connection newrealdb(const QString& name) {
     dropKeptConnections();

@@ -29,6 +29,17 @@ using Connection = platform::Result<std::shared_ptr<platform::Database>>;
 inline constexpr int kEmbeddedOpenAttempts = 11;
 inline constexpr int kPumpsBetweenAttempts = 11;
 
+// How long the statements of an open wait for an embedded file that another connection holds.
+enum class Wait {
+    // A few seconds: another desk's commit holds the file for moments, longer on a loaded machine,
+    // and an operator's own operation waits for it rather than fail.
+    Bounded,
+    // Moments: work that can as well be done later (the substring index's steps), on the window's
+    // thread, gives way to another program that holds the file (a second copy, a backup, a shell)
+    // and is tried again, rather than freeze the window meanwhile.
+    Brief,
+};
+
 // The embedded database file of a name: the data location, the name and ".amb" run together
 // (no separator is added); a relative result is taken in the application folder.
 QString embeddedPath(const QString& name);
@@ -37,7 +48,8 @@ QString embeddedPath(const QString& name);
 // carries the opener's words and, outside start-up, the back end's own line; an embedded file that
 // cannot be opened ends the program. Embedded and MySQL connections come from the ones given back a
 // moment ago when there is one (ConnectionPool.h); each behaves as a new connection all the same.
-Connection dbopen(const QString& name);
+// A brief wait (Wait::Brief) is the embedded back end's alone; its connections are kept apart.
+Connection dbopen(const QString& name, Wait wait = Wait::Bounded);
 // Gives a connection back: an embedded or MySQL connection is closed to its caller and kept open for
 // the next open of its database; the shared ODBC connection and database server handles stay.
 // Only OpenDatabase calls it, so that no road out of an operation misses the give-back.
@@ -84,7 +96,7 @@ class OpenDatabase {
 public:
     // Nothing held yet, for a holder that is filled later.
     OpenDatabase() = default;
-    explicit OpenDatabase(const QString& name) : db_(dbopen(name)) {}
+    explicit OpenDatabase(const QString& name, Wait wait = Wait::Bounded) : db_(dbopen(name, wait)) {}
     // A connection opened some other way (a new file, a server log-on, an opener that already told
     // the operator of a refusal), or the refusal itself.
     explicit OpenDatabase(Connection opened) : db_(std::move(opened)) {}

@@ -28,6 +28,14 @@ platform::Status datasqlexecute(platform::Database& db, const QString& statement
     return platform::Status::failure(db.errorMessage());
 }
 
+platform::Result<FirstRow> firstRow(Rows rows) {
+    if (!rows) return rows.status();
+    FirstRow first;
+    if (!rows->eof()) first = {.found = true, .value = rows->value(1)};
+    rows->close();
+    return first;
+}
+
 std::optional<platform::DatabaseField> getfield(const platform::RecordSet* records, QStringView column) {
     if (records == nullptr) return std::nullopt;
     return records->field(column);

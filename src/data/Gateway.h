@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 #include <QVariantList>
 
 #include <functional>
@@ -24,6 +25,13 @@ Rows datasqlselect(platform::Database& db, const QString& statement, const QVari
 // Runs a statement that returns no rows; a refusal comes back with the back end's own text,
 // unchanged. Nothing is shown.
 platform::Status datasqlexecute(platform::Database& db, const QString& statement, const QVariantList& values = {});
+// The first row of a query's rows as far as the caller needs it: whether there is one, and its first
+// value. The back end's refusal stays the failure. The rows are closed.
+struct FirstRow {
+    bool found = false;
+    QVariant value;
+};
+platform::Result<FirstRow> firstRow(Rows rows);
 // The column of that name in the current row; nothing without a record set or for a column the
 // query did not select.
 std::optional<platform::DatabaseField> getfield(const platform::RecordSet* records, QStringView column);

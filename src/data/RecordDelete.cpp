@@ -109,4 +109,30 @@ platform::Result<int> dbcount(QStringView table) {
     return count ? int(count->integerValue()) : 0;
 }
 
+platform::Result<bool> holdsNoRecords(QStringView table) {
+    const RecordKindRow* kind = recordKind(table);
+    if (kind == nullptr) return true;
+    bool none = true;
+    {
+        OpenDatabase db(*kind->database);
+        if (!db) return db.status();
+        // The rows holding the least key: both read through the key's index on every back end, so
+        // a large table is not counted through, and the answer is a number on every back end.
+        const auto rows = databaseutils::datasqlselect(
+            *db, QStringLiteral("select count(*) from %2 where %1 = (select min(%1) from %2)")
+                     .arg(kind->columnName(0), kind->table));
+        if (!rows) return rows.status();
+        const std::optional<platform::DatabaseField> held = rows->eof() ? std::nullopt : rows->idxField(1);
+        none = !held || held->integerValue() == 0;
+    }
+    if (none) {
+        *kind->count = 0;
+    } else if (*kind->count < 1) {
+        const platform::Result<int> counted = dbcount(table);
+        if (!counted) return counted.status();
+        *kind->count = *counted;
+    }
+    return none;
+}
+
 }  // namespace ambrel::datastore

@@ -26,8 +26,9 @@ QList<int> range(int first, int last) {
     return numbers;
 }
 
-// Users and locations search the same column numbers: the location list is not the location page.
-QList<int> personSearch() { return QList<int>{0, 1, 2, 3, 4, 5, 8, 9} + range(11, 20); }
+// The columns that the record list window's search looks at, the same numbers for every kind; the
+// search box looks there too for users and locations (the location list is not the location page).
+QList<int> listSearch() { return QList<int>{0, 1, 2, 3, 4, 5, 8, 9} + range(11, 20); }
 
 std::array<RecordKindRow, 3> buildKinds() {
     RecordKindRow items{
@@ -79,6 +80,7 @@ std::array<RecordKindRow, 3> buildKinds() {
             QList<WrittenColumn>{{From::Units, databaseutils::kItemStock.position}, {From::UnitsMarker, 30}} +
             page(31, 36),
         .searched = QList<int>{0, 1, 2, 3, 4, 5, 6, 16} + range(19, 25) + QList<int>{36},
+        .listSearched = listSearch(),
         .history = {{QStringLiteral("log"), QStringLiteral("itemid")},
                     {QStringLiteral("curlist"), QStringLiteral("itemid")},
                     {QStringLiteral("complist"), QStringLiteral("masteritemid")}},
@@ -115,7 +117,8 @@ std::array<RecordKindRow, 3> buildKinds() {
         // made while the page was open must not be undone by saving the page.
         .saved = QList<WrittenColumn>{{From::Key, 0}} + page(1, 20) +
                  QList<WrittenColumn>{{From::ChangedDate, 21}, {From::ChangedTime, 22}, {From::ChangedCount, 23}},
-        .searched = personSearch(),
+        .searched = listSearch(),
+        .listSearched = listSearch(),
         .history = {{QStringLiteral("log"), QStringLiteral("userid")}},
     };
     RecordKindRow locations{
@@ -145,7 +148,8 @@ std::array<RecordKindRow, 3> buildKinds() {
                      {From::ChangedDate, 21}, {From::ChangedTime, 22}, {From::ChangedCount, 23}, {From::Created, 18}},
         .saved = QList<WrittenColumn>{{From::Key, 0}} + page(1, 17) +
                  QList<WrittenColumn>{{From::ChangedDate, 21}, {From::ChangedTime, 22}, {From::ChangedCount, 23}},
-        .searched = personSearch(),
+        .searched = listSearch(),
+        .listSearched = listSearch(),
         .history = {{QStringLiteral("loclist"), QStringLiteral("locid")}},
     };
     for (RecordKindRow* row : {&items, &users, &locations}) {

@@ -68,7 +68,8 @@ struct RecordKindRow {
     QList<WrittenColumn> added;  // what adding writes after the insert of the key, in order
     // What saving writes: of the page's columns only those the operator changed (RecordWrite.cpp).
     QList<WrittenColumn> saved;
-    QList<int> searched;  // the columns a search looks at, in order
+    QList<int> searched;      // the columns a search looks at, in order
+    QList<int> listSearched;  // the columns the record list window's search looks at, in order
     // Rows of the log database that belong to a record: table and column, deleted with it on request.
     QList<std::pair<QString, QString>> history;
 

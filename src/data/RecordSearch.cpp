@@ -91,8 +91,7 @@ SearchQuery composedSearch(int kind, const QString& text, int findctrl,
     }
     query.statement += QStringLiteral(" where ");
     if (narrowing) {
-        query.statement += narrowing->condition + QStringLiteral(" and (") + conditions.join(QStringLiteral(" or ")) +
-                           u')' + narrowing->order;
+        query.statement += narrowing->around(conditions.join(QStringLiteral(" or "))) + narrowing->order;
         query.values = narrowing->values + query.values;
     } else {
         query.statement += conditions.join(QStringLiteral(" or "));
@@ -117,7 +116,10 @@ SearchQuery searchquerybuilder(platform::Database& db, int kind, const QString& 
     const int match = findctrl - 10 * (kind + 1);
     if (kind >= 0 && kind <= 2 && text != u"*" &&
         (Match(match) == Match::Containing || Match(match) == Match::Starting)) {
-        if (auto narrowing = databaseutils::substringNarrowing(db, recordKind(RecordKind(kind)).table, text))
+        const RecordKindRow& row = recordKind(RecordKind(kind));
+        QStringList columns;
+        for (const int column : row.searched) columns.append(row.columnName(column));
+        if (auto narrowing = databaseutils::substringNarrowing(db, row.table, columns, text))
             return composedSearch(kind, text, findctrl, narrowing);
     }
     return composedSearch(kind, text, findctrl);

@@ -57,6 +57,10 @@ platform::Status dbupdate(QStringView table, const SaveDecisions& decisions);
 platform::Status dbdelete(const QString& id, QStringView table, int withhistory);
 // The number of rows of a record table.
 platform::Result<int> dbcount(QStringView table);
+// Whether a record table holds no row now, as its database answers (another desk on a shared
+// server may have added or deleted records since this desk counted them). The kind's count global
+// is kept in step: 0 when the table is empty, the table's count when it held 0 and rows are there.
+platform::Result<bool> holdsNoRecords(QStringView table);
 
 // The search box's search of a table: one hit opens it, several fill the record list, none is the
 // failure "Unable to find ...". The statement is searchquerybuilder's on the database (through the

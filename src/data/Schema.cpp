@@ -65,11 +65,15 @@ SchemaTable recordTable(const QString& name, const QString& prefix, int streetNa
             .checkAfterPicture = true};
 }
 
-// The columns that the search box's search of the items looks at.
+// The columns that the search box's search of the items looks at, and those the record list
+// window's looks at, in the order of their numbers.
 QStringList itemSearchColumns() {
     const datastore::RecordKindRow& items = datastore::recordKind(datastore::RecordKind::Item);
+    QList<int> numbers = items.searched + items.listSearched;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     QStringList columns;
-    for (const int column : items.searched) columns.append(items.columnName(column));
+    for (const int column : numbers) columns.append(items.columnName(column));
     return columns;
 }
 
@@ -92,8 +96,8 @@ QList<SchemaTable> buildTables() {
                       {.whenBelow = 37, .columns = {{.name = item + QStringLiteral("36"), .type = ColumnType::Notes}}}},
          .checkAfterUpgrades = true,
          .pictureKind = 0,
-         // A search for text inside an item's columns reads the items that hold its pieces, not
-         // a million rows.
+         // A search for text inside an item's columns (the search box's or the item list's) reads
+         // the items that hold its pieces, not a million rows.
          .substringIndex = SubstringIndex{.name = QStringLiteral("items_search"), .columns = itemSearchColumns()}});
     tables.append(recordTable(QStringLiteral("users"), QStringLiteral("userfield"), 50, 1));
     tables.append(recordTable(QStringLiteral("locations"), QStringLiteral("locfield"), 0, 2));
@@ -138,6 +142,9 @@ QList<SchemaTable> buildTables() {
                    .created = bookingColumns() + QList<SchemaColumn>{listUnits},
                    .listTable = true,
                    .checkAfterCreate = true,
+                   // The order of arrival, which orders the reservations made in the same second.
+                   .upgrades = {{.whenBelow = 10,
+                                 .columns = {{.name = QStringLiteral("arrival"), .type = ColumnType::LogInteger}}}},
                    // Every booking of an item reads the item's queue.
                    .indexes = {{.name = QStringLiteral("reservelist_item"), .columns = {QStringLiteral("itemid")}}}});
     tables.append({.key = QStringLiteral("depositlist"),

@@ -59,12 +59,9 @@ bool widened(const SchemaColumn& column) { return column.widened; }
 // cannot be read.
 bool keyHeldOnce(platform::Database& db, const SchemaTable& table, const SchemaIndex& index) {
     const QString columns = index.columns.join(QStringLiteral(", "));
-    auto twice =
-        datasqlselect(db, QStringLiteral("select %1 from %2 group by %1 having count(*) > 1").arg(columns, table.name));
-    if (!twice) return false;
-    const bool none = twice->eof();
-    twice->close();
-    return none;
+    const auto twice = firstRow(datasqlselect(
+        db, QStringLiteral("select %1 from %2 group by %1 having count(*) > 1").arg(columns, table.name)));
+    return twice && !twice->found;
 }
 
 // Key columns that an earlier version made narrower are widened, and missing indexes made. A table

@@ -1,7 +1,9 @@
 #include "data/SubstringIndex.h"
 
+#include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/SqlDialect.h"
+#include "data/Transactions.h"
 
 #include <QList>
 #include <QSet>
@@ -23,13 +25,11 @@ constexpr qint64 kEveryRow = std::numeric_limits<qint64>::max();
 
 QString listed(const QStringList& columns) { return columns.join(QStringLiteral(", ")); }
 
-// The first value of the first row of a query; nothing where it was refused or gave no row.
-std::optional<QVariant> firstValue(platform::Database& db, const QString& statement, const QVariantList& values = {}) {
-    auto rows = datasqlselect(db, statement, values);
-    std::optional<QVariant> found;
-    if (rows && !rows->eof()) found = rows->value(1);
-    if (rows) rows->close();
-    return found;
+// The number that a count gives; nothing where the query was refused or gave no row.
+std::optional<qint64> countOf(platform::Database& db, const QString& statement, const QVariantList& values = {}) {
+    const platform::Result<FirstRow> first = firstRow(datasqlselect(db, statement, values));
+    if (!first || !first->found) return std::nullopt;
+    return first->value.toLongLong();
 }
 
 struct Statement {
@@ -37,23 +37,21 @@ struct Statement {
     QVariantList values;
 };
 
-// Runs the statements in one transaction; false, with nothing of them kept, where one failed.
-bool inOneTransaction(platform::Database& db, const QList<Statement>& statements, platform::Status* notes = nullptr) {
-    const auto failed = [&](const QString& why) {
-        if (notes != nullptr) notes->note(why);
-        return false;
-    };
-    if (!db.transaction()) return failed(db.errorMessage());
-    for (const Statement& statement : statements) {
-        if (const platform::Status done = datasqlexecute(db, statement.text, statement.values); !done) {
-            db.rollback();
-            return failed(done.reason());
-        }
+// Runs the statements in one transaction; false, with nothing of them kept, where one failed
+// (`busy`: because another connection held the database).
+bool inOneTransaction(platform::Database& db, const QList<Statement>& statements, platform::Status* notes = nullptr,
+                      bool* busy = nullptr) {
+    // The statements name their tables only: the one connection is all the transaction holds.
+    const QString here = QStringLiteral("index");
+    datastore::Transactions work;
+    bool done = work.begin(here, db).ok();
+    for (const Statement& statement : statements) done = done && work.execute(here, statement.text, statement.values);
+    done = done && work.commit() == datastore::Transactions::Committed::All;
+    if (!done) {
+        if (notes != nullptr) notes->note(work.cause());
+        if (busy != nullptr) *busy = work.lostToAnotherConnection();
     }
-    if (db.commit()) return true;
-    const QString why = db.errorMessage();
-    db.rollback();
-    return failed(why);
+    return done;
 }
 
 // Whether the rows in the index are as many as the table and the notes say: every row up to where
@@ -62,14 +60,14 @@ bool inOneTransaction(platform::Database& db, const QList<Statement>& statements
 bool countsAgree(platform::Database& db, const SchemaTable& table, const SubstringIndexState& state) {
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
     const qint64 upto = state.upto.value_or(kEveryRow);
-    const std::optional<QVariant> agree = firstValue(
+    const std::optional<qint64> agree = countOf(
         db,
         QStringLiteral("select (select count(*) from %1 where rowid <= ?) - (select count(*) from %2 where id <= ? "
                        "and id in (select rowid from %1)) + (select count(*) from %2 where id <= ? and indexed = 1) "
                        "= (select count(*) from %3_docsize)")
             .arg(table.name, names.pending, names.index),
         {upto, upto, upto});
-    return agree && agree->toInt() == 1;
+    return agree == 1;
 }
 
 }  // namespace
@@ -80,12 +78,12 @@ std::optional<SubstringIndexState> substringIndexState(platform::Database& db, c
     const QStringList parts = names.tables() + names.triggers;
     QVariantList values;
     for (const QString& part : parts) values.append(part);
-    const std::optional<QVariant> found =
-        firstValue(db,
-                   QStringLiteral("select count(*) from sqlite_master where name in (%1)")
-                       .arg(QStringList(parts.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                   values);
-    if (!found || found->toInt() != parts.size()) return std::nullopt;
+    const std::optional<qint64> found =
+        countOf(db,
+                QStringLiteral("select count(*) from sqlite_master where name in (%1)")
+                    .arg(QStringList(parts.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                values);
+    if (found != parts.size()) return std::nullopt;
     // One state, made for the columns the index is declared with today.
     auto rows = datasqlselect(db, QStringLiteral("select columns, upto from %1 limit 2").arg(names.state));
     if (!rows || rows->eof()) return std::nullopt;
@@ -123,7 +121,7 @@ bool fitSubstringIndex(platform::Database& db, const SchemaTable& table, platfor
 SubstringIndexStep stepSubstringIndex(platform::Database& db, const SchemaTable& table, qint64 rows) {
     if (!table.substringIndex) return SubstringIndexStep::Failed;
     const std::optional<SubstringIndexState> state = substringIndexState(db, *table.substringIndex);
-    if (!state) return SubstringIndexStep::Failed;
+    if (!state) return db.errorIsBusy() ? SubstringIndexStep::Busy : SubstringIndexStep::Failed;
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
     const QString columns = listed(table.substringIndex->columns);
     // Every statement reads where the index stands inside the transaction, which its first write
@@ -133,14 +131,18 @@ SubstringIndexStep stepSubstringIndex(platform::Database& db, const SchemaTable&
     QList<Statement> statements;
     if (state->upto) {
         // The first filling: the next rows of the table. Rows noted as changed among them stay noted
-        // and go in with the notes (the index holds nothing of them yet, whatever the note says).
+        // and go in with the notes (the index holds nothing of them yet, whatever the note says);
+        // the step that reaches the table's last row says so of every note past it too, which rows
+        // deleted from the table's end before the filling reached them left.
         const QString last = QStringLiteral(
                                  "coalesce((select rowid from %1 where rowid > %2 order by rowid limit 1 offset ?), "
                                  "(select max(rowid) from %1))")
                                  .arg(table.name, upto);
         statements = {
-            {QStringLiteral("update %1 set indexed = 0 where id > %2 and id <= %3").arg(names.pending, upto, last),
-             {skipped}},
+            {QStringLiteral("update %1 set indexed = 0 where id > %2 and (id <= %3 or coalesce(%3 >= (select "
+                            "max(rowid) from %4), 1))")
+                 .arg(names.pending, upto, last, table.name),
+             {skipped, skipped}},
             {QStringLiteral("insert into %1 (rowid, %2) select rowid, %2 from %3 where rowid > %4 and rowid <= %5 and "
                             "rowid not in (select id from %6)")
                  .arg(names.index, columns, table.name, upto, last, names.pending),
@@ -167,7 +169,8 @@ SubstringIndexStep stepSubstringIndex(platform::Database& db, const SchemaTable&
                        values},
                       {QStringLiteral("delete from %1 where id <= %2").arg(names.pending, last), values}};
     }
-    if (!inOneTransaction(db, statements)) return SubstringIndexStep::Failed;
+    if (bool busy = false; !inOneTransaction(db, statements, nullptr, &busy))
+        return busy ? SubstringIndexStep::Busy : SubstringIndexStep::Failed;
     if (state->upto) return SubstringIndexStep::More;
     return rowsOutsideSubstringIndex(db, table, 1) > 0 ? SubstringIndexStep::More : SubstringIndexStep::Done;
 }
@@ -178,17 +181,15 @@ qint64 rowsOutsideSubstringIndex(platform::Database& db, const SchemaTable& tabl
     if (!state) return 0;
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
     qint64 outside =
-        firstValue(db, QStringLiteral("select count(*) from (select id from %1 limit ?)").arg(names.pending), {bound})
-            .value_or(0)
-            .toLongLong();
+        countOf(db, QStringLiteral("select count(*) from (select id from %1 limit ?)").arg(names.pending), {bound})
+            .value_or(0);
     if (state->upto && outside < bound) {
         outside +=
-            firstValue(
+            countOf(
                 db,
                 QStringLiteral("select count(*) from (select rowid from %1 where rowid > ? limit ?)").arg(table.name),
                 {*state->upto, bound - outside})
-                .value_or(0)
-                .toLongLong();
+                .value_or(0);
     }
     return outside;
 }
@@ -217,10 +218,33 @@ std::optional<QStringList> substringTerms(const QString& text) {
     return terms;
 }
 
-std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey,
-                                                     const QString& text) {
+namespace {
+
+// The table's substring index where it holds every one of the columns; nullptr otherwise (a row that
+// holds the text only in a column outside the index would be missed).
+const SubstringIndex* indexHolding(QStringView tableKey, const QStringList& columns) {
     const SchemaTable* table = schemaTable(tableKey);
-    if (table == nullptr || !table->substringIndex) return std::nullopt;
+    if (table == nullptr || !table->substringIndex) return nullptr;
+    for (const QString& column : columns) {
+        if (!table->substringIndex->columns.contains(column)) return nullptr;
+    }
+    return &*table->substringIndex;
+}
+
+}  // namespace
+
+std::optional<SubstringNarrowing> substringNarrowing(const QString& database, QStringView tableKey,
+                                                     const QStringList& columns, const QString& text) {
+    if (!SqlDialect::current().substringIndexes || indexHolding(tableKey, columns) == nullptr) return std::nullopt;
+    OpenDatabase db(database);
+    if (!db) return std::nullopt;
+    return substringNarrowing(*db, tableKey, columns, text);
+}
+
+std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey,
+                                                     const QStringList& columns, const QString& text) {
+    const SchemaTable* table = schemaTable(tableKey);
+    if (table == nullptr || indexHolding(tableKey, columns) == nullptr) return std::nullopt;
     const std::optional<QStringList> terms = substringTerms(text);
     if (!terms) return std::nullopt;
     const std::optional<SubstringIndexState> state = substringIndexState(db, *table->substringIndex);
@@ -233,8 +257,8 @@ std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QSt
         QStringLiteral("select count(*) from (select rowid from %1 where %1 match ? limit ?)").arg(names.index);
     QStringList rare;
     for (const QString& term : *terms) {
-        const std::optional<QVariant> rows = firstValue(db, counted, {term, kCommonPiece});
-        if (rows && rows->toLongLong() < kCommonPiece) rare.append(term);
+        const std::optional<qint64> rows = countOf(db, counted, {term, kCommonPiece});
+        if (rows && *rows < kCommonPiece) rare.append(term);
     }
     SubstringNarrowing narrowing{
         .condition = QStringLiteral("(rowid in (select rowid from %1 where %1 match ?) or rowid in (select id from %2)")

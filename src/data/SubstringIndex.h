@@ -41,7 +41,8 @@ bool fitSubstringIndex(platform::Database& db, const SchemaTable& table, platfor
 enum class SubstringIndexStep {
     Done,    // the index holds every row as it is
     More,    // rows are left for the next step
-    Failed,  // nothing was changed (another writer holds the file, or the index is not there)
+    Busy,    // nothing was changed: another connection held the database longer than its wait
+    Failed,  // nothing was changed (the index is not there, or the database refused the step)
 };
 // Brings at most `rows` more rows into the index in one transaction: the next rows of its first
 // filling while there are any, then the rows noted as changed, in the table's own order.
@@ -57,18 +58,27 @@ qint64 rowsOutsideSubstringIndex(platform::Database& db, const SchemaTable& tabl
 // half of a surrogate pair.
 std::optional<QStringList> substringTerms(const QString& text);
 
-// A condition that keeps the rows which the table's substring index proposes for the text, and the
-// values bound to it: the rows holding the text's pieces that few rows hold (or every piece, where
-// all are common), and the rows the index does not hold as they are. It only reads. Nothing where
-// the database holds no such index of the table (another back end, a table without one) or the
-// text cannot be looked up in it.
+// A condition that keeps the rows which the table's substring index proposes for a search of the
+// text inside the columns, and the values bound to it: the rows holding the text's pieces that few
+// rows hold (or every piece, where all are common), and the rows the index does not hold as they
+// are. It only reads. Nothing where the database holds no such index of the table (another back
+// end, a table without one), the index does not hold every one of the columns, or the text cannot
+// be looked up in it.
 struct SubstringNarrowing {
     QString condition;
     QVariantList values;
     // Ends the statement: the rows in the table's own order, which the scan gives and the index's
     // candidates do not.
     QString order;
+
+    // The condition with the search's own test of the rows it keeps (its values follow these).
+    QString around(const QString& test) const { return condition + QStringLiteral(" and (") + test + u')'; }
 };
-std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey, const QString& text);
+std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey,
+                                                     const QStringList& columns, const QString& text);
+// The same on a connection to the named database of its own, opened only where the back end keeps
+// such indexes and the index holds the columns.
+std::optional<SubstringNarrowing> substringNarrowing(const QString& database, QStringView tableKey,
+                                                     const QStringList& columns, const QString& text);
 
 }  // namespace ambrel::databaseutils

@@ -26,10 +26,14 @@ constexpr milliseconds kStepTime = 40ms;
 constexpr qint64 kFirstStepRows = 1000;
 constexpr qint64 kFewestRows = 50;
 constexpr qint64 kMostRows = 5000;
-// Another writer held the file: tried again after a while, and given up after so many tries in a
-// row (the next start or a search that meets many such rows goes on).
+// Another connection held the file beyond a step's brief wait (another desk's commit, a second copy
+// of the program, a backup, a shell): tried again after a pause that grows while it holds it, so that
+// a file held for minutes costs the window next to nothing. A step that failed otherwise is tried
+// again after the first pause, and given up after so many failures in a row (the next start or a
+// search that meets many rows outside the index goes on).
 constexpr milliseconds kBusyPause = 250ms;
-constexpr int kTriesWhileBusy = 20;
+constexpr milliseconds kLongestBusyPause = 4000ms;
+constexpr int kTriesWhileFailing = 20;
 
 struct Job {
     QString database;
@@ -46,6 +50,7 @@ public:
     void stop() {
         jobs_.clear();
         tries_ = 0;
+        busyPause_ = kBusyPause;
         if (timer_) timer_->stop();
     }
     bool running() const { return !jobs_.isEmpty(); }
@@ -69,7 +74,13 @@ private:
     void finish() {
         if (!jobs_.isEmpty()) jobs_.removeFirst();
         tries_ = 0;
+        busyPause_ = kBusyPause;
         if (!jobs_.isEmpty()) schedule(0ms);
+    }
+
+    void tryAgainWhenFree() {
+        schedule(busyPause_);
+        busyPause_ = std::min(busyPause_ * 2, kLongestBusyPause);
     }
 
     void step() {
@@ -82,9 +93,11 @@ private:
             finish();
             return;
         }
-        OpenDatabase db(job.database);
+        // The window's thread waits for the file only briefly: the step gives way to whoever holds
+        // it (an open that finds it held among them) and comes again.
+        OpenDatabase db(job.database, Wait::Brief);
         if (!db) {
-            finish();
+            tryAgainWhenFree();
             return;
         }
         const qint64 rows = rowsForTests > 0 ? rowsForTests : rows_;
@@ -93,8 +106,12 @@ private:
         const SubstringIndexStep done = stepSubstringIndex(*db, *table, rows);
         const milliseconds took{clock.elapsed()};
         db.close();
+        if (done == SubstringIndexStep::Busy) {
+            tryAgainWhenFree();
+            return;
+        }
         if (done == SubstringIndexStep::Failed) {
-            if (++tries_ >= kTriesWhileBusy) {
+            if (++tries_ >= kTriesWhileFailing) {
                 finish();
             } else {
                 schedule(kBusyPause);
@@ -102,6 +119,7 @@ private:
             return;
         }
         tries_ = 0;
+        busyPause_ = kBusyPause;
         ++figures.steps;
         figures.rows += rows;
         figures.longestStep = std::max(figures.longestStep, took);
@@ -121,6 +139,7 @@ private:
     QPointer<QTimer> timer_;
     qint64 rows_ = kFirstStepRows;
     int tries_ = 0;
+    milliseconds busyPause_ = kBusyPause;
 };
 
 Upkeep& upkeep() {

@@ -7,9 +7,11 @@
 #include <chrono>
 
 // Brings substring indexes into step (SubstringIndex.h) between events: one short step at a time,
-// each its own transaction on the database's own connection, with a pause after each as long as the
-// step took, so that the window stays live and another desk waiting for the file gets it within a
-// step. Nothing waits for it: until an index holds every row, the searches test what it lacks.
+// each its own transaction on a connection that waits only briefly for the file (Wait::Brief), with
+// a pause after each as long as the step took, so that the window stays live and another desk
+// waiting for the file gets it within a step; a step that finds the file held by another program
+// gives way and comes again later. Nothing waits for it: until an index holds every row, the
+// searches test what it lacks.
 namespace ambrel::databaseutils {
 
 // Goes on bringing the index of the table (its key, "items") in the named database into step,

@@ -44,6 +44,8 @@ void dbdelete(const QString& id, QStringView table, int withhistory) {
 
 int dbcount(QStringView table) { return told(datastore::dbcount(table), 0); }
 
+bool holdsNoRecords(QStringView table) { return told(datastore::holdsNoRecords(table), false); }
+
 void dbsearch(QStringView table) { platform::tell(datastore::dbsearch(table)); }
 
 void cloneitemonscreen() { platform::tell(datastore::cloneitemonscreen()); }

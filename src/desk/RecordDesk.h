@@ -22,6 +22,9 @@ bool dbupdate(QStringView table);
 void dbdelete(const QString& id, QStringView table, int withhistory);
 // 0 when the table cannot be counted.
 int dbcount(QStringView table);
+// Whether the table holds no record now, as its database answers; false when it cannot tell (told),
+// so that nothing is made in place of records that may be there.
+bool holdsNoRecords(QStringView table);
 void dbsearch(QStringView table);
 void cloneitemonscreen();
 bool recordalreadyexists(QStringView table, const QString& id, datastore::ExistenceCheck mode);

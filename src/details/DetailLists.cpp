@@ -169,7 +169,9 @@ DetailList getreservationlist(const QString& itemId, const QString& holderId) {
                             .table = QStringLiteral("reservelist"),
                             .keyColumn = QStringLiteral("itemid"),
                             .cells = {QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("userid"),
-                                      QStringLiteral("username")}},
+                                      QStringLiteral("username")},
+                            // The queue's own order: first come, first served.
+                            .orderBy = QStringLiteral("seconds, arrival")},
                            itemId, {});
     renewHolder(list, holder);
     return list;

@@ -32,7 +32,7 @@ QString ImportReport::summary(const QString& what) const {
               << QStringLiteral("%1 records were written before it (%2 new).").arg(written()).arg(inserted);
     }
     if (skippedCount > 0) {
-        if (!stopped) {
+        if (!stopped && !cancelled) {
             lines << QStringLiteral("%1 records were written (%2 new, %3 changed).")
                          .arg(written())
                          .arg(inserted)
@@ -44,6 +44,12 @@ QString ImportReport::summary(const QString& what) const {
         if (skippedCount > kSkippedShown) lines << QStringLiteral("and %1 more.").arg(skippedCount - kSkippedShown);
     }
     return lines.join(u'\n');
+}
+
+QString ImportReport::cancelNote() const {
+    const QString count =
+        written() == 1 ? QStringLiteral("1 record was") : QStringLiteral("%1 records were").arg(written());
+    return QStringLiteral("%1 written before the cancel (%2 new).").arg(count).arg(inserted);
 }
 
 ImportStateScope::ImportStateScope() { datastore::import = datastore::ImportState::Running; }

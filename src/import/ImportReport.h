@@ -40,8 +40,11 @@ struct ImportReport {
     // Adds the counts and skipped records of a part of the run (a batch that was committed).
     void add(const ImportReport& part);
     // What the operator is to read: where the run stopped and how much it wrote, and which records
-    // it skipped and why; empty when there is nothing to tell.
+    // it skipped and why; empty when there is nothing to tell. After a cancel the count is the
+    // cancel's to tell (cancelNote()).
     QString summary(const QString& what) const;
+    // How much a cancelled run wrote before the cancel; those records stay written.
+    QString cancelNote() const;
 };
 
 // The shared import state is "running" for the life of this object, and "none" again afterwards

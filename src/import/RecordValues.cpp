@@ -13,7 +13,8 @@ namespace ambrel::importstuff {
 
 namespace {
 
-constexpr int kStatus = 7, kHolder = 12, kChangedDate = 13, kChangedTime = 14;
+constexpr int kStatus = 7, kOldNotes = 8, kHolder = 12, kChangedDate = 13, kChangedTime = 14, kNotes = 36;
+constexpr int kNotesRow = 8;
 
 // The text of the field that a map row names, when the current record has it: as the file has it,
 // apostrophes and every line of a quoted field included (values are bound, never statement text).
@@ -102,15 +103,21 @@ QString importedDate(const QString& value, QStringView conversion) {
 
 SetList itemValues(const FileRecord& record, const ColumnMap& map, const ItemContext& context) {
     SetList values;
-    // Item fields 1 to 6, then notes (into the older notes column, which the item page shows in its
-    // notes box) and category.
+    // Item fields 1 to 6, then notes and category.
     static const std::array<std::pair<int, int>, 8> plain = {
-        {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {8, 8}, {7, 16}}};
+        {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {kNotesRow, kOldNotes}, {7, 16}}};
     for (const auto& [row, column] : plain) {
         auto value = mapped(record, map, row);
         if (!value) continue;
         if (map.nameOrder == row) *value = reverseName(*value);
         values.insert(column, *value);
+    }
+    // Notes are stored where the item page saves them: in the notes column, the older one emptied
+    // (the page would show a text there in place of the notes). So every output that reads the notes
+    // shows what the page shows. Empty notes leave the notes column as it is.
+    if (!values.value(kOldNotes).isEmpty()) {
+        values.insert(kNotes, values.value(kOldNotes));
+        values.insert(kOldNotes, QString());
     }
 
     // Status: the file's word as it stands, or "NEW" for a new item when no column gives one.

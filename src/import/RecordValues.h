@@ -36,9 +36,9 @@ struct ItemContext {
 };
 
 // The item columns of the current record through the map: item fields 1 to 6, category, notes (into
-// the older notes column 8), status with its changed date and time, custom fields, stock, price,
-// cost, location, holder, due-back and booking dates and the booking time. A holder makes the
-// status "OUT". The "NEW" that the import makes up where the file gives no status (no status
+// the notes column 36, the older notes column 8 emptied), status with its changed date and time,
+// custom fields, stock, price, cost, location, holder, due-back and booking dates and the booking
+// time. A holder makes the status "OUT". The "NEW" that the import makes up where the file gives no status (no status
 // column, an empty holder) is for new items only, and no status "NEW" or "IN" reaches an item that
 // a current loan holds.
 SetList itemValues(const FileRecord& record, const ColumnMap& map, const ItemContext& context);

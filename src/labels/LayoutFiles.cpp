@@ -10,8 +10,14 @@
 
 namespace ambrel::parselabels {
 
+namespace {
+
+QString topFolder() { return init::getanyfolder(layouts::kFolder.toString()).valueOr(QString()); }
+
+}  // namespace
+
 QString layoutsFolder() {
-    lpath2 = init::getanyfolder(layouts::kFolder.toString()).valueOr(QString());
+    lpath2 = topFolder();
     return lpath2;
 }
 
@@ -39,10 +45,14 @@ QString layoutTitle(const QString& path) {
 
 QList<LayoutEntry> listLayouts(const QString& folder) {
     QList<LayoutEntry> entries;
+    // "Default Layout" is the program's copy of a layout listed under its own name: listed too, the
+    // layout's title would stand twice.
+    const bool top = QDir(folder) == QDir(topFolder());
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
         const QString name = info.fileName();
         if (name.startsWith(u'.') || platform::endsWithText(name, u".prt") || platform::endsWithText(name, u".ppt"))
             continue;
+        if (top && name == layouts::kDefaultLayout) continue;
         entries.append({.title = layoutTitle(info.filePath()), .fileName = name});
     }
     return entries;

@@ -46,7 +46,7 @@ QString groupFolder(const QString& group);
 // up to its last but one, read from the first 500 bytes; else the file's name.
 QString layoutTitle(const QString& path);
 // The layouts of a folder, in name order: every file except folders, names beginning with "."
-// and names ending ".prt" or ".ppt".
+// and names ending ".prt" or ".ppt", and in "LabelTemplates" itself "Default Layout" (a copy).
 QList<LayoutEntry> listLayouts(const QString& folder);
 
 // The rows of a layout pop-up: first "Choose List" (n 0) or "Choose Layout" (any other n), which names

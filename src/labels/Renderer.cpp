@@ -146,12 +146,16 @@ void JobRun::run() {
     if ((noSource || !openSource()) && !design) return;
     if (mode == OutputMode::List) skipToListPage();
     blankLabel_ = design && !hasRecords();
+    const bool headings = collects(mode) && !layout_.header().isEmpty();
     if (hasRecords() || blankLabel_) {
-        if (collects(mode) && !layout_.header().isEmpty()) setheadings(job_, layout_.header().text());
+        if (headings) setheadings(job_, layout_.header().text());
         // The first record's count; every later record takes its own when it starts.
         repeatCount_ = repeatFromLabel();
         repeatFromField(repeatCount_);
         runPages();
+    } else if (headings && mode == OutputMode::List) {
+        // An empty list still names its page and columns: the earlier list's would read as this one's.
+        setheadings(job_, layout_.header().text());
     }
     closeSource();
 }

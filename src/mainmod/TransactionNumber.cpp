@@ -1,8 +1,8 @@
 #include "mainmod/TransactionNumber.h"
 
 #include "core/Init.h"
-#include "data/booking/PendingItems.h"
 #include "data/booking/TransactionNumbers.h"
+#include "platform/Numbers.h"
 #include "platform/Responder.h"
 #include "prefs/SettingsFile.h"
 
@@ -32,7 +32,7 @@ void catchUpTransactionNumber() {
     const QString body = init::prefsdictionary.text(key);
     const std::optional<qint64> last =
         datastore::lastTransactionBody(init::prefsdictionary.text(QStringLiteral("dispnumpre")));
-    if (!last || *last < datastore::exactLeadingInteger(body)) return;
+    if (!last || *last < platform::leadingInteger(body)) return;
     init::prefsdictionary.setValue(key, datastore::nextFreeTransactionBody(body));
 }
 

@@ -18,6 +18,18 @@ enum class DatabaseBackend : int {
     Server = 3,  // the database server, over its own socket
 };
 
+// What a failure means to the operation that met it.
+struct DatabaseErrorKind {
+    // Someone else holds the file or the rows, or the back end gave up waiting for them (a lock
+    // wait that ran out, a deadlock it broke): trying again may succeed.
+    bool busy = false;
+    // A row refused because its key is taken.
+    bool duplicateKey = false;
+    // The connection went away in the middle of the operation.
+    bool connectionLost = false;
+    bool operator==(const DatabaseErrorKind&) const = default;
+};
+
 // A connection to one database. Statements bind their values: each value of `values` goes to
 // the next "?" of the statement and never becomes statement text. The outcome of the last
 // operation stays readable (error(), errorMessage(), errorCode()) until the next one, because
@@ -83,11 +95,7 @@ public:
     int failureCount() const { return failureCount_; }
 
 protected:
-    struct ErrorKind {
-        bool busy = false;
-        bool duplicateKey = false;
-        bool connectionLost = false;
-    };
+    using ErrorKind = DatabaseErrorKind;
     void clearError();
     void setError(QString message, int code, ErrorKind kind);
     void setError(QString message, int code) { setError(std::move(message), code, ErrorKind{}); }

@@ -57,11 +57,29 @@ double leadingNumber(QStringView text) {
 }
 
 qint64 leadingInteger(QStringView text) {
-    const double value = leadingNumber(text);
-    if (!std::isfinite(value)) return 0;
-    if (value >= 9.2e18) return std::numeric_limits<qint64>::max();
-    if (value <= -9.2e18) return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(value);
+    qsizetype start = 0;
+    const qsizetype length = leadingNumberLength(text, start);
+    const QStringView number = text.mid(start, length);
+    if (number.contains(u'e') || number.contains(u'E')) {
+        const double value = leadingNumber(number);
+        if (!std::isfinite(value)) return 0;
+        if (value >= 9.2e18) return std::numeric_limits<qint64>::max();
+        if (value <= -9.2e18) return std::numeric_limits<qint64>::min();
+        return static_cast<qint64>(value);
+    }
+    // The whole part's digits one by one: a double loses the last digits of numbers past 2^53, and
+    // two of them (transaction and sequence numbers) would read as one. A longer run of digits stays
+    // at the largest number of its sign.
+    const bool negative = number.startsWith(u'-');
+    qsizetype at = number.startsWith(u'-') || number.startsWith(u'+') ? 1 : 0;
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+    qint64 value = 0;
+    for (; at < number.size() && number.at(at) != u'.'; ++at) {
+        const int digit = number.at(at).unicode() - u'0';
+        if (value > (kLargest - digit) / 10) return negative ? std::numeric_limits<qint64>::min() : kLargest;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
 }
 
 QString integerText(qint64 value) { return QString::number(value); }

@@ -8,7 +8,9 @@
 namespace ambrel::platform {
 
 double leadingNumber(QStringView text);
-qint64 leadingInteger(QStringView text);  // the leading number's whole part
+// The leading number's whole part, exactly (also past 2^53); beyond the 64-bit range the largest
+// number of its sign.
+qint64 leadingInteger(QStringView text);
 
 // Formats with a pattern of the forms the program uses: "0", "#", "0.00", "#.00", "#,##0.00",
 // "00000" (zero padding). "#" before the point drops a lone leading zero ("#.00" gives ".50").

@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/SqlConnectionLink.h"
+#include "platform/SqlFailures.h"
 #include "platform/SqlRecordSet.h"
 
 #include <QDir>
@@ -10,7 +11,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QUrl>
+#include <QVariant>
 
 #include <algorithm>
 #include <tuple>
@@ -20,67 +23,6 @@
 namespace ambrel::platform {
 
 namespace {
-
-// SQLite's result codes for a file that another connection holds: SQLITE_BUSY and SQLITE_LOCKED,
-// also in their extended forms (the low byte is the primary code).
-bool isSqliteBusy(int code) {
-    const int primary = code & 0xff;
-    return primary == 5 || primary == 6;
-}
-
-// A lock that another connection holds, or a wait for one that the back end gave up: MySQL's
-// ER_LOCK_WAIT_TIMEOUT (1205) and ER_LOCK_DEADLOCK (1213); on ODBC the data source's own number
-// (MariaDB's as above, SQL Server's 1222 lock time-out and 1205 deadlock victim) or the SQLSTATE
-// of a serialization failure, 40001, and the driver's words where its SQLSTATE is the general HY000.
-bool isLockLost(DatabaseBackend backend, int code, const QString& state, const QString& message) {
-    switch (backend) {
-        case DatabaseBackend::Embedded:
-            return isSqliteBusy(code);
-        case DatabaseBackend::MySql:
-            return code == 1205 || code == 1213;
-        case DatabaseBackend::Odbc:
-            return code == 1205 || code == 1213 || code == 1222 || state == u"40001" ||
-                   message.contains(u"Lock wait timeout exceeded", Qt::CaseInsensitive) ||
-                   message.contains(u"Deadlock found", Qt::CaseInsensitive);
-        case DatabaseBackend::Server:
-            break;
-    }
-    return false;
-}
-
-// The connection went away during the operation: MySQL's CR_SERVER_GONE_ERROR (2006),
-// CR_SERVER_LOST (2013) and CR_SERVER_LOST_EXTENDED (2055); on ODBC those numbers or an SQLSTATE
-// of class 08 (connection exception: 08S01 communication link failure, ...).
-bool isConnectionLost(DatabaseBackend backend, int code, const QString& state) {
-    switch (backend) {
-        case DatabaseBackend::MySql:
-            return code == 2006 || code == 2013 || code == 2055;
-        case DatabaseBackend::Odbc:
-            return code == 2006 || code == 2013 || code == 2055 || state.startsWith(u"08");
-        case DatabaseBackend::Embedded:
-        case DatabaseBackend::Server:
-            break;
-    }
-    return false;
-}
-
-// A row refused because its key is taken: SQLite's SQLITE_CONSTRAINT (19) and its primary-key and
-// unique forms (1555, 2067); MySQL's ER_DUP_ENTRY (1062) and ER_DUP_ENTRY_WITH_KEY_NAME (1586); on
-// ODBC the data source's own number (MariaDB's as above, SQL Server's 2627 and 2601) or the SQLSTATE
-// class of integrity violations, 23000.
-bool isDuplicateKey(DatabaseBackend backend, int code) {
-    switch (backend) {
-        case DatabaseBackend::Embedded:
-            return code == 19 || code == 1555 || code == 2067;
-        case DatabaseBackend::MySql:
-            return code == 1062 || code == 1586;
-        case DatabaseBackend::Odbc:
-            return code == 1062 || code == 1586 || code == 2627 || code == 2601 || code == 23000;
-        case DatabaseBackend::Server:
-            break;
-    }
-    return false;
-}
 
 // Statements that read or write rows; any other (create, alter, drop, ...) may change the tables.
 bool isRowStatement(const QString& statement) {
@@ -172,7 +114,7 @@ bool SqlDatabase::connect() {
         // SQLite reads the file only at the first statement.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("PRAGMA schema_version"))) {
-            fail(probe.lastError());
+            fail(probe);
             probe = QSqlQuery();
             db.close();
             return false;
@@ -228,7 +170,7 @@ std::optional<QSqlQuery> SqlDatabase::run(const QString& statement, const QVaria
         QSqlQuery query(link_->database());
         query.setForwardOnly(true);
         if (!query.exec(statement)) {
-            fail(query.lastError());
+            fail(query);
             return std::nullopt;
         }
         clearError();
@@ -240,7 +182,7 @@ std::optional<QSqlQuery> SqlDatabase::run(const QString& statement, const QVaria
         query.emplace(link_->database());
         query->setForwardOnly(true);
         if (!query->prepare(statement)) {
-            fail(query->lastError());
+            fail(*query);
             return std::nullopt;
         }
     }
@@ -255,7 +197,7 @@ std::optional<QSqlQuery> SqlDatabase::run(const QString& statement, const QVaria
         }
     }
     if (!query->exec()) {
-        fail(query->lastError());
+        fail(*query);
         return std::nullopt;
     }
     clearError();
@@ -303,7 +245,7 @@ QStringList SqlDatabase::columns(const QString& table) {
     QSqlQuery query(link_->database());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("select * from ") + quoteIdentifier(table) + QStringLiteral(" where 1=0"))) {
-        fail(query.lastError());
+        fail(query);
         return {};
     }
     const QSqlRecord record = query.record();
@@ -327,7 +269,7 @@ bool SqlDatabase::writeTransaction() {
     QSqlQuery begin(link_->database());
     if (!begin.exec(options_.beginStatement)) {
         waitLong(false);
-        return fail(begin.lastError());
+        return fail(begin);
     }
     inTransaction_ = true;
     clearError();
@@ -399,16 +341,24 @@ QString SqlDatabase::quoteIdentifier(const QString& name) const {
 }
 
 bool SqlDatabase::fail(const QSqlError& error) {
-    const QString message = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    // Qt's ODBC driver gives the SQLSTATE here, the others the back end's number.
-    const QString state = error.nativeErrorCode().trimmed();
-    const int code = int(leadingInteger(state));
-    const bool lost = isConnectionLost(backend(), code, state);
-    lost_ = lost_ || lost;
-    setError(message, code,
-             {.busy = isLockLost(backend(), code, state, message),
-              .duplicateKey = isDuplicateKey(backend(), code),
-              .connectionLost = lost});
+    const QSqlDatabase& db = link_->database();
+    return fail(error, db.driver() != nullptr ? db.driver()->handle() : QVariant(), OdbcHandle::Connection);
+}
+
+bool SqlDatabase::fail(const QSqlQuery& query) {
+    return fail(query.lastError(), query.result() != nullptr ? query.result()->handle() : QVariant(),
+                OdbcHandle::Statement);
+}
+
+bool SqlDatabase::fail(const QSqlError& error, const QVariant& handle, OdbcHandle kind) {
+    SqlFailure failure{.code = int(leadingInteger(error.nativeErrorCode())),
+                       .message = error.databaseText().isEmpty() ? error.driverText() : error.databaseText()};
+    // Qt's ODBC driver gives the data source's number, not the SQLSTATE: that stays in the driver's
+    // diagnostic records until the handle's next call.
+    if (link_->database().driverName() == u"QODBC") failure.state = odbcState(handle, kind);
+    const DatabaseErrorKind kindOfFailure = classifySqlFailure(backend(), failure);
+    lost_ = lost_ || kindOfFailure.connectionLost;
+    setError(failure.message, failure.code, kindOfFailure);
     return false;
 }
 

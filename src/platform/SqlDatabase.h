@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/SqlFailures.h"
 
 #include <QChar>
 #include <QSqlQuery>
@@ -96,7 +97,10 @@ private:
     // The statement run on a query of its own (a kept prepared one when there is one); nothing when the
     // back end refused it.
     std::optional<QSqlQuery> run(const QString& statement, const QVariantList& values);
+    // The failure of one of the connection's own operations (open, transactions), or of a statement.
     bool fail(const QSqlError& error);
+    bool fail(const QSqlQuery& query);
+    bool fail(const QSqlError& error, const QVariant& handle, OdbcHandle kind);
     bool failNotOpen();
     // A write transaction's longer wait for an embedded file that another connection holds, or
     // back to the statements' own.

@@ -19,31 +19,39 @@ namespace {
 
 constexpr qsizetype kLongestFolderName = 255;  // bytes
 
-std::optional<int>& failingPrefFiles() {
-    static std::optional<int> error;
-    return error;
-}
-
 // Whether a name names a file, no file, or one that cannot be reached, and why not.
 struct Reach {
     enum class State { There, Absent, Unreachable } state;
     QString cause;
 };
 
+// The name a link leads to in the end, through any links after it (as far as the system follows
+// them), for the operator's message.
+QString finalTarget(const QString& link) {
+    constexpr int kLinksFollowed = 40;  // Linux's own limit
+    QString target = QFile::symLinkTarget(link);
+    for (int followed = 1; followed < kLinksFollowed && QFileInfo(target).isSymLink(); ++followed) {
+        target = QFile::symLinkTarget(target);
+    }
+    return target;
+}
+
 Reach reach(const QString& path) {
-    if (const std::optional<int> error = failingPrefFiles())
-        return {Reach::State::Unreachable, qt_error_string(*error)};
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) == 0) return {Reach::State::There, {}};
     if (errno != ENOENT) return {Reach::State::Unreachable, qt_error_string(errno)};
     // A name missing on the way: no file, unless the nearest name that is there is a link that
-    // leads nowhere.
+    // leads nowhere. A link that leads to a folder is that folder (settings kept in a synced or
+    // backed-up folder).
     for (QString name = QDir::cleanPath(path);;) {
         if (::lstat(QFile::encodeName(name).constData(), &info) == 0) {
-            if (!S_ISLNK(info.st_mode)) return {Reach::State::Absent, {}};
+            if (!S_ISLNK(info.st_mode) || ::stat(QFile::encodeName(name).constData(), &info) == 0) {
+                return {Reach::State::Absent, {}};
+            }
+            if (errno != ENOENT) return {Reach::State::Unreachable, qt_error_string(errno)};
             return {Reach::State::Unreachable,
                     QStringLiteral("%1 is a link to %2, which is not there.")
-                        .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(QFile::symLinkTarget(name)))};
+                        .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(finalTarget(name)))};
         }
         if (errno != ENOENT) return {Reach::State::Unreachable, qt_error_string(errno)};
         const QString up = QFileInfo(name).path();
@@ -53,8 +61,6 @@ Reach reach(const QString& path) {
 }
 
 }  // namespace
-
-void setPrefFileErrorForTests(std::optional<int> error) { failingPrefFiles() = error; }
 
 void preffolder() {
     const QString folder = platform::appPath(u"Preferences");

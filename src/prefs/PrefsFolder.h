@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // The preferences folder and the other named folders beside the application.
 namespace ambrel::init {
 
@@ -26,16 +24,14 @@ QString preffile(const QString& name);
 // A preference file as its readers see it: missing, there but not to be opened, read, or broken
 // off by an error while it was read. Missing means that no file has the name; a name that cannot
 // be reached (a link that leads nowhere, a folder that may not be searched, a failing disk) is a
-// file that cannot be opened, with the cause.
+// file that cannot be opened, with the cause. Links are followed: a link that leads to a folder or
+// a file is that folder or file.
 struct PrefFileBytes {
     enum class State { Missing, CannotOpen, Read, ReadError } state = State::Missing;
     QByteArray bytes;
     QString reason;  // why it could not be opened or read
 };
 PrefFileBytes readpreffile(const QString& path);
-// Makes every preference file's name fail to be reached with the system's error number given (an
-// I/O error, say); nothing gives the file system back.
-void setPrefFileErrorForTests(std::optional<int> error);
 
 // The lines of a preference text file, cut at any line end (CR, LF or CR LF). A line end at the
 // very end closes the last line and starts no new one.

@@ -92,8 +92,14 @@ QString applyEntry(platform::Database& db, const CountEntry& entry, CountDirecti
     // Begun as a writer, so that the embedded file is held from the read on.
     if (!db.writeTransaction()) return db.errorMessage();
     const auto held = heldUnits(db, entry.id);
+    if (!held) {
+        // A read refused (another desk's lock that the wait gave up on, a deadlock) says nothing of
+        // whether the item is on file: its own failure is the entry's.
+        std::ignore = db.rollback();
+        return held.reason();
+    }
     platform::Status written = platform::Status::success();
-    if (held && *held) {
+    if (*held) {
         const double current = **held;
         const double units = adding ? current + double(entry.count) : current - double(entry.count);
         written = databaseutils::datasqlexecute(

@@ -249,11 +249,11 @@ TEST_F(MenuTest, CaptionsFollowTheRecordTitles) {
     EXPECT_EQ(w.ScreenText(9)->text(), QStringLiteral("Tool Bags Currently At This Room"));
     EXPECT_EQ(text("NavigationBookInOut"), QStringLiteral("Process Tool Bags"));
     EXPECT_EQ(w.control(u"Box2", 0)->text(), QStringLiteral("Process"));
-    // Back to a general mode: a separator again, its shortcut left set.
+    // Back to a general mode: a separator again, with no keys that the menu would draw on the line.
     caption(0);
     EXPECT_TRUE(Menu::item(u"NavBookout")->isSeparator());
     EXPECT_EQ(text("NavBookout"), QString());
-    EXPECT_EQ(Menu::item(u"NavBookout")->shortcut().toString(QKeySequence::PortableText), QStringLiteral("Ctrl+^"));
+    EXPECT_TRUE(Menu::item(u"NavBookout")->shortcut().isEmpty());
 }
 
 TEST_F(MenuTest, FindCommandsPrepareTheSearchBoxWithoutChangingThePage) {

@@ -97,7 +97,9 @@ LiveSchema logTables(Backend backend) {
         .add(QStringLiteral("serial"), QStringLiteral("varchar(50)"));
     schema.insert(QStringLiteral("curlist"), curlist.lines());
     Columns reservelist(backend);
-    booking(reservelist).add(QStringLiteral("units"), listUnits);
+    booking(reservelist)
+        .add(QStringLiteral("units"), listUnits)
+        .add(QStringLiteral("arrival"), pick(backend, "integer", "integer", "int"));
     schema.insert(QStringLiteral("reservelist"), reservelist.lines());
     schema.insert(QStringLiteral("loclist"), Columns(backend)
                                                  .listText(QStringLiteral("date"), 10)
@@ -161,15 +163,15 @@ LiveSchema expectedSchema(Backend backend, Role role) {
                 {QStringLiteral("items"), items(backend)},
                 {QStringLiteral("pictures"), pictures(backend)},
                 {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
-            // The embedded database's substring index of the columns that the item search looks at,
-            // its notes of the rows changed since they went into it, and its state (the columns it
-            // was made for, and how far its first filling has come).
+            // The embedded database's substring index of the columns that the item search and the
+            // item list's search look at, its notes of the rows changed since they went into it, and
+            // its state (the columns it was made for, and how far its first filling has come).
             if (backend == Backend::Embedded) {
                 const QString item = QStringLiteral("itemfield");
                 const QStringList searched = Columns(backend)
                                                  .range(item, 0, 6, QString())
-                                                 .add(item + QStringLiteral("16"), QString())
-                                                 .range(item, 19, 25, QString())
+                                                 .range(item, 8, 9, QString())
+                                                 .range(item, 11, 25, QString())
                                                  .add(item + QStringLiteral("36"), QString())
                                                  .lines();
                 schema.insert(QStringLiteral("items_search"), searched);

@@ -278,6 +278,15 @@ TEST_P(RecordQueriesTest, RecordsAreCountedPerTable) {
     EXPECT_EQ(dbcount(u"Users").valueOr(-1), 0);
     EXPECT_EQ(dbcount(u"locations").valueOr(-1), 1);
     EXPECT_EQ(dbcount(u"log").valueOr(-1), 0);
+
+    // Whether a table holds none, as the database answers; the desk's counts, out of date here,
+    // are set from it.
+    init::numitems = 0;
+    init::numusers = 4;
+    EXPECT_EQ(holdsNoRecords(u"items").valueOr(true), false);
+    EXPECT_EQ(init::numitems, 3);
+    EXPECT_EQ(holdsNoRecords(u"users").valueOr(false), true);
+    EXPECT_EQ(init::numusers, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecordQueriesTest, ::testing::Values(Backend::Embedded, Backend::MySql),

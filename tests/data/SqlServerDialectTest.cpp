@@ -102,6 +102,7 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
         {QStringLiteral("reservelist"),
          {QStringLiteral("select * from reservelist"),
           QStringLiteral("create table reservelist (%1, units int)").arg(kBooking),
+          QStringLiteral("alter table reservelist add arrival int"),
           QStringLiteral("create index reservelist_item on reservelist (itemid)")}},
         {QStringLiteral("depositlist"),
          {QStringLiteral("select * from depositlist"),

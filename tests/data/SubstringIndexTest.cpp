@@ -22,12 +22,17 @@
 #include "support/WaitFor.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -143,6 +148,14 @@ protected:
         db.close();
         return done;
     }
+    // The index made anew, empty, its first filling to come.
+    static void makeEmptyIndex() {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        platform::Status notes = platform::Status::success();
+        databaseutils::makeSubstringIndex(*db, items(), notes);
+        ASSERT_TRUE(notes.messages().isEmpty()) << notes.reason().toStdString();
+        db.close();
+    }
     // Every row into the index.
     static void fold() {
         for (int steps = 0; steps < 100; ++steps) {
@@ -235,7 +248,7 @@ TEST_F(SubstringIndexTest, PiecesThatMostRowsHoldAreLeftToTheTest) {
     // rarer pieces too.
     databaseutils::OpenDatabase db(init::itemsbase);
     const std::optional<databaseutils::SubstringNarrowing> narrowing =
-        databaseutils::substringNarrowing(*db, u"items", u"dget 00017"_s);
+        databaseutils::substringNarrowing(*db, u"items", {u"itemfield1"_s}, u"dget 00017"_s);
     ASSERT_TRUE(narrowing);
     auto proposed = databaseutils::datasqlselect(*db, u"select count(*) from items where "_s + narrowing->condition,
                                                  narrowing->values);
@@ -247,7 +260,7 @@ TEST_F(SubstringIndexTest, PiecesThatMostRowsHoldAreLeftToTheTest) {
 }
 
 // Every change is noted by the triggers and found before and after it goes into the index; one
-// that leaves the searched columns alone (a booking) notes nothing.
+// that leaves the searched columns alone (the status and the units in stock) notes nothing.
 TEST_F(SubstringIndexTest, EveryChangeOfTheRowsIsFoundAndGoesIntoTheIndex) {
     addItem(u"B1"_s, u"Hammer"_s);
     addItem(u"B2"_s, u"Saw"_s);
@@ -257,7 +270,7 @@ TEST_F(SubstringIndexTest, EveryChangeOfTheRowsIsFoundAndGoesIntoTheIndex) {
     fold();
     EXPECT_EQ(noted(), 0);
     execute(init::itemsbase,
-            u"update items set itemfield7 = 'OUT', itemfield12 = 'U1', itemfield29 = '0' where itemfield0 = 'B1'"_s);
+            u"update items set itemfield7 = 'OUT', itemfield29 = '0', itemfield30 = 'M' where itemfield0 = 'B1'"_s);
     EXPECT_EQ(noted(), 0);
     struct Step {
         const char* name;
@@ -378,13 +391,7 @@ TEST_F(SubstringIndexTest, AnIndexForOtherColumnsOrShortOfRowsIsMadeAgain) {
 // its own transaction, and rows change between the steps, a search finds what the scan finds.
 TEST_F(SubstringIndexTest, ASearchWhileTheIndexIsFilledFindsWhatTheScanFinds) {
     addItems(700, u"F"_s);
-    {
-        databaseutils::OpenDatabase db(init::itemsbase);
-        platform::Status notes = platform::Status::success();
-        databaseutils::makeSubstringIndex(*db, items(), notes);
-        ASSERT_TRUE(notes.messages().isEmpty()) << notes.reason().toStdString();
-        db.close();
-    }
+    ASSERT_NO_FATAL_FAILURE(makeEmptyIndex());
     ASSERT_EQ(outside(), 700);
     // Changes between the steps, below and above where the filling stands, and past the last row.
     const QStringList changes = {
@@ -409,6 +416,26 @@ TEST_F(SubstringIndexTest, ASearchWhileTheIndexIsFilledFindsWhatTheScanFinds) {
     EXPECT_GT(steps, 5);
     EXPECT_EQ(outside(), 0);
     for (const QString& text : texts) expectScansRows(text);
+    expectInStep(databaseutils::embeddedPath(init::itemsbase));
+}
+
+// Rows deleted past where the first filling stands, the table's last rows among them, leave no
+// note that the index held them: once filled, the index holds exactly the table's rows, and a later
+// start finds nothing to make again.
+TEST_F(SubstringIndexTest, DeletingTheLastRowsMidFillLeavesTheIndexAndTheTableAgreeing) {
+    addItems(500, u"L"_s);
+    ASSERT_NO_FATAL_FAILURE(makeEmptyIndex());
+    ASSERT_EQ(step(100), databaseutils::SubstringIndexStep::More);
+    execute(init::itemsbase, u"delete from items where itemfield0 > 'L00450' or itemfield0 = 'L00300'"_s);
+    // The first filling reaches the table's end; the program stops before the notes go in.
+    ASSERT_EQ(step(1000), databaseutils::SubstringIndexStep::More);
+    for (const QString& text : {u"Widget 0045"_s, u"Widget 0030"_s, u"note 0"_s}) expectScansRows(text);
+
+    traceStatements();
+    startAndWait();
+    for (const QString& statement : traced_) EXPECT_FALSE(statement.startsWith(u"create"_s)) << statement.toStdString();
+    EXPECT_EQ(outside(), 0);
+    for (const QString& text : {u"Widget 0045"_s, u"Widget 0030"_s, u"note 0"_s}) expectScansRows(text);
     expectInStep(databaseutils::embeddedPath(init::itemsbase));
 }
 
@@ -465,6 +492,53 @@ TEST_F(SubstringIndexTest, TheUpgradeFillsTheIndexInStepsWhileTheProgramGoesOn) 
     EXPECT_GT(events, written);
     for (const QString& text : {u"Widget 0033"_s, u"Widget desk"_s}) expectScansRows(text);
     EXPECT_EQ(outside(), 0);
+    expectInStep(databaseutils::embeddedPath(init::itemsbase));
+}
+
+// Another program holds the file for seconds (a shell's "begin immediate") while the index is
+// filled between events: the window's thread is never kept waiting for it, and the filling goes on
+// once the file is free.
+TEST_F(SubstringIndexTest, AnotherProgramHoldingTheFileNeverKeepsTheWindowWaiting) {
+    addItems(2000, u"M"_s);
+    dropIndex(databaseutils::substringIndexNames(*items().substringIndex).tables());
+    databaseutils::setSubstringIndexStepRowsForTests(40);
+    EXPECT_EQ(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).messages(), QStringList());
+    ASSERT_TRUE(databaseutils::substringIndexUpkeepRunning());
+
+    std::promise<void> holding;
+    std::atomic<bool> released = false;
+    std::thread other([&, file = databaseutils::embeddedPath(init::itemsbase)] {
+        const QString name = u"other program"_s;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            db.setDatabaseName(file);
+            QSqlQuery hold(db);
+            const bool held = db.open() && hold.exec(u"begin immediate"_s);
+            holding.set_value();
+            if (held) std::this_thread::sleep_for(std::chrono::seconds(3));
+            hold.exec(u"commit"_s);
+            hold = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        released = true;
+    });
+    holding.get_future().wait();
+
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    sinceTick.start();
+    ticks.start(0);
+    EXPECT_TRUE(ambrel::testing::waitFor([&] { return released && !databaseutils::substringIndexUpkeepRunning(); }));
+    ticks.stop();
+    other.join();
+    databaseutils::setSubstringIndexStepRowsForTests(0);
+
+    EXPECT_LT(longestGap, 500);
+    EXPECT_EQ(outside(), 0);
+    expectScansRows(u"Widget 01999"_s);
     expectInStep(databaseutils::embeddedPath(init::itemsbase));
 }
 

@@ -127,7 +127,7 @@ protected:
         EXPECT_TRUE(job.startsWith("%PDF-"));
         const QString text = pdfText(job);
         EXPECT_TRUE(text.contains(u"Item Register"_s)) << text.toStdString();
-        EXPECT_TRUE(text.contains(u"Cordless drill"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Cordless Drill"_s)) << text.toStdString();
         EXPECT_TRUE(text.contains(u"U100"_s)) << text.toStdString();
 
         // The designer: the title selected, the palette above the main window after every click.
@@ -305,12 +305,13 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     keys({u"Tab"_s});
     type(u"Hand saw"_s);
 
-    // Booked out by typing the IDs with Return, and the due-back date taken with Return.
+    // Booked out by typing the IDs with Return, and the due-back date taken with Return. Auto-
+    // capitalise reached the descriptions that the cursor was still in at Ctrl+N and Ctrl+B.
     keys({u"ctrl+b"_s});
     EXPECT_EQ(query(u"ambrelusers"_s, u"select userfield0, userfield1, userfield2, userfield3 from users"_s),
               QStringList{u"U100|Mr|Bob|Khan"_s});
     EXPECT_EQ(query(u"ambrelitems"_s, u"select itemfield0, itemfield1 from items order by itemfield0"_s),
-              (QStringList{u"A100|Cordless drill"_s, u"A200|Hand saw"_s}));
+              (QStringList{u"A100|Cordless Drill"_s, u"A200|Hand Saw"_s}));
     type(u"U100"_s);
     keys({u"Return"_s});
     // An item that is not on file: the box is as wide as its title, whole on the screen.

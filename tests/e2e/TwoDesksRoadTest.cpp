@@ -5,7 +5,8 @@
 // desk books it; the other is refused (its message box names the holder); the rows on the server
 // show one holder, and the next booking of the refused desk carries a transaction number of its
 // own. What follows a key is waited for as a condition (rows on the server, a window on screen).
-// Screenshots go to build/pictures/two-desks-*.png.
+// A desk that started on an empty server finds the records added since. Screenshots go to
+// build/pictures/two-desks-*.png.
 #include "Desktop.h"
 
 #include "core/Datastore.h"
@@ -228,6 +229,38 @@ TEST_F(TwoDesksRoadTest, TwoCopiesOnOneServerBookTheSameItemAndOneOfThemHoldsIt)
         ASSERT_TRUE(desk->program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
         EXPECT_EQ(desk->program.exitCode(), 0);
     }
+}
+
+// A desk that started while the server held no users or items: the other desk adds some since (here
+// straight into the server). Its Book In-Out shows the booking page, without the first-record
+// message, and going home writes no empty user or item.
+TEST_F(TwoDesksRoadTest, ADeskThatStartedOnAnEmptyServerFindsTheRecordsAddedSince) {
+    execute(init::userbase, u"delete from users"_s);
+    execute(init::itemsbase, u"delete from items"_s);
+    Desk& desk = desks_[0];
+    start(desk);
+    execute(init::userbase, u"insert into users (userfield0, userfield2, userfield3) values ('U9', 'Ann', 'Lee')"_s);
+    execute(init::itemsbase, u"insert into items (itemfield0, itemfield1, itemfield7) values ('X9', 'Saw', 'IN')"_s);
+
+    desktop_.activate(desk.main);
+    desktop_.keys({u"ctrl+b"_s});
+    // A message box would come within seconds.
+    waitUntil([&] { return messageOf(desk).has_value(); }, 5000);
+    desktop_.screenshot(u"empty-at-start-book-in-out"_s);
+    const std::optional<QString> message = messageOf(desk);
+    EXPECT_FALSE(message) << "the first-record message";
+    if (message) {
+        desktop_.activate(*message);
+        desktop_.keys({u"Return"_s});
+    }
+    desktop_.activate(desk.main);
+    desktop_.keys({u"ctrl+m"_s});
+    EXPECT_EQ(rows(init::userbase, u"userfield0"_s, u"users"_s).join(u' ').toStdString(), "U9");
+    EXPECT_EQ(rows(init::itemsbase, u"itemfield0"_s, u"items"_s).join(u' ').toStdString(), "X9");
+
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(desk.program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
+    EXPECT_EQ(desk.program.exitCode(), 0);
 }
 
 }  // namespace

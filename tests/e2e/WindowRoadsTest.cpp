@@ -1,9 +1,11 @@
 // The program's windows and keys as an operator meets them on a desktop with a window manager,
 // driven only through the X server: a menu shortcut pressed in the search box, a photograph saved
 // after the operator went elsewhere, the designer's "Save any changes?" called off and its palette
-// minimised, and the busy window of the internet check over the settings window while the main
-// window stands partly off the screen. Each step leaves a screenshot in
-// build/pictures/windows-*.png for a person to look at.
+// minimised, the busy window of the internet check over the settings window while the main window
+// stands partly off the screen, the receipt's Print dialog over the busy window of a handheld batch,
+// small things on screen (the empty overdue list, the menus, the palette's arrow), and an import
+// cancelled and its long description edited inside on the item page. Each step leaves a screenshot
+// in build/pictures/windows-*.png for a person to look at.
 #include "RoadTest.h"
 
 #include <QDir>
@@ -44,6 +46,21 @@ constexpr QPoint kInternetSettings{83, 100};           // settings window: Box2 
 constexpr QPoint kLookupService{657, 211};             // settings window, internet page: mainprefs 32
 constexpr QPoint kCheckConnection{287, 331};           // settings window, internet page: Box2 4
 constexpr QPoint kSettingsOK{754, 466};                // settings window: Box2 1 "OK"
+constexpr QPoint kDefaultSettings{83, 70};             // settings window: Box2 18 "Default Settings"
+constexpr QPoint kPrintReceipt{210, 224};              // settings window, booking defaults: despatchnote
+constexpr QPoint kImport{100, 396 + kMenuBar};         // home page: Box3 6 "Import"
+constexpr QPoint kReaderScans{300, 360};               // reader window: EditField1
+constexpr QPoint kProcessBarcodes{124, 527};           // reader window: Box2 8 "Process Barcodes"
+constexpr QPoint kPickerFirstRow{200, 176};            // list window: ListBox1's first row
+constexpr QPoint kPopular{100, 306 + kMenuBar};        // home page: Box3 22 "Popular"
+constexpr QPoint kTextSizeArrow{198, 82};              // palette, text page: PopupArrow2 4 beside "Text Size"
+constexpr QRect kTextSize{104, 71, 88, 14};            // palette, text page: rollovers 4, the size shown
+constexpr QPoint kChooseFile{199, 372 + kMenuBar};     // import page, step 1: Box4 19
+constexpr QPoint kStep1Next{842, 551 + kMenuBar};      // import page, step 1: Box4 14 "Next >"
+constexpr QPoint kStep2Next{834, 551 + kMenuBar};      // import page, step 2: Box4 15 "Next >"
+constexpr QPoint kRunImport{842, 551 + kMenuBar};      // import page, step 3: Box4 17 "Import"
+constexpr QPoint kDescription{160, 182 + kMenuBar};    // item page: Itemfield 1
+constexpr QPoint kColour{160, 241 + kMenuBar};         // item page: Itemfield 4
 
 class WindowRoadsTest : public ambrel::e2e::RoadTest {
 protected:
@@ -73,6 +90,14 @@ protected:
         desktop_.xdotool({u"mousemove"_s, u"--window"_s, window, QString::number(at.x()), QString::number(at.y()),
                           u"click"_s, u"--repeat"_s, u"2"_s, u"1"_s});
         ambrel::e2e::Desktop::settle();
+    }
+
+    // A window that waits for the operator stands above the busy window and wholly on the screen.
+    void expectAboveAndOnScreen(const QString& question, const QString& busy) {
+        EXPECT_TRUE(desktop_.above(question, busy)) << desktop_.stacking().join(u' ').toStdString();
+        const ambrel::e2e::Desktop::Placement placed = desktop_.placement(question);
+        EXPECT_TRUE(placed.area.contains(placed.frame)) << placed.frame.x() << "," << placed.frame.y() << " "
+                                                        << placed.frame.width() << "x" << placed.frame.height();
     }
 
     QStringList sql(const QString& database, const QString& statement) {
@@ -277,14 +302,227 @@ TEST_F(WindowRoadsTest, TheInternetChecksBusyWindowOverTheSettingsWindow) {
     EXPECT_TRUE(desktop_.above(*busy, *settings));
     EXPECT_TRUE(desktop_.above(*busy, main));
 
-    // The service goes away: the check says so, and its busy window goes.
+    // The service goes away: the check says so above its busy window, wholly on the screen, and the
+    // busy window goes.
     silent.close();
     const std::optional<QString> told = waitForAnother(main, {*settings, *busy}, 60000);
     ASSERT_TRUE(told);
+    ambrel::e2e::Desktop::settle();
     desktop_.screenshot(u"check-ended"_s);
+    expectAboveAndOnScreen(*told, *busy);
     desktop_.activate(*told);
     desktop_.keys({u"Return"_s});
     EXPECT_TRUE(desktop_.waitUntilGone(*busy));
+}
+
+// Items imported from a file while the operator holds Control: the import stops at once and its
+// message says how many records it wrote. The record written has a description of 86 characters,
+// longer than the field's 50; a letter inside it deleted and typed again, a colour typed in small
+// letters and the page left with Ctrl+M store the whole description and the colour with its
+// capitals.
+TEST_F(WindowRoadsTest, AnImportCancelledAndALongDescriptionEditedInside) {
+    const QString description =
+        u"Heavy Duty Cordless Hammer Drill With Two Batteries, Charger And Depth Gauge In A Case"_s;
+    ASSERT_EQ(description.size(), 86);
+    const QString file = QDir(home_.path()).filePath(u"drills.csv"_s);
+    {
+        QFile csv(file);
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write((u"L1,\""_s + description + u"\",Acme\r\nL2,Small drill,Acme\r\n"_s).toUtf8());
+    }
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+
+    // Import Items, the file chosen in the file dialog, and Import pressed with Control held down.
+    desktop_.keys({u"ctrl+m"_s});
+    desktop_.click(main, kImport);
+    desktop_.keys({u"Down"_s, u"Return"_s});
+    desktop_.click(main, kChooseFile);
+    const std::optional<QString> chooser = waitForAnother(main);
+    ASSERT_TRUE(chooser) << "no file dialog";
+    desktop_.type(file);
+    desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*chooser));
+    desktop_.activate(main);
+    desktop_.click(main, kStep1Next);
+    desktop_.click(main, kStep2Next);
+    desktop_.screenshot(u"import-options"_s);
+    desktop_.xdotool({u"keydown"_s, u"ctrl"_s});
+    desktop_.click(main, kRunImport);
+    const std::optional<QString> cancelled = waitForAnother(main, {}, 60000);
+    desktop_.xdotool({u"keyup"_s, u"ctrl"_s});
+    ASSERT_TRUE(cancelled) << "no message";
+    desktop_.screenshot(u"import-cancelled"_s);
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield0, itemfield1 from items"_s).join(u'\n').toStdString(),
+              (u"L1|"_s + description).toStdString());
+    desktop_.activate(*cancelled);
+    desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*cancelled));
+
+    // The item opened from its register; the tenth letter deleted and typed again.
+    desktop_.activate(main);
+    desktop_.keys({u"ctrl+i"_s});
+    doubleClick(main, kFirstRow);
+    desktop_.click(main, kDescription);
+    desktop_.keys({u"ctrl+Home"_s});
+    desktop_.keys(QStringList(10, u"Right"_s));
+    desktop_.keys({u"BackSpace"_s});
+    desktop_.type(description.mid(9, 1));
+    desktop_.click(main, kColour);
+    desktop_.type(u"dark green"_s);
+    desktop_.screenshot(u"item-edited"_s);
+    desktop_.keys({u"ctrl+m"_s});
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield1, itemfield4 from items where itemfield0 = 'L1'"_s)
+                  .join(u'\n')
+                  .toStdString(),
+              (description + u"|Dark Green"_s).toStdString());
+    desktop_.keys({u"ctrl+i"_s});
+    doubleClick(main, kFirstRow);
+    desktop_.screenshot(u"item-opened-again"_s);
+
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000));
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A handheld batch booked out with receipts on: the receipt's Print dialog opens while "Processing ...
+// Please wait" is up, above it and wholly on the screen, so that its fields and buttons take the
+// operator's keys and clicks.
+TEST_F(WindowRoadsTest, TheReceiptsPrintDialogOverTheBusyWindowOfAHandheldBatch) {
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+    // A user and an item, each saved as its page is left.
+    desktop_.keys({u"ctrl+alt+n"_s});
+    desktop_.type(u"U1"_s);
+    desktop_.keys({u"Tab"_s});
+    desktop_.type(u"Ms"_s);
+    desktop_.keys({u"ctrl+n"_s});
+    desktop_.type(u"A1"_s);
+    desktop_.keys({u"Tab"_s});
+    desktop_.type(u"Drill"_s);
+    desktop_.keys({u"ctrl+m"_s});
+
+    // Receipts printed when booking out, kept with the settings window's OK.
+    desktop_.keys({u"ctrl+period"_s});
+    const std::optional<QString> settings = waitForAnother(main);
+    ASSERT_TRUE(settings);
+    desktop_.click(*settings, kDefaultSettings);
+    desktop_.click(*settings, kPrintReceipt);
+    desktop_.screenshot(u"receipt-on"_s);
+    desktop_.click(*settings, kSettingsOK);
+    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+
+    // The reader window, its scan, and the batch booked out to the user picked from the list.
+    desktop_.activate(main);
+    desktop_.click(main, kImport);
+    // Import Items, Import Users, Import Locations, (a line), Import from Mobile, Export to Mobile,
+    // Import from Mobile Reader.
+    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    const std::optional<QString> reader = waitForAnother(main);
+    ASSERT_TRUE(reader);
+    desktop_.click(*reader, kReaderScans);
+    desktop_.type(u"A1"_s);
+    desktop_.screenshot(u"reader-scans"_s);
+    desktop_.click(*reader, kProcessBarcodes);
+    desktop_.keys({u"Down"_s, u"Return"_s});  // Book Items Out to Users
+    const std::optional<QString> picker = waitForAnother(main, {*reader});
+    ASSERT_TRUE(picker);
+    doubleClick(*picker, kPickerFirstRow);
+
+    const std::optional<QString> print = desktop_.waitForWindow(u"Print"_s, 30000, program_.processId());
+    ASSERT_TRUE(print) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
+    ambrel::e2e::Desktop::settle();
+    const QList<std::pair<QString, QString>> busy = others(main, {*reader, *print});
+    ASSERT_EQ(busy.size(), 1) << "no busy window beside the Print dialog";
+    desktop_.screenshot(u"print-dialog-over-processing"_s);
+    expectAboveAndOnScreen(*print, busy.first().first);
+
+    // Cancelled, the receipt prints nothing; the batch ends and says so.
+    desktop_.activate(*print);
+    desktop_.keys({u"Escape"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*print));
+    const std::optional<QString> done = waitForAnother(main, {*reader}, 30000);
+    ASSERT_TRUE(done);
+    desktop_.screenshot(u"batch-processed"_s);
+    desktop_.activate(*done);
+    desktop_.keys({u"Return"_s});
+    EXPECT_EQ(sql(u"ambrellog"_s, u"select itemid, userid from log"_s), QStringList{u"A1|U1"_s});
+}
+
+// Small faults mended, as the screen shows them: the empty overdue list under its own heading, the
+// Navigation menu's rows, the Choose Layout menu after "Set As Default Layout", the reports page's
+// layout kept over a popular list, and the palette's sizes opened from the arrow beside "Text Size".
+TEST_F(WindowRoadsTest, SmallThingsOnScreen) {
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+    // An item, saved as its page is left, and nothing overdue.
+    desktop_.keys({u"ctrl+n"_s});
+    desktop_.type(u"A1"_s);
+    desktop_.keys({u"Tab"_s});
+    desktop_.type(u"Drill"_s);
+    desktop_.keys({u"ctrl+m"_s});
+    desktop_.keys({u"ctrl+i"_s});
+    const QImage itemRegister = title(main);
+    desktop_.keys({u"ctrl+o"_s});
+    desktop_.screenshot(u"overdue-list-empty"_s);
+    // Its own heading, not the item register's over an empty list.
+    EXPECT_NE(title(main), itemRegister);
+    desktop_.click(main, kNavigationMenu);
+    desktop_.screenshot(u"navigation-menu"_s);
+    desktop_.keys({u"Escape"_s});
+
+    desktop_.keys({u"ctrl+m"_s});
+    desktop_.click(main, kReportsLabels);
+    desktop_.click(main, kChooseType);
+    desktop_.keys({u"Down"_s, u"Return"_s});  // "Reports"
+    desktop_.click(main, kChooseLayout);
+    // Address Label, Invoice, Item List.
+    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    desktop_.click(main, kEdit);
+    desktop_.keys({u"Down"_s, u"Down"_s, u"Return"_s});  // Adjust Margins, Set As Default Layout
+    EXPECT_TRUE(QFileInfo::exists(QDir(home_.path()).filePath(u"LabelTemplates/Default Layout"_s)));
+    desktop_.click(main, kChooseLayout);
+    desktop_.screenshot(u"choose-layout-after-set-as-default"_s);
+    desktop_.keys({u"Escape"_s});
+
+    // A popular list, and the reports page again with its own layout.
+    desktop_.keys({u"ctrl+m"_s});
+    desktop_.click(main, kPopular);
+    desktop_.keys({u"Down"_s, u"Return"_s});
+    desktop_.screenshot(u"popular-list"_s);
+    desktop_.keys({u"ctrl+r"_s});
+    desktop_.screenshot(u"reports-page-after-a-popular-list"_s);
+
+    // The designer's palette: the arrow beside "Text Size" opens the sizes.
+    desktop_.click(main, kEdit);
+    // Adjust Margins, Set As Default Layout, Create or Edit QuickReport/Label, Edit Layout.
+    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    const std::optional<QString> palette = desktop_.waitForWindow(u"Properties"_s, 20000, program_.processId());
+    ASSERT_TRUE(palette) << desktop_.windowNames().join(u", ").toStdString();
+    desktop_.click(main, kItemListTitle);
+    const auto sizeShown = [&] {
+        return desktop_.grab().copy(kTextSize.translated(desktop_.clientArea(*palette).topLeft()));
+    };
+    const QImage before = sizeShown();
+    desktop_.click(*palette, kTextSizeArrow);
+    desktop_.screenshot(u"palette-text-sizes"_s);
+    desktop_.keys({u"Down"_s, u"Return"_s});  // 8
+    desktop_.screenshot(u"palette-size-chosen"_s);
+    EXPECT_NE(sizeShown(), before) << "the arrow opened no sizes";
+
+    // Quit saves the changed layout when asked.
+    desktop_.activate(main);
+    desktop_.keys({u"ctrl+q"_s});
+    if (const std::optional<QString> box = waitForAnother(main, {*palette}, 10000)) {
+        desktop_.activate(*box);
+        desktop_.keys({u"Return"_s});
+    }
+    ASSERT_TRUE(program_.waitForFinished(60000));
+    EXPECT_EQ(program_.exitCode(), 0);
 }
 
 }  // namespace

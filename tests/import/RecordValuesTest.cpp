@@ -67,7 +67,7 @@ TEST_F(RecordValues, ItemColumnsThroughTheMap) {
     };
     const QString date = u"16/12/2026"_s, time = u"10:00"_s;
     const Case cases[] = {
-        {u"fields 1 to 6, notes into column 8, category into 16"_s,
+        {u"fields 1 to 6, notes into column 36 with the older notes column 8 emptied, category into 16"_s,
          u"A1,Desc,Make,Model,Red,S1,P,Cat,Note\n"_s,
          {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s},
          {.isNew = false, .moment = moment},
@@ -78,7 +78,13 @@ TEST_F(RecordValues, ItemColumnsThroughTheMap) {
           {5, u"S1"_s},
           {6, u"P"_s},
           {16, u"Cat"_s},
-          {8, u"Note"_s}}},
+          {8, u""_s},
+          {36, u"Note"_s}}},
+        {u"empty notes leave the notes column as it is"_s,
+         u"A1,\n"_s,
+         {u"1"_s, u"B"_s, u"B"_s, u"B"_s, u"B"_s, u"B"_s, u"B"_s, u"B"_s, u"2"_s},
+         {.isNew = false, .moment = moment},
+         {{8, u""_s}}},
         {u"no status column: a new item is NEW with its changed date"_s,
          u"A1\n"_s,
          {u"1"_s},

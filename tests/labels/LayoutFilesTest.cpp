@@ -21,6 +21,8 @@ TEST_F(LayoutFiles, TitlesAndLists) {
     writeFile(QStringLiteral("LabelTemplates/old.prt"), "x");
     writeFile(QStringLiteral("LabelTemplates/old.PPT"), "x");
     writeFile(QStringLiteral("LabelTemplates/Labels/shelf"), "<Label|>\r<Title=Shelf>\r");
+    // The copy that "Set As Default Layout" makes: the layout is listed once, under its own name.
+    writeFile(QStringLiteral("LabelTemplates/Default Layout"), "<Label|T=0|>\r<Title=Stock Report>\r</Header>\r");
 
     const QString folder = parselabels::layoutsFolder();
     EXPECT_EQ(folder, path(QStringLiteral("LabelTemplates")));

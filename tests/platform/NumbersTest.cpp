@@ -22,7 +22,36 @@ TEST(Numbers, LeadingNumberOfAText) {
         SCOPED_TRACE(row.text);
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(row.text)), row.expected);
     }
-    EXPECT_EQ(leadingInteger(u"12.7"), 12);
+}
+
+TEST(Numbers, LeadingIntegerOfAText) {
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+    constexpr qint64 kSmallest = std::numeric_limits<qint64>::min();
+    const struct {
+        const char* text;
+        qint64 expected;
+    } rows[] = {
+        {"12.7", 12},
+        {"-12.7kg", -12},
+        {" +4", 4},
+        {"\t 10as", 10},
+        {".5", 0},
+        {"abc", 0},
+        {"1e3", 1000},
+        {"2.5e1", 25},
+        // Past 2^53 two numbers stay apart (a double reads both as 9007199254740992).
+        {"9007199254740993", 9007199254740993},
+        {"9223372036854775806", kLargest - 1},
+        {"9223372036854775807", kLargest},
+        {"-9223372036854775808", kSmallest},
+        {"99999999999999999999", kLargest},
+        {"-99999999999999999999", kSmallest},
+        {"1e30", kLargest},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(leadingInteger(QString::fromUtf8(row.text)), row.expected);
+    }
 }
 
 TEST(Numbers, FormatsByPattern) {

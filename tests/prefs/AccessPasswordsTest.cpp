@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QPasswordDigestor>
 
+#include <pwd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <functional>
 
 namespace {
@@ -23,6 +23,37 @@ using Level = init::UserLevel;
 const QString kFile = u"Preferences/AMPrpss.prf"_s;
 const QStringList kLevelKeys = {u"fullaccess"_s, u"reportsadmin"_s, u"editing"_s,
                                 u"reports"_s,    u"editimport"_s,   u"readonlyp"_s};
+
+// The file system as a user other than root meets it, where the tests run as root (root searches
+// every folder whatever its permissions say): the effective user becomes nobody until the end of
+// the scope, and others may search the application folder.
+class AsAnotherUser {
+public:
+    AsAnotherUser(bool wanted, const QString& appFolder) : appFolder_(appFolder) {
+        if (!wanted || ::geteuid() != 0) return;
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr) {
+            ADD_FAILURE() << "no user nobody to run as";
+            return;
+        }
+        permissions_ = QFile::permissions(appFolder_);
+        QFile::setPermissions(appFolder_, permissions_ | QFile::ExeOther);
+        switched_ = ::seteuid(nobody->pw_uid) == 0;
+        EXPECT_TRUE(switched_);
+    }
+    ~AsAnotherUser() {
+        if (!switched_) return;
+        EXPECT_EQ(::seteuid(0), 0);
+        QFile::setPermissions(appFolder_, permissions_);
+    }
+    AsAnotherUser(const AsAnotherUser&) = delete;
+    AsAnotherUser& operator=(const AsAnotherUser&) = delete;
+
+private:
+    QString appFolder_;
+    QFile::Permissions permissions_;
+    bool switched_ = false;
+};
 
 class AccessPasswordsTest : public ambrel::testing::PrefsTest {
 protected:
@@ -40,6 +71,44 @@ TEST_F(AccessPasswordsTest, AMissingFileMeansNoPasswords) {
     EXPECT_EQ(init::prefsdictionary.value(u"enablepass"_s).typeId(), QMetaType::Bool);
     for (const QString& key : kLevelKeys) EXPECT_EQ(init::prefsdictionary.text(key), u"") << key.toStdString();
     EXPECT_EQ(init::accesslevel(u"left over"_s), std::nullopt);
+}
+
+// A Preferences folder that is a link (settings kept in a synced or backed-up folder), directly or
+// through further links, is the folder it leads to: its file is read, and a file missing there
+// means no passwords, as in a folder of its own.
+TEST_F(AccessPasswordsTest, APreferencesFolderThatIsALinkIsTheFolderItLeadsTo) {
+    setPasswords(true, {u"boss"_s});
+    ASSERT_TRUE(init::newsaveprefs().ok());
+    const QString folder = path(u"Preferences"_s);
+    const QString kept = path(u"kept"_s);
+    ASSERT_TRUE(QDir().rename(folder, kept));
+    struct Case {
+        const char* name;
+        QStringList links;  // the Preferences folder first, each a link to the next; the last to the kept folder
+        bool file;
+    };
+    const Case cases[] = {
+        {"a link, the file there", {folder}, true},
+        {"a link, no file", {folder}, false},
+        {"a chain of links, the file there", {folder, path(u"second"_s), path(u"third"_s)}, true},
+        {"a chain of links, no file", {folder, path(u"second"_s), path(u"third"_s)}, false},
+    };
+    const QByteArray whole = readFile(u"kept/AMPrpss.prf"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(u"kept/AMPrpss.prf"_s, whole);
+        if (!c.file) QFile::remove(kept + u"/AMPrpss.prf"_s);
+        for (qsizetype i = 0; i < c.links.size(); ++i) {
+            ASSERT_TRUE(QFile::link(i + 1 < c.links.size() ? c.links.at(i + 1) : kept, c.links.at(i)));
+        }
+        setPasswords(false, {});
+        platform::tell(init::newloadprefs());
+        for (const QString& link : c.links) QFile::remove(link);
+        EXPECT_EQ(responder_.messages(), QStringList());
+        responder_.clear();
+        EXPECT_EQ(enabled(), c.file);
+        EXPECT_EQ(init::accesslevel(u"boss"_s), c.file ? std::optional(Level::FullAccess) : std::nullopt);
+    }
 }
 
 TEST_F(AccessPasswordsTest, PasswordsAreKeptAsSaltedHashesAndLogOnByLevel) {
@@ -142,6 +211,7 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
         std::function<void()> make;
         std::function<void()> undo;
         QString cause;  // in what the operator is told
+        bool asAnotherUser = false;
     };
     std::vector<Unreachable> unreachable = {
         {"a folder in its place",
@@ -166,22 +236,38 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
              QDir().rename(folder + u".away"_s, folder);
          },
          u" is a link to "_s},
-        {"an I/O error", [] { init::setPrefFileErrorForTests(EIO); },
-         [] { init::setPrefFileErrorForTests(std::nullopt); }, u"Input/output error"_s},
+        {"a chain of links that leads nowhere",
+         [&] {
+             QDir().rename(folder, folder + u".away"_s);
+             QFile::link(path(u"second"_s), folder);
+             QFile::link(path(u"gone"_s), path(u"second"_s));
+         },
+         [&] {
+             QFile::remove(folder);
+             QFile::remove(path(u"second"_s));
+             QDir().rename(folder + u".away"_s, folder);
+         },
+         u" is a link to "_s + QDir::toNativeSeparators(path(u"gone"_s))},
+        {"a loop of links",
+         [&] {
+             QFile::remove(path(kFile));
+             QFile::link(path(kFile), path(kFile));
+         },
+         [&] { QFile::remove(path(kFile)); }, u"Too many levels of symbolic links"_s},
+        // Root searches every folder whatever its permissions say: the row runs as another user.
+        {"a folder that may not be searched",
+         [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner); },
+         [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); },
+         u"Permission denied"_s, true},
     };
-    // Root searches every folder whatever its permissions say.
-    if (geteuid() != 0) {
-        unreachable.push_back(
-            {"a folder that may not be searched",
-             [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner); },
-             [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); },
-             u"Permission denied"_s});
-    }
     for (const Unreachable& c : unreachable) {
         SCOPED_TRACE(c.name);
         writeFile(kFile, whole);
         c.make();
-        platform::tell(init::newloadprefs());
+        {
+            const AsAnotherUser user(c.asAnotherUser, folder_.path());
+            platform::tell(init::newloadprefs());
+        }
         c.undo();
         EXPECT_TRUE(enabled());
         EXPECT_EQ(init::accesslevel(u"boss"_s), std::nullopt);

@@ -8,6 +8,7 @@
 #include "prefs/PrefsTest.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -44,17 +45,27 @@ protected:
     }
 };
 
+// Also where the Preferences folder is a link to a folder (kept in a synced or backed-up folder).
 TEST_F(ConnectionFileTest, AMissingFileGivesTheDefaultsAndMarksAFirstRun) {
-    setStale();
-    writeFile(kCredentials, "remembered\n");
-    platform::tell(init::getdbaseprefs());
-    EXPECT_EQ(connectionValues(), (QStringList{u""_s, u"3"_s, u"stale db"_s, u"ambrelitems"_s, u"ambrelusers"_s,
-                                               u"ambrellog"_s, u"ambreldisp"_s, u"ambrelusers"_s, u"ambrellog"_s,
-                                               u"ambrelitems"_s, u"ambrelloc"_s, u"ambrelloc"_s, u""_s, u"0"_s}));
-    EXPECT_EQ(init::prefsdictionary.text(u"datalocation"_s), u"");
-    EXPECT_EQ(init::initialsetup, init::SetupState::NotConfigured);
-    EXPECT_EQ(datastore::dbusername, u"stale user") << "the credentials file is not read";
-    EXPECT_FALSE(QFileInfo::exists(path(kConnection))) << "reading never creates the file";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a linked Preferences folder" : "the Preferences folder");
+        if (linked) {
+            ASSERT_TRUE(QDir().rename(path(u"Preferences"_s), path(u"kept"_s)));
+            ASSERT_TRUE(QFile::link(path(u"kept"_s), path(u"Preferences"_s)));
+        }
+        setStale();
+        init::initialsetup = init::SetupState::Ready;
+        writeFile(kCredentials, "remembered\n");
+        platform::tell(init::getdbaseprefs());
+        EXPECT_EQ(responder_.messages(), QStringList());
+        EXPECT_EQ(connectionValues(), (QStringList{u""_s, u"3"_s, u"stale db"_s, u"ambrelitems"_s, u"ambrelusers"_s,
+                                                   u"ambrellog"_s, u"ambreldisp"_s, u"ambrelusers"_s, u"ambrellog"_s,
+                                                   u"ambrelitems"_s, u"ambrelloc"_s, u"ambrelloc"_s, u""_s, u"0"_s}));
+        EXPECT_EQ(init::prefsdictionary.text(u"datalocation"_s), u"");
+        EXPECT_EQ(init::initialsetup, init::SetupState::NotConfigured);
+        EXPECT_EQ(datastore::dbusername, u"stale user") << "the credentials file is not read";
+        EXPECT_FALSE(QFileInfo::exists(path(kConnection))) << "reading never creates the file";
+    }
 }
 
 TEST_F(ConnectionFileTest, AFileThatCannotBeOpenedGivesTheDefaultsWithoutTheMarkerAndSaysWhy) {

@@ -9,6 +9,7 @@
 #include "app/ShellDatabase.h"
 #include "app/splashscreen.h"
 #include "core/Init.h"
+#include "data/RecordKinds.h"
 #include "desk/RecordDesk.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
@@ -356,9 +357,9 @@ TEST_F(ProgramTest, ABookingIsNeverOverwrittenByTheItemPagesCopy) {
             ASSERT_EQ(stored(), QStringList{u"IN | "_s});
         }
     }
-    // The edit made on the page was saved all the same.
+    // The edit made on the page was saved all the same, with the capitals the field gives it.
     EXPECT_EQ(app::test::rowsOf(init::itemsbase, u"select itemfield1 from items where itemfield0 = 'A200'"_s),
-              QStringList{u"Hand saw, fine"_s});
+              QStringList{u"Hand Saw, Fine"_s});
 }
 
 // A user or location made on its page shows its creation date when it is opened again, also after
@@ -425,6 +426,63 @@ TEST_F(ProgramTest, ATextTypedOnARecordPageKeepsItsApostrophesAndIsFoundByThem) 
     EXPECT_EQ(window().TabPanel1().value(), ui::MainWindow::UserPage);
     EXPECT_EQ(window().Userfield(0)->text(), u"U1");
     EXPECT_EQ(window().Userfield(3)->text(), u"O'Brien");
+    EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u'\n').toStdString();
+}
+
+// Auto-capitalise, on by default, gives each word of a typed text a capital and makes its other
+// letters small ("o'BRIEN" and "O'Brien" are stored "O'brien"); a text all in capitals stays. It
+// reaches the field the cursor is still in when a menu key leaves the page, as it reaches the
+// fields left before.
+TEST_F(ProgramTest, AutoCapitaliseAlsoReachesTheFieldAMenuKeyLeaves) {
+    startInstalled();
+    addRecords();
+    activate();
+    struct Typed {
+        int field;
+        QString text;
+        QString stored;
+    };
+    struct Road {
+        const char* name;
+        datastore::RecordKind kind;
+        QString id;
+        QList<Typed> typed;  // the last is where the cursor is when the key is pressed
+        QKeyCombination key;
+    };
+    const Road roads[] = {
+        {"item page, Go to Main Menu",
+         datastore::RecordKind::Item,
+         u"A100"_s,
+         {{1, u"cordless drill"_s, u"Cordless Drill"_s}, {2, u"McDonald tools"_s, u"Mcdonald Tools"_s}},
+         Qt::CTRL | Qt::Key_M},
+        {"user page, New Item",
+         datastore::RecordKind::User,
+         u"U1"_s,
+         {{1, u"mr"_s, u"Mr"_s}, {2, u"BOB"_s, u"BOB"_s}, {3, u"o'BRIEN"_s, u"O'brien"_s}},
+         Qt::CTRL | Qt::Key_N},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const datastore::RecordKindRow& kind = datastore::recordKind(road.kind);
+        window().TabPanel1().setValue(kind.page);
+        desk::dbitemgoto(road.id, kind.table, 0);
+        ASSERT_EQ(window().control(kind.fields, kind.field(0))->text(), road.id);
+        for (const Typed& typed : road.typed) {
+            QWidget* field = window().control(kind.fields, kind.field(typed.field))->widget();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, typed.text);
+        }
+        QTest::keyClick(QApplication::focusWidget(), road.key.key(), road.key.keyboardModifiers());
+        EXPECT_NE(window().TabPanel1().value(), kind.page);
+        for (const Typed& typed : road.typed) {
+            EXPECT_EQ(app::test::rowsOf(
+                          *kind.database,
+                          u"select %1 from %2 where %3 = ?"_s.arg(kind.columnName(typed.field), kind.table, kind.key()),
+                          {road.id}),
+                      QStringList{typed.stored});
+        }
+    }
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u'\n').toStdString();
 }
 

@@ -7,6 +7,7 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/RecordPictures.h"
+#include "data/booking/AnotherDesk.h"
 #include "data/booking/BookingTest.h"
 #include "details/ItemLookup.h"
 #include "details/LookupClient.h"
@@ -150,6 +151,30 @@ TEST_P(StockTest, CountsAddAndRemoveUnitsAndMakeNewItems) {
 
     EXPECT_EQ(stock::applyCounts(platform::appPath(u"none.txt"_s), stock::CountDirection::Add, hooks_).code(),
               platform::Code::NotFound);
+}
+
+// A count whose locked read of the item is refused (another desk holds the row past the lock wait)
+// says so, and makes no new item of the one on file.
+TEST_P(StockTest, ACountRefusedByAnotherDesksLockSaysSo) {
+    addItem(u"A1"_s, u"IN"_s, u"4"_s);
+    const QString items = backend() == Backend::Embedded ? init::itemsbase : serverDatabase(Role::Items);
+    const QString path = writeScanFile(u"counts.txt"_s, "A1,3\r");
+    platform::Result<stock::CountReport> report = platform::Status::failure(u"not run"_s);
+    {
+        // Held past the count's lock wait (5 s), and let go before a second wait would run out.
+        AnotherDesk other(backend(), items, u"A1"_s, std::chrono::seconds(9));
+        ASSERT_EQ(other.waitUntilHeld(), QString());
+        report = stock::applyCounts(path, stock::CountDirection::Add, hooks_);
+    }
+    ASSERT_TRUE(report) << report.reason().toStdString();
+    // The back end's own words for the lock: a wait that ran out, a file in use.
+    const QString lock = backend() == Backend::Embedded ? u"database is locked"_s : u"Lock wait timeout exceeded"_s;
+    ASSERT_EQ(report->failures.size(), 1) << report->failures.join(u'|').toStdString();
+    EXPECT_TRUE(report->failures.first().startsWith(u"A1"_s));
+    EXPECT_TRUE(report->failures.first().contains(lock)) << report->failures.first().toStdString();
+    EXPECT_EQ(report->newItems, 0);
+    EXPECT_EQ(units(u"A1"_s), u"4"_s);
+    EXPECT_EQ(itemColumn(u"A1"_s, u"itemfield7"_s), u"IN"_s);
 }
 
 TEST_P(StockTest, CountsStopWhenTheOperatorHoldsControl) {

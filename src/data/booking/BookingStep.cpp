@@ -3,6 +3,7 @@
 #include "core/BookingMode.h"
 #include "core/Init.h"
 #include "core/RecordWords.h"
+#include "data/Transactions.h"
 #include "data/booking/BookingRecords.h"
 #include "data/booking/BookingSources.h"
 #include "data/booking/CheckSupport.h"
@@ -11,7 +12,6 @@
 #include "data/booking/PendingItems.h"
 #include "data/booking/ReservationQueue.h"
 #include "data/booking/TransactionNumbers.h"
-#include "data/booking/Transactions.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
 #include "platform/Text.h"
@@ -209,165 +209,210 @@ struct Attempt {
     bool lostToAnotherDesk = false;
 };
 
-Attempt failedAttempt(const Transactions& work, const QString& notWritten) {
-    return {.outcome = failed(platform::Code::Failed, platform::withCause(notWritten, work.cause())),
-            .lostToAnotherDesk = work.lostToAnotherConnection()};
-}
-
-Attempt write(const Booking& asked) {
-    Booking booking = asked;
-    const BookingModeRow& mode = currentBookingModeRow();
-    const BookingMoments moments = bookingMoments(booking);
-    const bool recordedIn = booking.kind == BookingKind::TimeKeeping || booking.kind == BookingKind::Recording;
-    const Direction recorded = recordedIn ? Direction::In : booking.direction;
-
-    const QString notWritten = QStringLiteral("The booking of ") + booking.itemId +
-                               QStringLiteral(" could not be written. ") +
-                               Transactions::leftBehind(QStringLiteral("Nothing has been changed."));
-    std::ignore = PendingItems::prepare();
-    Transactions work;
-    if (const platform::Status begun = work.begin({init::logbase, init::itemsbase}); !begun) {
-        // An open that fails says why in its own words.
-        if (work.cause().isEmpty()) return {.outcome = {.status = begun}};
-        return failedAttempt(work, notWritten);
+// One attempt of a booking, step by step within its transactions; a step that stops the booking
+// gives what the attempt came to.
+class BookingWrite {
+public:
+    explicit BookingWrite(const Booking& asked)
+        : booking_(asked),
+          mode_(currentBookingModeRow()),
+          moments_(bookingMoments(booking_)),
+          recorded_(booking_.kind == BookingKind::TimeKeeping || booking_.kind == BookingKind::Recording
+                        ? Direction::In
+                        : booking_.direction),
+          notWritten_(QStringLiteral("The booking of ") + booking_.itemId + QStringLiteral(" could not be written. ") +
+                      Transactions::leftBehind(QStringLiteral("Nothing has been changed."))) {}
+    // Bookings of this desk whose answer was lost are looked up again unless what this booking
+    // tells of them is committed.
+    ~BookingWrite() {
+        if (settled_) return;
+        for (const LostAnswer& lost : looked_) rememberLostAnswer(lost);
     }
-    PendingItems pending(work);
-    // Told only once they are committed.
-    platform::Status told = pending.complete();
-    // Bookings of this desk whose answer was lost, looked up now that the databases answer.
-    QList<LostAnswer> looked;
-    told.note(lookUpLostAnswers(work, looked));
-    // They are looked up again unless what this booking tells is committed.
-    struct RememberUnlessSettled {
-        QList<LostAnswer>& looked;
-        bool settled = false;
-        ~RememberUnlessSettled() {
-            if (settled) return;
-            for (const LostAnswer& lost : looked) rememberLostAnswer(lost);
+    BookingWrite(const BookingWrite&) = delete;
+    BookingWrite& operator=(const BookingWrite&) = delete;
+
+    // The transactions begun, the row that queues the bookings taken, interrupted bookings completed
+    // and lost answers looked up (told once they are committed).
+    std::optional<Attempt> begin() {
+        std::ignore = PendingItems::prepare();
+        if (const platform::Status begun = work_.begin({init::logbase, init::itemsbase}); !begun) {
+            // An open that fails says why in its own words.
+            if (work_.cause().isEmpty()) return Attempt{.outcome = {.status = begun}};
+            return failedAttempt();
         }
-    } lookedUp{looked};
-    if (pending.repaired(booking.itemId) && !booking.checked) {
-        // A booking asked for without checks, on the item as it stood before the completion: only
-        // the completion is written.
-        if (work.commit() != Transactions::Committed::All) return failedAttempt(work, notWritten);
-        lookedUp.settled = true;
-        return {
+        told_ = pending_.complete();
+        told_.note(lookUpLostAnswers(work_, looked_));
+        return std::nullopt;
+    }
+
+    // A booking asked for without checks, on the item as it stood before a completion of it: only
+    // the completion is written.
+    std::optional<Attempt> stopAfterCompletion() {
+        if (!pending_.repaired(booking_.itemId) || booking_.checked) return std::nullopt;
+        if (!commitWhatWasCompleted()) return failedAttempt();
+        return Attempt{
             .outcome = {.result = BookingResult::Refused,
                         .status = platform::Status::failure(
                                       platform::Code::Refused,
-                                      QStringLiteral("The booking of ") + booking.itemId +
-                                          QStringLiteral(" was not written: it was asked for on ") + booking.itemId +
-                                          QStringLiteral(" as it stood before the booking above was completed."))
-                                      .after(told),
+                                      QStringLiteral("The booking of ") + booking_.itemId +
+                                          QStringLiteral(" was not written: it was asked for on ") + booking_.itemId +
+                                          QStringLiteral(" as it stood before the booking above was "
+                                                         "completed."))
+                                      .after(told_),
                         .about = BookingInput::Item,
-                        .before = told}};
+                        .before = told_}};
     }
+
     // The item as it stands right now (an interrupted booking of it completed), held until the
-    // booking is committed.
-    std::optional<ItemBookingColumns> before;
-    if (auto records = work.selectForUpdate(init::itemsbase, ItemBookingColumns::selectStatement(), {booking.itemId})) {
-        if (!records->eof()) before = ItemBookingColumns::fromRecord(*records);
-        records->close();
-    }
-    // What was checked is decided again on that row, and the holder named after the transactions
-    // end: only what was completed on the way is committed, so that checks made again see it.
-    if (booking.checked && !work.failed()) {
+    // booking is committed; what was checked is decided again on that row. A booking that stops
+    // there names the holder after the transactions end: only what was completed on the way is
+    // committed, so that checks made again see it.
+    std::optional<Attempt> decideOnTheLockedItem() {
+        if (auto records =
+                work_.selectForUpdate(init::itemsbase, ItemBookingColumns::selectStatement(), {booking_.itemId})) {
+            if (!records->eof()) before_ = ItemBookingColumns::fromRecord(*records);
+            records->close();
+        }
+        if (!booking_.checked || work_.failed()) return std::nullopt;
         // Go: it goes ahead (or the item is gone, which is refused below).
-        const ItemVerdict stop = before ? decideAgain(booking, *before).value_or(ItemVerdict::Go) : ItemVerdict::Go;
-        if (!before || stop != ItemVerdict::Go) {
-            if (work.commit() != Transactions::Committed::All) return failedAttempt(work, notWritten);
-            lookedUp.settled = true;
-            const BookingSource source = booking.checked->source;
-            BookingOutcome stopped =
-                before ? itemRefusal(stop, source, (*before)[Column::Holder], booking.userId)
-                       : refusal(platform::Code::NotFound, noSuchItem(bookingSourceRow(source), booking.itemId),
-                                 BookingInput::Item);
-            stopped.askAgain = stop == ItemVerdict::ExtendLoan || stop == ItemVerdict::TakeFromHolder;
-            stopped.status = stopped.status.after(told);
-            stopped.before = told;
-            return {.outcome = stopped};
-        }
+        const ItemVerdict stop = before_ ? decideAgain(booking_, *before_).value_or(ItemVerdict::Go) : ItemVerdict::Go;
+        if (before_ && stop == ItemVerdict::Go) return std::nullopt;
+        if (!commitWhatWasCompleted()) return failedAttempt();
+        const BookingSource source = booking_.checked->source;
+        BookingOutcome stopped =
+            before_ ? itemRefusal(stop, source, (*before_)[Column::Holder], booking_.userId)
+                    : refusal(platform::Code::NotFound, noSuchItem(bookingSourceRow(source), booking_.itemId),
+                              BookingInput::Item);
+        stopped.askAgain = stop == ItemVerdict::ExtendLoan || stop == ItemVerdict::TakeFromHolder;
+        stopped.status = stopped.status.after(told_);
+        stopped.before = told_;
+        return Attempt{.outcome = stopped};
     }
-    TransactionNumber number(work);
-    const platform::Result<QString> numbered = number.take(booking.dispnum);
-    if (!numbered) {
-        work.rollback();
-        if (work.failed()) return failedAttempt(work, notWritten);
-        return {.outcome = refusal(numbered.code(), numbered.reason())};
-    }
-    booking.dispnum = *numbered;
 
-    ReservationQueue waiting;
-    if (recorded == Direction::Out) {
-        if (!logBookOut(work, booking, moments)) {
-            work.rollback();
-            if (work.failed()) return failedAttempt(work, notWritten);
-            return {.outcome = failed(platform::Code::Refused, reservedByAnother())};
+    std::optional<Attempt> takeNumber() {
+        const platform::Result<QString> numbered = number_.take(booking_.dispnum);
+        if (numbered) {
+            booking_.dispnum = *numbered;
+            return std::nullopt;
         }
-    } else {
-        waiting = logBookIn(work, booking, moments, bookInStatus(mode, booking.stage));
+        work_.rollback();
+        if (work_.failed()) return failedAttempt();
+        return Attempt{.outcome = refusal(numbered.code(), numbered.reason())};
     }
+
+    // The log row and the current loan; a book-out also the reservation check.
+    std::optional<Attempt> writeLog() {
+        if (recorded_ == Direction::In) {
+            waiting_ = logBookIn(work_, booking_, moments_, bookInStatus(mode_, booking_.stage));
+            return std::nullopt;
+        }
+        if (logBookOut(work_, booking_, moments_)) return std::nullopt;
+        work_.rollback();
+        if (work_.failed()) return failedAttempt();
+        return Attempt{.outcome = failed(platform::Code::Refused, reservedByAnother())};
+    }
+
     // An item that is not on file (a handheld batch line) has no row to bring up to date.
-    if (before) {
-        const ItemBookingColumns after = itemAfterBooking(*before, booking, moments, mode);
-        pending.record(booking, *before, after);
-        work.execute(init::itemsbase, ItemBookingColumns::updateStatement(), after.updateValues(booking.itemId));
+    void writeItem() {
+        if (!before_) return;
+        const ItemBookingColumns after = itemAfterBooking(*before_, booking_, moments_, mode_);
+        pending_.record(booking_, *before_, after);
+        work_.execute(init::itemsbase, ItemBookingColumns::updateStatement(), after.updateValues(booking_.itemId));
     }
-    const Transactions::Committed committed = work.commit();
-    BookingOutcome written{
-        .result = BookingResult::Written, .status = told, .transactionNumber = booking.dispnum, .before = told};
-    switch (committed) {
-        case Transactions::Committed::None:
-            return failedAttempt(work, notWritten);
-        case Transactions::Committed::Part:
-            // The log, which keeps the number, is committed first: a batch goes on under it.
-            if (booking.sharesNumber) number.hold();
-            return {.outcome =
-                        failed(platform::Code::Failed,
-                               platform::withCause(QStringLiteral("The booking of ") + booking.itemId +
-                                                       QStringLiteral(" is in the log, but its ") + init::data1title +
-                                                       QStringLiteral(" record could not be brought up to "
-                                                                      "date. The next booking completes it."),
-                                                   work.cause()))};
-        case Transactions::Committed::Unknown: {
-            const LostAnswer lost{
-                .databases = PendingItems::databasesInForce(),
-                .itemId = booking.itemId,
-                .userId = booking.userId,
-                .direction = booking.direction,
-                .number = booking.dispnum,
-                .logRow = logLookupValues(booking, moments, recorded, mode),
-                .token = pending.token(),
-            };
-            const std::optional<LostAnswerFound> found = lookUpLostAnswer(lost);
-            if (!found) rememberLostAnswer(lost);
-            const QString text = lostAnswerText(lost, found);
-            if (found == LostAnswerFound::Written) {
-                number.hold();
-                written.status.note(text);
-                lookedUp.settled = true;
-                return {.outcome = written};
-            }
-            if (found != LostAnswerFound::NotWritten && booking.sharesNumber) number.hold();
-            return {.outcome = failed(platform::Code::Failed, found ? text : platform::withCause(text, work.cause()))};
-        }
-        case Transactions::Committed::All:
-            break;
-    }
-    number.hold();
-    lookedUp.settled = true;
-    if (recorded == Direction::In && waiting.count > 0 && mode.reservationNote) {
-        written.status.note(waitingNote(waiting));
-    }
-    if (booking.kind == BookingKind::Ordinary && init::prefsdictionary.boolean(QStringLiteral("confirmbooking"))) {
-        written.confirmation = confirmation(booking);
-    }
-    return {.outcome = written};
-}
 
-BookingOutcome anotherDeskIsBooking() {
-    return refusal(platform::Code::Refused, QStringLiteral("Another desk is booking this item; try again"),
-                   BookingInput::Item);
+    Attempt commit() {
+        BookingOutcome written{
+            .result = BookingResult::Written, .status = told_, .transactionNumber = booking_.dispnum, .before = told_};
+        switch (work_.commit()) {
+            case Transactions::Committed::None:
+                return failedAttempt();
+            case Transactions::Committed::Part:
+                // The log, which keeps the number, is committed first: a batch goes on under it.
+                if (booking_.sharesNumber) number_.hold();
+                return {.outcome = failed(
+                            platform::Code::Failed,
+                            platform::withCause(QStringLiteral("The booking of ") + booking_.itemId +
+                                                    QStringLiteral(" is in the log, but its ") + init::data1title +
+                                                    QStringLiteral(" record could not be brought up to "
+                                                                   "date. The next booking completes it."),
+                                                work_.cause()))};
+            case Transactions::Committed::Unknown:
+                return answerLost(written);
+            case Transactions::Committed::All:
+                break;
+        }
+        number_.hold();
+        settled_ = true;
+        if (recorded_ == Direction::In && waiting_.count > 0 && mode_.reservationNote) {
+            written.status.note(waitingNote(waiting_));
+        }
+        if (booking_.kind == BookingKind::Ordinary && init::prefsdictionary.boolean(QStringLiteral("confirmbooking"))) {
+            written.confirmation = confirmation(booking_);
+        }
+        return {.outcome = written};
+    }
+
+private:
+    Attempt failedAttempt() const {
+        return {.outcome = failed(platform::Code::Failed, platform::withCause(notWritten_, work_.cause())),
+                .lostToAnotherDesk = work_.lostToAnotherConnection()};
+    }
+
+    bool commitWhatWasCompleted() {
+        if (work_.commit() != Transactions::Committed::All) return false;
+        settled_ = true;
+        return true;
+    }
+
+    // The commit was sent and its answer lost with the connection: looked up at once, or by the
+    // next booking when the database cannot be reached yet.
+    Attempt answerLost(BookingOutcome written) {
+        const LostAnswer lost{
+            .databases = PendingItems::databasesInForce(),
+            .itemId = booking_.itemId,
+            .userId = booking_.userId,
+            .direction = booking_.direction,
+            .number = booking_.dispnum,
+            .logRow = logLookupValues(booking_, moments_, recorded_, mode_),
+            .token = pending_.token(),
+        };
+        const std::optional<LostAnswerFound> found = lookUpLostAnswer(lost);
+        if (!found) rememberLostAnswer(lost);
+        const QString text = lostAnswerText(lost, found);
+        if (found == LostAnswerFound::Written) {
+            number_.hold();
+            written.status.note(text);
+            settled_ = true;
+            return {.outcome = written};
+        }
+        if (found != LostAnswerFound::NotWritten && booking_.sharesNumber) number_.hold();
+        return {.outcome = failed(platform::Code::Failed, found ? text : platform::withCause(text, work_.cause()))};
+    }
+
+    Booking booking_;
+    const BookingModeRow& mode_;
+    const BookingMoments moments_;
+    const Direction recorded_;
+    const QString notWritten_;
+    Transactions work_;
+    PendingItems pending_{work_};
+    TransactionNumber number_{work_};
+    platform::Status told_ = platform::Status::success();
+    QList<LostAnswer> looked_;
+    bool settled_ = false;
+    std::optional<ItemBookingColumns> before_;
+    ReservationQueue waiting_;
+};
+
+Attempt write(const Booking& asked) {
+    BookingWrite step(asked);
+    if (std::optional<Attempt> stop = step.begin()) return *stop;
+    if (std::optional<Attempt> stop = step.stopAfterCompletion()) return *stop;
+    if (std::optional<Attempt> stop = step.decideOnTheLockedItem()) return *stop;
+    if (std::optional<Attempt> stop = step.takeNumber()) return *stop;
+    if (std::optional<Attempt> stop = step.writeLog()) return *stop;
+    step.writeItem();
+    return step.commit();
 }
 
 }  // namespace
@@ -375,14 +420,16 @@ BookingOutcome anotherDeskIsBooking() {
 BookingOutcome bookinout(const Booking& booking) {
     WaitCursor wait;
     try {
-        // A booking that lost to another desk's lock wrote nothing: it starts again from the top, a
-        // few times, and is then refused in words the operator understands.
-        Transactions::LockRetries retries;
-        for (;;) {
-            const Attempt attempt = write(booking);
-            if (!attempt.lostToAnotherDesk) return attempt.outcome;
-            if (!retries.again()) return anotherDeskIsBooking();
+        // A booking that lost to another desk's lock wrote nothing: it starts again from the top.
+        Attempt attempt;
+        if (Transactions::retriedWhileLocked([&] {
+                attempt = write(booking);
+                return attempt.lostToAnotherDesk;
+            })) {
+            return attempt.outcome;
         }
+        const platform::Status lockedOut = Transactions::lockedOut();
+        return refusal(lockedOut.code(), lockedOut.reason(), BookingInput::Item);
     } catch (...) {
         // Whatever was not committed is rolled back; the caller hears of the failure and its cause.
         const QString cause = platform::currentFailure();

@@ -5,6 +5,8 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 namespace ambrel::datastore {
 
@@ -15,12 +17,32 @@ QList<LostAnswer>& remembered() {
     return lost;
 }
 
-// Whether a select's rows hold any row; nothing when it was refused.
-std::optional<bool> anyRow(databaseutils::Rows rows) {
-    if (!rows) return std::nullopt;
-    const bool found = !rows->eof();
-    rows->close();
-    return found;
+QList<LostReservation>& rememberedReservations() {
+    static QList<LostReservation> lost;
+    return lost;
+}
+
+// Takes out of `lost` those kept for the databases in force and looked up within `work`, one after
+// the other until one cannot be read yet, each with what it came to.
+template <class Lost, class LookUp>
+auto takeLookedUp(QList<Lost>& lost, Transactions& work, LookUp lookUp) {
+    using Found = typename std::invoke_result_t<LookUp, Transactions&, const Lost&>::value_type;
+    QList<std::pair<Lost, Found>> looked;
+    const QString databases = PendingItems::databasesInForce();
+    for (qsizetype n = 0; n < lost.size() && !work.failed();) {
+        if (lost.at(n).databases != databases) {
+            ++n;
+            continue;
+        }
+        const std::optional<Found> found = lookUp(work, lost.at(n));
+        if (!found) break;
+        looked.append({lost.takeAt(n), *found});
+    }
+    return looked;
+}
+
+QString reservationText(const LostReservation& lost) {
+    return QStringLiteral("The reservation of ") + lost.itemId + QStringLiteral(" for ") + lost.userId;
 }
 
 QString numbered(const LostAnswer& lost) {
@@ -30,24 +52,25 @@ QString numbered(const LostAnswer& lost) {
 }  // namespace
 
 std::optional<LostAnswerFound> lookUpLostAnswer(Transactions& work, const LostAnswer& lost) {
-    const std::optional<bool> logged =
-        anyRow(work.select(init::logbase,
-                           QStringLiteral("select itemid from log where seconds = ? and itemid = ? and userid = ? and "
-                                          "status = ? and dispnum = ?"),
-                           lost.logRow));
+    using databaseutils::firstRow;
+    const auto logged = firstRow(
+        work.select(init::logbase,
+                    QStringLiteral("select itemid from log where seconds = ? and itemid = ? and userid = ? and "
+                                   "status = ? and dispnum = ?"),
+                    lost.logRow));
     if (!logged) return std::nullopt;
-    if (!*logged) return LostAnswerFound::NotWritten;
+    if (!logged->found) return LostAnswerFound::NotWritten;
     if (lost.token.isEmpty()) return LostAnswerFound::Written;
     // It reached its item when its mark is there, or when its pending row is gone: the booking that
     // completes a booking or finds it complete removes both.
-    const std::optional<bool> pending = anyRow(
+    const auto pending = firstRow(
         work.select(init::logbase, QStringLiteral("select booking from pendingitems where booking = ?"), {lost.token}));
     if (!pending) return std::nullopt;
-    if (!*pending) return LostAnswerFound::Written;
-    const std::optional<bool> reached = anyRow(work.select(
+    if (!pending->found) return LostAnswerFound::Written;
+    const auto reached = firstRow(work.select(
         init::itemsbase, QStringLiteral("select booking from bookeditems where booking = ?"), {lost.token}));
     if (!reached) return std::nullopt;
-    return *reached ? LostAnswerFound::Written : LostAnswerFound::InLogOnly;
+    return reached->found ? LostAnswerFound::Written : LostAnswerFound::InLogOnly;
 }
 
 std::optional<LostAnswerFound> lookUpLostAnswer(const LostAnswer& lost) {
@@ -92,19 +115,11 @@ void rememberLostAnswer(const LostAnswer& lost) { remembered().append(lost); }
 
 platform::Status lookUpLostAnswers(Transactions& work, QList<LostAnswer>& looked) {
     platform::Status told = platform::Status::success();
-    QList<LostAnswer>& lost = remembered();
-    const QString databases = PendingItems::databasesInForce();
-    for (qsizetype n = 0; n < lost.size() && !work.failed();) {
-        if (lost.at(n).databases != databases) {
-            ++n;
-            continue;
-        }
-        const std::optional<LostAnswerFound> found = lookUpLostAnswer(work, lost.at(n));
-        if (!found) break;
-        const QString booking = bookingText(lost.at(n).itemId, lost.at(n).direction, lost.at(n).userId) +
-                                numbered(lost.at(n)) +
+    const auto lookUp = [](Transactions& in, const LostAnswer& lost) { return lookUpLostAnswer(in, lost); };
+    for (const auto& [lost, found] : takeLookedUp(remembered(), work, lookUp)) {
+        const QString booking = bookingText(lost.itemId, lost.direction, lost.userId) + numbered(lost) +
                                 QStringLiteral(", whose answer was lost with the connection to the database,");
-        switch (*found) {
+        switch (found) {
             case LostAnswerFound::Written:
                 told.note(booking + QStringLiteral(" was written."));
                 break;
@@ -116,11 +131,67 @@ platform::Status lookUpLostAnswers(Transactions& work, QList<LostAnswer>& looked
                 told.note(booking + QStringLiteral(" was not written: nothing of it has been changed."));
                 break;
         }
-        looked.append(lost.takeAt(n));
+        looked.append(lost);
     }
     return told;
 }
 
-void forgetLostAnswers() { remembered().clear(); }
+std::optional<bool> lookUpLostReservation(Transactions& work, const LostReservation& lost) {
+    const auto found = databaseutils::firstRow(
+        work.select(init::logbase,
+                    QStringLiteral("select userid from reservelist where itemid = ? and userid = ? and seconds = ? and "
+                                   "arrival = ?"),
+                    {lost.itemId, lost.userId, lost.seconds, lost.arrival}));
+    if (!found) return std::nullopt;
+    return found->found;
+}
+
+std::optional<bool> lookUpLostReservation(const LostReservation& lost) {
+    Transactions work;
+    if (!work.begin({init::logbase})) return std::nullopt;
+    // The queue row first, so that a transaction that the lost connection left open has ended.
+    if (!PendingItems(work).queue()) return std::nullopt;
+    const std::optional<bool> written = lookUpLostReservation(work, lost);
+    work.rollback();
+    return written;
+}
+
+QString lostReservationText(const LostReservation& lost, std::optional<bool> written) {
+    if (!written) {
+        return reservationText(lost) +
+               QStringLiteral(
+                   " may or may not have been written: the connection to the database was lost before the database "
+                   "answered. The next reservation looks it up and tells what was written.");
+    }
+    if (*written) {
+        return reservationText(lost) +
+               QStringLiteral(
+                   " was written, although the connection to the database was lost before the database answered.");
+    }
+    return reservationText(lost) +
+           QStringLiteral(
+               " could not be written: the connection to the database was lost before the database answered. "
+               "Nothing has been changed.");
+}
+
+void rememberLostReservation(const LostReservation& lost) { rememberedReservations().append(lost); }
+
+platform::Status lookUpLostReservations(Transactions& work, QList<std::pair<LostReservation, bool>>& looked) {
+    platform::Status told = platform::Status::success();
+    const auto lookUp = [](Transactions& in, const LostReservation& lost) { return lookUpLostReservation(in, lost); };
+    for (const auto& [lost, written] : takeLookedUp(rememberedReservations(), work, lookUp)) {
+        told.note(reservationText(lost) +
+                  (written ? QStringLiteral(", whose answer was lost with the connection to the database, was written.")
+                           : QStringLiteral(", whose answer was lost with the connection to the database, was not "
+                                            "written: nothing of it has been changed.")));
+        looked.append({lost, written});
+    }
+    return told;
+}
+
+void forgetLostAnswers() {
+    remembered().clear();
+    rememberedReservations().clear();
+}
 
 }  // namespace ambrel::datastore

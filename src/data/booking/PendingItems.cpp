@@ -12,7 +12,6 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -65,7 +64,7 @@ QString text(const platform::RecordSet& records, QStringView column) {
 QList<Row> pendingRows(platform::RecordSet& records, qint64& lastSequence) {
     QList<Row> rows;
     for (; !records.eof(); records.moveNext()) {
-        lastSequence = std::max(lastSequence, exactLeadingInteger(text(records, u"seq")));
+        lastSequence = std::max(lastSequence, platform::leadingInteger(text(records, u"seq")));
         rows.append(
             {.token = text(records, u"booking"),
              .itemId = text(records, u"itemid"),
@@ -101,25 +100,10 @@ std::optional<QSet<QString>> look(const QString& database, const QString& statem
 std::optional<qint64> largestNumber(platform::RecordSet& records, QStringView column) {
     std::optional<qint64> last;
     for (; !records.eof(); records.moveNext()) {
-        last = std::max(last.value_or(0), exactLeadingInteger(text(records, column)));
+        last = std::max(last.value_or(0), platform::leadingInteger(text(records, column)));
     }
     records.close();
     return last;
-}
-
-qint64 exactLeadingInteger(QStringView text) {
-    qsizetype at = 0;
-    while (at < text.size() && text.at(at).isSpace()) ++at;
-    const bool negative = at < text.size() && text.at(at) == u'-';
-    if (at < text.size() && (text.at(at) == u'-' || text.at(at) == u'+')) ++at;
-    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
-    qint64 value = 0;
-    for (; at < text.size() && text.at(at) >= u'0' && text.at(at) <= u'9'; ++at) {
-        const int digit = text.at(at).unicode() - u'0';
-        if (value > (kLargest - digit) / 10) return negative ? std::numeric_limits<qint64>::min() : kLargest;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
 }
 
 bool PendingItems::prepare() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/Transactions.h"
 #include "data/booking/Booking.h"
 #include "data/booking/BookingRecords.h"
-#include "data/booking/Transactions.h"
 #include "platform/Result.h"
 
 #include <QString>
@@ -63,10 +63,5 @@ private:
 // The largest whole number that a column of the rows read starts with (the pending rows' numbers,
 // the transaction numbers' bodies); nothing without a row. Closes the rows.
 std::optional<qint64> largestNumber(platform::RecordSet& records, QStringView column);
-
-// The whole number a text starts with, exactly (a number read through a double loses the last
-// digits of numbers past 2^53, and two of them would read as one); the largest number of its sign
-// for a longer run of digits, 0 for none.
-qint64 exactLeadingInteger(QStringView text);
 
 }  // namespace ambrel::datastore

@@ -4,12 +4,13 @@
 #include "core/RecordWords.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/Transactions.h"
 #include "data/booking/BookingRecords.h"
 #include "data/booking/CheckSupport.h"
+#include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/RecordLookup.h"
 #include "data/booking/ReservationQueue.h"
-#include "data/booking/Transactions.h"
 #include "platform/Application.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -45,37 +46,50 @@ platform::Result<QString> checkUserAndItem(const QString& userId, const QString&
                                  : user.value(0) + u' ' + user.value(1) + QStringLiteral(", ") + user.value(2);
 }
 
+// What a transaction on the log database came to; a commit whose answer was lost with the
+// connection may or may not have been applied.
+struct LogWrite {
+    platform::Status status = platform::Status::success();
+    bool answerLost = false;
+};
+
 // Runs `body` in a transaction on the log database that first takes the row that queues every
 // desk's bookings, so that a desk doing the same at the same moment waits for this one and then
 // sees what it wrote; commits it unless the body returns false (nothing to write). An attempt that
 // loses to another desk's lock starts again, a few times, and is then refused.
-platform::Status inLogTransaction(const std::function<bool(Transactions&)>& body) {
+LogWrite inLogTransaction(const std::function<bool(Transactions&)>& body) {
     std::ignore = PendingItems::prepare();
-    Transactions::LockRetries retries;
-    for (;;) {
+    LogWrite outcome;
+    const bool settled = Transactions::retriedWhileLocked([&] {
         Transactions work;
-        platform::Status begun = work.begin({init::logbase});
+        const platform::Status begun = work.begin({init::logbase});
         if (begun && PendingItems(work).queue() && body(work) && !work.failed()) {
-            if (work.commit() == Transactions::Committed::All) return platform::Status::success();
+            const Transactions::Committed committed = work.commit();
+            if (committed == Transactions::Committed::All || committed == Transactions::Committed::Unknown) {
+                outcome = {.status = committed == Transactions::Committed::All
+                                         ? platform::Status::success()
+                                         : platform::Status::failure(work.cause()),
+                           .answerLost = committed == Transactions::Committed::Unknown};
+                return false;
+            }
         } else if (!work.failed()) {
             // Nothing to write.
             if (begun) work.rollback();
-            return begun;
+            outcome = {.status = begun};
+            return false;
         }
-        if (!work.lostToAnotherConnection()) {
-            if (work.cause().isEmpty() && !begun) return begun;
-            return platform::Status::failure(work.cause());
-        }
-        if (!retries.again()) {
-            return platform::Status::failure(platform::Code::Refused,
-                                             QStringLiteral("Another desk is booking this item; try again"));
-        }
-    }
+        if (work.lostToAnotherConnection()) return true;
+        outcome = {.status = work.cause().isEmpty() && !begun ? begun : platform::Status::failure(work.cause())};
+        return false;
+    });
+    if (!settled) return {.status = Transactions::lockedOut()};
+    return outcome;
 }
 
 const QString kInsertReservation = QStringLiteral(
-    "insert into reservelist (date, time, seconds, itemid, userid, username, status, dispnum, units) values (?, ?, "
-    "?, ?, ?, ?, ?, ?, ?)");
+    "insert into reservelist (date, time, seconds, itemid, userid, username, status, dispnum, units, arrival) values "
+    "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+constexpr qsizetype kArrivalValue = 9;
 
 // One statement on the log database.
 platform::Status changeLog(const QString& statement, const QVariantList& values) {
@@ -84,6 +98,27 @@ platform::Status changeLog(const QString& statement, const QVariantList& values)
     const platform::Status done = databaseutils::datasqlexecute(*db, statement, values);
     db.close();
     return done;
+}
+
+// The reservation row, arriving after the queue read locked.
+bool insertReservation(Transactions& work, QVariantList& row, const ReservationQueue& queue) {
+    row[kArrivalValue] = queue.lastArrival + 1;
+    return work.execute(init::logbase, kInsertReservation, row);
+}
+
+// What the operator is told of a reservation whose commit was sent and whose answer was lost: it
+// is looked up at once, or by the next reservation when the database cannot be reached yet.
+platform::Status answerLost(const QVariantList& row, const platform::Status& lostWith) {
+    const LostReservation lost{.databases = PendingItems::databasesInForce(),
+                               .itemId = row.at(3).toString(),
+                               .userId = row.at(4).toString(),
+                               .seconds = row.at(2).toString(),
+                               .arrival = row.at(kArrivalValue).toLongLong()};
+    const std::optional<bool> written = lookUpLostReservation(lost);
+    if (!written) rememberLostReservation(lost);
+    const QString text = lostReservationText(lost, written);
+    if (written == true) return platform::Status::success().note(text);
+    return platform::Status::failure(written ? text : platform::withCause(text, lostWith.reason()));
 }
 
 CheckOutcome reserve(const QString& userId, const QString& itemId, const platform::Decide& reserveBehindOthers) {
@@ -97,39 +132,54 @@ CheckOutcome reserve(const QString& userId, const QString& itemId, const platfor
     }
     // The moment of the call, also for a row written after the question.
     const QDateTime moment = platform::now();
-    const QVariantList row{platform::shortDate(moment.date()),
-                           platform::shortTime(moment.time()),
-                           platform::secondsText(moment),
-                           itemId,
-                           userId,
-                           name->left(kListNameLength),
-                           QStringLiteral("Res"),
-                           QStringLiteral("0"),
-                           1};
+    QVariantList row{platform::shortDate(moment.date()),
+                     platform::shortTime(moment.time()),
+                     platform::secondsText(moment),
+                     itemId,
+                     userId,
+                     name->left(kListNameLength),
+                     QStringLiteral("Res"),
+                     QStringLiteral("0"),
+                     1,
+                     QVariant(QMetaType::fromType<qint64>())};
     // The queue read locked and, when nobody waits, the reservation written in the same
-    // transaction: two desks reserving at once never both find it empty.
+    // transaction: two desks reserving at once never both find it empty. Reservations of this desk
+    // whose answer was lost are looked up first: one of the same user and item that was written
+    // is not written again.
     ReservationQueue queue;
     platform::Status notes = platform::Status::success();
     bool unreadable = false;
-    const platform::Status first = inLogTransaction([&](Transactions& work) {
+    bool writtenBefore = false;
+    const LogWrite first = inLogTransaction([&](Transactions& work) {
+        QList<std::pair<LostReservation, bool>> looked;
+        notes.note(lookUpLostReservations(work, looked));
+        for (const auto& [lost, written] : looked) {
+            writtenBefore = writtenBefore || (written && platform::sameText(lost.itemId, itemId) &&
+                                              platform::sameText(lost.userId, userId));
+        }
+        if (writtenBefore) return false;
         auto records = work.selectForUpdate(init::logbase, ReservationQueue::selectStatement(), {itemId});
         if (!records) {
             unreadable = !work.lostToAnotherConnection();
-            if (unreadable) notes = platform::Status::success().note(records.status());
+            if (unreadable) notes.note(records.status());
             return false;
         }
         queue = ReservationQueue::read(*records);
         records->close();
         if (queue.count > 0) return false;
-        return work.execute(init::logbase, kInsertReservation, row);
+        return insertReservation(work, row, queue);
     });
+    if (first.answerLost) {
+        outcome.status = answerLost(row, first.status).after(notes);
+        return outcome;
+    }
     if (unreadable) {
         // A queue that cannot be read counts as empty, and says why.
         outcome.status = changeLog(kInsertReservation, row).after(notes);
         return outcome;
     }
-    if (!first || queue.count == 0) {
-        outcome.status = first;
+    if (!first.status || writtenBefore || queue.count == 0) {
+        outcome.status = first.status.after(notes);
         return outcome;
     }
     const double wait = platform::leadingNumber(init::prefsdictionary.text(QStringLiteral("loanperiod"))) * queue.count;
@@ -138,9 +188,18 @@ CheckOutcome reserve(const QString& userId, const QString& itemId, const platfor
                              QStringLiteral(" others") + u'\r' + QStringLiteral("Waiting is approx ") +
                              numberText(wait) + QStringLiteral(" days. Do you want to reserve?");
     // Asked with no row held; a Yes writes the row behind whoever is waiting by then.
-    if (!reserveBehindOthers({.text = question})) return outcome;
-    outcome.status =
-        inLogTransaction([&](Transactions& work) { return work.execute(init::logbase, kInsertReservation, row); });
+    if (!reserveBehindOthers({.text = question})) {
+        outcome.status = notes;
+        return outcome;
+    }
+    const LogWrite behind = inLogTransaction([&](Transactions& work) {
+        auto records = work.selectForUpdate(init::logbase, ReservationQueue::selectStatement(), {itemId});
+        if (!records) return false;
+        const ReservationQueue waiting = ReservationQueue::read(*records);
+        records->close();
+        return insertReservation(work, row, waiting);
+    });
+    outcome.status = (behind.answerLost ? answerLost(row, behind.status) : behind.status).after(notes);
     return outcome;
 }
 

@@ -68,7 +68,7 @@ std::optional<qint64> lastTransactionBody(const QString& prefix) {
 }
 
 QString nextFreeTransactionBody(const QString& body) {
-    const qint64 own = exactLeadingInteger(body);
+    const qint64 own = platform::leadingInteger(body);
     const qint64 last = std::max(own, lastTransactionBody(settingsPrefix()).value_or(own));
     return platform::integerText(last == std::numeric_limits<qint64>::max() ? last : last + 1);
 }
@@ -87,6 +87,11 @@ platform::Result<QString> TransactionNumber::take(const QString& proposed) {
     if (!records) return proposed;
     const std::optional<qint64> last = largestNumber(*records, u"body");
 
+    // Once the largest number is taken no number is left, not even the one this desk holds: the page
+    // cannot propose a number after it, so every later booking would be written under it again.
+    if (last && *last == std::numeric_limits<qint64>::max()) {
+        return platform::Status::failure(platform::Code::Refused, noNumberLeft(prefix, *last));
+    }
     const Held& mine = held();
     const std::optional<qint64> asked = bodyNumber(body);
     QString taken;
@@ -100,16 +105,13 @@ platform::Result<QString> TransactionNumber::take(const QString& proposed) {
                                                             "series of transaction numbers in the settings."));
     } else if (!last || *asked > *last) {
         taken = body;
-    } else if (*last == std::numeric_limits<qint64>::max()) {
-        // Every later booking would take the same number.
-        return platform::Status::failure(platform::Code::Refused, noNumberLeft(prefix, *last));
     } else {
         taken = platform::integerText(*last + 1);
     }
     if (!last) {
         work_.execute(init::logbase, QStringLiteral("insert into dispnumber (prefix, body) values (?, ?)"),
                       {prefix, taken});
-    } else if (exactLeadingInteger(taken) > *last) {
+    } else if (platform::leadingInteger(taken) > *last) {
         work_.execute(init::logbase, QStringLiteral("update dispnumber set body = ? where prefix = ?"),
                       {taken, prefix});
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/booking/Transactions.h"
+#include "data/Transactions.h"
 #include "platform/Result.h"
 
 #include <QString>
@@ -34,8 +34,8 @@ public:
 
     // The number the booking is written under, for the number it proposes; the log keeps it. The
     // proposal as it is where the log keeps no numbers, or it is not the settings' prefix followed
-    // by a whole number. Refused when the proposal is taken and no number is left after the largest
-    // taken, or the proposal is larger than any number there can be.
+    // by a whole number. Refused once the largest number there can be is taken (also to the desk
+    // that took it and proposes it again), or when the proposal is larger than any number there can be.
     platform::Result<QString> take(const QString& proposed);
     // Once the booking is written: the desk holds the number for its further bookings under the
     // same proposal, and settings that showed the proposal show the number taken. A booking that

@@ -16,6 +16,10 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 namespace ambrel::parselabels {
 
 namespace {
@@ -30,8 +34,22 @@ bool altHeld() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
 }
 
+// Layout positions count from the paper's corner whatever margins the printer keeps for itself;
+// the margins are the page set-up's, none until the operator sets some.
 void preparePrinter(QPrinter& printer) {
+    printer.setFullPage(true);
+    std::ignore = printer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
     if (!printsettings.isEmpty()) applyPrinterSettings(printer, printsettings);
+}
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// The margins as text, in millimetres: the page set-up shows millimetres, and whole points would
+// turn 40 mm into 39.86 mm.
+QString marginsText(const QMarginsF& mm) {
+    QStringList values;
+    for (const double value : {mm.left(), mm.top(), mm.right(), mm.bottom()}) values << QString::number(value, 'g', 10);
+    return values.join(u',');
 }
 
 }  // namespace
@@ -39,14 +57,12 @@ void preparePrinter(QPrinter& printer) {
 QString printerSettingsText(const QPrinter& printer) {
     const QPageLayout layout = printer.pageLayout();
     const QSizeF size = layout.pageSize().size(QPageSize::Point);
-    const QMarginsF margins = layout.margins(QPageLayout::Point);
     return QStringList{
         QStringLiteral("printer=") + printer.printerName(),
         QStringLiteral("page=") + QString::number(size.width()) + u'x' + QString::number(size.height()),
         QStringLiteral("orientation=") +
             (layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")),
-        QStringLiteral("margins=") + QString::number(margins.left()) + u',' + QString::number(margins.top()) + u',' +
-            QString::number(margins.right()) + u',' + QString::number(margins.bottom()),
+        QStringLiteral("margins=") + marginsText(layout.margins(QPageLayout::Millimeter)),
     }
         .join(u'\n');
 }
@@ -66,9 +82,10 @@ void applyPrinterSettings(QPrinter& printer, const QString& text) {
         } else if (key == u"margins") {
             const QStringList parts = value.split(u',');
             if (parts.size() == 4) {
-                printer.setPageMargins(QMarginsF(platform::leadingNumber(parts[0]), platform::leadingNumber(parts[1]),
-                                                 platform::leadingNumber(parts[2]), platform::leadingNumber(parts[3])),
-                                       QPageLayout::Point);
+                std::ignore = printer.setPageMargins(
+                    QMarginsF(platform::leadingNumber(parts[0]), platform::leadingNumber(parts[1]),
+                              platform::leadingNumber(parts[2]), platform::leadingNumber(parts[3])),
+                    QPageLayout::Millimeter);
             }
         }
     }
@@ -89,28 +106,38 @@ void printerprintlabel() {
     if (dialog && !platform::responder().printDialog(printer)) return;
     if (!dialog && !printer.isValid()) return;
 
+    // The page set-up's margins hold the print: the paper's page is drawn inside them, made narrower
+    // where they leave less than the paper's width, and its rows go on the next page where they would
+    // reach into the bottom margin. Whatever the dialogs did, positions count from the paper's corner.
+    printer.setFullPage(true);
+    const QRectF paper = printer.paperRect(QPrinter::Point);
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter) * kPointsPerMm;
+    const QRectF area = paper.marginsRemoved(margins);
+    if (area.width() < 1 || area.height() < 1) {
+        return platform::tell(
+            platform::Status::failure(QStringLiteral("The page set-up's margins leave no room on the paper")));
+    }
+    const double fit = std::min(1.0, area.width() / paper.width());
+
     QPainter painter;
     if (!painter.begin(&printer)) return;
     // The engine works in points, as on a 72-dpi screen.
     painter.scale(printer.logicalDpiX() / 72.0, printer.logicalDpiY() / 72.0);
+    painter.translate(margins.left(), margins.top());
+    painter.scale(fit, fit);
     QFont font = painter.font();
     font.setBold(false);
     font.setItalic(false);
     font.setUnderline(false);
     painter.setFont(font);
 
-    const QRectF paper = printer.paperRect(QPrinter::Point);
-    const QRectF page = printer.pageRect(QPrinter::Point);
-    const int pageLeft = platform::wholeNumber(paper.left() - page.left());
-    const int pageTop = platform::wholeNumber(paper.top() - page.top());
-
     QString query;
     printlabel({.painter = &painter,
                 .newPage = [&printer] { printer.newPage(); },
                 .firstPage = printer.fromPage(),
                 .lastPage = printer.toPage(),
-                .printHeight = platform::wholeNumber(paper.height())},
-               query, OutputMode::Print, pageLeft, pageTop);
+                .printHeight = static_cast<int>(std::floor(area.height() / fit))},
+               query, OutputMode::Print);
     painter.end();
 }
 

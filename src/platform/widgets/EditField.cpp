@@ -6,26 +6,30 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace ambrel::platform {
 
-namespace {
-
-// Stops typing past the limit without cutting a longer text that the program put in (a record
-// field read from the database must be saved back whole).
+// Stops typing past the field's room without cutting a longer text that the program put in (a
+// record field read from the database must be saved back whole, also after an edit inside it).
 class LimitValidator : public QValidator {
 public:
-    LimitValidator(QLineEdit* line, const int& limit) : QValidator(line), line_(line), limit_(limit) {}
+    LimitValidator(QLineEdit* line, const EditField& field) : QValidator(line), line_(line), field_(field) {}
     State validate(QString& input, int&) const override {
-        if (limit_ <= 0 || input.size() <= limit_ || input.size() < line_->text().size()) return Acceptable;
+        const int room = field_.room();
+        if (room <= 0 || input.size() <= room || input.size() < line_->text().size()) return Acceptable;
         return Invalid;
     }
 
 private:
     QLineEdit* line_;
-    const int& limit_;
+    const EditField& field_;
 };
+
+namespace {
 
 QWidget* makeWidget(QWidget* parent, bool multiline) {
     if (!multiline) return new QLineEdit(parent);
@@ -43,10 +47,14 @@ EditField::EditField(QWidget* parent, bool multiline) : Control(makeWidget(paren
     if (multiline) {
         area_ = static_cast<QPlainTextEdit*>(widget());
         watch(area_->viewport());
+        connect(area_->document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+            addedFrom_ = from;
+            addedTo_ = from + added;
+        });
         connect(area_, &QPlainTextEdit::textChanged, this, &EditField::textChanged);
     } else {
         line_ = static_cast<QLineEdit*>(widget());
-        line_->setValidator(new LimitValidator(line_, limit_));
+        line_->setValidator(new LimitValidator(line_, *this));
         connect(line_, &QLineEdit::textChanged, this, &EditField::textChanged);
     }
     setBackColor(Qt::white);
@@ -55,19 +63,35 @@ EditField::EditField(QWidget* parent, bool multiline) : Control(makeWidget(paren
 
 void EditField::textChanged() {
     if (trimming_) return;
-    if (area_ != nullptr && limit_ > 0 && area_->document()->characterCount() - 1 > limit_ && area_->hasFocus()) {
-        // Typing or pasting past the limit of a multi-line field: keep the first characters.
-        trimming_ = true;
-        area_->setPlainText(area_->toPlainText().left(limit_));
-        area_->moveCursor(QTextCursor::End);
-        trimming_ = false;
-    }
+    if (area_ != nullptr) keepWithinRoom();
     raise(Event::TextChange);
+}
+
+int EditField::room() const { return limit_ > 0 ? std::max(limit_, given_) : 0; }
+
+void EditField::keepWithinRoom() {
+    QTextDocument* document = area_->document();
+    const int length = document->characterCount() - 1;  // without the closing paragraph mark
+    const int room = this->room();
+    if (room <= 0 || length <= room) return;
+    // The document may count its closing paragraph mark among what was put in.
+    const int to = std::min(addedTo_, length);
+    int from = std::max(addedFrom_, to - (length - room));
+    if (from >= to) return;
+    // A character outside the Basic Multilingual Plane goes whole or stays whole.
+    if (from > addedFrom_ && document->characterAt(from).isLowSurrogate()) --from;
+    QTextCursor cursor(document);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    trimming_ = true;
+    cursor.removeSelectedText();
+    trimming_ = false;
 }
 
 QString EditField::text() const { return line_ != nullptr ? line_->text() : tableLines(area_->toPlainText()); }
 
 void EditField::setText(const QString& text) {
+    given_ = int(text.size());
     changing([&] {
         if (line_ != nullptr) {
             line_->setText(text);
@@ -79,6 +103,7 @@ void EditField::setText(const QString& text) {
 }
 
 void EditField::appendText(const QString& text) {
+    given_ = int(this->text().size() + text.size());
     changing([&] {
         if (line_ != nullptr) {
             line_->setText(line_->text() + text);

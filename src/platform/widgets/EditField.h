@@ -23,7 +23,8 @@ public:
     void setReadOnly(bool readOnly);
     bool password() const;
     void setPassword(bool password);
-    // The most characters the operator can type; a longer text set by the program stays whole.
+    // The most characters the operator can type. A longer text that the program puts in stays
+    // whole, and the operator may edit inside it as long as it grows no longer than it was given.
     int limitText() const { return limit_; }
     void setLimitText(int limit) { limit_ = limit; }
     void setBackColor(const QColor& colour);
@@ -38,11 +39,22 @@ public:
     void applyAlignment(Align align) override;
 
 private:
+    friend class LimitValidator;
     void textChanged();
+    // The most characters the text may hold now: the limit, or the length of a longer text that
+    // the program put in; 0 for no limit.
+    int room() const;
+    // A multi-line field's text grown past its room by typing or pasting loses the end of what
+    // was just put in; nothing else of the text is touched.
+    void keepWithinRoom();
 
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* area_ = nullptr;
     int limit_ = 0;
+    int given_ = 0;  // the length of the text the program put in last
+    // Where the last change of a multi-line field's text put characters in.
+    int addedFrom_ = 0;
+    int addedTo_ = 0;
     bool trimming_ = false;
 };
 

@@ -13,4 +13,11 @@ namespace ambrel::platform {
 // elsewhere nothing changes.
 void belongToTheProgram(QWidget& window);
 
+// From now on, a window that waits for the operator (a modal window: a message box, a question, a
+// file, print or page set-up dialog, a modal window of the program) that opens while a window of
+// the whole program is on the screen (a busy window, the palette) opens above it: it belongs to the
+// whole program too, for as long as it is shown, and stays on top, so that nothing covers what it
+// asks and clicks reach it. Once is enough, more changes nothing.
+void keepQuestionsOnTop();
+
 }  // namespace ambrel::platform

@@ -6,6 +6,7 @@
 #include "data/ItemColumns.h"
 #include "data/LikePattern.h"
 #include "data/RowWindow.h"
+#include "data/SubstringIndex.h"
 #include "platform/Files.h"
 #include "platform/Responder.h"
 #include "platform/Text.h"
@@ -218,12 +219,15 @@ void ListWindow::fill(QStringView key, const QString& statement, const QVariantL
         chosen = datalist.section(u'~', 1, 1);  // the stored query, up to a second tilde
     }
     if (chosen.isEmpty()) chosen = recordlists::wholeTableStatement(kind);
-    filling_ = {
-        .kind = &kind,
-        .statement = chosen,
-        .values = statement.isEmpty() ? QVariantList() : values,
-        .own = chosen == recordlists::wholeTableStatement(kind) || chosen == recordlists::searchStatement(kind)};
-    if (key == u"ambreluser" && shiftHeld()) {
+    start({.kind = &kind,
+           .statement = chosen,
+           .values = statement.isEmpty() ? QVariantList() : values,
+           .own = chosen == recordlists::wholeTableStatement(kind) || chosen == recordlists::searchStatement(kind)});
+}
+
+void ListWindow::start(Filling filling) {
+    filling_ = std::move(filling);
+    if (filling_.kind->key == u"ambreluser" && shiftHeld()) {
         filling_.extra = {QStringLiteral("0000"), QStringLiteral("Nobody"), QStringLiteral("Not Recommended")};
     }
     showFirstPart(true);
@@ -297,17 +301,17 @@ bool ListWindow::addRows(qint64 count, bool firstPart) {
         platform::tell(db.status());
         return false;
     }
+    const QString unsorted = filling_.statement + filling_.scanOrder;
     std::optional<databaseutils::Rows> part =
         filling_.order.empty()
-            ? databaseutils::windowselect(*db, filling_.statement, filling_.values, filling_.read, count)
+            ? databaseutils::windowselect(*db, unsorted, filling_.values, filling_.read, count)
             : databaseutils::sortedwindowselect(*db, filling_.statement, filling_.values,
                                                 recordlists::sortOrder(kind, filling_.order), filling_.read, count);
     // Where the back end cannot read part of the rows (or not of this statement), every row is read
     // once, as the statement gives them. A sort of the window's own statement is the back end's to
     // do: one it refuses is told like any other refused query.
     const bool whole = !part || (!*part && filling_.order.empty());
-    databaseutils::Rows rows =
-        whole ? databaseutils::datasqlselect(*db, filling_.statement, filling_.values) : std::move(*part);
+    databaseutils::Rows rows = whole ? databaseutils::datasqlselect(*db, unsorted, filling_.values) : std::move(*part);
     // A refused query is told with the back end's words: the list is not merely empty.
     if (!rows) platform::tell(rows.status());
     if (rows && whole) {
@@ -473,10 +477,24 @@ void ListWindow::TextField1_KeyUp(const QString& key) {
     if (!isConfirm(code)) return;
     const recordlists::Kind* kind = recordlists::kindFor(datalist);
     if (kind == nullptr) return;
-    const QString pattern = databaseutils::containingPattern(control(u"TextField1")->text());
+    const QString text = control(u"TextField1")->text();
+    const QString pattern = databaseutils::containingPattern(text);
     QVariantList values;
     for (qsizetype column = 0; column < kind->searched.size(); ++column) values << pattern;
-    fill(kind->key, recordlists::searchStatement(*kind), values);
+    // Where the table's substring index holds every searched column, only the rows it proposes are
+    // tested: the scan's rows all the same, in the scan's order, without reading every row.
+    const std::optional<databaseutils::SubstringNarrowing> narrowing =
+        databaseutils::substringNarrowing(*kind->database, kind->table, kind->searched, text);
+    if (!narrowing) {
+        fill(kind->key, recordlists::searchStatement(*kind), values);
+        return;
+    }
+    start({.kind = kind,
+           .statement = recordlists::wholeTableStatement(*kind) + QStringLiteral(" where ") +
+                        narrowing->around(recordlists::searchTest(*kind)),
+           .values = narrowing->values + values,
+           .scanOrder = narrowing->order,
+           .own = true});
 }
 
 }  // namespace ambrel::ui

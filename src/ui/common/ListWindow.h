@@ -70,6 +70,9 @@ private:
         const recordlists::Kind* kind = nullptr;
         QString statement;
         QVariantList values;
+        // Ends the statement while no heading sorts the list, so that its rows come in the order the
+        // scan of every row gives them (the substring index's candidates come in another).
+        QString scanOrder;
         qint64 read = 0;  // rows of the statement in the list
         // The statement is the kind's own (the whole table or the search), which the back end may
         // sort; the sorts since the fill, the last one first.
@@ -83,6 +86,9 @@ private:
     };
 
     void fill(QStringView key, const QString& statement, const QVariantList& values);
+    // Fills the list anew with the rows of the statement (the users list's extra row while Shift is
+    // held).
+    void start(Filling filling);
     // Empties the list and shows the first part of the rows, the first row chosen where asked.
     void showFirstPart(bool chooseFirst);
     // The rows again, sorted by the back end, the list's earlier sorts breaking ties.

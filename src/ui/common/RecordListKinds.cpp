@@ -4,6 +4,7 @@
 #include "core/RecordWords.h"
 #include "data/ItemColumns.h"
 #include "data/LikePattern.h"
+#include "data/RecordKinds.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "platform/DatabaseField.h"
@@ -20,13 +21,11 @@ QString caption(const platform::Window* main, int index) {
     return label != nullptr ? label->text() : QString();
 }
 
-// Columns 0 to 5, 8, 9 and 11 to 20 of a record table, whose columns are the prefix and the
-// column's number.
-QStringList searchedColumns(QStringView prefix) {
+// The columns of a record table that the list's search looks at.
+QStringList searchedColumns(datastore::RecordKind kind) {
+    const datastore::RecordKindRow& row = datastore::recordKind(kind);
     QStringList chosen;
-    for (const int number : {0, 1, 2, 3, 4, 5, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) {
-        chosen << prefix.toString() + QString::number(number);
-    }
+    for (const int number : row.listSearched) chosen << row.columnName(number);
     return chosen;
 }
 
@@ -41,7 +40,7 @@ const std::vector<Kind>& kinds() {
         {.key = u"ambreluser",
          .database = &init::userbase,
          .table = u"users",
-         .searched = searchedColumns(u"userfield"),
+         .searched = searchedColumns(datastore::RecordKind::User),
          .cells = {{Cell::Trimmed, {u"userfield0"}},
                    {Cell::Joined, {u"userfield1", u"userfield2", u"userfield3"}},
                    {Cell::Trimmed, {u"userfield5"}},
@@ -58,7 +57,7 @@ const std::vector<Kind>& kinds() {
         {.key = u"ambrelitem",
          .database = &init::itemsbase,
          .table = u"items",
-         .searched = searchedColumns(u"itemfield"),
+         .searched = searchedColumns(datastore::RecordKind::Item),
          .cells = {{Cell::Trimmed, {u"itemfield0"}},
                    {Cell::Joined, {u"itemfield1", u"itemfield2", u"itemfield3"}},
                    {Cell::Trimmed, {u"itemfield5"}},
@@ -74,7 +73,7 @@ const std::vector<Kind>& kinds() {
         {.key = u"ambrelloc",
          .database = &init::locbase,
          .table = u"locations",
-         .searched = searchedColumns(u"locfield"),
+         .searched = searchedColumns(datastore::RecordKind::Location),
          .cells = {{Cell::Trimmed, {u"locfield0"}},
                    {Cell::Trimmed, {u"locfield1"}},
                    {Cell::Trimmed, {u"locfield2"}},
@@ -121,10 +120,14 @@ const Kind* kindOf(QStringView datalist) {
 
 QString wholeTableStatement(const Kind& kind) { return QStringLiteral("select * from ") + kind.table.toString(); }
 
-QString searchStatement(const Kind& kind) {
+QString searchTest(const Kind& kind) {
     QStringList tests;
     for (const QString& column : kind.searched) tests << databaseutils::likeTest(column);
-    return wholeTableStatement(kind) + QStringLiteral(" where ") + tests.join(QStringLiteral(" or "));
+    return tests.join(QStringLiteral(" or "));
+}
+
+QString searchStatement(const Kind& kind) {
+    return wholeTableStatement(kind) + QStringLiteral(" where ") + searchTest(kind);
 }
 
 namespace {

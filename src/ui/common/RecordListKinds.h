@@ -49,8 +49,10 @@ const Kind* kindFor(QStringView datalist);
 const Kind* kindOf(QStringView datalist);
 
 QString wholeTableStatement(const Kind& kind);
-// Every row in which one of the searched columns is LIKE the bound pattern (databaseutils::likeTest); one placeholder
-// per column, each bound to the same pattern.
+// Whether one of the searched columns is LIKE the bound pattern (databaseutils::likeTest); one
+// placeholder per column, each bound to the same pattern.
+QString searchTest(const Kind& kind);
+// Every row that passes the search's test.
 QString searchStatement(const Kind& kind);
 
 // A sort of the list by the text of a column's cells.

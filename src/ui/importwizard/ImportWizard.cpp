@@ -233,7 +233,7 @@ void dbimport2(MainWindow& window, const QString& table) {
                                                  }};
         report = importstuff::dbimport2(request, hooks);
     }
-    if (report.cancelled) tell(QStringLiteral("Import cancelled"));
+    if (report.cancelled) tell(QStringLiteral("Import cancelled\n") + report.cancelNote());
     tell(report.summary(QStringLiteral("import")));
     if (report.duplicates) tell(QStringLiteral("Duplicated id numbers were found. Could not update some records."));
     toHomePage(window, true);

@@ -1,5 +1,6 @@
 #include "core/Init.h"
 #include "core/RecordWords.h"
+#include "desk/RecordDesk.h"
 #include "mainmod/BookingPageModes.h"
 #include "platform/NotAvailable.h"
 #include "platform/Responder.h"
@@ -19,7 +20,7 @@ namespace {
 
 // An empty table of users (or items) gets its first record instead of the booking page.
 struct FirstRecord {
-    int count;
+    const char16_t* table;
     const QString& title;
     const char* article;
     int clearedPage;  // datastore::clearscreen's code of the record page
@@ -46,9 +47,11 @@ void apply(platform::Control& control, Visibility visibility) {
 }  // namespace
 
 void bookingsetup(MainWindow& w) {
-    for (const FirstRecord& first : {FirstRecord{init::numusers, init::data2title, "a", 6, MainWindow::UserPage},
-                                     FirstRecord{init::numitems, init::data1title, "an", 4, MainWindow::ItemPage}}) {
-        if (first.count == 0) return makeFirstRecord(w, first);
+    // Asked of the database itself: another desk on a shared server may have added the records
+    // since this desk counted them.
+    for (const FirstRecord& first : {FirstRecord{u"users", init::data2title, "a", 6, MainWindow::UserPage},
+                                     FirstRecord{u"items", init::data1title, "an", 4, MainWindow::ItemPage}}) {
+        if (desk::holdsNoRecords(first.table)) return makeFirstRecord(w, first);
     }
     control(w, u"Canvas3").setVisible(false);
     control(w, u"Canvas14").setVisible(false);

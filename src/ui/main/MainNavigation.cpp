@@ -43,9 +43,10 @@ void applyCaption(MainWindow& window, QObject& menuBar, const navigation::WordCa
     auto* item = menuBar.findChild<QAction*>(caption.name);
     if (item == nullptr) return;
     platform::setMenuItemText(*item, caption.text);
-    // Book-out as an item of its own gets its shortcut and keeps it.
-    if (caption.name == u"NavBookout" && !item->isSeparator())
-        item->setShortcut(QKeySequence(QStringLiteral("Ctrl+^")));
+    // Book-out as an item of its own gets its shortcut; as a separator line it has none, which the
+    // menu would draw on the line as a label.
+    if (caption.name == u"NavBookout")
+        item->setShortcut(item->isSeparator() ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+^")));
 }
 
 }  // namespace
@@ -60,6 +61,8 @@ void MainNavigation::install() {
 
 void MainNavigation::Event_Open(MainWindow& window) {
     platform::tell(init::loadprefs());
+    // The default layout that the settings chose is the reports page's until the operator chooses another.
+    pagechange::keepReportsLayout(window);
     tilepic(window, nullptr, QStringLiteral("bgt"));
     MainServices::current().handhelds->initkeycodes(window);
 }

@@ -1,6 +1,7 @@
 #include "ui/main/MainPageCommands.h"
 
 #include "core/Init.h"
+#include "desk/RecordDesk.h"
 #include "import/Importstuff.h"
 #include "labels/LayoutFiles.h"
 #include "labels/Parselabels.h"
@@ -37,17 +38,16 @@ struct PageCommandKind {
     QString table;
     int page;
     int clearscreen;  // the record store's code of the page
-    int& count;
 };
 
 PageCommandKind kindOf(RecordKind kind) {
     switch (kind) {
         case RecordKind::Users:
-            return {kind, QStringLiteral("users"), MainWindow::UserPage, 6, init::numusers};
+            return {kind, QStringLiteral("users"), MainWindow::UserPage, 6};
         case RecordKind::Locations:
-            return {kind, QStringLiteral("locations"), MainWindow::LocationPage, 5, init::numlocations};
+            return {kind, QStringLiteral("locations"), MainWindow::LocationPage, 5};
         default:
-            return {RecordKind::Items, QStringLiteral("items"), MainWindow::ItemPage, 4, init::numitems};
+            return {RecordKind::Items, QStringLiteral("items"), MainWindow::ItemPage, 4};
     }
 }
 
@@ -75,7 +75,9 @@ void pageCommandSetShown(platform::Control* control, bool shown) {
     if (control != nullptr) control->setVisible(shown);
 }
 
-// A command that needs records of a kind and finds none creates the first one instead.
+// A command that needs records of a kind and finds none creates the first one instead. Whether
+// there are none is asked of the database at that moment: another desk on a shared server may have
+// added records since this desk counted them.
 void firstRecord(MainWindow& window, const PageCommandKind& kind) {
     platform::responder().message(navigation::firstRecordMessage(kind.kind, init::RecordWords::inForce()));
     recordPageState(window).newrec = 1;
@@ -113,7 +115,7 @@ void registerList(MainWindow& window, int command) {
     if (kind.kind != RecordKind::Items) setTitle(window, pageCommandTitleOf(command));
     if (first != nullptr) first->setFocus();
     if (kind.kind == RecordKind::Items) setTitle(window, pageCommandTitleOf(command));
-    if (kind.count == 0) return firstRecord(window, kind);
+    if (desk::holdsNoRecords(kind.table)) return firstRecord(window, kind);
 
     window.control(u"layoutname")->setText({});
     window.TabPanel1().setValue(MainWindow::RecordListPage);
@@ -140,7 +142,7 @@ void newRecord(MainWindow& window, int command) {
     resetPositions(window);
     window.TabPanel1().setValue(kind.page);
     setTitle(window, pageCommandTitleOf(command));
-    if (kind.count != 0) {
+    if (!desk::holdsNoRecords(kind.table)) {
         if (const auto& dbgoto = navigationLinks().dbgoto) dbgoto(0, kind.table, 0);
     }
     recordPageState(window).newrec = 1;
@@ -176,7 +178,7 @@ void bookingAction(MainWindow& window, int command) {
     setTitle(window, pageCommandTitleOf(command));
     for (const RecordKind needed : action->needs) {
         const PageCommandKind kind = kindOf(needed);
-        if (kind.count != 0) continue;
+        if (!desk::holdsNoRecords(kind.table)) continue;
         firstRecord(window, kind);
         setTitle(window, navigation::detailsTitle(needed, words));
         return;

@@ -25,6 +25,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/NavMenuAction.h"
 #include "ui/main/NavigationLinks.h"
+#include "ui/main/PageChange.h"
 #include "ui/main/WindowState.h"
 
 #include <QDir>
@@ -104,6 +105,7 @@ void reportsOf(MainWindow& window, const QString& category) {
     window.control(u"StaticText22")->setText({});
     parselabels::labellayoutname.clear();
     parselabels::labelfolder = category;
+    pagechange::keepReportsLayout(window);
     listLayouts(window, category);
     window.Canvas6().refresh();
 }

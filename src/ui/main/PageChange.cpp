@@ -1,6 +1,7 @@
 #include "ui/main/PageChange.h"
 
 #include "core/Init.h"
+#include "labels/Parselabels.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
@@ -73,6 +74,11 @@ void resetStartPosition(MainWindow& window) {
 }
 
 void enterReportsPage(MainWindow& window) {
+    // The layout chosen here is the one in force again, whatever another page ran meanwhile.
+    if (const auto& kept = pageState(window).reportsLayout) {
+        parselabels::labellayoutname = kept->first;
+        parselabels::labelfolder = kept->second;
+    }
     resetStartPosition(window);
     if (auto* scroll = window.control<platform::ScrollBar>(u"ScrollBar2")) scroll->setValue(0);
     for (const int member : {2, 3, 4}) {
@@ -138,6 +144,10 @@ void enterHomePage(MainWindow& window) {
     window.Toplabel().setText(QStringLiteral("Main Menu"));
     pageState(window).previouslabel = QStringLiteral("Main Menu");
     window.setContentSize(kLayoutSize);
+}
+
+void keepReportsLayout(MainWindow& window) {
+    pageState(window).reportsLayout = std::pair(parselabels::labellayoutname, parselabels::labelfolder);
 }
 
 void TabPanel1_Change(MainWindow& window) {

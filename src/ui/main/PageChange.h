@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 namespace ambrel::ui {
 
 class MainWindow;
@@ -18,6 +21,9 @@ struct PageState {
     QString thislabel;  // the title of the page shown
     QString previouslabel;
     int editfiid = -1;  // the Fieldlabel member being renamed in place, -1 none
+    // The reports page's layout (its file and group) while other pages run layouts of their own
+    // (registers, popular lists, prints for the record on screen) through the same engine state.
+    std::optional<std::pair<QString, QString>> reportsLayout;
 };
 // The main window's page state; a new window starts with no history.
 PageState& pageState(const MainWindow& window);
@@ -29,6 +35,9 @@ void enterBookingPage(MainWindow& window);
 // The home menu's own start: its title and size. Also for a window whose page panel shows the home
 // menu already under another page's title (the till opened over it from the booking commands).
 void enterHomePage(MainWindow& window);
+// The layout in force (and its group) taken as the reports page's own: chosen there, or the default
+// layout that the start chose. Entering the reports page makes it the layout in force again.
+void keepReportsLayout(MainWindow& window);
 void registerHandlers();
 
 }  // namespace pagechange

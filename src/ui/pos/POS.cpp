@@ -252,6 +252,8 @@ bool POS::booktolist() {
         return false;
     }
     showLine(*row);
+    // A scan merged into a line shows that line, so that "Update Item" writes only what the operator changes.
+    showLineInPane(*row);
     calclisttotal();
     return true;
 }
@@ -286,6 +288,11 @@ void POS::deletecurrentitem() {
 void POS::fillproductpane(int row) {
     if (row < 0 || row >= sale_.size()) return;
     std::ignore = poslookupitem(1, sale_.lines()[static_cast<std::size_t>(row)].entry.code);
+    showLineInPane(row);
+    need(u"Canvas4").refresh();
+}
+
+void POS::showLineInPane(int row) {
     const pos::SaleLine& line = sale_.lines()[static_cast<std::size_t>(row)];
     const QStringList cells = line.cells();
     setField(u"EditField5", cells.at(2));
@@ -296,7 +303,6 @@ void POS::fillproductpane(int row) {
     setField(u"EditField6", cells.at(4));
     setField(u"statictext1", cells.at(5), 50);
     setField(u"statictext1", cells.at(6), 46);
-    need(u"Canvas4").refresh();
 }
 
 void POS::newtransaction(int mode) {

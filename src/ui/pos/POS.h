@@ -119,6 +119,8 @@ private:
     // The product pane as a sale line, or why it is none (a quantity that is no whole number).
     platform::Result<pos::SaleEntry> paneEntry() const;
     void showLine(int row);
+    // The line's figures in the product pane (its item, quantity, price, discount, tax and total).
+    void showLineInPane(int row);
     bool detailKey(const QString& key, const char16_t* next);
     bool paneKey(const QString& key, const char16_t* next);
 

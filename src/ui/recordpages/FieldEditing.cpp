@@ -192,6 +192,14 @@ void balanceClicked(MainWindow& window) {
 
 }  // namespace
 
+void capitaliseFieldInUse(MainWindow& window, RecordKind kind) {
+    const datastore::RecordKindRow& row = datastore::recordKind(kind);
+    for (int column = 0; column < row.names.size(); ++column) {
+        platform::Control* field = window.control(row.fields, row.field(column));
+        if (field != nullptr && field->hasFocus()) return capitalise(field, kind, column);
+    }
+}
+
 void registerFieldHandlers() {
     MainHandlers::set("Itemfield_GotFocus", [](MainWindow& window, platform::EventArgs& args) {
         refuseFocusWhenReadOnly(window.Itemfield(args.index));

@@ -5,6 +5,7 @@
 #include "desk/RecordDesk.h"
 #include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainWindow.h"
+#include "ui/recordpages/FieldEditing.h"
 
 namespace ambrel::ui::recordpages {
 
@@ -50,6 +51,8 @@ void updateornot(MainWindow& window) {
         pendingKind().reset();
         return;
     }
+    // The field the operator is still in is left by this save.
+    capitaliseFieldInUse(window, *kind);
     const QString& table = datastore::recordKind(*kind).table;
     if (recordPageState(window).newrec == 1) {
         // The add wrote the page as it stands, edits and all: it is saved again only once the

@@ -18,6 +18,7 @@
 #include "platform/widgets/StaticText.h"
 #include "ui/main/MainLabelLink.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/PageChange.h"
 #include "ui/reports/ReportsPage.h"
 #include "ui/thermal/ThermalWin.h"
 
@@ -44,8 +45,9 @@ void setShown(MainWindow& window, QStringView name, int index, bool shown) {
     if (platform::Control* control = window.control(name, index)) control->setVisible(shown);
 }
 
-void chooseGroup(MainWindow& window, const QString& group) {
+void chooseGroup(MainWindow& window, int list, const QString& group) {
     labelfolder = group;
+    if (list == navigation::ReportsGroupList) pagechange::keepReportsLayout(window);
     setText(window, u"StaticText22", group + u'>');
     // The group's folder, where a layout chosen next is looked for.
     if (const QString folder = groupFolder(group); QFileInfo(folder).isDir()) lpath2 = folder;
@@ -58,6 +60,7 @@ void chooseLayout(MainWindow& window, int list, const QString& fileName) {
     // save failed keep it.
     if (!leaveEditMode(window)) return;
     SetLabelLayoutName(QDir(lpath2).filePath(fileName));
+    if (list == navigation::ReportsLayoutList) pagechange::keepReportsLayout(window);
     const QString title = layoutTitle(labellayoutname);
     if (list == navigation::ListLayoutList) {
         window.Toplabel().setText(title);
@@ -206,7 +209,7 @@ void doeditlayouts(MainWindow& window, int list, const QString& text) {
     switch (list) {
         case navigation::ReportsGroupList:
         case navigation::ListGroupList:
-            return chooseGroup(window, text);
+            return chooseGroup(window, list, text);
         case navigation::ReportsLayoutList:
         case navigation::ListLayoutList:
             return chooseLayout(window, list, text);

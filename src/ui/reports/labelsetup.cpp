@@ -8,8 +8,10 @@
 #include "labels/Parselabels.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Responder.h"
+#include "platform/widgets/PagePanel.h"
 #include "platform/widgets/WindowInstance.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/PageChange.h"
 #include "ui/reports/ReportsPage.h"
 
 #include <QDir>
@@ -213,7 +215,10 @@ bool labelsetup::processdetails() {
     parselabels::SetLabelLayoutName(target);
     // The designer goes on with the layout as written (its own changes were settled before).
     if (parselabels::editmode) std::ignore = designer::loadDesign(target);
-    if (MainWindow* window = MainWindow::existingInstance()) reports::repaintCanvas(*window);
+    if (MainWindow* window = MainWindow::existingInstance()) {
+        if (window->TabPanel1().value() == MainWindow::ReportsPage) pagechange::keepReportsLayout(*window);
+        reports::repaintCanvas(*window);
+    }
     return true;
 }
 

@@ -135,6 +135,7 @@ std::vector<ControlSpec> propertiesControls() {
                            .textColor = Rgb{109, 109, 109},
                            .events = {platform::on<Event::MouseDown>(&properties::rollovers_MouseDown)}},
                           row));
+        // The arrow opens its row's menu as the value does.
         rows.push_back(in({.kind = platform::kinds::PopupArrow,
                            .name = "PopupArrow2",
                            .index = row.row,
@@ -142,7 +143,7 @@ std::vector<ControlSpec> propertiesControls() {
                            .top = row.valueTop + 8,
                            .width = 5,
                            .height = 6,
-                           .enabled = false},
+                           .events = {platform::on<Event::MouseDown>(&properties::rollovers_MouseDown)}},
                           row));
     }
     rows.push_back({.kind = platform::kinds::StaticText,

@@ -3,9 +3,9 @@
 #include "data/booking/BookingTest.h"
 
 #include "core/Init.h"
+#include "data/Transactions.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/PendingItems.h"
-#include "data/booking/Transactions.h"
 #include "desk/BookingDesk.h"
 
 #include <functional>

@@ -553,6 +553,34 @@ TEST_P(BookingTest, AfterABookingThePageShowsTheNumberItWasWrittenUnder) {
     }
 }
 
+// At the top of the range as the operator meets it: the booking under the largest number is written
+// and the page can propose nothing after it; the next booking is refused, never written under the
+// same number.
+TEST_P(BookingTest, AfterABookingUnderTheLargestNumberTheNextBookingIsRefused) {
+    const QString largest = QStringLiteral("9223372036854775807");
+    setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
+    setting(QStringLiteral("dispnumbody"), largest);
+    addUser(QStringLiteral("U1"));
+    addItem(QStringLiteral("A1"));
+    addItem(QStringLiteral("A2"));
+    ASSERT_TRUE(PendingItems::prepare());
+    page_.onReset = [this] { page_.setText(desk::Field::transactionid, mainmod::advanceTransactionNumber()); };
+
+    typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
+    ASSERT_TRUE(desk::dbbookout(desk::kBookingPage));
+    EXPECT_EQ(page_.text(desk::Field::transactionid), QStringLiteral("Transaction ID: D") + largest);
+
+    typeIds(QStringLiteral("U1"), QStringLiteral("A2"));
+    EXPECT_FALSE(desk::dbbookout(desk::kBookingPage));
+    EXPECT_EQ(responder_.messages(),
+              QStringList{QStringLiteral("The transaction number D") + largest +
+                          QStringLiteral(" is the largest there can be, and it is taken. Please start a new series of "
+                                         "transaction numbers in the settings.")});
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select itemid, dispnum from log")),
+              (QList<QStringList>{{QStringLiteral("A1"), QStringLiteral("D") + largest}}));
+    EXPECT_EQ(itemColumn(QStringLiteral("A2"), QStringLiteral("itemfield7")), QStringLiteral("IN"));
+}
+
 // The row that queues every desk's bookings is made with the tables; one that has gone is made again
 // by the next operation that queues on it, a reservation or a booking, numbered after the pending
 // rows there are, so that nothing goes ahead unqueued.

@@ -4,10 +4,10 @@
 #include "core/MainMod.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/Transactions.h"
 #include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
 #include "data/booking/TransactionNumbers.h"
-#include "data/booking/Transactions.h"
 #include "desk/MainWindowFields.h"
 
 namespace ambrel::testing {
@@ -64,11 +64,13 @@ void BookingTest::addLocation(const QString& id, const QString& name, const QStr
             {id, name, place});
 }
 
-void BookingTest::addReservation(const QString& item, const QString& user, const QString& name, qint64 seconds) {
+void BookingTest::addReservation(const QString& item, const QString& user, const QString& name, qint64 seconds,
+                                 std::optional<qint64> arrival) {
     execute(init::logbase,
             QStringLiteral("insert into reservelist (date, time, seconds, itemid, userid, username, status, dispnum, "
-                           "units) values ('01/01/2026', '09:00', ?, ?, ?, ?, 'Res', '0', 1)"),
-            {QString::number(seconds), item, user, name});
+                           "units, arrival) values ('01/01/2026', '09:00', ?, ?, ?, ?, 'Res', '0', 1, ?)"),
+            {QString::number(seconds), item, user, name,
+             arrival ? QVariant(*arrival) : QVariant(QMetaType::fromType<qint64>())});
 }
 
 void BookingTest::typeIds(const QString& user, const QString& item) {

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 namespace ambrel::testing {
 
 // The till of the point of sale: its rows and fields as a test sets them.
@@ -51,7 +53,9 @@ protected:
     void addItem(const QString& id, const QString& status = QStringLiteral("IN"),
                  const QString& stock = QStringLiteral("1"));
     void addLocation(const QString& id, const QString& name, const QString& place);
-    void addReservation(const QString& item, const QString& user, const QString& name, qint64 seconds);
+    // A reservation as it is stored; the order of arrival none where it is not given.
+    void addReservation(const QString& item, const QString& user, const QString& name, qint64 seconds,
+                        std::optional<qint64> arrival = std::nullopt);
 
     // The page as the operator leaves it before a booking.
     void typeIds(const QString& user, const QString& item);

@@ -9,10 +9,10 @@
 #include "data/Connections.h"
 #include "data/DataTest.h"
 #include "data/Gateway.h"
+#include "data/Transactions.h"
 #include "data/UpgradeTestSupport.h"
 #include "data/booking/BookingStep.h"
 #include "data/booking/PendingItems.h"
-#include "data/booking/Transactions.h"
 
 #include <QDir>
 #include <QFile>

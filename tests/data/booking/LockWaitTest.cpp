@@ -1,83 +1,23 @@
 // A booking held up by another desk's transaction waits a bounded time: the desk is refused within
 // seconds in words an operator understands, with nothing of the booking written, or the booking is
 // written once the other desk lets go.
+#include "data/booking/AnotherDesk.h"
 #include "data/booking/BookingTest.h"
 
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "desk/BookingDesk.h"
-#include "support/TestServices.h"
 
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
-#include <optional>
 
 #include <chrono>
-#include <future>
-#include <thread>
+#include <optional>
 
 namespace {
 
 using namespace ambrel;
+using ambrel::testing::AnotherDesk;
 using ambrel::testing::Backend;
-
-// Another desk's transaction that holds item A1 (on the embedded back end its database file), on a
-// connection of its own in a thread of its own, for `hold` or until it ends.
-class AnotherDesk {
-public:
-    AnotherDesk(Backend backend, const QString& database, std::chrono::milliseconds hold) {
-        std::promise<QString> holding;
-        held_ = holding.get_future();
-        std::shared_future<void> letGo = letGo_.get_future().share();
-        thread_ = std::thread([backend, database, hold, letGo, holding = std::move(holding)]() mutable {
-            const QString name = QStringLiteral("another-desk");
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(
-                    backend == Backend::Embedded ? QStringLiteral("QSQLITE") : QStringLiteral("QMYSQL"), name);
-                if (backend == Backend::Embedded) {
-                    db.setDatabaseName(databaseutils::embeddedPath(database));
-                } else {
-                    const ambrel::testing::MysqlServer server = ambrel::testing::mysqlServer();
-                    db.setHostName(server.host);
-                    db.setPort(server.port);
-                    db.setUserName(server.user);
-                    db.setPassword(server.password);
-                    db.setDatabaseName(database);
-                }
-                QSqlQuery query(db);
-                const bool locked =
-                    db.open() &&
-                    (backend == Backend::Embedded
-                         ? query.exec(QStringLiteral("begin immediate"))
-                         : query.exec(QStringLiteral("start transaction")) &&
-                               query.exec(QStringLiteral("select * from items where itemfield0 = 'A1' for update")));
-                holding.set_value(locked ? QString() : db.lastError().text() + query.lastError().text());
-                letGo.wait_for(hold);
-                query.exec(QStringLiteral("commit"));
-                query = QSqlQuery();
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
-        });
-    }
-    ~AnotherDesk() {
-        letGo_.set_value();
-        thread_.join();
-    }
-    AnotherDesk(const AnotherDesk&) = delete;
-    AnotherDesk& operator=(const AnotherDesk&) = delete;
-
-    // Empty once the row is held, else why it is not.
-    QString waitUntilHeld() { return held_.get(); }
-
-private:
-    std::future<QString> held_;
-    std::promise<void> letGo_;
-    std::thread thread_;
-};
 
 class LockWaitTest : public ambrel::testing::BookingTest {};
 
@@ -99,7 +39,7 @@ TEST_P(LockWaitTest, ABookingHeldUpByAnotherDeskIsRefusedWithinSecondsOrWrittenO
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
         responder_.clear();
-        AnotherDesk other(backend(), items, row.hold);
+        AnotherDesk other(backend(), items, QStringLiteral("A1"), row.hold);
         ASSERT_EQ(other.waitUntilHeld(), QString());
         typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
         QElapsedTimer waited;

@@ -11,6 +11,7 @@
 #include "data/ConnectionPool.h"
 #include "data/Connections.h"
 #include "data/booking/LostAnswers.h"
+#include "data/booking/Reservations.h"
 #include "data/booking/TransactionNumbers.h"
 #include "desk/BookingDesk.h"
 #include "mainmod/TransactionNumber.h"
@@ -174,6 +175,68 @@ TEST_P(LostAnswerTest, TheDeskSaysWhatWasWrittenAndTheNextBookingCompletesItUnde
         } else {
             EXPECT_EQ(numbers, (QList<QStringList>{{QStringLiteral("Q1"), QStringLiteral("D290")}}));
         }
+    }
+}
+
+// A reservation whose commit's answer is lost is looked up and the desk says what was written; when
+// the server is still away, the operator's second try looks it up and does not write it twice.
+TEST_P(LostAnswerTest, AReservationWhoseAnswerWasLostIsLookedUpAndNeverWrittenTwice) {
+    struct Row {
+        const char* name;
+        Drop drop;
+        bool serverAway = false;
+        bool ok = false;
+        QString told;           // the whole text, or how it starts when the server is away
+        QStringList retryTold;  // what the operator's second try says, where one is made
+        int reservations = 0;
+    };
+    const Row table[] = {
+        {.name = "the commit applied, its answer lost",
+         .drop = Drop::AfterApplied,
+         .ok = true,
+         .told = QStringLiteral("The reservation of W36 for U1 was written, although the connection to the database "
+                                "was lost before the database answered."),
+         .reservations = 1},
+        {.name = "the commit never reached the server",
+         .drop = Drop::BeforeSent,
+         .told = QStringLiteral("The reservation of W36 for U1 could not be written: the connection to the database "
+                                "was lost before the database answered. Nothing has been changed."),
+         .reservations = 0},
+        {.name = "the answer lost and the server away until the operator tries again",
+         .drop = Drop::AfterApplied,
+         .serverAway = true,
+         .told = QStringLiteral("The reservation of W36 for U1 may or may not have been written: the connection to the "
+                                "database was lost before the database answered. The next reservation looks it up and "
+                                "tells what was written."),
+         .retryTold = {QStringLiteral("The reservation of W36 for U1, whose answer was lost with the connection to the "
+                                      "database, was written.")},
+         .reservations = 1},
+    };
+    addItem(QStringLiteral("W36"));
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        ambrel::testing::execute(init::logbase, QStringLiteral("delete from reservelist"));
+        relay_->dropAtCommit(1, row.drop, row.serverAway);
+        const auto reserve = [] {
+            return datastore::dbreserve(QStringLiteral("U1"), QStringLiteral("W36"),
+                                        [](const platform::Question&) { return true; });
+        };
+        const datastore::CheckOutcome first = reserve();
+        EXPECT_TRUE(relay_->dropped());
+        relay_->refuseConnections(false);
+        EXPECT_EQ(first.ok(), row.ok);
+        ASSERT_EQ(first.status.messages().size(), 1) << first.status.reason().toStdString();
+        if (row.serverAway) {
+            EXPECT_TRUE(first.status.messages().first().startsWith(row.told + u'\n'))
+                << first.status.reason().toStdString();
+            const datastore::CheckOutcome second = reserve();
+            EXPECT_TRUE(second.ok());
+            EXPECT_EQ(second.status.messages(), row.retryTold);
+        } else {
+            EXPECT_EQ(first.status.messages().first(), row.told);
+        }
+        EXPECT_EQ(rows(init::logbase, QStringLiteral("select count(*) from reservelist")),
+                  QList<QStringList>{{QString::number(row.reservations)}});
     }
 }
 

@@ -28,7 +28,7 @@ protected:
     }
     QList<QStringList> queue() {
         return rows(init::logbase, QStringLiteral("select userid, username from reservelist where itemid = 'A1' order "
-                                                  "by seconds"));
+                                                  "by seconds, arrival"));
     }
 };
 
@@ -109,6 +109,37 @@ TEST_P(ReservationsTest, AReservationJoinsTheQueueAskingFirstWhenOthersWait) {
                      platform::secondsText(QDateTime(QDate(2026, 12, 16), QTime(10, 0))), QStringLiteral("A1"),
                      QStringLiteral("U1"), QStringLiteral("Mr Tom, Reed"), QStringLiteral("Res"), QStringLiteral("0"),
                      QStringLiteral("1")}));
+}
+
+// Reservations made in the same second (at two desks, say) share their moment: the queue goes by
+// the order they arrived in, whatever order the database keeps the rows in (a restored copy may
+// keep them in any).
+TEST_P(ReservationsTest, ReservationsOfOneSecondQueueInTheOrderTheyArrived) {
+    // The test's clock stands still: all three in one second.
+    for (const QString& user : {QStringLiteral("U1"), QStringLiteral("U2"), QStringLiteral("U3")}) {
+        typeIds(user, QStringLiteral("A1"));
+        if (user != u"U1") responder_.answer(Answer::Yes);
+        EXPECT_TRUE(desk::dbreserve());
+    }
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select userid, arrival from reservelist order by seconds, arrival")),
+              (QList<QStringList>{{QStringLiteral("U1"), QStringLiteral("1")},
+                                  {QStringLiteral("U2"), QStringLiteral("2")},
+                                  {QStringLiteral("U3"), QStringLiteral("3")}}));
+    responder_.clear();
+
+    execute(init::logbase, QStringLiteral("delete from reservelist"));
+    for (const auto& [user, arrival] : {std::pair{"U3", 3}, std::pair{"U2", 2}, std::pair{"U1", 1}}) {
+        addReservation(QStringLiteral("A1"), QString::fromLatin1(user), QString::fromLatin1(user), 3'000'000'000,
+                       arrival);
+    }
+    // Only the first to arrive takes the item out.
+    typeIds(QStringLiteral("U3"), QStringLiteral("A1"));
+    EXPECT_FALSE(desk::dbbookout(desk::kBookingPage));
+    typeIds(QStringLiteral("U1"), QStringLiteral("A1"));
+    EXPECT_TRUE(desk::dbbookout(desk::kBookingPage));
+    EXPECT_EQ(loansOf(QStringLiteral("A1")), QStringList{QStringLiteral("U1 1")});
+    EXPECT_EQ(queue(), (QList<QStringList>{{QStringLiteral("U2"), QStringLiteral("U2")},
+                                           {QStringLiteral("U3"), QStringLiteral("U3")}}));
 }
 
 TEST_P(ReservationsTest, ANameKeepsItsSeparatorsAroundEmptyParts) {

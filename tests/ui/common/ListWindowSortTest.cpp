@@ -1,14 +1,23 @@
 // A sort of the record list window by a heading, on the back ends that sort it themselves: the first
 // rows come at once and the rest as the operator scrolls, in the order the list's own stable sort of
-// the cells' texts gives every row (text, numbers and dates alike), after the sorts before it.
+// the cells' texts gives every row (text, numbers and dates alike), after the sorts before it. The
+// window's search finds the rows that a scan of every row finds, in the scan's order, through the
+// items' substring index where the back end keeps one.
 #include "data/BackendTest.h"
 #include "data/UpgradeTestSupport.h"
 
 #include "app/PluginControls.h"
 #include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/LikePattern.h"
+#include "data/Schema.h"
+#include "data/SubstringIndex.h"
+#include "platform/RecordSet.h"
 #include "platform/widgets/ListBox.h"
 #include "ui/common/CommonControls.h"
 #include "ui/common/ListWindow.h"
+#include "ui/common/RecordListKinds.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -148,6 +157,91 @@ TEST_P(ListWindowSortTest, TheUsersExtraRowTakesItsPlaceAmongTheSortedRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ListWindowSortTest, ::testing::Values(Backend::Embedded, Backend::MySql),
+                         testing::backendParamName);
+
+class ListWindowSearchTest : public ListWindowSortTest {
+protected:
+    // The IDs of the list's rows, every row read.
+    static QStringList listed() {
+        QStringList ids;
+        for (const QStringList& row : allRows()) ids << row.value(0);
+        return ids;
+    }
+    // The IDs that the scan of every row finds, in its order.
+    static QStringList scanned(const QString& text) {
+        const recordlists::Kind& items = *recordlists::kindFor(u"ambrelitem");
+        const QVariantList patterns(items.searched.size(), databaseutils::containingPattern(text));
+        databaseutils::OpenDatabase db(init::itemsbase);
+        auto rows = databaseutils::datasqlselect(*db, recordlists::searchStatement(items), patterns);
+        EXPECT_TRUE(rows) << rows.reason().toStdString();
+        QStringList ids;
+        for (; rows && !rows->eof(); rows->moveNext()) ids << rows->value(1).toString().trimmed();
+        return ids;
+    }
+    // The rows into the substring index, where there is one.
+    static void fold() {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        const databaseutils::SchemaTable& items = *databaseutils::schemaTable(u"items");
+        for (int steps = 0; steps < 10; ++steps) {
+            if (databaseutils::stepSubstringIndex(*db, items, 100000) != databaseutils::SubstringIndexStep::More)
+                return;
+        }
+    }
+};
+
+// Texts in every column that the search looks at and in columns it does not (6, 7, 10, 21 and up),
+// rows in the index and rows changed since (a booking writes the holder); on the embedded files
+// every text of three characters or more is looked up in the index.
+TEST_P(ListWindowSearchTest, TheItemSearchFindsTheScansRowsThroughTheIndex) {
+    struct Row {
+        QString id;
+        QString column;
+        QString text;
+    };
+    const Row rows[] = {
+        {u"A01"_s, u"itemfield1"_s, u"Ladder"_s},        {u"A02"_s, u"itemfield2"_s, u"LADDER"_s},
+        {u"A03"_s, u"itemfield5"_s, u"crème brûlée"_s},  {u"A04"_s, u"itemfield3"_s, u"CRÈME"_s},
+        {u"A05"_s, u"itemfield8"_s, u"100% cotton"_s},   {u"A06"_s, u"itemfield9"_s, u"O'Brien"_s},
+        {u"A07"_s, u"itemfield12"_s, u"U17"_s},          {u"A08"_s, u"itemfield20"_s, u"ladder rack"_s},
+        {u"A09"_s, u"itemfield6"_s, u"Ladder six"_s},    {u"A10"_s, u"itemfield7"_s, u"Ladder status"_s},
+        {u"A11"_s, u"itemfield10"_s, u"ladder ten"_s},   {u"A12"_s, u"itemfield21"_s, u"ladder 21"_s},
+        {u"A13"_s, u"itemfield36"_s, u"ladder notes"_s}, {u"A14"_s, u"itemfield15"_s, u"saw "_s},
+        {u"A15"_s, u"itemfield13"_s, u"01/02/2024"_s},   {u"A16"_s, u"itemfield0"_s, QString()},
+    };
+    for (const Row& row : rows) {
+        if (row.column == u"itemfield0") {
+            testing::execute(init::itemsbase, u"insert into items (itemfield0) values (?)"_s, {row.id});
+        } else {
+            testing::execute(init::itemsbase, u"insert into items (itemfield0, %1) values (?, ?)"_s.arg(row.column),
+                             {row.id, row.text});
+        }
+    }
+    fold();
+    testing::execute(init::itemsbase, u"update items set itemfield12 = 'U18' where itemfield0 = 'A07'"_s);
+    testing::execute(init::itemsbase, u"delete from items where itemfield0 = 'A02'"_s);
+    testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield17) values ('A17', 'Ladder new')"_s);
+
+    window().datalist = u"ambrelitem"_s;
+    window().gettheitemlist();
+    traceStatements();
+    for (const QString& text : {u"Ladder"_s, u"crème"_s, u"CRÈME"_s, u"% co"_s, u"O'Br"_s, u"U18"_s, u"U17"_s,
+                                u"saw "_s, u"2/2024"_s, u"A1"_s, u"nothing"_s}) {
+        SCOPED_TRACE(text.toStdString());
+        traced_.clear();
+        window().control(u"TextField1")->setText(text);
+        window().TextField1_KeyUp(QString(QChar(platform::key::Return)));
+        EXPECT_EQ(listed(), scanned(text));
+        const bool throughIndex = std::any_of(traced_.cbegin(), traced_.cend(), [](const QString& statement) {
+            return statement.contains(u"rowid in (select rowid from items_search"_s);
+        });
+        EXPECT_EQ(throughIndex, backend() == Backend::Embedded && text.size() >= 3);
+    }
+    window().control(u"TextField1")->setText(u"ladder"_s);
+    window().TextField1_KeyUp(QString(QChar(platform::key::Return)));
+    EXPECT_EQ(listed(), (QStringList{u"A01"_s, u"A08"_s, u"A17"_s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ListWindowSearchTest, ::testing::Values(Backend::Embedded, Backend::MySql),
                          testing::backendParamName);
 
 }  // namespace

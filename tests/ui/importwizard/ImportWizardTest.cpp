@@ -151,7 +151,7 @@ TEST_F(ImportWizard, OtherRecordsPreviewedKeepTheLinedUpMap) {
     press(17);
     const QStringList rows = testing::tableRows(init::itemsbase, u"items"_s);
     EXPECT_EQ(rows.filter(u"itemfield3=X1"_s).size(), 1);
-    EXPECT_EQ(rows.filter(u"itemfield8=heavy"_s).size(), 1);  // the notes
+    EXPECT_EQ(rows.filter(u"itemfield36=heavy"_s).size(), 1);  // the notes
     EXPECT_EQ(rows.filter(u"itemfield1=fragile"_s).size(), 0);
 
     // A new file: its own order.
@@ -169,12 +169,17 @@ TEST_F(ImportWizard, CancelledByTheOperatorAndAFileThatWentAway) {
     menubuttons::importWizard(window(), u"items"_s, menubuttons::NameOrder::Show);
     responder_.choosePath(path(u"many.csv"_s));
     clickBox4(19);
-    // The Control key is held from the start: the record just handled stays written.
-    setCancelProbeForTests([] { return true; });
+    // The Control key is pressed while record 700 is handled, in the second batch: that record stays
+    // written with all before it, and the message says how many.
+    int asked = 0;
+    setCancelProbeForTests([&asked] { return ++asked == 700; });
     responder_.clear();
     press(17);
-    EXPECT_EQ(responder_.messages(), QStringList{u"Import cancelled"_s});
-    EXPECT_EQ(ids(), QStringList{u"I1"_s});
+    EXPECT_EQ(responder_.messages(),
+              QStringList{u"Import cancelled\n700 records were written before the cancel (700 new)."_s});
+    EXPECT_EQ(ids().size(), 700);
+    EXPECT_TRUE(ids().contains(u"I700"_s));
+    EXPECT_FALSE(ids().contains(u"I701"_s));
     EXPECT_EQ(busy_.log.last(), u"close"_s);
 
     QFile::remove(path(u"many.csv"_s));

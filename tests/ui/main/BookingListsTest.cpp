@@ -10,6 +10,7 @@
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
+#include "platform/widgets/StaticText.h"
 #include "ui/common/CalBlock.h"
 #include "ui/main/BookingPage.h"
 #include "ui/main/ListedRecords.h"
@@ -149,6 +150,26 @@ TEST_F(BookingListsTest, TheRegistersListOverdueItemsAndAllUsers) {
     EXPECT_EQ(listed(window().ListBox1()).size(), 1);
     EXPECT_EQ(text("countfiel"), QString());
     EXPECT_TRUE(responder_.messages().isEmpty());
+}
+
+// With nothing overdue the register is empty under its own title and column headings, not under
+// those of the list shown before it.
+TEST_F(BookingListsTest, AnEmptyOverdueRegisterShowsItsOwnHeadings) {
+    mainmod::getoverduenew(window());
+    const QString title = window().Toplabel().text();
+    QStringList headings;
+    for (int column = 0; column < window().ListBox1().columnCount(); ++column)
+        headings << window().ListBox1().heading(column);
+    ASSERT_EQ(listed(window().ListBox1()).size(), 1);
+
+    execute(init::itemsbase, u"update items set itemfield17 = '' where itemfield0 = 'X1'"_s);
+    mainmod::getuserlist(window());
+    ASSERT_NE(window().Toplabel().text(), title);
+    mainmod::getoverduenew(window());
+    EXPECT_TRUE(listed(window().ListBox1()).isEmpty());
+    EXPECT_EQ(window().Toplabel().text(), title);
+    for (int column = 0; column < headings.size(); ++column)
+        EXPECT_EQ(window().ListBox1().heading(column), headings.at(column)) << column;
 }
 
 // Each calendar fills its own page's field, whatever pick another page has pending.

@@ -60,6 +60,8 @@ TEST_F(MainNavigationTest, APersonalitysTitlesRewriteTheCaptionsAndTheMenuBar) {
     EXPECT_EQ(control("Box3", 0).text(), u"Process"_s);
     EXPECT_EQ(item("NavigationBookInOut")->text(), u"Process Items"_s);
     EXPECT_TRUE(item("NavBookout")->isSeparator());
+    // A separator line carries no keys: the menu would draw them on the line.
+    EXPECT_TRUE(item("NavBookout")->shortcut().isEmpty());
 }
 
 TEST_F(MainNavigationTest, SettingsThatNameAPersonalityApplyItsWordsWhenLoaded) {

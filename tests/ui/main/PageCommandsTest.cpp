@@ -1,14 +1,20 @@
 #include "ui/main/NavigationFixture.h"
 
+#include "core/Datastore.h"
 #include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Setup.h"
 #include "import/Importstuff.h"
 #include "labels/Parselabels.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
+#include "support/NamedDatabase.h"
 #include "ui/main/MainRecordScreen.h"
+#include "ui/main/PageChange.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace ambrel::ui {
@@ -85,9 +91,13 @@ TEST_F(PageCommandsTest, EachCommandShowsItsPageUnderItsTitle) {
     control("due").setVisible(true);
     w.dobuttons(60);
     EXPECT_FALSE(control("due").visible());
-    // The reports page keeps the layout chosen when the operator comes back, and says which it is.
+    // The reports page keeps the layout chosen there when the operator comes back, and says which it
+    // is, whatever layout another page ran meanwhile.
     parselabels::labelfolder = u"Labels"_s;
     parselabels::labellayoutname = u"Labels/Shelf"_s;
+    pagechange::keepReportsLayout(w);
+    parselabels::labelfolder.clear();
+    parselabels::labellayoutname = u"Show Overdue Items"_s;
     control("StaticText22").setText(QString());
     w.dobuttons(8);
     EXPECT_EQ(parselabels::labellayoutname, u"Labels/Shelf"_s);
@@ -128,8 +138,24 @@ TEST_F(PageCommandsTest, TheBookingPageInTheProcessModesAndForItsSpecialActions)
     EXPECT_EQ(title(), u"Add Deposit"_s);
 }
 
+// Whether a table holds records is asked of its database at that moment; the desk's own counts,
+// here each the opposite of the table's, may be out of date (another desk on a shared server).
 TEST_F(PageCommandsTest, ACommandThatFindsNoRecordOfAKindItNeedsCreatesTheFirst) {
     MainWindow& w = window();
+    databaseutils::resetConnections();
+    datastore::server = platform::DatabaseBackend::Embedded;
+    ASSERT_TRUE(QDir().mkpath(path(u"data"_s)));
+    datastore::datalocation = path(u"data"_s) + u'/';
+    init::initialsetup = init::SetupState::CreateDatabases;
+    ASSERT_TRUE(databaseutils::initialisedatabasesA());
+    init::initialsetup = init::SetupState::Ready;
+    const auto holding = [](int& count, const QString& database, const QString& table, const QString& key, int rows) {
+        testing::execOn(database, u"delete from "_s + table);
+        for (int n = 1; n <= rows; ++n) {
+            testing::execOn(database, u"insert into %1 (%2) values (?)"_s.arg(table, key), {u"R%1"_s.arg(n)});
+        }
+        count = rows == 0 ? 5 : 0;
+    };
     struct Case {
         const char* name;
         int items, users, locations;
@@ -155,9 +181,9 @@ TEST_F(PageCommandsTest, ACommandThatFindsNoRecordOfAKindItNeedsCreatesTheFirst)
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        init::numitems = row.items;
-        init::numusers = row.users;
-        init::numlocations = row.locations;
+        holding(init::numitems, init::itemsbase, u"items"_s, u"itemfield0"_s, row.items);
+        holding(init::numusers, init::userbase, u"users"_s, u"userfield0"_s, row.users);
+        holding(init::numlocations, init::locbase, u"locations"_s, u"locfield0"_s, row.locations);
         w.TabPanel1().setValue(MainWindow::HomePage);
         recordPageState(w).newrec = 0;
         responder_.clear();
@@ -175,6 +201,7 @@ TEST_F(PageCommandsTest, ACommandThatFindsNoRecordOfAKindItNeedsCreatesTheFirst)
         // An empty table is not looked into.
         EXPECT_TRUE(seen.filter(u"dbgoto"_s).isEmpty());
     }
+    databaseutils::resetConnections();
 }
 
 TEST_F(PageCommandsTest, ImportIsRefusedOnAReadOnlyDatabase) {

@@ -217,6 +217,33 @@ TEST_F(POSTest, ASaleIsScannedEditedAndFinishedIntoBookingsARecordAndItsReceipt)
                                       QStringLiteral(AMBREL_PICTURE_FOLDER) + u"/pos-receipt"_s});
 }
 
+// A scan that adds units to a line shows that line in the product pane, so that "Update Item" right
+// after it keeps the units and the total instead of writing the pane's one unit over them.
+TEST_F(POSTest, UpdateItemAfterARepeatedScanKeepsTheMergedLine) {
+    addItem(u"A200"_s, {{1, u"Chalk"_s}, {7, u"IN"_s}, {29, u"10"_s}, {31, u"4.69"_s}, {32, u"0.00-0"_s}});
+    struct Case {
+        const char* name;
+        int scans;
+        QString quantity;
+        QString total;
+    };
+    for (const Case& row : {Case{"twice", 2, u"2"_s, u"9.38"_s}, Case{"three times", 3, u"3"_s, u"14.07"_s}}) {
+        SCOPED_TRACE(row.name);
+        sell(u"Book Out"_s, [&](POS& till) {
+            scan(u"C1"_s);
+            for (int scanned = 0; scanned < row.scans; ++scanned) scan(u"A200"_s);
+            ASSERT_EQ(rowCount(till), 1);
+            EXPECT_EQ(pos(till, u"EditField5"), row.quantity);
+            EXPECT_EQ(pos(till, u"statictext1", 46), row.total);
+            click(till, u"RoundRectangle11");  // Update Item
+            EXPECT_EQ(rowOf(till, 0)[2], row.quantity);
+            EXPECT_EQ(rowOf(till, 0)[6], row.total);
+            EXPECT_EQ(totals(till)[2], row.total);
+            EXPECT_TRUE(responder_.messages().isEmpty());
+        });
+    }
+}
+
 TEST_F(POSTest, GoodsInBooksEveryLineInAndFourStarsFinish) {
     execute(init::itemsbase, u"update items set itemfield7 = 'OUT', itemfield12 = 'C1' where itemfield0 = 'A1'"_s);
     execute(init::logbase,

@@ -191,6 +191,31 @@ TEST_F(DesignerTest, ThePaletteShowsTheSelection) {
     EXPECT_FALSE(design().changed());
 }
 
+// The ▼ beside a value opens the same menu as the value.
+TEST_F(DesignerTest, ThePalettesArrowsOpenTheirRowsMenus) {
+    struct Case {
+        const char* name;
+        QPoint element;
+        int row;
+        QString item;
+    };
+    const Case cases[] = {
+        {"text size", kName, 4, u"18"_s},
+        {"text style", kName, 5, u"Italic"_s},
+        {"alignment", kName, 0, u"Right"_s},
+        {"barcode scale", kBarcode, 2, u"150%"_s},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        click(row.element);
+        menus_.choose(row.item);
+        ui::test::click(*palette().control(u"PopupArrow2", row.row)->widget(), 2, 2);
+        EXPECT_EQ(caption(row.row), row.item);
+    }
+    EXPECT_TRUE(design().changed());
+    EXPECT_TRUE(responder_.unexpected().isEmpty()) << responder_.unexpected().join(u'|').toStdString();
+}
+
 // The palette is a tool window of the whole program (kept above its windows by the window manager,
 // with no minimise or maximise button of its own) and opens where it hides none of the page's
 // buttons, fields or boxes, the "Controls" box with the road to "Save Layout" among them.

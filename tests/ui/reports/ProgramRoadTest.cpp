@@ -6,6 +6,8 @@
 #include "app/ShellDatabase.h"
 #include "app/ShippedFiles.h"
 #include "core/Init.h"
+#include "desk/RecordDesk.h"
+#include "import/RecordImport.h"
 #include "labels/Parselabels.h"
 #include "platform/Dates.h"
 #include "platform/ScriptedResponder.h"
@@ -178,6 +180,31 @@ TEST_F(ProgramRoadTest, TheItemOnScreenPrintsWithItsLayouts) {
     printed = pdfText(cardFile);
     EXPECT_TRUE(printed.contains(u"Hand saw"_s)) << printed.toStdString();
     EXPECT_TRUE(printed.contains(u"CARD"_s));
+}
+
+// Notes that come in by import are on the shipped record card as the item page shows them, though
+// the item was never opened and saved.
+TEST_F(ProgramRoadTest, ImportedNotesAreOnTheRecordCardAsOnThePage) {
+    ASSERT_TRUE(app::installShippedFiles(QStringLiteral(AMBREL_SOURCE_FOLDER "/data"), path(QString())).ok());
+    writeFile(u"notes.csv"_s, "C400,Ladder,\"Keep the feet clean\r\nSecond step loose\"\r\n");
+    const importstuff::ImportReport imported = importstuff::dbimport2(
+        {.table = u"items"_s, .path = path(u"notes.csv"_s)}, {.columnMap = [] {
+            // The ID, the description and, in row 8, the notes.
+            return importstuff::ColumnMap{.sources = {u"1"_s, u"2"_s, {}, {}, {}, {}, {}, {}, u"3"_s}};
+        }});
+    ASSERT_EQ(imported.inserted, 1);
+
+    window().TabPanel1().setValue(MainWindow::ItemPage);
+    window().Itemfield(0)->setText(u"C400"_s);
+    const QString card = printTo(u"card.pdf"_s);
+    fromMenu(30, u"Item Record Card"_s);
+    const QString printed = pdfText(card);
+    EXPECT_TRUE(printed.contains(u"Ladder"_s)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(u"Keep the feet clean\nSecond step loose"_s)) << printed.toStdString();
+
+    desk::dbitemgoto(u"C400"_s, u"items", 0);
+    EXPECT_EQ(window().Itemfield(36)->text(), u"Keep the feet clean\rSecond step loose");
+    EXPECT_EQ(window().Itemfield(8)->text(), u"");
 }
 
 // The layout chosen stays chosen when the operator leaves the page and comes back: the page shows

@@ -3,10 +3,12 @@
 // the preview, and the prompts' look-ups.
 
 #include "labels/Parselabels.h"
+#include "navigation/CommandCodes.h"
 #include "platform/AtomicWriter.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
 #include "platform/widgets/ScrollBar.h"
 #include "ui/common/CalBlock.h"
 #include "ui/common/ListWindow.h"
@@ -91,6 +93,43 @@ TEST_F(ReportsPageTest, SetAsDefaultLayoutCopiesTheChosenLayout) {
     fromMenu(0, u"Set As Default Layout"_s);
     EXPECT_EQ(readFile(u"LabelTemplates/Default Layout"_s), layout(u"Shelf"_s));
     EXPECT_EQ(responder_.messages().size(), 1);
+}
+
+// The copy that "Set As Default Layout" makes is no layout of its own: the menu lists the layout once.
+TEST_F(ReportsPageTest, TheDefaultLayoutIsListedOnce) {
+    writeLayout(u"Shelf"_s, shelfLayout());
+    chooseLayout(u"Reports"_s, u"Shelf Labels"_s);
+    fromMenu(0, u"Set As Default Layout"_s);
+    menus_.choose(QString());
+    press(u"Box4", 4);
+    ASSERT_FALSE(responder_.prompts().empty());
+    const QStringList rows = responder_.prompts().back().text.split(u'\n');
+    EXPECT_EQ(rows.count(u"Shelf Labels"_s), 1) << rows.join(u'|').toStdString();
+}
+
+// The popular lists and the registers run layouts of their own; the reports page keeps the one
+// chosen there and shows it again.
+TEST_F(ReportsPageTest, ListsOfOtherPagesLeaveTheReportsPagesLayout) {
+    writeLayout(u"Shelf"_s, shelfLayout());
+    QStringList loans = shelfLayout();
+    loans[1] = u"<Title=Current Loans>"_s;
+    writeLayout(u"Popular Reports/Loans"_s, loans);
+    chooseLayout(u"Reports"_s, u"Shelf Labels"_s);
+    const QString chosen = parselabels::labellayoutname;
+
+    window().TabPanel1().setValue(MainWindow::HomePage);
+    menus_.choose(u"Current Loans"_s);
+    press(u"Box3", 22);  // Popular
+    EXPECT_EQ(window().TabPanel1().value(), MainWindow::RecordListPage);
+    EXPECT_EQ(window().ListBox1().rowCount(), 3);
+    window().dobuttons(commands::ReportsPage);
+    EXPECT_EQ(text(u"StaticText22"), u"Reports>Shelf Labels"_s);
+    EXPECT_EQ(parselabels::labellayoutname, chosen);
+
+    window().dobuttons(commands::OverdueList);
+    window().dobuttons(commands::ReportsPage);
+    EXPECT_EQ(text(u"StaticText22"), u"Reports>Shelf Labels"_s);
+    EXPECT_EQ(parselabels::labellayoutname, chosen);
 }
 
 TEST_F(ReportsPageTest, ThePageSetUpWritesTheLabelLine) {

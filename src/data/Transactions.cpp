@@ -1,9 +1,11 @@
-#include "data/booking/Transactions.h"
+#include "data/Transactions.h"
 
 #include "core/Datastore.h"
 #include "data/Gateway.h"
 #include "data/SqlDialect.h"
 #include "platform/Text.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <tuple>
@@ -20,6 +22,22 @@ std::function<void()>& betweenCommits() {
 }  // namespace
 
 void Transactions::setBetweenCommitsHook(std::function<void()> hook) { betweenCommits() = std::move(hook); }
+
+bool Transactions::retriedWhileLocked(const std::function<bool()>& attemptLost) {
+    constexpr int kTries = 3;
+    constexpr qint64 kStartedWithinMilliseconds = 4000;
+    QElapsedTimer since;
+    since.start();
+    for (int tries = 1;; ++tries) {
+        if (!attemptLost()) return true;
+        if (tries >= kTries || since.elapsed() >= kStartedWithinMilliseconds) return false;
+    }
+}
+
+platform::Status Transactions::lockedOut() {
+    return platform::Status::failure(platform::Code::Refused,
+                                     QStringLiteral("Another desk is booking this item; try again"));
+}
 
 Transactions::~Transactions() {
     rollback();
@@ -66,6 +84,20 @@ platform::Status Transactions::begin(const QStringList& databases) {
             failOn(open.db->errorMessage(), *open.db);
             return platform::Status::failure(cause_);
         }
+    }
+    active_ = true;
+    return platform::Status::success();
+}
+
+platform::Status Transactions::begin(const QString& name, platform::Database& held) {
+    // Shared without an owner: the caller keeps it.
+    open_.push_back({.name = name,
+                     .db = std::shared_ptr<platform::Database>(std::shared_ptr<platform::Database>(), &held),
+                     .ownsTransaction = true});
+    if (!held.transaction()) {
+        open_.back().ownsTransaction = false;
+        failOn(held.errorMessage(), held);
+        return platform::Status::failure(cause_);
     }
     active_ = true;
     return platform::Status::success();

@@ -4,7 +4,6 @@
 #include "data/Gateway.h"
 #include "platform/RecordSet.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -39,6 +38,9 @@ public:
     // connection (the ODBC data source) share its transaction. A failure when a database could
     // not be opened (the open's own words; cause() stays empty) or a transaction not begun (cause()).
     platform::Status begin(const QStringList& databases);
+    // Begins an ordinary transaction (platform::Database::transaction) on a connection that the
+    // caller holds open and keeps (its statements name it `name`); it is not closed here.
+    platform::Status begin(const QString& name, platform::Database& held);
 
     // Nothing after a failure, and a select that the back end refuses is the failure.
     databaseutils::Rows select(const QString& database, const QString& statement, const QVariantList& values = {});
@@ -75,19 +77,14 @@ public:
     // Runs after the first of several commits: tests stand a crash between the databases in there.
     static void setBetweenCommitsHook(std::function<void()> hook);
 
-    // Whether an operation that lost to another connection's lock (lostToAnotherConnection()) is
-    // tried again from its start: a few times, while its first try began less than four seconds
-    // ago. A deadlock is told at once and tried again; a lock wait that ran out (5 seconds) is not
-    // waited out twice, so that the operator hears of it within ten seconds.
-    class LockRetries {
-    public:
-        LockRetries() { since_.start(); }
-        bool again() { return ++tries_ < 4 && since_.elapsed() < 4000; }
-
-    private:
-        QElapsedTimer since_;
-        int tries_ = 1;
-    };
+    // Runs an attempt of an operation (true when it lost to another connection's lock,
+    // lostToAnotherConnection(), and so wrote nothing) again from its start, a few times, while its
+    // first try began less than four seconds ago. A deadlock is told at once and tried again; a lock
+    // wait that ran out (5 seconds) is not waited out twice, so that the operator hears of it within
+    // ten seconds. False when every try lost: lockedOut() is the operation's answer then.
+    static bool retriedWhileLocked(const std::function<bool()>& attemptLost);
+    // The refusal of an operation that lost to other desks' locks at every try.
+    static platform::Status lockedOut();
 
 private:
     struct Open {

@@ -1,0 +1,57 @@
+#include "data/booking/AnotherDesk.h"
+
+#include "data/Connections.h"
+#include "support/TestServices.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ambrel::testing {
+
+AnotherDesk::AnotherDesk(Backend backend, const QString& database, const QString& itemId,
+                         std::chrono::milliseconds hold) {
+    std::promise<QString> holding;
+    held_ = holding.get_future();
+    std::shared_future<void> letGo = letGo_.get_future().share();
+    thread_ = std::thread([backend, database, itemId, hold, letGo, holding = std::move(holding)]() mutable {
+        const QString name = QStringLiteral("another-desk");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(
+                backend == Backend::Embedded ? QStringLiteral("QSQLITE") : QStringLiteral("QMYSQL"), name);
+            if (backend == Backend::Embedded) {
+                db.setDatabaseName(databaseutils::embeddedPath(database));
+            } else {
+                const MysqlServer server = mysqlServer();
+                db.setHostName(server.host);
+                db.setPort(server.port);
+                db.setUserName(server.user);
+                db.setPassword(server.password);
+                db.setDatabaseName(database);
+            }
+            QSqlQuery query(db);
+            bool locked = db.open();
+            if (locked && backend == Backend::Embedded) {
+                locked = query.exec(QStringLiteral("begin immediate"));
+            } else if (locked) {
+                locked = query.exec(QStringLiteral("start transaction")) &&
+                         query.prepare(QStringLiteral("select * from items where itemfield0 = ? for update"));
+                query.addBindValue(itemId);
+                locked = locked && query.exec();
+            }
+            holding.set_value(locked ? QString() : db.lastError().text() + query.lastError().text());
+            letGo.wait_for(hold);
+            query.exec(QStringLiteral("commit"));
+            query = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+}
+
+AnotherDesk::~AnotherDesk() {
+    letGo_.set_value();
+    thread_.join();
+}
+
+}  // namespace ambrel::testing

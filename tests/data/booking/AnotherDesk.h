@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/TestBackends.h"
+
+#include <QString>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace ambrel::testing {
+
+// Another desk's transaction that holds an item's row (on the embedded back end its database file),
+// on a connection of its own in a thread of its own, for `hold` or until it ends.
+class AnotherDesk {
+public:
+    AnotherDesk(Backend backend, const QString& database, const QString& itemId, std::chrono::milliseconds hold);
+    ~AnotherDesk();
+    AnotherDesk(const AnotherDesk&) = delete;
+    AnotherDesk& operator=(const AnotherDesk&) = delete;
+
+    // Empty once the row is held, else why it is not.
+    QString waitUntilHeld() { return held_.get(); }
+
+private:
+    std::future<QString> held_;
+    std::promise<void> letGo_;
+    std::thread thread_;
+};
+
+}  // namespace ambrel::testing
