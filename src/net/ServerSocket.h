@@ -92,7 +92,8 @@ private:
     };
 
     void accept(int descriptor);
-    // Closes the descriptor, or hands it to a socket that sends the reply; false when it was closed.
+    // Closes the descriptor, or hands it to a socket that sends the reply and holds a place until the
+    // reply has gone.
     void refuse(int descriptor, const QHostAddress& peer, const QByteArray& reply);
     // Whether the address may have one more place, and one is free or can be made.
     bool placeFor(const QHostAddress& peer);
