@@ -1,6 +1,7 @@
 // The web booking server's reading of a request: framing, the path of the request line, the
-// booking form and the Referer. Whatever the bytes, a framed request lies inside them, and a file
-// or page that a path leads to lies inside the web folder.
+// booking form and the Referer. Whatever the bytes, a framed request lies inside them, it is framed
+// alike whether the bytes come whole or in pieces, and a file or page that a path leads to lies
+// inside the web folder.
 #include "FuzzSupport.h"
 
 #include "sharing/HttpRequest.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace ambrel;
 
@@ -49,6 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
          {sharing::HttpLimits{}, sharing::HttpLimits{.headerBytes = 64, .bodyBytes = 8}}) {
         const sharing::Framed framed = sharing::frameRequest(input, limits);
         fuzzing::check(framed.consumed >= 0 && framed.consumed <= input.size(), "a request lies inside the bytes");
+        // In pieces of one to eight bytes, as a connection takes a trickled request.
+        sharing::RequestFramer framer(limits);
+        const qsizetype piece = 1 + (size > 0 ? data[0] % 8 : 0);
+        for (qsizetype at = 0; at < input.size(); at += piece)
+            framer.add(QByteArrayView(input).sliced(at, std::min(piece, input.size() - at)));
+        fuzzing::check(framer.framed().state == framed.state && framer.framed().consumed == framed.consumed &&
+                           framer.framed().request.body == framed.request.body,
+                       "a request in pieces is framed as the whole");
         if (framed.state != sharing::Framing::Complete) continue;
         fuzzing::check(framed.request.body.size() <= limits.bodyBytes, "a body keeps to its cap");
         const sharing::HttpRequest& request = framed.request;

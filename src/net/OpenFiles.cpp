@@ -1,5 +1,6 @@
 #include "net/OpenFiles.h"
 
+#include <dirent.h>
 #include <sys/resource.h>
 
 #include <limits>
@@ -33,6 +34,18 @@ qint64 openFilesLimit() {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
     return asCount(limit.rlim_cur);
+}
+
+qint64 openFilesInUse() {
+    DIR* listing = ::opendir("/proc/self/fd");
+    if (listing == nullptr) return openFilesLimit();
+    qint64 count = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (entry->d_name[0] != '.') ++count;
+    }
+    ::closedir(listing);
+    // The listing's own descriptor is gone again.
+    return count - 1;
 }
 
 }  // namespace ambrel::net

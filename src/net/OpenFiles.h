@@ -12,5 +12,8 @@ namespace ambrel::net {
 qint64 raiseOpenFilesLimit();
 // The soft limit in force (a very large number when there is none).
 qint64 openFilesLimit();
+// The descriptors the process holds now (the limit when they cannot be counted, as when none is
+// free to count them with).
+qint64 openFilesInUse();
 
 }  // namespace ambrel::net

@@ -2,6 +2,9 @@
 
 #include "platform/Application.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -10,6 +13,11 @@ namespace ambrel::net {
 namespace {
 
 constexpr int kBusyRetryMilliseconds = 1000;
+// A request is worth nothing until it is whole, so a client sending one has kept pace for this long
+// after its connection, whatever it has sent: the older goes first, and under a crowd that
+// reconnects as fast as it is closed (every connection young), a request that has come but not yet
+// been read never seems further behind than the crowd's.
+constexpr int kRequestMilliseconds = 1000;
 
 }  // namespace
 
@@ -48,6 +56,25 @@ void ServedSocket::handle(const std::function<void()>& handler,
     if (--busy_ == 0 && released_) deleteLater();
 }
 
+qint64 ServedSocket::keptPaceUntil() const {
+    const qint64 origin = clock_.msecsSinceReference();
+    const qint64 rate = limits_.answerBytesPerSecond;
+    if (rate <= 0) return origin + lastHeard_;
+    if (!requestRead_) return origin + kRequestMilliseconds;
+    // Bytes still in this socket's buffer or in the system's queue have not reached the client: a
+    // client that reads nothing keeps a queue's worth of bytes there, and it would otherwise seem to
+    // keep pace for that long. (Qt's bytesWritten does not count what is written from within it.)
+    int queued = 0;
+    if (::ioctl(int(socketDescriptor()), SIOCOUTQ, &queued) != 0) queued = 0;
+    const qint64 taken = sent_ - bytesToWrite() - queued;
+    return origin + answerStart_ + std::max<qint64>(0, taken) * 1000 / rate;
+}
+
+QByteArray ServedSocket::take() {
+    // As many bytes as came: readAll() would take a buffer of kilobytes for each trickled byte.
+    return read(bytesAvailable());
+}
+
 void ServedSocket::requestRead() {
     if (requestRead_) return;
     requestRead_ = true;
@@ -62,6 +89,7 @@ void ServedSocket::send(const QByteArray& bytes) {
     // More time for more bytes; the timer finds the later deadline when it goes off.
     if (requestRead_ && limits_.answerBytesPerSecond > 0)
         answerAllowance_ += bytes.size() * 1000 / limits_.answerBytesPerSecond;
+    sent_ += bytes.size();
     write(bytes);
     // To the system at once rather than on the next pass of the event loop: an answer that fits
     // its buffers is gone, and the connection closed, within the handler that made it.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -27,16 +28,48 @@ Q_LOGGING_CATEGORY(lcServer, "ambrel.net")
 
 // A refused client that does not take its reply is not waited for longer.
 constexpr int kRefusalMilliseconds = 5000;
-// Clients taken at one time before other events run.
+// Clients taken at one time before other events run; fewer when every place is taken, since each
+// newcomer then closes a connection, and one whose request has come must be read before it is the
+// one that has waited longest.
 constexpr int kAcceptsAtATime = 128;
+constexpr int kAcceptsAtATimeWhenFull = 16;
 // Clients that may wait in the system's queue.
 constexpr int kBacklog = 4096;
 // How soon a server that could not accept tries again, and how often it says so at most.
 constexpr int kAcceptAgainMilliseconds = 250;
 constexpr int kFailureLineMilliseconds = 60000;
 
-// The servers alive, which share the descriptors that the program can spare.
-int gServers = 0;
+// How often at most the program's own descriptors are counted: a pass over them all.
+constexpr int kCountMilliseconds = 100;
+// Descriptors that a server takes besides its places (a file whose chunk is being read, the error
+// page), and that the program may open between two counts.
+constexpr int kDescriptorsBetweenCounts = 16;
+
+// What the servers of the process hold between them, and what the rest of the program held when
+// last counted: the servers share what the limit leaves beside that and the reserve.
+struct Descriptors {
+    int servers = 0;
+    qint64 held = 0;
+    qint64 others = 0;
+    QElapsedTimer counted;
+
+    qint64 spare() {
+        const qint64 limit = openFilesLimit();
+        if (!counted.isValid() || counted.hasExpired(kCountMilliseconds)) {
+            others = std::max<qint64>(0, openFilesInUse() - held);
+            counted.start();
+        }
+        const qint64 kept = std::min<qint64>(ServerSocket::kDescriptorsKept, limit / 4);
+        return limit - kept - kDescriptorsBetweenCounts - others;
+    }
+};
+Descriptors gDescriptors;
+
+qint64 monotonicNow() {
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
 
 QHostAddress socketPeer(qintptr descriptor) {
     sockaddr_storage address{};
@@ -48,7 +81,7 @@ QHostAddress socketPeer(qintptr descriptor) {
 }  // namespace
 
 ServerSocket::ServerSocket(QObject* parent) : QObject(parent), listener_(std::make_unique<QTcpServer>()) {
-    ++gServers;
+    ++gDescriptors.servers;
     acceptAgain_.setSingleShot(true);
     acceptAgain_.setInterval(kAcceptAgainMilliseconds);
     connect(&acceptAgain_, &QTimer::timeout, this, [this] {
@@ -57,7 +90,8 @@ ServerSocket::ServerSocket(QObject* parent) : QObject(parent), listener_(std::ma
 }
 
 ServerSocket::~ServerSocket() {
-    --gServers;
+    --gDescriptors.servers;
+    gDescriptors.held -= qint64(held_.size());
     // The connections go with the server; none of them may call back into it on the way.
     for (const Held& held : held_) QObject::disconnect(held.socket, nullptr, this, nullptr);
 }
@@ -94,8 +128,10 @@ void ServerSocket::stopListening() {
 
 void ServerSocket::acceptWaiting() {
     const int listening = int(listener_->socketDescriptor());
-    for (int taken = 0; taken < kAcceptsAtATime; ++taken) {
-        const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+    const int atATime = connectedCount() >= capacity() ? kAcceptsAtATimeWhenFull : kAcceptsAtATime;
+    for (int taken = 0; taken < atATime; ++taken) {
+        // Not blocking from the start, so that making its socket cannot fail on the way and close it.
+        const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (descriptor < 0) {
             const int error = errno;
             if (error == EINTR || error == ECONNABORTED) continue;
@@ -121,46 +157,61 @@ quint16 ServerSocket::listeningPort() const { return listener_->isListening() ? 
 int ServerSocket::connectedFrom(const QHostAddress& peer) const { return perAddress_.value(plainAddress(peer)); }
 
 int ServerSocket::capacity() const {
-    const qint64 spare = (openFilesLimit() - kDescriptorsKept) / std::max(1, gServers);
-    return int(std::clamp<qint64>(spare, 1, maximumSocketsConnected));
+    const qint64 share = gDescriptors.spare() / std::max(1, gDescriptors.servers);
+    return int(std::clamp<qint64>(share, 0, maximumSocketsConnected));
 }
 
-void ServerSocket::accept(qintptr descriptor) {
+void ServerSocket::accept(int descriptor) {
     const QHostAddress reported = socketPeer(descriptor);
     const QHostAddress peer = plainAddress(peerOf_ ? peerOf_(reported) : reported);
     if (checkPeer_) {
         std::optional<QByteArray> refusal;
         platform::runHandler([&] { refusal = checkPeer_(peer); });
         if (refusal) {
-            refuse(descriptor, *refusal);
+            refuse(descriptor, peer, *refusal);
             return;
         }
     }
-    if (perAddress_.value(peer) >= maximumSocketsPerAddress) letGone(peer);
-    if (!addSocket_ || perAddress_.value(peer) >= maximumSocketsPerAddress ||
-        (connectedCount() >= capacity() && !makeRoom())) {
-        refuse(descriptor, {});
+    if (!addSocket_ || !placeFor(peer)) {
+        refuse(descriptor, peer, {});
         return;
     }
     QTcpSocket* connection = nullptr;
     platform::runHandler([&] { connection = addSocket_(); });
     if (connection == nullptr) {
-        refuse(descriptor, {});
+        refuse(descriptor, peer, {});
         return;
     }
     connection->setParent(this);
     if (!connection->setSocketDescriptor(descriptor)) {
-        ::close(static_cast<int>(descriptor));
+        ::close(descriptor);
         connection->deleteLater();
         return;
     }
-    places_.insert(connection, held_.insert(held_.end(), {connection, peer}));
+    hold(connection, peer, false);
+}
+
+bool ServerSocket::placeFor(const QHostAddress& peer) {
+    if (perAddress_.value(peer) >= maximumSocketsPerAddress) letGone(peer);
+    if (perAddress_.value(peer) >= maximumSocketsPerAddress) return false;
+    // The places may have shrunk since the last client (the program holds more descriptors now):
+    // as many go as needed.
+    while (connectedCount() >= capacity()) {
+        if (!makeRoom()) return false;
+    }
+    return true;
+}
+
+void ServerSocket::hold(QTcpSocket* socket, const QHostAddress& peer, bool refused) {
+    auto* served = qobject_cast<ServedSocket*>(socket);
+    places_.insert(socket, held_.insert(held_.end(), {socket, peer, served, refused, monotonicNow()}));
     ++perAddress_[peer];
+    ++gDescriptors.held;
     // The place is free the moment the client is gone, not when the object goes later.
-    connect(connection, &QAbstractSocket::stateChanged, this, [this, connection](QAbstractSocket::SocketState state) {
-        if (state == QAbstractSocket::UnconnectedState) let(connection, true);
+    connect(socket, &QAbstractSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
+        if (state == QAbstractSocket::UnconnectedState) let(socket, true);
     });
-    connect(connection, &QObject::destroyed, this, [this, connection] { let(connection, false); });
+    connect(socket, &QObject::destroyed, this, [this, socket] { let(socket, false); });
 }
 
 void ServerSocket::letGone(const QHostAddress& peer) {
@@ -169,8 +220,7 @@ void ServerSocket::letGone(const QHostAddress& peer) {
     std::vector<QTcpSocket*> gone;
     for (const Held& held : held_) {
         if (held.peer != peer) continue;
-        const auto* served = qobject_cast<const ServedSocket*>(held.socket);
-        if (served != nullptr ? served->heardFrom() : held.socket->bytesAvailable() > 0) continue;
+        if (held.served != nullptr ? held.served->heardFrom() : held.socket->bytesAvailable() > 0) continue;
         char byte = 0;
         if (::recv(int(held.socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
             gone.push_back(held.socket);
@@ -179,15 +229,29 @@ void ServerSocket::letGone(const QHostAddress& peer) {
 }
 
 bool ServerSocket::makeRoom() {
+    const qint64 now = monotonicNow();
+    const Held* first = nullptr;
+    qint64 firstPace = 0;
     for (const Held& held : held_) {
-        QTcpSocket* oldest = held.socket;
-        const auto* served = qobject_cast<const ServedSocket*>(oldest);
-        if (served != nullptr && served->busy()) continue;
-        // Closing frees its place at once (let()).
-        oldest->abort();
-        return true;
+        qint64 pace = held.since;
+        if (held.refused) {
+            // It only waits for its reply to be taken.
+            pace = std::numeric_limits<qint64>::min();
+        } else if (held.served != nullptr) {
+            if (held.served->busy()) continue;
+            pace = held.served->keptPaceUntil();
+            // A client taking its answer at the minimum rate is never cut off for another.
+            if (held.served->requestWasRead() && pace >= now) continue;
+        }
+        if (first == nullptr || pace < firstPace) {
+            first = &held;
+            firstPace = pace;
+        }
     }
-    return false;
+    if (first == nullptr) return false;
+    // Closing frees its place at once (let()).
+    first->socket->abort();
+    return true;
 }
 
 void ServerSocket::let(QTcpSocket* socket, bool deleteIt) {
@@ -196,6 +260,7 @@ void ServerSocket::let(QTcpSocket* socket, bool deleteIt) {
     const QHostAddress peer = (*place)->peer;
     held_.erase(*place);
     places_.erase(place);
+    --gDescriptors.held;
     if (--perAddress_[peer] <= 0) perAddress_.remove(peer);
     QObject::disconnect(socket, nullptr, this, nullptr);
     if (!deleteIt) return;
@@ -224,26 +289,22 @@ void ServerSocket::acceptFailed(int error) {
                .arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
-void ServerSocket::refuse(qintptr descriptor, const QByteArray& reply) {
-    if (reply.isEmpty()) {
-        // Nobody serves this client: take the descriptor so that it is closed at once.
-        QTcpSocket refused;
-        refused.setSocketDescriptor(descriptor);
-        refused.abort();
+void ServerSocket::refuse(int descriptor, const QHostAddress& peer, const QByteArray& reply) {
+    // Nobody serves this client, and a reply waits for a place like any client.
+    if (reply.isEmpty() || !placeFor(peer)) {
+        ::close(descriptor);
         return;
     }
     auto* refused = new QTcpSocket(this);
     if (!refused->setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
         delete refused;
         return;
     }
+    hold(refused, peer, true);
     // What the client sends is dropped unread.
     connect(refused, &QTcpSocket::readyRead, refused, [refused] { refused->readAll(); });
-    connect(refused, &QAbstractSocket::disconnected, refused, &QObject::deleteLater);
-    QTimer::singleShot(kRefusalMilliseconds, refused, [refused] {
-        refused->abort();
-        refused->deleteLater();
-    });
+    QTimer::singleShot(kRefusalMilliseconds, refused, [refused] { refused->abort(); });
     refused->write(reply);
     refused->disconnectFromHost();
 }

@@ -29,15 +29,20 @@ void answerPost(PageSocket& socket, const QString& folder, const QByteArray& req
         return;
     }
     const BookingForm form = withDefaultDueBack(parseBookingForm(QByteArrayView(request).sliced(end + 4)));
-    const std::optional<QString> message = bookFromForm(form);
-    if (!message) {
+    const std::optional<FormBooking> booked = bookFromForm(form);
+    if (!booked) {
         send(socket, errorAnswer(folder));
         return;
     }
+    if (!*booked) {
+        send(socket, failureAnswer(true, booked->reason()));
+        return;
+    }
     const QString page = form.page.isEmpty() ? refererPage(parseHead(QByteArrayView(request).first(end))) : form.page;
-    send(socket, bookingPageAnswer(
-                     folder, page,
-                     {.itemid = form.itemid, .userid = form.userid, .dueback = form.dueback, .message = *message}));
+    send(socket,
+         bookingPageAnswer(
+             folder, page,
+             {.itemid = form.itemid, .userid = form.userid, .dueback = form.dueback, .message = booked->value()}));
 }
 
 void answerPage(PageSocket& socket, const QString& folder, const QByteArray& request) {

@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace ambrel::sharing {
 
 namespace {
@@ -55,20 +57,35 @@ HttpRequest parseHead(QByteArrayView head) {
     return request;
 }
 
-Framed frameRequest(const QByteArray& buffer, const HttpLimits& limits) {
-    Framed framed;
-    const qsizetype end = buffer.indexOf("\r\n\r\n");
-    if (end < 0) {
-        framed.state = buffer.size() >= limits.headerBytes ? Framing::TooLarge : Framing::Incomplete;
-        return framed;
+Framing RequestFramer::add(QByteArrayView bytes) {
+    if (framed_.state != Framing::Incomplete) return framed_.state;
+    buffer_.append(bytes);
+    if (headerEnd_ < 0) {
+        const qsizetype end = buffer_.indexOf("\r\n\r\n", searched_);
+        if (end < 0) {
+            searched_ = std::max<qsizetype>(0, buffer_.size() - 3);
+            if (buffer_.size() >= limits_.headerBytes) framed_.state = Framing::TooLarge;
+            return framed_.state;
+        }
+        headerEnd_ = end + 4;
+        framed_ = frameHead();
+        if (framed_.state != Framing::Incomplete) return framed_.state;
     }
-    const qsizetype headerEnd = end + 4;
-    if (headerEnd > limits.headerBytes) {
+    if (buffer_.size() - headerEnd_ < bodyLength_) return framed_.state;
+    framed_.request.body = buffer_.mid(headerEnd_, bodyLength_);
+    framed_.consumed = headerEnd_ + bodyLength_;
+    framed_.state = Framing::Complete;
+    return framed_.state;
+}
+
+Framed RequestFramer::frameHead() {
+    Framed framed;
+    if (headerEnd_ > limits_.headerBytes) {
         framed.state = Framing::TooLarge;
         return framed;
     }
-    framed.request = parseHead(buffer.left(end));
-    HttpRequest& request = framed.request;
+    framed.request = parseHead(QByteArrayView(buffer_).first(headerEnd_ - 4));
+    const HttpRequest& request = framed.request;
     if (request.header("Transfer-Encoding")) {
         framed.state = Framing::Malformed;
         return framed;
@@ -84,15 +101,18 @@ Framed frameRequest(const QByteArray& buffer, const HttpLimits& limits) {
         }
         length = *given;
     }
-    if (length > limits.bodyBytes) {
+    if (length > limits_.bodyBytes) {
         framed.state = Framing::TooLarge;
         return framed;
     }
-    if (buffer.size() - headerEnd < length) return framed;
-    request.body = buffer.mid(headerEnd, length);
-    framed.consumed = headerEnd + length;
-    framed.state = Framing::Complete;
+    bodyLength_ = length;
     return framed;
+}
+
+Framed frameRequest(const QByteArray& buffer, const HttpLimits& limits) {
+    RequestFramer framer(limits);
+    framer.add(buffer);
+    return framer.framed();
 }
 
 std::optional<QByteArray> requestPath(QByteArrayView requestLine) {

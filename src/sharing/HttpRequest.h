@@ -46,6 +46,30 @@ struct Framed {
 // The request line and headers of a header block (without its blank line).
 HttpRequest parseHead(QByteArrayView head);
 
+// Frames the first request of a connection as its bytes come, in whatever pieces: the blank line is
+// looked for only among the bytes that came since the last look (and the three before them), and the
+// header block is read once, so that a request trickled a byte at a time costs time in proportion to
+// its size. Once framed (complete, too large or malformed), later bytes change nothing.
+class RequestFramer {
+public:
+    explicit RequestFramer(const HttpLimits& limits = {}) : limits_(limits) {}
+    // Adds the bytes that came next; the framing of all that came.
+    Framing add(QByteArrayView bytes);
+    const Framed& framed() const { return framed_; }
+    // Bytes taken so far.
+    qsizetype size() const { return buffer_.size(); }
+
+private:
+    Framed frameHead();
+
+    HttpLimits limits_;
+    QByteArray buffer_;
+    qsizetype searched_ = 0;    // the blank line does not begin before this
+    qsizetype headerEnd_ = -1;  // after the blank line, once found
+    qsizetype bodyLength_ = 0;
+    Framed framed_;
+};
+
 // The first request in `buffer`.
 Framed frameRequest(const QByteArray& buffer, const HttpLimits& limits = {});
 

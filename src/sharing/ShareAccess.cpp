@@ -3,9 +3,11 @@
 #include "core/Init.h"
 #include "sharing/SqlShare.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <memory>
 
 namespace ambrel::sharing {
 
@@ -19,7 +21,15 @@ net::AllowedPeers shareAllowedPeers() {
     return net::AllowedPeers::parse(init::prefsdictionary.text(QString::fromUtf16(kShareAllowedKey)));
 }
 
-ShareGate::ShareGate(int logMilliseconds) : logMilliseconds_(logMilliseconds) {
+ShareGate::ShareGate() : ShareGate(Limits{}, {}) {}
+
+ShareGate::ShareGate(Limits limits, std::function<qint64()> clock) : limits_(limits), clock_(std::move(clock)) {
+    if (!clock_) {
+        clock_ = [started = std::make_shared<QElapsedTimer>()] {
+            if (!started->isValid()) started->start();
+            return started->elapsed();
+        };
+    }
     flushTimer_.setSingleShot(true);
     QObject::connect(&flushTimer_, &QTimer::timeout, &flushTimer_, [this] { flush(); });
 }
@@ -27,29 +37,41 @@ ShareGate::ShareGate(int logMilliseconds) : logMilliseconds_(logMilliseconds) {
 std::optional<QByteArray> ShareGate::refusal(const QHostAddress& peer) {
     const net::AllowedPeers allowed = shareAllowedPeers();
     if (allowed.allows(peer)) return std::nullopt;
-    const QString why = allowed.damaged()
-                            ? QStringLiteral(
-                                  "; the allowed addresses cannot be read at \"%1\", so only this machine "
-                                  "is served")
-                                  .arg(allowed.unreadable())
-                            : QStringLiteral(", which is not among the allowed addresses");
+    const auto why = [&](bool several) {
+        if (allowed.damaged())
+            return QStringLiteral("; the allowed addresses cannot be read at \"%1\", so only this machine is served")
+                .arg(allowed.unreadable());
+        return several ? QStringLiteral(", which are not among the allowed addresses")
+                       : QStringLiteral(", which is not among the allowed addresses");
+    };
     const QHostAddress address = net::plainAddress(peer);
+    const qint64 now = clock_();
     const auto known = refused_.find(address);
-    if (known == refused_.end() || known->lastLine.hasExpired(logMilliseconds_)) {
-        const int count = known == refused_.end() ? 1 : known->held + 1;
-        write(address, count, why);
-        Refused& entry = refused_[address];
-        entry.lastLine.start();
-        entry.held = 0;
+    if (known == refused_.end() && refused_.size() >= limits_.addresses) {
+        if (!further_) further_ = Refused{.lastLine = now};
+        ++further_->held;
+        further_->why = why(true);
+    } else if (known == refused_.end() || now - known->lastLine >= limits_.lineMilliseconds) {
+        write(address, known == refused_.end() ? 1 : known->held + 1, why(false));
+        refused_[address] = {.lastLine = now, .held = 0, .why = why(false)};
     } else {
         ++known->held;
-        known->why = why;
+        known->why = why(false);
     }
-    if (!flushTimer_.isActive()) flushTimer_.start(logMilliseconds_);
+    flushSoon();
     return QString::fromUtf16(kInvalidCommandReply).toUtf8();
 }
 
 void ShareGate::write(const QHostAddress& peer, int count, const QString& why) {
+    if (peer.isNull()) {
+        qCWarning(lcShare).noquote() << QStringLiteral(
+                                            "IP share: refused %1 connections of further addresses (more "
+                                            "than %2 addresses refused within a minute)%3")
+                                            .arg(count)
+                                            .arg(limits_.addresses)
+                                            .arg(why);
+        return;
+    }
     const QString times = count > 1 ? QStringLiteral(" (%1 times since its last line)").arg(count) : QString();
     qCWarning(lcShare).noquote() << QStringLiteral("IP share: refused %1%2%3").arg(peer.toString(), times, why);
 }
@@ -57,22 +79,31 @@ void ShareGate::write(const QHostAddress& peer, int count, const QString& why) {
 void ShareGate::flush() {
     // The counts held back go out once their address's minute is over; addresses quiet for a
     // minute are forgotten.
-    qint64 next = logMilliseconds_;
+    const qint64 now = clock_();
     for (auto entry = refused_.begin(); entry != refused_.end();) {
-        const qint64 since = entry->lastLine.elapsed();
-        if (since < logMilliseconds_) {
-            next = std::min(next, logMilliseconds_ - since);
+        if (now - entry->lastLine < limits_.lineMilliseconds) {
             ++entry;
         } else if (entry->held > 0) {
             write(entry.key(), entry->held, entry->why);
             entry->held = 0;
-            entry->lastLine.start();
+            entry->lastLine = now;
             ++entry;
         } else {
             entry = refused_.erase(entry);
         }
     }
-    if (!refused_.isEmpty()) flushTimer_.start(int(std::max<qint64>(next, 1)));
+    if (further_ && now - further_->lastLine >= limits_.lineMilliseconds) {
+        write({}, further_->held, further_->why);
+        further_.reset();
+    }
+    flushSoon();
+}
+
+void ShareGate::flushSoon() {
+    // Looked at every second while anything is held: the clock may be a test's, which a timer of its
+    // own would not follow.
+    if ((!refused_.isEmpty() || further_) && !flushTimer_.isActive())
+        flushTimer_.start(std::min(1000, limits_.lineMilliseconds));
 }
 
 }  // namespace ambrel::sharing

@@ -3,12 +3,12 @@
 #include "net/AllowedPeers.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 // Who may use the IP share: this machine, and the addresses and networks of the setting
@@ -24,25 +24,38 @@ net::AllowedPeers shareAllowedPeers();
 // The IP share's door: it turns away the peers that the setting does not allow and writes them to
 // the program's log output, one line per address per minute at most (the first refusal at once,
 // later ones counted into the address's next line), so that a peer that keeps knocking cannot
-// flood the log.
+// flood the log. It follows a fixed number of addresses one by one; refusals of further addresses
+// (a network's worth of them) are counted together into one line a minute, so that neither the log
+// nor the table of addresses grows with the addresses a peer can use.
 class ShareGate {
 public:
-    explicit ShareGate(int logMilliseconds = 60000);
+    struct Limits {
+        int lineMilliseconds = 60000;  // an address's lines at most this often
+        int addresses = 1024;          // followed one by one
+    };
+    ShareGate();
+    // `clock` gives the milliseconds of a steady clock (tests move one of their own); empty: the
+    // system's.
+    ShareGate(Limits limits, std::function<qint64()> clock);
 
     // The reply that turns a client away, or nothing for a client the share serves.
     std::optional<QByteArray> refusal(const QHostAddress& peer);
 
 private:
     struct Refused {
-        QElapsedTimer lastLine;
+        qint64 lastLine = 0;
         int held = 0;  // refusals since the last line
         QString why;
     };
+    // Writes one line; `peer` empty for the further addresses.
     void write(const QHostAddress& peer, int count, const QString& why);
     void flush();
+    void flushSoon();
 
-    int logMilliseconds_;
+    Limits limits_;
+    std::function<qint64()> clock_;
     QHash<QHostAddress, Refused> refused_;
+    std::optional<Refused> further_;  // the addresses beyond the table, since the first of them
     QTimer flushTimer_;
 };
 

@@ -16,10 +16,9 @@ void ShareConnection::dataAvailable() {
         skip(bytesAvailable());
         return;
     }
-    // As many bytes as came (readAll() would take a buffer of kilobytes for each trickled byte), and
-    // the line end looked for only where it can have come.
+    // The line end is looked for only where it can have come.
     const qsizetype searched = std::max<qsizetype>(0, buffer_.size() - 1);
-    buffer_ += read(bytesAvailable());
+    buffer_ += take();
     if (buffer_.indexOf("\r\n", searched) < 0) {
         if (buffer_.size() > options_.maxRequestBytes) reply(QString::fromUtf16(kSqlSyntaxReply).toUtf8());
         return;

@@ -7,15 +7,21 @@
 
 namespace ambrel::sharing {
 
-std::optional<QString> bookFromForm(const BookingForm& form) {
+std::optional<FormBooking> bookFromForm(const BookingForm& form) {
     const bool out = platform::sameText(form.action, u"bookout");
     if (!out && !platform::sameText(form.action, u"bookin")) return std::nullopt;
-    QString message;
-    const bool booked = out ? datastore::webdbbookout(form.userid, form.itemid, form.dueback, message)
-                            : datastore::webdbbookin(form.userid, form.itemid, form.dueback, message);
-    if (!booked) return message;
-    return QStringLiteral("Last ") + init::data1title +
-           (out ? QStringLiteral(" Booked Out") : QStringLiteral(" Booked In"));
+    const datastore::BookingOutcome outcome = out ? datastore::webBookOut(form.userid, form.itemid, form.dueback)
+                                                  : datastore::webBookIn(form.userid, form.itemid);
+    switch (outcome.result) {
+        case datastore::BookingResult::Written:
+            return QStringLiteral("Last ") + init::data1title +
+                   (out ? QStringLiteral(" Booked Out") : QStringLiteral(" Booked In"));
+        case datastore::BookingResult::Refused:
+            return outcome.status.reason();
+        case datastore::BookingResult::Failed:
+            break;
+    }
+    return FormBooking(outcome.status);
 }
 
 BookingForm withDefaultDueBack(BookingForm form) {

@@ -10,7 +10,7 @@
 namespace ambrel::sharing {
 
 WebConnection::WebConnection(Options options, QObject* parent)
-    : ServedSocket(options.time, parent), options_(std::move(options)) {
+    : ServedSocket(options.time, parent), options_(std::move(options)), framer_(options_.limits) {
     connect(this, &QTcpSocket::readyRead, this, &WebConnection::dataAvailable);
     connect(this, &QTcpSocket::bytesWritten, this, &WebConnection::sendProgress);
 }
@@ -23,10 +23,7 @@ void WebConnection::dataAvailable() {
         skip(bytesAvailable());
         return;
     }
-    // As many bytes as came: readAll() would take a buffer of kilobytes for each trickled byte.
-    buffer_ += read(bytesAvailable());
-    const Framed framed = frameRequest(buffer_, options_.limits);
-    switch (framed.state) {
+    switch (framer_.add(take())) {
         case Framing::Incomplete:
             return;
         case Framing::TooLarge:
@@ -34,10 +31,12 @@ void WebConnection::dataAvailable() {
             requestTaken();
             finish(errorAnswer(options_.folder));
             return;
-        case Framing::Complete:
+        case Framing::Complete: {
+            const HttpRequest request = framer_.framed().request;
             requestTaken();
-            answer(framed.request);
+            answer(request);
             return;
+        }
     }
 }
 
@@ -54,24 +53,26 @@ void WebConnection::answer(const HttpRequest& request) {
             }
         },
         [&](const QString& cause) {
-            const QString reference = failureReference();
-            platform::logFailure(u"Web booking server", QStringLiteral("reference %1: %2").arg(reference, cause));
-            stream_.reset();
-            finish(failureAnswer(request.isPost(), reference));
+            file_.reset();
+            finish(failureAnswer(request.isPost(), cause));
         });
 }
 
 void WebConnection::answerPost(const HttpRequest& request) {
     const BookingForm form = withDefaultDueBack(parseBookingForm(request.body));
-    const std::optional<QString> message = options_.book(form);
-    if (!message) {
+    const std::optional<FormBooking> booked = options_.book(form);
+    if (!booked) {
         finish(errorAnswer(options_.folder));
+        return;
+    }
+    if (!*booked) {
+        finish(failureAnswer(true, booked->reason()));
         return;
     }
     const QString page = form.page.isEmpty() ? refererPage(request) : form.page;
     finish(bookingPageAnswer(
         options_.folder, page,
-        {.itemid = form.itemid, .userid = form.userid, .dueback = form.dueback, .message = *message}));
+        {.itemid = form.itemid, .userid = form.userid, .dueback = form.dueback, .message = booked->value()}));
 }
 
 void WebConnection::answerFile(const HttpRequest& request) {
@@ -80,12 +81,16 @@ void WebConnection::answerFile(const HttpRequest& request) {
     filetype_ = found.filetype;
     // The book-out page offers the desk's default due-back date.
     if (platform::sameText(filetype_, u"Bookout.html")) fileValues_.dueback = mainmod::defaultDueBackText();
-    if (found.file) {
-        stream_ = std::make_unique<QFile>(found.file->filePath());
-        if (!stream_->open(QIODevice::ReadOnly)) stream_.reset();
+    if (!found.file) {
+        finish(found.unreadable.isEmpty() ? fileNotFoundAnswer() : unavailableAnswer(filetype_, found.unreadable));
+        return;
     }
-    if (!stream_) {
-        finish(fileNotFoundAnswer());
+    file_.emplace();
+    const platform::Status opened = file_->open(found.file->filePath());
+    if (!opened) {
+        file_.reset();
+        finish(opened.code() == platform::Code::NotFound ? fileNotFoundAnswer()
+                                                         : unavailableAnswer(filetype_, opened.reason()));
         return;
     }
     send(responseHeader(200, QString(), found.file->fileName()));
@@ -94,19 +99,28 @@ void WebConnection::answerFile(const HttpRequest& request) {
 
 void WebConnection::sendProgress() {
     // Sending reports progress from inside itself; the outer call goes on.
-    if (!stream_ || sending_) return;
+    if (!file_ || sending_) return;
     sending_ = true;
-    while (!stream_->atEnd() && bytesToWrite() < kChunk && isWritable()) {
-        QByteArray chunk = stream_->read(kChunk);
-        if (chunk.isEmpty()) break;
+    while (!file_->atEnd() && bytesToWrite() < kChunk && isWritable()) {
+        platform::Result<QByteArray> chunk = file_->next(kChunk);
+        if (!chunk) {
+            // The header has gone: the answer can only end short.
+            logUnsent(filetype_, chunk.reason());
+            file_.reset();
+            sending_ = false;
+            abort();
+            return;
+        }
         // Each chunk by itself, so that a page is never held whole.
         if (filetype_.endsWith(u".html", Qt::CaseInsensitive))
-            chunk = fillPlaceholders(chunk, options_.folder, fileValues_);
-        send(chunk);
+            *chunk = fillPlaceholders(*chunk, options_.folder, fileValues_);
+        send(*chunk);
     }
+    // Nothing held while the client takes what has gone.
+    file_->release();
     sending_ = false;
-    if (stream_->atEnd() || stream_->error() != QFileDevice::NoError || !isWritable()) {
-        stream_.reset();
+    if (file_->atEnd() || !isWritable()) {
+        file_.reset();
         finish(std::nullopt);
     }
 }
@@ -118,18 +132,19 @@ void WebConnection::finish(const std::optional<QByteArray>& reply) {
 
 void WebConnection::requestTaken() {
     requestRead();
-    buffer_.clear();
+    // Its bytes are done with; the answer may take a while.
+    framer_ = RequestFramer(options_.limits);
 }
 
 void WebConnection::late() {
-    if (state() == QAbstractSocket::ConnectedState && !requestWasRead() && !buffer_.isEmpty()) {
+    if (state() == QAbstractSocket::ConnectedState && !requestWasRead() && framer_.size() > 0) {
         // What came of the request is answered with the error page, which has the answer's time to
         // go out.
         requestTaken();
         finish(errorAnswer(options_.folder));
         return;
     }
-    stream_.reset();
+    file_.reset();
     // Silent, or not reading what it is sent.
     ServedSocket::late();
 }

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "net/ServedSocket.h"
+#include "sharing/FileChunks.h"
 #include "sharing/HttpRequest.h"
 #include "sharing/WebBookings.h"
 #include "sharing/WebPages.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace ambrel::sharing {
@@ -18,10 +17,14 @@ namespace ambrel::sharing {
 // One client of the web booking server: it reads one request, answers it with a file of the web
 // folder or, for a posted booking form, with the booking page, and closes once the answer has gone
 // out. Files go out in chunks of 65,535 bytes, the next one read only when little is left to send,
-// so that a large picture never lies in memory whole. A client that sends nothing for a while, that
-// has not sent its whole request by the deadline however it trickles, or that sends more than the
-// caps allow, is answered with the error page (when there is one) and closed; one that takes its
-// answer more slowly than the minimum rate is closed.
+// so that a large picture never lies in memory whole, and the file is not held open between two
+// chunks, so that a connection holds one descriptor whatever its client does. A file that is there
+// but cannot be opened is answered 503 with Retry-After; only a missing one is answered 404. A
+// booking that fails for the program or its databases (not a refusal of the request) is answered
+// with a reference, its cause going to the log. A client that sends nothing for a while, that has
+// not sent its whole request by the deadline however it trickles, or that sends more than the caps
+// allow, is answered with the error page (when there is one) and closed; one that takes its answer
+// more slowly than the minimum rate is closed.
 class WebConnection : public net::ServedSocket {
     Q_OBJECT
 
@@ -31,7 +34,7 @@ public:
         HttpLimits limits = {};
         Limits time = {};
         // A posted form's booking and the message for its page (nothing: not a booking form).
-        std::function<std::optional<QString>(const BookingForm&)> book = bookFromForm;
+        std::function<std::optional<FormBooking>(const BookingForm&)> book = bookFromForm;
     };
     static constexpr qint64 kChunk = 65535;
 
@@ -53,8 +56,8 @@ private:
     void requestTaken();
 
     Options options_;
-    QByteArray buffer_;
-    std::unique_ptr<QFile> stream_;
+    RequestFramer framer_;
+    std::optional<FileChunks> file_;  // the file being sent
     QString filetype_;
     PageValues fileValues_;  // the placeholders' values in a file's chunks
     bool sending_ = false;

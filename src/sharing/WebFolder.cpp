@@ -4,8 +4,13 @@
 #include "platform/Text.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <dirent.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace ambrel::sharing {
 
@@ -21,11 +26,21 @@ bool inside(const QString& realFolder, const QFileInfo& entry) {
     return !real.isEmpty() && (real == realFolder || real.startsWith(realFolder + u'/'));
 }
 
+// The names in a folder; the system's words when it cannot be listed.
+platform::Result<QStringList> entriesOf(const QString& folder) {
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (listing == nullptr) return platform::Result<QStringList>::failure(QString::fromLocal8Bit(std::strerror(errno)));
+    QStringList names;
+    while (const dirent* entry = ::readdir(listing)) names << QFile::decodeName(entry->d_name);
+    ::closedir(listing);
+    return names;
+}
+
 }  // namespace
 
 QString webFolder() { return platform::appPath(u"webshare"); }
 
-std::optional<QFileInfo> webEntry(const QString& folder, const QStringList& names) {
+std::optional<QFileInfo> webEntry(const QString& folder, const QStringList& names, QString* unreadable) {
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
     if (realFolder.isEmpty()) return std::nullopt;
     QFileInfo reached(realFolder);
@@ -35,11 +50,15 @@ std::optional<QFileInfo> webEntry(const QString& folder, const QStringList& name
         QFileInfo next(dir.filePath(name));
         if (!next.exists()) {
             // The same name in other letters, as the one text comparison of the program allows.
-            const QStringList entries =
-                dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            const auto found = std::find_if(entries.begin(), entries.end(),
-                                            [&](const QString& entry) { return platform::sameText(entry, name); });
-            if (found == entries.end()) return std::nullopt;
+            const platform::Result<QStringList> entries = entriesOf(dir.path());
+            if (!entries) {
+                if (unreadable != nullptr) *unreadable = entries.reason();
+                return std::nullopt;
+            }
+            const auto found = std::find_if(entries->begin(), entries->end(), [&](const QString& entry) {
+                return usableName(entry) && platform::sameText(entry, name);
+            });
+            if (found == entries->end()) return std::nullopt;
             next = QFileInfo(dir.filePath(*found));
         }
         if (!inside(realFolder, next)) return std::nullopt;
@@ -57,16 +76,17 @@ FileForPath fileForPath(const QString& folder, QByteArrayView path) {
         if (name.isEmpty()) name = QStringLiteral("default.html");
     }
     result.filetype = names.isEmpty() ? QString::fromUtf8(path) : names.last();
-    std::optional<QFileInfo> entry = webEntry(folder, names);
-    if (entry && entry->isDir()) entry = webEntry(entry->filePath(), {QStringLiteral("default.html")});
+    std::optional<QFileInfo> entry = webEntry(folder, names, &result.unreadable);
+    if (entry && entry->isDir())
+        entry = webEntry(entry->filePath(), {QStringLiteral("default.html")}, &result.unreadable);
     if (entry && entry->isFile()) result.file = entry;
     return result;
 }
 
-std::optional<QFileInfo> pageFile(const QString& folder, const QString& pageName) {
+std::optional<QFileInfo> pageFile(const QString& folder, const QString& pageName, QString* unreadable) {
     QString name = pageName.size() < 2 ? QStringLiteral("default.html") : pageName;
     name.replace(QStringLiteral("%20"), QStringLiteral(" "));
-    const std::optional<QFileInfo> entry = webEntry(folder, name.split(u'/'));
+    const std::optional<QFileInfo> entry = webEntry(folder, name.split(u'/'), unreadable);
     if (!entry || !entry->isFile()) return std::nullopt;
     return entry;
 }

@@ -5,7 +5,10 @@
 #include "platform/Text.h"
 #include "sharing/WebFolder.h"
 
+#include "platform/Application.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -17,10 +20,16 @@ namespace ambrel::sharing {
 
 namespace {
 
-std::optional<QByteArray> readWhole(const QString& path) {
+// Files that cannot be sent are logged once a minute at most.
+constexpr int kUnsentLineMilliseconds = 60000;
+
+// A file that is there, read whole, or why it cannot be.
+platform::Result<QByteArray> readThere(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
+    if (!file.open(QIODevice::ReadOnly)) return platform::Result<QByteArray>::failure(file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return platform::Result<QByteArray>::failure(file.errorString());
+    return bytes;
 }
 
 QByteArray escaped(const QString& value) { return value.toHtmlEscaped().toUtf8(); }
@@ -47,7 +56,7 @@ QByteArray fillPlaceholders(QByteArray page, const QString& folder, const PageVa
     if (!page.contains('%')) return page;
     if (page.contains("%include")) {
         const std::optional<QFileInfo> menu = webEntry(folder, {QStringLiteral("menu.html")});
-        page.replace("%include", menu ? readWhole(menu->filePath()).value_or(QByteArray()) : QByteArray());
+        page.replace("%include", menu ? readThere(menu->filePath()).valueOr(QByteArray()) : QByteArray());
     }
     QString due = values.dueback;
     due.replace(QStringLiteral("%2F"), QStringLiteral("/"));
@@ -84,16 +93,18 @@ QByteArray fillPlaceholders(QByteArray page, const QString& folder, const PageVa
 std::optional<QByteArray> errorAnswer(const QString& folder) {
     const std::optional<QFileInfo> file = webEntry(folder, {QStringLiteral("htmlfile2.html")});
     if (!file || !file->isFile()) return std::nullopt;
-    const std::optional<QByteArray> body = readWhole(file->filePath());
+    const platform::Result<QByteArray> body = readThere(file->filePath());
     if (!body) return std::nullopt;
     return answer("HTTP/1.1 404 Not Found", "text/html", *body);
 }
 
 std::optional<QByteArray> bookingPageAnswer(const QString& folder, const QString& pageName, const PageValues& values) {
-    const std::optional<QFileInfo> file = pageFile(folder, pageName);
-    std::optional<QByteArray> body = file ? readWhole(file->filePath()) : std::nullopt;
-    if (!body) return errorAnswer(folder);
     const QString name = pageName.size() < 2 ? QStringLiteral("default.html") : pageName;
+    QString unreadable;
+    const std::optional<QFileInfo> file = pageFile(folder, pageName, &unreadable);
+    if (!file) return unreadable.isEmpty() ? errorAnswer(folder) : unavailableAnswer(name, unreadable);
+    platform::Result<QByteArray> body = readThere(file->filePath());
+    if (!body) return file->exists() ? unavailableAnswer(name, body.reason()) : errorAnswer(folder);
     if (platform::endsWithText(name, u"html")) *body = fillPlaceholders(*body, folder, values);
     return answer("HTTP/1.1 200 OK", contentType(name), *body);
 }
@@ -103,14 +114,26 @@ QByteArray fileNotFoundAnswer() {
            "<p>The requested file could not be found.</p>";
 }
 
-QByteArray failureAnswer(bool booking, const QString& reference) {
-    const QByteArray what = booking ? "The booking could not be made." : "The request could not be answered.";
-    return responseHeader(500, QStringLiteral("Internal Server Error"), QString()) + "<p>" + what +
-           "<br>Reference: " + reference.toHtmlEscaped().toUtf8() + "</p>";
+void logUnsent(const QString& name, const QString& cause) {
+    static QElapsedTimer lastLine;
+    if (lastLine.isValid() && !lastLine.hasExpired(kUnsentLineMilliseconds)) return;
+    lastLine.start();
+    platform::logFailure(u"Web booking server", QStringLiteral("%1 could not be sent: %2").arg(name, cause));
 }
 
-QString failureReference() {
-    return QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QChar(u'0'));
+QByteArray unavailableAnswer(const QString& name, const QString& cause) {
+    logUnsent(name, cause);
+    return "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Type: text/html\r\n\r\n"
+           "<p>The file cannot be sent just now. Please try again in a moment.</p>";
+}
+
+QByteArray failureAnswer(bool booking, const QString& cause) {
+    const QString reference =
+        QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QChar(u'0'));
+    platform::logFailure(u"Web booking server", QStringLiteral("reference %1: %2").arg(reference, cause));
+    const QByteArray what = booking ? "The booking could not be made." : "The request could not be answered.";
+    return responseHeader(500, QStringLiteral("Internal Server Error"), QString()) + "<p>" + what +
+           "<br>Reference: " + reference.toUtf8() + "</p>";
 }
 
 }  // namespace ambrel::sharing

@@ -32,16 +32,21 @@ QByteArray fillPlaceholders(QByteArray page, const QString& folder, const PageVa
 // The 404 answer with the folder's htmlfile2.html and its length; nothing when it cannot be read.
 std::optional<QByteArray> errorAnswer(const QString& folder);
 // The 200 answer with the named page and its length, placeholders filled in HTML pages; the error
-// answer when the page cannot be read or lies outside the folder.
+// answer when there is no such page or it lies outside the folder; the unavailable answer when it
+// is there but cannot be read.
 std::optional<QByteArray> bookingPageAnswer(const QString& folder, const QString& pageName, const PageValues& values);
 
 // The 404 answer of a file request for which there is no file.
 QByteArray fileNotFoundAnswer();
+// Writes to the log that a file of the web folder could not be sent, and why; once a minute at
+// most, since a crowd would otherwise fill the log.
+void logUnsent(const QString& name, const QString& cause);
+// The 503 answer, with Retry-After, of a request for a file that is there but cannot be opened now
+// (no descriptor free, say), logged (logUnsent); a missing file is the 404 answer.
+QByteArray unavailableAnswer(const QString& name, const QString& cause);
 // The 500 answer of a request that failed on the way: that the booking could not be made (or the
-// request answered) and the reference under which the log keeps the cause. The cause itself
-// (database, driver and file details) is nobody's business on the network.
-QByteArray failureAnswer(bool booking, const QString& reference);
-// A short reference for one failure, such as "7f3a9c".
-QString failureReference();
+// request answered) and a short reference ("7f3a9c") under which the log keeps the cause. The cause
+// itself (database, driver and file details) is nobody's business on the network.
+QByteArray failureAnswer(bool booking, const QString& cause);
 
 }  // namespace ambrel::sharing

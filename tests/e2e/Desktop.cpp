@@ -3,7 +3,10 @@
 #include "RoadTest.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
@@ -236,6 +239,78 @@ void Desktop::screenshot(const QString& step) {
     const QString file = QDir(QStringLiteral(AMBREL_PICTURE_FOLDER))
                              .filePath(u"%1-%2-%3.png"_s.arg(pictures_).arg(shots_, 2, 10, QChar(u'0')).arg(step));
     EXPECT_TRUE(picture.save(file)) << file.toStdString();
+}
+
+QString RoadTest::startInstalled(const QStringList& environment) {
+    const QString kMain = u"Orvandel Ambrel"_s;
+    constexpr QPoint kStartedClose{825, 572};  // Getting Started: BevelButton1 "Close"
+    // The files that the first set-up copies beside the databases: the layouts among them.
+    const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
+    for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {
+        copyFolder(program.filePath(folder), QDir(home_.path()).filePath(folder));
+    }
+    EXPECT_TRUE(QDir(home_.path()).mkpath(u"Preferences"_s));
+    QFile connection(QDir(home_.path()).filePath(u"Preferences/AMdbase.prf"_s));
+    EXPECT_TRUE(connection.open(QIODevice::WriteOnly));
+    connection.write("\n0\n");  // the host, then back end 0 with the default names
+    connection.close();
+    desktop_.start(program_, home_.path(), environment);
+    const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
+    if (!main) {
+        ADD_FAILURE() << program_.readAll().toStdString();
+        return {};
+    }
+    QElapsedTimer offered;
+    offered.start();
+    bool started = false;
+    int quiet = 0;
+    while (offered.elapsed() < 40000 && !(started && quiet >= 3)) {
+        ++quiet;
+        for (const auto& [id, name] : others(*main)) {
+            quiet = 0;
+            if (name == u"Getting Started") {
+                desktop_.click(id, kStartedClose);
+                started = true;
+            } else {
+                desktop_.activate(id);
+                desktop_.keys({u"Return"_s});
+            }
+        }
+        QThread::msleep(500);
+    }
+    EXPECT_EQ(others(*main).size(), 0);
+    desktop_.activate(*main);
+    return *main;
+}
+
+void RoadTest::copyFolder(const QString& from, const QString& to) {
+    if (!QFileInfo(from).isDir()) return;
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+        EXPECT_TRUE(QFile::copy(file, target)) << target.toStdString();
+    }
+}
+
+QList<std::pair<QString, QString>> RoadTest::others(const QString& main, const QStringList& known) {
+    QList<std::pair<QString, QString>> found;
+    for (const auto& window : desktop_.windows(program_.processId())) {
+        if (window.first != main && !known.contains(window.first)) found << window;
+    }
+    return found;
+}
+
+std::optional<QString> RoadTest::waitForAnother(const QString& main, const QStringList& known, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        const auto found = others(main, known);
+        if (!found.isEmpty()) return found.first().first;
+        QThread::msleep(200);
+    }
+    return std::nullopt;
 }
 
 void RoadTest::SetUp() {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace ambrel::e2e {
@@ -18,6 +20,16 @@ protected:
     explicit RoadTest(QString pictures) : desktop_(std::move(pictures)) {}
     void SetUp() override;
     void TearDown() override;
+
+    // The program on the normal road over new embedded databases, with these environment variables
+    // ("NAME=value"), and with what a new installation offers at its start (the getting-started
+    // page, perhaps the question whether to show it) closed; the main window's id.
+    QString startInstalled(const QStringList& environment = {});
+    static void copyFolder(const QString& from, const QString& to);
+    // The program's windows on screen besides these.
+    QList<std::pair<QString, QString>> others(const QString& main, const QStringList& known = {});
+    // Waits for a window of the program that is neither of these; its id.
+    std::optional<QString> waitForAnother(const QString& main, const QStringList& known = {}, int milliseconds = 20000);
 
     Desktop desktop_;
     QTemporaryDir home_;

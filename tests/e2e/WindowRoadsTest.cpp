@@ -9,7 +9,6 @@
 #include "RoadTest.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +39,6 @@ constexpr QPoint kChooseType{216, 147 + kMenuBar};     // reports page: Box4 3 "
 constexpr QPoint kChooseLayout{216, 174 + kMenuBar};   // reports page: Box4 4 "Choose Layout"
 constexpr QPoint kEdit{867, 194 + kMenuBar};           // reports page: Box4 0 "Edit"
 constexpr QPoint kItemListTitle{78, 262 + kMenuBar};   // reports page canvas: the "Item List" title
-constexpr QPoint kStartedClose{825, 572};              // Getting Started: BevelButton1 "Close"
 constexpr QPoint kCameraStart{387, 117};               // Webcam Import: PushButton1 "Start"
 constexpr QPoint kCameraTake{387, 426};                // Webcam Import: PushButton3 "Take Picture"
 constexpr QPoint kCameraSave{387, 466};                // Webcam Import: PushButton2 "Save Picture"
@@ -67,79 +65,6 @@ constexpr QPoint kColour{160, 241 + kMenuBar};         // item page: Itemfield 4
 class WindowRoadsTest : public ambrel::e2e::RoadTest {
 protected:
     WindowRoadsTest() : RoadTest(u"windows"_s) {}
-
-    // The program on the normal road over new embedded databases, with what a new installation
-    // offers at its start (the getting-started page, perhaps the question whether to show it)
-    // closed; the main window's id.
-    QString startInstalled(const QStringList& environment = {}) {
-        // The files that the first set-up copies beside the databases: the layouts among them.
-        const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
-        for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {
-            copyFolder(program.filePath(folder), QDir(home_.path()).filePath(folder));
-        }
-        EXPECT_TRUE(QDir(home_.path()).mkpath(u"Preferences"_s));
-        QFile connection(QDir(home_.path()).filePath(u"Preferences/AMdbase.prf"_s));
-        EXPECT_TRUE(connection.open(QIODevice::WriteOnly));
-        connection.write("\n0\n");  // the host, then back end 0 with the default names
-        connection.close();
-        desktop_.start(program_, home_.path(), environment);
-        const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
-        if (!main) {
-            ADD_FAILURE() << program_.readAll().toStdString();
-            return {};
-        }
-        QElapsedTimer offered;
-        offered.start();
-        bool started = false;
-        int quiet = 0;
-        while (offered.elapsed() < 40000 && !(started && quiet >= 3)) {
-            ++quiet;
-            for (const auto& [id, name] : others(*main)) {
-                quiet = 0;
-                if (name == u"Getting Started") {
-                    desktop_.click(id, kStartedClose);
-                    started = true;
-                } else {
-                    desktop_.activate(id);
-                    desktop_.keys({u"Return"_s});
-                }
-            }
-            QThread::msleep(500);
-        }
-        EXPECT_EQ(others(*main).size(), 0);
-        desktop_.activate(*main);
-        return *main;
-    }
-    static void copyFolder(const QString& from, const QString& to) {
-        if (!QFileInfo(from).isDir()) return;
-        QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString file = files.next();
-            const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
-            EXPECT_TRUE(QDir().mkpath(QFileInfo(target).path()));
-            EXPECT_TRUE(QFile::copy(file, target)) << target.toStdString();
-        }
-    }
-    // The program's windows on screen besides these.
-    QList<std::pair<QString, QString>> others(const QString& main, const QStringList& known = {}) {
-        QList<std::pair<QString, QString>> found;
-        for (const auto& window : desktop_.windows(program_.processId())) {
-            if (window.first != main && !known.contains(window.first)) found << window;
-        }
-        return found;
-    }
-    // Waits for a window of the program that is neither of these; its id.
-    std::optional<QString> waitForAnother(const QString& main, const QStringList& known = {},
-                                          int milliseconds = 20000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) {
-            const auto found = others(main, known);
-            if (!found.isEmpty()) return found.first().first;
-            QThread::msleep(200);
-        }
-        return std::nullopt;
-    }
 
     // The main window's page title as the screen shows it.
     QImage title(const QString& main) {

@@ -1,8 +1,10 @@
+#include "FailingSockets.h"
 #include "net/HTTPSocket.h"
 #include "net/ServerSocket.h"
 #include "support/AppTest.h"
 #include "support/WaitFor.h"
 
+#include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -151,6 +153,35 @@ TEST_F(NetworkComponentsTest, ServerSendsTheRefusalToAPeerTheCheckTurnsAway) {
     EXPECT_EQ(served, QByteArray("hello"));
     EXPECT_EQ(asked, (QList<QHostAddress>{QHostAddress(u"127.0.0.2"_s), QHostAddress(u"127.0.0.1"_s)}));
     EXPECT_EQ(asked.front().protocol(), QAbstractSocket::IPv4Protocol);
+}
+
+// Clients whose sockets cannot be made (a refused one with its reply, one over its address's cap
+// and one that would be served) are closed: no descriptor stays behind for any of them.
+TEST_F(NetworkComponentsTest, ServerLeavesNoDescriptorOfAClientWhoseSocketCannotBeMade) {
+    ServerSocket server;
+    server.maximumSocketsPerAddress = 1;
+    server.onCheckPeer([](const QHostAddress& peer) -> std::optional<QByteArray> {
+        if (peer == QHostAddress(u"127.0.0.2"_s)) return QByteArray("not you");
+        return std::nullopt;
+    });
+    server.onAddSocket([] { return new QTcpSocket; });
+    ASSERT_TRUE(server.listen().ok());
+    const auto held = clientFrom("127.0.0.1", server.listeningPort());
+    ASSERT_TRUE(waitFor([&] { return server.connectedCount() == 1; }));
+    const auto descriptors = [] { return QDir(u"/proc/self/fd"_s).count(); };
+    const uint before = descriptors();
+    {
+        const test::FailingSockets failing(server.listeningPort());
+        for (int round = 0; round < 3; ++round) {
+            for (const char* from : {"127.0.0.2", "127.0.0.1", "127.0.0.3"}) {
+                SCOPED_TRACE(from);
+                const auto client = clientFrom(from, server.listeningPort());
+                EXPECT_EQ(untilClosed(*client), QByteArray());
+            }
+        }
+    }
+    EXPECT_EQ(descriptors(), before);
+    EXPECT_EQ(server.connectedCount(), 1);
 }
 
 // A stand-in peer that records the request line of the first request and answers with a page.

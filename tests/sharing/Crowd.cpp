@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace ambrel::sharing::test {
 
 QHostAddress loopback(int n) { return QHostAddress(QStringLiteral("127.0.0.%1").arg(n)); }
@@ -54,6 +56,33 @@ int Crowd::connecting() const {
         count += state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState;
     }
     return count;
+}
+
+PacedReader::PacedReader(quint16 port, const QByteArray& request, qint64 bytesPerSecond, qint64 leadMilliseconds,
+                         const QHostAddress& from) {
+    // A twentieth of a second's bytes at most wait unread, so that the reader takes no faster than
+    // it reads; a tick reads up to that, enough to catch up after a late tick.
+    const qint64 kBuffered = std::max<qint64>(4096, bytesPerSecond / 20);
+    socket_.setReadBufferSize(kBuffered);
+    if (from != QHostAddress(QHostAddress::LocalHost)) socket_.bind(from, 0);
+    socket_.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(kBuffered));
+    QObject::connect(&socket_, &QTcpSocket::connected, &socket_, [this, request] {
+        socket_.write(request);
+        since_.start();
+    });
+    socket_.connectToHost(from, port);
+    QObject::connect(&tick_, &QTimer::timeout, [this, bytesPerSecond, leadMilliseconds] {
+        if (!since_.isValid()) return;
+        const qint64 due = (since_.elapsed() + leadMilliseconds) * bytesPerSecond / 1000;
+        while (received_.size() < due && socket_.bytesAvailable() > 0)
+            received_ += socket_.read(due - received_.size());
+    });
+    // Once closed, what is left is taken at once.
+    QObject::connect(&socket_, &QTcpSocket::disconnected, &socket_, [this] {
+        received_ += socket_.readAll();
+        closed_ = true;
+    });
+    tick_.start(20);
 }
 
 Timed timedExchange(quint16 port, const QByteArray& request) {

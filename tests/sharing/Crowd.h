@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
@@ -46,6 +47,25 @@ private:
         QByteArray received;
     };
     std::vector<std::unique_ptr<Client>> clients_;
+    QTimer tick_;
+};
+
+// A client that asks for a large answer and takes it at a steady rate, whatever the timers' delays:
+// at every tick it reads as much as the rate allows since its request, `lead` milliseconds ahead.
+// Neither the system nor the socket holds much more for it than it reads.
+class PacedReader {
+public:
+    PacedReader(quint16 port, const QByteArray& request, qint64 bytesPerSecond, qint64 leadMilliseconds = 1000,
+                const QHostAddress& from = QHostAddress(QHostAddress::LocalHost));
+    const QByteArray& received() const { return received_; }
+    // Closed by the server, everything it sent taken.
+    bool closed() const { return closed_; }
+
+private:
+    QTcpSocket socket_;
+    QByteArray received_;
+    bool closed_ = false;
+    QElapsedTimer since_;
     QTimer tick_;
 };
 

@@ -10,8 +10,6 @@
 #include "support/LogCapture.h"
 #include "support/WaitFor.h"
 
-#include <QElapsedTimer>
-
 namespace ambrel::sharing::test {
 namespace {
 
@@ -98,28 +96,51 @@ TEST_P(ShareAccessTest, AnotherAddressIsAnsweredOnlyWhileTheSettingNamesIt) {
     EXPECT_EQ(exchange(share_->listeningPort(), {}, client(30)), "Invalid Command");
 }
 
-// A peer that keeps knocking gets one log line per minute (shortened here), which counts the
-// refusals it stands for; each address has lines of its own.
+// A peer that keeps knocking gets one log line per minute, which counts the refusals it stands
+// for; each address has lines of its own. The gate goes by the test's clock.
 TEST_P(ShareAccessTest, RefusalsAreLoggedOncePerMinuteAndAddressWithTheirCount) {
-    gate_ = std::make_unique<ShareGate>(1500);
+    qint64 now = 0;
+    gate_ = std::make_unique<ShareGate>(ShareGate::Limits{}, [&now] { return now; });
     allow(QString());
     const LogCapture log;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(insert(u"X"_s, client(11)), "Invalid Command");
+    now += 30000;
     EXPECT_EQ(insert(u"X"_s, client(12)), "Invalid Command");
     const QString why = u", which is not among the allowed addresses"_s;
     EXPECT_EQ(log.lines(),
               (QStringList{u"IP share: refused "_s + machine(11) + why, u"IP share: refused "_s + machine(12) + why}));
     // The four held back go out once the minute is over, even with no further knock.
-    ASSERT_TRUE(ambrel::testing::waitFor([&] { return log.lines().size() == 3; }));
+    now += 30000;
+    ASSERT_TRUE(ambrel::testing::waitFor([&] { return log.lines().size() == 3; }))
+        << log.lines().join(u'\n').toStdString();
     EXPECT_EQ(log.lines().back(), u"IP share: refused "_s + machine(11) + u" (4 times since its last line)"_s + why);
     // A knock after a quiet minute is logged at once again.
-    QElapsedTimer quiet;
-    quiet.start();
-    ambrel::testing::waitFor([&] { return quiet.elapsed() > 1600; });
-    EXPECT_EQ(log.lines().size(), 3);
+    now += 60000;
     EXPECT_EQ(insert(u"X"_s, client(12)), "Invalid Command");
     EXPECT_EQ(log.lines().size(), 4);
+    EXPECT_EQ(log.lines().back(), u"IP share: refused "_s + machine(12) + why);
     EXPECT_EQ(items(), QStringList());
+}
+
+// The log follows a fixed number of addresses one by one (two here); the refusals of every further
+// address are counted together into one line a minute, so that a peer with a network's worth of
+// addresses grows neither the log nor the gate's table.
+TEST_P(ShareAccessTest, RefusalsOfMoreAddressesThanTheLogFollowsShareOneLine) {
+    qint64 now = 0;
+    gate_ = std::make_unique<ShareGate>(ShareGate::Limits{.addresses = 2}, [&now] { return now; });
+    allow(QString());
+    const LogCapture log;
+    for (const int n : {11, 12, 13, 14, 15, 13, 11}) EXPECT_EQ(insert(u"X"_s, client(n)), "Invalid Command");
+    const QString why = u", which is not among the allowed addresses"_s;
+    EXPECT_EQ(log.lines(),
+              (QStringList{u"IP share: refused "_s + machine(11) + why, u"IP share: refused "_s + machine(12) + why}));
+    now += 60000;
+    ASSERT_TRUE(ambrel::testing::waitFor([&] { return log.lines().size() == 4; }))
+        << log.lines().join(u'\n').toStdString();
+    EXPECT_EQ(log.lines().mid(2),
+              (QStringList{u"IP share: refused "_s + machine(11) + why,
+                           u"IP share: refused 4 connections of further addresses (more than 2 addresses refused "
+                           u"within a minute), which are not among the allowed addresses"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, ShareAccessTest, ::testing::Values(Backend::Embedded),

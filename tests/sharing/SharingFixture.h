@@ -55,7 +55,7 @@ protected:
     // Who may use the share; its log lines at most once a minute per address.
     std::unique_ptr<ShareGate> gate_;
     // The web server's booking road: the engine's, or one that fails on purpose.
-    std::function<std::optional<QString>(const BookingForm&)> book_ = bookFromForm;
+    std::function<std::optional<FormBooking>(const BookingForm&)> book_ = bookFromForm;
     std::unique_ptr<net::ServerSocket> web_;
     std::unique_ptr<net::ServerSocket> share_;
 };

@@ -9,6 +9,12 @@
 #include "data/UpgradeTestSupport.h"
 #include "support/WaitFor.h"
 
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace ambrel::sharing::test {
 namespace {
 
@@ -70,11 +76,12 @@ TEST_P(SlowClientsTest, ARequestThatTricklesPastItsDeadlineIsEnded) {
 }
 
 // A client that asks for a large answer and takes it steadily but slowly, never silent long enough
-// to be let go, keeps its place only as long as the answer's size allows at the minimum rate.
+// to be let go, keeps its place only as long as the answer's size allows at the minimum rate; a
+// client taking the same answer at the minimum rate takes it whole.
 TEST_P(SlowClientsTest, AnAnswerTakenMoreSlowlyThanTheMinimumRateIsEnded) {
-    // 1 s, and a further second for every 4 MB: 3 s for either answer of 8 MB, which the client
-    // takes at 256 KB a second (32 s for the whole). The system's buffers hold megabytes, so that
-    // the server may write nothing for seconds while they drain: the silence allowed is longer.
+    // 1 s, and a further second for every 4 MB: 3 s for either answer of 8 MB, which the slow
+    // client takes at 256 KB a second (32 s for the whole). The system's buffers hold megabytes, so
+    // that the server may write nothing for seconds while they drain: the silence allowed is longer.
     limits_.idleMilliseconds = 20000;
     limits_.answerMilliseconds = 1000;
     limits_.answerBytesPerSecond = 4 * 1024 * 1024;
@@ -87,16 +94,50 @@ TEST_P(SlowClientsTest, AnAnswerTakenMoreSlowlyThanTheMinimumRateIsEnded) {
          {std::tuple{"web booking server", web_.get(), QByteArray("GET /big.jpg HTTP/1.1\r\n\r\n")},
           std::tuple{"IP share", share_.get(), rows}}) {
         SCOPED_TRACE(name);
+        const QByteArray whole = exchange(server->listeningPort(), {request});
+        ASSERT_GT(whole.size(), 8000000);
         const Crowd slow(server->listeningPort(), {.manner = Crowd::Manner::SlowReading,
                                                    .clients = 1,
                                                    .addresses = 1,
                                                    .request = request,
                                                    .tickMilliseconds = 250,
                                                    .readBytes = 64 * 1024});
-        ASSERT_TRUE(waitFor([&] { return server->connectedCount() == 1; }));
-        EXPECT_TRUE(waitFor([&] { return server->connectedCount() == 0; }));
+        const PacedReader paced(server->listeningPort(), request, limits_.answerBytesPerSecond);
+        // The slow client's side takes bytes of the close only as it reads them: the server's count
+        // says when both have gone.
+        EXPECT_TRUE(waitFor([&] { return server->connectedCount() == 0 && paced.closed(); }));
         EXPECT_LT(slow.received(0).size(), 4 * 1024 * 1024);
+        EXPECT_EQ(paced.received().size(), whole.size());
     }
+}
+
+// A full server makes room for each newcomer by closing the connection that has kept least to the
+// minimum rate for longest: a client that takes a large answer at the minimum rate keeps its place
+// however long it has held it, while silent newcomers are closed for one another.
+TEST_P(SlowClientsTest, AClientTakingItsAnswerAtTheMinimumRateKeepsItsPlaceInAFullServer) {
+    // 4 s for the picture, whose last megabytes the system's buffers take at once.
+    limits_.answerBytesPerSecond = 2 * 1024 * 1024;
+    web_->maximumSocketsConnected = 4;
+    writeFile(u"webshare/big.jpg"_s, QByteArray(8 * 1024 * 1024, 'p'));
+    const QByteArray request = "GET /big.jpg HTTP/1.1\r\n\r\n";
+    const QByteArray whole = web({request});
+    const PacedReader reader(web_->listeningPort(), request, limits_.answerBytesPerSecond);
+    ASSERT_TRUE(waitFor([&] { return !reader.received().isEmpty(); }));
+    // A silent newcomer every tenth of a second.
+    std::vector<std::unique_ptr<Crowd>> newcomers;
+    QTimer arriving;
+    QObject::connect(&arriving, &QTimer::timeout, [&] {
+        if (newcomers.size() < 200)
+            newcomers.push_back(std::make_unique<Crowd>(
+                web_->listeningPort(), Crowd::Shape{.manner = Crowd::Manner::Silent, .clients = 1, .addresses = 1}));
+    });
+    arriving.start(100);
+    EXPECT_TRUE(waitFor([&] { return reader.closed(); }));
+    arriving.stop();
+    EXPECT_EQ(reader.received().size(), whole.size());
+    const int closed = int(std::count_if(newcomers.begin(), newcomers.end(),
+                                         [](const auto& newcomer) { return newcomer->closed() == 1; }));
+    EXPECT_GT(closed, 10) << newcomers.size() << " came";
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, SlowClientsTest, ::testing::Values(Backend::Embedded),

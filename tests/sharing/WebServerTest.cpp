@@ -4,15 +4,24 @@
 #include "sharing/SharingFixture.h"
 
 #include "core/Init.h"
+#include "data/Connections.h"
 #include "support/LogCapture.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <sys/resource.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -220,7 +229,7 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) 
 // The peer learns that the booking failed and a reference; the cause, which may name the database,
 // the driver or a file, goes to the log under that reference.
 TEST_P(WebServerTest, ABookingThatFailsOnTheWayIsAnsweredWithAReferenceAndItsCauseIsLogged) {
-    book_ = [](const BookingForm&) -> std::optional<QString> {
+    book_ = [](const BookingForm&) -> std::optional<FormBooking> {
         throw std::runtime_error("the log database /srv/ambrel/ambrellog.amb went away");
     };
     const ambrel::testing::LogCapture log;
@@ -236,6 +245,136 @@ TEST_P(WebServerTest, ABookingThatFailsOnTheWayIsAnsweredWithAReferenceAndItsCau
     book_ = bookFromForm;
     EXPECT_EQ(web({post("action=bookout&userid=U1&itemid=I1&page=Bookout.html")}),
               bookingAnswer("out|U1|I1|18/12/2026|Last item Booked Out<BR><BR>"));
+}
+
+// A booking that the log database fails (another program holding it, its file not writable, its
+// file moved away) is answered that it could not be made, with a reference and nothing more; the
+// log gets the reference with the database's words, which name the database and the file.
+TEST_P(WebServerTest, ABookingThatTheLogDatabaseFailsIsAnsweredWithAReferenceOnly) {
+    const QString file = databaseutils::embeddedPath(init::logbase);
+    std::unique_ptr<QProcess> holder;
+    struct Row {
+        const char* name;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+        QString cause;  // in the log line
+    };
+    const Row table[] = {
+        {"held by another program",
+         [&] {
+             holder = std::make_unique<QProcess>();
+             holder->start(u"sqlite3"_s, {file});
+             ASSERT_TRUE(holder->waitForStarted()) << "sqlite3 is missing";
+             holder->write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+             QByteArray said;
+             ASSERT_TRUE(ambrel::testing::waitFor([&] {
+                 said += holder->readAllStandardOutput();
+                 return said.contains("held");
+             })) << said.toStdString()
+                 << holder->readAllStandardError().toStdString();
+         },
+         [&] {
+             holder->write("COMMIT;\n.quit\n");
+             holder->waitForFinished();
+             holder.reset();
+         },
+         u"database is locked"_s},
+        {"not writable",
+         [&] {
+             ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+             // The owner of every file may write it all the same, unless the file is made immutable.
+             if (::geteuid() == 0 && QProcess::execute(u"chattr"_s, {u"+i"_s, file}) != 0)
+                 GTEST_SKIP() << "the file cannot be made unwritable here";
+         },
+         [&] {
+             if (::geteuid() == 0) QProcess::execute(u"chattr"_s, {u"-i"_s, file});
+             QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+         },
+         u"readonly database"_s},
+        {"moved away", [&] { ASSERT_TRUE(QFile::rename(file, file + u".away"_s)); },
+         [&] { QFile::rename(file + u".away"_s, file); }, QFileInfo(file).absoluteFilePath()},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        // The connection kept from the last operation goes, as it does a moment after each.
+        databaseutils::resetConnections();
+        row.spoil();
+        if (IsSkipped() || HasFatalFailure()) {
+            row.mend();
+            return;
+        }
+        const ambrel::testing::LogCapture log;
+        const QByteArray answer = web({post("action=bookout&userid=U1&itemid=I1&page=Bookout.html")});
+        row.mend();
+        const QRegularExpressionMatch page =
+            QRegularExpression(
+                u"^HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\n\r\n"
+                u"<p>The booking could not be made.<br>Reference: ([0-9a-f]{6})</p>$"_s)
+                .match(QString::fromUtf8(answer));
+        ASSERT_TRUE(page.hasMatch()) << answer.toStdString();
+        const QStringList lines = log.lines().filter(u"Web booking server: "_s);
+        ASSERT_EQ(lines.size(), 1) << log.lines().join(u'\n').toStdString();
+        EXPECT_TRUE(lines.front().startsWith(u"Web booking server: reference %1: "_s.arg(page.captured(1))))
+            << lines.front().toStdString();
+        EXPECT_TRUE(lines.front().contains(row.cause)) << lines.front().toStdString();
+        EXPECT_EQ(itemColumn(u"I1"_s, u"itemfield7"_s), u"IN"_s);
+    }
+}
+
+// Every descriptor the process may open taken while it lives (the soft limit lowered to what the
+// process holds), as a crowd of clients would leave a server none.
+class NoDescriptorFree {
+public:
+    NoDescriptorFree() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, rlim_t(QDir(u"/proc/self/fd"_s).count()) + 16);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int taken = ::open("/dev/null", O_RDONLY | O_CLOEXEC); taken >= 0;
+             taken = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
+            taken_.push_back(taken);
+    }
+    ~NoDescriptorFree() {
+        for (const int taken : taken_) ::close(taken);
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    NoDescriptorFree(const NoDescriptorFree&) = delete;
+    NoDescriptorFree& operator=(const NoDescriptorFree&) = delete;
+
+private:
+    rlimit saved_{};
+    std::vector<int> taken_;
+};
+
+// A file that is there but cannot be opened for want of a descriptor is answered 503 with
+// Retry-After, and the log says why once a minute; so is a name in other letters and a name that
+// may be there, the folder not being listable. With descriptors again, only a file that is not
+// there is answered 404.
+TEST_P(WebServerTest, AFileThatCannotBeOpenedNowIsUnavailableNotMissing) {
+    const QByteArray unavailable =
+        "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Type: text/html\r\n\r\n"
+        "<p>The file cannot be sent just now. Please try again in a moment.</p>";
+    const ambrel::testing::LogCapture log;
+    for (const QByteArray& path : {QByteArray("/logo.jpg"), QByteArray("/LOGO.JPG"), QByteArray("/nothing.html")}) {
+        SCOPED_TRACE(path.constData());
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, web_->listeningPort());
+        ASSERT_TRUE(ambrel::testing::waitFor([&] { return web_->connectedCount() == 1; }));
+        QByteArray answer;
+        {
+            const NoDescriptorFree none;
+            client.write(get(path));
+            EXPECT_TRUE(ambrel::testing::waitFor([&] {
+                answer += client.readAll();
+                return client.state() == QAbstractSocket::UnconnectedState;
+            }));
+        }
+        EXPECT_EQ(answer + client.readAll(), unavailable);
+        EXPECT_TRUE(ambrel::testing::waitFor([&] { return web_->connectedCount() == 0; }));
+    }
+    EXPECT_EQ(log.lines(), QStringList{u"Web booking server: logo.jpg could not be sent: Too many open files"_s});
+    EXPECT_EQ(web({get("/LOGO.JPG")}), "HTTP/1.1 200 \r\nContent-Type: image/jpeg\r\n\r\nJPEG %data1title");
+    EXPECT_EQ(web({get("/nothing.html")}), kNotFound);
 }
 
 TEST_P(WebServerTest, CurlReadsPagesAndPostsForms) {

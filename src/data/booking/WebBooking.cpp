@@ -22,20 +22,26 @@ BookingDecisions webDecisions() {
             .reserveBehindOthers = [](const platform::Question&) { return false; }};
 }
 
+BookingOutcome webBookOut(const QString& userid, const QString& itemid, const QString& duedate,
+                          const BookingDecisions& decisions, const QString& serial) {
+    return dbbookout(
+        {.source = BookingSource::Web, .userId = userid, .itemId = itemid, .dueBack = duedate, .quantity = serial},
+        decisions);
+}
+
+BookingOutcome webBookIn(const QString& userid, const QString& itemid, const BookingDecisions& decisions,
+                         const QString& serial) {
+    return dbbookin({.source = BookingSource::Web, .userId = userid, .itemId = itemid, .quantity = serial}, decisions);
+}
+
 bool webdbbookout(const QString& userid, const QString& itemid, const QString& duedate, QString& message,
                   const BookingDecisions& decisions, const QString& serial) {
-    return answer(
-        dbbookout(
-            {.source = BookingSource::Web, .userId = userid, .itemId = itemid, .dueBack = duedate, .quantity = serial},
-            decisions),
-        message);
+    return answer(webBookOut(userid, itemid, duedate, decisions, serial), message);
 }
 
 bool webdbbookin(const QString& userid, const QString& itemid, const QString&, QString& message,
                  const BookingDecisions& decisions, const QString& serial) {
-    return answer(
-        dbbookin({.source = BookingSource::Web, .userId = userid, .itemId = itemid, .quantity = serial}, decisions),
-        message);
+    return answer(webBookIn(userid, itemid, decisions, serial), message);
 }
 
 }  // namespace ambrel::datastore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/booking/Booking.h"
 #include "data/booking/BookingRequest.h"
 
 #include <QString>
@@ -16,6 +17,13 @@ namespace ambrel::datastore {
 // A web request's answers: no loan is extended, an item is taken from its holder without a
 // question, and nobody is put behind others.
 BookingDecisions webDecisions();
+
+// The outcome of a web book-out or book-in itself, for a caller that tells a refusal of the request
+// (BookingResult::Refused) from a failure of the program or its databases (BookingResult::Failed).
+BookingOutcome webBookOut(const QString& userid, const QString& itemid, const QString& duedate,
+                          const BookingDecisions& decisions = webDecisions(), const QString& serial = {});
+BookingOutcome webBookIn(const QString& userid, const QString& itemid,
+                         const BookingDecisions& decisions = webDecisions(), const QString& serial = {});
 
 // `decisions` answers the road's questions from the request: by default an item that is out with
 // its stock at "0" is refused ("This item is already booked out") and an item that another user

@@ -2,7 +2,8 @@
 // limit is the one a desktop session gives (soft and hard alike, so that raising it gains nothing),
 // for tests that attack them from many loopback addresses without sharing the servers' descriptors.
 // Commands on standard input, one a line, each answered on standard output:
-//   held     "held <web> <share>": the connections each server holds
+//   held     "held <web> <share> <descriptors>": the connections each server holds, and the
+//            descriptors the process holds in all
 //   exhaust  opens files until none can be opened: "exhausted <files>"
 //   free     closes them again: "freed"
 //   window   shows a window, runs a thread with its own event loop and counts the items, as the
@@ -129,7 +130,10 @@ int main(int argc, char** argv) {
             const QByteArray command = pending.left(end).trimmed();
             pending.remove(0, end + 1);
             if (command == "held") {
-                say(QStringLiteral("held %1 %2").arg(web.connectedCount()).arg(share.connectedCount()));
+                say(QStringLiteral("held %1 %2 %3")
+                        .arg(web.connectedCount())
+                        .arg(share.connectedCount())
+                        .arg(net::openFilesInUse()));
             } else if (command == "exhaust") {
                 for (int file = ::open("/dev/null", O_RDONLY | O_CLOEXEC); file >= 0;
                      file = ::open("/dev/null", O_RDONLY | O_CLOEXEC))

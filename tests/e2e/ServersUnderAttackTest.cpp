@@ -1,0 +1,333 @@
+// The shipped program at a desktop's hard limit of open files (1,024, soft and hard alike) with both
+// sharing servers on, attacked for a minute as a hostile peer on the network would: slow readers of
+// a picture of several megabytes on port 2080 that reconnect whenever they are closed, and clients
+// trickling their requests to the IP share on 2081, from a few hundred loopback addresses. Meanwhile
+// the operator opens the item register, a message box and the settings window's printer list, and a
+// client that behaves asks both ports again and again. The program lives and its windows answer;
+// the client is answered at least nine times in ten during the attack and every time after it; no
+// file that is there is answered 404; and the program's descriptors stay below the limit less its
+// reserve throughout. Each step leaves a screenshot in build/pictures/attack-*.png.
+#include "RoadTest.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kLimit = 1024;
+// What the program keeps free beside the descriptors it holds (net::ServerSocket::kDescriptorsKept).
+constexpr int kReserve = 256;
+constexpr quint16 kWebPort = 2080;
+constexpr quint16 kSharePort = 2081;
+constexpr int kAttackSeconds = 60;
+
+// Window coordinates of the controls the road uses, from the windows' control tables.
+constexpr QPoint kDefaultSettings{83, 70};    // settings window: Box2 18 "Default Settings"
+constexpr QPoint kInternetSettings{83, 100};  // settings window: Box2 2 "Internet Settings"
+constexpr QPoint kWebSharing{218, 394};       // settings window, internet page: CheckBox10
+constexpr QPoint kIpSharing{392, 394};        // settings window, internet page: CheckBox11
+constexpr QPoint kPrinterList{399, 291};      // settings window, default settings page: prefpop 8
+constexpr QPoint kSettingsOK{754, 466};       // settings window: Box2 1 "OK"
+
+const QByteArray kPageRequest = "GET /default.html HTTP/1.1\r\n\r\n";
+const QByteArray kPage = "HTTP/1.1 200 \r\nContent-Type: text/html\r\n\r\nhome";
+const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
+const QByteArray kCount = "1|\r";
+
+// One exchange of a client that behaves, from 127.0.0.1, waited for as a browser would (ten
+// seconds); whether it got the answer.
+bool answered(quint16 port, const QByteArray& request, const QByteArray& expected) {
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    if (!client.waitForConnected(10000)) return false;
+    client.write(request);
+    QByteArray answer;
+    QElapsedTimer waited;
+    waited.start();
+    while (client.state() != QAbstractSocket::UnconnectedState && waited.elapsed() < 10000) {
+        client.waitForReadyRead(int(10000 - waited.elapsed()));
+        answer += client.readAll();
+    }
+    return answer + client.readAll() == expected;
+}
+
+// The attackers, on a thread with an event loop of its own: the road's steps (xdotool, the
+// screenshots) hold the test's own thread. Every client is bound to a loopback address of its own
+// group (127.0.<group>.2 onwards) and connects again as soon as it is closed.
+class Attack : public QThread {
+public:
+    int readersAnsweredNotFound() const { return notFound_; }
+    int readersServed() const { return served_; }
+    int connections() const { return connections_; }
+
+protected:
+    void run() override {
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        QTimer tick;
+        for (int i = 0; i < 800; ++i) {
+            const bool reader = i < 400;
+            auto& client = clients.emplace_back(std::make_unique<QTcpSocket>());
+            QTcpSocket* socket = client.get();
+            const QHostAddress from(u"127.0.%1.%2"_s.arg(reader ? 0 : 1).arg(2 + i % 200));
+            const quint16 port = reader ? kWebPort : kSharePort;
+            const QByteArray start = reader ? QByteArray("GET /big.jpg HTTP/1.1\r\n\r\n")
+                                            : "ambrelitems|select itemfield0 from items where itemfield0 = '";
+            if (reader) {
+                // A few bytes at a time, and the system holds little more for it.
+                socket->setReadBufferSize(16);
+                socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 16);
+            }
+            auto status = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::connected, socket, [this, socket, start, status] {
+                ++connections_;
+                status->clear();
+                socket->write(start);
+            });
+            connect(socket, &QTcpSocket::disconnected, socket, [this, socket, from, port, status, reader] {
+                if (reader && status->startsWith("HTTP/1.1 404")) ++notFound_;
+                if (reader && status->startsWith("HTTP/1.1 200")) ++served_;
+                QTimer::singleShot(20, socket, [socket, from, port] {
+                    socket->bind(from, 0);
+                    socket->connectToHost(from, port);
+                });
+            });
+            connect(&tick, &QTimer::timeout, socket, [socket, reader, status] {
+                if (socket->state() != QAbstractSocket::ConnectedState) return;
+                if (!reader) {
+                    socket->write("a");
+                } else if (status->size() < 12) {
+                    *status += socket->read(12 - status->size());
+                } else {
+                    socket->read(4);
+                }
+            });
+            socket->bind(from, 0);
+            socket->connectToHost(from, port);
+        }
+        tick.start(250);
+        exec();
+    }
+
+private:
+    std::atomic<int> notFound_ = 0;
+    std::atomic<int> served_ = 0;
+    std::atomic<int> connections_ = 0;
+};
+
+// The most descriptors a process held, counted every 50 ms on a thread of its own.
+class DescriptorWatch {
+public:
+    explicit DescriptorWatch(qint64 pid) : folder_(u"/proc/%1/fd"_s.arg(pid)) {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                const int held = int(QDir(folder_).count()) - 2;
+                if (held > most_) most_ = held;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    ~DescriptorWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    int most() const { return most_; }
+
+private:
+    QString folder_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<int> most_ = 0;
+    std::thread thread_;
+};
+
+// A client that behaves, asking both ports in turn on a thread of its own until stopped.
+class Asking {
+public:
+    Asking() {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                for (const auto& [port, request, expected] :
+                     {std::tuple{kWebPort, kPageRequest, kPage}, std::tuple{kSharePort, kCountRequest, kCount}}) {
+                    const bool got = answered(port, request, expected);
+                    const std::lock_guard lock(mutex_);
+                    Tally& tally = port == kWebPort ? web_ : share_;
+                    ++tally.asked;
+                    tally.answered += got;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        });
+    }
+    ~Asking() { stop(); }
+    void stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    struct Tally {
+        int asked = 0;
+        int answered = 0;
+    };
+    Tally web() const {
+        const std::lock_guard lock(mutex_);
+        return web_;
+    }
+    Tally share() const {
+        const std::lock_guard lock(mutex_);
+        return share_;
+    }
+
+private:
+    std::atomic<bool> stop_ = false;
+    mutable std::mutex mutex_;
+    Tally web_;
+    Tally share_;
+    std::thread thread_;
+};
+
+class ServersUnderAttackTest : public ambrel::e2e::RoadTest {
+protected:
+    ServersUnderAttackTest() : RoadTest(u"attack"_s) {}
+
+    void writeHomeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = QDir(home_.path()).filePath(name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // The main window as the screen shows it.
+    QImage mainWindow(const QString& main) { return desktop_.grab().copy(desktop_.clientArea(main)); }
+};
+
+TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThroughACrowdOnBothPorts) {
+    writeHomeFile(u"webshare/default.html"_s, "home");
+    writeHomeFile(u"webshare/htmlfile2.html"_s, "missing");
+    writeHomeFile(u"webshare/big.jpg"_s, QByteArray(3 * 1024 * 1024, 'p'));
+    // The test's own clients need descriptors of their own, beyond the program's.
+    rlimit own{};
+    ::getrlimit(RLIMIT_NOFILE, &own);
+    own.rlim_cur = own.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &own);
+    ASSERT_GE(own.rlim_cur, rlim_t(4 * kLimit)) << "the test's own clients need more descriptors";
+    program_.setChildProcessModifier([] {
+        const rlimit desktop{.rlim_cur = kLimit, .rlim_max = kLimit};
+        ::setrlimit(RLIMIT_NOFILE, &desktop);
+    });
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+
+    // Both servers on, as the operator ticks them.
+    desktop_.keys({u"ctrl+period"_s});
+    std::optional<QString> settings = waitForAnother(main);
+    ASSERT_TRUE(settings);
+    desktop_.click(*settings, kInternetSettings);
+    desktop_.click(*settings, kWebSharing);
+    desktop_.click(*settings, kIpSharing);
+    desktop_.screenshot(u"both-servers-ticked"_s);
+    desktop_.click(*settings, kSettingsOK);
+    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+    ASSERT_TRUE(answered(kWebPort, kPageRequest, kPage)) << "the web booking server does not answer";
+    // An item for the register and a user for the booking page, through the share.
+    for (const QByteArray& insert :
+         {QByteArray("ambrelitems|insert into items (itemfield0, itemfield1, itemfield7) values ('A1', 'Cordless "
+                     "drill', 'IN')\r\n"),
+          QByteArray("ambrelusers|insert into users (userfield0, userfield2, userfield3) values ('U1', 'Bob', "
+                     "'Khan')\r\n")})
+        ASSERT_TRUE(answered(kSharePort, insert, "OK")) << "the IP share does not answer";
+
+    const DescriptorWatch descriptors(program_.processId());
+    Attack attack;
+    attack.start();
+    Asking asking;
+    QElapsedTimer attacked;
+    attacked.start();
+    QThread::sleep(5);
+
+    // The item register.
+    desktop_.activate(main);
+    const QImage home = mainWindow(main);
+    desktop_.keys({u"ctrl+i"_s});
+    desktop_.screenshot(u"item-register"_s);
+    EXPECT_NE(mainWindow(main), home) << "the item register did not come";
+
+    // A message box: a user who is not on file ("No such user"), typed on the booking page.
+    desktop_.keys({u"ctrl+b"_s});
+    desktop_.type(u"NOBODY"_s);
+    desktop_.keys({u"Return"_s});
+    const std::optional<QString> box = waitForAnother(main);
+    desktop_.screenshot(u"message-box"_s);
+    EXPECT_TRUE(box) << "no message box";
+    if (box) {
+        desktop_.activate(*box);
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(*box));
+    }
+
+    // The settings window's printer list, dropped down.
+    desktop_.activate(main);
+    desktop_.keys({u"ctrl+period"_s});
+    settings = waitForAnother(main);
+    ASSERT_TRUE(settings);
+    desktop_.click(*settings, kDefaultSettings);
+    const int shown = int(desktop_.windowNames().size());
+    desktop_.click(*settings, kPrinterList);
+    desktop_.screenshot(u"printer-list"_s);
+    EXPECT_EQ(desktop_.windowNames().size(), shown + 1) << "the printer list did not drop down";
+    desktop_.keys({u"Escape"_s});
+    desktop_.click(*settings, kSettingsOK);
+    EXPECT_TRUE(desktop_.waitUntilGone(*settings));
+
+    while (attacked.elapsed() < kAttackSeconds * 1000) QThread::msleep(200);
+    asking.stop();
+    attack.quit();
+    attack.wait();
+    desktop_.screenshot(u"after-the-attack"_s);
+
+    EXPECT_EQ(program_.state(), QProcess::Running) << program_.readAll().toStdString();
+    for (const auto& [server, tally] :
+         {std::pair{"web booking server", asking.web()}, std::pair{"IP share", asking.share()}}) {
+        SCOPED_TRACE(server);
+        EXPECT_GE(tally.asked, 10);
+        EXPECT_GE(tally.answered * 10, tally.asked * 9) << tally.answered << " of " << tally.asked << " answered";
+    }
+    // Every time after it.
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(answered(kWebPort, kPageRequest, kPage)) << "web booking server, " << i;
+        EXPECT_TRUE(answered(kSharePort, kCountRequest, kCount)) << "IP share, " << i;
+    }
+    EXPECT_EQ(attack.readersAnsweredNotFound(), 0);
+    EXPECT_GT(attack.connections(), 800) << "the crowd did not come";
+    EXPECT_GT(descriptors.most(), kLimit / 2) << "the crowd did not fill the servers";
+    EXPECT_LT(descriptors.most(), kLimit - kReserve);
+    std::printf("attack: %d connections, %d readers answered 200, most descriptors %d; web %d of %d, share %d of %d\n",
+                attack.connections(), attack.readersServed(), descriptors.most(), asking.web().answered,
+                asking.web().asked, asking.share().answered, asking.share().asked);
+
+    desktop_.activate(main);
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000));
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+}  // namespace
