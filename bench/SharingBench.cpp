@@ -405,7 +405,8 @@ private:
             lastDone = QStringLiteral("IN");
         }
         socket_.release()->deleteLater();
-        QTimer::singleShot(0, [this] { send(); });
+        // The next request waits for the event loop; it goes with the client, which may end first.
+        QTimer::singleShot(0, &alive_, [this] { send(); });
     }
 
     QString item_;
@@ -414,6 +415,7 @@ private:
     bool stopping_ = false;
     std::unique_ptr<QTcpSocket> socket_;
     QByteArray reply_;
+    QObject alive_;
 };
 
 void BookingLoad(benchmark::State& state) {
