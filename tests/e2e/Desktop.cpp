@@ -1,5 +1,6 @@
 #include "Desktop.h"
 
+#include "Controls.h"
 #include "RoadTest.h"
 
 #include <QDir>
@@ -243,7 +244,6 @@ void Desktop::screenshot(const QString& step) {
 
 QString RoadTest::startInstalled(const QStringList& environment) {
     const QString kMain = u"Orvandel Ambrel"_s;
-    constexpr QPoint kStartedClose{825, 572};  // Getting Started: BevelButton1 "Close"
     // The files that the first set-up copies beside the databases: the layouts among them.
     const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
     for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {
@@ -269,7 +269,7 @@ QString RoadTest::startInstalled(const QStringList& environment) {
         for (const auto& [id, name] : others(*main)) {
             quiet = 0;
             if (name == u"Getting Started") {
-                desktop_.click(id, kStartedClose);
+                desktop_.click(id, controls::kStartedClose);
                 started = true;
             } else {
                 desktop_.activate(id);
@@ -281,6 +281,12 @@ QString RoadTest::startInstalled(const QStringList& environment) {
     EXPECT_EQ(others(*main).size(), 0);
     desktop_.activate(*main);
     return *main;
+}
+
+std::optional<QString> RoadTest::openSettings(const QString& main) {
+    desktop_.activate(main);
+    desktop_.keys({u"ctrl+period"_s});
+    return waitForAnother(main);
 }
 
 void RoadTest::copyFolder(const QString& from, const QString& to) {

@@ -6,6 +6,7 @@
 // and a second start on the normal road with the main window kept where it no longer fits, driven
 // from the Getting Started window in front. Every window opens inside the screen. Each step leaves a
 // screenshot in build/pictures/operator-*.png for a person to look at.
+#include "Controls.h"
 #include "RoadTest.h"
 
 #include <QDir>
@@ -25,29 +26,20 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using namespace ambrel::e2e::controls;
 
 // Window coordinates of the controls the road uses, from the windows' control tables.
 constexpr QPoint kSetupAmbrel{254, 392};    // settings window, welcome page: Box2 27
 constexpr QPoint kSetupDatabase{717, 376};  // settings window, database page: Box2 26
 constexpr QPoint kNext{754, 429};           // settings window: Box2 24 "Next >"
 constexpr QPoint kFinish{754, 466};         // settings window, finish page: Box2 1 "OK"
-constexpr QPoint kStartedClose{825, 572};   // Getting Started: BevelButton1 "Close"
 constexpr QPoint kFileMenu{20, 10};         // main window: the menu bar's "File"
 constexpr QPoint kSearchMenu{182, 10};      // main window: the menu bar's "Search"
-constexpr QPoint kFirstRow{250, 184};       // main window, record list: ListBox1's first row
 // The main window's controls, from its tables, below its menu bar.
-constexpr int kMenuBar = 19;
-constexpr QPoint kPopular{100, 306 + kMenuBar};        // home page: Box3 22 "Popular"
-constexpr QPoint kReportsLabels{100, 332 + kMenuBar};  // home page: Box3 3 "Reports/Labels"
-constexpr QPoint kChooseType{216, 147 + kMenuBar};     // reports page: Box4 3 " Choose Type"
-constexpr QPoint kChooseLayout{216, 174 + kMenuBar};   // reports page: Box4 4 "Choose Layout"
-constexpr QPoint kViewExport{867, 169 + kMenuBar};     // reports page: Box4 1 "View/Export"
-constexpr QPoint kEdit{867, 194 + kMenuBar};           // reports page: Box4 0 "Edit"
-constexpr QPoint kPrint{738, 199 + kMenuBar};          // reports page, start and repeat: Box4 2 "Print"
-constexpr QPoint kItemListTitle{78, 262 + kMenuBar};   // reports page canvas: the "Item List" title
-constexpr QPoint kEmptyCanvas{560, 480 + kMenuBar};    // reports page canvas: below the layout's rows
+constexpr QPoint kViewExport{867, 169 + kMenuBar};   // reports page: Box4 1 "View/Export"
+constexpr QPoint kPrint{738, 199 + kMenuBar};        // reports page, start and repeat: Box4 2 "Print"
+constexpr QPoint kEmptyCanvas{560, 480 + kMenuBar};  // reports page canvas: below the layout's rows
 // The main window's content lies under its menu bar, 19 high.
-constexpr QPoint kUserPhotograph{595, 217};  // main window, user page: Box2 9 "Photograph"
 constexpr QPoint kItemPrint{99, 584};        // main window, item page: Box4 30 "Print"
 constexpr QPoint kCameraCancel{594, 466};    // Webcam Import: PushButton4 "Cancel"
 constexpr QPoint kThermalOptions{345, 155};  // thermal printer window: PopupArrow2

@@ -30,6 +30,8 @@ protected:
     QList<std::pair<QString, QString>> others(const QString& main, const QStringList& known = {});
     // Waits for a window of the program that is neither of these; its id.
     std::optional<QString> waitForAnother(const QString& main, const QStringList& known = {}, int milliseconds = 20000);
+    // The settings window, opened from the main window by its shortcut; its id.
+    std::optional<QString> openSettings(const QString& main);
 
     Desktop desktop_;
     QTemporaryDir home_;

@@ -7,6 +7,7 @@
 // the client is answered at least nine times in ten during the attack and every time after it; no
 // file that is there is answered 404; and the program's descriptors stay below the limit less its
 // reserve throughout. Each step leaves a screenshot in build/pictures/attack-*.png.
+#include "Controls.h"
 #include "RoadTest.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using namespace ambrel::e2e::controls;
 
 constexpr int kLimit = 1024;
 // What the program keeps free beside the descriptors it holds (net::ServerSocket::kDescriptorsKept).
@@ -44,12 +46,9 @@ constexpr quint16 kSharePort = 2081;
 constexpr int kAttackSeconds = 60;
 
 // Window coordinates of the controls the road uses, from the windows' control tables.
-constexpr QPoint kDefaultSettings{83, 70};    // settings window: Box2 18 "Default Settings"
-constexpr QPoint kInternetSettings{83, 100};  // settings window: Box2 2 "Internet Settings"
-constexpr QPoint kWebSharing{218, 394};       // settings window, internet page: CheckBox10
-constexpr QPoint kIpSharing{392, 394};        // settings window, internet page: CheckBox11
-constexpr QPoint kPrinterList{399, 291};      // settings window, default settings page: prefpop 8
-constexpr QPoint kSettingsOK{754, 466};       // settings window: Box2 1 "OK"
+constexpr QPoint kWebSharing{218, 394};   // settings window, internet page: CheckBox10
+constexpr QPoint kIpSharing{392, 394};    // settings window, internet page: CheckBox11
+constexpr QPoint kPrinterList{399, 291};  // settings window, default settings page: prefpop 8
 
 const QByteArray kPageRequest = "GET /default.html HTTP/1.1\r\n\r\n";
 const QByteArray kPage = "HTTP/1.1 200 \r\nContent-Type: text/html\r\n\r\nhome";
@@ -238,8 +237,7 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
     ASSERT_FALSE(main.isEmpty());
 
     // Both servers on, as the operator ticks them.
-    desktop_.keys({u"ctrl+period"_s});
-    std::optional<QString> settings = waitForAnother(main);
+    std::optional<QString> settings = openSettings(main);
     ASSERT_TRUE(settings);
     desktop_.click(*settings, kInternetSettings);
     desktop_.click(*settings, kWebSharing);
@@ -285,9 +283,7 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
     }
 
     // The settings window's printer list, dropped down.
-    desktop_.activate(main);
-    desktop_.keys({u"ctrl+period"_s});
-    settings = waitForAnother(main);
+    settings = openSettings(main);
     ASSERT_TRUE(settings);
     desktop_.click(*settings, kDefaultSettings);
     const int shown = int(desktop_.windowNames().size());

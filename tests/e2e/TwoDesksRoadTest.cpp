@@ -7,6 +7,7 @@
 // own. What follows a key is waited for as a condition (rows on the server, a window on screen).
 // A desk that started on an empty server finds the records added since. Screenshots go to
 // build/pictures/two-desks-*.png.
+#include "Controls.h"
 #include "Desktop.h"
 
 #include "core/Datastore.h"
@@ -34,8 +35,8 @@ namespace {
 
 using namespace ambrel;
 using namespace Qt::StringLiterals;
+using namespace ambrel::e2e::controls;
 
-constexpr QPoint kStartedClose{825, 572};  // Getting Started: BevelButton1 "Close"
 const QString kMain = u"Orvandel Ambrel"_s;
 
 struct Desk {

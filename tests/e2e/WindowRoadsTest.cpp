@@ -6,6 +6,7 @@
 // small things on screen (the empty overdue list, the menus, the palette's arrow), and an import
 // cancelled and its long description edited inside on the item page. Each step leaves a screenshot
 // in build/pictures/windows-*.png for a person to look at.
+#include "Controls.h"
 #include "RoadTest.h"
 
 #include <QDir>
@@ -24,43 +25,32 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using namespace ambrel::e2e::controls;
 
 const QString kMain = u"Orvandel Ambrel"_s;
 // Window coordinates of the controls the roads use, from the windows' control tables; the main
 // window's content lies under its menu bar, 19 high.
-constexpr int kMenuBar = 19;
-constexpr QPoint kNavigationMenu{115, 10};             // main window: the menu bar's "Navigation"
-constexpr QPoint kSearchBox{648, 14 + kMenuBar};       // main window: Search
-constexpr QRect kTitle{25, 4 + kMenuBar, 466, 26};     // main window: Toplabel
-constexpr QPoint kFirstRow{250, 184};                  // main window, record list: ListBox1's first row
-constexpr QPoint kUserPhotograph{595, 217};            // main window, user page: Box2 9 "Photograph"
-constexpr QPoint kReportsLabels{100, 332 + kMenuBar};  // home page: Box3 3 "Reports/Labels"
-constexpr QPoint kChooseType{216, 147 + kMenuBar};     // reports page: Box4 3 " Choose Type"
-constexpr QPoint kChooseLayout{216, 174 + kMenuBar};   // reports page: Box4 4 "Choose Layout"
-constexpr QPoint kEdit{867, 194 + kMenuBar};           // reports page: Box4 0 "Edit"
-constexpr QPoint kItemListTitle{78, 262 + kMenuBar};   // reports page canvas: the "Item List" title
-constexpr QPoint kCameraStart{387, 117};               // Webcam Import: PushButton1 "Start"
-constexpr QPoint kCameraTake{387, 426};                // Webcam Import: PushButton3 "Take Picture"
-constexpr QPoint kCameraSave{387, 466};                // Webcam Import: PushButton2 "Save Picture"
-constexpr QPoint kInternetSettings{83, 100};           // settings window: Box2 2 "Internet Settings"
-constexpr QPoint kLookupService{657, 211};             // settings window, internet page: mainprefs 32
-constexpr QPoint kCheckConnection{287, 331};           // settings window, internet page: Box2 4
-constexpr QPoint kSettingsOK{754, 466};                // settings window: Box2 1 "OK"
-constexpr QPoint kDefaultSettings{83, 70};             // settings window: Box2 18 "Default Settings"
-constexpr QPoint kPrintReceipt{210, 224};              // settings window, booking defaults: despatchnote
-constexpr QPoint kImport{100, 396 + kMenuBar};         // home page: Box3 6 "Import"
-constexpr QPoint kReaderScans{300, 360};               // reader window: EditField1
-constexpr QPoint kProcessBarcodes{124, 527};           // reader window: Box2 8 "Process Barcodes"
-constexpr QPoint kPickerFirstRow{200, 176};            // list window: ListBox1's first row
-constexpr QPoint kPopular{100, 306 + kMenuBar};        // home page: Box3 22 "Popular"
-constexpr QPoint kTextSizeArrow{198, 82};              // palette, text page: PopupArrow2 4 beside "Text Size"
-constexpr QRect kTextSize{104, 71, 88, 14};            // palette, text page: rollovers 4, the size shown
-constexpr QPoint kChooseFile{199, 372 + kMenuBar};     // import page, step 1: Box4 19
-constexpr QPoint kStep1Next{842, 551 + kMenuBar};      // import page, step 1: Box4 14 "Next >"
-constexpr QPoint kStep2Next{834, 551 + kMenuBar};      // import page, step 2: Box4 15 "Next >"
-constexpr QPoint kRunImport{842, 551 + kMenuBar};      // import page, step 3: Box4 17 "Import"
-constexpr QPoint kDescription{160, 182 + kMenuBar};    // item page: Itemfield 1
-constexpr QPoint kColour{160, 241 + kMenuBar};         // item page: Itemfield 4
+constexpr QPoint kNavigationMenu{115, 10};           // main window: the menu bar's "Navigation"
+constexpr QPoint kSearchBox{648, 14 + kMenuBar};     // main window: Search
+constexpr QRect kTitle{25, 4 + kMenuBar, 466, 26};   // main window: Toplabel
+constexpr QPoint kCameraStart{387, 117};             // Webcam Import: PushButton1 "Start"
+constexpr QPoint kCameraTake{387, 426};              // Webcam Import: PushButton3 "Take Picture"
+constexpr QPoint kCameraSave{387, 466};              // Webcam Import: PushButton2 "Save Picture"
+constexpr QPoint kLookupService{657, 211};           // settings window, internet page: mainprefs 32
+constexpr QPoint kCheckConnection{287, 331};         // settings window, internet page: Box2 4
+constexpr QPoint kPrintReceipt{210, 224};            // settings window, booking defaults: despatchnote
+constexpr QPoint kImport{100, 396 + kMenuBar};       // home page: Box3 6 "Import"
+constexpr QPoint kReaderScans{300, 360};             // reader window: EditField1
+constexpr QPoint kProcessBarcodes{124, 527};         // reader window: Box2 8 "Process Barcodes"
+constexpr QPoint kPickerFirstRow{200, 176};          // list window: ListBox1's first row
+constexpr QPoint kTextSizeArrow{198, 82};            // palette, text page: PopupArrow2 4 beside "Text Size"
+constexpr QRect kTextSize{104, 71, 88, 14};          // palette, text page: rollovers 4, the size shown
+constexpr QPoint kChooseFile{199, 372 + kMenuBar};   // import page, step 1: Box4 19
+constexpr QPoint kStep1Next{842, 551 + kMenuBar};    // import page, step 1: Box4 14 "Next >"
+constexpr QPoint kStep2Next{834, 551 + kMenuBar};    // import page, step 2: Box4 15 "Next >"
+constexpr QPoint kRunImport{842, 551 + kMenuBar};    // import page, step 3: Box4 17 "Import"
+constexpr QPoint kDescription{160, 182 + kMenuBar};  // item page: Itemfield 1
+constexpr QPoint kColour{160, 241 + kMenuBar};       // item page: Itemfield 4
 
 class WindowRoadsTest : public ambrel::e2e::RoadTest {
 protected:
@@ -98,6 +88,16 @@ protected:
         const ambrel::e2e::Desktop::Placement placed = desktop_.placement(question);
         EXPECT_TRUE(placed.area.contains(placed.frame)) << placed.frame.x() << "," << placed.frame.y() << " "
                                                         << placed.frame.width() << "x" << placed.frame.height();
+    }
+
+    // A record made on its page (the page's shortcut, its ID and the field after it), saved as the
+    // page is left for `then` (home by default).
+    void newRecord(const QString& page, const QString& id, const QString& next, const QString& then = u"ctrl+m"_s) {
+        desktop_.keys({page});
+        desktop_.type(id);
+        desktop_.keys({u"Tab"_s});
+        desktop_.type(next);
+        if (!then.isEmpty()) desktop_.keys({then});
     }
 
     QStringList sql(const QString& database, const QString& statement) {
@@ -272,8 +272,7 @@ TEST_F(WindowRoadsTest, TheInternetChecksBusyWindowOverTheSettingsWindow) {
     ASSERT_FALSE(main.isEmpty());
 
     // The lookup service set in the settings window and kept with its OK.
-    desktop_.keys({u"ctrl+period"_s});
-    std::optional<QString> settings = waitForAnother(main);
+    std::optional<QString> settings = openSettings(main);
     ASSERT_TRUE(settings);
     desktop_.click(*settings, kInternetSettings);
     desktop_.click(*settings, kLookupService);
@@ -287,9 +286,7 @@ TEST_F(WindowRoadsTest, TheInternetChecksBusyWindowOverTheSettingsWindow) {
     ambrel::e2e::Desktop::settle();
     const ambrel::e2e::Desktop::Placement mainPlaced = desktop_.placement(main);
     ASSERT_GT(mainPlaced.frame.right(), mainPlaced.area.right()) << "the main window is not partly off the screen";
-    desktop_.activate(main);
-    desktop_.keys({u"ctrl+period"_s});
-    settings = waitForAnother(main);
+    settings = openSettings(main);
     ASSERT_TRUE(settings);
     desktop_.click(*settings, kInternetSettings);
     desktop_.click(*settings, kCheckConnection);
@@ -396,19 +393,11 @@ TEST_F(WindowRoadsTest, TheReceiptsPrintDialogOverTheBusyWindowOfAHandheldBatch)
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
     // A user and an item, each saved as its page is left.
-    desktop_.keys({u"ctrl+alt+n"_s});
-    desktop_.type(u"U1"_s);
-    desktop_.keys({u"Tab"_s});
-    desktop_.type(u"Ms"_s);
-    desktop_.keys({u"ctrl+n"_s});
-    desktop_.type(u"A1"_s);
-    desktop_.keys({u"Tab"_s});
-    desktop_.type(u"Drill"_s);
-    desktop_.keys({u"ctrl+m"_s});
+    newRecord(u"ctrl+alt+n"_s, u"U1"_s, u"Ms"_s, {});
+    newRecord(u"ctrl+n"_s, u"A1"_s, u"Drill"_s);
 
     // Receipts printed when booking out, kept with the settings window's OK.
-    desktop_.keys({u"ctrl+period"_s});
-    const std::optional<QString> settings = waitForAnother(main);
+    const std::optional<QString> settings = openSettings(main);
     ASSERT_TRUE(settings);
     desktop_.click(*settings, kDefaultSettings);
     desktop_.click(*settings, kPrintReceipt);
@@ -460,11 +449,7 @@ TEST_F(WindowRoadsTest, SmallThingsOnScreen) {
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
     // An item, saved as its page is left, and nothing overdue.
-    desktop_.keys({u"ctrl+n"_s});
-    desktop_.type(u"A1"_s);
-    desktop_.keys({u"Tab"_s});
-    desktop_.type(u"Drill"_s);
-    desktop_.keys({u"ctrl+m"_s});
+    newRecord(u"ctrl+n"_s, u"A1"_s, u"Drill"_s);
     desktop_.keys({u"ctrl+i"_s});
     const QImage itemRegister = title(main);
     desktop_.keys({u"ctrl+o"_s});

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPoint>
+
+// Window coordinates of controls that more than one road uses, from the windows' control tables.
+namespace ambrel::e2e::controls {
+
+constexpr int kMenuBar = 19;
+constexpr QPoint kStartedClose{825, 572};              // Getting Started: BevelButton1 "Close"
+constexpr QPoint kFirstRow{250, 184};                  // main window, record list: ListBox1's first row
+constexpr QPoint kUserPhotograph{595, 217};            // main window, user page: Box2 9 "Photograph"
+constexpr QPoint kPopular{100, 306 + kMenuBar};        // home page: Box3 22 "Popular"
+constexpr QPoint kReportsLabels{100, 332 + kMenuBar};  // home page: Box3 3 "Reports/Labels"
+constexpr QPoint kChooseType{216, 147 + kMenuBar};     // reports page: Box4 3 " Choose Type"
+constexpr QPoint kChooseLayout{216, 174 + kMenuBar};   // reports page: Box4 4 "Choose Layout"
+constexpr QPoint kEdit{867, 194 + kMenuBar};           // reports page: Box4 0 "Edit"
+constexpr QPoint kItemListTitle{78, 262 + kMenuBar};   // reports page canvas: the "Item List" title
+constexpr QPoint kDefaultSettings{83, 70};             // settings window: Box2 18 "Default Settings"
+constexpr QPoint kInternetSettings{83, 100};           // settings window: Box2 2 "Internet Settings"
+constexpr QPoint kSettingsOK{754, 466};                // settings window: Box2 1 "OK"
+
+}  // namespace ambrel::e2e::controls
