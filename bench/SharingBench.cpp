@@ -20,6 +20,7 @@
 #include "mainmod/DueBackDate.h"
 #include "net/ServerSocket.h"
 #include "platform/Application.h"
+#include "sharing/HttpRequest.h"
 #include "sharing/ShareConnection.h"
 #include "sharing/WebConnection.h"
 #include "sharing/WebFolder.h"
@@ -294,6 +295,44 @@ void WebBookingRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(WebBookingRoundTrip)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A POST of `bytes` as large as a booking request may be: a fifth header block, the rest body.
+QByteArray paddedPost(qsizetype bytes) {
+    const QByteArray body(bytes * 4 / 5, 'b');
+    const QByteArray head = "POST / HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    return head + "X-Pad: " + QByteArray(bytes / 5 - head.size() - 12, 'h') + "\r\n\r\n" + body;
+}
+
+// The seconds of framing `request` as a client that trickles it a byte at a time sends it.
+double trickled(const QByteArray& request, bool& framed) {
+    return bench::secondsOf([&] {
+        sharing::RequestFramer framer;
+        for (const char byte : request) framer.add(QByteArrayView(&byte, 1));
+        framed = framed && framer.framed().state == sharing::Framing::Complete;
+    });
+}
+
+// A request trickled a byte at a time costs the window's thread time in proportion to its size: a
+// pair is the largest request (16 KiB of header, 64 KiB of body) against sixteen of a sixteenth of
+// its size, the same number of bytes.
+void TrickledRequest(benchmark::State& state) {
+    const QByteArray large = paddedPost(80 * 1024);
+    const QByteArray small = paddedPost(5 * 1024);
+    for (auto _ : state) {
+        bool framed = sharing::frameRequest(large).state == sharing::Framing::Complete;
+        const bench::Pairs pairs = bench::runPairs([&] { return trickled(large, framed); },
+                                                   [&] {
+                                                       double seconds = 0;
+                                                       for (int i = 0; i < 16; ++i) seconds += trickled(small, framed);
+                                                       return seconds;
+                                                   });
+        if (!framed) state.SkipWithError("a request was not framed");
+        state.SetIterationTime(pairs.measuredSeconds().median);
+        state.counters["ratio"] = pairs.ratio().median;
+        gGoals.add("A request of 80 KiB trickled a byte at a time / sixteen of 5 KiB", pairs.ratio(), bench::atMost(2));
+    }
+}
+BENCHMARK(TrickledRequest)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void ShareWindow(benchmark::State& state) {
     const int first = static_cast<int>(state.range(0));

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <ctime>
-#include <limits>
+#include <optional>
 
 namespace ambrel::sharing {
 namespace {
@@ -56,37 +54,6 @@ TEST(HttpRequestTest, RequestsAreFramedByTheirHeadersAndLength) {
         EXPECT_EQ(framer.framed().request.body, framed.request.body);
         EXPECT_EQ(framer.framed().consumed, framed.consumed);
     }
-}
-
-// The processor time of framing a request sent a byte at a time grows with its size, not with its
-// square: sixteen times the bytes (headers near their cap of 16 KiB, a body near its cap of 64 KiB)
-// cost about sixteen times as much, where framing everything again at each byte would cost about
-// two hundred times as much. The least of a few runs counts, so that other work on the machine
-// matters little.
-TEST(HttpRequestTest, ARequestTrickledAByteAtATimeCostsTimeInProportionToItsSize) {
-    const auto request = [](qsizetype bytes) {
-        const QByteArray body(bytes * 4 / 5, 'b');
-        const QByteArray head = "POST / HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
-        return head + "X-Pad: " + QByteArray(bytes / 5 - head.size() - 12, 'h') + "\r\n\r\n" + body;
-    };
-    const auto cost = [](const QByteArray& bytes) {
-        qint64 least = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
-            timespec start{}, end{};
-            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-            RequestFramer framer;
-            for (const char byte : bytes) framer.add(QByteArrayView(&byte, 1));
-            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-            EXPECT_EQ(framer.framed().state, Framing::Complete);
-            least = std::min<qint64>(least, (end.tv_sec - start.tv_sec) * 1000000000 + end.tv_nsec - start.tv_nsec);
-        }
-        return double(least);
-    };
-    const QByteArray small = request(5 * 1024);
-    const QByteArray large = request(80 * 1024);
-    ASSERT_EQ(frameRequest(large).state, Framing::Complete);
-    const double ratio = cost(large) / cost(small);
-    EXPECT_LT(ratio, 48) << "16 times the bytes cost " << ratio << " times as much";
 }
 
 TEST(HttpRequestTest, ThePathOfARequestLineIsDecodedByteByByte) {
