@@ -90,6 +90,17 @@ protected:
                                                         << placed.frame.width() << "x" << placed.frame.height();
     }
 
+    // The reports page from home, the "Item List" report chosen and its Edit menu open.
+    void openItemListsEditMenu(const QString& main) {
+        desktop_.keys({u"ctrl+m"_s});
+        desktop_.click(main, kReportsLabels);
+        desktop_.click(main, kChooseType);
+        desktop_.keys({u"Down"_s, u"Return"_s});  // "Reports"
+        desktop_.click(main, kChooseLayout);
+        // Address Label, Invoice, Item List.
+        desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        desktop_.click(main, kEdit);
+    }
     // A record made on its page (the page's shortcut, its ID and the field after it), saved as the
     // page is left for `then` (home by default).
     void newRecord(const QString& page, const QString& id, const QString& next, const QString& then = u"ctrl+m"_s) {
@@ -187,14 +198,7 @@ TEST_F(WindowRoadsTest, APhotographSavedElsewhereAndAShortcutInTheSearchBox) {
 TEST_F(WindowRoadsTest, TheDesignersPaletteMinimisedAndItsQuestionCalledOff) {
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
-    desktop_.keys({u"ctrl+m"_s});
-    desktop_.click(main, kReportsLabels);
-    desktop_.click(main, kChooseType);
-    desktop_.keys({u"Down"_s, u"Return"_s});  // "Reports"
-    desktop_.click(main, kChooseLayout);
-    // Address Label, Invoice, Item List.
-    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
-    desktop_.click(main, kEdit);
+    openItemListsEditMenu(main);
     // Adjust Margins, Set As Default Layout, Create or Edit QuickReport/Label, Edit Layout.
     desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
     const std::optional<QString> palette = desktop_.waitForWindow(u"Properties"_s, 20000, program_.processId());
@@ -460,14 +464,7 @@ TEST_F(WindowRoadsTest, SmallThingsOnScreen) {
     desktop_.screenshot(u"navigation-menu"_s);
     desktop_.keys({u"Escape"_s});
 
-    desktop_.keys({u"ctrl+m"_s});
-    desktop_.click(main, kReportsLabels);
-    desktop_.click(main, kChooseType);
-    desktop_.keys({u"Down"_s, u"Return"_s});  // "Reports"
-    desktop_.click(main, kChooseLayout);
-    // Address Label, Invoice, Item List.
-    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
-    desktop_.click(main, kEdit);
+    openItemListsEditMenu(main);
     desktop_.keys({u"Down"_s, u"Down"_s, u"Return"_s});  // Adjust Margins, Set As Default Layout
     EXPECT_TRUE(QFileInfo::exists(QDir(home_.path()).filePath(u"LabelTemplates/Default Layout"_s)));
     desktop_.click(main, kChooseLayout);

@@ -63,6 +63,14 @@ protected:
         EXPECT_TRUE(tool.waitForFinished(30000));
         return QString::fromUtf8(tool.readAllStandardOutput());
     }
+    // The text of the shipped "Item Record Card" printed from the item page showing `id`.
+    QString recordCardOf(const QString& id) {
+        window().TabPanel1().setValue(MainWindow::ItemPage);
+        window().Itemfield(0)->setText(id);
+        const QString card = printTo(u"card.pdf"_s);
+        fromMenu(30, u"Item Record Card"_s);
+        return pdfText(card);
+    }
     QList<QStringList> listed() {
         QList<QStringList> rows;
         const platform::ListBox& list = window().ListBox1();
@@ -194,11 +202,7 @@ TEST_F(ProgramRoadTest, ImportedNotesAreOnTheRecordCardAsOnThePage) {
         }});
     ASSERT_EQ(imported.inserted, 1);
 
-    window().TabPanel1().setValue(MainWindow::ItemPage);
-    window().Itemfield(0)->setText(u"C400"_s);
-    const QString card = printTo(u"card.pdf"_s);
-    fromMenu(30, u"Item Record Card"_s);
-    const QString printed = pdfText(card);
+    const QString printed = recordCardOf(u"C400"_s);
     EXPECT_TRUE(printed.contains(u"Ladder"_s)) << printed.toStdString();
     EXPECT_TRUE(printed.contains(u"Keep the feet clean\nSecond step loose"_s)) << printed.toStdString();
 
@@ -291,11 +295,7 @@ TEST_F(ProgramRoadTest, TheShippedLayoutsServeTheirButtons) {
     EXPECT_EQ(listed(), (QList<QStringList>{{u"A200"_s, u"Hand saw"_s}}));
 
     // The item on screen on its record card.
-    window().TabPanel1().setValue(MainWindow::ItemPage);
-    window().Itemfield(0)->setText(u"B300"_s);
-    const QString card = printTo(u"card.pdf"_s);
-    fromMenu(30, u"Item Record Card"_s);
-    const QString printed = pdfText(card);
+    const QString printed = recordCardOf(u"B300"_s);
     EXPECT_TRUE(printed.contains(u"Spirit level"_s)) << printed.toStdString();
     EXPECT_TRUE(printed.contains(u"Item Record Card"_s));
     EXPECT_FALSE(printed.contains(u"Hand saw"_s));
