@@ -5,6 +5,7 @@
 #include "import/CSVRecordSet.h"
 #include "labels/BandRenderer.h"
 #include "labels/Calculations.h"
+#include "labels/Coordinates.h"
 #include "labels/ExportRows.h"
 #include "labels/LabelDefinition.h"
 #include "labels/LabelList.h"
@@ -47,7 +48,8 @@ public:
     void run();
 
 private:
-    int px(double mm) const { return platform::wholeNumber(mm / 25.4 * 72 * job_.scaler); }
+    // Millimetres of the layout to the painter's pixels, held to the farthest coordinate.
+    int px(double mm) const { return heldCoordinate(platform::wholeNumber(mm / 25.4 * 72 * job_.scaler)); }
     void readDirectives();
     void drawPreviewBackground();
     bool openSource();
@@ -202,13 +204,12 @@ void JobRun::drawPreviewBackground() {
     const QPen pen = g->pen();
     g->setPen(QPen(Qt::black, 1));
     if (layout_.header().isEmpty()) {
-        const QRect label(px(job_.lleft), px(job_.ltop), px(job_.lwidth), px(job_.lheight));
+        const QRect label = heldRect(px(job_.lleft), px(job_.ltop), px(job_.lwidth), px(job_.lheight));
         g->fillRect(label, Qt::white);
         g->drawRect(label);
     } else {
-        g->fillRect(0, 0, px(job_.pagewidth), px(job_.pageheight), Qt::white);
-        g->drawRect(0, platform::wholeNumber(-(scroll_ / 25.4 * 72) * job_.scaler), px(job_.pagewidth),
-                    px(job_.pageheight));
+        g->fillRect(heldRect(0, 0, px(job_.pagewidth), px(job_.pageheight)), Qt::white);
+        g->drawRect(heldRect(0, px(-scroll_), px(job_.pagewidth), px(job_.pageheight)));
     }
     g->setPen(pen);
 }
