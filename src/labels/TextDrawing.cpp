@@ -38,15 +38,24 @@ bool fromOutlines(const QPainter& g) {
 QImage inked(const QImage& coverage, const QColor& ink, bool smooth) {
     const QImage alpha = coverage.convertToFormat(QImage::Format_Alpha8);
     QImage image(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    const int red = ink.red(), green = ink.green(), blue = ink.blue(), opacity = ink.alpha();
     for (int y = 0; y < alpha.height(); ++y) {
         const uchar* in = alpha.constScanLine(y);
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < alpha.width(); ++x) {
             const int strength = smooth ? in[x] : (in[x] >= 128 ? 255 : 0);
-            out[x] = qPremultiply(qRgba(ink.red(), ink.green(), ink.blue(), strength * ink.alpha() / 255));
+            out[x] = qPremultiply(qRgba(red, green, blue, strength * opacity / 255));
         }
     }
     return image;
+}
+
+// What of the painter's own coordinates can reach its picture, with a margin of two pixels for a
+// scaled picture's smoothing at the edge: a glyph of a very large text is inked only there.
+QRect reachable(const QPainter& g) {
+    QRectF area = g.combinedTransform().inverted().mapRect(QRectF(0, 0, g.device()->width(), g.device()->height()));
+    if (g.hasClipping()) area = area.intersected(g.clipBoundingRect());
+    return area.toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 // The glyphs of the runs, their positions taken from the origin, as the face's images of them.
@@ -54,17 +63,21 @@ void drawGlyphImages(QPainter& g, const QList<QGlyphRun>& runs, const QPointF& o
     const QColor ink = g.pen().color();
     const bool smooth =
         g.renderHints().testFlag(QPainter::TextAntialiasing) && !(g.font().styleStrategy() & QFont::NoAntialias);
+    const QRect area = reachable(g);
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            const QImage coverage = font.alphaMapForGlyph(glyphs.at(i), QRawFont::PixelAntialiasing);
-            if (coverage.isNull()) continue;
             const QRectF bounds = font.boundingRect(glyphs.at(i));
             const QPointF at = origin + positions.at(i);
-            g.drawImage(QPoint(qFloor(at.x()) + qRound(bounds.x()), qRound(at.y()) + qRound(bounds.y())),
-                        inked(coverage, ink, smooth));
+            const QPoint corner(qFloor(at.x()) + qRound(bounds.x()), qRound(at.y()) + qRound(bounds.y()));
+            if (!area.intersects(QRectF(corner, bounds.size()).toAlignedRect().adjusted(-4, -4, 4, 4))) continue;
+            const QImage coverage = font.alphaMapForGlyph(glyphs.at(i), QRawFont::PixelAntialiasing);
+            if (coverage.isNull()) continue;
+            const QRect shown = QRect(corner, coverage.size()).intersected(area);
+            if (shown.isEmpty()) continue;
+            g.drawImage(shown.topLeft(), inked(coverage.copy(shown.translated(-corner)), ink, smooth));
         }
     }
 }
