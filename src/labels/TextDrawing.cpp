@@ -51,11 +51,12 @@ QImage inked(const QImage& coverage, const QColor& ink, bool smooth) {
 }
 
 // What of the painter's own coordinates can reach its picture, with a margin of two pixels for a
-// scaled picture's smoothing at the edge: a glyph of a very large text is inked only there.
-QRect reachable(const QPainter& g) {
+// scaled picture's smoothing at the edge: a glyph of a very large text is inked only there. Kept in
+// floating point, as a layout can put a text anywhere.
+QRectF reachable(const QPainter& g) {
     QRectF area = g.combinedTransform().inverted().mapRect(QRectF(0, 0, g.device()->width(), g.device()->height()));
     if (g.hasClipping()) area = area.intersected(g.clipBoundingRect());
-    return area.toAlignedRect().adjusted(-2, -2, 2, 2);
+    return area.adjusted(-2, -2, 2, 2);
 }
 
 // The glyphs of the runs, their positions taken from the origin, as the face's images of them.
@@ -63,7 +64,7 @@ void drawGlyphImages(QPainter& g, const QList<QGlyphRun>& runs, const QPointF& o
     const QColor ink = g.pen().color();
     const bool smooth =
         g.renderHints().testFlag(QPainter::TextAntialiasing) && !(g.font().styleStrategy() & QFont::NoAntialias);
-    const QRect area = reachable(g);
+    const QRectF area = reachable(g);
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -71,13 +72,18 @@ void drawGlyphImages(QPainter& g, const QList<QGlyphRun>& runs, const QPointF& o
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
             const QRectF bounds = font.boundingRect(glyphs.at(i));
             const QPointF at = origin + positions.at(i);
-            const QPoint corner(qFloor(at.x()) + qRound(bounds.x()), qRound(at.y()) + qRound(bounds.y()));
-            if (!area.intersects(QRectF(corner, bounds.size()).toAlignedRect().adjusted(-4, -4, 4, 4))) continue;
+            // The image's corner on whole pixels, as the painter would place it.
+            const QPointF corner(std::floor(at.x()) + std::round(bounds.x()),
+                                 std::round(at.y()) + std::round(bounds.y()));
+            if (!area.intersects(QRectF(corner, bounds.size()).adjusted(-4, -4, 4, 4))) continue;
             const QImage coverage = font.alphaMapForGlyph(glyphs.at(i), QRawFont::PixelAntialiasing);
             if (coverage.isNull()) continue;
-            const QRect shown = QRect(corner, coverage.size()).intersected(area);
-            if (shown.isEmpty()) continue;
-            g.drawImage(shown.topLeft(), inked(coverage.copy(shown.translated(-corner)), ink, smooth));
+            const QRectF shown = QRectF(corner, QSizeF(coverage.size())).intersected(area);
+            // The whole pixels of the glyph's image that can show, counted from its corner.
+            const QRect part =
+                QRectF(shown.topLeft() - corner, shown.size()).toAlignedRect().intersected(coverage.rect());
+            if (shown.isEmpty() || part.isEmpty()) continue;
+            g.drawImage(corner + QPointF(part.topLeft()), inked(coverage.copy(part), ink, smooth));
         }
     }
 }
