@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "data/ListCells.h"
 #include "data/RecordKinds.h"
 #include "platform/Text.h"
 
@@ -206,6 +207,16 @@ QList<SchemaTable> buildTables() {
          .checkAfterCreate = true,
          .indexes = {
              {.name = QStringLiteral("bookeditems_booking"), .columns = {QStringLiteral("booking")}, .unique = true}}});
+    // The record list sorted by a heading reads its rows in order from the index of that heading's
+    // cells, a part at a time, rather than sorting every row for each part.
+    for (SchemaTable& table : tables) {
+        const std::vector<ListCell>& cells = listCells(table.key);
+        for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+            if (cells[cell].form == CellForm::Empty) continue;
+            table.indexes.append({.name = table.name + QStringLiteral("_sort") + QString::number(cell),
+                                  .sortedCell = static_cast<int>(cell)});
+        }
+    }
     return tables;
 }
 
@@ -268,7 +279,27 @@ QString addStatement(const SchemaTable& table, const SchemaColumn& column, const
     return dialect.addColumn(table.name, column.name, definedType(column, dialect));
 }
 
-QString indexStatement(const SchemaTable& table, const SchemaIndex& index) {
+QString statementOrder(const SchemaTable& table, const SqlDialect& dialect) {
+    if (!dialect.statementOrder.contains(u"%1")) return dialect.statementOrder;
+    return table.primaryKey.isEmpty() ? QString() : dialect.statementOrder.arg(table.primaryKey);
+}
+
+const SchemaIndex* sortKeyIndex(const SchemaTable& table, int cell) {
+    for (const SchemaIndex& index : table.indexes) {
+        if (index.sortedCell == cell) return &index;
+    }
+    return nullptr;
+}
+
+QString indexStatement(const SchemaTable& table, const SchemaIndex& index, const SqlDialect& dialect) {
+    if (index.sortedCell >= 0) {
+        const std::vector<ListCell>& cells = listCells(table.key);
+        if (dialect.sortKeyIndex.isEmpty() || statementOrder(table, dialect).isEmpty() ||
+            static_cast<std::size_t>(index.sortedCell) >= cells.size())
+            return {};
+        return dialect.sortKeyIndex.arg(index.name, table.name,
+                                        sortKeyExpression(cells[static_cast<std::size_t>(index.sortedCell)], dialect));
+    }
     return QStringLiteral("create %1index %2 on %3 (%4)")
         .arg(index.unique ? QStringLiteral("unique ") : QString(), index.name, table.name,
              index.columns.join(QStringLiteral(", ")));

@@ -2,6 +2,7 @@
 
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ListCells.h"
 #include "data/Schema.h"
 #include "data/SubstringIndex.h"
 #include "data/SubstringIndexUpkeep.h"
@@ -93,11 +94,23 @@ void fitKeysAndIndexes(platform::Database& db, const QString& database, const Sc
         if (!names) return;
         for (const QStringList& name : *names) present.append(name.value(0));
     }
+    // A table of an earlier version may lack the columns of a sort key's cell still.
+    std::optional<QStringList> columns;
+    const auto hasColumns = [&](const SchemaIndex& index) {
+        if (index.sortedCell < 0 || createdNow) return true;
+        if (!columns) columns = db.columns(table.name);
+        const std::vector<ListCell>& cells = listCells(table.key);
+        if (static_cast<std::size_t>(index.sortedCell) >= cells.size()) return false;
+        const QStringList& needed = cells[static_cast<std::size_t>(index.sortedCell)].columns;
+        return std::all_of(needed.cbegin(), needed.cend(),
+                           [&](const QString& column) { return columns->contains(column, Qt::CaseInsensitive); });
+    };
     for (const SchemaIndex& index : table.indexes) {
         if (present.contains(index.name, Qt::CaseInsensitive)) continue;
         // A table whose rows an earlier version stored twice under one key keeps its shape.
         if (index.unique && !createdNow && !keyHeldOnce(db, table, index)) continue;
-        run(indexStatement(table, index));
+        if (!hasColumns(index)) continue;
+        if (const QString made = indexStatement(table, index, dialect); !made.isEmpty()) run(made);
     }
 }
 

@@ -58,13 +58,13 @@ TEST_P(BackendTest, SetUpCreatesTheLayoutOfEveryTableAndASecondRunOnlyProbes) {
         for (Role role : {Role::Items, Role::Users, Role::Locations, Role::Log}) {
             SCOPED_TRACE(databaseOf(role).toStdString());
             EXPECT_EQ(describe(liveSchema(role)), describe(ambrel::testing::expectedSchema(backend(), role)));
-            EXPECT_EQ(liveIndexes(role), ambrel::testing::expectedIndexes(role));
+            EXPECT_EQ(liveIndexes(role), ambrel::testing::expectedIndexes(backend(), role));
         }
     }
     if (backend() == Backend::Odbc) {
         // The one data source holds the indexes of every database.
-        QStringList indexes =
-            ambrel::testing::expectedIndexes(Role::Items) + ambrel::testing::expectedIndexes(Role::Log);
+        QStringList indexes = ambrel::testing::expectedIndexes(backend(), Role::Items) +
+                              ambrel::testing::expectedIndexes(backend(), Role::Log);
         indexes.sort();
         EXPECT_EQ(liveIndexes(Role::Log), indexes);
     }
@@ -130,10 +130,16 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     platform::tell(dbcreatetablesB(init::logbase, QStringLiteral("curlist")));
     EXPECT_EQ(responder_.messages(), QStringList());
 
-    EXPECT_EQ(columnNames(liveSchema(Role::Items).value(QStringLiteral("items"))), numbered(item, 0, 36));
+    // MariaDB's record tables gain the generated columns of the record list's sort keys, which
+    // "select *" leaves out.
+    const auto sortKeys = [&](const QString& table, int cells) {
+        return backend() == Backend::MySql ? numbered(table + QStringLiteral("_sort"), 0, cells - 1) : QStringList();
+    };
+    EXPECT_EQ(columnNames(liveSchema(Role::Items).value(QStringLiteral("items"))),
+              numbered(item, 0, 36) + sortKeys(QStringLiteral("items"), 6));
     // A user table is never upgraded.
     EXPECT_EQ(columnNames(liveSchema(Role::Users).value(QStringLiteral("users"))),
-              numbered(QStringLiteral("userfield"), 0, 19));
+              numbered(QStringLiteral("userfield"), 0, 19) + sortKeys(QStringLiteral("users"), 5));
     const QStringList added{QStringLiteral("units"), QStringLiteral("price"), QStringLiteral("discount"),
                             QStringLiteral("tax"), QStringLiteral("serial")};
     EXPECT_EQ(columnNames(liveSchema(Role::Log).value(QStringLiteral("log"))), logColumns + added);
@@ -191,9 +197,11 @@ TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextSt
     EXPECT_EQ(responder_.messages(), QStringList());
 
     // The indexes of the tables there are, and the keys their rows allow: a table whose rows hold
-    // one key twice is left as it was, without a word.
-    const QStringList made = ambrel::testing::expectedIndexes(Role::Log).filter(
-        QRegularExpression(QStringLiteral("^(curlist|reservelist|dispnumber) ")));
+    // one key twice is left as it was, without a word. The log lacks the columns of the sort keys of
+    // its first, fourth and sixth cells still (the transaction, the serial number and the price).
+    const QStringList made =
+        ambrel::testing::expectedIndexes(backend(), Role::Log)
+            .filter(QRegularExpression(QStringLiteral("^(curlist |reservelist |dispnumber |log log_sort[124] )")));
     EXPECT_EQ(liveIndexes(Role::Log), made);
     // The embedded files hold a text whatever its declared width.
     const QString keyType =

@@ -39,6 +39,14 @@ public:
         return add(
             name, backend_ == Backend::Embedded ? QStringLiteral("varchar") : QStringLiteral("varchar(%1)").arg(width));
     }
+    // MariaDB's generated columns of the record list's sort keys (expectedIndexes), which "select *"
+    // leaves out.
+    Columns& sortKeys(const QString& table, int cells) {
+        if (backend_ != Backend::MySql) return *this;
+        for (int cell = 0; cell < cells; ++cell)
+            add(QStringLiteral("%1_sort%2").arg(table).arg(cell), QStringLiteral("varbinary(3072)"));
+        return *this;
+    }
     QStringList lines() const { return lines_; }
 
 private:
@@ -53,7 +61,7 @@ QStringList pictures(Backend backend) {
         .lines();
 }
 
-QStringList recordTable(Backend backend, const QString& prefix) {
+QStringList recordTable(Backend backend, const QString& table, const QString& prefix) {
     const QString v50 = QStringLiteral("varchar(50)");
     return Columns(backend)
         .key(prefix + u'0')
@@ -62,6 +70,7 @@ QStringList recordTable(Backend backend, const QString& prefix) {
         .range(prefix, 10, 19, v50)
         .add(prefix + QStringLiteral("20"), QStringLiteral("varchar(150)"))
         .range(prefix, 21, 25, v50)
+        .sortKeys(table, 5)
         .lines();
 }
 
@@ -151,6 +160,7 @@ QStringList items(Backend backend) {
         .range(item, 19, 25, QStringLiteral("varchar(150)"))
         .range(item, 26, 35, QStringLiteral("varchar(50)"))
         .add(item + QStringLiteral("36"), pick(backend, "varchar(1024)", "text", "varchar(1024)"))
+        .sortKeys(QStringLiteral("items"), 6)
         .lines();
 }
 
@@ -184,10 +194,12 @@ LiveSchema expectedSchema(Backend backend, Role role) {
             return schema;
         }
         case Role::Users:
-            return {{QStringLiteral("users"), recordTable(backend, QStringLiteral("userfield"))},
-                    {QStringLiteral("pictures"), pictures(backend)}};
+            return {
+                {QStringLiteral("users"), recordTable(backend, QStringLiteral("users"), QStringLiteral("userfield"))},
+                {QStringLiteral("pictures"), pictures(backend)}};
         case Role::Locations:
-            return {{QStringLiteral("locations"), recordTable(backend, QStringLiteral("locfield"))},
+            return {{QStringLiteral("locations"),
+                     recordTable(backend, QStringLiteral("locations"), QStringLiteral("locfield"))},
                     {QStringLiteral("pictures"), pictures(backend)}};
         case Role::Log:
             return logTables(backend);
@@ -195,15 +207,51 @@ LiveSchema expectedSchema(Backend backend, Role role) {
     return {};
 }
 
-QStringList expectedIndexes(Role role) {
-    // A booking's mark, a pending row's booking and a prefix's largest number are each there once.
-    if (role == Role::Items) return {QStringLiteral("bookeditems bookeditems_booking (booking) unique")};
-    if (role != Role::Log) return {};
-    return {QStringLiteral("curlist curlist_item_user (itemid, userid)"),
-            QStringLiteral("curlist curlist_user (userid)"),
-            QStringLiteral("dispnumber dispnumber_prefix (prefix) unique"),
-            QStringLiteral("pendingitems pendingitems_booking (booking) unique"),
-            QStringLiteral("reservelist reservelist_item (itemid)")};
+namespace {
+
+// The record list's sort keys of a table: the cells of its list (the users' and locations' sixth
+// is empty), each indexed so that a list sorted by its heading reads its rows in order. The
+// embedded files index the cells' expressions; MariaDB indexes generated columns named as the
+// index, and only where the table has a key to order rows of equal cells by (the log has none).
+// ODBC sorts in the list.
+QStringList sortKeyIndexes(Backend backend, const QString& table, int cells) {
+    QStringList indexes;
+    if (backend == Backend::Odbc || (backend == Backend::MySql && table == u"log")) return indexes;
+    for (int cell = 0; cell < cells; ++cell) {
+        const QString name = QStringLiteral("%1_sort%2").arg(table).arg(cell);
+        indexes << QStringLiteral("%1 %2 (%3)").arg(table, name, backend == Backend::MySql ? name : QString());
+    }
+    return indexes;
+}
+
+}  // namespace
+
+QStringList expectedIndexes(Backend backend, Role role) {
+    QStringList indexes;
+    switch (role) {
+        case Role::Items:
+            // A booking's mark is there once.
+            indexes = QStringList{QStringLiteral("bookeditems bookeditems_booking (booking) unique")} +
+                      sortKeyIndexes(backend, QStringLiteral("items"), 6);
+            break;
+        case Role::Users:
+            indexes = sortKeyIndexes(backend, QStringLiteral("users"), 5);
+            break;
+        case Role::Locations:
+            indexes = sortKeyIndexes(backend, QStringLiteral("locations"), 5);
+            break;
+        case Role::Log:
+            // A pending row's booking and a prefix's largest number are each there once.
+            indexes = QStringList{QStringLiteral("curlist curlist_item_user (itemid, userid)"),
+                                  QStringLiteral("curlist curlist_user (userid)"),
+                                  QStringLiteral("dispnumber dispnumber_prefix (prefix) unique"),
+                                  QStringLiteral("pendingitems pendingitems_booking (booking) unique"),
+                                  QStringLiteral("reservelist reservelist_item (itemid)")} +
+                      sortKeyIndexes(backend, QStringLiteral("log"), 6);
+            break;
+    }
+    indexes.sort();
+    return indexes;
 }
 
 LiveSchema expectedOdbcSchema() {
