@@ -75,19 +75,24 @@ void ListReader::resolveKeys(platform::Database& db) {
                                   ? (*cells_)[static_cast<std::size_t>(term.cell)]
                                   : ListCell{};
         const SchemaIndex* index = sortKeyIndex(*table_, term.cell);
-        Key key{.expression = sortKeyExpression(cell, dialect),
-                .indexed = index != nullptr && present.contains(index->name, Qt::CaseInsensitive)};
-        if (key.indexed && dialect.sortKeyColumns) key.expression = index->name;
+        Key key{.expression = sortKeyExpression(cell, dialect)};
+        if (index != nullptr && present.contains(index->name, Qt::CaseInsensitive)) key.index = index->name;
+        if (!key.index.isEmpty() && dialect.sortKeyColumns) key.expression = index->name;
         key.read = dialect.sortKeyRead.arg(key.expression);
         keys_.push_back(std::move(key));
     }
 }
 
-QString ListReader::selected() const {
+QString ListReader::from(bool throughIndex) const {
+    const QString& hint = SqlDialect::current().sortKeyHint;
+    return u" from "_s + table_->name + (throughIndex && !hint.isEmpty() ? hint.arg(keys_.front().index) : QString());
+}
+
+QString ListReader::selected(bool throughIndex) const {
     QString columns = table_->name + u".*"_s;
     for (std::size_t term = 0; term < keys_.size(); ++term)
         columns += u", "_s + keys_[term].read + u" as "_s + keyColumn(term);
-    return u"select "_s + columns + u", "_s + rowOrder_ + u" as "_s + kRowColumn + u" from "_s + table_->name;
+    return u"select "_s + columns + u", "_s + rowOrder_ + u" as "_s + kRowColumn + from(throughIndex);
 }
 
 QString ListReader::order(std::size_t fromTerm) const {
@@ -116,35 +121,54 @@ QString ListReader::after(std::size_t fromTerm, QVariantList& values) const {
 }
 
 bool ListReader::add(platform::Database& db, const QString& statement, const QVariantList& values,
-                     QList<QStringList>& rows, platform::Status& refused) {
-    statements_ << statement;
+                     QList<QStringList>& rows, platform::Status& refused, bool tiesReversed) {
+    statements_.append({statement, values});
     Rows found = datasqlselect(db, statement, values);
     if (!found) {
         refused = found.status();
         return false;
     }
     platform::RecordSet& set = *found;
+    struct Read {
+        QStringList cells;
+        QVariantList keys;
+        QVariant row;
+    };
+    QList<Read> read;
     if (!set.eof()) {
         const CellPositions positions = cellPositions(*cells_, set);
         std::vector<int> keyPositions;
         for (std::size_t term = 0; term < keys_.size(); ++term) keyPositions.push_back(set.position(keyColumn(term)));
         const int rowPosition = set.position(kRowColumn);
         for (; !set.eof(); set.moveNext()) {
-            rows << cellTexts(*cells_, positions, set);
-            lastKeys_.clear();
-            for (const int position : keyPositions) lastKeys_ << boundAgain(set.value(position));
-            lastRow_ = boundAgain(set.value(rowPosition));
-            started_ = true;
+            Read next{.cells = cellTexts(*cells_, positions, set), .row = boundAgain(set.value(rowPosition))};
+            for (const int position : keyPositions) next.keys << boundAgain(set.value(position));
+            read.append(std::move(next));
         }
     }
     set.close();
+    // Rows of equal keys came from the end of their run in the table's order: each run turned round.
+    if (tiesReversed) {
+        for (qsizetype start = 0; start < read.size();) {
+            qsizetype end = start + 1;
+            while (end < read.size() && read.at(end).keys == read.at(start).keys) ++end;
+            std::reverse(read.begin() + start, read.begin() + end);
+            start = end;
+        }
+    }
+    for (Read& row : read) rows << std::move(row.cells);
+    if (!read.isEmpty()) {
+        lastKeys_ = read.last().keys;
+        lastRow_ = read.last().row;
+        started_ = true;
+    }
     return true;
 }
 
 std::optional<QVariant> ListReader::keyAhead(platform::Database& db, qint64 offset, platform::Status& refused) {
     const SqlDialect& dialect = SqlDialect::current();
     QVariantList values;
-    QString statement = u"select "_s + keys_.front().read + u" from "_s + table_->name;
+    QString statement = u"select "_s + keys_.front().read + from(true);
     if (started_) {
         statement += u" where "_s + beyond(0, true);
         values << lastKeys_.front();
@@ -152,7 +176,7 @@ std::optional<QVariant> ListReader::keyAhead(platform::Database& db, qint64 offs
     statement += u" order by "_s + keys_.front().expression + (terms_.front().ascending ? QString() : u" desc"_s);
     statement = dialect.sortedWindow.arg(statement);
     values << 1 << offset;
-    statements_ << statement;
+    statements_.append({statement, values});
     Rows found = datasqlselect(db, statement, values);
     if (!found) {
         refused = found.status();
@@ -176,7 +200,7 @@ platform::Result<QList<QStringList>> ListReader::next(platform::Database& db, qi
     // A search, a sort by a heading without its index, or the table's own order: one statement, its
     // rows after the last one read, sorted by the back end (the search's rows are few, or all of them
     // are read anyway).
-    if (!condition_.isEmpty() || keys_.empty() || !keys_.front().indexed) {
+    if (!condition_.isEmpty() || keys_.empty() || keys_.front().index.isEmpty()) {
         QVariantList values = values_;
         QStringList conditions;
         if (!condition_.isEmpty()) conditions << u"("_s + condition_ + u")"_s;
@@ -184,18 +208,19 @@ platform::Result<QList<QStringList>> ListReader::next(platform::Database& db, qi
         QString statement = selected();
         if (!conditions.isEmpty()) statement += u" where "_s + conditions.join(u" and "_s);
         values << count;
-        if (!add(db, dialect.firstRows.arg(statement + order(0)), values, rows, refused)) return refused;
+        if (!add(db, dialect.firstRows.arg(statement + order()), values, rows, refused)) return refused;
         return rows;
     }
 
     // The whole table by the first term's index: the rest of the group of the last row's key, then
     // the groups whole up to the key of the part's last row, found in the index alone, then as many
-    // rows of that key's group as the part still takes. Only the rows of a part are ever sorted.
+    // rows of that key's group as the part still takes. Only the rows of a part are ever sorted (the
+    // rows of one key come from the index in the table's order).
     const QString first = keys_.front().expression;
     if (started_) {
         QVariantList values{lastKeys_.front()};
         const QString statement =
-            selected() + u" where "_s + first + u" = "_s + bound + u" and "_s + after(1, values) + order(1);
+            selected(true) + u" where "_s + first + u" = "_s + bound + u" and "_s + after(1, values) + order(1);
         values << count;
         if (!add(db, dialect.firstRows.arg(statement), values, rows, refused)) return refused;
     }
@@ -209,22 +234,27 @@ platform::Result<QList<QStringList>> ListReader::next(platform::Database& db, qi
         conditions << beyond(0, true);
         values << lastKeys_.front();
     }
+    // Where the first term is the only one and descending, the index read backwards gives the rows
+    // of one key from the end of their run in the table's order, which are then turned round: no
+    // statement sorts. Groups whole, as these are, come so.
+    const bool backwards = keys_.size() == 1 && !terms_.front().ascending;
+    const QString whole = backwards ? u" order by "_s + first + u" desc, "_s + rowOrder_ + u" desc"_s : order();
     if (!lastKey) {
         // Fewer rows are left than the part takes: all of them.
-        QString statement = selected();
+        QString statement = selected(true);
         if (!conditions.isEmpty()) statement += u" where "_s + conditions.join(u" and "_s);
         values << left;
-        if (!add(db, dialect.firstRows.arg(statement + order(0)), values, rows, refused)) return refused;
+        if (!add(db, dialect.firstRows.arg(statement + whole), values, rows, refused, backwards)) return refused;
         return rows;
     }
     conditions << beyond(0, false);
     values << *lastKey;
-    if (!add(db, selected() + u" where "_s + conditions.join(u" and "_s) + order(0), values, rows, refused))
+    if (!add(db, selected(true) + u" where "_s + conditions.join(u" and "_s) + whole, values, rows, refused, backwards))
         return refused;
     // Rows that another desk added meanwhile may have filled the part already; the next part goes on
     // after the last row read either way.
     if (count - rows.size() <= 0) return rows;
-    const QString group = selected() + u" where "_s + first + u" = "_s + bound + order(1);
+    const QString group = selected(true) + u" where "_s + first + u" = "_s + bound + order(1);
     if (!add(db, dialect.firstRows.arg(group), {*lastKey, count - rows.size()}, rows, refused)) return refused;
     return rows;
 }

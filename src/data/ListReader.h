@@ -45,25 +45,34 @@ public:
     // The cells of at most `count` rows after the last part, the first part at the first call; the
     // back end's words where it refused a statement.
     platform::Result<QList<QStringList>> next(platform::Database& db, qint64 count);
-    // The statements of the last call's rows, each with its values (tests judge how they are read).
-    const QStringList& lastStatements() const { return statements_; }
+    // The statements of the last call, each with its values (tests judge how the rows are read).
+    struct Statement {
+        QString text;
+        QVariantList values;
+    };
+    const QList<Statement>& lastStatements() const { return statements_; }
 
 private:
     struct Key {
         QString expression;  // what a statement sorts and compares by
         QString read;        // what a statement selects to read it back
-        bool indexed = false;
+        QString index;       // its index, where the database holds it
     };
     // The keys of the terms, each from its index where the back end keeps one.
     void resolveKeys(platform::Database& db);
-    QString selected() const;
-    QString order(std::size_t fromTerm) const;
+    // "select" the table's columns, the keys and the row's place "from" the table, through the index
+    // of the first key where asked.
+    QString selected(bool throughIndex = false) const;
+    QString from(bool throughIndex) const;
+    // " order by" the terms from `fromTerm` on, then the table's order.
+    QString order(std::size_t fromTerm = 0) const;
     // The rows after the last one read, from the term on (its keys equal those before it).
     QString after(std::size_t fromTerm, QVariantList& values) const;
     QString beyond(std::size_t term, bool past) const;
-    // Runs the statement and adds its rows; false where the back end refused it.
+    // Runs the statement and adds its rows (each run of rows of equal keys turned round where asked);
+    // false where the back end refused it.
     bool add(platform::Database& db, const QString& statement, const QVariantList& values, QList<QStringList>& rows,
-             platform::Status& refused);
+             platform::Status& refused, bool tiesReversed = false);
     // The key of the row `offset` rows on in the first term's order (past the last part), read from
     // its index alone; nothing where fewer rows are left.
     std::optional<QVariant> keyAhead(platform::Database& db, qint64 offset, platform::Status& refused);
@@ -80,7 +89,7 @@ private:
     bool started_ = false;
     QVariantList lastKeys_;
     QVariant lastRow_;
-    QStringList statements_;
+    QList<Statement> statements_;
 };
 
 }  // namespace ambrel::databaseutils

@@ -89,6 +89,7 @@ const SqlDialect kEmbedded{
     // The bytes bound as a blob, compared as the text they are.
     .sortKeyBound = QStringLiteral("(? || '')"),
     .sortKeyIndex = QStringLiteral("create index %1 on %2 (%3)"),
+    .sortKeyHint = QStringLiteral(" indexed by %1"),
     .statementOrder = QStringLiteral("rowid"),
     .substringIndexes = true,
     .notes = QStringLiteral("varchar(1024)"),
@@ -129,13 +130,18 @@ const SqlDialect kMySql{
     .sortKey = QStringLiteral("replace(replace(cast(%1 as binary), x'ee', x'f5'), x'ef', x'f6')"),
     .sortKeyRead = QStringLiteral("%1"),
     .sortKeyBound = QStringLiteral("?"),
-    // Invisible: "select *" and an insert without its columns leave it out. No key is longer than the
-    // index takes (the record tables' cells hold at most 302 characters of at most 4 bytes).
+    // Invisible: "select *" and an insert without its columns leave it out. Short enough that the
+    // index with the primary key after it stays within the 3,072 bytes of a key, so that the rows of
+    // one key come in the primary key's order from the index; no cell is longer (the record tables'
+    // cells hold at most 302 characters of at most 4 bytes).
     .sortKeyIndex = QStringLiteral(
-        "alter table %2 add column %1 varbinary(3072) as (left(%3, 3072)) virtual invisible, add index %1 (%1)"),
+        "alter table %2 add column %1 varbinary(2048) as (left(%3, 2048)) virtual invisible, add index %1 (%1)"),
+    .sortKeyHint = QStringLiteral(" force index (%1)"),
     .sortKeyColumns = true,
     // A table is read in the order of its primary key.
     .statementOrder = QStringLiteral("%1"),
+    .substringIndexes = true,
+    .trigramTables = true,
     .widenColumn = kMySqlWiden,
     .notes = QStringLiteral("text"),
     .logInteger = QStringLiteral("integer"),

@@ -127,6 +127,9 @@ struct SqlDialect {
     QString sortKeyBound;
     // Makes the index of a table's sort key: %1 the index's name, %2 the table, %3 the key.
     QString sortKeyIndex;
+    // Reads a table through the index of a sort key (%1 its name), so that a part comes in the
+    // index's order whatever the back end estimates of a small table.
+    QString sortKeyHint;
     // The index is of a generated column named as the index (the server cannot index an expression):
     // a statement names the column where the index is there, and the key's expression otherwise.
     bool sortKeyColumns = false;
@@ -134,8 +137,10 @@ struct SqlDialect {
     // where the rows come in that order, or what else gives it. A table without one on such a back
     // end is sorted a part at a time by sortedWindow.
     QString statementOrder;
-    // Keeps substring indexes (Schema.h): SQLite's full-text tables with the trigram tokenizer.
+    // Keeps substring indexes (Schema.h): SQLite's full-text tables with the trigram tokenizer, or
+    // (trigramTables) tables of the pieces kept in step by triggers (TrigramIndex.h).
     bool substringIndexes = false;
+    bool trigramTables = false;
     // Widens a column: table, column, then its type.
     QString widenColumn;
     QString notes;

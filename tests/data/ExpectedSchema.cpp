@@ -44,7 +44,7 @@ public:
     Columns& sortKeys(const QString& table, int cells) {
         if (backend_ != Backend::MySql) return *this;
         for (int cell = 0; cell < cells; ++cell)
-            add(QStringLiteral("%1_sort%2").arg(table).arg(cell), QStringLiteral("varbinary(3072)"));
+            add(QStringLiteral("%1_sort%2").arg(table).arg(cell), QStringLiteral("varbinary(2048)"));
         return *this;
     }
     QStringList lines() const { return lines_; }
@@ -173,23 +173,35 @@ LiveSchema expectedSchema(Backend backend, Role role) {
                 {QStringLiteral("items"), items(backend)},
                 {QStringLiteral("pictures"), pictures(backend)},
                 {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
-            // The embedded database's substring index of the columns that the item search and the
-            // item list's search look at, its notes of the rows changed since they went into it, and
-            // its state (the columns it was made for, and how far its first filling has come).
+            // The substring index of the columns that the item search and the item list's search look
+            // at, its notes of the rows changed since they went into it (with the values they had),
+            // and its state (the columns it was made for, and how far its first filling has come). The
+            // embedded files keep a full-text table; MariaDB a table of the pieces and their rows'
+            // keys, and the numbers of the places of the pieces in a text.
+            const QString item = QStringLiteral("itemfield");
+            const QStringList searched = Columns(backend)
+                                             .range(item, 0, 6, QString())
+                                             .range(item, 8, 9, QString())
+                                             .range(item, 11, 25, QString())
+                                             .add(item + QStringLiteral("36"), QString())
+                                             .lines();
             if (backend == Backend::Embedded) {
-                const QString item = QStringLiteral("itemfield");
-                const QStringList searched = Columns(backend)
-                                                 .range(item, 0, 6, QString())
-                                                 .range(item, 8, 9, QString())
-                                                 .range(item, 11, 25, QString())
-                                                 .add(item + QStringLiteral("36"), QString())
-                                                 .lines();
                 schema.insert(QStringLiteral("items_search"), searched);
                 schema.insert(
                     QStringLiteral("items_search_pending"),
                     QStringList{QStringLiteral("id integer key"), QStringLiteral("indexed integer")} + searched);
                 schema.insert(QStringLiteral("items_search_state"),
                               QStringList{QStringLiteral("columns text"), QStringLiteral("upto integer")});
+            } else if (backend == Backend::MySql) {
+                QStringList noted{QStringLiteral("id varchar(50) key"), QStringLiteral("indexed int(11)")};
+                for (const QString& column : searched) noted << column.trimmed() + QStringLiteral(" text");
+                schema.insert(QStringLiteral("items_search"),
+                              {QStringLiteral("gram varchar(3) key"), QStringLiteral("id varchar(50) key")});
+                schema.insert(QStringLiteral("items_search_pending"), noted);
+                schema.insert(QStringLiteral("items_search_state"),
+                              {QStringLiteral("columns text"), QStringLiteral("filling int(11)"),
+                               QStringLiteral("upto varchar(50)")});
+                schema.insert(QStringLiteral("items_search_numbers"), {QStringLiteral("n int(11) key")});
             }
             return schema;
         }
