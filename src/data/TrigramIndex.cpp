@@ -39,15 +39,20 @@ std::optional<qint64> countOf(platform::Database& db, const QString& statement, 
     return first->value.toLongLong();
 }
 
+// The indexed column's value, of a row r, that the number k.n stands for.
+QString valueOfColumn(const SubstringIndex& index) {
+    QString cases;
+    for (qsizetype column = 0; column < index.columns.size(); ++column)
+        cases += u" when %1 then r.%2"_s.arg(column + 1).arg(index.columns.at(column));
+    return u"case k.n"_s + cases + u" end"_s;
+}
+
 // Each indexed column's value of the rows of `source` that `where` keeps (the source aliased r, its
 // key column `key`), one row each: the row's key and the value.
 QString valuesOf(const SubstringIndex& index, const Names& named, const QString& source, const QString& key,
                  const QString& where) {
-    QString cases;
-    for (qsizetype column = 0; column < index.columns.size(); ++column)
-        cases += u" when %1 then r.%2"_s.arg(column + 1).arg(index.columns.at(column));
-    return u"select r.%1 as id, case k.n%2 end as c from %3 r join %4 k on k.n <= %5 where %6"_s.arg(
-        key, cases, source, named.numbers, QString::number(index.columns.size()), where);
+    return u"select r.%1 as id, %2 as c from %3 r join %4 k on k.n <= %5 where %6"_s.arg(
+        key, valueOfColumn(index), source, named.numbers, QString::number(index.columns.size()), where);
 }
 
 // The three-character pieces of those values, with their rows' keys.
@@ -240,6 +245,7 @@ SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const 
     const QString here = u"index"_s;
     datastore::Transactions work;
     const auto failed = [&] {
+        qWarning("DEBUG step failed: %s", qPrintable(work.cause()));
         return work.lostToAnotherConnection() ? SubstringIndexStep::Busy : SubstringIndexStep::Failed;
     };
     if (!work.begin(here, db)) return failed();
@@ -296,11 +302,15 @@ SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const 
         return SubstringIndexStep::Done;
     }
     const QString among = u"in (%1)"_s.arg(placeholders(ids.size()));
-    work.execute(here,
-                 u"delete g from %1 g join (%2) x on g.gram = x.gram and g.id = x.id"_s.arg(
-                     named.parts.index, piecesOf(named, valuesOf(index, named, named.parts.pending, u"id"_s,
-                                                                 u"r.indexed = 1 and r.id "_s + among))),
-                 ids);
+    // Joined straight, so that no table of the pieces is made on the way.
+    const QString value = valueOfColumn(index);
+    work.execute(
+        here,
+        u"delete g from %1 r join %2 k on k.n <= %3 join %2 p on p.n <= char_length(%4) - 2 join %5 g on "
+        "g.gram = substring(%4, p.n, 3) and g.id = r.id where r.indexed = 1 and r.id "_s.arg(
+            named.parts.pending, named.numbers, QString::number(index.columns.size()), value, named.parts.index) +
+            among,
+        ids);
     work.execute(
         here,
         u"insert ignore into %1 (gram, id) %2"_s.arg(
