@@ -212,11 +212,24 @@ platform::Result<QList<QStringList>> ListReader::next(platform::Database& db, qi
         return rows;
     }
 
+    // Ascending by one key, where the back end reads the index from a row value: the rows after the
+    // last one read, in the index's order.
+    const QString first = keys_.front().expression;
+    if (keys_.size() == 1 && terms_.front().ascending && dialect.rowValueRanges) {
+        QString statement = selected(true);
+        QVariantList values;
+        if (started_) {
+            statement += u" where ("_s + first + u", "_s + rowOrder_ + u") > ("_s + bound + u", ?)"_s;
+            values << lastKeys_.front() << lastRow_;
+        }
+        values << count;
+        if (!add(db, dialect.firstRows.arg(statement + order()), values, rows, refused)) return refused;
+        return rows;
+    }
     // The whole table by the first term's index: the rest of the group of the last row's key, then
     // the groups whole up to the key of the part's last row, found in the index alone, then as many
     // rows of that key's group as the part still takes. Only the rows of a part are ever sorted (the
     // rows of one key come from the index in the table's order).
-    const QString first = keys_.front().expression;
     if (started_) {
         QVariantList values{lastKeys_.front()};
         const QString statement =

@@ -137,6 +137,7 @@ const SqlDialect kMySql{
     .sortKeyIndex = QStringLiteral(
         "alter table %2 add column %1 varbinary(2048) as (left(%3, 2048)) virtual invisible, add index %1 (%1)"),
     .sortKeyHint = QStringLiteral(" force index (%1)"),
+    .rowValueRanges = true,
     .sortKeyColumns = true,
     // A table is read in the order of its primary key.
     .statementOrder = QStringLiteral("%1"),

@@ -130,6 +130,9 @@ struct SqlDialect {
     // Reads a table through the index of a sort key (%1 its name), so that a part comes in the
     // index's order whatever the back end estimates of a small table.
     QString sortKeyHint;
+    // The server reads an index in order from a row value ("(key, row) > (?, ?)"): a part sorted
+    // ascending by one key is one statement.
+    bool rowValueRanges = false;
     // The index is of a generated column named as the index (the server cannot index an expression):
     // a statement names the column where the index is there, and the key's expression otherwise.
     bool sortKeyColumns = false;

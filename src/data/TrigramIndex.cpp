@@ -16,8 +16,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Rows that a common piece is held by: looking them up costs more than the scan's test of them.
-constexpr qint64 kCommonPiece = 20000;
+// Rows that a common piece is held by, as the server estimates them (its estimates run up to twice
+// the count): looking them up costs more than the scan's test of them.
+constexpr qint64 kCommonPiece = 50000;
+// The rarest pieces looked up together: more narrow the rows little further.
+constexpr qsizetype kPiecesLookedUp = 3;
 // A text column holds at most 65,535 bytes, so no more characters.
 constexpr int kMostCharacters = 65536;
 
@@ -329,16 +332,19 @@ std::optional<SubstringNarrowing> narrowing(platform::Database& db, const Schema
     const Names named = names(*table.substringIndex);
     const QString& key = table.primaryKey;
     // The pieces that few rows hold, the rarest first; a piece that most rows hold narrows nothing.
+    // The server's estimate of a piece's rows (a look into its index, where a count would read every
+    // row of a common piece) chooses them: any of the pieces find every row the search finds.
     QList<std::pair<qint64, QString>> rare;
     for (const QString& piece : pieces) {
-        const std::optional<qint64> rows = countOf(
-            db, u"select count(*) from (select id from %1 where gram = ? limit ?) as holding"_s.arg(named.parts.index),
-            {piece, kCommonPiece});
-        if (!rows) return std::nullopt;
-        if (*rows < kCommonPiece) rare.append({*rows, piece});
+        Rows plan = datasqlselect(db, u"explain select id from %1 where gram = ?"_s.arg(named.parts.index), {piece});
+        if (!plan || plan->eof()) return std::nullopt;
+        const qint64 rows = plan->value(plan->position(u"rows")).toLongLong();
+        plan->close();
+        if (rows < kCommonPiece) rare.append({rows, piece});
     }
     if (rare.isEmpty()) return std::nullopt;
     std::stable_sort(rare.begin(), rare.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (rare.size() > kPiecesLookedUp) rare.resize(kPiecesLookedUp);
     QString holding = u"select g0.id from %1 g0"_s.arg(named.parts.index);
     QVariantList values;
     for (qsizetype n = 1; n < rare.size(); ++n) {
