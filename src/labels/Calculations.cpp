@@ -7,7 +7,6 @@
 #include "labels/PrintJob.h"
 #include "labels/QueryPlaceholders.h"
 #include "platform/Numbers.h"
-#include "platform/Responder.h"
 
 #include <cmath>
 #include <optional>
@@ -21,7 +20,7 @@ std::optional<platform::DatabaseField> firstValue(PrintJob& job, const QString& 
     const LayoutLine line(directive);
     const auto database = openLayoutDatabase(line.whole(3));
     if (!database) {
-        platform::tell(database.status());
+        job.note(database.status());
         return std::nullopt;
     }
     const BoundQuery query =

@@ -64,17 +64,20 @@ platform::Status thermalprintlabel(int mode, const ThermalSettings& settings) {
 
     if (platform::Status opened = printer->openport(settings); !opened) return opened;
     QString query;
-    printlabel(&g, query,
-               {.mode = OutputMode::Print,
-                .firstPage = platform::wholeNumber(platform::leadingNumber(settings.labelFrom)),
-                .lastPage = platform::wholeNumber(platform::leadingNumber(settings.labelTo)),
-                .thermal = mode == 1 ? ThermalOutput::Commands : ThermalOutput::Bitmap,
-                .scale = resolution->scale,
-                .sink = printer,
-                .thermalSettings = settings,
-                .labelPicture = &label});
-    if (platform::Status closed = printer->closeport(); !closed) return closed;
-    return printer->sendfileprinter(settings.gport);
+    const platform::Status printed =
+        printlabel(&g, query,
+                   {.mode = OutputMode::Print,
+                    .firstPage = platform::wholeNumber(platform::leadingNumber(settings.labelFrom)),
+                    .lastPage = platform::wholeNumber(platform::leadingNumber(settings.labelTo)),
+                    .thermal = mode == 1 ? ThermalOutput::Commands : ThermalOutput::Bitmap,
+                    .scale = resolution->scale,
+                    .sink = printer,
+                    .thermalSettings = settings,
+                    .labelPicture = &label});
+    if (platform::Status closed = printer->closeport(); !closed) return closed.after(printed);
+    // A print that printed nothing (a layout that cannot print) sends nothing either.
+    if (!printed) return printed;
+    return printer->sendfileprinter(settings.gport).after(printed);
 }
 
 }  // namespace ambrel::parselabels

@@ -62,7 +62,7 @@ protected:
         if (setup) setup();
         list_.clear();
         job_ = parselabels::PrintJob({.mode = parselabels::OutputMode::List, .list = &list_});
-        parselabels::render(namedLayout(), job_);
+        platform::tell(parselabels::render(namedLayout(), job_));
         return list_.rows();
     }
 };
@@ -209,7 +209,7 @@ TEST_F(LayoutFile, AFirstLineThatIsNoDefinitionEndsTheJob) {
         list_.clear();
         job_ = parselabels::PrintJob(
             {.mode = parselabels::OutputMode::List, .list = &list_, .query = u"select * from items"_qs});
-        parselabels::render(namedLayout(), job_);
+        platform::tell(parselabels::render(namedLayout(), job_));
         EXPECT_TRUE(list_.rows().isEmpty());
         EXPECT_EQ(responder_.messages(),
                   QStringList{u"This layout cannot be printed: its first line is not a label definition line "
