@@ -393,7 +393,8 @@ void JobRun::drawPage(QPainter* g) {
     double x = job_.lleft + leftMargin_;
     double y = job_.ltop + topMargin_;
     if (job_.commands() && job_.pageInRange() && job_.settings.sink != nullptr)
-        job_.settings.sink->labelStart({.width = thermal.width1, .length = thermal.FeedLength, .graphicsMode = 0});
+        job_.settings.sink->labelStart(
+            {.width = thermal.width1, .length = thermal.FeedLength, .graphicsMode = 0, .number = job_.ipage});
     if (!layout_.header().isEmpty() && !collects(mode))
         renderBand(g, layout_.header(), leftMargin_, topMargin_, Band::Header);
     x += job_.lwidth * job_.nacross;

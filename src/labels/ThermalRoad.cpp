@@ -37,7 +37,7 @@ platform::Result<ThermalResolution> thermalResolution(const QString& text) {
                              .dotsPerMillimetre = dotsPerInch / kMillimetresPerInch};
 }
 
-platform::Status thermalprintlabel(int mode, const ThermalSettings& settings) {
+platform::Status thermalprintlabel(int mode, const ThermalSettings& settings, const platform::Decide& decide) {
     ThermalPrinter* printer = thermal();
     if (printer == nullptr) return platform::Status::failure(QStringLiteral("No thermal printer driver is installed."));
     const platform::Result<ThermalResolution> resolution = thermalResolution(settings.resolution);
@@ -77,6 +77,14 @@ platform::Status thermalprintlabel(int mode, const ThermalSettings& settings) {
     if (platform::Status closed = printer->closeport(); !closed) return closed.after(printed);
     // A print that printed nothing (a layout that cannot print) sends nothing either.
     if (!printed) return printed;
+    // The operator hears of the characters that would print as "?" before the print goes.
+    if (const QString unsent = printer->unsendable(); !unsent.isEmpty()) {
+        const platform::Question sendAnyway{.text = unsent + QStringLiteral("\nPrint the labels all the same?"),
+                                            .before = printed};
+        // Its notices were read before the question.
+        if (!decide || !decide(sendAnyway)) return platform::Status::failure(platform::Code::Declined, QString());
+        return printer->sendfileprinter(settings.gport);
+    }
     return printer->sendfileprinter(settings.gport).after(printed);
 }
 
