@@ -47,7 +47,14 @@ struct RowPlace {
     double topMargin = 0;
 };
 
-int rowsThatFit(double top, double bottom, double height);
+// The rows of `height` from `top` down to `bottom` (millimetres), with a hair of slack: a row that
+// ends exactly on the edge fits, whatever the decimal arithmetic.
+int rowsThatFit(double top, double bottom, double height) {
+    const double rows = std::floor((bottom - top) / height + 1e-9);
+    // Held where a whole number can hold it (a page of huge numbers, or none at all).
+    if (!(rows > -1)) return -1;
+    return rows > 1e6 ? 1000000 : static_cast<int>(rows);
+}
 
 // A printed page whose margins leave no room for one row of the grid: the row would be printed into
 // the bottom margin, page after page. A cell taller than the paper itself is no fault of the
@@ -81,15 +88,6 @@ platform::Status cellsOf(int across, int down, bool editMode) {
 platform::Status noRoomOnThePaper() {
     return platform::Status::failure(platform::Code::Refused,
                                      QStringLiteral("The page set-up's margins leave no room on the paper"));
-}
-
-// The rows of `height` from `top` down to `bottom` (millimetres), with a hair of slack: a row that
-// ends exactly on the edge fits, whatever the decimal arithmetic.
-int rowsThatFit(double top, double bottom, double height) {
-    const double rows = std::floor((bottom - top) / height + 1e-9);
-    // Held where a whole number can hold it (a page of huge numbers, or none at all).
-    if (!(rows > -1)) return -1;
-    return rows > 1e6 ? 1000000 : static_cast<int>(rows);
 }
 
 // One run of a job over a layout.
