@@ -320,7 +320,9 @@ std::optional<QString> RoadTest::waitForAnother(const QString& main, const QStri
 }
 
 void RoadTest::SetUp() {
-    ASSERT_FALSE(desktop_.display().isEmpty()) << "AMBREL_TEST_DESKTOP is not set: ./test.sh starts the desktop";
+    ASSERT_FALSE(desktop_.display().isEmpty())
+        << "AMBREL_TEST_DESKTOP is not set: CTest runs each road on a desktop of its own "
+           "(tests/e2e/own-desktop.sh)";
     ASSERT_TRUE(home_.isValid());
 }
 
