@@ -46,6 +46,8 @@ public:
     void keys(const QStringList& keys) const;
     void type(const QString& text) const;
     void activate(const QString& window) const;
+    // After a step: a pause for what the program does on its own time (timers, the window
+    // manager's work), then until the window that has the keyboard has handled the step.
     static void settle();
 
     // The whole screen, as build/pictures/<name>-NN-<step>.png.
