@@ -134,8 +134,8 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     // A user table is never upgraded.
     EXPECT_EQ(columnNames(liveSchema(Role::Users).value(QStringLiteral("users"))),
               numbered(QStringLiteral("userfield"), 0, 19));
-    const QStringList added{QStringLiteral("units"), QStringLiteral("price"), QStringLiteral("discount"),
-                            QStringLiteral("tax"), QStringLiteral("serial")};
+    const QStringList added{QStringLiteral("units"), QStringLiteral("price"),  QStringLiteral("discount"),
+                            QStringLiteral("tax"),   QStringLiteral("serial"), QStringLiteral("linetax")};
     EXPECT_EQ(columnNames(liveSchema(Role::Log).value(QStringLiteral("log"))), logColumns + added);
     const QStringList curlistAdded{QStringLiteral("units"), QStringLiteral("serial")};
     EXPECT_EQ(columnNames(liveSchema(Role::Log).value(QStringLiteral("curlist"))), logColumns + curlistAdded);

@@ -109,6 +109,10 @@ Booking requestedBooking(const BookingRequest& request, const BookingSourceRow& 
         booking.price = cell(request.saleRow, 3);
         booking.discount = cell(request.saleRow, 4);
         booking.tax = cell(request.saleRow, 5);
+        // The line's total less its net is the tax that the till charged on the line.
+        const platform::Money net =
+            (platform::Money::fromText(booking.price) - platform::Money::fromText(booking.discount)) * booking.units;
+        booking.lineTax = platform::Money::fromText(cell(request.saleRow, 6)) - net;
     } else {
         booking.userName = request.userName;
         booking.serial = request.quantity;
