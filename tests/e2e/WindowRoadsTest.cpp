@@ -2,7 +2,8 @@
 // driven only through the X server: a menu shortcut pressed in the search box, a photograph saved
 // after the operator went elsewhere, the designer's "Save any changes?" called off and its palette
 // minimised, the busy window of the internet check over the settings window while the main window
-// stands partly off the screen, the receipt's Print dialog over the busy window of a handheld batch,
+// stands partly off the screen, the receipt's Print dialog over the busy window of a handheld batch
+// and that receipt printed with the batch's lines,
 // small things on screen (the empty overdue list, the menus, the palette's arrow), and an import
 // cancelled and its long description edited inside on the item page. Each step leaves a screenshot
 // in build/pictures/windows-*.png for a person to look at.
@@ -444,6 +445,61 @@ TEST_F(WindowRoadsTest, TheReceiptsPrintDialogOverTheBusyWindowOfAHandheldBatch)
     desktop_.activate(*done);
     desktop_.keys({u"Return"_s});
     EXPECT_EQ(sql(u"ambrellog"_s, u"select itemid, userid from log"_s), QStringList{u"A1|U1"_s});
+}
+
+// A handheld batch booked out with receipts on, in the program's first run on a fresh application
+// folder: the receipt printed to a file lists the batch's lines under the number they were booked
+// with, for the batch's user.
+TEST_F(WindowRoadsTest, TheReceiptOfAHandheldBatchListsTheBatchsLines) {
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+    newRecord(u"ctrl+alt+n"_s, u"U1"_s, u"Ms"_s, {});
+    newRecord(u"ctrl+n"_s, u"I2"_s, u"Drill"_s, {});
+    newRecord(u"ctrl+n"_s, u"I3"_s, u"Saw"_s);
+
+    const std::optional<QString> settings = openSettings(main);
+    ASSERT_TRUE(settings);
+    desktop_.click(*settings, kDefaultSettings);
+    desktop_.click(*settings, kPrintReceipt);
+    desktop_.click(*settings, kSettingsOK);
+    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+
+    desktop_.activate(main);
+    desktop_.click(main, kImport);
+    // Import Items, Import Users, Import Locations, (a line), Import from Mobile, Export to Mobile,
+    // Import from Mobile Reader.
+    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+    const std::optional<QString> reader = waitForAnother(main);
+    ASSERT_TRUE(reader);
+    desktop_.click(*reader, kReaderScans);
+    desktop_.type(u"I2"_s);
+    desktop_.keys({u"Return"_s});
+    desktop_.type(u"I3"_s);
+    desktop_.click(*reader, kProcessBarcodes);
+    desktop_.keys({u"Down"_s, u"Return"_s});  // Book Items Out to Users
+    const std::optional<QString> picker = waitForAnother(main, {*reader});
+    ASSERT_TRUE(picker);
+    doubleClick(*picker, kPickerFirstRow);
+
+    const QString pdf = QDir(home_.path()).filePath(u"receipt.pdf"_s);
+    const QByteArray receipt = printToFile(pdf, u"batch-receipt-print"_s);
+    ASSERT_TRUE(receipt.startsWith("%PDF-"));
+    const std::optional<QString> done = waitForAnother(main, {*reader}, 30000);
+    if (done) {
+        desktop_.activate(*done);
+        desktop_.keys({u"Return"_s});
+    }
+    const QStringList booked = sql(u"ambrellog"_s, u"select itemid, userid, dispnum from log order by itemid"_s);
+    ASSERT_EQ(booked.size(), 2) << booked.join(u", ").toStdString();
+    const QString number = booked.first().section(u'|', 2);
+    EXPECT_EQ(booked, (QStringList{u"I2|U1|"_s + number, u"I3|U1|"_s + number}));
+    const QString text = pdfText(receipt);
+    for (const QString& expected :
+         {u"Shipping Receipt"_s, u"Transaction ID: "_s + number, u"User ID: U1"_s, u"I2"_s, u"I3"_s}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in:\n" << text.toStdString();
+    }
+    QProcess::execute(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"50"_s, u"-singlefile"_s, pdf,
+                                      QStringLiteral(AMBREL_PICTURE_FOLDER) + u"/windows-batch-receipt"_s});
 }
 
 // Small faults mended, as the screen shows them: the empty overdue list under its own heading, the
