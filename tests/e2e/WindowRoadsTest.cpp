@@ -112,6 +112,39 @@ protected:
         if (!then.isEmpty()) desktop_.keys({then});
     }
 
+    // Receipts printed when booking out, kept with the settings window's OK; then the reader window,
+    // the scans typed into it one a line, and the batch booked out to the first user of the list.
+    // The reader window's id.
+    std::optional<QString> bookOutWithReceipts(const QString& main, const QStringList& scans) {
+        const std::optional<QString> settings = openSettings(main);
+        if (!settings) return std::nullopt;
+        desktop_.click(*settings, kDefaultSettings);
+        desktop_.click(*settings, kPrintReceipt);
+        desktop_.screenshot(u"receipt-on"_s);
+        desktop_.click(*settings, kSettingsOK);
+        if (!desktop_.waitUntilGone(*settings)) return std::nullopt;
+
+        desktop_.activate(main);
+        desktop_.click(main, kImport);
+        // Import Items, Import Users, Import Locations, (a line), Import from Mobile, Export to
+        // Mobile, Import from Mobile Reader.
+        desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        const std::optional<QString> reader = waitForAnother(main);
+        if (!reader) return std::nullopt;
+        desktop_.click(*reader, kReaderScans);
+        for (qsizetype n = 0; n < scans.size(); ++n) {
+            if (n > 0) desktop_.keys({u"Return"_s});
+            desktop_.type(scans.at(n));
+        }
+        desktop_.screenshot(u"reader-scans"_s);
+        desktop_.click(*reader, kProcessBarcodes);
+        desktop_.keys({u"Down"_s, u"Return"_s});  // Book Items Out to Users
+        const std::optional<QString> picker = waitForAnother(main, {*reader});
+        if (!picker) return std::nullopt;
+        doubleClick(*picker, kPickerFirstRow);
+        return reader;
+    }
+
     QStringList sql(const QString& database, const QString& statement) {
         return ambrel::e2e::queryDatabase(home_.path(), database, statement);
     }
@@ -401,31 +434,8 @@ TEST_F(WindowRoadsTest, TheReceiptsPrintDialogOverTheBusyWindowOfAHandheldBatch)
     newRecord(u"ctrl+alt+n"_s, u"U1"_s, u"Ms"_s, {});
     newRecord(u"ctrl+n"_s, u"A1"_s, u"Drill"_s);
 
-    // Receipts printed when booking out, kept with the settings window's OK.
-    const std::optional<QString> settings = openSettings(main);
-    ASSERT_TRUE(settings);
-    desktop_.click(*settings, kDefaultSettings);
-    desktop_.click(*settings, kPrintReceipt);
-    desktop_.screenshot(u"receipt-on"_s);
-    desktop_.click(*settings, kSettingsOK);
-    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
-
-    // The reader window, its scan, and the batch booked out to the user picked from the list.
-    desktop_.activate(main);
-    desktop_.click(main, kImport);
-    // Import Items, Import Users, Import Locations, (a line), Import from Mobile, Export to Mobile,
-    // Import from Mobile Reader.
-    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
-    const std::optional<QString> reader = waitForAnother(main);
+    const std::optional<QString> reader = bookOutWithReceipts(main, {u"A1"_s});
     ASSERT_TRUE(reader);
-    desktop_.click(*reader, kReaderScans);
-    desktop_.type(u"A1"_s);
-    desktop_.screenshot(u"reader-scans"_s);
-    desktop_.click(*reader, kProcessBarcodes);
-    desktop_.keys({u"Down"_s, u"Return"_s});  // Book Items Out to Users
-    const std::optional<QString> picker = waitForAnother(main, {*reader});
-    ASSERT_TRUE(picker);
-    doubleClick(*picker, kPickerFirstRow);
 
     const std::optional<QString> print = desktop_.waitForWindow(u"Print"_s, 30000, program_.processId());
     ASSERT_TRUE(print) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
@@ -457,29 +467,8 @@ TEST_F(WindowRoadsTest, TheReceiptOfAHandheldBatchListsTheBatchsLines) {
     newRecord(u"ctrl+n"_s, u"I2"_s, u"Drill"_s, {});
     newRecord(u"ctrl+n"_s, u"I3"_s, u"Saw"_s);
 
-    const std::optional<QString> settings = openSettings(main);
-    ASSERT_TRUE(settings);
-    desktop_.click(*settings, kDefaultSettings);
-    desktop_.click(*settings, kPrintReceipt);
-    desktop_.click(*settings, kSettingsOK);
-    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
-
-    desktop_.activate(main);
-    desktop_.click(main, kImport);
-    // Import Items, Import Users, Import Locations, (a line), Import from Mobile, Export to Mobile,
-    // Import from Mobile Reader.
-    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
-    const std::optional<QString> reader = waitForAnother(main);
+    const std::optional<QString> reader = bookOutWithReceipts(main, {u"I2"_s, u"I3"_s});
     ASSERT_TRUE(reader);
-    desktop_.click(*reader, kReaderScans);
-    desktop_.type(u"I2"_s);
-    desktop_.keys({u"Return"_s});
-    desktop_.type(u"I3"_s);
-    desktop_.click(*reader, kProcessBarcodes);
-    desktop_.keys({u"Down"_s, u"Return"_s});  // Book Items Out to Users
-    const std::optional<QString> picker = waitForAnother(main, {*reader});
-    ASSERT_TRUE(picker);
-    doubleClick(*picker, kPickerFirstRow);
 
     const QString pdf = QDir(home_.path()).filePath(u"receipt.pdf"_s);
     const QByteArray receipt = printToFile(pdf, u"batch-receipt-print"_s);

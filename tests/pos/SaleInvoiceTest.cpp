@@ -10,12 +10,12 @@
 #include "labels/Renderer.h"
 #include "pos/ProductLookup.h"
 #include "pos/SaleFinish.h"
+#include "support/PdfText.h"
 
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 
 namespace ambrel::testing {
 namespace {
@@ -43,7 +43,7 @@ protected:
     }
 
     // The shipped invoice of the number and the customer, as the despatch documents fill its
-    // prompts, on A4 pages; pdftotext's rows of it, blanks between the words made one.
+    // prompts, on A4 pages; the rows of its text.
     QStringList invoice(const QString& number, const QString& customer) {
         window_->fields[2] = number;
         window_->fields[3] = customer;
@@ -65,14 +65,7 @@ protected:
                                        .printHeight = int(297 / 25.4 * 72)});
             parselabels::render(layout.valueOr(parselabels::Layout()), job, painter);
         }
-        QProcess pdftotext;
-        pdftotext.start(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s});
-        EXPECT_TRUE(pdftotext.waitForFinished(30000));
-        QStringList found;
-        for (const QString& row : QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\n')) {
-            if (!row.simplified().isEmpty()) found << row.simplified();
-        }
-        return found;
+        return pdfRows(file);
     }
 
     std::shared_ptr<parselabels::DetachedWindow> window_;

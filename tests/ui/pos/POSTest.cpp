@@ -12,6 +12,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "support/NeededControls.h"
+#include "support/PdfText.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/pos/POS.h"
 
@@ -98,18 +99,6 @@ protected:
         QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER));
         EXPECT_TRUE(platform::grabToPng(till, QStringLiteral(AMBREL_PICTURE_FOLDER) + u'/' + name).ok());
     }
-    // The text of a PDF, its rows as pdftotext lays them out, blanks between the words made one.
-    static QStringList pdfRows(const QString& file) {
-        QProcess pdftotext;
-        pdftotext.start(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s});
-        EXPECT_TRUE(pdftotext.waitForFinished(30000));
-        QStringList rows;
-        for (const QString& row : QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\n')) {
-            if (!row.simplified().isEmpty()) rows << row.simplified();
-        }
-        return rows;
-    }
-
     // Each sale as the operator rings it up: the customer, then each line's quantity and item. The
     // till's three boxes add up; the sale finished with the invoice printed to a PDF, the log's rows
     // of its number reproduce the boxes, and the invoice shows the till's lines and boxes. A sale of
@@ -163,7 +152,7 @@ protected:
         }
         EXPECT_EQ((QStringList{subtotal.toText(), tax.toText(), (subtotal + tax).toText()}), shown);
 
-        const QStringList printed = pdfRows(invoice);
+        const QStringList printed = testing::pdfRows(invoice);
         QStringList printedRows;
         for (const QString& row : printed) {
             if (std::any_of(lines.cbegin(), lines.cend(),
