@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/booking/BookingTest.h"
-#include "data/booking/DroppingRelay.h"
+#include "support/DroppingRelay.h"
 
 #include <memory>
 
