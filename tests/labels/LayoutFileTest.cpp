@@ -107,7 +107,7 @@ TEST_F(LayoutFile, DirectivesElementsAndFormats) {
         {"calculations and a running sum",
          layout({u"<Calculations|q|d|itemfield31*itemfield29|sum(itemfield31)|>"_qs}, {text(u"\"/v1 /v2\""_qs)}),
          {},
-         {{u"2.50 1.25"_qs}, {u"2.50 3.75"_qs}, {u".00 7.75"_qs}}},
+         {{u"2.50 1.25"_qs}, {u"2.50 3.75"_qs}, {u"0.00 7.75"_qs}}},
         {"a related record",
          layout({holder}, {text(u"\"(\"^<users.userfield2>^\")\""_qs)}),
          {},
