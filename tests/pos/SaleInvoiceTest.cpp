@@ -63,7 +63,8 @@ protected:
                                        .lastPage = 0,
                                        .newPage = [&writer] { writer.newPage(); },
                                        .printHeight = int(297 / 25.4 * 72)});
-            parselabels::render(layout.valueOr(parselabels::Layout()), job, painter);
+            const platform::Status drawn = parselabels::render(layout.valueOr(parselabels::Layout()), job, painter);
+            EXPECT_TRUE(drawn.ok()) << drawn.reason().toStdString();
         }
         return pdfRows(file);
     }
