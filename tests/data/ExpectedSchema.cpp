@@ -93,7 +93,8 @@ LiveSchema logTables(Backend backend) {
     QStringList logLines = log.lines();
     logLines.append(QStringLiteral("units ") + pick(backend, "integer", "integer", "int"));
     logLines += QStringList{QStringLiteral("price varchar(10)"), QStringLiteral("discount varchar(10)"),
-                            QStringLiteral("tax varchar(6)"), QStringLiteral("serial varchar(50)")};
+                            QStringLiteral("tax varchar(6)"), QStringLiteral("serial varchar(50)"),
+                            QStringLiteral("linetax varchar(20)")};
     schema.insert(QStringLiteral("log"), logLines);
     schema.insert(QStringLiteral("transdata"), Columns(backend)
                                                    .add(QStringLiteral("dispnum"), QStringLiteral("varchar(30)"))
@@ -208,7 +209,8 @@ LiveSchema expectedSchema(Backend backend, Role role) {
         case Role::Users:
             return {
                 {QStringLiteral("users"), recordTable(backend, QStringLiteral("users"), QStringLiteral("userfield"))},
-                {QStringLiteral("pictures"), pictures(backend)}};
+                {QStringLiteral("pictures"), pictures(backend)},
+                {QStringLiteral("bookedusers"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
         case Role::Locations:
             return {{QStringLiteral("locations"),
                      recordTable(backend, QStringLiteral("locations"), QStringLiteral("locfield"))},
@@ -247,7 +249,9 @@ QStringList expectedIndexes(Backend backend, Role role) {
                       sortKeyIndexes(backend, QStringLiteral("items"), 6);
             break;
         case Role::Users:
-            indexes = sortKeyIndexes(backend, QStringLiteral("users"), 5);
+            // A booking's mark is there once.
+            indexes = QStringList{QStringLiteral("bookedusers bookedusers_booking (booking) unique")} +
+                      sortKeyIndexes(backend, QStringLiteral("users"), 5);
             break;
         case Role::Locations:
             indexes = sortKeyIndexes(backend, QStringLiteral("locations"), 5);

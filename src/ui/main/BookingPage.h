@@ -43,8 +43,10 @@ BookingPageState& bookingPageState(const MainWindow& window);
 void bookingsetup(MainWindow& w);
 // Readies the page for the next scan after an action that succeeded.
 void resetbookingscreen(MainWindow& w);
-// The documents of the batch, then the next user and number.
+// The documents of the page's batch (the user and number it shows), then the next user and number.
 void multiitemmodeendbatch(MainWindow& w);
+// The same for the batch of that user and transaction number.
+void endbatch(MainWindow& w, const QString& userId, const QString& number);
 // The despatch documents that the settings ask for ("receipt", "PrintInvoice", "PrintAddressNote"),
 // each for the user and the number of the transaction line given.
 void printDespatchDocuments(MainWindow& w, const QString& userId, const QString& transactionLine);
@@ -66,13 +68,14 @@ void userid_TextChange(MainWindow& w);
 void itemid_TextChange(MainWindow& w);
 
 // The instruction banner (member 1) and the strip under the transaction line (member 0). The
-// banner explains booking while the due-back row shows, and location moves while it is hidden.
+// banner explains booking while the due-back row shows; while it is hidden, the special action that
+// titles the page (a deposit, a reservation, a component), or else location moves.
 void Canvas10_Paint(MainWindow& w, int index, QPainter& g);
 struct BannerLine {
     int baseline;  // from the top of the panel
     QString text;
 };
-QList<BannerLine> instructionLines(bool dueRowShown);
+QList<BannerLine> instructionLines(const QString& pageTitle, bool dueRowShown);
 // The pickers: users (Canvas3), items (Canvas14), the calendar (Canvas15).
 void pickerButton_Paint(QPainter& g, int width, int height);
 void Canvas3_MouseUp(MainWindow& w);

@@ -67,8 +67,18 @@ MainWindow::MainWindow() : Window(kMainWindowAttributes) {
         if (!addControls(group).ok()) return;
     }
     // No page replaces the layout being edited while the operator keeps it ("Save any changes?"
-    // answered Cancel), whoever asks for the switch.
-    TabPanel1().setSwitchGuard([this](int) { return leaveLayoutEditing(); });
+    // answered Cancel), whoever asks for the switch; and a record page is saved as it is left, by
+    // every command that leaves it, before anything replaces it.
+    TabPanel1().setSwitchGuard([this](int) {
+        if (!leaveLayoutEditing()) return false;
+        const int shown = TabPanel1().value();
+        const RecordPageState& record = recordPageState(*this);
+        if ((shown == ItemPage || shown == UserPage || shown == LocationPage) &&
+            (record.update == 1 || record.newrec == 1)) {
+            updateornot();
+        }
+        return true;
+    });
     preferences_ = std::make_unique<MainWindowPreferences>(*this);
     recordScreen_ = std::make_unique<MainRecordScreen>(*this);
     engineFields_ = std::make_unique<MainEngineFields>(*this);
@@ -237,6 +247,9 @@ void MainWindow::setdatanames(const QString& personality) { services().navigatio
 void MainWindow::doitemslayer(int detailView) { services().records->doitemslayer(*this, detailView); }
 void MainWindow::shippinglabel(int document) { services().booking->shippinglabel(*this, document); }
 void MainWindow::multiitemmodeendbatch() { services().booking->multiitemmodeendbatch(*this); }
+void MainWindow::multiitemmodeendbatch(const QString& userId, const QString& number) {
+    services().booking->endbatch(*this, userId, number);
+}
 void MainWindow::goback() { services().navigation->goback(*this); }
 void MainWindow::printcurrentitem(int which) { services().layouts->printcurrentitem(*this, which); }
 void MainWindow::bookingsetup() { services().booking->bookingsetup(*this); }
