@@ -400,7 +400,8 @@ bool dropSortKeys(const QString& file) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
         ok = db.open();
-        for (const QString& index : sortKeyNames()) ok = ok && QSqlQuery(db).exec(QStringLiteral("drop index ") + index);
+        for (const QString& index : sortKeyNames())
+            ok = ok && QSqlQuery(db).exec(QStringLiteral("drop index ") + index);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -497,7 +498,8 @@ QStringList comparedTexts() {
 QStringList idsOf(const datastore::SearchQuery& query) {
     QStringList ids;
     databaseutils::OpenDatabase db(init::itemsbase);
-    if (databaseutils::Rows rows = db ? databaseutils::datasqlselect(*db, query.statement, query.values) : db.status()) {
+    if (databaseutils::Rows rows =
+            db ? databaseutils::datasqlselect(*db, query.statement, query.values) : db.status()) {
         for (; !rows->eof(); rows->moveNext()) ids << rows->value(1).toString();
     }
     db.close();
@@ -530,14 +532,15 @@ bool sameHits(bool& usedIndex, bool commonTextsScanned) {
 
 void reportCosts(int count, const char* what, const Costs& costs) {
     const auto more = [](double with, double without) { return without > 0 ? 100 * (with / without - 1) : 0.0; };
-    std::printf("%s: %.1f MB with every index; %.1f MB without the substring index (%.0f %% more with it), %.1f MB "
-                "without the sort keys of the list's headings (%.0f %% more with them)\n",
-                what, costs.megabytesWithIndex, costs.megabytesWithout,
-                more(costs.megabytesWithIndex, costs.megabytesWithout), costs.megabytesWithoutSortKeys,
-                more(costs.megabytesWithIndex, costs.megabytesWithoutSortKeys));
-    std::printf("Filling %d items one statement each: %.1f s with every index; %.1f s without the substring index's "
-                "triggers, %.1f s without the sort keys\n",
-                count, costs.fillWithIndexSeconds, costs.fillWithoutSeconds, costs.fillWithoutSortKeysSeconds);
+    std::printf(
+        "%s: %.1f MB with every index; %.1f MB without the substring index (%.0f %% more with it), %.1f MB "
+        "without the sort keys of the list's headings (%.0f %% more with them)\n",
+        what, costs.megabytesWithIndex, costs.megabytesWithout, more(costs.megabytesWithIndex, costs.megabytesWithout),
+        costs.megabytesWithoutSortKeys, more(costs.megabytesWithIndex, costs.megabytesWithoutSortKeys));
+    std::printf(
+        "Filling %d items one statement each: %.1f s with every index; %.1f s without the substring index's "
+        "triggers, %.1f s without the sort keys\n",
+        count, costs.fillWithIndexSeconds, costs.fillWithoutSeconds, costs.fillWithoutSortKeysSeconds);
 }
 
 bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter& times) {
@@ -559,9 +562,9 @@ bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter&
     if (const auto scan = times.milliseconds("TitleScanOnOpenConnection"))
         std::printf("The same search as a scan of every row, on an open connection: %.1f ms\n", *scan);
     bool usedIndex = false;
-    met =
-        bench::reportCheck("The search through the index finds the same rows as the scan", sameHits(usedIndex, false)) &&
-        met;
+    met = bench::reportCheck("The search through the index finds the same rows as the scan",
+                             sameHits(usedIndex, false)) &&
+          met;
     met = bench::reportCheck("Texts of three characters or more are looked up in the index", usedIndex) && met;
     reportCosts(count, "Items file", costs);
     met = reportSteps(
@@ -594,7 +597,7 @@ bool reportMariaDb(int count) {
         QStringList drops;
         for (const QString& trigger : names.triggers) drops << QStringLiteral("drop trigger ") + trigger;
         for (const QString& table : names.tables()) drops << QStringLiteral("drop table ") + table;
-        drops << QStringLiteral("drop table ") + names.index + QStringLiteral("_numbers");
+        drops << QStringLiteral("drop table ") + names.numbers;
         const bench::MariaDbItems without(count, dropping(drops));
         if (!without.ready()) return bench::reportCheck("MariaDB: the items without the substring index made", false);
         costs.fillWithoutSeconds = without.fillSeconds();
@@ -628,10 +631,11 @@ bool reportMariaDb(int count) {
     const bench::Spread search = bench::repeated(
         [&] {
             return bench::secondsOf([&] {
-                screen().setText(u"Search", datastore::RecordScreen::kSingle, searchedTitle());
-                found = datastore::dbsearch(u"items").ok() && screen().text(u"Itemfield", 1) == searchedTitle() &&
-                        found;
-            }) * 1000;
+                       screen().setText(u"Search", datastore::RecordScreen::kSingle, searchedTitle());
+                       found = datastore::dbsearch(u"items").ok() &&
+                               screen().text(u"Itemfield", 1) == searchedTitle() && found;
+                   }) *
+                   1000;
         },
         {.runs = 7, .seconds = 1.0});
     bool met = bench::report("A search for a title through the record store", search, " ms", bench::under(100));
@@ -640,17 +644,18 @@ bool reportMariaDb(int count) {
     const bench::Spread scanned = bench::repeated(
         [&] {
             return bench::secondsOf([&] {
-                databaseutils::OpenDatabase db(init::itemsbase);
-                benchmark::DoNotOptimize(databaseutils::datasqlselect(*db, scan.statement, scan.values).ok());
-                db.close();
-            }) * 1000;
+                       databaseutils::OpenDatabase db(init::itemsbase);
+                       benchmark::DoNotOptimize(databaseutils::datasqlselect(*db, scan.statement, scan.values).ok());
+                       db.close();
+                   }) *
+                   1000;
         },
         {.runs = 3, .seconds = 0});
     std::printf("The same search as a scan of every row: %.0f ms (median of %d)\n", scanned.median, scanned.count);
     bool usedIndex = false;
-    met = bench::reportCheck("The search through the index finds the same rows as the scan",
-                             sameHits(usedIndex, true)) &&
-          met;
+    met =
+        bench::reportCheck("The search through the index finds the same rows as the scan", sameHits(usedIndex, true)) &&
+        met;
     met = bench::reportCheck("Texts of three characters or more are looked up in the index", usedIndex) && met;
     reportCosts(count, "The server's files of the item database", costs);
     return met;

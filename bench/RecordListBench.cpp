@@ -59,7 +59,7 @@ bench::Spread millisecondsOf(const std::function<void()>& operation, const std::
             if (before) before();
             return bench::secondsOf(operation) * 1000;
         },
-        {.runs = 7, .seconds = 0.5});
+        {.runs = 7, .seconds = 1.0});
 }
 
 ui::ListWindow& itemList() {

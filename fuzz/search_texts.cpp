@@ -27,18 +27,20 @@ constexpr int kStarting = 12;
 // Items whose texts share pieces with many inputs: letter case, the LIKE's wildcards and escape
 // character, quotes, accents, characters beyond the first plane.
 QList<std::pair<QString, QString>> items() {
-    const QStringList texts = {u"Ladder"_s,      u"LADDER rack"_s,  u"100% cotton"_s,     u"under_score"_s,
-                               u"bang!bang"_s,   u"O'Brien \"x\""_s, u"crème brûlée"_s,    u"x\U0001F600y"_s,
-                               u"aaaaaa"_s,      u"a\tb\nc"_s,      u"[bracket]"_s,       u"\u00a0space\u3000"_s,
-                               u"Title 0004321"_s, u"ITEM00001"_s,  u"abcabcabc"_s,       u"\uFF01\uE000"_s};
+    const QStringList texts = {u"Ladder"_s,        u"LADDER rack"_s,   u"100% cotton"_s,  u"under_score"_s,
+                               u"bang!bang"_s,     u"O'Brien \"x\""_s, u"crème brûlée"_s, u"x\U0001F600y"_s,
+                               u"aaaaaa"_s,        u"a\tb\nc"_s,       u"[bracket]"_s,    u"\u00a0space\u3000"_s,
+                               u"Title 0004321"_s, u"ITEM00001"_s,     u"abcabcabc"_s,    u"\uFF01\uE000"_s};
     QList<std::pair<QString, QString>> statements;
     for (qsizetype n = 0; n < texts.size(); ++n) {
         QString text = texts.at(n);
         text.replace(u'\'', u"''"_s);
         statements.append({init::itemsbase,
                            u"insert into items (itemfield0, itemfield%1, itemfield36) values ('I%2', '%3', '%4')"_s.arg(
-                               QString::number(n % 3 == 0 ? 1 : n % 3 == 1 ? 5 : 16), QString::number(n), text,
-                               text.toUpper())});
+                               QString::number(n % 3 == 0   ? 1
+                                               : n % 3 == 1 ? 5
+                                                            : 16),
+                               QString::number(n), text, text.toUpper())});
     }
     return statements;
 }

@@ -26,6 +26,12 @@ QVariant boundAgain(const QVariant& value) {
     return value;
 }
 
+// The cell of a term; the columns past the table's cells are empty in every row.
+ListCell cellOf(const std::vector<ListCell>& cells, int cell) {
+    return cell >= 0 && static_cast<std::size_t>(cell) < cells.size() ? cells[static_cast<std::size_t>(cell)]
+                                                                      : ListCell{};
+}
+
 }  // namespace
 
 ListReader::ListReader(const SchemaTable& table, QString condition, QVariantList values, std::vector<SortTerm> terms)
@@ -47,13 +53,8 @@ QString ListReader::sortOrder(const SchemaTable& table, const std::vector<SortTe
     const std::vector<ListCell>& cells = listCells(table.key);
     if (dialect.sortKey.isEmpty() || dialect.sortedWindow.isEmpty() || cells.empty()) return {};
     QStringList parts;
-    for (const SortTerm& term : terms) {
-        // The columns past the table's cells are empty in every row.
-        const ListCell cell = term.cell >= 0 && static_cast<std::size_t>(term.cell) < cells.size()
-                                  ? cells[static_cast<std::size_t>(term.cell)]
-                                  : ListCell{};
-        parts << sortKeyExpression(cell, dialect) + (term.ascending ? QString() : u" desc"_s);
-    }
+    for (const SortTerm& term : terms)
+        parts << sortKeyExpression(cellOf(cells, term.cell), dialect) + (term.ascending ? QString() : u" desc"_s);
     if (const QString rows = statementOrder(table, dialect); !rows.isEmpty()) parts << rows;
     return parts.join(u", "_s);
 }
@@ -71,11 +72,8 @@ void ListReader::resolveKeys(platform::Database& db) {
         }
     }
     for (const SortTerm& term : terms_) {
-        const ListCell cell = term.cell >= 0 && static_cast<std::size_t>(term.cell) < cells_->size()
-                                  ? (*cells_)[static_cast<std::size_t>(term.cell)]
-                                  : ListCell{};
         const SchemaIndex* index = sortKeyIndex(*table_, term.cell);
-        Key key{.expression = sortKeyExpression(cell, dialect)};
+        Key key{.expression = sortKeyExpression(cellOf(*cells_, term.cell), dialect)};
         if (index != nullptr && present.contains(index->name, Qt::CaseInsensitive)) key.index = index->name;
         if (!key.index.isEmpty() && dialect.sortKeyColumns) key.expression = index->name;
         key.read = dialect.sortKeyRead.arg(key.expression);

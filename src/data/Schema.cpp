@@ -336,7 +336,8 @@ SubstringIndexNames substringIndexNames(const SubstringIndex& index) {
             .pending = index.name + QStringLiteral("_pending"),
             .state = index.name + QStringLiteral("_state"),
             .triggers = {index.name + QStringLiteral("_insert"), index.name + QStringLiteral("_delete"),
-                         index.name + QStringLiteral("_update")}};
+                         index.name + QStringLiteral("_update")},
+            .numbers = index.name + QStringLiteral("_numbers")};
 }
 
 namespace {
@@ -396,7 +397,7 @@ bool substringIndexPart(QStringView table) {
     for (const SchemaTable& owner : schemaTables()) {
         if (!owner.substringIndex) continue;
         const SubstringIndexNames names = substringIndexNames(*owner.substringIndex);
-        const QStringList parts = names.tables() + names.triggers;
+        const QStringList parts = names.tables() + names.triggers + QStringList{names.numbers};
         if (std::any_of(parts.cbegin(), parts.cend(),
                         [&](const QString& part) { return platform::sameText(part, table); }))
             return true;

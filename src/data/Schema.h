@@ -106,6 +106,8 @@ struct SubstringIndexNames {
     // What it was made for (its columns) and how far its first filling has come.
     QString state;
     QStringList triggers;  // the three that note every change
+    // The places of the pieces in a text, where the index is a table of pieces (TrigramIndex.h).
+    QString numbers;
     QStringList tables() const { return {index, pending, state}; }
 };
 SubstringIndexNames substringIndexNames(const SubstringIndex& index);

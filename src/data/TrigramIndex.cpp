@@ -19,6 +19,9 @@ using namespace Qt::StringLiterals;
 // Rows that a common piece is held by, as the server estimates them (its estimates run up to twice
 // the count): looking them up costs more than the scan's test of them.
 constexpr qint64 kCommonPiece = 50000;
+// The most notes a step takes: each is a placeholder of its statements, of which the server takes
+// 65,535.
+constexpr qint64 kMostNotes = 10000;
 // The rarest pieces looked up together: more narrow the rows little further.
 constexpr qsizetype kPiecesLookedUp = 3;
 // A text column holds at most 65,535 bytes, so no more characters.
@@ -31,7 +34,8 @@ struct Names {
 };
 
 Names names(const SubstringIndex& index) {
-    return {.parts = substringIndexNames(index), .numbers = index.name + u"_numbers"_s};
+    const SubstringIndexNames parts = substringIndexNames(index);
+    return {.parts = parts, .numbers = parts.numbers};
 }
 
 QString placeholders(qsizetype count) { return QStringList(count, u"?"_s).join(u", "_s); }
@@ -205,7 +209,7 @@ void make(platform::Database& db, const SchemaTable& table, platform::Status& no
                                                                                      key.collation)};
     for (const QString& statement : statements) {
         if (const platform::Status made = datasqlexecute(db, statement); !made) {
-            notes.note(made);
+            logWhy(table, u"its tables cannot be made ("_s + made.reason() + u")"_s);
             dropAll(db, named);
             return;
         }
@@ -248,7 +252,6 @@ SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const 
     const QString here = u"index"_s;
     datastore::Transactions work;
     const auto failed = [&] {
-        qWarning("DEBUG step failed: %s", qPrintable(work.cause()));
         return work.lostToAnotherConnection() ? SubstringIndexStep::Busy : SubstringIndexStep::Failed;
     };
     if (!work.begin(here, db)) return failed();
@@ -294,8 +297,9 @@ SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const 
     }
     // The noted rows that no writer holds now: what the index holds of their old values goes, and
     // what the rows hold now (where they are still there) goes in.
-    Rows noted = work.select(
-        here, u"select id from %1 order by id limit ? for update skip locked"_s.arg(named.parts.pending), {rows});
+    Rows noted =
+        work.select(here, u"select id from %1 order by id limit ? for update skip locked"_s.arg(named.parts.pending),
+                    {std::min(rows, kMostNotes)});
     if (!noted) return failed();
     QVariantList ids;
     for (; !noted->eof(); noted->moveNext()) ids << noted->value(1);

@@ -48,7 +48,7 @@ protected:
         const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
         for (const QString& trigger : names.triggers) outside(u"drop trigger if exists "_s + trigger);
         QStringList tables = names.tables();
-        tables << names.index + u"_numbers"_s;
+        tables << names.numbers;
         for (const QString& table : tables) outside(u"drop table if exists "_s + table);
         for (int cell = 0; cell < 6; ++cell)
             outside(u"alter table items drop column if exists items_sort%1"_s.arg(cell));
