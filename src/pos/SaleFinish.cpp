@@ -3,9 +3,11 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/Transactions.h"
 #include "data/booking/BookIn.h"
 #include "data/booking/BookOut.h"
 #include "data/booking/CheckSupport.h"
+#include "data/booking/LostAnswers.h"
 #include "data/booking/RecordLookup.h"
 
 namespace ambrel::pos {
@@ -56,6 +58,7 @@ FinishOutcome finishSale(Sale& sale, const SaleParty& party, const datastore::Bo
 
     QStringList booked;
     QStringList notBooked;
+    Status told = Status::success();
     bool stopped = false;
     for (int row = 0; row < sale.size(); ++row) {
         const SaleLine& line = sale.lines()[static_cast<std::size_t>(row)];
@@ -72,9 +75,12 @@ FinishOutcome finishSale(Sale& sale, const SaleParty& party, const datastore::Bo
         request.userFound = party.customer != u"0";
         const datastore::BookingOutcome outcome =
             party.goodsIn ? datastore::dbbookin(request, decisions) : datastore::dbbookout(request, decisions);
-        if (outcome.written()) {
+        // A line in the log whose item the next booking completes is booked: finishing again must
+        // not book it twice.
+        if (outcome.written() || outcome.logged) {
             sale.markBooked(row);
             booked << line.entry.code;
+            if (outcome.logged) told.note(outcome.status);
             continue;
         }
         notBooked << line.entry.code + QStringLiteral(": ") + outcome.status.reason();
@@ -84,28 +90,60 @@ FinishOutcome finishSale(Sale& sale, const SaleParty& party, const datastore::Bo
     if (!notBooked.isEmpty()) {
         return refused(Status::failure(Code::Refused, QStringLiteral("The transaction is not finished.\nBooked: %1\n"
                                                                      "Not booked: %2")
-                                                          .arg(joined(booked), notBooked.join(QStringLiteral("; ")))));
+                                                          .arg(joined(booked), notBooked.join(QStringLiteral("; "))))
+                           .after(told));
     }
     // Read after the lines: the first line took the number from the log, which may be the next free
     // one when another desk took the number this sale began with.
     const QString number = datastore::transactionNumber();
-    if (Status written = addtransactiondetails(number, party.details); !written) return refused(written);
-    return {.number = number};
+    if (Status written = addtransactiondetails(number, party.details); !written) return refused(written.after(told));
+    return {.status = told, .number = number};
 }
 
 Status addtransactiondetails(const QString& number, const QStringList& details) {
-    databaseutils::OpenDatabase log(init::logbase);
-    if (!log) return log.status();
     QVariantList values{number};
     for (int n = 0; n < 4; ++n) values << (n < details.size() ? details.at(n) : QString());
-    const Status status = databaseutils::datasqlexecute(
-        *log, QStringLiteral("insert into transdata (dispnum, data1, data2, data3, data4) values (?, ?, ?, ?, ?)"),
-        values);
-    if (!status) {
-        return Status::failure(platform::withCause(
-            QStringLiteral("The transaction record of %1 could not be written.").arg(number), status.reason()));
+    const QString what = QStringLiteral("The transaction record of %1").arg(number);
+    const QString held = QStringLiteral("select dispnum from transdata where dispnum = ?");
+    // A sale's number is its own: a record under it was written by this sale, whose finish is
+    // tried again after its answer was lost, and is not written twice.
+    datastore::Transactions work;
+    if (const Status begun = work.begin({init::logbase}); !begun) {
+        return work.cause().isEmpty() ? begun
+                                      : Status::failure(platform::withCause(
+                                            what + QStringLiteral(" could not be written."), work.cause()));
     }
-    return status;
+    const auto there = databaseutils::firstRow(work.selectForUpdate(init::logbase, held, {number}));
+    if (there && !there->found) {
+        work.execute(
+            init::logbase,
+            QStringLiteral("insert into transdata (dispnum, data1, data2, data3, data4) values (?, ?, ?, ?, ?)"),
+            values);
+    }
+    switch (work.commit()) {
+        case datastore::Transactions::Committed::All:
+            return Status::success();
+        case datastore::Transactions::Committed::Unknown: {
+            datastore::Transactions look;
+            std::optional<bool> written;
+            if (look.begin({init::logbase})) {
+                if (const auto found = databaseutils::firstRow(look.select(init::logbase, held, {number}))) {
+                    written = found->found;
+                }
+            }
+            look.rollback();
+            if (written == true) return Status::success().note(datastore::lostWriteText(what, true, QString()));
+            if (written == false) return Status::failure(datastore::lostWriteText(what, false, QString()));
+            return Status::failure(platform::withCause(
+                what + QStringLiteral(" may or may not have been written: the connection to the database was lost "
+                                      "before the database answered. Finishing the sale again writes it once."),
+                work.cause()));
+        }
+        case datastore::Transactions::Committed::None:
+        case datastore::Transactions::Committed::Part:
+            break;
+    }
+    return Status::failure(platform::withCause(what + QStringLiteral(" could not be written."), work.cause()));
 }
 
 }  // namespace ambrel::pos
