@@ -8,6 +8,7 @@
 #include "data/booking/BookOut.h"
 #include "data/booking/CheckSupport.h"
 #include "data/booking/LostAnswers.h"
+#include "data/booking/PendingItems.h"
 #include "data/booking/RecordLookup.h"
 
 namespace ambrel::pos {
@@ -104,46 +105,60 @@ Status addtransactiondetails(const QString& number, const QStringList& details) 
     QVariantList values{number};
     for (int n = 0; n < 4; ++n) values << (n < details.size() ? details.at(n) : QString());
     const QString what = QStringLiteral("The transaction record of %1").arg(number);
-    const QString held = QStringLiteral("select dispnum from transdata where dispnum = ?");
-    // A sale's number is its own: a record under it was written by this sale, whose finish is
-    // tried again after its answer was lost, and is not written twice.
+    const QString key = QStringLiteral("transdata\n") + QVariant(values).toStringList().join(u'\n');
+    // A record of this desk whose answer was lost is looked up first: the same record written then
+    // (the sale finished again) is not written a second time.
+    QList<std::pair<datastore::LostWrite, bool>> looked;
+    const Status told = datastore::lookUpLostWrites(looked);
+    for (const auto& [lost, written] : looked) {
+        if (written && lost.key == key) return told;
+    }
     datastore::Transactions work;
     if (const Status begun = work.begin({init::logbase}); !begun) {
-        return work.cause().isEmpty() ? begun
-                                      : Status::failure(platform::withCause(
-                                            what + QStringLiteral(" could not be written."), work.cause()));
+        return (work.cause().isEmpty() ? begun
+                                       : Status::failure(platform::withCause(
+                                             what + QStringLiteral(" could not be written."), work.cause())))
+            .after(told);
     }
-    const auto there = databaseutils::firstRow(work.selectForUpdate(init::logbase, held, {number}));
-    if (there && !there->found) {
-        work.execute(
-            init::logbase,
-            QStringLiteral("insert into transdata (dispnum, data1, data2, data3, data4) values (?, ?, ?, ?, ?)"),
-            values);
-    }
+    work.execute(init::logbase,
+                 QStringLiteral("insert into transdata (dispnum, data1, data2, data3, data4) values (?, ?, ?, ?, ?)"),
+                 values);
     switch (work.commit()) {
         case datastore::Transactions::Committed::All:
-            return Status::success();
+            return told;
         case datastore::Transactions::Committed::Unknown: {
-            datastore::Transactions look;
-            std::optional<bool> written;
-            if (look.begin({init::logbase})) {
-                if (const auto found = databaseutils::firstRow(look.select(init::logbase, held, {number}))) {
-                    written = found->found;
-                }
-            }
-            look.rollback();
-            if (written == true) return Status::success().note(datastore::lostWriteText(what, true, QString()));
-            if (written == false) return Status::failure(datastore::lostWriteText(what, false, QString()));
+            const datastore::LostWrite lost{
+                .databases = datastore::PendingItems::databasesInForce(),
+                .database = init::logbase,
+                .what = what,
+                .held =
+                    QStringLiteral("select dispnum from transdata where dispnum = ? and coalesce(data1, '') = ? and "
+                                   "coalesce(data2, '') = ? and coalesce(data3, '') = ? and coalesce(data4, '') = ?"),
+                .heldValues =
+                    [&values] {
+                        // NULL, written for a detail there is none of, is found as the empty text.
+                        QVariantList found;
+                        for (const QVariant& value : values)
+                            found << QVariant(value.toString().isNull() ? QStringLiteral("") : value.toString());
+                        return found;
+                    }(),
+                .key = key};
+            const std::optional<bool> written = datastore::lookUpLostWrite(lost);
+            if (written == true)
+                return Status::success().note(datastore::lostWriteText(what, true, QString())).after(told);
+            if (written == false) return Status::failure(datastore::lostWriteText(what, false, QString())).after(told);
+            datastore::rememberLostWrite(lost);
             return Status::failure(platform::withCause(
-                what + QStringLiteral(" may or may not have been written: the connection to the database was lost "
-                                      "before the database answered. Finishing the sale again writes it once."),
-                work.cause()));
+                                       datastore::lostWriteText(what, std::nullopt, QStringLiteral("finish of a sale")),
+                                       work.cause()))
+                .after(told);
         }
         case datastore::Transactions::Committed::None:
         case datastore::Transactions::Committed::Part:
             break;
     }
-    return Status::failure(platform::withCause(what + QStringLiteral(" could not be written."), work.cause()));
+    return Status::failure(platform::withCause(what + QStringLiteral(" could not be written."), work.cause()))
+        .after(told);
 }
 
 }  // namespace ambrel::pos

@@ -116,6 +116,23 @@ QString lostAnswerText(const LostAnswer& lost, std::optional<LostAnswerFound> fo
 
 void rememberLostAnswer(const LostAnswer& lost) { remembered().append(lost); }
 
+std::optional<std::pair<LostAnswer, LostAnswerFound>> lookUpSameBooking(const QString& itemId, const QString& userId,
+                                                                        Direction direction, const QString& seconds) {
+    QList<LostAnswer>& kept = remembered();
+    const QString databases = PendingItems::databasesInForce();
+    for (qsizetype n = 0; n < kept.size(); ++n) {
+        const LostAnswer& lost = kept.at(n);
+        if (lost.databases != databases || lost.itemId != itemId || lost.userId != userId ||
+            lost.direction != direction || lost.logRow.value(0).toString() != seconds) {
+            continue;
+        }
+        const std::optional<LostAnswerFound> found = lookUpLostAnswer(lost);
+        if (!found) return std::nullopt;
+        return std::pair(kept.takeAt(n), *found);
+    }
+    return std::nullopt;
+}
+
 platform::Status lookUpLostAnswers(Transactions& work, QList<std::pair<LostAnswer, LostAnswerFound>>& looked) {
     platform::Status told = platform::Status::success();
     const auto lookUp = [](Transactions& in, const LostAnswer& lost) { return lookUpLostAnswer(in, lost); };

@@ -49,6 +49,11 @@ QString lostAnswerText(const LostAnswer& lost, std::optional<LostAnswerFound> fo
 
 // Kept until a booking on the same databases looks them up (lookUpLostAnswers).
 void rememberLostAnswer(const LostAnswer& lost);
+// The booking kept for the databases in force whose item, user, direction and moment (its log
+// row's seconds) are these, looked up in transactions of its own; it is no longer kept once it was
+// found. Nothing when none is kept, or it cannot be looked up yet.
+std::optional<std::pair<LostAnswer, LostAnswerFound>> lookUpSameBooking(const QString& itemId, const QString& userId,
+                                                                        Direction direction, const QString& seconds);
 // Looks up, within a booking's transactions (the queue row taken, interrupted bookings completed),
 // the bookings remembered for the databases in force, and moves them into `looked` with what each
 // came to. A booking that is not then written remembers them again.

@@ -9,6 +9,7 @@
 #include "data/booking/LostAnswers.h"
 #include "desk/BookingDesk.h"
 #include "platform/Application.h"
+#include "pos/SaleFinish.h"
 #include "stock/Components.h"
 #include "stock/StockCounts.h"
 
@@ -233,11 +234,25 @@ protected:
              .next = QStringLiteral("link of a part"),
              .before = {QStringLiteral("0")},
              .after = {QStringLiteral("1")}},
+            {.name = "a sale's transaction record",
+             .prepare = [] {},
+             .act =
+                 [] { return pos::addtransactiondetails(QStringLiteral("D7"), {QStringLiteral("Cash")}).messages(); },
+             .held =
+                 [this] {
+                     return QStringList{
+                         rows(init::logbase, QStringLiteral("select count(*) from transdata")).value(0).value(0)};
+                 },
+             .what = QStringLiteral("The transaction record of D7"),
+             .next = QStringLiteral("finish of a sale"),
+             .before = {QStringLiteral("0")},
+             .after = {QStringLiteral("1")}},
         };
     }
 
     void startOver(const Writer& writer) {
-        for (const char* table : {"depositlist", "loclist", "complist", "reservelist", "bookedusers", "users"}) {
+        for (const char* table :
+             {"depositlist", "loclist", "complist", "reservelist", "transdata", "bookedusers", "users"}) {
             const QString name = QString::fromLatin1(table);
             ambrel::testing::execute(name == u"bookedusers" || name == u"users" ? init::userbase : init::logbase,
                                      QStringLiteral("delete from ") + name);
