@@ -36,12 +36,13 @@ std::optional<int> kindOfColumn(const QString& column) {
 
 // One data source may hold every table (ODBC): the first one listed then says little, so it is
 // asked only when the printed row does not name its kind itself. The tables that a record
-// database holds beside its records (its pictures, the bookings' marks, the schema version) are
-// passed over, in whatever order the back end lists them.
+// database holds beside its records (its pictures, the marks of committed changes, the schema
+// version) are passed over, in whatever order the back end lists them.
 std::optional<int> kindOfDatabase(platform::Database& database) {
     QStringList tables = database.tables();
     tables.removeIf([](const QString& table) {
         return platform::sameText(table, u"Pictures") || platform::sameText(table, u"bookeditems") ||
+               platform::sameText(table, u"bookedusers") ||
                platform::sameText(table, databaseutils::schemaVersionTable().name);
     });
     const QString first = tables.value(0);
