@@ -193,11 +193,11 @@ TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextSt
 
     // The indexes, and the keys their rows allow: a table whose rows hold one key twice is left as it
     // was, without a word. The tables that were missing are made with theirs (on ODBC the one source
-    // holds the items' too).
+    // holds the items' and the users' too).
     QStringList made = ambrel::testing::expectedIndexes(Role::Log).filter(
         QRegularExpression(QStringLiteral("^(curlist|reservelist|dispnumber) ")));
     if (backend() == Backend::Odbc) {
-        made += ambrel::testing::expectedIndexes(Role::Items);
+        made += ambrel::testing::expectedIndexes(Role::Items) + ambrel::testing::expectedIndexes(Role::Users);
         made.sort();
     }
     EXPECT_EQ(liveIndexes(Role::Log), made);

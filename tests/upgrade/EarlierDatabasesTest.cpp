@@ -139,7 +139,8 @@ protected:
     void expectTodaysShape() {
         if (backend() == Backend::Odbc) {
             EXPECT_EQ(describe(liveSchema(Role::Log)), describe(expectedOdbcSchema()));
-            QStringList indexes = expectedIndexes(Role::Items) + expectedIndexes(Role::Log);
+            QStringList indexes =
+                expectedIndexes(Role::Items) + expectedIndexes(Role::Users) + expectedIndexes(Role::Log);
             indexes.sort();
             EXPECT_EQ(liveIndexes(Role::Log), indexes);
             return;
@@ -287,7 +288,6 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
 // connection dies) leaves databases that the next start brings to this version's shape, with the
 // schema version written only once the shape is complete.
 TEST_P(EarlierDatabasesTest, AStartStoppedBeforeAnyOfItsStepsIsFinishedByTheNext) {
-    if (backend() == Backend::Odbc) GTEST_SKIP() << "the same statements as MySQL, through the driver";
     const QString oldest = kEarlierVersions.back().commit;
     load(oldest);
     if (HasFatalFailure()) return;
