@@ -107,7 +107,10 @@ QList<SchemaTable> buildTables() {
                                 {.columns = {text(QStringLiteral("price"), 10), text(QStringLiteral("discount"), 10),
                                              text(QStringLiteral("tax"), 6)},
                                  .checkAfter = true},
-                                {.columns = {serial}, .checkAfter = true}},
+                                {.columns = {serial}, .checkAfter = true},
+                                // A till's line keeps the tax it was charged, worked out once from
+                                // the line's net; earlier versions' rows leave it empty.
+                                {.columns = {text(QStringLiteral("linetax"), 20)}, .checkAfter = true}},
                    .companion = QStringLiteral("transdata")});
     tables.append({.key = QStringLiteral("transdata"),
                    .name = QStringLiteral("transdata"),
