@@ -32,6 +32,9 @@ protected:
     std::optional<QString> waitForAnother(const QString& main, const QStringList& known = {}, int milliseconds = 20000);
     // The settings window, opened from the main window by its shortcut; its id.
     std::optional<QString> openSettings(const QString& main);
+    // From home, Import Items with the file chosen in the file dialog, and on to the last step,
+    // where Import waits; false when no file dialog came.
+    bool toTheImportsLastStep(const QString& main, const QString& file);
 
     Desktop desktop_;
     QTemporaryDir home_;
