@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 
 // Window coordinates of controls that more than one road uses, from the windows' control tables.
 namespace ambrel::e2e::controls {
+
+// The main window's title.
+inline const QString kMain = QStringLiteral("Orvandel Ambrel");
 
 constexpr int kMenuBar = 19;
 constexpr QPoint kStartedClose{825, 572};              // Getting Started: BevelButton1 "Close"

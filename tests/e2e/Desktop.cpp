@@ -326,7 +326,7 @@ void Desktop::screenshot(const QString& step) {
 }
 
 QString RoadTest::startInstalled(const QStringList& environment) {
-    const QString kMain = u"Orvandel Ambrel"_s;
+    using controls::kMain;
     // The files that the first set-up copies beside the databases: the layouts among them.
     const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
     for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {
