@@ -49,6 +49,7 @@ function(ambrel_make_pch name header)
     return()
   endif()
   add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/Empty.cpp)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   foreach(lib ${ARG_INCLUDES})
     target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
@@ -73,6 +74,10 @@ function(ambrel_use_pch target kind)
     string(APPEND pch "_widgets")
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch}_pch)
+  # What moc makes for a target is an empty file where the target has nothing for moc, as most
+  # have: without the header it costs nothing, with it a second.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # Engine code may not include Qt Widgets: its targets find a header ahead of Qt's that stops the
