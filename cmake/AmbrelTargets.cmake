@@ -61,7 +61,7 @@ function(ambrel_make_pch name header)
   endif()
 endfunction()
 
-# ambrel_use_pch(<target> PROGRAM|TEST [WIDGETS])
+# ambrel_use_pch(<target> PROGRAM|TEST|REPLAY [WIDGETS])
 function(ambrel_use_pch target kind)
   if(NOT AMBREL_PCH)
     return()
@@ -69,6 +69,8 @@ function(ambrel_use_pch target kind)
   set(pch ambrel_program)
   if(kind STREQUAL "TEST")
     set(pch ambrel_test)
+  elseif(kind STREQUAL "REPLAY")
+    set(pch ambrel_replay)
   endif()
   if("WIDGETS" IN_LIST ARGN)
     string(APPEND pch "_widgets")
@@ -137,6 +139,12 @@ function(ambrel_add_test_library name)
   endif()
 endfunction()
 
+# What a test takes of the machine where CTest is given the resources that ./test.sh describes:
+# one of the lanes, as many as the jobs asked for. A road test of the whole program mostly waits
+# for the program it drives; it takes a desktop instead (RESOURCE_GROUPS desktops:1), so that the
+# roads run beside the lanes rather than in them. Without the resources CTest passes this over.
+set(AMBREL_TEST_LANE "lanes:1")
+
 # ambrel_add_test(<name> [WIDGETS] [SOURCES <files...>] LIBS <link libraries...>
 #                 [LAUNCHER <script>] [PROPERTIES <ctest properties of each test...>])
 # Without SOURCES, every .cpp of the calling folder. The test runs headless in its own
@@ -165,6 +173,9 @@ function(ambrel_add_test name)
   if(ARG_LAUNCHER)
     # The discovery of the tests reads it as the command that runs the program.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ARG_LAUNCHER})
+  endif()
+  if(NOT "RESOURCE_GROUPS" IN_LIST ARG_PROPERTIES)
+    list(APPEND ARG_PROPERTIES RESOURCE_GROUPS ${AMBREL_TEST_LANE})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_PROPERTIES})
