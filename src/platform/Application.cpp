@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/PaintUnderWay.h"
 #include "platform/Responder.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,8 @@ void setAppFolderForTests(const QString& folder) { folderOverride() = folder; }
 
 void doEvents(int milliseconds) {
     rethrowPendingQuit();
-    if (QCoreApplication::instance() != nullptr) {
+    // Events handled inside a paint would run with the window's painter active.
+    if (QCoreApplication::instance() != nullptr && !PaintUnderWay::active()) {
         if (milliseconds > 0) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, milliseconds);
         } else {
@@ -120,6 +122,8 @@ QString currentFailure() {
 }
 
 void logFailure(QStringView where, const QString& cause) { qWarning().noquote().nospace() << where << ": " << cause; }
+
+void logNote(QStringView where, const QString& what) { qInfo().noquote().nospace() << where << ": " << what; }
 
 void runHandler(const std::function<void()>& handler) noexcept {
     if (quitState().requested) return;

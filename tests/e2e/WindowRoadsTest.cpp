@@ -2,7 +2,8 @@
 // driven only through the X server: a menu shortcut pressed in the search box, a photograph saved
 // after the operator went elsewhere, the designer's "Save any changes?" called off and its palette
 // minimised, the busy window of the internet check over the settings window while the main window
-// stands partly off the screen, the receipt's Print dialog over the busy window of a handheld batch,
+// stands partly off the screen, the receipt's Print dialog over the busy window of a handheld batch
+// and that receipt printed with the batch's lines,
 // small things on screen (the empty overdue list, the menus, the palette's arrow), and an import
 // cancelled and its long description edited inside on the item page. Each step leaves a screenshot
 // in build/pictures/windows-*.png for a person to look at.
@@ -29,27 +30,21 @@ using namespace ambrel::e2e::controls;
 
 // Window coordinates of the controls the roads use, from the windows' control tables; the main
 // window's content lies under its menu bar, 19 high.
-constexpr QPoint kNavigationMenu{115, 10};           // main window: the menu bar's "Navigation"
-constexpr QPoint kSearchBox{648, 14 + kMenuBar};     // main window: Search
-constexpr QRect kTitle{25, 4 + kMenuBar, 466, 26};   // main window: Toplabel
-constexpr QPoint kCameraStart{387, 117};             // Webcam Import: PushButton1 "Start"
-constexpr QPoint kCameraTake{387, 426};              // Webcam Import: PushButton3 "Take Picture"
-constexpr QPoint kCameraSave{387, 466};              // Webcam Import: PushButton2 "Save Picture"
-constexpr QPoint kLookupService{657, 211};           // settings window, internet page: mainprefs 32
-constexpr QPoint kCheckConnection{287, 331};         // settings window, internet page: Box2 4
-constexpr QPoint kPrintReceipt{210, 224};            // settings window, booking defaults: despatchnote
-constexpr QPoint kImport{100, 396 + kMenuBar};       // home page: Box3 6 "Import"
-constexpr QPoint kReaderScans{300, 360};             // reader window: EditField1
-constexpr QPoint kProcessBarcodes{124, 527};         // reader window: Box2 8 "Process Barcodes"
-constexpr QPoint kPickerFirstRow{200, 176};          // list window: ListBox1's first row
-constexpr QPoint kTextSizeArrow{198, 82};            // palette, text page: PopupArrow2 4 beside "Text Size"
-constexpr QRect kTextSize{104, 71, 88, 14};          // palette, text page: rollovers 4, the size shown
-constexpr QPoint kChooseFile{199, 372 + kMenuBar};   // import page, step 1: Box4 19
-constexpr QPoint kStep1Next{842, 551 + kMenuBar};    // import page, step 1: Box4 14 "Next >"
-constexpr QPoint kStep2Next{834, 551 + kMenuBar};    // import page, step 2: Box4 15 "Next >"
-constexpr QPoint kRunImport{842, 551 + kMenuBar};    // import page, step 3: Box4 17 "Import"
-constexpr QPoint kDescription{160, 182 + kMenuBar};  // item page: Itemfield 1
-constexpr QPoint kColour{160, 241 + kMenuBar};       // item page: Itemfield 4
+constexpr QPoint kNavigationMenu{115, 10};          // main window: the menu bar's "Navigation"
+constexpr QPoint kSearchBox{648, 14 + kMenuBar};    // main window: Search
+constexpr QRect kTitle{25, 4 + kMenuBar, 466, 26};  // main window: Toplabel
+constexpr QPoint kCameraStart{387, 117};            // Webcam Import: PushButton1 "Start"
+constexpr QPoint kCameraTake{387, 426};             // Webcam Import: PushButton3 "Take Picture"
+constexpr QPoint kCameraSave{387, 466};             // Webcam Import: PushButton2 "Save Picture"
+constexpr QPoint kLookupService{657, 211};          // settings window, internet page: mainprefs 32
+constexpr QPoint kCheckConnection{287, 331};        // settings window, internet page: Box2 4
+constexpr QPoint kPrintReceipt{210, 224};           // settings window, booking defaults: despatchnote
+constexpr QPoint kReaderScans{300, 360};            // reader window: EditField1
+constexpr QPoint kProcessBarcodes{124, 527};        // reader window: Box2 8 "Process Barcodes"
+constexpr QPoint kPickerFirstRow{200, 176};         // list window: ListBox1's first row
+constexpr QPoint kTextSizeArrow{198, 82};           // palette, text page: PopupArrow2 4 beside "Text Size"
+constexpr QRect kTextSize{104, 71, 88, 14};         // palette, text page: rollovers 4, the size shown
+constexpr QPoint kColour{160, 241 + kMenuBar};      // item page: Itemfield 4
 
 class WindowRoadsTest : public ambrel::e2e::RoadTest {
 protected:
@@ -108,6 +103,39 @@ protected:
         desktop_.keys({u"Tab"_s});
         desktop_.type(next);
         if (!then.isEmpty()) desktop_.keys({then});
+    }
+
+    // Receipts printed when booking out, kept with the settings window's OK; then the reader window,
+    // the scans typed into it one a line, and the batch booked out to the first user of the list.
+    // The reader window's id.
+    std::optional<QString> bookOutWithReceipts(const QString& main, const QStringList& scans) {
+        const std::optional<QString> settings = openSettings(main);
+        if (!settings) return std::nullopt;
+        desktop_.click(*settings, kDefaultSettings);
+        desktop_.click(*settings, kPrintReceipt);
+        desktop_.screenshot(u"receipt-on"_s);
+        desktop_.click(*settings, kSettingsOK);
+        if (!desktop_.waitUntilGone(*settings)) return std::nullopt;
+
+        desktop_.activate(main);
+        desktop_.click(main, kImport);
+        // Import Items, Import Users, Import Locations, (a line), Import from Mobile, Export to
+        // Mobile, Import from Mobile Reader.
+        desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        const std::optional<QString> reader = waitForAnother(main);
+        if (!reader) return std::nullopt;
+        desktop_.click(*reader, kReaderScans);
+        for (qsizetype n = 0; n < scans.size(); ++n) {
+            if (n > 0) desktop_.keys({u"Return"_s});
+            desktop_.type(scans.at(n));
+        }
+        desktop_.screenshot(u"reader-scans"_s);
+        desktop_.click(*reader, kProcessBarcodes);
+        desktop_.keys({u"Down"_s, u"Return"_s});  // Book Items Out to Users
+        const std::optional<QString> picker = waitForAnother(main, {*reader});
+        if (!picker) return std::nullopt;
+        doubleClick(*picker, kPickerFirstRow);
+        return reader;
     }
 
     QStringList sql(const QString& database, const QString& statement) {
@@ -334,18 +362,7 @@ TEST_F(WindowRoadsTest, AnImportCancelledAndALongDescriptionEditedInside) {
     ASSERT_FALSE(main.isEmpty());
 
     // Import Items, the file chosen in the file dialog, and Import pressed with Control held down.
-    desktop_.keys({u"ctrl+m"_s});
-    desktop_.click(main, kImport);
-    desktop_.keys({u"Down"_s, u"Return"_s});
-    desktop_.click(main, kChooseFile);
-    const std::optional<QString> chooser = waitForAnother(main);
-    ASSERT_TRUE(chooser) << "no file dialog";
-    desktop_.type(file);
-    desktop_.keys({u"Return"_s});
-    EXPECT_TRUE(desktop_.waitUntilGone(*chooser));
-    desktop_.activate(main);
-    desktop_.click(main, kStep1Next);
-    desktop_.click(main, kStep2Next);
+    ASSERT_TRUE(toTheImportsLastStep(main, file));
     desktop_.screenshot(u"import-options"_s);
     desktop_.xdotool({u"keydown"_s, u"ctrl"_s});
     desktop_.click(main, kRunImport);
@@ -399,31 +416,8 @@ TEST_F(WindowRoadsTest, TheReceiptsPrintDialogOverTheBusyWindowOfAHandheldBatch)
     newRecord(u"ctrl+alt+n"_s, u"U1"_s, u"Ms"_s, {});
     newRecord(u"ctrl+n"_s, u"A1"_s, u"Drill"_s);
 
-    // Receipts printed when booking out, kept with the settings window's OK.
-    const std::optional<QString> settings = openSettings(main);
-    ASSERT_TRUE(settings);
-    desktop_.click(*settings, kDefaultSettings);
-    desktop_.click(*settings, kPrintReceipt);
-    desktop_.screenshot(u"receipt-on"_s);
-    desktop_.click(*settings, kSettingsOK);
-    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
-
-    // The reader window, its scan, and the batch booked out to the user picked from the list.
-    desktop_.activate(main);
-    desktop_.click(main, kImport);
-    // Import Items, Import Users, Import Locations, (a line), Import from Mobile, Export to Mobile,
-    // Import from Mobile Reader.
-    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
-    const std::optional<QString> reader = waitForAnother(main);
+    const std::optional<QString> reader = bookOutWithReceipts(main, {u"A1"_s});
     ASSERT_TRUE(reader);
-    desktop_.click(*reader, kReaderScans);
-    desktop_.type(u"A1"_s);
-    desktop_.screenshot(u"reader-scans"_s);
-    desktop_.click(*reader, kProcessBarcodes);
-    desktop_.keys({u"Down"_s, u"Return"_s});  // Book Items Out to Users
-    const std::optional<QString> picker = waitForAnother(main, {*reader});
-    ASSERT_TRUE(picker);
-    doubleClick(*picker, kPickerFirstRow);
 
     const std::optional<QString> print = desktop_.waitForWindow(u"Print"_s, 30000, program_.processId());
     ASSERT_TRUE(print) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
@@ -443,6 +437,40 @@ TEST_F(WindowRoadsTest, TheReceiptsPrintDialogOverTheBusyWindowOfAHandheldBatch)
     desktop_.activate(*done);
     desktop_.keys({u"Return"_s});
     EXPECT_EQ(sql(u"ambrellog"_s, u"select itemid, userid from log"_s), QStringList{u"A1|U1"_s});
+}
+
+// A handheld batch booked out with receipts on, in the program's first run on a fresh application
+// folder: the receipt printed to a file lists the batch's lines under the number they were booked
+// with, for the batch's user.
+TEST_F(WindowRoadsTest, TheReceiptOfAHandheldBatchListsTheBatchsLines) {
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+    newRecord(u"ctrl+alt+n"_s, u"U1"_s, u"Ms"_s, {});
+    newRecord(u"ctrl+n"_s, u"I2"_s, u"Drill"_s, {});
+    newRecord(u"ctrl+n"_s, u"I3"_s, u"Saw"_s);
+
+    const std::optional<QString> reader = bookOutWithReceipts(main, {u"I2"_s, u"I3"_s});
+    ASSERT_TRUE(reader);
+
+    const QString pdf = QDir(home_.path()).filePath(u"receipt.pdf"_s);
+    const QByteArray receipt = printToFile(pdf, u"batch-receipt-print"_s);
+    ASSERT_TRUE(receipt.startsWith("%PDF-"));
+    const std::optional<QString> done = waitForAnother(main, {*reader}, 30000);
+    if (done) {
+        desktop_.activate(*done);
+        desktop_.keys({u"Return"_s});
+    }
+    const QStringList booked = sql(u"ambrellog"_s, u"select itemid, userid, dispnum from log order by itemid"_s);
+    ASSERT_EQ(booked.size(), 2) << booked.join(u", ").toStdString();
+    const QString number = booked.first().section(u'|', 2);
+    EXPECT_EQ(booked, (QStringList{u"I2|U1|"_s + number, u"I3|U1|"_s + number}));
+    const QString text = pdfText(receipt);
+    for (const QString& expected :
+         {u"Shipping Receipt"_s, u"Transaction ID: "_s + number, u"User ID: U1"_s, u"I2"_s, u"I3"_s}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in:\n" << text.toStdString();
+    }
+    QProcess::execute(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"50"_s, u"-singlefile"_s, pdf,
+                                      QStringLiteral(AMBREL_PICTURE_FOLDER) + u"/windows-batch-receipt"_s});
 }
 
 // Small faults mended, as the screen shows them: the empty overdue list under its own heading, the

@@ -120,18 +120,17 @@ void ThermalWin::fillPorts() {
 }
 
 void ThermalWin::loadthermprefs() {
-    const platform::Result<std::optional<QStringList>> file = thermal::loadPrefs(thermal::prefsPath());
-    if (!file) {
-        tell(file.status());
-        return;
-    }
+    const platform::Result<std::optional<thermal::PrefsFile>> file = thermal::loadPrefs(thermal::prefsPath());
+    // A damaged file is told before what its values lead to.
+    platform::tell(file.status());
+    if (!file) return;
     if (!file->has_value()) {
         const QSize screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->size()
                                                                          : QSize(kWidth + 100, kExpandedHeight + 100);
         prefposx = screen.width() - 100;
         prefposy = screen.height() - 100;
     } else {
-        applyPrefs(**file);
+        applyPrefs((*file)->values);
         // A printer that is reset whenever its settings are loaded.
         if (const thermal::PrinterLanguage* language = thermal::languageOf(list(u"make").text());
             language != nullptr && !language->reset.isEmpty()) {
@@ -227,7 +226,8 @@ parselabels::ThermalSettings ThermalWin::settings() const {
 }
 
 void ThermalWin::tell(const platform::Status& outcome) {
-    if (!outcome.ok()) platform::responder().message(outcome.reason());
+    // Notices too (a record's copies held to their bound); a print the operator declined says no more.
+    platform::tell(outcome);
 }
 
 void ThermalWin::printCommands(const QByteArrayList& commands) { tell(samples_.print(settings(), commands)); }
@@ -273,7 +273,7 @@ void ThermalWin::PopupArrow2_MouseUp(int, int) {
 
 void ThermalWin::PushButton10_Action() {
     std::ignore = savethermsettings();
-    tell(parselabels::thermalprintlabel(1, settings()));
+    tell(parselabels::thermalprintlabel(1, settings(), platform::decide));
     std::ignore = savethermsettings();
     close();
 }

@@ -56,6 +56,18 @@ protected:
         std::ignore = window();
     }
     void writePrefs(const QByteArray& bytes) { writeFile(u"Preferences/ThermPrefs.prf"_qs, bytes); }
+    // The values given from line 1 on, in the 30 lines of a file that the window wrote: line 6
+    // empty, lines 20 and 25 "0", numbers on lines 15, 16, 28 and 29.
+    static QStringList shaped(QStringList values) {
+        values.resize(30);
+        values[5].clear();
+        values[19] = values[24] = u"0"_qs;
+        for (const int line : {15, 16, 28, 29}) {
+            if (values[line - 1].isEmpty()) values[line - 1] = u"0"_qs;
+        }
+        return values;
+    }
+    static QByteArray lines(const QStringList& values) { return values.join(u'\n').toUtf8() + '\n'; }
     QStringList prefs() { return thermal::readPrefs(readFile(u"Preferences/ThermPrefs.prf"_qs)); }
     QByteArray spool() { return readFile(u"Preferences/spool"_qs); }
     static QString picture(const char* name) {
@@ -181,8 +193,7 @@ TEST_F(ThermalWinTest, EveryValueComesBackFromTheSettingsFile) {
 }
 
 TEST_F(ThermalWinTest, SettingsFilesOfEveryShapeGiveAWorkingWindow) {
-    const auto lines = [](const QStringList& values) { return values.join(u'\n').toUtf8() + '\n'; };
-    QStringList full(30);
+    QStringList full = shaped({});
     full[0] = u"AmbrelOffice"_qs;
     full[6] = u"DataMax"_qs;  // a make the window does not offer
     full[11] = u"600"_qs;     // a typed resolution
@@ -196,16 +207,17 @@ TEST_F(ThermalWinTest, SettingsFilesOfEveryShapeGiveAWorkingWindow) {
         QString resolution;
         QString width;
         QString density;
-        bool told;  // a stored queue that the system does not list
+        bool told;  // the file is damaged, or a stored queue is one the system does not list
     } cases[] = {
-        {"ten lines: the rest keep their values", lines(full.mid(0, 10)), u"AmbrelOffice"_qs, u"300"_qs, u"76"_qs,
-         u"99"_qs, false},
+        // Cut short: told, and the rest keep their values.
+        {"ten lines", lines(full.mid(0, 10)), u"AmbrelOffice"_qs, u"300"_qs, u"76"_qs, u"99"_qs, true},
         {"forty lines", lines(full + QStringList(10, u"x"_qs)), u"AmbrelOffice"_qs, u"600"_qs, u"60"_qs, u"99"_qs,
-         false},
+         true},
         {"CR LF", lines(full).replace("\n", "\r\n"), u"AmbrelOffice"_qs, u"600"_qs, u"60"_qs, u"99"_qs, false},
         // An empty first line leaves the queue the window shows.
-        {"an empty first line", lines(QStringList(30)), firstQueue_, u"300"_qs, QString(), u"13"_qs, false},
-        {"not a settings file", "\xff\xfe garbage", u"\u00ff\u00fe garbage"_qs, u"300"_qs, u"76"_qs, u"13"_qs, true},
+        {"an empty first line", lines(shaped({})), firstQueue_, u"300"_qs, QString(), u"13"_qs, false},
+        // Nothing of it is taken: the window keeps its own.
+        {"not a settings file", "\xff\xfe garbage", firstQueue_, u"300"_qs, u"76"_qs, u"13"_qs, true},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -217,13 +229,16 @@ TEST_F(ThermalWinTest, SettingsFilesOfEveryShapeGiveAWorkingWindow) {
         EXPECT_EQ(list("resolution").text(), row.resolution);
         EXPECT_EQ(control("width1").text(), row.width);
         EXPECT_EQ(list("density").text(), row.density);
-        // Nothing was sent on opening; only a queue the system does not list is remarked on.
+        // Nothing was sent on opening; only damage or a queue the system does not list is remarked on.
         EXPECT_EQ(responder_.messages().size(), row.told ? 1 : 0) << responder_.messages().join(u'|').toStdString();
     }
 }
 
 TEST_F(ThermalWinTest, AQueueThatIsGoneStaysStoredAndThePrintSaysSo) {
-    writePrefs(u"Gone \u00c9tiquettes\n"_qs.toUtf8());
+    QStringList gone = shaped({u"Gone \u00c9tiquettes"_qs});
+    gone[18] = u"52"_qs;  // the label's length and width, as the window has them
+    gone[29] = u"76"_qs;
+    writePrefs(lines(gone));
     std::ignore = window();
     EXPECT_EQ(list("port").text(), u"Gone \u00c9tiquettes"_qs);
     EXPECT_EQ(list("port").listIndex(), -1);
@@ -275,6 +290,23 @@ TEST_F(ThermalWinTest, PrintSendsTheLayoutAndTheLogTakesItInstead) {
     push("testconnect");
     EXPECT_EQ(responder_.messages(), QStringList{u"Orvandel Thermal Spooler is set to print to log  ('Printlog')"_qs});
     EXPECT_EQ(readFile(u"Printlog"_qs), logged);
+}
+
+// The print asks the operator before labels go out with characters the printer would print as "?";
+// No sends nothing and says nothing more.
+TEST_F(ThermalWinTest, PrintAsksBeforeCharactersThePrinterCannotTakeGoOut) {
+    writeFile(u"stock.csv"_qs, u"A1\nZo\u00eb \u20ac\n"_qs.toUtf8());
+    useLayout({u"<Label|T=0|L=0|A=1|D=1|W=76|H=52||"_qs + path(u"stock.csv"_qs) + u"|PW=76|PH=52||||>"_qs,
+               u"</Header>"_qs, u"<Text|X=3|Y=3|W=70|H=6|Data=~0|Font=Arial|Size=12|Style=|Align=|Item=1>"_qs});
+    window().control(u"labelnum"_qs, 1)->setText(u"2"_qs);
+    responder_.answerNo();
+    push("PushButton10");
+    EXPECT_FALSE(open());
+    EXPECT_EQ(responder_.questions(),
+              QStringList{u"The thermal printer's language EZ cannot send these characters; they would print as "
+                          u"\"?\":\nLabel 2: \u20ac\nPrint the labels all the same?"_qs});
+    EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u'|').toStdString();
+    EXPECT_TRUE(spool().contains("Zo\xEB ?")) << spool().toHex().toStdString();
 }
 
 TEST_F(ThermalWinTest, TestAndSampleLabelsEachMakeASpoolAndSendIt) {
