@@ -10,6 +10,8 @@ namespace ambrel::e2e::controls {
 inline const QString kMain = QStringLiteral("Orvandel Ambrel");
 
 constexpr int kMenuBar = 19;
+constexpr QPoint kFileMenu{20, 10};                    // main window: the menu bar's "File"
+constexpr QPoint kThermalClose{320, 56};               // thermal printer window: PushButton11 "Close"
 constexpr QPoint kStartedClose{825, 572};              // Getting Started: BevelButton1 "Close"
 constexpr QPoint kFirstRow{250, 184};                  // main window, record list: ListBox1's first row
 constexpr QPoint kUserPhotograph{595, 217};            // main window, user page: Box2 9 "Photograph"
