@@ -5,6 +5,7 @@
 // 127.0.0.1) asks for a page every 50 ms and is timed from its connection to the server's close.
 // Our server keeps the program's limits; nginx has one worker that closes each connection after
 // its answer. Goals for our server: the client's median answer under 50 ms, its slowest under 1 s.
+#include "FreePort.h"
 #include "Goals.h"
 
 #include "net/ServerSocket.h"
@@ -157,12 +158,6 @@ double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 // nginx with one worker on the web folder, closing each connection after its answer, with room
