@@ -39,7 +39,7 @@ using namespace Qt::StringLiterals;
 using namespace ambrel::e2e::controls;
 
 constexpr int kLimit = 1024;
-// What the program keeps free beside the descriptors it holds (net::ServerSocket::kDescriptorsKept).
+// What the program keeps free beside the descriptors it holds (net::DescriptorBudget::kKept).
 constexpr int kReserve = 256;
 constexpr quint16 kWebPort = 2080;
 constexpr quint16 kSharePort = 2081;
@@ -51,7 +51,7 @@ constexpr QPoint kIpSharing{392, 394};    // settings window, internet page: Che
 constexpr QPoint kPrinterList{399, 291};  // settings window, default settings page: prefpop 8
 
 const QByteArray kPageRequest = "GET /default.html HTTP/1.1\r\n\r\n";
-const QByteArray kPage = "HTTP/1.1 200 \r\nContent-Type: text/html\r\n\r\nhome";
+const QByteArray kPage = "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 4\r\n\r\nhome";
 const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
 const QByteArray kCount = "1|\r";
 
