@@ -14,9 +14,9 @@
 #include "Goals.h"
 
 #include "net/ServerSocket.h"
-#include "sharing/WebPages.h"
 #include "sharing/WebConnection.h"
 #include "sharing/WebFolder.h"
+#include "sharing/WebPages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -303,14 +303,16 @@ private:
 // Our client's figures printed beside nginx's; the goal of the median under 50 ms.
 void reportBeside(const Timings& ours, const Timings& theirs, const char* where, const std::string& goal) {
     const auto slowest = [](const Timings& timings) {
-        return timings.milliseconds.empty() ? 0.0
-                                            : *std::max_element(timings.milliseconds.begin(), timings.milliseconds.end());
+        return timings.milliseconds.empty()
+                   ? 0.0
+                   : *std::max_element(timings.milliseconds.begin(), timings.milliseconds.end());
     };
     std::printf(
         "%s: %zu requests, %d not the page; median %.2f ms, slowest %.1f ms%s; nginx %zu requests, %d not the "
         "page; median %.2f ms, slowest %.1f ms%s\n",
         where, ours.milliseconds.size(), ours.wrong, median(ours.milliseconds), slowest(ours), qPrintable(ours.crowd),
-        theirs.milliseconds.size(), theirs.wrong, median(theirs.milliseconds), slowest(theirs), qPrintable(theirs.crowd));
+        theirs.milliseconds.size(), theirs.wrong, median(theirs.milliseconds), slowest(theirs),
+        qPrintable(theirs.crowd));
     bench::report(goal + ": its median answer", median(ours.milliseconds), " ms", bench::under(50));
 }
 
@@ -365,8 +367,9 @@ void WebServerUnderPacedReaders(benchmark::State& state) {
         const QTemporaryDir work;
         QDir(work.path()).mkpath(QStringLiteral("webshare"));
         QDir(work.path()).mkpath(QStringLiteral("nginx"));
-        for (const auto& [name, bytes] : {std::pair{"crowd3m.jpg", QByteArray(3 * 1024 * 1024, 'p')},
-                                          std::pair{"calm.html", kPage}, std::pair{"htmlfile2.html", QByteArray("no")}}) {
+        for (const auto& [name, bytes] :
+             {std::pair{"crowd3m.jpg", QByteArray(3 * 1024 * 1024, 'p')}, std::pair{"calm.html", kPage},
+              std::pair{"htmlfile2.html", QByteArray("no")}}) {
             QFile file(work.path() + QStringLiteral("/webshare/") + QString::fromLatin1(name));
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
                 state.SkipWithError("the web folder cannot be written");

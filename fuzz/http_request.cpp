@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = fuzzing::bytes(data, size);
-    for (const sharing::HttpLimits limits : {sharing::HttpLimits{},
-                                             sharing::HttpLimits{.requestLineBytes = 32, .headerBytes = 64, .bodyBytes = 8}}) {
+    for (const sharing::HttpLimits limits :
+         {sharing::HttpLimits{}, sharing::HttpLimits{.requestLineBytes = 32, .headerBytes = 64, .bodyBytes = 8}}) {
         const sharing::Framed framed = sharing::frameRequest(input, limits);
         fuzzing::check(framed.consumed >= 0 && framed.consumed <= input.size(), "a request lies inside the bytes");
         // In pieces of one to eight bytes, as a connection takes a trickled request.
@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Searched about once, whatever the pieces: the framer's cost follows the request's size.
         fuzzing::check(framer.searched() <= 3 * qint64(input.size()) + 3, "a request is searched about once");
         if (framed.state == sharing::Framing::Refused) {
-            fuzzing::check(QList<int>{400, 411, 413, 414, 431, 501}.contains(framed.status), "a refusal has its status");
+            fuzzing::check(QList<int>{400, 411, 413, 414, 431, 501}.contains(framed.status),
+                           "a refusal has its status");
             continue;
         }
         if (framed.state != sharing::Framing::Complete) continue;

@@ -88,7 +88,9 @@ void ServedSocket::requestRead() {
     if (requestRead_) return;
     requestRead_ = true;
     lastHeard_ = answerStart_ = clock_.elapsed();
-    setDeadline(answerStart_ + kGraceMilliseconds + limits_.answerMilliseconds);
+    // The earliest the answer can be cut: once behind and silent that long, or that far behind.
+    setDeadline(answerStart_ + std::min(std::max<qint64>(kGraceMilliseconds, limits_.idleMilliseconds),
+                                        qint64(kGraceMilliseconds) + limits_.answerMilliseconds));
 }
 
 void ServedSocket::send(const QByteArray& bytes) {

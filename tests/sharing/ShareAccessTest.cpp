@@ -4,6 +4,7 @@
 // network. A refused peer gets "Invalid Command" before it has sent anything, nothing it sent is
 // run, and the log names it once a minute at most, with the count, an IPv6 peer by its /64, and a
 // fixed number of peers a minute in all.
+#include "sharing/Crowd.h"
 #include "sharing/SharingFixture.h"
 
 #include "core/Init.h"
@@ -141,6 +142,21 @@ TEST_P(ShareAccessTest, ThePeersOfAMinuteShareABoundedNumberOfLines) {
     EXPECT_EQ(log.lines().back(),
               u"IP share: refused 2 connections of further addresses (the log names 2 addresses "
               u"a minute at most), which are not among the allowed addresses"_s);
+    EXPECT_EQ(items(), QStringList());
+}
+
+// A refused peer is told without a place of its own: however many knock, the allowed clients that
+// fill the share keep their places.
+TEST_P(ShareAccessTest, RefusedPeersNeverTakeThePlaceOfAnAllowedClient) {
+    share_->maximumSocketsConnected = 3;
+    allow(QString());
+    const Crowd allowed(share_->listeningPort(),
+                        {.clients = 3, .addresses = 1, .request = init::itemsbase.toUtf8() + "|select "});
+    ASSERT_TRUE(ambrel::testing::waitFor([&] { return share_->connectedCount() == 3; }));
+    const LogCapture log;
+    for (int n = 11; n < 41; ++n) EXPECT_EQ(insert(u"X"_s, client(n)), "Invalid Command");
+    EXPECT_EQ(allowed.closed(), 0);
+    EXPECT_EQ(share_->connectedCount(), 3);
     EXPECT_EQ(items(), QStringList());
 }
 

@@ -12,6 +12,8 @@
 #include "data/UpgradeTestSupport.h"
 #include "support/WaitFor.h"
 
+#include <QElapsedTimer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
@@ -160,18 +162,41 @@ TEST_P(SlowClientsTest, AnAnswerTakenMoreSlowlyThanTheMinimumRateIsEnded) {
     }
 }
 
-// The system would take megabytes of the answer at once for a client with a small receive buffer,
-// and then say nothing for longer than the silence allowed while the client drains them: what the
-// client acknowledges is its sign of life, and it takes the picture whole at a little over the
-// minimum rate.
+// The system takes megabytes of an answer at once for a client with a small receive buffer, and
+// then says nothing for minutes while a slow client drains them: what the client acknowledges is
+// its sign of life. A reader at 1.2 KB a second (the minimum rate is 1 KB) is still taking a picture
+// larger than the system's queue after four times the silence allowed, and, reading faster at the
+// end, has it whole.
 TEST_P(SlowClientsTest, AReaderAtTheMinimumRateIsNeverCutByTheSilenceAllowed) {
-    limits_.idleMilliseconds = 500;
-    limits_.answerBytesPerSecond = 1024 * 1024;
-    const QByteArray picture(4 * 1024 * 1024, 'p');
+    limits_.idleMilliseconds = 2000;
+    // Larger than the most the system queues for one connection (net.ipv4.tcp_wmem, 4 MB).
+    const QByteArray picture(8 * 1024 * 1024, 'p');
     writeFile(u"webshare/big.jpg"_s, picture);
-    const PacedReader reader(web_->listeningPort(), kPictureRequest, limits_.answerBytesPerSecond * 12 / 10, 0);
-    ASSERT_TRUE(waitFor([&] { return reader.closed(); }));
-    EXPECT_EQ(reader.received(), fileAnswer(picture, "image/jpeg"));
+    QTcpSocket reader;
+    reader.setReadBufferSize(512);
+    reader.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 2048);
+    reader.connectToHost(QHostAddress::LocalHost, web_->listeningPort());
+    ASSERT_TRUE(waitFor([&] { return reader.state() == QAbstractSocket::ConnectedState; }));
+    reader.write(kPictureRequest);
+    QByteArray received;
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < 4 * limits_.idleMilliseconds && reader.state() == QAbstractSocket::ConnectedState) {
+        const qint64 due = since.elapsed() * 1229 / 1000;
+        if (received.size() < due) received += reader.read(due - received.size());
+        QElapsedTimer pause;
+        pause.start();
+        waitFor([&] { return pause.elapsed() >= 50; });
+    }
+    EXPECT_EQ(reader.state(), QAbstractSocket::ConnectedState) << "cut after " << since.elapsed() << " ms";
+    EXPECT_GT(received.size(), 8000);
+    reader.setReadBufferSize(0);
+    EXPECT_TRUE(waitFor([&] {
+        received += reader.readAll();
+        return reader.state() == QAbstractSocket::UnconnectedState;
+    }));
+    received += reader.readAll();
+    EXPECT_EQ(received, fileAnswer(picture, "image/jpeg"));
 }
 
 // A full server makes room for each newcomer by closing the connection that has kept least to the
@@ -181,14 +206,16 @@ TEST_P(SlowClientsTest, AReaderAtTheMinimumRateIsNeverCutByTheSilenceAllowed) {
 // closed for one another.
 TEST_P(SlowClientsTest, AReaderBehindARoundTripKeepsItsPlaceFromItsFirstByte) {
     web_->maximumSocketsConnected = 4;
-    const QByteArray picture(96 * 1024, 'p');
+    // More than the system's queue and the connection hold at once: the connection stays while the
+    // reader takes it, eight seconds.
+    const QByteArray picture(1024 * 1024, 'p');
     writeFile(u"webshare/big.jpg"_s, picture);
     const QHostAddress far = LocalNetwork::machine(50);
-    // Its acknowledgements wait behind each other: tens of milliseconds each.
-    ASSERT_TRUE(network_->slowDown(far, 16000)) << network_->unavailable().toStdString();
+    // Its packets wait behind each other: its first acknowledgement comes some 25 ms late.
+    ASSERT_TRUE(network_->slowDown(far, 32000)) << network_->unavailable().toStdString();
     startNewcomers(10);
     ASSERT_TRUE(waitFor([&] { return newcomersClosed() > 10; }));
-    const PacedReader reader(web_->listeningPort(), kPictureRequest, 16 * 1024, 1000, far,
+    const PacedReader reader(web_->listeningPort(), kPictureRequest, 128 * 1024, 1000, far,
                              QHostAddress(QHostAddress::LocalHost));
     EXPECT_TRUE(waitFor([&] { return reader.closed(); }));
     arriving_.stop();

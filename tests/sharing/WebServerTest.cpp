@@ -517,6 +517,23 @@ TEST_P(WebServerTest, AFileAnswerThatCannotBeFinishedEndsShortOfItsLength) {
     }
 }
 
+// Each server's log of files it could not send is its own: a line a minute for each, by the clock
+// the log is given.
+TEST_P(WebServerTest, EachServerLogsTheFilesItCouldNotSendOnceAMinute) {
+    qint64 now = 0;
+    WebLog web([&now] { return now; });
+    WebLog other([&now] { return now; });
+    const ambrel::testing::LogCapture log;
+    web.logUnsent(u"a.jpg"_s, u"no descriptor free"_s);
+    web.logUnsent(u"b.jpg"_s, u"no descriptor free"_s);
+    other.logUnsent(u"c.jpg"_s, u"no descriptor free"_s);
+    now += 60000;
+    web.logUnsent(u"d.jpg"_s, u"no descriptor free"_s);
+    EXPECT_EQ(log.lines(), (QStringList{u"Web booking server: a.jpg could not be sent: no descriptor free"_s,
+                                        u"Web booking server: c.jpg could not be sent: no descriptor free"_s,
+                                        u"Web booking server: d.jpg could not be sent: no descriptor free"_s}));
+}
+
 TEST_P(WebServerTest, CurlReadsPagesAndPostsForms) {
     const QString base = u"http://127.0.0.1:%1"_s.arg(web_->listeningPort());
     auto curl = [&](const QStringList& arguments) {
