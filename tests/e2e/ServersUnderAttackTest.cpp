@@ -4,7 +4,7 @@
 // trickling their requests to the IP share on 2081, from a few hundred loopback addresses. Meanwhile
 // the operator opens the item register, a message box and the settings window's printer list, and a
 // client that behaves asks both ports again and again. The program lives and its windows answer;
-// the client is answered at least nine times in ten during the attack and every time after it; no
+// the client is answered every time, during the attack and after it; no
 // file that is there is answered 404; and the program's descriptors stay below the limit less its
 // reserve throughout. Each step leaves a screenshot in build/pictures/attack-*.png.
 #include "Controls.h"
@@ -305,7 +305,7 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
          {std::pair{"web booking server", asking.web()}, std::pair{"IP share", asking.share()}}) {
         SCOPED_TRACE(server);
         EXPECT_GE(tally.asked, 10);
-        EXPECT_GE(tally.answered * 10, tally.asked * 9) << tally.answered << " of " << tally.asked << " answered";
+        EXPECT_EQ(tally.answered, tally.asked) << tally.answered << " of " << tally.asked << " answered";
     }
     // Every time after it.
     for (int i = 0; i < 10; ++i) {
