@@ -54,8 +54,7 @@ void ServedSocket::handle(const std::function<void()>& handler,
     if (--busy_ == 0 && released_) deleteLater();
 }
 
-qint64 ServedSocket::taken() const {
-    const qint64 now = clock_.elapsed();
+qint64 ServedSocket::taken(qint64 now) const {
     if (askedAt_ >= 0 && now - askedAt_ < kTakenFreshMilliseconds) return lastTaken_;
     askedAt_ = now;
     // Bytes still in this socket's buffer or in the system's queue have not reached the client.
@@ -71,11 +70,11 @@ qint64 ServedSocket::taken() const {
     return lastTaken_;
 }
 
-ServedSocket::Pace ServedSocket::pace() const {
+ServedSocket::Pace ServedSocket::pace(qint64 now) const {
     const qint64 origin = clock_.msecsSinceReference();
     if (!requestRead_) return {.keptUntil = origin + kGraceMilliseconds};
     const qint64 rate = limits_.answerBytesPerSecond;
-    const qint64 earned = rate > 0 ? taken() * 1000 / rate : std::numeric_limits<qint32>::max();
+    const qint64 earned = rate > 0 ? taken(now - origin) * 1000 / rate : std::numeric_limits<qint32>::max();
     return {.keptUntil = origin + answerStart_ + kGraceMilliseconds + earned};
 }
 
@@ -133,7 +132,7 @@ void ServedSocket::checkDeadlines() {
     }
     // The answer: a client that keeps the minimum rate is never cut off, however long it is silent
     // or takes; one that has fallen behind is let go once silent that long, or that far behind.
-    const qint64 keptUntil = pace().keptUntil - clock_.msecsSinceReference();
+    const qint64 keptUntil = pace(clock_.msecsSinceReference() + now).keptUntil - clock_.msecsSinceReference();
     const qint64 farBehind = keptUntil + limits_.answerMilliseconds;
     const qint64 silent = std::max(keptUntil, lastHeard_ + limits_.idleMilliseconds);
     if (now >= std::min(farBehind, silent)) {

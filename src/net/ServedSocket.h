@@ -16,7 +16,7 @@ namespace ambrel::net {
 // close the connection to make room for another client, but never while one of its handlers runs;
 // nor is it deleted under a running handler when its client leaves.
 //
-// Whether a client keeps the minimum rate is decided in one place (pace()) for the deadlines and
+// Whether a client keeps the minimum rate is decided in one place (pace) for the deadlines and
 // for a full server alike. A request counts as keeping pace for a second after its connection,
 // whatever it has sent (the older goes first); an answer for a second after its start, and then
 // for the time the rate allows for each byte the client's side has acknowledged. Bytes handed to
@@ -51,7 +51,8 @@ public:
     bool busy() const { return busy_ > 0; }
     // Whether its client has sent anything.
     bool heardFrom() const { return heardFrom_; }
-    Pace pace() const;
+    // As of `now`, on the monotonic clock as above (a full server asks every connection at once).
+    Pace pace(qint64 now) const;
     // Its request has been read; the answer is being made or sent.
     bool requestWasRead() const { return requestRead_; }
     // Deleted at once, or when its running handler returns.
@@ -77,8 +78,9 @@ protected:
     virtual void late();
 
 private:
-    // The bytes of the answer that the client's side has acknowledged; a rise is a sign of life.
-    qint64 taken() const;
+    // The bytes of the answer that the client's side has acknowledged by `now` (milliseconds of
+    // clock_); a rise is a sign of life.
+    qint64 taken(qint64 now) const;
     void setDeadline(qint64 at);
     void checkDeadlines();
 

@@ -29,11 +29,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcServer, "ambrel.net")
 
-// Clients taken at one time before other events run; fewer when every place is taken, since each
-// newcomer then closes a connection, and one whose request has come must be read before it is the
-// one that has waited longest.
+// Clients taken at one time before other events run; fewer when every place is taken, since a
+// newcomer may then close a connection, and the clients held must be read meanwhile. Not too few:
+// a crowd that reconnects as fast as it is turned away fills the system's queue, and a client that
+// behaves waits behind all of it.
 constexpr int kAcceptsAtATime = 128;
-constexpr int kAcceptsAtATimeWhenFull = 16;
+constexpr int kAcceptsAtATimeWhenFull = 64;
 // Clients that may wait in the system's queue.
 constexpr int kBacklog = 4096;
 // How soon a server that could not accept tries again, and how often it says so at most.
@@ -220,39 +221,44 @@ void ServerSocket::letGone(const QHostAddress& peer) {
 
 bool ServerSocket::makeRoom(const QHostAddress& peer) {
     const qint64 now = monotonicNow();
-    // The connection behind the minimum rate for longest goes first, for anyone; else the peer
-    // that holds the most gives up its connection least ahead of the rate, to a peer that holds
-    // fewer.
-    const Held* behind = nullptr;
-    qint64 behindSince = 0;
-    struct Candidate {
-        const Held* held = nullptr;
-        qint64 keptUntil = 0;
+    // A socket that keeps no pace of its own is behind from its start.
+    const auto keptUntil = [now](const Held& held) {
+        return held.served != nullptr ? held.served->pace(now).keptUntil : held.since;
     };
-    QHash<QHostAddress, Candidate> leastAhead;
+    const auto mayClose = [](const Held& held) { return held.served == nullptr || !held.served->busy(); };
+    // The connection behind the minimum rate for longest goes first, for anyone.
+    const Held* closing = nullptr;
+    qint64 closingPace = now;
     for (const Held& held : held_) {
-        if (held.served != nullptr && held.served->busy()) continue;
-        // A socket that keeps no pace of its own is behind from its start.
-        const qint64 keptUntil = held.served != nullptr ? held.served->pace().keptUntil : held.since;
-        if (keptUntil < now && (behind == nullptr || keptUntil < behindSince)) {
-            behind = &held;
-            behindSince = keptUntil;
+        if (!mayClose(held)) continue;
+        const qint64 pace = keptUntil(held);
+        if (pace < closingPace) {
+            closing = &held;
+            closingPace = pace;
         }
-        Candidate& candidate = leastAhead[held.peer];
-        if (candidate.held == nullptr || keptUntil < candidate.keptUntil) candidate = {&held, keptUntil};
     }
-    const Held* closing = behind;
     if (closing == nullptr) {
-        int most = perAddress_.value(peer);
-        for (auto candidate = leastAhead.cbegin(); candidate != leastAhead.cend(); ++candidate) {
-            const int holds = perAddress_.value(candidate.key());
-            if (candidate.key() != peer && holds > most) {
-                most = holds;
-                closing = candidate->held;
+        // Else the peer that holds the most gives up its connection least ahead of the rate, to a
+        // peer that holds fewer.
+        QHostAddress most;
+        int holds = perAddress_.value(peer);
+        for (auto count = perAddress_.cbegin(); count != perAddress_.cend(); ++count) {
+            if (count.value() > holds) {
+                most = count.key();
+                holds = count.value();
             }
         }
+        if (most.isNull()) return false;
+        for (const Held& held : held_) {
+            if (held.peer != most || !mayClose(held)) continue;
+            const qint64 pace = keptUntil(held);
+            if (closing == nullptr || pace < closingPace) {
+                closing = &held;
+                closingPace = pace;
+            }
+        }
+        if (closing == nullptr) return false;
     }
-    if (closing == nullptr) return false;
     // Closing frees its place at once (let()).
     if (closing->served != nullptr) {
         closing->served->cut();

@@ -34,7 +34,7 @@ class TurnedAway;
 // /64). Every place is one descriptor (the connection's socket; a connection holds no file between
 // two sends). A closed connection frees its place at once. When every place is taken, room is made
 // for a newcomer: first by closing the connection that has been behind the minimum rate for
-// longest (ServedSocket::pace()); else, when the newcomer's peer holds fewer places than the peer
+// longest (ServedSocket::pace); else, when the newcomer's peer holds fewer places than the peer
 // holding the most, by closing that peer's connection that is least ahead of the rate, so that no
 // crowd, from however many addresses, keeps a new peer out. Never a connection whose handler runs.
 // A client that still cannot be placed, one over its peer's cap, and one the owner's check turns
