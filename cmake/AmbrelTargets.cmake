@@ -133,13 +133,14 @@ function(ambrel_add_test_library name)
 endfunction()
 
 # ambrel_add_test(<name> [WIDGETS] [SOURCES <files...>] LIBS <link libraries...>
-#                 [PROPERTIES <ctest properties of each test...>])
+#                 [LAUNCHER <script>] [PROPERTIES <ctest properties of each test...>])
 # Without SOURCES, every .cpp of the calling folder. The test runs headless in its own
 # temporary application folder (the fixtures make one per test). Tests of windows say WIDGETS and
 # run under a widget application; the others, like the engine they test, cannot include Widgets.
-# The two mains are libraries of tests/support, built once.
+# The two mains are libraries of tests/support, built once. A LAUNCHER runs each test (its command
+# line after the script's name), and lists them.
 function(ambrel_add_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "LAUNCHER" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
@@ -156,6 +157,10 @@ function(ambrel_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   ambrel_target_options(${name})
   ambrel_test_build_options(${name})
+  if(ARG_LAUNCHER)
+    # The discovery of the tests reads it as the command that runs the program.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ARG_LAUNCHER})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_PROPERTIES})
 endfunction()

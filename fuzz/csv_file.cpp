@@ -13,74 +13,119 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+#include <tuple>
+
 using namespace ambrel;
 using importstuff::CSVRecordSet;
 
 namespace {
 
-using Records = QList<QList<QByteArray>>;
-
 // The rules, read straight off the input: a field is quoted when it begins with a double quote
-// (a doubled quote inside stands for one, other text after a closing quote joins it), unquoted
-// otherwise (every byte but a comma or a line end is its text); a record ends at CR, LF or CR LF;
-// a mark that begins the input is left out; the last field of an input without a line end counts
-// only when it holds text, and a record without fields is none.
-Records referenceRecords(const QByteArray& in) {
-    const qsizetype n = in.size();
-    qsizetype pos = in.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    Records records;
+// (a doubled quote inside stands for one), unquoted otherwise (every byte but a comma or a line
+// end is its text); a record ends at CR, LF or CR LF; a mark that begins the input is left out;
+// the last field of an input without a line end counts only when it holds text, and a record
+// without fields is none. A closing quote followed by anything but a comma, a line end or the
+// end, or a quote that the input ends inside after two line ends of its own, is broken: the
+// record is read again, that field taking the rest of the line its quote opened on, and the next
+// record begins after that line's end. Each record keeps the line it begins on.
+struct ReferenceRecord {
     QList<QByteArray> fields;
+    qint64 line = 0;
+    int brokenField = 0;
+    bool operator==(const ReferenceRecord&) const = default;
+};
+using Reference = QList<ReferenceRecord>;
+
+bool lineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// One record from `pos`; the offset of a broken field's quote when one is met (and `raw` is not
+// that offset), with the record left unread.
+std::optional<qsizetype> referenceRecord(const QByteArray& in, qsizetype& pos, qsizetype raw, ReferenceRecord& out) {
+    const qsizetype n = in.size();
     while (pos < n) {
         QByteArray text;
-        if (in.at(pos) == '"') {
+        if (in.at(pos) == '"' && pos == raw) {
+            out.brokenField = int(out.fields.size()) + 1;
             ++pos;
+            while (pos < n && !lineEnd(in.at(pos))) text.append(in.at(pos++));
+        } else if (in.at(pos) == '"') {
+            const qsizetype quote = pos++;
+            int lineEnds = 0;
+            bool closed = false;
             while (pos < n) {
                 const char c = in.at(pos++);
                 if (c != '"') {
+                    if (c == '\r' || (c == '\n' && in.at(pos - 2) != '\r')) ++lineEnds;
                     text.append(c);
                 } else if (pos < n && in.at(pos) == '"') {
                     text.append('"');
                     ++pos;
-                } else if (pos < n && in.at(pos) != ',' && in.at(pos) != '\r' && in.at(pos) != '\n') {
-                    text.append(in.at(pos++));
-                } else {
+                } else if (pos >= n || in.at(pos) == ',' || lineEnd(in.at(pos))) {
+                    closed = true;
                     break;
+                } else {
+                    return quote;
                 }
             }
+            if (!closed && lineEnds > 1) return quote;
         } else {
-            while (pos < n && in.at(pos) != ',' && in.at(pos) != '\r' && in.at(pos) != '\n') text.append(in.at(pos++));
+            while (pos < n && in.at(pos) != ',' && !lineEnd(in.at(pos))) text.append(in.at(pos++));
         }
         if (pos >= n) {
-            if (!text.isEmpty()) fields.append(text);
+            if (!text.isEmpty()) out.fields.append(text);
             break;
         }
         const char end = in.at(pos++);
-        fields.append(text);
+        out.fields.append(text);
         if (end == ',') continue;
         if (end == '\r' && pos < n && in.at(pos) == '\n') ++pos;
-        records.append(fields);
-        fields.clear();
+        break;
     }
-    if (!fields.isEmpty()) records.append(fields);
+    return std::nullopt;
+}
+
+Reference referenceRecords(const QByteArray& in) {
+    qsizetype pos = in.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    Reference records;
+    const auto lineAt = [&in](qsizetype at) {
+        qint64 line = 1;
+        for (qsizetype i = 0; i < at; ++i) {
+            if (in.at(i) == '\r' || (in.at(i) == '\n' && (i == 0 || in.at(i - 1) != '\r'))) ++line;
+        }
+        return line;
+    };
+    while (pos < in.size()) {
+        const qsizetype start = pos;
+        ReferenceRecord record{.line = lineAt(start)};
+        if (const std::optional<qsizetype> quote = referenceRecord(in, pos, -1, record)) {
+            pos = start;
+            record = ReferenceRecord{.line = record.line};
+            std::ignore = referenceRecord(in, pos, *quote, record);
+        }
+        if (record.fields.isEmpty()) break;
+        records.append(record);
+    }
     return records;
 }
 
-QString shownBytes(const Records& records) {
+QString shownBytes(const Reference& records) {
     QStringList lines;
-    for (const QList<QByteArray>& record : records) {
+    for (const ReferenceRecord& record : records) {
         QStringList cells;
-        for (const QByteArray& cell : record) cells.append(QString::fromLatin1(cell.toHex()));
-        lines.append(u'[' + cells.join(QStringLiteral("][")) + u']');
+        for (const QByteArray& cell : record.fields) cells.append(QString::fromLatin1(cell.toHex()));
+        lines.append(QStringLiteral("line %1 broken %2 [").arg(record.line).arg(record.brokenField) +
+                     cells.join(QStringLiteral("][")) + u']');
     }
     return lines.join(u'\n');
 }
 
-Records readerRecords(const QString& path) {
-    Records records;
+Reference readerRecords(const QString& path) {
+    Reference records;
     for (CSVRecordSet reader(path); !reader.eof(); reader.moveNext()) {
-        QList<QByteArray> fields;
-        for (int i = 1; i <= reader.fieldCount(); ++i) fields.append(reader.fieldBytes(i));
-        records.append(fields);
+        ReferenceRecord record{.line = reader.lineNumber(), .brokenField = reader.brokenField()};
+        for (int i = 1; i <= reader.fieldCount(); ++i) record.fields.append(reader.fieldBytes(i));
+        records.append(record);
     }
     return records;
 }
@@ -145,8 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::writeAppFile(QStringLiteral("input.csv"), fuzzing::bytes(data, size));
 
     const QByteArray input = fuzzing::bytes(data, size);
-    const Records expected = referenceRecords(input);
-    const Records got = readerRecords(folder.filePath(QStringLiteral("input.csv")));
+    const Reference expected = referenceRecords(input);
+    const Reference got = readerRecords(folder.filePath(QStringLiteral("input.csv")));
     fuzzing::check(got == expected, "the records of the reference reader",
                    shownBytes(expected) + QStringLiteral("\n<>\n") + shownBytes(got));
 

@@ -24,6 +24,7 @@ AMBREL_TEST_PACKAGES=(
   ffmpeg
   clang-16 libclang-rt-16-dev
   xvfb xdotool openbox x11-utils
+  iproute2 socat
   nodejs
   curl chromium
   wrk nginx-light

@@ -4,8 +4,8 @@
 #   ODBC      ODBCSYSINI, ODBCINI, AMBREL_TEST_ODBC_DSN, AMBREL_TEST_ODBC_DATABASE
 #   CUPS      CUPS_SERVER (queues AmbrelOffice, the default, and AmbrelLabels on file devices)
 #   X server  AMBREL_TEST_DISPLAY (Xvfb with the test extension, for the keyboard wedge's tests)
-#   Desktop   AMBREL_TEST_DESKTOP (a second Xvfb with the window manager openbox, where the test of
-#             the whole program starts ambrelapp and drives it with xdotool)
+# The road tests of the whole program start a desktop each (ambrel_start_desktop, through
+# tests/e2e/own-desktop.sh): AMBREL_TEST_DESKTOP, an Xvfb with the window manager openbox.
 
 AMBREL_SERVICES_DIR=""
 AMBREL_SERVICE_PIDS=()
@@ -120,36 +120,59 @@ CONF
   echo "CUPS listens on $CUPS_SERVER"
 }
 
-# Xvfb on the first free display from $2 on; the display's name goes into the variable named $1.
+# Xvfb on a free display, with the server's options after $1; the display's name goes into the
+# variable named $1. The server's own lock file (/tmp/.X<n>-lock, made atomically, holding its
+# process id) decides whose a display is, so that servers started at the same moment, by this run
+# or by another, never share one: the display is ours once the lock names our server and the
+# server answers.
 ambrel_start_xvfb() {
-  local variable=${1:-AMBREL_TEST_DISPLAY} first=${2:-90} display
-  for display in $(seq "$first" $((first + 50))); do
+  local variable=${1:-AMBREL_TEST_DISPLAY} display pid holder
+  shift || true
+  for _ in $(seq 1 100); do
+    display=$(( (RANDOM % 900) + 100 ))
     [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$AMBREL_SERVICES_DIR/xvfb$display.log" 2>&1 &
-    AMBREL_SERVICE_PIDS+=($!)
-    # The socket comes before the server answers; wait for an answer.
-    for _ in $(seq 1 50); do DISPLAY=":$display" xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-    if DISPLAY=":$display" xprop -root >/dev/null 2>&1; then
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp "$@" >"$AMBREL_SERVICES_DIR/xvfb$display.log" 2>&1 &
+    pid=$!
+    # Generous: a loaded machine starts it in seconds.
+    for _ in $(seq 1 300); do
+      holder=$(tr -d ' \n' 2>/dev/null <"/tmp/.X$display-lock" || true)
+      # Another server took the display first: ours stops at once.
+      [ -n "$holder" ] && [ "$holder" != "$pid" ] && break
+      [ "$holder" = "$pid" ] && DISPLAY=":$display" xprop -root >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    if [ "$holder" = "$pid" ] && DISPLAY=":$display" xprop -root >/dev/null 2>&1; then
+      AMBREL_SERVICE_PIDS+=("$pid")
       export "$variable=:$display"
       echo "Xvfb serves $variable=:$display"
       return 0
     fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
   echo "No X server could be started" >&2
   return 1
 }
 
-# The operator's desktop: its own X server, so that the window manager never meets the keyboard
-# wedge's tests, with openbox managing the windows as on a real desktop.
+# An operator's desktop: an X server of its own, so that the window manager never meets the
+# keyboard wedge's tests, with openbox managing the windows as on a real desktop. Every road test
+# of the whole program starts one for itself (tests/e2e/own-desktop.sh).
 ambrel_start_desktop() {
-  ambrel_start_xvfb AMBREL_TEST_DESKTOP 141 || return 1
+  # An X server resets when its last client leaves, and refuses connections meanwhile: the check
+  # that it answers would leave the window manager to meet the reset.
+  ambrel_start_xvfb AMBREL_TEST_DESKTOP -noreset || return 1
   DISPLAY=$AMBREL_TEST_DESKTOP openbox --sm-disable >"$AMBREL_SERVICES_DIR/openbox.log" 2>&1 &
   AMBREL_SERVICE_PIDS+=($!)
-  for _ in $(seq 1 50); do
-    DISPLAY=$AMBREL_TEST_DESKTOP xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+  for _ in $(seq 1 300); do
+    if DISPLAY=$AMBREL_TEST_DESKTOP xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      echo "openbox manages $AMBREL_TEST_DESKTOP"
+      return 0
+    fi
     sleep 0.1
   done
-  echo "openbox manages $AMBREL_TEST_DESKTOP"
+  cat "$AMBREL_SERVICES_DIR/openbox.log" "$AMBREL_SERVICES_DIR/xvfb${AMBREL_TEST_DESKTOP#:}.log" >&2
+  echo "openbox did not start on $AMBREL_TEST_DESKTOP" >&2
+  return 1
 }
 
 ambrel_stop_services() {
@@ -167,5 +190,4 @@ ambrel_start_services() {
   ambrel_write_odbc
   ambrel_start_cups
   ambrel_start_xvfb
-  ambrel_start_desktop
 }

@@ -206,6 +206,15 @@ QList<SchemaTable> buildTables() {
          .checkAfterCreate = true,
          .indexes = {
              {.name = QStringLiteral("bookeditems_booking"), .columns = {QStringLiteral("booking")}, .unique = true}}});
+    // In the users database, the same for the balance changes whose journal row is pending.
+    tables.append(
+        {.key = QStringLiteral("bookedusers"),
+         .name = QStringLiteral("bookedusers"),
+         .created = {text(QStringLiteral("booking"), 40)},
+         .listTable = true,
+         .checkAfterCreate = true,
+         .indexes = {
+             {.name = QStringLiteral("bookedusers_booking"), .columns = {QStringLiteral("booking")}, .unique = true}}});
     return tables;
 }
 

@@ -20,7 +20,7 @@ struct DatabaseRole {
 
 QList<DatabaseRole> databaseRoles() {
     return {{&init::itemsbase, QStringLiteral("items"), {QStringLiteral("items"), QStringLiteral("bookeditems")}},
-            {&init::userbase, QStringLiteral("users"), {QStringLiteral("users")}},
+            {&init::userbase, QStringLiteral("users"), {QStringLiteral("users"), QStringLiteral("bookedusers")}},
             {&init::locbase, QStringLiteral("locations"), {QStringLiteral("locations")}},
             {&init::logbase,
              QStringLiteral("log"),

@@ -134,6 +134,11 @@ bool Transactions::single() const {
     return owners <= 1;
 }
 
+bool Transactions::holds(const QString& database) const {
+    return std::any_of(open_.cbegin(), open_.cend(),
+                       [&](const Open& open) { return platform::sameText(open.name, database); });
+}
+
 bool Transactions::execute(const QString& database, const QString& statement, const QVariantList& values) {
     platform::Database* db = connection(database);
     if (failed_ || db == nullptr) return false;

@@ -52,6 +52,8 @@ public:
     // One transaction covers every database (they share one connection): nothing can stand
     // between their commits.
     bool single() const;
+    // The database is one of those begun.
+    bool holds(const QString& database) const;
 
     bool failed() const { return failed_; }
     // The back end's words for the failure.

@@ -40,7 +40,8 @@ QStringList tablesOfRole(DumpRole role, const SqlDialect& dialect) {
             // bookeditems travels with pendingitems: together they tell which bookings reached their item.
             return {QStringLiteral("items"), pictureTable(0, dialect).name, QStringLiteral("bookeditems")};
         case DumpRole::Users:
-            return {QStringLiteral("users"), pictureTable(1, dialect).name};
+            // bookedusers travels with pendingitems as bookeditems does, for the balance changes.
+            return {QStringLiteral("users"), pictureTable(1, dialect).name, QStringLiteral("bookedusers")};
         case DumpRole::Locations:
             return {QStringLiteral("locations"), pictureTable(2, dialect).name};
         case DumpRole::Log:

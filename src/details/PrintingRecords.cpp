@@ -36,9 +36,16 @@ std::optional<int> kindOfColumn(const QString& column) {
 // One data source may hold every table (ODBC): the first one listed then says little, so it is
 // asked only when the printed row does not name its kind itself.
 std::optional<int> kindOfDatabase(platform::Database& database) {
-    const QStringList tables = database.tables();
-    QString first = tables.value(0);
-    if (platform::sameText(first, u"Pictures")) first = tables.value(1);
+    // The pictures and the marks of committed changes kept beside a record table say nothing.
+    QString first;
+    for (const QString& table : database.tables()) {
+        if (platform::sameText(table, u"Pictures") || platform::sameText(table, u"bookeditems") ||
+            platform::sameText(table, u"bookedusers")) {
+            continue;
+        }
+        first = table;
+        break;
+    }
     for (const KindNames& names : kKinds) {
         if (platform::sameText(first, names.table)) return names.kind;
     }

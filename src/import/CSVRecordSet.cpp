@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <tuple>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -103,7 +105,11 @@ void CSVRecordSet::close() {
     ends_.clear();
     fieldStart_ = 0;
     tooLong_ = false;
+    brokenField_ = 0;
     state_ = State::Closed;
+    line_ = 1;
+    lineStart_ = 0;
+    recordLine_ = 1;
 }
 
 std::optional<CSVField> CSVRecordSet::idxField(int index) const {
@@ -121,11 +127,11 @@ QByteArrayView CSVRecordSet::fieldView(int index) const {
 
 void CSVRecordSet::moveFirst() {
     if (!inputFile_ && !open()) return;
-    seek(0);
+    rewind(0, 1);
     moveNext();
 }
 
-void CSVRecordSet::movePrevious() { seek(fileloc_); }
+void CSVRecordSet::movePrevious() { rewind(fileloc_, recordLine_); }
 
 void CSVRecordSet::newField(const QByteArray& field) {
     row_.append(field);
@@ -158,6 +164,7 @@ bool CSVRecordSet::endsField(char c, bool& recordComplete) {
     state_ = State::FieldStart;
     if (isLineEnd(c)) {
         takeLineEnd(c);
+        countLineEnd();
         recordComplete = true;
     }
     return true;
@@ -168,18 +175,76 @@ void CSVRecordSet::takeLineEnd(char c) {
     if (chunk_.at(chunkPos_) == kLf) ++chunkPos_;
 }
 
-void CSVRecordSet::moveNext() {
+void CSVRecordSet::startRecord() {
     row_.clear();
     ends_.clear();
     fieldStart_ = 0;
     tooLong_ = false;
+    brokenField_ = 0;
     state_ = State::FieldStart;
+}
+
+void CSVRecordSet::rewind(qint64 target, qint64 line) {
+    seek(target);
+    line_ = line;
+    lineStart_ = target;
+}
+
+void CSVRecordSet::countQuotedLines(const char* bytes, qsizetype count) {
+    if (count == 0) return;
+    if (std::memchr(bytes, kCr, std::size_t(count)) == nullptr &&
+        std::memchr(bytes, kLf, std::size_t(count)) == nullptr) {
+        quotedCr_ = false;
+        return;
+    }
+    const qint64 runStart = position() - count;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char c = bytes[i];
+        if (c == kCr || (c == kLf && !quotedCr_)) {
+            ++line_;
+            lineStart_ = runStart + i + 1;
+            ++quotedLineEnds_;
+        } else if (c == kLf) {
+            lineStart_ = runStart + i + 1;
+        }
+        quotedCr_ = c == kCr;
+    }
+}
+
+void CSVRecordSet::moveNext() {
+    startRecord();
     if (!inputFile_) return;
     fileloc_ = position();
+    recordLine_ = line_;
     // The mark says how the file is encoded; it is no part of the first field, quoted or not.
-    if (fileloc_ == 0 && !atEnd() && chunk_.startsWith(kByteOrderMark)) chunkPos_ += 3;
-
+    const auto skipMark = [this] {
+        if (fileloc_ == 0 && !atEnd() && chunk_.startsWith(kByteOrderMark)) chunkPos_ += 3;
+    };
+    skipMark();
     bool complete = false;
+    if (const std::optional<qint64> quote = readRecord(complete)) {
+        // Read again, the broken field taking the rest of its line: the records after it are
+        // read from their own lines.
+        rewind(fileloc_, recordLine_);
+        startRecord();
+        skipMark();
+        brokenQuote_ = *quote;
+        complete = false;
+        std::ignore = readRecord(complete);
+        brokenQuote_ = -1;
+    }
+    lastrecord_ = atEnd();
+    // The last field of a file without a line end, an unterminated quoted one included; a trailing
+    // comma or an empty pair of quotes at the very end adds nothing.
+    if (!complete && row_.size() > fieldStart_) addField();
+    if (tooLong_) {
+        row_.clear();
+        ends_.clear();
+        brokenField_ = 0;
+    }
+}
+
+std::optional<qint64> CSVRecordSet::readRecord(bool& complete) {
     while (!complete && !atEnd()) {
         const char* data = chunk_.constData();
         const qsizetype size = chunk_.size();
@@ -192,6 +257,14 @@ void CSVRecordSet::moveNext() {
         } else if (state_ == State::Quoted) {
             const void* quote = std::memchr(data + chunkPos_, kQuote, std::size_t(size - chunkPos_));
             const qsizetype stop = quote != nullptr ? static_cast<const char*>(quote) - data : size;
+            const qsizetype from = chunkPos_;
+            append(data + from, stop - from);
+            chunkPos_ = stop;
+            countQuotedLines(data + from, stop - from);
+            if (stop == size) continue;
+        } else if (state_ == State::Raw) {
+            qsizetype stop = chunkPos_;
+            while (stop < size && !isLineEnd(data[stop])) ++stop;
             append(data + chunkPos_, stop - chunkPos_);
             chunkPos_ = stop;
             if (stop == size) continue;
@@ -203,7 +276,15 @@ void CSVRecordSet::moveNext() {
                 if (endsField(c, complete)) {
                     // the field is added
                 } else if (c == kQuote && state_ == State::FieldStart) {
-                    state_ = State::Quoted;
+                    quoteAt_ = position() - 1;
+                    quotedLineEnds_ = 0;
+                    quotedCr_ = false;
+                    if (quoteAt_ == brokenQuote_) {
+                        brokenField_ = int(ends_.size()) + 1;
+                        state_ = State::Raw;
+                    } else {
+                        state_ = State::Quoted;
+                    }
                 } else {
                     append(&c, 1);
                     state_ = State::Unquoted;
@@ -211,29 +292,30 @@ void CSVRecordSet::moveNext() {
                 break;
             case State::Quoted:
                 state_ = State::QuoteInQuoted;  // the run above stopped at a quote
+                quotedCr_ = false;
                 break;
             case State::QuoteInQuoted:
                 if (endsField(c, complete)) {
                     // the field is added
-                } else {
-                    // A doubled quote stands for one; any other text after a closing quote joins
-                    // the field, which counts as quoted again.
+                } else if (c == kQuote) {
+                    // A doubled quote stands for one.
                     append(&c, 1);
                     state_ = State::Quoted;
+                } else {
+                    return quoteAt_;
                 }
                 break;
+            case State::Raw:
+                endsField(c, complete);
+                break;
             case State::Closed:
-                return;
+                return std::nullopt;
         }
     }
-    lastrecord_ = atEnd();
-    // The last field of a file without a line end, an unterminated quoted one included; a trailing
-    // comma or an empty pair of quotes at the very end adds nothing.
-    if (!complete && row_.size() > fieldStart_) addField();
-    if (tooLong_) {
-        row_.clear();
-        ends_.clear();
-    }
+    // A quote that the file ends inside took whole lines after its own: it was never closed. (One
+    // line end may be a field's own, the rest of the file its last line.)
+    if (!complete && state_ == State::Quoted && quotedLineEnds_ > 1) return quoteAt_;
+    return std::nullopt;
 }
 
 }  // namespace ambrel::importstuff

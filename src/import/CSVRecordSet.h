@@ -25,11 +25,14 @@ struct CSVLimits {
 // separated by commas and may be enclosed in double quotes, a doubled quote standing for one;
 // a record ends at CR, LF or CR LF outside quotes. There is no heading row and no choice of
 // separator. The reader works on bytes and loses none of them: a double quote inside an unquoted
-// field is a character of that field ("Monitor 24"" stays as it is), text after a closing quote
-// joins the field, and a quoted field that the file ends inside keeps what it read. A UTF-8
+// field is a character of that field ("Monitor 24"" stays as it is), and a quoted field that the
+// file ends inside keeps what it read. A closing quote may be followed only by a comma, a line end
+// or the file's end. A quoted field that breaks that rule, or that the file ends inside after
+// whole lines of its own, is broken: it would swallow the records after it. Its record ends
+// at the end of the line on which the field's quote opened, the field holding the rest of that
+// line as it stands, and the next record is read from the next line; broken() tells so. A UTF-8
 // byte-order mark that begins the file is no part of the first field. Only the current record is
-// held, so memory is bounded by the longest record. Nothing in a file is ever reported: every
-// byte sequence gives records.
+// held, so memory is bounded by the longest record. Every byte sequence gives records.
 class CSVRecordSet {
 public:
     // A reader at its end (no file).
@@ -49,6 +52,14 @@ public:
     int recordCount() const { return -1; }
     // The current record was longer than the limit: it has no fields, and the next record follows.
     bool tooLong() const { return tooLong_; }
+    // The current record holds a broken quoted field (field brokenField(), from 1); 0 when none.
+    bool broken() const { return brokenField_ > 0; }
+    int brokenField() const { return brokenField_; }
+    // The line (from 1) on which the current record begins: a line ends at CR, LF or CR LF, inside
+    // quotes too.
+    qint64 lineNumber() const { return recordLine_; }
+    // The lines that the reader has passed so far, a last line without a line end included.
+    qint64 linesRead() const { return line_ - 1 + (position() > lineStart_ ? 1 : 0); }
 
     // Releases the file; the path stays, so moveFirst() opens it again.
     void close();
@@ -80,9 +91,21 @@ protected:
     void newField(const QByteArray& field);
 
 private:
-    enum class State { Closed = 0, FieldStart = 1, Unquoted = 2, Quoted = 5, QuoteInQuoted = 6 };
+    // Raw: a broken quoted field, read to the end of its line as it stands.
+    enum class State { Closed = 0, FieldStart = 1, Unquoted = 2, Quoted = 5, QuoteInQuoted = 6, Raw = 7 };
 
     bool open();
+    void startRecord();
+    void rewind(qint64 position, qint64 line);
+    // Reads the record from the current position; the file offset of a broken field's opening
+    // quote when it finds one (the record must then be read again).
+    std::optional<qint64> readRecord(bool& complete);
+    // Counts the line ends among bytes that a quoted field keeps.
+    void countQuotedLines(const char* bytes, qsizetype count);
+    void countLineEnd() {
+        ++line_;
+        lineStart_ = position();
+    }
     void seek(qint64 position);
     qint64 position() const { return chunkStart_ + chunkPos_; }
     // No byte is left to read (refills the buffer first when it is used up).
@@ -107,7 +130,17 @@ private:
     QList<qsizetype> ends_;
     qsizetype fieldStart_ = 0;  // where the field being read begins in row_
     bool tooLong_ = false;
+    int brokenField_ = 0;
     State state_ = State::Closed;
+    // The quoted field being read: where its quote opened, and whether it holds a line end.
+    qint64 quoteAt_ = -1;
+    int quotedLineEnds_ = 0;
+    bool quotedCr_ = false;  // its last byte was a CR (an LF after it ends no further line)
+    // The broken field's quote, while its record is read again.
+    qint64 brokenQuote_ = -1;
+    qint64 line_ = 1;       // the line of the next byte
+    qint64 lineStart_ = 0;  // where that line begins
+    qint64 recordLine_ = 1;
     QString myFile_;
     qint64 fileloc_ = 0;
     bool lastrecord_ = false;

@@ -178,17 +178,22 @@ ImportReport importFromHandheld(const SyncImport& job) {
         for (int n = 0; n < std::max(1, job.batchRecords) && !reader.eof(); ++n, reader.moveNext()) {
             ++record;
             const int fields = reader.fieldCount();
+            const qint64 line = reader.lineNumber();
             if (reader.tooLong()) {
-                batch.skip(record, QStringLiteral("too long"));
+                batch.skip(record, QStringLiteral("too long"), line);
+                continue;
+            }
+            if (reader.broken()) {
+                batch.skip(record, brokenQuoteReason(reader.brokenField()), line);
                 continue;
             }
             if (fields < 8) {
-                batch.skip(record, QStringLiteral("%1 fields, 8 needed").arg(fields));
+                batch.skip(record, QStringLiteral("%1 fields, 8 needed").arg(fields), line);
                 continue;
             }
             const QString id = reader.idxField(2)->stringValue();
             if (id.isEmpty()) {
-                batch.skip(record, QStringLiteral("empty ID"));
+                batch.skip(record, QStringLiteral("empty ID"), line);
                 continue;
             }
             const QDateTime moment = platform::now();
@@ -203,7 +208,7 @@ ImportReport importFromHandheld(const SyncImport& job) {
             values.insert(13, platform::shortDate(moment.date()));
             values.insert(14, platform::shortTime(moment.time()));
 
-            if (!writer.writeCounted(id, values, writer.find(id), {13, 14}, record, batch)) continue;
+            if (!writer.writeCounted(id, values, writer.find(id), {13, 14}, record, line, batch)) continue;
             if (platform::sameText(id, datastore::nextitemprefix + datastore::nextitembody + datastore::nextitemsuffix))
                 datastore::serialinc(u"item");
         }
@@ -216,6 +221,7 @@ ImportReport importFromHandheld(const SyncImport& job) {
         }
         report.add(batch);
         report.records = record;
+        report.lines = reader.linesRead();
         if (job.progress)
             job.progress(QStringLiteral("Mobile Syncronisation In Progress...\rNow syncronising item %1").arg(record));
     }

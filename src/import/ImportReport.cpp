@@ -12,44 +12,80 @@ constexpr qsizetype kSkippedShown = 20;
 
 }  // namespace
 
-void ImportReport::skip(qint64 record, const QString& reason) {
+QString brokenQuoteReason(int field) {
+    return QStringLiteral(
+               "field %1 opens a quote that is not closed properly (a closing quote is followed by a comma or "
+               "the end of the line); the next line was read as the next record")
+        .arg(field);
+}
+
+void ImportReport::skip(qint64 record, const QString& reason, qint64 line) {
     ++skippedCount;
-    if (skipped.size() < kSkippedKept) skipped.append({record, reason});
+    if (skipped.size() < kSkippedKept) skipped.append({record, reason, line});
 }
 
 void ImportReport::add(const ImportReport& part) {
     inserted += part.inserted;
     updated += part.updated;
     unchanged += part.unchanged;
-    for (const SkippedRecord& record : part.skipped) skip(record.record, record.reason);
+    for (const SkippedRecord& record : part.skipped) skip(record.record, record.reason, record.line);
     skippedCount += part.skippedCount - part.skipped.size();
 }
 
+namespace {
+
+// "1 record was" or "n records were".
+QString recordsWere(qint64 count) {
+    return count == 1 ? QStringLiteral("1 record was") : QStringLiteral("%1 records were").arg(count);
+}
+
+QString linesText(qint64 count) {
+    return count == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count);
+}
+
+// "Record 9990 (line 9991)", or without the line where it is not known.
+QString place(const SkippedRecord& record) {
+    QString text = QStringLiteral("record %1").arg(record.record);
+    if (record.line > 0) text += QStringLiteral(" (line %1)").arg(record.line);
+    return text;
+}
+
+}  // namespace
+
 QString ImportReport::summary(const QString& what) const {
-    QStringList lines;
+    QStringList out;
+    const QString counted = QStringLiteral("(%1 new, %2 changed).").arg(inserted).arg(updated);
     if (stopped) {
-        lines << QStringLiteral("The %1 stopped at record %2: %3").arg(what).arg(stopped->record).arg(stopped->reason)
-              << QStringLiteral("%1 records were written before it (%2 new).").arg(written()).arg(inserted);
-    }
-    if (skippedCount > 0) {
-        if (!stopped && !cancelled) {
-            lines << QStringLiteral("%1 records were written (%2 new, %3 changed).")
-                         .arg(written())
-                         .arg(inserted)
-                         .arg(updated);
+        out << QStringLiteral("The %1 stopped at %2: %3").arg(what, place(*stopped), stopped->reason)
+            << recordsWere(written()) + QStringLiteral(" written before it ") + counted;
+    } else if (!cancelled) {
+        const QString passedOver =
+            firstLineSkipped ? QStringLiteral(", the first line passed over as column names") : QString();
+        if (records == 0) {
+            out << QStringLiteral("No records were read from the file") + passedOver + u'.';
+        } else {
+            out << recordsWere(records) + QStringLiteral(" read from ") + linesText(lines) + passedOver + u'.'
+                << recordsWere(written()) + QStringLiteral(" written ") + counted;
         }
-        lines << QStringLiteral("%1 records were not imported:").arg(skippedCount);
-        for (qsizetype i = 0; i < skipped.size() && i < kSkippedShown; ++i)
-            lines << QStringLiteral("Record %1: %2").arg(skipped.at(i).record).arg(skipped.at(i).reason);
-        if (skippedCount > kSkippedShown) lines << QStringLiteral("and %1 more.").arg(skippedCount - kSkippedShown);
     }
-    return lines.join(u'\n');
+    if (unchanged > 0 && !cancelled) out << recordsWere(unchanged) + QStringLiteral(" unchanged.");
+    if (skippedCount > 0) {
+        out << recordsWere(skippedCount) + QStringLiteral(" not imported:");
+        for (qsizetype i = 0; i < skipped.size() && i < kSkippedShown; ++i) {
+            QString where = place(skipped.at(i));
+            where[0] = where.at(0).toUpper();
+            out << where + QStringLiteral(": ") + skipped.at(i).reason;
+        }
+        if (skippedCount > kSkippedShown) out << QStringLiteral("and %1 more.").arg(skippedCount - kSkippedShown);
+    }
+    return out.join(u'\n');
 }
 
 QString ImportReport::cancelNote() const {
-    const QString count =
-        written() == 1 ? QStringLiteral("1 record was") : QStringLiteral("%1 records were").arg(written());
-    return QStringLiteral("%1 written before the cancel (%2 new).").arg(count).arg(inserted);
+    QString note = recordsWere(written()) +
+                   QStringLiteral(" written before the cancel (%1 new, %2 changed).").arg(inserted).arg(updated);
+    if (unchanged > 0) note += u' ' + recordsWere(unchanged) + QStringLiteral(" unchanged.");
+    return note;
 }
 
 ImportStateScope::ImportStateScope() { datastore::import = datastore::ImportState::Running; }

@@ -51,7 +51,9 @@ struct NoId {
 // A record of the batch being written, copied out of the reader.
 struct PendingRecord {
     qint64 number = 0;  // in the file, from 1
+    qint64 line = 0;    // where it begins
     bool tooLong = false;
+    int brokenField = 0;  // a quoted field that is not closed properly
     FileRecord record;
 };
 
@@ -71,8 +73,11 @@ public:
         QList<PendingRecord> batch;
         qsizetype bytes = 0;
         while (!reader.eof() && batch.size() < std::max(1, request_.batchRecords) && bytes < kBatchBytes) {
-            PendingRecord pending{
-                .number = ++record, .tooLong = reader.tooLong(), .record = FileRecord::current(reader)};
+            PendingRecord pending{.number = ++record,
+                                  .line = reader.lineNumber(),
+                                  .tooLong = reader.tooLong(),
+                                  .brokenField = reader.brokenField(),
+                                  .record = FileRecord::current(reader)};
             for (const QByteArray& field : pending.record.fields) bytes += field.size();
             batch.append(std::move(pending));
             reader.moveNext();
@@ -95,16 +100,21 @@ public:
     bool handle(const PendingRecord& pending, ImportReport& batch) {
         const qint64 record = pending.number;
         if (pending.tooLong) {
-            batch.skip(record, QStringLiteral("longer than %1 bytes").arg(request_.limits.recordBytes));
+            batch.skip(record, QStringLiteral("longer than %1 bytes").arg(request_.limits.recordBytes), pending.line);
+            return true;
+        }
+        // Its fields cannot be told apart: nothing of it is written.
+        if (pending.brokenField > 0) {
+            batch.skip(record, brokenQuoteReason(pending.brokenField), pending.line);
             return true;
         }
         const std::variant<QString, NoId> found = generating() ? generatedId() : fileId(pending.record);
         if (const NoId* none = std::get_if<NoId>(&found)) {
-            batch.skip(record, none->reason);
+            batch.skip(record, none->reason, pending.line);
             return true;
         }
         const QString& id = std::get<QString>(found);
-        if (lookingUp()) return lookUp(record, id, batch);
+        if (lookingUp()) return lookUp(pending, id, batch);
 
         const std::optional<StoredRecord> stored = writer_.find(id);
         SetList values;
@@ -120,8 +130,9 @@ public:
                 values = locationValues(pending.record, map_);
                 break;
         }
-        std::ignore = writer_.writeCounted(
-            id, values, stored, kind_.kind == RecordKind::Item ? kItemStamps() : QList<int>(), record, batch);
+        std::ignore =
+            writer_.writeCounted(id, values, stored, kind_.kind == RecordKind::Item ? kItemStamps() : QList<int>(),
+                                 record, pending.line, batch);
         return true;
     }
 
@@ -169,16 +180,17 @@ private:
         return id;
     }
 
-    bool lookUp(qint64 record, const QString& id, ImportReport& batch) {
+    bool lookUp(const PendingRecord& pending, const QString& id, ImportReport& batch) {
         const bool before = writer_.find(id).has_value();
         if (hooks_.lookup && !hooks_.lookup(id)) {
-            batch.stopped = SkippedRecord{record, QStringLiteral("the internet lookups were stopped")};
+            batch.stopped =
+                SkippedRecord{pending.number, QStringLiteral("the internet lookups were stopped"), pending.line};
             return false;
         }
         if (writer_.find(id)) {
             ++(before ? batch.updated : batch.inserted);
         } else {
-            batch.skip(record, QStringLiteral("not found by the internet lookup"));
+            batch.skip(pending.number, QStringLiteral("not found by the internet lookup"), pending.line);
         }
         return true;
     }
@@ -214,6 +226,7 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
     if (request.skipFirstLine && !reader.eof()) {
         reader.moveNext();
         record = 1;
+        report.firstLineSkipped = true;
     }
     const qint64 first = record;
     databaseutils::OpenDatabase db(*kind->database);
@@ -263,6 +276,7 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
         }
         report.add(batch);
         report.records = handled - first;
+        report.lines = reader.linesRead();
         *kind->count += int(batch.inserted);
         if (batch.stopped) {
             report.stopped = batch.stopped;

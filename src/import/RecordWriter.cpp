@@ -134,7 +134,7 @@ Written RecordWriter::write(const QString& id, const SetList& values, const std:
 }
 
 bool RecordWriter::writeCounted(const QString& id, const SetList& values, const std::optional<StoredRecord>& stored,
-                                const QList<int>& stamps, qint64 record, ImportReport& report) {
+                                const QList<int>& stamps, qint64 record, qint64 line, ImportReport& report) {
     const Written written = write(id, values, stored, stamps);
     remember(id, values, stored, written);
     switch (written) {
@@ -150,7 +150,7 @@ bool RecordWriter::writeCounted(const QString& id, const SetList& values, const 
         case Written::Failed:
             break;
     }
-    report.skip(record, failure_);
+    report.skip(record, failure_, line);
     return false;
 }
 

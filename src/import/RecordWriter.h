@@ -52,10 +52,10 @@ public:
                   const QList<int>& stamps = {});
     // The back end's words for the last failed write.
     const QString& failure() const { return failure_; }
-    // Writes the values and counts the outcome into the report (a failure as record `record`
-    // skipped with the back end's words); false when the record was not written.
+    // Writes the values and counts the outcome into the report (a failure as record `record`, on
+    // line `line`, skipped with the back end's words); false when the record was not written.
     bool writeCounted(const QString& id, const SetList& values, const std::optional<StoredRecord>& stored,
-                      const QList<int>& stamps, qint64 record, ImportReport& report);
+                      const QList<int>& stamps, qint64 record, qint64 line, ImportReport& report);
 
     void begin();
     [[nodiscard]] platform::Status commit();

@@ -1,6 +1,7 @@
 #include "navigation/PageCommands.h"
 
 #include "navigation/CommandCodes.h"
+#include "platform/Text.h"
 
 namespace ambrel::navigation {
 
@@ -74,21 +75,71 @@ std::optional<BookingAction> bookingAction(int command, const init::RecordWords&
     const QString master = QStringLiteral("Master ") + itemId;
     const QString part = QStringLiteral("Part ") + itemId;
     const QString reserveDate = QStringLiteral("Reserve Date");
+    const QString intoTheBoxes = QStringLiteral("Into The Boxes To The Left");
+    const QString scanTheNumbers = QStringLiteral("Type Or Scan The Numbers");
+    const QString userAndItem = QStringLiteral("From The ") + w.U + QStringLiteral(" And ") + w.I;
+    const QStringList parts = {scanTheNumbers, QStringLiteral("Of The Master And The Part"), intoTheBoxes};
+    const QStringList money = {QStringLiteral("Type Or Scan The ") + userId, QStringLiteral("And Type The Amount"),
+                               intoTheBoxes};
     switch (command) {
         case commands::SetItemLocation:
-            return BookingAction{{RecordKind::Locations, RecordKind::Items}, w.L + QStringLiteral(" ID"), itemId, {}};
+            return BookingAction{{RecordKind::Locations, RecordKind::Items},
+                                 w.L + QStringLiteral(" ID"),
+                                 itemId,
+                                 {},
+                                 {QStringLiteral("To Change An ") + w.I + QStringLiteral("s ") + w.L, scanTheNumbers,
+                                  userAndItem, intoTheBoxes}};
         case commands::AddComponent:
+            return BookingAction{{RecordKind::Items},
+                                 master,
+                                 part,
+                                 {},
+                                 QStringList{QStringLiteral("To Add A Part To A Master")} + parts};
         case commands::RemoveComponent:
-            return BookingAction{{RecordKind::Items}, master, part, {}};
+            return BookingAction{{RecordKind::Items},
+                                 master,
+                                 part,
+                                 {},
+                                 QStringList{QStringLiteral("To Remove A Part From A Master")} + parts};
         case commands::ReserveItem:
+            return BookingAction{
+                {RecordKind::Items},
+                userId,
+                itemId,
+                reserveDate,
+                {QStringLiteral("To Reserve ") + w.I + QStringLiteral("s For ") + w.U + QStringLiteral("s"),
+                 scanTheNumbers, userAndItem, intoTheBoxes}};
         case commands::CancelReservation:
-            return BookingAction{{RecordKind::Items}, userId, itemId, reserveDate};
+            return BookingAction{
+                {RecordKind::Items},
+                userId,
+                itemId,
+                reserveDate,
+                {QStringLiteral("To Cancel A Reservation"), scanTheNumbers, userAndItem, intoTheBoxes}};
         case commands::WithdrawDeposit:
+            return BookingAction{{},
+                                 userId,
+                                 QStringLiteral("Amount"),
+                                 {},
+                                 QStringList{QStringLiteral("To Withdraw From A Deposit")} + money};
         case commands::AddDeposit:
-            return BookingAction{{}, userId, QStringLiteral("Amount"), {}};
+            return BookingAction{
+                {}, userId, QStringLiteral("Amount"), {}, QStringList{QStringLiteral("To Add A Deposit")} + money};
         default:
             return std::nullopt;
     }
+}
+
+std::optional<BookingAction> bookingActionTitled(const QString& title, const init::RecordWords& words,
+                                                 BookingMode bookingmode) {
+    for (const int command :
+         {commands::SetItemLocation, commands::AddComponent, commands::RemoveComponent, commands::ReserveItem,
+          commands::CancelReservation, commands::WithdrawDeposit, commands::AddDeposit}) {
+        if (platform::sameText(title, pageCommandTitle(command, words, bookingmode))) {
+            return bookingAction(command, words);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace ambrel::navigation

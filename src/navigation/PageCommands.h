@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -35,7 +36,12 @@ struct BookingAction {
     QString first;
     QString second;
     std::optional<QString> due;
+    // The booking page's instruction lines while this action is on it.
+    QStringList hint;
 };
 std::optional<BookingAction> bookingAction(int command, const init::RecordWords& words);
+// The booking action whose page carries this title (any case); nothing for the booking page's own.
+std::optional<BookingAction> bookingActionTitled(const QString& title, const init::RecordWords& words,
+                                                 BookingMode bookingmode);
 
 }  // namespace ambrel::navigation

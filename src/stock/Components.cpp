@@ -9,6 +9,7 @@
 #include "platform/AtomicWriter.h"
 #include "platform/Dates.h"
 #include "platform/Text.h"
+#include "stock/MarkedWrites.h"
 
 #include <QFileInfo>
 
@@ -79,8 +80,8 @@ struct Link {
 
 class KitCheck {
 public:
-    KitCheck(CheckKind kind, const RunHooks& hooks, platform::Database& items)
-        : kind_(kind), hooks_(hooks), items_(items) {}
+    KitCheck(CheckKind kind, const RunHooks& hooks, MarkedWrites& writes)
+        : kind_(kind), hooks_(hooks), writes_(writes) {}
 
     // Walks the records group by group; false when the operator stopped the check.
     bool run(const QList<ScanRecord>& records) {
@@ -126,7 +127,7 @@ private:
 
     void group(const QString& master, const QStringList& scanned) {
         const bool counted = kind_ == CheckKind::Counted;
-        if (!itemRow(items_, master)) {
+        if (platform::Database* items = writes_.items(); items == nullptr || !itemRow(*items, master)) {
             line(counted ? QStringList{master, {}, QStringLiteral("0"), QStringLiteral("Master Missing")}
                          : QStringList{master, {}, QStringLiteral("Master Missing")});
             for (const QString& id : scanned) {
@@ -190,7 +191,7 @@ private:
             }
             missing = true;
             line({master, link.id, QStringLiteral("1"), link.name, QStringLiteral("Missing")});
-            takeOneFromStock(link.id);
+            takeOneFromStock(master, link.id);
         }
         if (!missing) line({master, {}, QStringLiteral("0"), QStringLiteral("Complete")});
     }
@@ -209,15 +210,23 @@ private:
     }
 
     // An empty or unreadable stock counts as 0, as in the stock counts.
-    void takeOneFromStock(const QString& id) {
-        if (const Status done = changeUnits(items_, id, -1); !done) {
-            failures.append(platform::withCause(id, done.reason()));
+    void takeOneFromStock(const QString& master, const QString& id) {
+        const QString what =
+            QStringLiteral("The stock change of ") + id + QStringLiteral(" for the part missing from ") + master;
+        const QString key = QStringLiteral("kit\n") + master + u'\n' + id;
+        if (writes_.writtenBefore(key, what)) return;
+        platform::Database* items = writes_.items();
+        if (items == nullptr) {
+            failures.append(platform::withCause(id, writes_.openFailure().reason()));
+            return;
         }
+        const WriteOutcome done = writes_.finish(addUnits(*items, id, -1), what, key, id);
+        if (done.result == WriteOutcome::Result::Failed) failures.append(done.failure);
     }
 
     CheckKind kind_;
     const RunHooks& hooks_;
-    platform::Database& items_;
+    MarkedWrites& writes_;
     int shown_ = 0;
     int batch_ = 0;
 };
@@ -231,24 +240,25 @@ platform::Result<CheckReport> checkComponents(const QString& path, CheckKind kin
     endWithCarriageReturn(path);
     platform::Result<QList<ScanRecord>> records = readScanFile(path);
     if (!records) return records.status();
-    OpenDatabase items(init::itemsbase);
-    if (!items) return items.status();
-    KitCheck check(kind, hooks, *items);
     CheckReport report;
-    report.cancelled = !check.run(*records);
-    items.close();
-    report.lines = check.lines;
-    report.failures = check.failures;
+    Status notes = Status::success();
+    {
+        MarkedWrites writes(path);
+        if (writes.items() == nullptr) return writes.openFailure();
+        KitCheck check(kind, hooks, writes);
+        report.cancelled = !check.run(*records);
+        report.lines = check.lines;
+        report.failures = check.failures;
+        notes = writes.notes();
+    }
     if (!report.lines.isEmpty()) {
         const QString file = platform::appPath(kComponentResults);
         if (const Status written = platform::AtomicWriter::writeFile(file, report.lines.toUtf8()); !written) {
-            return platform::Result<CheckReport>(
-                std::move(report),
-                Status::success().note(platform::withCause(
-                    QStringLiteral("The findings could not be written to ") + file, written.reason())));
+            notes.note(
+                platform::withCause(QStringLiteral("The findings could not be written to ") + file, written.reason()));
         }
     }
-    return report;
+    return platform::Result<CheckReport>(std::move(report), notes);
 }
 
 QString reorderCondition() {

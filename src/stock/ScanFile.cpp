@@ -66,22 +66,14 @@ platform::Result<std::optional<double>> heldUnits(platform::Database& db, const 
     return units;
 }
 
-platform::Status changeUnits(platform::Database& db, const QString& id, double delta) {
+platform::Status addUnits(platform::Database& db, const QString& id, double delta) {
     // Begun as a writer, so that the embedded file is held from the read on.
     if (!db.writeTransaction()) return platform::Status::failure(db.errorMessage());
     const auto current = heldUnits(db, id);
-    platform::Status done = current.status();
-    if (current && *current) {
-        done = databaseutils::datasqlexecute(
-            db, QStringLiteral("update items set %1 = ? where itemfield0 = ?").arg(databaseutils::kItemStock.name),
-            {unitsText(**current + delta), id});
-    }
-    if (!done || !db.commit()) {
-        const QString cause = done ? db.errorMessage() : done.reason();
-        std::ignore = db.rollback();
-        return platform::Status::failure(cause);
-    }
-    return done;
+    if (!current || !*current) return current.status();
+    return databaseutils::datasqlexecute(
+        db, QStringLiteral("update items set %1 = ? where itemfield0 = ?").arg(databaseutils::kItemStock.name),
+        {unitsText(**current + delta), id});
 }
 
 }  // namespace ambrel::stock

@@ -50,8 +50,8 @@ QString unitsText(double units);
 // item; the back end's words when the read was refused.
 platform::Result<std::optional<double>> heldUnits(platform::Database& db, const QString& id);
 
-// Adds `delta` to the units in stock of the item (read as a number), in one
-// transaction; nothing changes when there is no such item.
-platform::Status changeUnits(platform::Database& db, const QString& id, double delta);
+// Adds `delta` to the units in stock of the item (read as a number) in a write transaction begun
+// here and left for the caller to end; nothing changes when there is no such item.
+platform::Status addUnits(platform::Database& db, const QString& id, double delta);
 
 }  // namespace ambrel::stock

@@ -8,6 +8,7 @@
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "stock/MarkedWrites.h"
 
 #include <QFileInfo>
 
@@ -83,54 +84,51 @@ QList<CountEntry> countEntries(const QList<ScanRecord>& records, int* skippedPai
 
 namespace {
 
-// One entry's statements, in one transaction. Empty on success, else the back end's words.
-QString applyEntry(platform::Database& db, const CountEntry& entry, CountDirection direction, bool* created) {
+// One entry's statements, in a transaction begun on `db` and left for its commit. `inserts` tells
+// whether they make a new item.
+platform::Status applyEntry(platform::Database& db, const CountEntry& entry, CountDirection direction, bool* inserts) {
     const QDateTime moment = platform::now();
     const QString date = platform::shortDate(moment.date());
     const QString time = platform::shortTime(moment.time());
     const bool adding = direction == CountDirection::Add;
     // Begun as a writer, so that the embedded file is held from the read on.
-    if (!db.writeTransaction()) return db.errorMessage();
+    if (!db.writeTransaction()) return platform::Status::failure(db.errorMessage());
     const auto held = heldUnits(db, entry.id);
-    if (!held) {
-        // A read refused (another desk's lock that the wait gave up on, a deadlock) says nothing of
-        // whether the item is on file: its own failure is the entry's.
-        std::ignore = db.rollback();
-        return held.reason();
-    }
-    platform::Status written = platform::Status::success();
+    // A read refused (another desk's lock that the wait gave up on, a deadlock) says nothing of
+    // whether the item is on file: its own failure is the entry's.
+    if (!held) return held.status();
     if (*held) {
         const double current = **held;
         const double units = adding ? current + double(entry.count) : current - double(entry.count);
-        written = databaseutils::datasqlexecute(
+        return databaseutils::datasqlexecute(
             db,
             QStringLiteral("update items set itemfield13 = ?, itemfield14 = ?, %1 = ?, itemfield30 = 'M' "
                            "where itemfield0 = ?")
                 .arg(databaseutils::kItemStock.name),
             {date, time, unitsText(units), entry.id});
-    } else {
-        // One statement makes the whole row, so that no bare ID is left behind.
-        const QString units = adding ? platform::integerText(entry.count) : QStringLiteral("0");
-        const QVariant counted = adding && entry.count > 1 ? QVariant(QStringLiteral("M")) : QVariant(QString());
-        written = databaseutils::datasqlexecute(
-            db,
-            QStringLiteral("insert into items (itemfield0, %1, itemfield13, itemfield14, %2, "
-                           "itemfield30) values (?, 'NEW', ?, ?, ?, ?)")
-                .arg(databaseutils::kItemStatus.name, databaseutils::kItemStock.name),
-            {entry.id, date, time, units, counted});
-        *created = written.ok();
     }
-    if (!written) {
-        std::ignore = db.rollback();
-        return written.reason();
-    }
-    if (!db.commit()) {
-        const QString cause = db.errorMessage();
-        std::ignore = db.rollback();
-        *created = false;
-        return cause;
-    }
-    return {};
+    // One statement makes the whole row, so that no bare ID is left behind.
+    *inserts = true;
+    const QString units = adding ? platform::integerText(entry.count) : QStringLiteral("0");
+    const QVariant counted = adding && entry.count > 1 ? QVariant(QStringLiteral("M")) : QVariant(QString());
+    return databaseutils::datasqlexecute(
+        db,
+        QStringLiteral("insert into items (itemfield0, %1, itemfield13, itemfield14, %2, "
+                       "itemfield30) values (?, 'NEW', ?, ?, ?, ?)")
+            .arg(databaseutils::kItemStatus.name, databaseutils::kItemStock.name),
+        {entry.id, date, time, units, counted});
+}
+
+// The entry as the operator is told of it, and as a run of the same file later knows it.
+QString countText(const CountEntry& entry, CountDirection direction) {
+    return QStringLiteral("The count of ") + platform::integerText(entry.count) +
+           (direction == CountDirection::Add ? QStringLiteral(" added to ") : QStringLiteral(" taken from ")) +
+           entry.id;
+}
+
+QString countKey(const CountEntry& entry, CountDirection direction) {
+    return (direction == CountDirection::Add ? QStringLiteral("count+\n") : QStringLiteral("count-\n")) + entry.id +
+           u'\n' + platform::integerText(entry.count);
 }
 
 }  // namespace
@@ -145,17 +143,24 @@ platform::Result<CountReport> applyCounts(const QString& path, CountDirection di
     int pairs = 0;
     const QList<CountEntry> entries = countEntries(*records, &pairs);
 
-    databaseutils::OpenDatabase db(init::itemsbase);
-    if (!db) return db.status();
+    MarkedWrites writes(path);
+    if (writes.items() == nullptr) return writes.openFailure();
     CountReport report;
     int refresh = pairs;  // a "del" pair counts towards the refresh, not towards the count shown
     for (const CountEntry& entry : entries) {
-        if (!entry.id.isEmpty()) {
-            bool created = false;
-            if (const QString failed = applyEntry(*db, entry, direction, &created); !failed.isEmpty()) {
-                report.failures.append(platform::withCause(entry.id, failed));
+        const QString what = countText(entry, direction);
+        const QString key = countKey(entry, direction);
+        if (!entry.id.isEmpty() && !writes.writtenBefore(key, what)) {
+            bool inserts = false;
+            WriteOutcome done;
+            if (platform::Database* db = writes.items()) {
+                const platform::Status ran = applyEntry(*db, entry, direction, &inserts);
+                done = writes.finish(ran, what, key, entry.id);
+            } else {
+                done.failure = platform::withCause(entry.id, writes.openFailure().reason());
             }
-            if (created) {
+            if (done.result == WriteOutcome::Result::Failed) report.failures.append(done.failure);
+            if (inserts && done.result == WriteOutcome::Result::Written) {
                 ++report.newItems;
                 ++init::numitems;
             }
@@ -175,7 +180,7 @@ platform::Result<CountReport> applyCounts(const QString& path, CountDirection di
             }
         }
     }
-    return report;
+    return platform::Result<CountReport>(std::move(report), writes.notes());
 }
 
 }  // namespace ambrel::stock

@@ -63,8 +63,9 @@ TEST_P(BackendTest, SetUpCreatesTheLayoutOfEveryTableAndASecondRunOnlyProbes) {
     }
     if (backend() == Backend::Odbc) {
         // The one data source holds the indexes of every database.
-        QStringList indexes =
-            ambrel::testing::expectedIndexes(Role::Items) + ambrel::testing::expectedIndexes(Role::Log);
+        QStringList indexes = ambrel::testing::expectedIndexes(Role::Items) +
+                              ambrel::testing::expectedIndexes(Role::Users) +
+                              ambrel::testing::expectedIndexes(Role::Log);
         indexes.sort();
         EXPECT_EQ(liveIndexes(Role::Log), indexes);
     }

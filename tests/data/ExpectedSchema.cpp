@@ -185,7 +185,8 @@ LiveSchema expectedSchema(Backend backend, Role role) {
         }
         case Role::Users:
             return {{QStringLiteral("users"), recordTable(backend, QStringLiteral("userfield"))},
-                    {QStringLiteral("pictures"), pictures(backend)}};
+                    {QStringLiteral("pictures"), pictures(backend)},
+                    {QStringLiteral("bookedusers"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
         case Role::Locations:
             return {{QStringLiteral("locations"), recordTable(backend, QStringLiteral("locfield"))},
                     {QStringLiteral("pictures"), pictures(backend)}};
@@ -198,6 +199,7 @@ LiveSchema expectedSchema(Backend backend, Role role) {
 QStringList expectedIndexes(Role role) {
     // A booking's mark, a pending row's booking and a prefix's largest number are each there once.
     if (role == Role::Items) return {QStringLiteral("bookeditems bookeditems_booking (booking) unique")};
+    if (role == Role::Users) return {QStringLiteral("bookedusers bookedusers_booking (booking) unique")};
     if (role != Role::Log) return {};
     return {QStringLiteral("curlist curlist_item_user (itemid, userid)"),
             QStringLiteral("curlist curlist_user (userid)"),

@@ -21,11 +21,91 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
+
 #include <vector>
 
 namespace ambrel::e2e {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Sends the window a window manager's ping (_NET_WM_PING) and waits for its answer: the ping
+// waits in the program's queue behind every event sent to the window before it, and the program
+// answers it only when its event loop comes to it. False when the window does not answer pings or
+// gives no answer in time.
+bool ping(Display* x, Window window, long stamp, int milliseconds) {
+    const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
+    const Atom pingAtom = XInternAtom(x, "_NET_WM_PING", False);
+    Atom* offered = nullptr;
+    int count = 0;
+    bool answers = false;
+    if (XGetWMProtocols(x, window, &offered, &count) != 0) {
+        for (int i = 0; i < count; ++i) answers = answers || offered[i] == pingAtom;
+        XFree(offered);
+    }
+    if (!answers) return false;
+    const Window root = DefaultRootWindow(x);
+    // The answer goes to the root window, to the clients that watch its structure.
+    XSelectInput(x, root, StructureNotifyMask);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(pingAtom);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = long(window);
+    XSendEvent(x, window, False, NoEventMask, &event);
+    XFlush(x);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds) {
+        while (XPending(x) > 0) {
+            XEvent answer;
+            XNextEvent(x, &answer);
+            if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
+                answer.xclient.data.l[0] == long(pingAtom) && answer.xclient.data.l[1] == stamp) {
+                return true;
+            }
+        }
+        pollfd connection{.fd = ConnectionNumber(x), .events = POLLIN, .revents = 0};
+        poll(&connection, 1, 100);
+    }
+    return false;
+}
+
+// Waits until the window that has the keyboard has handled what was sent to it. Twice: the
+// program answers a ping as it reads its events, before it hands the input read with it to its
+// windows, so that only the second answer comes after the handlers of that input have run.
+void waitUntilHandled(const QString& display) {
+    Display* x = XOpenDisplay(display.toLocal8Bit().constData());
+    if (x == nullptr) return;
+    // The window may close meanwhile: what it no longer answers is no failure of the road's.
+    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window active = 0;
+    const Atom activeAtom = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+    if (XGetWindowProperty(x, DefaultRootWindow(x), activeAtom, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                           &data) == Success &&
+        data != nullptr && format == 32 && items == 1) {
+        active = *reinterpret_cast<const Window*>(data);
+    }
+    if (data != nullptr) XFree(data);
+    // Generous: a program on a loaded machine may take long over a step, and a step that never
+    // ends shows in what the road looks at next.
+    static long stamp = 0;
+    if (active != 0 && ping(x, active, ++stamp, 30000)) ping(x, active, ++stamp, 30000);
+    XSync(x, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(x);
+}
+
+}  // namespace
 
 QStringList queryDatabase(const QString& home, const QString& database, const QString& statement) {
     QStringList result;
@@ -142,7 +222,10 @@ void Desktop::activate(const QString& window) const {
     settle();
 }
 
-void Desktop::settle() { QThread::msleep(600); }
+void Desktop::settle() {
+    QThread::msleep(600);
+    waitUntilHandled(qEnvironmentVariable("AMBREL_TEST_DESKTOP"));
+}
 
 QImage Desktop::grab() const {
     Display* x = XOpenDisplay(display_.toLocal8Bit().constData());
@@ -320,7 +403,9 @@ std::optional<QString> RoadTest::waitForAnother(const QString& main, const QStri
 }
 
 void RoadTest::SetUp() {
-    ASSERT_FALSE(desktop_.display().isEmpty()) << "AMBREL_TEST_DESKTOP is not set: ./test.sh starts the desktop";
+    ASSERT_FALSE(desktop_.display().isEmpty())
+        << "AMBREL_TEST_DESKTOP is not set: CTest runs each road on a desktop of its own "
+           "(tests/e2e/own-desktop.sh)";
     ASSERT_TRUE(home_.isValid());
 }
 

@@ -11,8 +11,9 @@
 #include <optional>
 #include <utility>
 
-// The desktop that ./test.sh starts (Xvfb with openbox), driven through the X server as an operator
-// drives it: xdotool's clicks and keys, and screenshots into build/pictures/<name>-NN-<step>.png.
+// The road's own desktop (Xvfb with openbox, started for it by own-desktop.sh), driven through the X
+// server as an operator drives it: xdotool's clicks and keys, and screenshots into
+// build/pictures/<name>-NN-<step>.png.
 namespace ambrel::e2e {
 
 // A query on one of the program's database files in its application folder; the rows, each as its
@@ -21,8 +22,8 @@ QStringList queryDatabase(const QString& home, const QString& database, const QS
 
 class Desktop {
 public:
-    // The display of AMBREL_TEST_DESKTOP (empty when ./test.sh did not start it); the pictures'
-    // names begin with `pictures`.
+    // The display of AMBREL_TEST_DESKTOP (empty when the road runs without own-desktop.sh); the
+    // pictures' names begin with `pictures`.
     explicit Desktop(QString pictures);
     const QString& display() const { return display_; }
 
@@ -36,7 +37,7 @@ public:
     // The program's windows on screen, as "id name": every copy's, or one process's.
     QList<std::pair<QString, QString>> windows(qint64 pid = 0) const;
     QStringList windowNames(qint64 pid = 0) const;
-    // Waits until a window of that name is on screen; its id. Generous: the desktop is shared
+    // Waits until a window of that name is on screen; its id. Generous: the machine is shared
     // with every other test that runs meanwhile.
     std::optional<QString> waitForWindow(const QString& name, int milliseconds = 60000, qint64 pid = 0) const;
     bool waitUntilGone(const QString& id, int milliseconds = 10000) const;
@@ -45,6 +46,8 @@ public:
     void keys(const QStringList& keys) const;
     void type(const QString& text) const;
     void activate(const QString& window) const;
+    // After a step: a pause for what the program does on its own time (timers, the window
+    // manager's work), then until the window that has the keyboard has handled the step.
     static void settle();
 
     // The whole screen, as build/pictures/<name>-NN-<step>.png.

@@ -48,7 +48,9 @@ struct Desk {
 class TwoDesksRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(desktop_.display().isEmpty()) << "AMBREL_TEST_DESKTOP is not set: ./test.sh starts the desktop";
+        ASSERT_FALSE(desktop_.display().isEmpty())
+            << "AMBREL_TEST_DESKTOP is not set: CTest runs each road on a desktop of its own "
+               "(tests/e2e/own-desktop.sh)";
         // The databases on the server, made as a first desk's set-up makes them.
         datastore::server = platform::DatabaseBackend::MySql;
         datastore::host = server_.hostAndPort();
@@ -132,7 +134,7 @@ protected:
     }
 
     // Waits until `done` holds, looking again every 100 ms; false after `milliseconds`. Generous: the
-    // desktop and the server are shared with every other test that runs meanwhile.
+    // machine and the server are shared with every other test that runs meanwhile.
     static bool waitUntil(const std::function<bool()>& done, int milliseconds = 60000) {
         QElapsedTimer waited;
         waited.start();

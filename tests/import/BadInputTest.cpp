@@ -64,6 +64,9 @@ TEST_P(BadInput, EachImportsWhatItCanAndSaysWhatItSkipped) {
         {"quotes in every position", "\"A1\",\"v2\"\"\",v3\"\"x,\"v4\"\nA2,v2\"\n\"A3\"\n", 3, 0},
         {"a different field count per row", "A1\nA2" + fields(3) + "\nA3" + fields(30) + "\n", 3, 0},
         {"non-UTF-8 bytes", "A1,v2\xe9\xff\n", 1, 0},
+        // A quote that is never closed costs its own record, not the ones after it.
+        {"an unclosed quote", "A1,v2,\"v3\nA2,\"v2\",v3\nA3,v2\n", 2, 1},
+        {"an unclosed quote to the end of the file", "A1,\"v2\nA2,v2\nA3,v2\n", 2, 1},
         {"a record past the limit", "A1" + fields(5) + "\nA2," + QByteArray(200000, 'y') + "\nA3\n", 2, 1},
         {"a 1 MB field", "A1," + megabyte + "\n", -1, -1},
     };
@@ -74,7 +77,7 @@ TEST_P(BadInput, EachImportsWhatItCanAndSaysWhatItSkipped) {
                                    identityMap(25));
         EXPECT_FALSE(report.stopped.has_value()) << report.stopped->reason.toStdString();
         // Every record is written or skipped with its reason.
-        EXPECT_EQ(report.written() + report.skippedCount, report.records);
+        EXPECT_EQ(report.handled() + report.skippedCount, report.records);
         for (const auto& skipped : report.skipped) EXPECT_FALSE(skipped.reason.isEmpty());
         if (row.inserted >= 0) {
             EXPECT_EQ(report.inserted, row.inserted);
@@ -97,6 +100,28 @@ TEST_P(BadInput, EachImportsWhatItCanAndSaysWhatItSkipped) {
         EXPECT_TRUE(stored(u"items"_s, u"A1"_s).isEmpty());
     }
     EXPECT_EQ(stored(u"items"_s, u"A2"_s).value(1), u"v2"_s);
+
+    // The open quote in a long file: every other record imported, the broken one named by its
+    // number and line, and every record of the file counted.
+    QByteArray file;
+    for (int n = 1; n <= 500; ++n) {
+        const QByteArray id = "E" + QByteArray::number(n).rightJustified(5, '0');
+        file +=
+            id + ",\"v2 " + id + "\",v3" + (n == 490 ? QByteArray(",\"open quote note") : QByteArray(",v4")) + "\r\n";
+    }
+    writeFile(u"open.csv"_s, file);
+    const auto open = import({.table = u"items"_s, .path = path(u"open.csv"_s)}, identityMap(25));
+    EXPECT_EQ(open.inserted, 499);
+    EXPECT_EQ(open.records, 500);
+    EXPECT_EQ(open.lines, 500);
+    ASSERT_EQ(open.skipped.size(), 1);
+    EXPECT_EQ(open.skipped.first().record, 490);
+    EXPECT_EQ(open.skipped.first().line, 490);
+    EXPECT_TRUE(stored(u"items"_s, u"E00490"_s).isEmpty());
+    EXPECT_EQ(stored(u"items"_s, u"E00491"_s).value(2), u"v3"_s);
+    EXPECT_EQ(stored(u"items"_s, u"E00491"_s).value(3), u"v4"_s);
+    expectValuesInTheirColumns();
+    execute(init::itemsbase, u"delete from items"_s);
 
     // A folder is no file to import.
     EXPECT_TRUE(import({.table = u"items"_s, .path = QDir::tempPath()}, identityMap(25)).noFile);

@@ -51,7 +51,8 @@ TEST_F(CsvReader, RecordsAndFieldsFromBytes) {
         {"quote before a line end ends no record", "ab\"cd\nx,y\n", {{"ab\"cd"}, {"x", "y"}}},
         {"the byte after an inner quote stays", "ab\",x,y\n", {{"ab\"", "x", "y"}}},
         {"quotes in every position", "a\"\"b,\"\"\"\",\"\n", {{"a\"\"b", "\"", "\n"}}},
-        {"text after a closing quote joins the field", "\"ab\"cd,e\nf\",g\n", {{"abcd,e\nf", "g"}}},
+        // A broken quoted field holds the rest of its line; the next line is the next record.
+        {"text after a closing quote breaks the field", "\"ab\"cd,e\nf\",g\n", {{"ab\"cd,e"}, {"f\"", "g"}}},
         {"a blank before a quote makes the field unquoted", " \"a\",b\n", {{" \"a\"", "b"}}},
         {"a quoted field the file ends inside keeps what it read", "a,\"bc\nd", {{"a", "bc\nd"}}},
         {"empty quoted field", "\"\",x\n\"\"", {{"", "x"}}},
@@ -68,6 +69,67 @@ TEST_F(CsvReader, RecordsAndFieldsFromBytes) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(readAll(row.bytes), row.records);
+    }
+}
+
+// Where each record begins and which one holds a broken quoted field: a quote whose closing quote
+// is followed by text, or that the file ends inside after a line end, costs its own record and no
+// other.
+TEST_F(CsvReader, ABrokenQuoteCostsItsOwnLineOnly) {
+    struct Record {
+        QList<QByteArray> fields;
+        qint64 line;
+        int brokenField = 0;
+        bool operator==(const Record&) const = default;
+    };
+    struct BrokenCase {
+        const char* name;
+        QByteArray bytes;
+        QList<Record> records;
+        qint64 lines;
+    };
+    const BrokenCase cases[] = {
+        {"an unclosed quote before a record with quotes",
+         "E1,\"one\"\r\nE2,\"open quote note\r\nE3,\"desc\",x\r\nE4,y\r\n",
+         {{{"E1", "one"}, 1}, {{"E2", "open quote note"}, 2, 2}, {{"E3", "desc", "x"}, 3}, {{"E4", "y"}, 4}},
+         4},
+        // Whole lines after its own: the file's end shows it was never closed.
+        {"an unclosed quote that the file ends inside",
+         "a,\"open\nb,c\nd\n",
+         {{{"a", "open"}, 1, 2}, {{"b", "c"}, 2}, {{"d"}, 3}},
+         3},
+        {"text after a closing quote on its own line",
+         "1,\"abc\"def,ghi\n2\n",
+         {{{"1", "abc\"def,ghi"}, 1, 2}, {{"2"}, 2}},
+         2},
+        {"quoted line ends count as lines", "a,\"x\r\ny\rz\",b\nc\r\n", {{{"a", "x\r\ny\rz", "b"}, 1}, {{"c"}, 4}}, 4},
+        {"a broken quote after a good one that spans lines",
+         "\"p\nq\",\"bad\"x\nz",
+         {{{"p\nq", "bad\"x"}, 1, 2}, {{"z"}, 3}},
+         3},
+        {"a doubled quote and a closing quote at the end", "\"a\"\"b\"\n\"c\"", {{{"a\"b"}, 1}, {{"c"}, 2}}, 2},
+        {"an empty file has no lines", "", {}, 0},
+    };
+    for (const BrokenCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        writeFile(QStringLiteral("in.csv"), row.bytes);
+        CSVRecordSet reader(path(QStringLiteral("in.csv")));
+        QList<Record> records;
+        for (; !reader.eof() && records.size() < 20; reader.moveNext()) {
+            Record record{.line = reader.lineNumber(), .brokenField = reader.brokenField()};
+            for (int i = 1; i <= reader.fieldCount(); ++i) record.fields.append(reader.fieldBytes(i));
+            EXPECT_EQ(reader.broken(), record.brokenField > 0);
+            // Read again, the record is the same, its line and its broken field too.
+            reader.movePrevious();
+            reader.moveNext();
+            EXPECT_EQ(reader.lineNumber(), record.line);
+            EXPECT_EQ(reader.brokenField(), record.brokenField);
+            records.append(record);
+        }
+        EXPECT_EQ(records, row.records);
+        EXPECT_EQ(reader.linesRead(), row.lines);
+        reader.moveFirst();
+        EXPECT_EQ(reader.lineNumber(), row.records.isEmpty() ? 1 : row.records.first().line);
     }
 }
 

@@ -75,7 +75,8 @@ TEST_P(HandheldSync, ExportFilesAndAReturnFileOfScannedRows) {
     EXPECT_EQ(report.inserted, 2);  // S2, S5
     EXPECT_EQ(report.updated, 2);   // S1, S3
     EXPECT_EQ(report.skipped,
-              (QList<SkippedRecord>{{4, u"3 fields, 8 needed"_s}, {5, u"empty ID"_s}, {6, u"1 fields, 8 needed"_s}}));
+              (QList<SkippedRecord>{
+                  {4, u"3 fields, 8 needed"_s, 4}, {5, u"empty ID"_s, 5}, {6, u"1 fields, 8 needed"_s, 6}}));
     EXPECT_EQ(init::numitems, 4);
     // S2, then S3, was the next generated ID when its row was read.
     EXPECT_EQ(datastore::nextitembody, u"4"_s);

@@ -8,6 +8,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+namespace ambrel::importstuff {
+
+// A skipped record as a failure shows it.
+inline void PrintTo(const SkippedRecord& record, std::ostream* out) {
+    *out << "{" << record.record << ", \"" << record.reason.toStdString() << "\", line " << record.line << "}";
+}
+
+}  // namespace ambrel::importstuff
+
 namespace ambrel::testing {
 
 // An import test on one real back end with its databases made: runs imports of fixture files and

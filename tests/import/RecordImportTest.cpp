@@ -25,8 +25,8 @@ TEST_P(RecordImport, ItemsThroughEveryColumnOfTheMap) {
     const auto report = import(
         {.table = u"items"_s, .path = fixture(u"items-every-column.csv"_s), .skipFirstLine = true}, identityMap(25));
     EXPECT_EQ(report.inserted, 4);
-    EXPECT_EQ(report.updated, 1);  // the later record of A100
-    EXPECT_EQ(report.skipped, (QList<SkippedRecord>{{4, u"empty ID"_s}}));
+    EXPECT_EQ(report.updated, 1);                                              // the later record of A100
+    EXPECT_EQ(report.skipped, (QList<SkippedRecord>{{4, u"empty ID"_s, 5}}));  // record 1 takes two lines
     EXPECT_FALSE(report.stopped.has_value());
     EXPECT_EQ(report.records, 6);
     EXPECT_EQ(init::numitems, 4);
@@ -101,7 +101,7 @@ TEST_P(RecordImport, TheSameFileAgainChangesAndCountsNothing) {
 TEST_P(RecordImport, UsersAndLocationsThroughTheirMaps) {
     const auto users = import({.table = u"users"_s, .path = fixture(u"users.csv"_s)}, identityMap(18));
     // The empty line has no ID.
-    EXPECT_EQ(users.skipped, (QList<SkippedRecord>{{3, u"empty ID"_s}}));
+    EXPECT_EQ(users.skipped, (QList<SkippedRecord>{{3, u"empty ID"_s, 4}}));
     EXPECT_EQ(init::numusers, 3);
     EXPECT_EQ(stored(u"users"_s, u"U1"_s), (Columns{{0, u"U1"_s},
                                                     {1, u"Ms"_s},
@@ -156,12 +156,12 @@ TEST_P(RecordImport, IdsFilledWithZerosAndRecordsWithoutAnIdSkipped) {
         import({.table = u"items"_s, .path = path(u"ids.csv"_s), .idWidth = 6}, {.sources = {u"1"_s, u"2"_s}});
     EXPECT_EQ(ids(u"items"_s), (QStringList{u"000123"_s, u"00AB-7"_s, u"0short"_s, u"345678"_s}));
     // An empty ID is never filled into 000000, which would merge every such record into one.
-    EXPECT_EQ(report.skipped, (QList<SkippedRecord>{{4, u"empty ID"_s}, {5, u"empty ID"_s}}));
+    EXPECT_EQ(report.skipped, (QList<SkippedRecord>{{4, u"empty ID"_s, 4}, {5, u"empty ID"_s, 5}}));
 
     writeFile(u"short.csv"_s, "A1,x,y\nA2\nA3,z,w\n");
     const auto shortOne = import({.table = u"users"_s, .path = path(u"short.csv"_s)}, {.sources = {u"3"_s, u"1"_s}});
     // A record without the ID's field is skipped and counted; the run goes on.
-    EXPECT_EQ(shortOne.skipped, (QList<SkippedRecord>{{2, u"no field 3 for the ID (the record has 1)"_s}}));
+    EXPECT_EQ(shortOne.skipped, (QList<SkippedRecord>{{2, u"no field 3 for the ID (the record has 1)"_s, 2}}));
     EXPECT_EQ(ids(u"users"_s), (QStringList{u"w"_s, u"y"_s}));
     EXPECT_EQ(stored(u"users"_s, u"w"_s), (Columns{{0, u"w"_s}, {1, u"A3"_s}}));
 }
@@ -231,7 +231,7 @@ TEST_P(RecordImport, LookupModeHandsEachIdToTheLookup) {
     EXPECT_EQ(looked, (QStringList{u"9780000000001"_s, u"9780000000002"_s, u"UNKNOWN"_s, u"STOP"_s}));
     EXPECT_EQ(report.inserted, 1);
     EXPECT_EQ(report.updated, 1);
-    EXPECT_EQ(report.skipped, (QList<SkippedRecord>{{3, u"not found by the internet lookup"_s}}));
+    EXPECT_EQ(report.skipped, (QList<SkippedRecord>{{3, u"not found by the internet lookup"_s, 3}}));
     ASSERT_TRUE(report.stopped.has_value());
     EXPECT_EQ(report.stopped->record, 4);
     // No mapped value reaches the item: the lookup writes it.

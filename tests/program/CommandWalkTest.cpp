@@ -85,23 +85,7 @@ protected:
         return state + u'\n' + QApplication::clipboard()->text();
     }
 
-    // A fresh start of the program on its installation, then the context's page: no step inherits
-    // what the one before left (a window, a record being added, a quit).
-    void enter(const std::function<void()>& context) {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget != &window() && widget->isVisible() && widget->isWindow()) widget->close();
-        }
-        platform::resetQuitForTests();
-        delete ui::MainWindow::existingInstance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app::App::instance().addMenuHandlers();
-        start();
-        window().mserversocket().port = 0;
-        window().mServerSocket2().port = 0;
-        platform::runHandler([&] {
-            if (context) context();
-        });
-    }
+    void enter(const std::function<void()>& context) { startAfresh(context); }
 
     // Runs the action and reports whether anything the operator sees changed (a quit counts).
     bool changes(const std::function<void()>& action) {

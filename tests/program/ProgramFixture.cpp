@@ -1,5 +1,6 @@
 #include "program/ProgramFixture.h"
 
+#include "app/App.h"
 #include "app/Assembly.h"
 #include "app/BundlePictures.h"
 #include "app/ShippedFiles.h"
@@ -9,16 +10,23 @@
 #include "labels/LabelServices.h"
 #include "labels/Parselabels.h"
 #include "net/ServerSocket.h"
+#include "platform/Application.h"
+#include "platform/widgets/Control.h"
+#include "platform/widgets/EditField.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PagePanel.h"
 #include "platform/widgets/Window.h"
 #include "prefs/ConnectionFile.h"
 #include "prefs/CredentialsFile.h"
 #include "prefs/PrefsFolder.h"
 #include "prefs/SettingsFile.h"
 #include "ui/UiTestHelpers.h"
+#include "ui/main/RecordOpening.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTest>
 
 namespace ambrel::program::test {
 
@@ -101,6 +109,47 @@ void ProgramFixture::press(QStringView array, int index) {
     platform::Control* button = window().control(array, index);
     ASSERT_NE(button, nullptr) << array.toString().toStdString() << " " << index;
     ui::test::click(*button->widget(), 3, 3);
+}
+
+void ProgramFixture::press(QKeyCombination keys) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, keys.key(), keys.keyboardModifiers());
+}
+
+void ProgramFixture::typeInto(platform::Control* field, const QString& text) {
+    ASSERT_NE(field, nullptr);
+    field->widget()->setFocus();
+    QTest::keyClick(field->widget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field->widget(), text);
+}
+
+void ProgramFixture::openFromTheRegister(const QString& id) {
+    press(Qt::CTRL | Qt::Key_I);
+    platform::ListBox& list = window().ListBox1();
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.cell(row, 0) == id) list.setListIndex(row);
+    }
+    ASSERT_GE(list.listIndex(), 0);
+    ui::ListBox1_DoubleClick(window());
+    ASSERT_EQ(window().TabPanel1().value(), ui::MainWindow::ItemPage);
+    ASSERT_EQ(window().Itemfield(0)->text(), id);
+}
+
+void ProgramFixture::startAfresh(const std::function<void()>& context) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != &window() && widget->isVisible() && widget->isWindow()) widget->close();
+    }
+    platform::resetQuitForTests();
+    delete ui::MainWindow::existingInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app::App::instance().addMenuHandlers();
+    start();
+    window().mserversocket().port = 0;
+    window().mServerSocket2().port = 0;
+    platform::runHandler([&] {
+        if (context) context();
+    });
 }
 
 QStringList ProgramFixture::shownWindows() {

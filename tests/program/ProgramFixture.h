@@ -7,9 +7,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <QKeyCombination>
+
+#include <functional>
 #include <memory>
 
 class QWidget;
+
+namespace ambrel::platform {
+class Control;
+}
 
 namespace ambrel::program::test {
 
@@ -30,6 +37,15 @@ protected:
     void startOnMariaDb();
     // A rollover button (Box2, Box3, Box4) of the main window pressed and released with the mouse.
     void press(QStringView array, int index);
+    // The keys pressed where the operator's cursor is.
+    static void press(QKeyCombination keys);
+    // The field's text replaced as typed: Ctrl+A, then the text key by key.
+    static void typeInto(platform::Control* field, const QString& text);
+    // The Item Register, and the item opened from it as a double click on its row opens it.
+    void openFromTheRegister(const QString& id);
+    // A fresh start of the program on its installation, then the context's steps: no step inherits
+    // what the one before left (a window, a record being added, a quit).
+    void startAfresh(const std::function<void()>& context);
     // The top-level windows on screen, by class name.
     static QStringList shownWindows();
 

@@ -46,19 +46,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
 
-    // The keys pressed where the operator's cursor is.
-    static void press(QKeyCombination keys) {
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        QTest::keyClick(focused, keys.key(), keys.keyboardModifiers());
-    }
-    static void typeInto(platform::Control* field, const QString& text) {
-        ASSERT_NE(field, nullptr);
-        field->widget()->setFocus();
-        QTest::keyClick(field->widget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field->widget(), text);
-    }
-
     // The other desk opens the record, types the text into one field and leaves it; what it printed.
     QStringList otherDeskEdits(const QString& id, int column, const QString& text,
                                const datastore::RecordKindRow& kind = datastore::recordKind(RecordKind::Item)) {
@@ -82,19 +69,6 @@ protected:
         return server_->column(u"select %1 from `%2`.%3 where %4 = ?"_s.arg(kind.columnName(column), *kind.database,
                                                                             kind.table, kind.key()),
                                {id});
-    }
-
-    // The Item Register, and the item opened from it as a double click on its row opens it.
-    void openFromTheRegister(const QString& id) {
-        press(Qt::CTRL | Qt::Key_I);
-        platform::ListBox& list = window().ListBox1();
-        for (int row = 0; row < list.rowCount(); ++row) {
-            if (list.cell(row, 0) == id) list.setListIndex(row);
-        }
-        ASSERT_GE(list.listIndex(), 0);
-        ui::ListBox1_DoubleClick(window());
-        ASSERT_EQ(window().TabPanel1().value(), ui::MainWindow::ItemPage);
-        ASSERT_EQ(window().Itemfield(0)->text(), id);
     }
 };
 

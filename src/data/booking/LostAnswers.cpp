@@ -1,8 +1,13 @@
 #include "data/booking/LostAnswers.h"
 
 #include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/SqlDialect.h"
 #include "data/booking/PendingItems.h"
 #include "platform/Text.h"
+
+#include <QUuid>
 
 #include <algorithm>
 #include <type_traits>
@@ -21,6 +26,18 @@ QList<LostReservation>& rememberedReservations() {
     static QList<LostReservation> lost;
     return lost;
 }
+
+QList<LostChange>& rememberedChanges() {
+    static QList<LostChange> lost;
+    return lost;
+}
+
+QList<LostWrite>& rememberedWrites() {
+    static QList<LostWrite> lost;
+    return lost;
+}
+
+const QString kAnswerLost = QStringLiteral("the connection to the database was lost before the database answered.");
 
 // Takes out of `lost` those kept for the databases in force and looked up within `work`, one after
 // the other until one cannot be read yet, each with what it came to.
@@ -85,30 +102,16 @@ std::optional<LostAnswerFound> lookUpLostAnswer(const LostAnswer& lost) {
 
 QString lostAnswerText(const LostAnswer& lost, std::optional<LostAnswerFound> found) {
     const QString booking = bookingText(lost.itemId, lost.direction, lost.userId);
-    if (!found) {
+    if (found == LostAnswerFound::InLogOnly) {
         return booking + numbered(lost) +
                QStringLiteral(
-                   " may or may not have been written: the connection to the database was lost before "
-                   "the database answered. The next booking looks it up and tells what was written.");
+                   " is in the log, but the connection to the database was "
+                   "lost before its ") +
+               init::data1title + QStringLiteral(" record was brought up to date. The next booking completes it.");
     }
-    switch (*found) {
-        case LostAnswerFound::Written:
-            return booking + numbered(lost) +
-                   QStringLiteral(
-                       " was written, although the connection to the database was lost before the "
-                       "database answered.");
-        case LostAnswerFound::InLogOnly:
-            return booking + numbered(lost) +
-                   QStringLiteral(
-                       " is in the log, but the connection to the database was "
-                       "lost before its ") +
-                   init::data1title + QStringLiteral(" record was brought up to date. The next booking completes it.");
-        case LostAnswerFound::NotWritten:
-            break;
-    }
-    return booking + QStringLiteral(
-                         " could not be written: the connection to the database was lost before the "
-                         "database answered. Nothing has been changed.");
+    if (found == LostAnswerFound::NotWritten) return lostWriteText(booking, false, QString());
+    return lostWriteText(booking + numbered(lost), found ? std::optional(true) : std::nullopt,
+                         QStringLiteral("booking"));
 }
 
 void rememberLostAnswer(const LostAnswer& lost) { remembered().append(lost); }
@@ -117,19 +120,14 @@ platform::Status lookUpLostAnswers(Transactions& work, QList<LostAnswer>& looked
     platform::Status told = platform::Status::success();
     const auto lookUp = [](Transactions& in, const LostAnswer& lost) { return lookUpLostAnswer(in, lost); };
     for (const auto& [lost, found] : takeLookedUp(remembered(), work, lookUp)) {
-        const QString booking = bookingText(lost.itemId, lost.direction, lost.userId) + numbered(lost) +
-                                QStringLiteral(", whose answer was lost with the connection to the database,");
-        switch (found) {
-            case LostAnswerFound::Written:
-                told.note(booking + QStringLiteral(" was written."));
-                break;
-            case LostAnswerFound::InLogOnly:
-                told.note(booking + QStringLiteral(" is in the log, but its ") + init::data1title +
-                          QStringLiteral(" record could not be brought up to date yet."));
-                break;
-            case LostAnswerFound::NotWritten:
-                told.note(booking + QStringLiteral(" was not written: nothing of it has been changed."));
-                break;
+        const QString booking = bookingText(lost.itemId, lost.direction, lost.userId) + numbered(lost);
+        if (found == LostAnswerFound::InLogOnly) {
+            told.note(booking +
+                      QStringLiteral(", whose answer was lost with the connection to the database, is in the "
+                                     "log, but its ") +
+                      init::data1title + QStringLiteral(" record could not be brought up to date yet."));
+        } else {
+            told.note(lookedUpWriteText(booking, found == LostAnswerFound::Written));
         }
         looked.append(lost);
     }
@@ -157,21 +155,7 @@ std::optional<bool> lookUpLostReservation(const LostReservation& lost) {
 }
 
 QString lostReservationText(const LostReservation& lost, std::optional<bool> written) {
-    if (!written) {
-        return reservationText(lost) +
-               QStringLiteral(
-                   " may or may not have been written: the connection to the database was lost before the database "
-                   "answered. The next reservation looks it up and tells what was written.");
-    }
-    if (*written) {
-        return reservationText(lost) +
-               QStringLiteral(
-                   " was written, although the connection to the database was lost before the database answered.");
-    }
-    return reservationText(lost) +
-           QStringLiteral(
-               " could not be written: the connection to the database was lost before the database answered. "
-               "Nothing has been changed.");
+    return lostWriteText(reservationText(lost), written, QStringLiteral("reservation"));
 }
 
 void rememberLostReservation(const LostReservation& lost) { rememberedReservations().append(lost); }
@@ -180,18 +164,158 @@ platform::Status lookUpLostReservations(Transactions& work, QList<std::pair<Lost
     platform::Status told = platform::Status::success();
     const auto lookUp = [](Transactions& in, const LostReservation& lost) { return lookUpLostReservation(in, lost); };
     for (const auto& [lost, written] : takeLookedUp(rememberedReservations(), work, lookUp)) {
-        told.note(reservationText(lost) +
-                  (written ? QStringLiteral(", whose answer was lost with the connection to the database, was written.")
-                           : QStringLiteral(", whose answer was lost with the connection to the database, was not "
-                                            "written: nothing of it has been changed.")));
+        told.note(lookedUpWriteText(reservationText(lost), written));
         looked.append({lost, written});
     }
     return told;
 }
 
+std::optional<LostAnswerFound> lookUpLostChange(Transactions& work, const LostChange& lost) {
+    using databaseutils::firstRow;
+    if (!lost.token.isEmpty()) {
+        const auto pending = firstRow(work.select(
+            init::logbase, QStringLiteral("select booking from pendingitems where booking = ?"), {lost.token}));
+        if (!pending) return std::nullopt;
+        if (pending->found) {
+            const auto reached = firstRow(work.select(
+                lost.change.database(),
+                QStringLiteral("select booking from ") + lost.change.markTable() + QStringLiteral(" where booking = ?"),
+                {lost.token}));
+            if (!reached) return std::nullopt;
+            return reached->found ? LostAnswerFound::Written : LostAnswerFound::InLogOnly;
+        }
+    }
+    // Without its pending row it is either not written or complete (an operation removed its rows).
+    const auto journal = firstRow(work.select(init::logbase, lost.journal, lost.journalRow));
+    if (!journal) return std::nullopt;
+    return journal->found ? LostAnswerFound::Written : LostAnswerFound::NotWritten;
+}
+
+std::optional<LostAnswerFound> lookUpLostChange(const LostChange& lost, platform::Status& completed) {
+    Transactions work;
+    if (!work.begin({init::logbase, lost.change.database()})) return std::nullopt;
+    PendingItems pending(work);
+    const platform::Status notes = pending.complete(false, {lost.token});
+    const std::optional<LostAnswerFound> found = lookUpLostChange(work, lost);
+    if (!found || work.commit() != Transactions::Committed::All) return std::nullopt;
+    completed.note(notes);
+    return found;
+}
+
+namespace {
+
+QString nextChange(const RecordChange& change) {
+    return change.kind == RecordChange::Kind::Location ? QStringLiteral("location move")
+                                                       : QStringLiteral("change of a balance");
+}
+
+}  // namespace
+
+QString lostChangeText(const LostChange& lost, std::optional<LostAnswerFound> found) {
+    const QString what = lost.change.text();
+    if (found == LostAnswerFound::InLogOnly) {
+        return what +
+               QStringLiteral(
+                   " is in the log, but the connection to the database was lost before its record "
+                   "was brought up to date. The next ") +
+               nextChange(lost.change) + QStringLiteral(" completes it.");
+    }
+    return lostWriteText(what, found ? std::optional(found == LostAnswerFound::Written) : std::nullopt,
+                         nextChange(lost.change));
+}
+
+void rememberLostChange(const LostChange& lost) { rememberedChanges().append(lost); }
+
+QStringList lostChangeTokens() {
+    QStringList tokens;
+    for (const LostChange& lost : rememberedChanges()) tokens.append(lost.token);
+    return tokens;
+}
+
+platform::Status lookUpLostChanges(Transactions& work, RecordChange::Kind kind,
+                                   QList<std::pair<LostChange, bool>>& looked) {
+    platform::Status told = platform::Status::success();
+    QList<LostChange> ofKind;
+    QList<LostChange>& kept = rememberedChanges();
+    for (qsizetype n = kept.size() - 1; n >= 0; --n) {
+        if (kept.at(n).change.kind == kind) ofKind.prepend(kept.takeAt(n));
+    }
+    const auto lookUp = [](Transactions& in, const LostChange& lost) { return lookUpLostChange(in, lost); };
+    for (const auto& [lost, found] : takeLookedUp(ofKind, work, lookUp)) {
+        // What is only in the log now could not be completed: it is not written twice all the same.
+        told.note(lookedUpWriteText(lost.change.text(), found != LostAnswerFound::NotWritten));
+        looked.append({lost, found != LostAnswerFound::NotWritten});
+    }
+    kept += ofKind;
+    return told;
+}
+
+QString newWriteToken() { return u'c' + QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+std::optional<bool> lookUpLostWrite(const LostWrite& lost) {
+    databaseutils::OpenDatabase db(lost.database);
+    if (!db || !db->writeTransaction()) return std::nullopt;
+    const QString marks = markTableOf(lost.database);
+    bool found = false;
+    const bool read = [&] {
+        const databaseutils::SqlDialect& dialect =
+            databaseutils::SqlDialect::of(db->backend(), databaseutils::servertype);
+        if (!databaseutils::datasqlselect(*db, dialect.lockedSelect(lost.held), lost.heldValues)) return false;
+        const auto mark = databaseutils::firstRow(databaseutils::datasqlselect(
+            *db, QStringLiteral("select booking from ") + marks + QStringLiteral(" where booking = ?"), {lost.token}));
+        if (!mark) return false;
+        found = mark->found;
+        return !found ||
+               databaseutils::datasqlexecute(
+                   *db, QStringLiteral("delete from ") + marks + QStringLiteral(" where booking = ?"), {lost.token});
+    }();
+    if (!read || !db->commit()) {
+        std::ignore = db->rollback();
+        return std::nullopt;
+    }
+    return found;
+}
+
+void rememberLostWrite(const LostWrite& lost) { rememberedWrites().append(lost); }
+
+platform::Status lookUpLostWrites(QList<std::pair<LostWrite, bool>>& looked) {
+    platform::Status told = platform::Status::success();
+    const QString databases = PendingItems::databasesInForce();
+    QList<LostWrite>& kept = rememberedWrites();
+    for (qsizetype n = 0; n < kept.size();) {
+        if (kept.at(n).databases != databases) {
+            ++n;
+            continue;
+        }
+        const std::optional<bool> written = lookUpLostWrite(kept.at(n));
+        if (!written) break;
+        told.note(lookedUpWriteText(kept.at(n).what, *written));
+        looked.append({kept.takeAt(n), *written});
+    }
+    return told;
+}
+
+QString lostWriteText(const QString& what, std::optional<bool> written, const QString& next) {
+    if (!written) {
+        return what + QStringLiteral(" may or may not have been written: ") + kAnswerLost +
+               QStringLiteral(" The next ") + next + QStringLiteral(" looks it up and tells what was written.");
+    }
+    if (*written) return what + QStringLiteral(" was written, although ") + kAnswerLost;
+    return what + QStringLiteral(" could not be written: ") + kAnswerLost +
+           QStringLiteral(" Nothing has been changed.");
+}
+
+QString lookedUpWriteText(const QString& what, bool written) {
+    return what + (written ? QStringLiteral(", whose answer was lost with the connection to the database, was written.")
+                           : QStringLiteral(", whose answer was lost with the connection to the database, was not "
+                                            "written: nothing of it has been changed."));
+}
+
 void forgetLostAnswers() {
     remembered().clear();
     rememberedReservations().clear();
+    rememberedChanges().clear();
+    rememberedWrites().clear();
 }
 
 }  // namespace ambrel::datastore

@@ -2,6 +2,7 @@
 
 #include "data/Transactions.h"
 #include "data/booking/Booking.h"
+#include "data/booking/RecordChange.h"
 
 #include <QList>
 #include <QString>
@@ -74,7 +75,67 @@ QString lostReservationText(const LostReservation& lost, std::optional<bool> wri
 void rememberLostReservation(const LostReservation& lost);
 platform::Status lookUpLostReservations(Transactions& work, QList<std::pair<LostReservation, bool>>& looked);
 
-// Forgets them all, bookings and reservations (tests that start over).
+// A record change with its journal row (RecordChange.h: a location move, a balance) whose commit the
+// database never answered. It is found again by its pending row and mark, or, once an operation
+// has completed it and removed them, by its journal row.
+struct LostChange {
+    QString databases;  // PendingItems::databasesInForce() when it was lost
+    RecordChange change;
+    // The select that finds its journal row in the log, and the values it wrote there.
+    QString journal;
+    QVariantList journalRow;
+    // Its pending row and mark; empty where one transaction covers both databases.
+    QString token;
+};
+// What became of it, read within `work`, which holds the log and the record's database with the
+// queue row taken and interrupted changes completed; nothing when it cannot be read.
+std::optional<LostAnswerFound> lookUpLostChange(Transactions& work, const LostChange& lost);
+// The same in transactions of its own, right after the loss: an interrupted change is completed
+// first (its words go to `completed`), so that what it finds is whole; nothing when the database
+// cannot be reached yet.
+std::optional<LostAnswerFound> lookUpLostChange(const LostChange& lost, platform::Status& completed);
+QString lostChangeText(const LostChange& lost, std::optional<LostAnswerFound> found);
+// Kept until the next change of the same kind on the same databases looks them up
+// (lookUpLostChanges, within its transactions as lookUpLostChange's first form), which moves them
+// into `looked` with whether each was written.
+void rememberLostChange(const LostChange& lost);
+// The tokens of those remembered, whose completion their look-up tells (PendingItems::complete).
+QStringList lostChangeTokens();
+platform::Status lookUpLostChanges(Transactions& work, RecordChange::Kind kind,
+                                   QList<std::pair<LostChange, bool>>& looked);
+
+// A write on one database whose commit the database never answered (a stock count's entry, a kit
+// check's part), found again by the mark it wrote in that database's table of marks
+// (markTableOf) in the same transaction.
+struct LostWrite {
+    QString databases;  // PendingItems::databasesInForce() when it was lost
+    QString database;
+    QString token;
+    QString what;  // "The count of 4 added to S2", as the operator is told of it
+    // A select of the row that the write held (its key bound): the look-up reads it locked, so that
+    // the transaction that the lost connection left has ended first.
+    QString held;
+    QVariantList heldValues;
+    // What its writer knows it by, so that the same write tried again is not applied twice.
+    QString key;
+};
+// A token for such a mark: "c" and a UUID, never a queued writer's ("t" and a UUID).
+QString newWriteToken();
+// Whether it was written, on a connection of its own; a mark found is removed. Nothing when the
+// database cannot be reached yet.
+std::optional<bool> lookUpLostWrite(const LostWrite& lost);
+// Kept until its writer looks the remembered ones up (lookUpLostWrites: each on a connection of its
+// own; those that cannot be looked up yet stay), which moves them into `looked` with whether each
+// was written, and tells it.
+void rememberLostWrite(const LostWrite& lost);
+platform::Status lookUpLostWrites(QList<std::pair<LostWrite, bool>>& looked);
+
+// The words of a write whose commit the database never answered: written, not written, or not
+// known until the next `next` ("booking", "count") looks it up; and of one looked up later.
+QString lostWriteText(const QString& what, std::optional<bool> written, const QString& next);
+QString lookedUpWriteText(const QString& what, bool written);
+
+// Forgets them all, bookings, reservations, changes and writes (tests that start over).
 void forgetLostAnswers();
 
 }  // namespace ambrel::datastore

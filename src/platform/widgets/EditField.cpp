@@ -4,12 +4,14 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QValidator>
 
 #include <algorithm>
+#include <utility>
 
 namespace ambrel::platform {
 
@@ -19,9 +21,26 @@ class LimitValidator : public QValidator {
 public:
     LimitValidator(QLineEdit* line, const EditField& field) : QValidator(line), line_(line), field_(field) {}
     State validate(QString& input, int&) const override {
-        const int room = field_.room();
-        if (room <= 0 || input.size() <= room || input.size() < line_->text().size()) return Acceptable;
-        return Invalid;
+        const QString& now = line_->text();
+        if (field_.limit_ <= 0 || input.size() < now.size()) return Acceptable;
+        // What the change takes out of the program's text decides the room left beside it.
+        const auto [from, removed] = changedSpan(now, input);
+        int left = field_.givenLeft();
+        for (qsizetype i = from; i < from + removed && i < field_.givenChars_.size(); ++i)
+            left -= field_.givenChars_[i];
+        return input.size() <= field_.room(left) ? Acceptable : Invalid;
+    }
+
+    // Where two texts differ: from where, and how many characters of the first.
+    static std::pair<qsizetype, qsizetype> changedSpan(const QString& before, const QString& after) {
+        qsizetype prefix = 0;
+        const qsizetype shorter = std::min(before.size(), after.size());
+        while (prefix < shorter && before.at(prefix) == after.at(prefix)) ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < shorter - prefix &&
+               before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+            ++suffix;
+        return {prefix, before.size() - prefix - suffix};
     }
 
 private:
@@ -47,15 +66,23 @@ EditField::EditField(QWidget* parent, bool multiline) : Control(makeWidget(paren
     if (multiline) {
         area_ = static_cast<QPlainTextEdit*>(widget());
         watch(area_->viewport());
-        connect(area_->document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        connect(area_->document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
             addedFrom_ = from;
             addedTo_ = from + added;
+            replaceGiven(from, removed, added);
+            // The document counts its closing paragraph mark among its changes; the text has none.
+            givenChars_.resize(std::max(0, area_->document()->characterCount() - 1), false);
         });
         connect(area_, &QPlainTextEdit::textChanged, this, &EditField::textChanged);
     } else {
         line_ = static_cast<QLineEdit*>(widget());
         line_->setValidator(new LimitValidator(line_, *this));
-        connect(line_, &QLineEdit::textChanged, this, &EditField::textChanged);
+        connect(line_, &QLineEdit::textChanged, this, [this](const QString& now) {
+            const auto [from, removed] = LimitValidator::changedSpan(lineText_, now);
+            replaceGiven(int(from), int(removed), int(now.size() - (lineText_.size() - removed)));
+            lineText_ = now;
+            textChanged();
+        });
     }
     setBackColor(Qt::white);
     setTextColor(Qt::black);
@@ -67,7 +94,18 @@ void EditField::textChanged() {
     raise(Event::TextChange);
 }
 
-int EditField::room() const { return limit_ > 0 ? std::max(limit_, given_) : 0; }
+int EditField::room(int givenLeft) const {
+    return limit_ > 0 ? std::max(limit_, std::min(given_, givenLeft + limit_)) : 0;
+}
+
+int EditField::givenLeft() const { return int(std::count(givenChars_.cbegin(), givenChars_.cend(), true)); }
+
+void EditField::replaceGiven(int from, int removed, int added) {
+    from = std::clamp(from, 0, int(givenChars_.size()));
+    removed = std::clamp(removed, 0, int(givenChars_.size()) - from);
+    givenChars_.remove(from, removed);
+    givenChars_.insert(from, std::max(0, added), programWriting_);
+}
 
 void EditField::keepWithinRoom() {
     QTextDocument* document = area_->document();
@@ -92,6 +130,7 @@ QString EditField::text() const { return line_ != nullptr ? line_->text() : tabl
 
 void EditField::setText(const QString& text) {
     given_ = int(text.size());
+    const QScopedValueRollback writing(programWriting_, true);
     changing([&] {
         if (line_ != nullptr) {
             line_->setText(text);
@@ -100,10 +139,15 @@ void EditField::setText(const QString& text) {
             area_->moveCursor(QTextCursor::End);  // where a single-line field leaves it too
         }
     });
+    // All of it is the program's, also when it was there already (no change was signalled).
+    givenChars_ = QList<bool>(
+        line_ != nullptr ? line_->text().size() : std::max(0, area_->document()->characterCount() - 1), true);
+    if (line_ != nullptr) lineText_ = line_->text();
 }
 
 void EditField::appendText(const QString& text) {
     given_ = int(this->text().size() + text.size());
+    const QScopedValueRollback writing(programWriting_, true);
     changing([&] {
         if (line_ != nullptr) {
             line_->setText(line_->text() + text);

@@ -397,6 +397,9 @@ void Window::setVisible(bool visible) {
     const bool unexposed =
         !visible && isWindow() && isVisible() && windowHandle() != nullptr && !windowHandle()->isExposed();
     if (visible && programWide_ && isWindow() && !isVisible()) belongToTheProgram(*this);
+    // A window shown after its set-up takes its place when it first shows, as one shown at once
+    // does: left to the window manager, a window made anew at each opening may land anywhere.
+    if (visible && isWindow() && !isVisible() && !testAttribute(Qt::WA_Moved)) place();
     QWidget::setVisible(visible);
     if (unexposed) destroy();
 }

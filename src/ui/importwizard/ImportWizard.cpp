@@ -273,8 +273,11 @@ void ImportWizardCommands::syncronisemobile(MainWindow& window, int mode) {
         report = importstuff::importFromHandheld(
             {.folder = folder, .progress = [&busy](const QString& text) { busy.setText(text); }});
     }
-    if (report.records == 0) tell(QStringLiteral("Mobile Syncronisation cancelled"));
-    tell(report.summary(QStringLiteral("synchronisation")));
+    if (report.records == 0 && !report.stopped) {
+        tell(QStringLiteral("Mobile Syncronisation cancelled"));
+    } else {
+        tell(report.summary(QStringLiteral("synchronisation")));
+    }
     if (report.duplicates) {
         tell(
             QStringLiteral("Duplicated id numbers were found. Could not update some records. Please check serial "

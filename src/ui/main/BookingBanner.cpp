@@ -1,7 +1,10 @@
 #include "core/Init.h"
 #include "core/RecordWords.h"
+#include "navigation/CommandCodes.h"
+#include "navigation/PageCommands.h"
 #include "platform/Text.h"
 #include "platform/widgets/Control.h"
+#include "platform/widgets/StaticText.h"
 #include "ui/main/BookingPage.h"
 #include "ui/main/MainWindow.h"
 
@@ -17,16 +20,19 @@ struct Step {
     QString text;
 };
 
-QList<Step> steps(bool dueRowShown) {
+QList<Step> steps(const QString& pageTitle, bool dueRowShown) {
     const auto words = init::RecordWords::inForce();
     const QString& item = words.I;
     const QString& user = words.U;
-    const QString& location = words.L;
     if (!dueRowShown) {
-        return {{60, QStringLiteral("To Change An ") + item + QStringLiteral("s ") + location},
-                {16, QStringLiteral("Type Or Scan The Numbers")},
-                {16, QStringLiteral("From The ") + user + QStringLiteral(" And ") + item},
-                {16, QStringLiteral("Into The Boxes To The Left")}};
+        // Each special action's page tells its own use; the others tell the location move's.
+        const std::optional<navigation::BookingAction> action =
+            navigation::bookingActionTitled(pageTitle, words, currentBookingMode());
+        const QStringList hint =
+            action ? action->hint : navigation::bookingAction(commands::SetItemLocation, words)->hint;
+        QList<Step> lines;
+        for (const QString& line : hint) lines.append({lines.isEmpty() ? 60 : 16, line});
+        return lines;
     }
     return {{20, QStringLiteral("To Book ") + item + QStringLiteral("s In Or Out")},
             {16, QStringLiteral("Type Or Scan The Numbers")},
@@ -40,10 +46,10 @@ QList<Step> steps(bool dueRowShown) {
 
 }  // namespace
 
-QList<BannerLine> instructionLines(bool dueRowShown) {
+QList<BannerLine> instructionLines(const QString& pageTitle, bool dueRowShown) {
     QList<BannerLine> lines;
     int baseline = 0;
-    for (const Step& line : steps(dueRowShown)) {
+    for (const Step& line : steps(pageTitle, dueRowShown)) {
         baseline += line.step;
         lines.append({.baseline = baseline, .text = line.text});
     }
@@ -65,7 +71,7 @@ void Canvas10_Paint(MainWindow& w, int index, QPainter& g) {
 
     g.setPen(QColor(255, 255, 255));
     const QFontMetrics metrics(font);
-    for (const BannerLine& line : instructionLines(shown(w, u"due"))) {
+    for (const BannerLine& line : instructionLines(w.Toplabel().text(), shown(w, u"due"))) {
         // Centred and never wrapped: a line wider than the panel is cut on both sides.
         g.drawText((area.width() - metrics.horizontalAdvance(line.text)) / 2, line.baseline, line.text);
     }

@@ -66,13 +66,14 @@ void userid_TextChange(MainWindow& w);
 void itemid_TextChange(MainWindow& w);
 
 // The instruction banner (member 1) and the strip under the transaction line (member 0). The
-// banner explains booking while the due-back row shows, and location moves while it is hidden.
+// banner explains booking while the due-back row shows; while it is hidden, the special action that
+// titles the page (a deposit, a reservation, a component), or else location moves.
 void Canvas10_Paint(MainWindow& w, int index, QPainter& g);
 struct BannerLine {
     int baseline;  // from the top of the panel
     QString text;
 };
-QList<BannerLine> instructionLines(bool dueRowShown);
+QList<BannerLine> instructionLines(const QString& pageTitle, bool dueRowShown);
 // The pickers: users (Canvas3), items (Canvas14), the calendar (Canvas15).
 void pickerButton_Paint(QPainter& g, int width, int height);
 void Canvas3_MouseUp(MainWindow& w);

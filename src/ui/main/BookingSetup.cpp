@@ -32,10 +32,11 @@ void makeFirstRecord(MainWindow& w, const FirstRecord& first) {
     platform::responder().message(QStringLiteral("You don't have any ") + title +
                                   QStringLiteral("s to track, I am creating you ") + QLatin1String(first.article) +
                                   u' ' + first.title);
-    recordPageState(w).newrec = 1;
     const NavigationLinks& links = navigationLinks();
     if (links.clearscreen) links.clearscreen(first.clearedPage);
+    // New once its page shows: the page left is saved as it stands, not taken for the new record.
     w.TabPanel1().setValue(first.page);
+    recordPageState(w).newrec = 1;
     if (links.addnewrecord) links.addnewrecord();
     w.Toplabel().setText(title + QStringLiteral(" Register"));
 }

@@ -80,9 +80,10 @@ void pageCommandSetShown(platform::Control* control, bool shown) {
 // added records since this desk counted them.
 void firstRecord(MainWindow& window, const PageCommandKind& kind) {
     platform::responder().message(navigation::firstRecordMessage(kind.kind, init::RecordWords::inForce()));
-    recordPageState(window).newrec = 1;
     clearscreen(kind.clearscreen);
+    // New once its page shows: the page left is saved as it stands, not taken for the new record.
     window.TabPanel1().setValue(kind.page);
+    recordPageState(window).newrec = 1;
     addnewrecord();
 }
 

@@ -67,8 +67,18 @@ MainWindow::MainWindow() : Window(kMainWindowAttributes) {
         if (!addControls(group).ok()) return;
     }
     // No page replaces the layout being edited while the operator keeps it ("Save any changes?"
-    // answered Cancel), whoever asks for the switch.
-    TabPanel1().setSwitchGuard([this](int) { return leaveLayoutEditing(); });
+    // answered Cancel), whoever asks for the switch; and a record page is saved as it is left, by
+    // every command that leaves it, before anything replaces it.
+    TabPanel1().setSwitchGuard([this](int) {
+        if (!leaveLayoutEditing()) return false;
+        const int shown = TabPanel1().value();
+        const RecordPageState& record = recordPageState(*this);
+        if ((shown == ItemPage || shown == UserPage || shown == LocationPage) &&
+            (record.update == 1 || record.newrec == 1)) {
+            updateornot();
+        }
+        return true;
+    });
     preferences_ = std::make_unique<MainWindowPreferences>(*this);
     recordScreen_ = std::make_unique<MainRecordScreen>(*this);
     engineFields_ = std::make_unique<MainEngineFields>(*this);

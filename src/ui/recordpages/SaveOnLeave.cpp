@@ -7,6 +7,8 @@
 #include "ui/main/MainWindow.h"
 #include "ui/recordpages/FieldEditing.h"
 
+#include <QScopedValueRollback>
+
 namespace ambrel::ui::recordpages {
 
 namespace {
@@ -36,6 +38,11 @@ void markNew(MainWindow& window, RecordKind kind) {
 void resetPendingKind() { pendingKind().reset(); }
 
 void updateornot(MainWindow& window) {
+    // A save that changes the page itself (an add refused shows the opening screen) leaves the
+    // page under way: it is not saved again from inside.
+    static bool saving = false;
+    if (saving) return;
+    const QScopedValueRollback inSave(saving, true);
     if (!pending(window)) {
         pendingKind().reset();
         return;

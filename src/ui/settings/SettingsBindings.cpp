@@ -21,7 +21,10 @@
 #include "ui/settings/SerialNumbers.h"
 #include "ui/settings/settings.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <iterator>
 
 namespace ambrel::ui {
 
@@ -142,6 +145,21 @@ T& boundControl(const settings& window, const SettingBinding& binding) {
 }
 
 platform::Dictionary& settingsDictionary() { return init::prefsdictionary; }
+
+// Settings that the booking page reads as a number of days: any other text would be read as the
+// number it begins with ("30fd00::/120" as 30) and kept as typed.
+struct NumberOfDays {
+    QStringView key;
+    QStringView caption;
+};
+constexpr NumberOfDays kNumbersOfDays[] = {{u"loanperiod", u"Days Of Loan Period (Default)"}};
+
+// Digits, with a fraction after "." where a loan lasts part of a day; blanks around them. An empty
+// field, which earlier versions kept, is read as it always was.
+bool isNumberOfDays(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+(\\.\\d+)?)?\\s*$"));
+    return number.match(text).hasMatch();
+}
 
 // The level's "Remove" box beside its password field (mainprefs 3 to 8).
 platform::CheckBox& clearBox(const settings& window, int passwordMember) {
@@ -301,6 +319,12 @@ std::optional<QString> unkeptValue() {
     for (const SettingBinding& binding : settingBindings()) {
         if (binding.form != Form::Text) continue;
         const QString text = boundControl<platform::EditField>(window, binding).text();
+        if (const auto days = std::find_if(std::begin(kNumbersOfDays), std::end(kNumbersOfDays),
+                                           [&](const NumberOfDays& field) { return field.key == binding.key; });
+            days != std::end(kNumbersOfDays) && !isNumberOfDays(text)) {
+            return QStringLiteral("\"%1\" is not a number of days. Please type the %2 as a number, such as 30.")
+                .arg(text, days->caption);
+        }
         if (!init::fitsSettingsRecord(binding.key, text)) {
             return QStringLiteral(
                        "The text \"%1...\" is too long for the settings file, which keeps 255 bytes of "

@@ -3,21 +3,14 @@
 // back, between the log's commit and the item's, or before the commit reached the server. What the
 // desk says is true, the next booking completes what was left and says what it did without
 // advising a second booking, and no number is written for two bookings.
-#include "data/booking/BookingTest.h"
-#include "data/booking/DroppingRelay.h"
+#include "data/booking/RelayedBookingTest.h"
 
-#include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/ConnectionPool.h"
-#include "data/Connections.h"
 #include "data/booking/LostAnswers.h"
 #include "data/booking/Reservations.h"
 #include "data/booking/TransactionNumbers.h"
 #include "desk/BookingDesk.h"
 #include "mainmod/TransactionNumber.h"
-#include "support/TestServices.h"
-
-#include <memory>
 
 namespace {
 
@@ -33,40 +26,16 @@ const QString kInLogOnly = QStringLiteral(
 const QString kCompleted =
     QStringLiteral("The booking of W36 OUT to U1 was interrupted before it was complete; it has been completed.");
 
-class LostAnswerTest : public ambrel::testing::BookingTest {
+class LostAnswerTest : public ambrel::testing::RelayedBookingTest {
 protected:
     void SetUp() override {
-        BookingTest::SetUp();
+        RelayedBookingTest::SetUp();
         if (HasFatalFailure()) return;
-        const ambrel::testing::MysqlServer server = ambrel::testing::mysqlServer();
-        relay_ = std::make_unique<DroppingRelay>(server.host, server.port);
-        ASSERT_NE(relay_->port(), 0);
-        // Every connection of the program goes through the relay from now on.
-        if (backend() == Backend::Odbc) {
-            // A connection string that names the server is taken as it stands, without "DSN=" put before it.
-            datastore::host4 = QStringLiteral("DSN=") + datastore::host4 +
-                               QStringLiteral(";SERVER=127.0.0.1;PORT=%1").arg(relay_->port());
-            datastore::host = datastore::host4;
-            const platform::Status opened = databaseutils::openODBCdb();
-            ASSERT_TRUE(opened.ok()) << opened.reason().toStdString();
-        } else {
-            datastore::host = QStringLiteral("127.0.0.1:%1").arg(relay_->port());
-            databaseutils::dropKeptConnections();
-        }
         addUser(QStringLiteral("U1"));
         setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
         // The booking screen's reset: the next free number.
         page_.onReset = [] { std::ignore = mainmod::advanceTransactionNumber(); };
     }
-    void TearDown() override {
-        databaseutils::dropKeptConnections();
-        datastore::dbg1.reset();
-        relay_.reset();
-        datastore::forgetLostAnswers();
-        BookingTest::TearDown();
-    }
-
-    std::unique_ptr<DroppingRelay> relay_;
 };
 
 TEST_P(LostAnswerTest, TheDeskSaysWhatWasWrittenAndTheNextBookingCompletesItUnderANumberOfItsOwn) {

@@ -55,8 +55,9 @@ TEST_F(EditFieldTest, TheLimitStopsTypingAndNeverCutsAGivenText) {
         int cursor;
         bool backspace;  // first deletes the character before the cursor
         QString typed;
-        QString line;  // the single-line field's text afterwards
-        QString area;  // the multi-line field's
+        QString line;      // the single-line field's text afterwards
+        QString area;      // the multi-line field's
+        int selected = 0;  // characters selected from the cursor on before the keys
     };
     const Row rows[] = {
         {"a letter of a longer text deleted and typed again", u"abcdefgh"_s, 3, true, u"c"_s, u"abcdefgh"_s,
@@ -67,6 +68,10 @@ TEST_F(EditFieldTest, TheLimitStopsTypingAndNeverCutsAGivenText) {
         {"typed inside a full field: the end stays", u"abcde"_s, 2, false, u"XY"_s, u"abcde"_s, u"abcde"_s},
         {"typed inside a field with room", u"abc"_s, 1, false, u"XYZ"_s, u"aXYbc"_s, u"aXYbc"_s},
         {"a line break counts as a character", u"ab\rcd"_s, 5, false, u"XY"_s, u"ab\rcd"_s, u"ab\rcd"_s},
+        // The room the longer text gave goes with it.
+        {"a longer text replaced whole", u"abcdefgh"_s, 0, false, u"12345678"_s, u"12345"_s, u"12345"_s, 8},
+        {"a longer text deleted and typed anew", u"abcdefgh"_s, 0, true, u"12345678"_s, u"12345"_s, u"12345"_s, 8},
+        {"part of a longer text replaced", u"abcdefgh"_s, 2, false, u"WXYZ12"_s, u"abWXYZgh"_s, u"abWXYZgh"_s, 4},
     };
     for (const Row& row : rows) {
         for (const char* name : {"line", "area"}) {
@@ -76,7 +81,7 @@ TEST_F(EditFieldTest, TheLimitStopsTypingAndNeverCutsAGivenText) {
             if (field->multiline() == false && row.given.contains(u'\r')) continue;
             field->setText(row.given);
             field->setFocus();
-            field->setSelection(row.cursor, 0);
+            field->setSelection(row.cursor, row.selected);
             if (row.backspace) QTest::keyClick(field->widget(), Qt::Key_Backspace);
             QTest::keyClicks(field->widget(), row.typed);
             EXPECT_EQ(field->text(), field->multiline() ? row.area : row.line);

@@ -5,6 +5,8 @@
 #include "platform/widgets/WindowInstance.h"
 #include "support/AppTest.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,17 @@ protected:
         openSawItself = &instance<CountedWindow>() == this;
     }
     void onClose() override { ++closed; }
+};
+
+// A window that its opener shows later, centred over the window in front, as the reader window is.
+class LaterWindow : public Window {
+public:
+    LaterWindow()
+        : Window({.name = "LaterWindow",
+                  .width = 300,
+                  .height = 200,
+                  .placement = Placement::ParentWindow,
+                  .visible = false}) {}
 };
 
 class WindowInstance : public testing::AppTest {
@@ -61,6 +74,29 @@ TEST_F(WindowInstance, CreatedOnFirstUseOnceAndAgainAfterClose) {
     CountedWindow& second = instance<CountedWindow>();
     EXPECT_NE(second.serial, serial);
     EXPECT_EQ(CountedWindow::opened, opened + 2);
+}
+
+// Made anew at every opening, it opens in the same place each time, centred, never where a window
+// manager puts a window that names no place (the screen's corner).
+TEST_F(WindowInstance, AWindowShownAfterItsSetUpOpensInItsPlaceEveryTime) {
+    QRect centred;
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(opening);
+        LaterWindow& window = instance<LaterWindow>();
+        EXPECT_FALSE(window.isVisible());
+        window.show();
+        const QRect over = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(window.pos(), over.center() - QPoint(150, 100));
+        if (opening == 1) centred = window.geometry();
+        EXPECT_EQ(window.geometry(), centred);
+        // Hidden and shown again, it stays where it is.
+        window.move(window.pos() + QPoint(7, 5));
+        window.hide();
+        window.show();
+        EXPECT_EQ(window.geometry().topLeft(), centred.topLeft() + QPoint(7, 5));
+        window.close();
+        testing::deleteClosedWindows();
+    }
 }
 
 TEST_F(WindowInstance, ClosingAClosedWindowCreatesOneAndClosesIt) {

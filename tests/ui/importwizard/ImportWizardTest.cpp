@@ -107,9 +107,11 @@ TEST_F(ImportWizard, AFileImportedThroughTheThreeSteps) {
     EXPECT_EQ(busy_.log.last(), u"close"_s);
     EXPECT_TRUE(busy_.log.contains(u"text Importing In Progress...\rNow importing item 4"_s));
     // The record without an ID is reported, with the counts.
-    EXPECT_EQ(responder_.messages(),
-              (QStringList{
-                  u"2 records were written (2 new, 0 changed).\n1 records were not imported:\nRecord 4: empty ID"_s}));
+    EXPECT_EQ(
+        responder_.messages(),
+        (QStringList{
+            u"3 records were read from 4 lines, the first line passed over as column names.\n"
+            u"2 records were written (2 new, 0 changed).\n1 record was not imported:\nRecord 4 (line 4): empty ID"_s}));
     EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
     EXPECT_EQ(datastore::import, datastore::ImportState::None);
 }
@@ -176,7 +178,7 @@ TEST_F(ImportWizard, CancelledByTheOperatorAndAFileThatWentAway) {
     responder_.clear();
     press(17);
     EXPECT_EQ(responder_.messages(),
-              QStringList{u"Import cancelled\n700 records were written before the cancel (700 new)."_s});
+              QStringList{u"Import cancelled\n700 records were written before the cancel (700 new, 0 changed)."_s});
     EXPECT_EQ(ids().size(), 700);
     EXPECT_TRUE(ids().contains(u"I700"_s));
     EXPECT_FALSE(ids().contains(u"I701"_s));
@@ -306,7 +308,8 @@ TEST_F(ImportWizard, HandheldSynchronisationFromTheNavigationMenu) {
     EXPECT_EQ(
         responder_.messages(),
         (QStringList{
-            u"1 records were written (0 new, 1 changed).\n1 records were not imported:\nRecord 2: 2 fields, 8 needed"_s}));
+            u"2 records were read from 2 lines.\n1 record was written (0 new, 1 changed).\n1 record was not imported:\n"
+            u"Record 2 (line 2): 2 fields, 8 needed"_s}));
     EXPECT_EQ(testing::tableRows(init::itemsbase, u"items"_s).filter(u"itemfield7=OUT"_s).size(), 1);
     EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
 }

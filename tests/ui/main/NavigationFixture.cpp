@@ -5,13 +5,17 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "ui/main/MainNavigation.h"
+#include "ui/main/MainRecordScreen.h"
 #include "ui/main/MainServices.h"
 #include "ui/main/NavigationLinks.h"
 
 namespace ambrel::ui {
 
-void CallRecorder::updateornot(MainWindow&) {
+void CallRecorder::updateornot(MainWindow& window) {
     calls << QStringLiteral("updateornot");
+    // As the save does, whatever it wrote.
+    recordPageState(window).newrec = 0;
+    recordPageState(window).update = 0;
     if (onUpdateornot) onUpdateornot();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "support/NamedDatabase.h"
+#include "ui/main/BookingPage.h"
 #include "ui/main/MainRecordScreen.h"
 #include "ui/main/PageChange.h"
 
@@ -116,12 +117,24 @@ TEST_F(PageCommandsTest, TheBookingPageInTheProcessModesAndForItsSpecialActions)
     struct Case {
         int command;
         QString first, second, due;
+        QStringList hint;  // the banner's lines: each action's page tells its own use
     };
+    const QStringList scan = {u"Type Or Scan The Numbers"_s};
+    const QString boxes = u"Into The Boxes To The Left"_s;
+    const QStringList money = {u"Type Or Scan The Borrower ID"_s, u"And Type The Amount"_s, boxes};
     const std::vector<Case> cases = {
-        {14, u"Location ID"_s, u"Book ID"_s, u"Due Back"_s},
-        {15, u"Master Book ID"_s, u"Part Book ID"_s, u"Due Back"_s},
-        {17, u"Borrower ID"_s, u"Book ID"_s, u"Reserve Date"_s},
-        {20, u"Borrower ID"_s, u"Amount"_s, u"Reserve Date"_s},
+        {14, u"Location ID"_s, u"Book ID"_s, u"Due Back"_s,
+         QStringList{u"To Change An Books Location"_s} + scan + QStringList{u"From The Borrower And Book"_s, boxes}},
+        {15, u"Master Book ID"_s, u"Part Book ID"_s, u"Due Back"_s,
+         QStringList{u"To Add A Part To A Master"_s} + scan + QStringList{u"Of The Master And The Part"_s, boxes}},
+        {16, u"Master Book ID"_s, u"Part Book ID"_s, u"Due Back"_s,
+         QStringList{u"To Remove A Part From A Master"_s} + scan + QStringList{u"Of The Master And The Part"_s, boxes}},
+        {17, u"Borrower ID"_s, u"Book ID"_s, u"Reserve Date"_s,
+         QStringList{u"To Reserve Books For Borrowers"_s} + scan + QStringList{u"From The Borrower And Book"_s, boxes}},
+        {18, u"Borrower ID"_s, u"Book ID"_s, u"Reserve Date"_s,
+         QStringList{u"To Cancel A Reservation"_s} + scan + QStringList{u"From The Borrower And Book"_s, boxes}},
+        {19, u"Borrower ID"_s, u"Amount"_s, u"Reserve Date"_s, QStringList{u"To Withdraw From A Deposit"_s} + money},
+        {20, u"Borrower ID"_s, u"Amount"_s, u"Reserve Date"_s, QStringList{u"To Add A Deposit"_s} + money},
     };
     for (const Case& row : cases) {
         control("transactionid").setVisible(true);
@@ -134,6 +147,9 @@ TEST_F(PageCommandsTest, TheBookingPageInTheProcessModesAndForItsSpecialActions)
         EXPECT_FALSE(control("transactionid").visible());
         EXPECT_FALSE(control("due").visible());
         EXPECT_EQ(w.focusWidget(), w.userid().widget());
+        QStringList hint;
+        for (const bookingpage::BannerLine& line : bookingpage::instructionLines(title(), false)) hint << line.text;
+        EXPECT_EQ(hint, row.hint) << row.command;
     }
     EXPECT_EQ(title(), u"Add Deposit"_s);
 }

@@ -50,6 +50,8 @@ TEST_P(FieldEditing, ReturnWalksTheFieldsInTheirOrder) {
         EXPECT_EQ(returnFrom(true, from), to);
         EXPECT_EQ(returnFrom(true, from, Qt::Key_Enter), to);
     }
+    // The keys marked the empty page changed: leaving it would save it.
+    ui::recordPageState(window()).update = 0;
     showPage(ui::MainWindow::UserPage);
     const std::pair<int, int> userWalk[] = {{0, 1}, {5, 8}, {9, 11}, {19, 20}};
     for (const auto& [from, to] : userWalk) {
@@ -60,6 +62,7 @@ TEST_P(FieldEditing, ReturnWalksTheFieldsInTheirOrder) {
     // Tab in the user's notes goes back to the title; Enter moves nothing on the user page.
     EXPECT_EQ(returnFrom(false, 20, Qt::Key_Tab), 1);
     EXPECT_EQ(returnFrom(false, 3, Qt::Key_Enter), 3);
+    ui::recordPageState(window()).update = 0;
     showPage(ui::MainWindow::LocationPage);
     EXPECT_EQ(returnFrom(false, 75), 76);
     EXPECT_EQ(returnFrom(false, 92), 92);

@@ -354,6 +354,11 @@ TEST_F(SettingsBindingsTest, OkRefusesWhatTheSettingsFileCannotKeep) {
     };
     const Row rows[] = {
         {"a time-out below 30", InternetTopic, "mainprefs", 30, QStringLiteral("10"), QStringLiteral("30"), "timeout"},
+        // Read as the number it begins with, it would be kept as typed.
+        {"a loan period that is no number of days", DefaultSettingsTopic, "mainprefs", 0,
+         QStringLiteral("30fd00::/120"), QStringLiteral("21"), "loanperiod"},
+        {"a negative loan period", DefaultSettingsTopic, "mainprefs", 0, QStringLiteral("-3"), QStringLiteral(" 14 "),
+         "loanperiod"},
         {"a name past its 255 bytes", OrganisationTopic, "CompanyInfo", 0, QString(256, u'x'), QString(255, u'x'),
          "companyinfo(0)"},
         // 255 characters, but 510 bytes in UTF-8 and no one-byte form.
@@ -371,7 +376,10 @@ TEST_F(SettingsBindingsTest, OkRefusesWhatTheSettingsFileCannotKeep) {
         field.setText(row.refused);
         press(1);
         EXPECT_TRUE(windowOpen());
-        EXPECT_EQ(responder_.messages().size(), 1);
+        ASSERT_EQ(responder_.messages().size(), 1);
+        if (std::string_view(row.key) == "loanperiod") {
+            EXPECT_TRUE(responder_.messages().first().contains(QStringLiteral("Days Of Loan Period (Default)")));
+        }
         EXPECT_NE(init::prefsdictionary.text(QString::fromLatin1(row.key)), row.refused);
         field.setText(row.kept);
         press(1);

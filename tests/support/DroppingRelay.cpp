@@ -1,4 +1,4 @@
-#include "data/booking/DroppingRelay.h"
+#include "support/DroppingRelay.h"
 
 #include <QByteArray>
 
@@ -79,6 +79,13 @@ void DroppingRelay::dropAtCommit(int nth, Drop drop, bool serverAway) {
     dropped_ = false;
 }
 
+void DroppingRelay::dropConnections() {
+    ++generation_;
+    std::lock_guard lock(relaysMutex_);
+    for (std::thread& relay : relays_) relay.join();
+    relays_.clear();
+}
+
 void DroppingRelay::accept() {
     while (!stopping_) {
         pollfd wait{.fd = listener_, .events = POLLIN, .revents = 0};
@@ -118,7 +125,8 @@ void DroppingRelay::relay(int client) {
     QByteArray fromClient;
     char buffer[65536];
     bool open = true;
-    while (open && !stopping_) {
+    const int born = generation_;
+    while (open && !stopping_ && generation_ == born) {
         pollfd ends[2] = {{.fd = client, .events = POLLIN, .revents = 0},
                           {.fd = server, .events = POLLIN, .revents = 0}};
         if (::poll(ends, 2, 100) <= 0) continue;

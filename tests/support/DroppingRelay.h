@@ -34,6 +34,9 @@ public:
     void dropAtCommit(int nth, Drop drop, bool serverAway = false);
     // New connections are closed at once, as by a server that is not back yet.
     void refuseConnections(bool refuse) { refusing_ = refuse; }
+    // Every connection open now is closed, as by a server that stopped and came back; it returns
+    // once they are.
+    void dropConnections();
     // Whether a commit was dropped since dropAtCommit().
     bool dropped() const { return dropped_; }
 
@@ -50,6 +53,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> refusing_{false};
     std::atomic<bool> dropped_{false};
+    std::atomic<int> generation_{0};
     std::mutex armed_;
     int commitsLeft_ = 0;
     Drop drop_ = Drop::AfterApplied;

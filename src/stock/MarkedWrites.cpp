@@ -1,0 +1,106 @@
+#include "stock/MarkedWrites.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Gateway.h"
+#include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
+#include "data/booking/LostAnswers.h"
+#include "data/booking/PendingItems.h"
+#include "data/booking/RecordChange.h"
+
+#include <tuple>
+
+namespace ambrel::stock {
+
+namespace {
+
+const QString kNext = QStringLiteral("stock count or kit check");
+
+}  // namespace
+
+MarkedWrites::MarkedWrites(const QString& path) : path_(path) {
+    // The embedded files are never left without an answer, and the database server keeps no
+    // transactions to mark.
+    marking_ = datastore::server != platform::DatabaseBackend::Embedded &&
+               datastore::server != platform::DatabaseBackend::Server && datastore::PendingItems::prepare();
+    QList<std::pair<datastore::LostWrite, bool>> looked;
+    notes_.note(datastore::lookUpLostWrites(looked));
+    for (const auto& [lost, written] : looked) {
+        if (written) writtenBefore_.append(lost.key);
+    }
+}
+
+MarkedWrites::~MarkedWrites() {
+    if (lastMark_.isEmpty() || !db_) return;
+    // A mark left behind does no harm: the next look-up of its write finds it written, as it was.
+    std::ignore = databaseutils::datasqlexecute(
+        *db_,
+        QStringLiteral("delete from ") + datastore::markTableOf(init::itemsbase) + QStringLiteral(" where booking = ?"),
+        {lastMark_});
+}
+
+bool MarkedWrites::writtenBefore(const QString& key, const QString& what) {
+    if (!writtenBefore_.removeOne(path_ + u'\n' + key)) return false;
+    notes_.note(what + QStringLiteral(" was written by the run whose answer was lost, and is not written again."));
+    return true;
+}
+
+platform::Database* MarkedWrites::items() {
+    if (!db_) db_ = databaseutils::OpenDatabase(init::itemsbase);
+    return db_ ? db_.get() : nullptr;
+}
+
+WriteOutcome MarkedWrites::finish(const platform::Status& ran, const QString& what, const QString& key,
+                                  const QString& id) {
+    platform::Database& db = *db_;
+    const auto failed = [&](const QString& cause) {
+        // A connection that went away is made again for the next write.
+        const bool gone = db.errorIsConnectionLost();
+        std::ignore = db.rollback();
+        if (gone) db_.close();
+        return WriteOutcome{.result = WriteOutcome::Result::Failed, .failure = platform::withCause(id, cause)};
+    };
+    if (!ran) return failed(ran.reason());
+    const QString marks = datastore::markTableOf(init::itemsbase);
+    QString mark;
+    if (marking_) {
+        mark = datastore::newWriteToken();
+        platform::Status marked = databaseutils::datasqlexecute(
+            db, QStringLiteral("insert into ") + marks + QStringLiteral(" (booking) values (?)"), {mark});
+        if (marked && !lastMark_.isEmpty()) {
+            marked = databaseutils::datasqlexecute(
+                db, QStringLiteral("delete from ") + marks + QStringLiteral(" where booking = ?"), {lastMark_});
+        }
+        if (!marked) return failed(marked.reason());
+    }
+    if (db.commit()) {
+        if (marking_) lastMark_ = mark;
+        return {.result = WriteOutcome::Result::Written};
+    }
+    const QString cause = db.errorMessage();
+    if (!db.errorIsConnectionLost() || !marking_) return failed(cause);
+    // The connection is gone with its transaction; the run goes on with a new one.
+    db_.close();
+    const datastore::LostWrite lost{.databases = datastore::PendingItems::databasesInForce(),
+                                    .database = init::itemsbase,
+                                    .token = mark,
+                                    .what = what,
+                                    .held = datastore::keyStatement(datastore::recordKind(datastore::RecordKind::Item),
+                                                                    {.columns = {databaseutils::kItemStock.text()}}),
+                                    .heldValues = {id},
+                                    .key = path_ + u'\n' + key};
+    const std::optional<bool> written = datastore::lookUpLostWrite(lost);
+    if (!written) {
+        datastore::rememberLostWrite(lost);
+        notes_.note(platform::withCause(datastore::lostWriteText(what, std::nullopt, kNext), cause));
+        return {.result = WriteOutcome::Result::Unknown};
+    }
+    if (*written) {
+        notes_.note(datastore::lostWriteText(what, true, kNext));
+        return {.result = WriteOutcome::Result::Written};
+    }
+    return {.result = WriteOutcome::Result::Failed, .failure = datastore::lostWriteText(what, false, kNext)};
+}
+
+}  // namespace ambrel::stock

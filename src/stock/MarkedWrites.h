@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/Connections.h"
+#include "platform/Result.h"
+
+#include <QString>
+#include <QStringList>
+
+// The stock writes of one run (a count file, a kit check), each in a transaction of its own on the
+// items database. On a database server reached over the network each write also leaves a mark in
+// its transaction (datastore::LostWrite), removed by the next write once it is known to be written:
+// a commit whose answer is lost with the connection is looked up by it and told truly, and the
+// same write of the same file run again after it was written is not applied twice.
+namespace ambrel::stock {
+
+struct WriteOutcome {
+    enum class Result {
+        Written,
+        Failed,   // nothing of it is written; `failure` says why
+        Unknown,  // the answer was lost and the database cannot be reached yet: told in the notes
+    };
+    Result result = Result::Failed;
+    QString failure;
+};
+
+class MarkedWrites {
+public:
+    // For the run of the file at `path`; the writes remembered from earlier runs are looked up
+    // first (told in notes()).
+    explicit MarkedWrites(const QString& path);
+    // The last mark goes.
+    ~MarkedWrites();
+    MarkedWrites(const MarkedWrites&) = delete;
+    MarkedWrites& operator=(const MarkedWrites&) = delete;
+
+    // Whether an earlier run of the same file wrote this write (its key) although its answer was
+    // lost: it is then not applied again, and that is told. Once per write found so.
+    bool writtenBefore(const QString& key, const QString& what);
+
+    // The items database, opened again after its connection was lost; nothing when it cannot be
+    // opened (openFailure()).
+    platform::Database* items();
+    const platform::Status& openFailure() const { return db_.status(); }
+
+    // Ends the write begun on items() whose statements came to `ran`: a failure is rolled back; else
+    // its mark is written and it is committed. `what` names it for the operator ("The count of 4
+    // added to S2"), `key` for a run of the same file later, `id` is the item whose row it holds.
+    WriteOutcome finish(const platform::Status& ran, const QString& what, const QString& key, const QString& id);
+
+    // What the run tells besides its failures: writes looked up, and those whose answer is not known.
+    const platform::Status& notes() const { return notes_; }
+
+private:
+    QString path_;
+    bool marking_ = false;
+    databaseutils::OpenDatabase db_;
+    QString lastMark_;  // written and not yet removed
+    QStringList writtenBefore_;
+    platform::Status notes_ = platform::Status::success();
+};
+
+}  // namespace ambrel::stock

@@ -1,0 +1,263 @@
+// The writers besides the bookings and reservations whose commit the connection drops: stock counts,
+// the counted kit check, deposits and withdrawals, location moves. For each, with the answer lost
+// after the server applied the commit, with the commit never reaching the server, and with the
+// server away until the next attempt: what the desk says is what the server holds, and the next
+// attempt applies nothing twice.
+#include "data/booking/RelayedBookingTest.h"
+
+#include "core/Init.h"
+#include "data/booking/LostAnswers.h"
+#include "desk/BookingDesk.h"
+#include "platform/Application.h"
+#include "stock/Components.h"
+#include "stock/StockCounts.h"
+
+#include <QFile>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace ambrel;
+using ambrel::desk::Field;
+using ambrel::testing::Backend;
+using ambrel::testing::DroppingRelay;
+using Drop = DroppingRelay::Drop;
+
+QString scanFile(const QByteArray& bytes) {
+    const QString path = platform::appPath(u"scans.txt");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    return path;
+}
+
+// What the desk shows of a run on a scan file: its notes, then its failures under their heading.
+template <class Report>
+QStringList runWords(const platform::Result<Report>& report, const QString& heading) {
+    if (!report) return {report.reason()};
+    QStringList words = report.status().messages();
+    if (!report->failures.isEmpty()) words.append(heading + u'\n' + report->failures.join(u'\n'));
+    return words;
+}
+
+class LostAnswerWritersTest : public ambrel::testing::RelayedBookingTest {
+protected:
+    struct Writer {
+        const char* name;
+        std::function<void()> prepare;     // the records it starts from
+        std::function<QStringList()> act;  // the words the desk gives
+        std::function<QStringList()> held;
+        QString what;
+        QString next;     // whose next attempt looks it up
+        QString heading;  // over the failures of a run, where they are listed
+        QStringList before;
+        QStringList after;  // applied once
+        // The record's database commits after the log's (MariaDB, where each database has a
+        // connection of its own).
+        bool secondCommit = false;
+        QStringList retried;  // what a second attempt says besides looking the first one up
+    };
+
+    std::vector<Writer> writers() {
+        const auto units = [this](const QString& item) {
+            return QStringList{itemColumn(item, QStringLiteral("itemfield29"))};
+        };
+        const auto money = [this] {
+            return QStringList{
+                rows(init::userbase, QStringLiteral("select userfield24 from users where userfield0 = 'U3'"))
+                    .value(0)
+                    .value(0),
+                rows(init::logbase, QStringLiteral("select count(*) from depositlist")).value(0).value(0)};
+        };
+        const auto moneyDesk = [this](int code, const QString& amount) {
+            page_.setText(Field::userid, QStringLiteral("U3"));
+            page_.setText(Field::itemid, amount);
+            desk::dbwithdraw(code);
+            return responder_.messages();
+        };
+        const bool two = backend() == Backend::MySql;
+        return {
+            {.name = "Add Item Counts",
+             .prepare = [this] { addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5")); },
+             .act =
+                 [] {
+                     return runWords(stock::applyCounts(scanFile("S2,4\r"), stock::CountDirection::Add, {}),
+                                     QStringLiteral("These counts could not be written:"));
+                 },
+             .held = [=] { return units(QStringLiteral("S2")); },
+             .what = QStringLiteral("The count of 4 added to S2"),
+             .next = QStringLiteral("stock count or kit check"),
+             .heading = QStringLiteral("These counts could not be written:"),
+             .before = {QStringLiteral("5")},
+             .after = {QStringLiteral("9")},
+             .retried = {QStringLiteral("The count of 4 added to S2 was written by the run whose answer was lost, and "
+                                        "is not written again.")}},
+            {.name = "Remove Item Counts",
+             .prepare = [this] { addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5")); },
+             .act =
+                 [] {
+                     return runWords(stock::applyCounts(scanFile("S2,4\r"), stock::CountDirection::Remove, {}),
+                                     QStringLiteral("These counts could not be written:"));
+                 },
+             .held = [=] { return units(QStringLiteral("S2")); },
+             .what = QStringLiteral("The count of 4 taken from S2"),
+             .next = QStringLiteral("stock count or kit check"),
+             .heading = QStringLiteral("These counts could not be written:"),
+             .before = {QStringLiteral("5")},
+             .after = {QStringLiteral("1")},
+             .retried = {QStringLiteral("The count of 4 taken from S2 was written by the run whose answer was lost, "
+                                        "and is not written again.")}},
+            {.name = "the counted kit check",
+             .prepare =
+                 [this] {
+                     addItem(QStringLiteral("K1"));
+                     addItem(QStringLiteral("P1"), QStringLiteral("IN"), QStringLiteral("3"));
+                     ambrel::testing::execute(
+                         init::logbase,
+                         QStringLiteral(
+                             "insert into complist (masteritemid, itemid, itename) values ('K1', 'P1', 'Pin')"));
+                 },
+             .act =
+                 [] {
+                     // The kit scanned without its part.
+                     return runWords(stock::checkComponents(scanFile("K1\rK1\r"), stock::CheckKind::Counted, {}),
+                                     QStringLiteral("The stock of these items could not be changed:"));
+                 },
+             .held = [=] { return units(QStringLiteral("P1")); },
+             .what = QStringLiteral("The stock change of P1 for the part missing from K1"),
+             .next = QStringLiteral("stock count or kit check"),
+             .heading = QStringLiteral("The stock of these items could not be changed:"),
+             .before = {QStringLiteral("3")},
+             .after = {QStringLiteral("2")},
+             .retried = {QStringLiteral("The stock change of P1 for the part missing from K1 was written by the run "
+                                        "whose answer was lost, and is not written again.")}},
+            {.name = "a deposit",
+             .prepare = [this] { addUser(QStringLiteral("U3")); },
+             .act = [=] { return moneyDesk(1, QStringLiteral("10")); },
+             .held = money,
+             .what = QStringLiteral("The deposit of 10.00 for U3"),
+             .next = QStringLiteral("change of a balance"),
+             .before = {QStringLiteral("<null>"), QStringLiteral("0")},
+             .after = {QStringLiteral("10.00"), QStringLiteral("1")},
+             .secondCommit = two,
+             .retried = {QStringLiteral("This User now has 10.00 on deposit. Deposit accepted.")}},
+            {.name = "a withdrawal",
+             .prepare =
+                 [this] {
+                     addUser(QStringLiteral("U3"), QStringLiteral("Mr"), QStringLiteral("Tom"), QStringLiteral("Reed"),
+                             QStringLiteral("10.00"));
+                 },
+             .act = [=] { return moneyDesk(0, QStringLiteral("3")); },
+             .held = money,
+             .what = QStringLiteral("The withdrawal of 3.00 from U3"),
+             .next = QStringLiteral("change of a balance"),
+             .before = {QStringLiteral("10.00"), QStringLiteral("0")},
+             .after = {QStringLiteral("7.00"), QStringLiteral("1")},
+             .secondCommit = two,
+             .retried = {QStringLiteral("This User now has 7.00 on deposit. Withdrawal accepted.")}},
+            {.name = "a location move",
+             .prepare =
+                 [this] {
+                     addItem(QStringLiteral("F1"));
+                     addLocation(QStringLiteral("LOC1"), QStringLiteral("Shed"), QStringLiteral("Yard"));
+                 },
+             .act =
+                 [this] {
+                     typeIds(QStringLiteral("LOC1"), QStringLiteral("F1"));
+                     std::ignore = desk::dbchangelocation();
+                     return responder_.messages();
+                 },
+             .held =
+                 [this] {
+                     return QStringList{
+                         itemColumn(QStringLiteral("F1"), QStringLiteral("itemfield35")),
+                         rows(init::logbase,
+                              QStringLiteral("select count(*) from loclist where itemid = 'F1' and locid = "
+                                             "'LOC1'"))
+                             .value(0)
+                             .value(0)};
+                 },
+             .what = QStringLiteral("The move of item F1 to LOC1"),
+             .next = QStringLiteral("location move"),
+             .before = {QStringLiteral("<null>"), QStringLiteral("0")},
+             .after = {QStringLiteral("LOC1"), QStringLiteral("1")},
+             .secondCommit = two},
+        };
+    }
+
+    void startOver(const Writer& writer) {
+        for (const char* table : {"depositlist", "loclist", "complist", "bookedusers", "users"}) {
+            const QString name = QString::fromLatin1(table);
+            ambrel::testing::execute(name == u"bookedusers" || name == u"users" ? init::userbase : init::logbase,
+                                     QStringLiteral("delete from ") + name);
+        }
+        ambrel::testing::execute(init::logbase, QStringLiteral("delete from pendingitems where booking <> 'sequence'"));
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from items"));
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from bookeditems"));
+        ambrel::testing::execute(init::locbase, QStringLiteral("delete from locations"));
+        datastore::forgetLostAnswers();
+        writer.prepare();
+        responder_.clear();
+    }
+};
+
+TEST_P(LostAnswerWritersTest, WhatTheDeskSaysIsWhatTheServerHoldsAndTheNextAttemptAppliesNothingTwice) {
+    struct Case {
+        const char* name;
+        int commit;  // 1: the writer's first (the log's where there are two); 2: the record's after it
+        Drop drop;
+        bool serverAway = false;
+    };
+    const Case cases[] = {
+        {"the answer lost after the server applied the commit", 1, Drop::AfterApplied},
+        {"the commit never reached the server", 1, Drop::BeforeSent},
+        {"the answer lost and the server away until the next attempt", 1, Drop::AfterApplied, true},
+        {"the connection lost before the record's commit, after the log's", 2, Drop::BeforeSent},
+    };
+    for (const Writer& writer : writers()) {
+        for (const Case& one : cases) {
+            if (one.commit == 2 && !writer.secondCommit) continue;
+            SCOPED_TRACE(std::string(writer.name) + ": " + one.name);
+            startOver(writer);
+            ASSERT_EQ(writer.held(), writer.before);
+            relay_->dropAtCommit(one.commit, one.drop, one.serverAway);
+            const QStringList told = writer.act();
+            EXPECT_TRUE(relay_->dropped());
+            relay_->refuseConnections(false);
+            const bool reached = one.drop == Drop::AfterApplied || one.commit == 2;
+            if (one.serverAway) {
+                ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+                const QString unknown = datastore::lostWriteText(writer.what, std::nullopt, writer.next);
+                // With the back end's words after it, where it has any.
+                EXPECT_TRUE(told.first() == unknown || told.first().startsWith(unknown + u'\n'))
+                    << told.first().toStdString();
+            } else if (reached) {
+                EXPECT_EQ(told, QStringList{datastore::lostWriteText(writer.what, true, writer.next)});
+            } else {
+                const QString notWritten = datastore::lostWriteText(writer.what, false, writer.next);
+                EXPECT_EQ(told,
+                          QStringList{writer.heading.isEmpty() ? notWritten : writer.heading + u'\n' + notWritten});
+            }
+            // Where it is not known, the server may hold the log's part alone until the next attempt.
+            if (!one.serverAway) {
+                EXPECT_EQ(writer.held(), reached ? writer.after : writer.before);
+            }
+
+            // The operator's next attempt, told what became of the first where it was not known.
+            if (reached && !one.serverAway) continue;
+            responder_.clear();
+            const QStringList again = writer.act();
+            if (one.serverAway) {
+                EXPECT_EQ(again, QStringList{datastore::lookedUpWriteText(writer.what, true)} + writer.retried);
+            }
+            EXPECT_EQ(writer.held(), writer.after);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LostAnswerWritersTest, ::testing::Values(Backend::MySql, Backend::Odbc),
+                         ambrel::testing::backendParamName);
+
+}  // namespace
