@@ -102,6 +102,28 @@ void ServedSocket::send(const QByteArray& bytes) {
     flush();
 }
 
+void ServedSocket::finish() {
+    if (finishing_ || state() == UnconnectedState) return;
+    finishing_ = true;
+    flush();
+    if (bytesToWrite() == 0) {
+        closeSending();
+        return;
+    }
+    connect(this, &QTcpSocket::bytesWritten, this, [this] {
+        if (closedSending_ < 0 && bytesToWrite() == 0) closeSending();
+    });
+}
+
+void ServedSocket::closeSending() {
+    closedSending_ = clock_.elapsed();
+    // The system sends what it holds, then the end; the client's close ends the connection.
+    ::shutdown(int(socketDescriptor()), SHUT_WR);
+    skip(bytesAvailable());
+    connect(this, &QTcpSocket::readyRead, this, [this] { skip(bytesAvailable()); });
+    setDeadline(closedSending_ + kLingerMilliseconds);
+}
+
 void ServedSocket::cut() {
     if (state() == UnconnectedState) return;
     // Closed with a reset: what is still queued is dropped, and the client is told.
@@ -123,6 +145,16 @@ void ServedSocket::checkDeadlines() {
         return;
     }
     const qint64 now = clock_.elapsed();
+    if (closedSending_ >= 0) {
+        if (now < closedSending_ + kLingerMilliseconds) {
+            setDeadline(closedSending_ + kLingerMilliseconds);
+            return;
+        }
+        // Nothing unread is left behind, so that closing is no reset of what is still on its way.
+        skip(bytesAvailable());
+        abort();
+        return;
+    }
     if (!requestRead_) {
         const qint64 silence = lastHeard_ + limits_.idleMilliseconds;
         const qint64 whole = limits_.requestMilliseconds;

@@ -34,6 +34,8 @@ public:
     };
     // The grace of a request and of an answer at their start: a round trip and more.
     static constexpr int kGraceMilliseconds = 1000;
+    // How long a connection whose answer has gone waits for its client to close.
+    static constexpr int kLingerMilliseconds = 2000;
 
     // How the client keeps to the minimum rate: the moment (milliseconds of the monotonic clock's
     // reference, as QElapsedTimer counts them) until which it has kept it.
@@ -55,6 +57,8 @@ public:
     Pace pace(qint64 now) const;
     // Its request has been read; the answer is being made or sent.
     bool requestWasRead() const { return requestRead_; }
+    // Its answer has gone; it waits for its client to close.
+    bool lingers() const { return closedSending_ >= 0; }
     // Deleted at once, or when its running handler returns.
     void release();
     // Ends the connection with a reset: what is still queued is dropped, and a client whose answer
@@ -71,8 +75,11 @@ protected:
     void requestRead();
     // Queues bytes of the answer.
     void send(const QByteArray& bytes);
-    // Sends what is still queued, then closes.
-    void finish() { disconnectFromHost(); }
+    // Sends what is still queued, then closes its sending side (RFC 9112, 9.6): what the client
+    // still sends is read and dropped until it closes, a moment at most, so that a client that was
+    // still sending its request when it was answered (one over a cap) reads the answer rather than
+    // a reset.
+    void finish();
     // The client was silent too long or the request is late: it is let go unless the connection
     // answers it (with requestRead() and an answer).
     virtual void late();
@@ -83,12 +90,15 @@ private:
     qint64 taken(qint64 now) const;
     void setDeadline(qint64 at);
     void checkDeadlines();
+    void closeSending();
 
     Limits limits_;
     int busy_ = 0;
     bool released_ = false;
     bool requestRead_ = false;
     bool heardFrom_ = false;
+    bool finishing_ = false;
+    qint64 closedSending_ = -1;  // when its sending side closed
     QTimer deadline_;
     QElapsedTimer clock_;     // since the connection
     qint64 answerStart_ = 0;  // the end of the request

@@ -206,12 +206,15 @@ void ServerSocket::hold(QTcpSocket* socket, const QHostAddress& peer) {
 }
 
 void ServerSocket::letGone(const QHostAddress& peer) {
-    // A client that has closed before it sent anything may not have been seen to go yet: the event
-    // that tells of it waits behind the newcomers. Its place is free all the same.
+    // A client that has closed before it sent anything, or after it took its answer, may not have
+    // been seen to go yet: the event that tells of it waits behind the newcomers. Its place is free
+    // all the same.
     std::vector<QTcpSocket*> gone;
     for (const Held& held : held_) {
         if (held.peer != peer) continue;
-        if (held.served != nullptr ? held.served->heardFrom() : held.socket->bytesAvailable() > 0) continue;
+        const bool mayBeGone = held.served != nullptr ? !held.served->heardFrom() || held.served->lingers()
+                                                      : held.socket->bytesAvailable() == 0;
+        if (!mayBeGone) continue;
         char byte = 0;
         if (::recv(int(held.socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
             gone.push_back(held.socket);

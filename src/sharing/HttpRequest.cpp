@@ -107,10 +107,9 @@ Framing RequestFramer::add(QByteArrayView bytes) {
                 at += buffer_[at] == '\n' ? 1 : 2;
             searched_ += at - scanFrom_;
             scanFrom_ = at;
-            if (at == size || (buffer_[at] == '\r' && at + 1 == size)) {
-                if (size > limits_.headerBytes) return refuse(400);
-                return framed_.state;
-            }
+            // So many empty lines are no request, whatever follows them.
+            if (at > limits_.headerBytes) return refuse(400);
+            if (at == size || (buffer_[at] == '\r' && at + 1 == size)) return framed_.state;
             start_ = at;
         }
         if (lineEnd_ < 0) {

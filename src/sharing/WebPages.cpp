@@ -50,9 +50,15 @@ platform::Result<QByteArray> readThere(const QString& path) {
 
 QByteArray escaped(const QString& value) { return value.toHtmlEscaped().toUtf8(); }
 
-QByteArray answer(const QByteArray& statusLine, const QByteArray& type, const QByteArray& body) {
+// RFC 9112, 9.6: an answer after which the server closes says so, so that no client sends another
+// request on the connection. The booking pages' answers keep their own form (the port-80 pages
+// leave their connection open).
+constexpr QByteArrayView kCloses = "\r\nConnection: close";
+
+QByteArray answer(const QByteArray& statusLine, const QByteArray& type, const QByteArray& body,
+                  QByteArrayView more = {}) {
     return statusLine + "\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\n\r\n" + body;
+           more.toByteArray() + "\r\n\r\n" + body;
 }
 
 const Status& status(int code) {
@@ -71,15 +77,16 @@ QByteArray contentType(const QString& name) {
 
 QByteArray responseHeader(int code, const QString& text, const QString& name, qint64 length) {
     return "HTTP/1.1 " + QByteArray::number(code).rightJustified(3, '0') + ' ' + text.toUtf8() +
-           "\r\nContent-Type: " + contentType(name) + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
+           "\r\nContent-Type: " + contentType(name) + "\r\nContent-Length: " + QByteArray::number(length) +
+           kCloses.toByteArray() + "\r\n\r\n";
 }
 
 QByteArray statusAnswer(int code, const QByteArray& body) {
     const Status& row = status(code);
     const QByteArray statusLine = "HTTP/1.1 " + QByteArray::number(row.code) + ' ' + row.reason;
     const QByteArray text = body.isEmpty() ? QByteArray("<p>") + row.said + "</p>" : body;
-    if (row.header == nullptr) return answer(statusLine, "text/html", text);
-    return answer(statusLine + "\r\n" + row.header, "text/html", text);
+    if (row.header == nullptr) return answer(statusLine, "text/html", text, kCloses);
+    return answer(statusLine + "\r\n" + row.header, "text/html", text, kCloses);
 }
 
 QByteArray headOf(const QByteArray& answer) {

@@ -25,11 +25,11 @@ struct PageValues {
 // "image/jpeg" for names ending in "jpg", "image/gif" for "gif", else "text/html".
 QByteArray contentType(const QString& name);
 // "HTTP/1.1 " + the code in three digits + " " + text, CR LF, the content type, CR LF, the length
-// of the body, CR LF CR LF.
+// of the body, CR LF, "Connection: close", CR LF CR LF.
 QByteArray responseHeader(int code, const QString& text, const QString& name, qint64 length);
 // The server's own answer with a status of RFC 9110 and its reason ("HTTP/1.1 400 Bad Request"):
 // 400, 405 (with Allow), 408, 411, 413, 414, 431, 500, 501, 503 (with Retry-After) or 505, with a
-// line of its own saying what went wrong, or the body given.
+// line of its own saying what went wrong, or the body given; the connection closes after it.
 QByteArray statusAnswer(int code, const QByteArray& body = {});
 // What a head-only request (HEAD) is sent of an answer: all before its body.
 QByteArray headOf(const QByteArray& answer);

@@ -51,7 +51,8 @@ constexpr QPoint kIpSharing{392, 394};    // settings window, internet page: Che
 constexpr QPoint kPrinterList{399, 291};  // settings window, default settings page: prefpop 8
 
 const QByteArray kPageRequest = "GET /default.html HTTP/1.1\r\n\r\n";
-const QByteArray kPage = "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 4\r\n\r\nhome";
+const QByteArray kPage =
+    "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhome";
 const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
 const QByteArray kCount = "1|\r";
 

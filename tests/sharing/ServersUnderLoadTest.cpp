@@ -28,7 +28,8 @@ namespace {
 using ambrel::testing::waitFor;
 using namespace Qt::StringLiterals;
 
-const QByteArray kPage = "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 4\r\n\r\nhome";
+const QByteArray kPage =
+    "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhome";
 const QByteArray kPageRequest = "GET / HTTP/1.1\r\n\r\n";
 const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
 const QByteArray kCount = "100|\r";

@@ -27,7 +27,7 @@ QByteArray bookingAnswer(const QByteArray& body) {
 
 QByteArray fileAnswer(const QByteArray& body, const QByteArray& type) {
     return "HTTP/1.1 200 \r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\n\r\n" + body;
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 void SharingFixture::SetUp() {

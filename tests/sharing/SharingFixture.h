@@ -23,7 +23,7 @@ namespace ambrel::sharing::test {
 
 // A booking page's answer: status 200 and the page's length.
 QByteArray bookingAnswer(const QByteArray& body);
-// A file's answer: status 200 without a reason, its content type and its length.
+// A file's answer: status 200 without a reason, its content type, its length and the close.
 QByteArray fileAnswer(const QByteArray& body, const QByteArray& type = "text/html");
 // The error answer with the fixture's error page "missing".
 inline const QByteArray kErrorPage =

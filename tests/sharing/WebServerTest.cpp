@@ -35,7 +35,7 @@ using ambrel::testing::Backend;
 using namespace Qt::StringLiterals;
 
 const QByteArray kNotFound =
-    "HTTP/1.1 404 File not found.\r\nContent-Type: text/html\r\nContent-Length: 45\r\n\r\n"
+    "HTTP/1.1 404 File not found.\r\nContent-Type: text/html\r\nContent-Length: 45\r\nConnection: close\r\n\r\n"
     "<p>The requested file could not be found.</p>";
 
 // An answer taken apart: its status line, its headers and its body, and whether the body is as
@@ -131,7 +131,7 @@ TEST_P(WebServerTest, FilesAreServedFromTheWebFolderAndNowhereElse) {
 
 // RFC 9110 and 9112 decide each row: a request that cannot be read or is over a cap gets the
 // status that says which, methods and versions are answered by their rules, and HEAD gets the head
-// of what GET would get. Every answer says its length.
+// of what GET would get. Every answer says its length and that the connection closes.
 TEST_P(WebServerTest, HttpIsAnsweredByItsRules) {
     struct Row {
         const char* name;
@@ -195,6 +195,8 @@ TEST_P(WebServerTest, HttpIsAnsweredByItsRules) {
         const Answer answer = parsed(web(row.pieces));
         EXPECT_EQ(answer.status, row.status);
         const std::string headers = answer.headers.join('|').toStdString();
+        // RFC 9112, 9.6: the server closes after every answer, and says so.
+        EXPECT_TRUE(answer.headers.contains("Connection: close")) << headers;
         if (!row.pieces.front().startsWith("HEAD")) {
             EXPECT_TRUE(answer.whole) << headers;
         }
@@ -335,7 +337,7 @@ TEST_P(WebServerTest, ABookingThatFailsOnTheWayIsAnsweredWithAReferenceAndItsCau
     const QByteArray answer = web({post("action=bookout&userid=U1&itemid=I1&page=Bookout.html")});
     const QRegularExpressionMatch page = QRegularExpression(
                                              u"^HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\n"
-                                             u"Content-Length: 58\r\n\r\n"
+                                             u"Content-Length: 58\r\nConnection: close\r\n\r\n"
                                              u"<p>The booking could not be made.<br>Reference: ([0-9a-f]{6})</p>$"_s)
                                              .match(QString::fromUtf8(answer));
     ASSERT_TRUE(page.hasMatch()) << answer.toStdString();
@@ -408,7 +410,8 @@ TEST_P(WebServerTest, ABookingThatTheLogDatabaseFailsIsAnsweredWithAReferenceOnl
         row.mend();
         const QRegularExpressionMatch page =
             QRegularExpression(
-                u"^HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\nContent-Length: 58\r\n\r\n"
+                u"^HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\nContent-Length: 58\r\nConnection: "
+                u"close\r\n\r\n"
                 u"<p>The booking could not be made.<br>Reference: ([0-9a-f]{6})</p>$"_s)
                 .match(QString::fromUtf8(answer));
         ASSERT_TRUE(page.hasMatch()) << answer.toStdString();
@@ -452,7 +455,8 @@ private:
 // there is answered 404.
 TEST_P(WebServerTest, AFileThatCannotBeOpenedNowIsUnavailableNotMissing) {
     const QByteArray unavailable =
-        "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Type: text/html\r\nContent-Length: 70\r\n\r\n"
+        "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Type: text/html\r\nContent-Length: "
+        "70\r\nConnection: close\r\n\r\n"
         "<p>The file cannot be sent just now. Please try again in a moment.</p>";
     const ambrel::testing::LogCapture log;
     for (const QByteArray& path : {QByteArray("/logo.jpg"), QByteArray("/LOGO.JPG"), QByteArray("/nothing.html")}) {
@@ -546,7 +550,7 @@ TEST_P(WebServerTest, CurlReadsPagesAndPostsForms) {
     EXPECT_EQ(curl({base + u"/sub/page%20one.html"_s}), fileAnswer("one"));
     // The head alone, and a 405 that curl reads whole.
     EXPECT_EQ(curl({u"-I"_s, base + u"/sub/"_s}),
-              "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 8\r\n\r\n");
+              "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 8\r\nConnection: close\r\n\r\n");
     EXPECT_TRUE(curl({u"-X"_s, u"DELETE"_s, base + u"/sub/"_s}).startsWith("HTTP/1.1 405 Method Not Allowed\r\n"));
     EXPECT_EQ(curl({u"--path-as-is"_s, base + u"/../secret.txt"_s}), kNotFound);
     const QByteArray booked = curl({u"--data"_s, u"action=bookout&userid=U1&itemid=I2&dueback=01%2F02%2F2027"_s,
