@@ -100,8 +100,8 @@ void printWithEngine(const QString& layout) {
     Pdf pdf;
     parselabels::labellayoutname = layout;
     QString query;
-    parselabels::printlabel({.painter = &pdf.painter, .newPage = [&pdf] { pdf.writer.newPage(); }}, query,
-                            parselabels::OutputMode::Print);
+    std::ignore = parselabels::printlabel({.painter = &pdf.painter, .newPage = [&pdf] { pdf.writer.newPage(); }}, query,
+                                          parselabels::OutputMode::Print);
     pdf.painter.end();
     engineBytes = pdf.buffer.size();
 }

@@ -92,8 +92,8 @@ void PreviewAgainstItsQuery(benchmark::State& state) {
                     return bench::secondsOf([&] {
                         QPainter painter(&canvas);
                         QString query;
-                        parselabels::printlabel({.painter = &painter, .onscreen = true}, query,
-                                                parselabels::OutputMode::Screen);
+                        std::ignore = parselabels::printlabel({.painter = &painter, .onscreen = true}, query,
+                                                              parselabels::OutputMode::Screen);
                         painter.end();
                         benchmark::DoNotOptimize(canvas.constBits());
                     });
@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
     {
         QPainter painter(&check);
         QString query;
-        parselabels::printlabel({.painter = &painter, .onscreen = true}, query, parselabels::OutputMode::Screen);
+        std::ignore =
+            parselabels::printlabel({.painter = &painter, .onscreen = true}, query, parselabels::OutputMode::Screen);
     }
     bool inked = false;
     for (int y = 60; y < 300 && !inked; ++y)

@@ -88,7 +88,7 @@ QImage preview(const QStringList& record) {
     picture.fill(Qt::white);
     QPainter painter(&picture);
     QString query;
-    parselabels::printlabel({.painter = &painter}, query, OutputMode::Screen);
+    std::ignore = parselabels::printlabel({.painter = &painter}, query, OutputMode::Screen);
     painter.end();
     fuzzing::check(!parselabels::indraw, "the job has ended");
     return picture;
@@ -99,7 +99,7 @@ QList<QStringList> listRows(const QStringList& record) {
     parselabels::MemoryList list(parselabels::kSlots);
     parselabels::templist = &list;
     QString query;
-    parselabels::printlabel({}, query, OutputMode::List);
+    std::ignore = parselabels::printlabel({}, query, OutputMode::List);
     parselabels::templist = nullptr;
     return list.rows();
 }
@@ -110,7 +110,7 @@ QList<QStringList> csvRows(const QStringList& record) {
     QFile::remove(file);
     fuzzing::responder().choosePath(file);
     QString query;
-    parselabels::printlabel({}, query, OutputMode::CsvFile);
+    std::ignore = parselabels::printlabel({}, query, OutputMode::CsvFile);
     QList<QStringList> rows;
     for (importstuff::CSVRecordSet reader(file); !reader.eof(); reader.moveNext()) {
         QStringList fields;

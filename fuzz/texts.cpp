@@ -53,6 +53,16 @@ void money(const QString& text, const QString& rate, qint64 factor) {
     (void)amount.scaled(factor, factor / 3);
     (void)(amount * factor + part - amount);
     (void)Money::fromCents(factor).toText();
+    // A text that is an amount reads as that amount both ways, and its own text is one too.
+    if (const std::optional<Money> exact = Money::amount(text)) {
+        fuzzing::check(*exact == amount, "an amount is the leading number of its text", text);
+        fuzzing::check(*exact >= Money() && Money::amount(exact->toText()) == exact,
+                       "the text of an amount is an amount", text + QStringLiteral(" -> ") + exact->toText());
+    }
+    if (Money::isPercentage(rate)) {
+        fuzzing::check(Money::isPercentage(rate + u'%') || rate.trimmed().endsWith(u'%'),
+                       "a percentage with its sign is one", rate);
+    }
 }
 
 }  // namespace

@@ -114,6 +114,8 @@ Status printToPdf(const Options& options) {
         return Status::failure(platform::withCause(QStringLiteral("Cannot read ") + options.layout, loaded.reason()));
     parselabels::Layout layout = std::move(*loaded);
     if (layout.isBlank()) return Status::failure(options.layout + QStringLiteral(" holds no layout"));
+    if (Status printable = parselabels::printableLayout(layout, QFileInfo(options.layout).fileName()); !printable)
+        return printable;
     if (Status used = useSource(layout, options); !used) return used;
     if (Status there = sourceThere(layout); !there) return there;
 
@@ -121,6 +123,7 @@ Status printToPdf(const Options& options) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     int labels = 0;
+    Status drawn = Status::success();
     {
         QPdfWriter writer(&pdf);
         writer.setCreator(QStringLiteral("Ambrel"));
@@ -134,10 +137,13 @@ Status printToPdf(const Options& options) {
         parselabels::PrintJob job({.mode = parselabels::OutputMode::Print,
                                    .newPage = [&writer] { writer.newPage(); },
                                    .printHeight = platform::wholeNumber(page.height() / 25.4 * 72)});
-        parselabels::render(layout, job, painter);
+        drawn = parselabels::render(layout, job, painter);
         painter.end();
         labels = job.labels;
     }
+    // Why nothing was printed (the grid, the database's own words) rather than "no records".
+    if (!drawn) return drawn;
+    platform::tell(drawn);
     if (labels == 0) return Status::failure(QStringLiteral("No records to print from ") + options.layout);
     if (Status written = platform::writeBinaryFile(options.pdf, pdf.data()); !written)
         return Status::failure(platform::withCause(QStringLiteral("Cannot write ") + options.pdf, written.reason()));

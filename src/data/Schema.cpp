@@ -101,17 +101,21 @@ QList<SchemaTable> buildTables() {
          .substringIndex = SubstringIndex{.name = QStringLiteral("items_search"), .columns = itemSearchColumns()}});
     tables.append(recordTable(QStringLiteral("users"), QStringLiteral("userfield"), 50, 1));
     tables.append(recordTable(QStringLiteral("locations"), QStringLiteral("locfield"), 0, 2));
-    tables.append({.key = QStringLiteral("log"),
-                   .name = QStringLiteral("log"),
-                   .created = bookingColumns(kLogStatusWidth),
-                   .checkAfterCreate = true,
-                   .upgrades = {{.whenBelow = 9, .columns = {units}},
-                                {.whenBelow = 10,
-                                 .columns = {text(QStringLiteral("price"), 10), text(QStringLiteral("discount"), 10),
-                                             text(QStringLiteral("tax"), 6)},
-                                 .checkAfter = true},
-                                {.whenBelow = 13, .columns = {serial}, .checkAfter = true}},
-                   .companion = QStringLiteral("transdata")});
+    tables.append(
+        {.key = QStringLiteral("log"),
+         .name = QStringLiteral("log"),
+         .created = bookingColumns(kLogStatusWidth),
+         .checkAfterCreate = true,
+         .upgrades = {{.whenBelow = 9, .columns = {units}},
+                      {.whenBelow = 10,
+                       .columns = {text(QStringLiteral("price"), 10), text(QStringLiteral("discount"), 10),
+                                   text(QStringLiteral("tax"), 6)},
+                       .checkAfter = true},
+                      {.whenBelow = 13, .columns = {serial}, .checkAfter = true},
+                      // A till's line keeps the tax it was charged, worked out once from
+                      // the line's net; earlier versions' rows leave it empty.
+                      {.whenBelow = 14, .columns = {text(QStringLiteral("linetax"), 20)}, .checkAfter = true}},
+         .companion = QStringLiteral("transdata")});
     tables.append({.key = QStringLiteral("transdata"),
                    .name = QStringLiteral("transdata"),
                    .created = {text(QStringLiteral("dispnum"), 30),

@@ -7,7 +7,6 @@
 #include "labels/PrintJob.h"
 #include "labels/QueryPlaceholders.h"
 #include "platform/Numbers.h"
-#include "platform/Responder.h"
 
 #include <cmath>
 #include <optional>
@@ -21,7 +20,7 @@ std::optional<platform::DatabaseField> firstValue(PrintJob& job, const QString& 
     const LayoutLine line(directive);
     const auto database = openLayoutDatabase(line.whole(3));
     if (!database) {
-        platform::tell(database.status());
+        job.note(database.status());
         return std::nullopt;
     }
     const BoundQuery query =
@@ -43,7 +42,8 @@ QString totalText(double value) {
     if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     // Beyond a trillion the cents no longer fit the exact formatter; plain text keeps the value.
     if (std::fabs(value) >= 1e12) return QString::number(value, 'f', 2);
-    return platform::formatNumber(value, u"#.00");
+    // A figure below one keeps its 0 ("0.50"), as the till and the records write amounts.
+    return platform::formatNumber(value, u"0.00");
 }
 
 double totalValue(const QString& text) {

@@ -2,7 +2,9 @@
 
 #include "data/UpgradeExport.h"
 #include "labels/Barcodes.h"
+#include "labels/LayoutFiles.h"
 #include "platform/Numbers.h"
+#include "prefs/SettingsHooks.h"
 
 namespace ambrel::parselabels {
 
@@ -13,6 +15,9 @@ void installLabelEngine() {
                                                       platform::wholeNumber(height), platform::wholeNumber(ratio),
                                                       humanReadable, extra));
     });
+    // The settings' load at start chooses the default layout when there is one; whether it can
+    // print is told when it is first used.
+    init::settingsHooks().setLabelLayoutName = [](const QString& path) { SetLabelLayoutName(path); };
 }
 
 }  // namespace ambrel::parselabels

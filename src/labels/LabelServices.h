@@ -42,6 +42,10 @@ public:
     virtual platform::Status closeport() = 0;
     // Hands the spool file to the print queue (nothing to do when the commands went to the log).
     virtual platform::Status sendfileprinter(const QString& queue) = 0;
+    // The characters of the last print's texts and barcodes that the printer's language cannot
+    // send, label by label, once its port has closed: what the operator decides on before the
+    // print is sent. Empty when every character goes out as it is.
+    virtual QString unsendable() const { return {}; }
 };
 
 // The layout designer's outline of the element under the pointer or selected, drawn while a

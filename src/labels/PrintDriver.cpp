@@ -15,9 +15,9 @@ namespace ambrel::parselabels {
 
 namespace {
 
-// The file of a CSV or tab job, from the save dialog; nothing when the operator cancels or the
-// file cannot be made, which is then said.
-std::unique_ptr<ExportStream> openExport(OutputMode mode) {
+// The file of a CSV or tab job, from the save dialog; nothing when the operator cancels (`failed`
+// stays a success) or the file cannot be made (`failed` says why).
+std::unique_ptr<ExportStream> openExport(OutputMode mode, platform::Status& failed) {
     const bool csv = mode == OutputMode::CsvFile;
     const QString path = platform::responder().saveFile(
         {.suggestedName = csv ? QStringLiteral("Untitled.csv") : QStringLiteral("Untitled.tab"),
@@ -25,30 +25,35 @@ std::unique_ptr<ExportStream> openExport(OutputMode mode) {
     if (path.isEmpty()) return nullptr;
     auto stream = std::make_unique<ExportStream>(path);
     if (const platform::Status opened = stream->open(); !opened) {
-        platform::responder().message(QStringLiteral("Cannot write ") + QFileInfo(path).fileName() +
-                                      QStringLiteral(": ") + opened.reason());
+        failed = platform::Status::failure(QStringLiteral("Cannot write ") + QFileInfo(path).fileName() +
+                                           QStringLiteral(": ") + opened.reason());
         return nullptr;
     }
     databaseutils::busyMessage().show(QStringLiteral("Exporting In Progress..."));
     return stream;
 }
 
-void closeExport(ExportStream& stream) {
+platform::Status closeExport(ExportStream& stream) {
     databaseutils::busyMessage().close();
     if (const platform::Status written = stream.close(); !written) {
-        platform::responder().message(QStringLiteral("Cannot write ") + QFileInfo(stream.path()).fileName() +
-                                      QStringLiteral(": ") + written.reason());
+        return platform::Status::failure(QStringLiteral("Cannot write ") + QFileInfo(stream.path()).fileName() +
+                                         QStringLiteral(": ") + written.reason());
     }
+    return platform::Status::success();
 }
 
-// The chosen layout's file, read; the reason when there is none or it cannot be read.
+// The chosen layout's file, read; the reason, naming it, when there is none, it cannot be read or
+// it holds nothing that prints.
 platform::Result<Layout> readChosenLayout() {
     if (labellayoutname.isEmpty()) return platform::Status::failure(QStringLiteral("You have not chosen a layout"));
+    const QString name = QFileInfo(labellayoutname).fileName();
     platform::Result<Layout> read = Layout::load(labellayoutname);
     if (!read) {
         return platform::Status::failure(
-            platform::withCause(QStringLiteral("The layout could not be read"), read.reason()));
+            read.code(),
+            platform::withCause(QStringLiteral("The layout \"%1\" could not be read").arg(name), read.reason()));
     }
+    if (const platform::Status printable = printableLayout(*read, name); !printable) return printable;
     return read;
 }
 
@@ -59,22 +64,30 @@ platform::Status outputLayoutReady() {
     return readChosenLayout().status();
 }
 
-void printlabel(const DrawingTarget& target, QString& query, OutputMode mode, int offsetX, int offsetY,
-                const QVariantList& values) {
-    printlabel(target.painter, query,
-               {.mode = mode,
-                .offsetX = offsetX,
-                .offsetY = offsetY,
-                .firstPage = target.firstPage,
-                .lastPage = target.lastPage,
-                .newPage = target.newPage,
-                .printHeight = target.printHeight,
-                .onscreen = target.onscreen,
-                .values = values});
+platform::Status printedPageReady(int printHeight, int paperHeight) {
+    if (editmode) return platform::Status::success();
+    const platform::Result<Layout> read = readChosenLayout();
+    if (!read) return read.status();
+    return printedPageHolds(*read, {.mode = OutputMode::Print, .printHeight = printHeight, .paperHeight = paperHeight});
 }
 
-void printlabel(QPainter* painter, QString& query, JobSettings settings) {
-    if (indraw) return;
+platform::Status printlabel(const DrawingTarget& target, QString& query, OutputMode mode, int offsetX, int offsetY,
+                            const QVariantList& values) {
+    return printlabel(target.painter, query,
+                      {.mode = mode,
+                       .offsetX = offsetX,
+                       .offsetY = offsetY,
+                       .firstPage = target.firstPage,
+                       .lastPage = target.lastPage,
+                       .newPage = target.newPage,
+                       .printHeight = target.printHeight,
+                       .paperHeight = target.paperHeight,
+                       .onscreen = target.onscreen,
+                       .values = values});
+}
+
+platform::Status printlabel(QPainter* painter, QString& query, JobSettings settings) {
+    if (indraw) return platform::Status::success();
     // Every way out of a job, the program's quit from inside the database layer included, ends it.
     struct Running {
         Running() { indraw = true; }
@@ -89,32 +102,33 @@ void printlabel(QPainter* painter, QString& query, JobSettings settings) {
     settings.recordLimit = importstuff::grecordlimit;
     settings.query = query;
 
-    // The preview of no layout is an empty canvas; an output of none would be an empty page, list
-    // or file that looked like a result.
+    // An output of no layout, or of one that holds nothing to print, would be an empty page, list
+    // or file that looked like a result. The preview of none is an empty canvas; the preview of
+    // one that cannot print draws nothing and says why.
     Layout loaded;
     if (!editmode) {
         platform::Result<Layout> read = readChosenLayout();
-        if (!read && settings.mode != OutputMode::Screen) {
-            platform::tell(read.status());
-            return;
+        if (!read) {
+            if (settings.mode == OutputMode::Screen && labellayoutname.isEmpty()) return platform::Status::success();
+            return read.status();
         }
-        if (read) loaded = std::move(*read);
+        loaded = std::move(*read);
     }
     std::unique_ptr<ExportStream> stream;
     if (settings.mode == OutputMode::CsvFile || settings.mode == OutputMode::TabFile) {
-        stream = openExport(settings.mode);
-        if (!stream) return;
+        platform::Status failed = platform::Status::success();
+        stream = openExport(settings.mode, failed);
+        if (!stream) return failed;
         settings.stream = stream.get();
     }
     const Layout& layout = editmode ? savetemplate : loaded;
     PrintJob job(std::move(settings));
-    if (painter != nullptr) {
-        render(layout, job, *painter);
-    } else {
-        render(layout, job);
-    }
+    platform::Status outcome = painter != nullptr ? render(layout, job, *painter) : render(layout, job);
     query = job.settings.query;
-    if (stream) closeExport(*stream);
+    if (stream) {
+        if (const platform::Status closed = closeExport(*stream); !closed) return closed.after(outcome);
+    }
+    return outcome;
 }
 
 }  // namespace ambrel::parselabels

@@ -4,6 +4,7 @@
 #include "labels/ElementSetup.h"
 #include "labels/Parselabels.h"
 #include "labels/ThermalSink.h"
+#include "platform/Result.h"
 
 #include <QImage>
 #include <QString>
@@ -27,6 +28,7 @@ struct JobSettings {
     int lastPage = 0;
     std::function<void()> newPage;   // the target's next page (printers and PDF)
     int printHeight = 0;             // the printed page's height in points, for the footer
+    int paperHeight = 0;             // the paper's whole height on that scale; 0: the printed page's
     bool onscreen = false;           // the reports page's preview: its scroll and grey cell outlines
     bool editMode = false;           // the designer's canvas: one framed cell a page
     LabelList* list = nullptr;       // the list that a list job fills and whose widths it sets
@@ -100,6 +102,13 @@ public:
 
     // The labels laid out, one a cell of the grid: what a job gave its caller.
     int labels = 0;
+
+    // What the job met that its caller is to tell (a job tells nothing itself, so that a preview
+    // being painted never opens a message): why it printed nothing, and its notices.
+    platform::Status outcome = platform::Status::success();
+    // Adds what an operation of the job met: each message once, however many labels met it; a
+    // failure makes the outcome a failure.
+    void note(const platform::Status& met);
 
     // What each element line gives every label alike: its fields read and its fonts made once.
     ElementSetups setups;

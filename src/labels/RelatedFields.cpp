@@ -7,7 +7,6 @@
 #include "labels/PrintJob.h"
 #include "labels/QueryPlaceholders.h"
 #include "labels/RecordText.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 namespace ambrel::parselabels {
@@ -66,7 +65,7 @@ QString relatedfieldformat(PrintJob& job, const QString& reference, const platfo
     if (database == nullptr || !platform::sameText(databaseForKey(key), job.currentdbstr)) {
         opened = openLayoutDatabase(key);
         if (!opened) {
-            platform::tell(opened.status());
+            job.note(opened.status());
             return {};
         }
         database = opened.get();

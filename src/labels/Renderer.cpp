@@ -16,7 +16,6 @@
 #include "labels/WindowLink.h"
 #include "platform/Application.h"
 #include "platform/Numbers.h"
-#include "platform/Responder.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -40,6 +39,57 @@ constexpr int kNext200 = 26;
 
 int wholeOf(const QString& text) { return platform::wholeNumber(platform::leadingNumber(text)); }
 
+// Where the rows of a printed page start and how tall they are, in millimetres: the grid's top,
+// its row height and the top margin field that moves it down.
+struct RowPlace {
+    double top = 0;
+    double rowHeight = 0;
+    double topMargin = 0;
+};
+
+// The rows of `height` from `top` down to `bottom` (millimetres), with a hair of slack: a row that
+// ends exactly on the edge fits, whatever the decimal arithmetic.
+int rowsThatFit(double top, double bottom, double height) {
+    const double rows = std::floor((bottom - top) / height + 1e-9);
+    // Held where a whole number can hold it (a page of huge numbers, or none at all).
+    if (!(rows > -1)) return -1;
+    return rows > 1e6 ? 1000000 : static_cast<int>(rows);
+}
+
+// A printed page whose margins leave no room for one row of the grid: the row would be printed into
+// the bottom margin, page after page. A cell taller than the paper itself is no fault of the
+// margins, and prints as before.
+bool leavesNoRow(const RowPlace& rows, const JobSettings& settings) {
+    if (settings.mode != OutputMode::Print || settings.thermal != ThermalOutput::Normal || settings.editMode)
+        return false;
+    if (settings.printHeight <= 0 || !(rows.rowHeight > 0)) return false;
+    constexpr double kMmPerPoint = 25.4 / 72;
+    if (rowsThatFit(rows.top + rows.topMargin, settings.printHeight * kMmPerPoint, rows.rowHeight) >= 1) return false;
+    const double paper = (settings.paperHeight > 0 ? settings.paperHeight : settings.printHeight) * kMmPerPoint;
+    return rowsThatFit(rows.top, paper, rows.rowHeight) >= 1;
+}
+
+// A grid without cells would lay out page after page without ever reaching a record; the
+// designer's canvas draws its one cell whatever the grid says.
+platform::Status cellsOf(int across, int down, bool editMode) {
+    if (editMode) return platform::Status::success();
+    const auto none = [](QChar field, int value, const char* what) {
+        return platform::Status::failure(platform::Code::Invalid,
+                                         QStringLiteral("The layout's grid has no cells: \"%1=%2\" gives no labels %3.")
+                                             .arg(field)
+                                             .arg(value)
+                                             .arg(QLatin1String(what)));
+    };
+    if (across < 1) return none(u'A', across, "across");
+    if (down < 1) return none(u'D', down, "down");
+    return platform::Status::success();
+}
+
+platform::Status noRoomOnThePaper() {
+    return platform::Status::failure(platform::Code::Refused,
+                                     QStringLiteral("The page set-up's margins leave no room on the paper"));
+}
+
 // One run of a job over a layout.
 class JobRun {
 public:
@@ -55,6 +105,8 @@ private:
     bool openSource();
     void skipToListPage();
     bool hasRecords() const;
+    platform::Status gridHasCells() const;
+    bool marginsLeaveNoRow() const;
     int repeatFromLabel() const;
     void repeatFromField(int& count);
     void runPages();
@@ -117,14 +169,10 @@ void JobRun::run() {
     // A missing or empty layout has nothing to print: nothing of an earlier job is used.
     if (layout_.isBlank()) return;
     // Without its grid, query and source the job would print from whatever it was given.
-    if (!platform::startsWithText(layout_.line(0), u"<Label")) {
-        platform::responder().message(
-            QStringLiteral("This layout cannot be printed: its first line is not a label definition line "
-                           "(\"<Label|...>\")."));
-        return;
-    }
+    if (const platform::Status printable = printableLayout(layout_); !printable) return job_.note(printable);
 
     parselabellayout(job_, layout_.definition());
+    if (const platform::Status cells = gridHasCells(); !cells) return job_.note(cells);
     job_.iscsv = !isConfiguredDatabase(job_.currentdbstr);
     if (job_.serialnumbermode == SerialMode::Serials) {
         serialDigits_ = wholeOf(init::prefsdictionary.text(QStringLiteral("serialdigits")));
@@ -228,10 +276,19 @@ bool JobRun::openSource() {
         return true;
     }
     if (!job_.globd) {
-        platform::tell(job_.globd.status());
+        job_.note(job_.globd.status());
         return false;
     }
-    rows_ = databaseutils::datasqlselect(*job_.globd, job_.settings.query, job_.settings.values).take();
+    // No query, from the layout or its caller, is no record rather than a statement refused.
+    if (job_.settings.query.trimmed().isEmpty()) return true;
+    databaseutils::Rows rows = databaseutils::datasqlselect(*job_.globd, job_.settings.query, job_.settings.values);
+    // A query the database refuses (a table that is not there) is no empty result.
+    if (!rows) {
+        job_.note(platform::Status::failure(
+            rows.code(),
+            platform::withCause(QStringLiteral("The layout's records could not be read."), rows.reason())));
+    }
+    rows_ = rows.take();
     sourceWasEmpty_ = !rows_ || rows_->eof();
     return true;
 }
@@ -264,6 +321,8 @@ void JobRun::skipToListPage() {
     link.enablePaging(kNext200, true);
 }
 
+platform::Status JobRun::gridHasCells() const { return cellsOf(job_.lacross, job_.ldown, job_.settings.editMode); }
+
 int JobRun::repeatFromLabel() const { return std::max(1, wholeOf(window().repeatlabel())); }
 
 void JobRun::repeatFromField(int& count) {
@@ -274,11 +333,11 @@ void JobRun::repeatFromField(int& count) {
     count = std::max(1, platform::wholeNumber(std::min(wanted, double(kMostRepeats))));
     if (wanted > kMostRepeats && !repeatHeld_) {
         repeatHeld_ = true;
-        platform::responder().message(
+        job_.note(platform::Status::success().note(
             QStringLiteral("A record asks for %1 copies of its label in the field %2; it gets %3, the most one record "
                            "may have.")
                 .arg(platform::integerText(qint64(std::min(wanted, 1e18))), repeatField_)
-                .arg(kMostRepeats));
+                .arg(kMostRepeats)));
     }
 }
 
@@ -332,7 +391,8 @@ void JobRun::drawPage(QPainter* g) {
     double x = job_.lleft + leftMargin_;
     double y = job_.ltop + topMargin_;
     if (job_.commands() && job_.pageInRange() && job_.settings.sink != nullptr)
-        job_.settings.sink->labelStart({.width = thermal.width1, .length = thermal.FeedLength, .graphicsMode = 0});
+        job_.settings.sink->labelStart(
+            {.width = thermal.width1, .length = thermal.FeedLength, .graphicsMode = 0, .number = job_.ipage});
     if (!layout_.header().isEmpty() && !collects(mode))
         renderBand(g, layout_.header(), leftMargin_, topMargin_, Band::Header);
     x += job_.lwidth * job_.nacross;
@@ -396,12 +456,13 @@ int JobRun::rowsOnPage(double top) const {
     const OutputMode mode = job_.mode();
     const bool paged = (mode == OutputMode::Print || mode == OutputMode::Screen) &&
                        job_.thermalout == ThermalOutput::Normal && !job_.settings.editMode;
-    // The preview's rows and page move up together with its scroll.
-    const double bottom = pageHeight() - scroll_;
     if (!paged || pageHeight() <= 0 || job_.lheight <= 0) return job_.ldown;
-    // A hair of slack: a row that ends exactly on the edge fits, whatever the decimal arithmetic.
-    const int fit = static_cast<int>(std::floor((bottom - top) / job_.lheight + 1e-9));
-    return std::clamp(fit, 1, std::max(1, job_.ldown));
+    // The preview's rows and page move up together with its scroll.
+    return std::clamp(rowsThatFit(top, pageHeight() - scroll_, job_.lheight), 1, std::max(1, job_.ldown));
+}
+
+bool JobRun::marginsLeaveNoRow() const {
+    return leavesNoRow({.top = job_.ltop, .rowHeight = job_.lheight, .topMargin = double(topMargin_)}, job_.settings);
 }
 
 // A thermal label goes to the printer after its last element: its end and copies, or the
@@ -424,8 +485,7 @@ void JobRun::endLabel() {
 
 void JobRun::runPages() {
     const OutputMode mode = job_.mode();
-    // A grid without cells would lay out page after page without ever reaching a record.
-    if (!job_.settings.editMode && (job_.lacross < 1 || job_.ldown < 1)) return;
+    if (marginsLeaveNoRow()) return job_.note(noRoomOnThePaper());
     while (job_.serialnumbermode != SerialMode::UsedUp) {
         const bool outputPage = mode != OutputMode::Print || job_.pageInRange();
         QPainter* g = outputPage ? painter_ : nullptr;
@@ -457,16 +517,40 @@ void JobRun::closeSource() {
     job_.globd.close();
 }
 
-void start(const Layout& layout, PrintJob& job, QPainter* painter) {
+platform::Status start(const Layout& layout, PrintJob& job, QPainter* painter) {
     // Every job starts from a cleared state; only what its caller decided stays.
     job = PrintJob(job.settings);
     JobRun(layout, job, painter).run();
+    return job.outcome;
 }
 
 }  // namespace
 
-void render(const Layout& layout, PrintJob& job, QPainter& painter) { start(layout, job, &painter); }
+platform::Status printableLayout(const Layout& layout, const QString& name) {
+    const QString which =
+        name.isEmpty() ? QStringLiteral("This layout") : QStringLiteral("The layout \"%1\"").arg(name);
+    if (layout.isBlank())
+        return platform::Status::failure(platform::Code::Invalid,
+                                         which + QStringLiteral(" is empty: it has nothing to print."));
+    if (!platform::startsWithText(layout.line(0), u"<Label")) {
+        return platform::Status::failure(
+            platform::Code::Invalid,
+            which +
+                QStringLiteral(" cannot be printed: its first line is not a label definition line (\"<Label|...>\")."));
+    }
+    return platform::Status::success();
+}
 
-void render(const Layout& layout, PrintJob& job) { start(layout, job, nullptr); }
+platform::Status printedPageHolds(const Layout& layout, const JobSettings& settings) {
+    const LabelDefinition& definition = layout.definition();
+    if (platform::Status cells = cellsOf(definition.across, definition.down, settings.editMode); !cells) return cells;
+    const RowPlace rows{
+        .top = definition.top, .rowHeight = definition.height, .topMargin = double(wholeOf(window().margin(0)))};
+    return leavesNoRow(rows, settings) ? noRoomOnThePaper() : platform::Status::success();
+}
+
+platform::Status render(const Layout& layout, PrintJob& job, QPainter& painter) { return start(layout, job, &painter); }
+
+platform::Status render(const Layout& layout, PrintJob& job) { return start(layout, job, nullptr); }
 
 }  // namespace ambrel::parselabels

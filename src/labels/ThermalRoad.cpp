@@ -37,7 +37,7 @@ platform::Result<ThermalResolution> thermalResolution(const QString& text) {
                              .dotsPerMillimetre = dotsPerInch / kMillimetresPerInch};
 }
 
-platform::Status thermalprintlabel(int mode, const ThermalSettings& settings) {
+platform::Status thermalprintlabel(int mode, const ThermalSettings& settings, const platform::Decide& decide) {
     ThermalPrinter* printer = thermal();
     if (printer == nullptr) return platform::Status::failure(QStringLiteral("No thermal printer driver is installed."));
     const platform::Result<ThermalResolution> resolution = thermalResolution(settings.resolution);
@@ -64,17 +64,28 @@ platform::Status thermalprintlabel(int mode, const ThermalSettings& settings) {
 
     if (platform::Status opened = printer->openport(settings); !opened) return opened;
     QString query;
-    printlabel(&g, query,
-               {.mode = OutputMode::Print,
-                .firstPage = platform::wholeNumber(platform::leadingNumber(settings.labelFrom)),
-                .lastPage = platform::wholeNumber(platform::leadingNumber(settings.labelTo)),
-                .thermal = mode == 1 ? ThermalOutput::Commands : ThermalOutput::Bitmap,
-                .scale = resolution->scale,
-                .sink = printer,
-                .thermalSettings = settings,
-                .labelPicture = &label});
-    if (platform::Status closed = printer->closeport(); !closed) return closed;
-    return printer->sendfileprinter(settings.gport);
+    const platform::Status printed =
+        printlabel(&g, query,
+                   {.mode = OutputMode::Print,
+                    .firstPage = platform::wholeNumber(platform::leadingNumber(settings.labelFrom)),
+                    .lastPage = platform::wholeNumber(platform::leadingNumber(settings.labelTo)),
+                    .thermal = mode == 1 ? ThermalOutput::Commands : ThermalOutput::Bitmap,
+                    .scale = resolution->scale,
+                    .sink = printer,
+                    .thermalSettings = settings,
+                    .labelPicture = &label});
+    if (platform::Status closed = printer->closeport(); !closed) return closed.after(printed);
+    // A print that printed nothing (a layout that cannot print) sends nothing either.
+    if (!printed) return printed;
+    // The operator hears of the characters that would print as "?" before the print goes.
+    if (const QString unsent = printer->unsendable(); !unsent.isEmpty()) {
+        const platform::Question sendAnyway{.text = unsent + QStringLiteral("\nPrint the labels all the same?"),
+                                            .before = printed};
+        // Its notices were read before the question.
+        if (!decide || !decide(sendAnyway)) return platform::Status::failure(platform::Code::Declined, QString());
+        return printer->sendfileprinter(settings.gport);
+    }
+    return printer->sendfileprinter(settings.gport).after(printed);
 }
 
 }  // namespace ambrel::parselabels

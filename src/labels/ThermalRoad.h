@@ -24,7 +24,9 @@ platform::Result<ThermalResolution> thermalResolution(const QString& text);
 // mode draws each label into the picture and sends that. The spool file is opened first and goes
 // to the print queue afterwards. A resolution of no number, a label of no size, no driver, a
 // spool or log that cannot be written and a queue that refuses the file are each a failure with
-// its cause; nothing is sent after one.
-platform::Status thermalprintlabel(int mode, const ThermalSettings& settings);
+// its cause; nothing is sent after one. Labels holding characters that the printer's language
+// cannot send are named before the print is sent, and `decide` says whether to send it all the same
+// (no decide: it is not sent).
+platform::Status thermalprintlabel(int mode, const ThermalSettings& settings, const platform::Decide& decide = {});
 
 }  // namespace ambrel::parselabels

@@ -40,6 +40,7 @@ struct ThermalLabelStart {
     QString width;  // mm, as the settings hold them
     QString length;
     int graphicsMode = 0;  // 0 for commands, else a picture follows
+    int number = 0;        // the label's number in the run, from 1
 };
 
 struct ThermalText {

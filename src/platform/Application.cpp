@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/PaintUnderWay.h"
 #include "platform/Responder.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,8 @@ void setAppFolderForTests(const QString& folder) { folderOverride() = folder; }
 
 void doEvents(int milliseconds) {
     rethrowPendingQuit();
-    if (QCoreApplication::instance() != nullptr) {
+    // Events handled inside a paint would run with the window's painter active.
+    if (QCoreApplication::instance() != nullptr && !PaintUnderWay::active()) {
         if (milliseconds > 0) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, milliseconds);
         } else {

@@ -54,6 +54,24 @@ std::optional<qint64> unitsOf(QStringView digits, int places) {
     return units;
 }
 
+// Digits with at most one point among them, at least one digit; with `places` from 0, no digit
+// but 0 more than `places` after the point.
+bool plainDecimal(QStringView text, int places) {
+    bool digit = false;
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (asciiDigit(text[i])) {
+            digit = true;
+            if (places >= 0 && point >= 0 && i - point > places && text[i] != u'0') return false;
+        } else if (text[i] == u'.' && point < 0) {
+            point = i;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
 }  // namespace
 
 QString Money::decimalText(int places) const {
@@ -81,6 +99,20 @@ Money Money::fromText(QStringView text) {
     const std::optional<qint64> cents = unitsOf(text.mid(i), 2);
     if (!cents) return Money();
     return Money(negative ? -*cents : *cents);
+}
+
+std::optional<Money> Money::amount(QStringView text) {
+    const QStringView digits = text.trimmed();
+    if (!plainDecimal(digits, 2)) return std::nullopt;
+    const std::optional<qint64> cents = unitsOf(digits, 2);
+    if (!cents) return std::nullopt;
+    return Money(*cents);
+}
+
+bool Money::isPercentage(QStringView text) {
+    QStringView digits = text.trimmed();
+    if (digits.endsWith(u'%')) digits = digits.chopped(1).trimmed();
+    return digits.isEmpty() || (plainDecimal(digits, -1) && unitsOf(digits, 6).has_value());
 }
 
 QString Money::toText() const { return decimalText(2); }

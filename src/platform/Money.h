@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <limits>
+#include <optional>
 
 namespace ambrel::platform {
 
@@ -20,6 +21,15 @@ public:
     // A currency sign or blanks in front are skipped; only ASCII digits count. An amount beyond the
     // range of cents is no number either, and gives 0.
     static Money fromText(QStringView text);
+    // A text that is an amount of money to the cent and nothing else, blanks around it aside:
+    // digits, with a point and decimals that end within the cents ("12", "12.5", "0.990"). No
+    // sign, no currency sign, no separators, no fraction of a cent; nothing for any other text, the
+    // empty one included.
+    static std::optional<Money> amount(QStringView text);
+    // Whether the text is a rate as a percentage and nothing else, blanks and one "%" at its end
+    // aside: digits with a point and decimals if any ("17.5", "5%"); no number at all ("", "%") is
+    // a rate of 0. No sign.
+    static bool isPercentage(QStringView text);
 
     constexpr qint64 cents() const { return cents_; }
     constexpr bool isZero() const { return cents_ == 0; }

@@ -2,6 +2,10 @@
 
 #include "platform/Installed.h"
 #include "platform/NotAvailable.h"
+#include "platform/PaintUnderWay.h"
+
+#include <QDebug>
+#include <QObject>
 
 namespace ambrel::platform {
 
@@ -20,6 +24,52 @@ public:
 
 using InstalledResponder = platform::Installed<Responder, SilentResponder>;
 
+// What answers while a window is being painted: nothing opens, and the prompt is logged, so that
+// a paint that asks is found rather than ending the program.
+class PaintingResponder final : public Responder {
+public:
+    void message(const QString& text) override { refuse(QStringLiteral("message"), text); }
+    Answer ask(const QString& text, const QuestionOptions&) override {
+        refuse(QStringLiteral("question"), text);
+        return Answer::Cancel;
+    }
+    QString openFile(const FileDialogOptions& options) override {
+        refuse(QStringLiteral("file dialog"), options.title);
+        return {};
+    }
+    QString saveFile(const FileDialogOptions& options) override {
+        refuse(QStringLiteral("file dialog"), options.title);
+        return {};
+    }
+    QString chooseFolder(const FileDialogOptions& options) override {
+        refuse(QStringLiteral("file dialog"), options.title);
+        return {};
+    }
+    int popupMenu(const QStringList& items, const QPoint&) override {
+        refuse(QStringLiteral("menu"), items.join(u'|'));
+        return -1;
+    }
+    void runModal(QObject* window) override {
+        refuse(QStringLiteral("modal window"),
+               window != nullptr ? QString::fromLatin1(window->metaObject()->className()) : QString());
+    }
+    bool printDialog(QPrinter&) override {
+        refuse(QStringLiteral("print dialog"), QString());
+        return false;
+    }
+    bool pageSetupDialog(QPrinter&) override {
+        refuse(QStringLiteral("page set-up dialog"), QString());
+        return false;
+    }
+
+private:
+    static void refuse(const QString& kind, const QString& text) {
+        const QString prompt = kind + QStringLiteral(": ") + text;
+        qWarning().noquote() << "Not shown, as a window was being painted:" << prompt;
+        InstalledResponder::get().refusedWhilePainting(prompt);
+    }
+};
+
 }  // namespace
 
 Responder::~Responder() = default;
@@ -30,6 +80,8 @@ bool Responder::pageSetupDialog(QPrinter&) { return false; }
 bool Responder::question(const QString& text, const QuestionOptions& options) {
     return ask(text, options) == Answer::Yes;
 }
+
+void Responder::refusedWhilePainting(const QString&) {}
 
 void tell(const Status& outcome) {
     if (outcome.shown()) return;
@@ -45,7 +97,11 @@ bool decide(const Question& question) {
     return responder().question(question.text);
 }
 
-Responder& responder() { return InstalledResponder::get(); }
+Responder& responder() {
+    static PaintingResponder painting;
+    if (PaintUnderWay::active()) return painting;
+    return InstalledResponder::get();
+}
 
 void setResponder(Responder* responder) { InstalledResponder::set(responder); }
 

@@ -53,6 +53,10 @@ public:
 
     // True for Yes, false for every other ending.
     bool question(const QString& text, const QuestionOptions& options = {});
+
+    // A prompt that was not shown because a window was being painted (what it was and its text);
+    // the program's responder has it logged already, the tests' keeps it as unexpected.
+    virtual void refusedWhilePainting(const QString& prompt);
 };
 
 // The window edge's side of an outcome: each of its messages in a message box of its own, in
@@ -62,7 +66,9 @@ void tell(const Status& outcome);
 bool decide(const Question& question);
 
 // The responder in force. Without an installed one, a silent responder that records nothing,
-// answers No and cancels every dialog.
+// answers No and cancels every dialog. While a window is being painted (PaintUnderWay), one that
+// shows nothing: each prompt is logged and handed to the installed responder's
+// refusedWhilePainting, a question is answered Cancel and every dialog is cancelled.
 Responder& responder();
 void setResponder(Responder* responder);  // not owned; nullptr restores the silent one
 

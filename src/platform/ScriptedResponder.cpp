@@ -38,6 +38,10 @@ ScriptedResponder& ScriptedResponder::onPrinterDialog(std::function<bool(QPrinte
 
 void ScriptedResponder::message(const QString& text) { prompts_.push_back({Prompt::Kind::Message, text}); }
 
+void ScriptedResponder::refusedWhilePainting(const QString& prompt) {
+    unexpected_ << QStringLiteral("while painting, ") + prompt;
+}
+
 Answer ScriptedResponder::ask(const QString& text, const QuestionOptions& options) {
     prompts_.push_back({Prompt::Kind::Question, text});
     if (answers_.empty()) {

@@ -51,6 +51,8 @@ public:
     void runModal(QObject* window) override;
     bool printDialog(QPrinter& printer) override;
     bool pageSetupDialog(QPrinter& printer) override;
+    // A prompt asked for inside a paint is a fault of the program: it counts as unexpected.
+    void refusedWhilePainting(const QString& prompt) override;
 
     const std::deque<Prompt>& prompts() const { return prompts_; }
     QStringList messages() const;   // texts of the message boxes, in order

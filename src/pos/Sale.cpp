@@ -8,13 +8,15 @@ namespace ambrel::pos {
 
 namespace {
 
-SaleLine lineOf(const SaleEntry& entry) {
-    return {.entry = entry,
-            .figures = lineFigures(Money::fromText(entry.price), entry.discount, entry.rate, entry.quantity)};
+platform::Result<SaleLine> lineOf(const SaleEntry& entry) {
+    const platform::Result<SaleTerms> terms = saleTerms(entry.code, entry.price, entry.discount, entry.rate);
+    if (!terms) return terms.status();
+    return SaleLine{.entry = entry, .figures = lineFigures(terms->price, terms->discount, terms->rate, entry.quantity)};
 }
 
 bool samePrices(const SaleEntry& a, const SaleEntry& b) {
-    return Money::fromText(a.price) == Money::fromText(b.price) && a.discount == b.discount &&
+    return Money::fromText(a.price) == Money::fromText(b.price) &&
+           Money::fromText(a.discount) == Money::fromText(b.discount) &&
            Money::fromCents(100'000'000).percent(a.rate) == Money::fromCents(100'000'000).percent(b.rate);
 }
 
@@ -25,7 +27,7 @@ QStringList SaleLine::cells() const {
             entry.description,
             QString::number(entry.quantity),
             entry.price,
-            entry.discount.toText(),
+            Money::fromText(entry.discount).toText(),
             figures.taxPerUnit.toText(),
             figures.lineTotal.toText()};
 }
@@ -38,6 +40,8 @@ bool Sale::allBooked() const {
 }
 
 platform::Result<int> Sale::add(const SaleEntry& entry) {
+    platform::Result<SaleLine> priced = lineOf(entry);
+    if (!priced) return priced.status();
     for (const int row : rowsByCode_.value(platform::foldedText(entry.code))) {
         SaleLine& line = lines_[static_cast<std::size_t>(row)];
         if (line.booked || !samePrices(line.entry, entry)) continue;
@@ -52,18 +56,27 @@ platform::Result<int> Sale::add(const SaleEntry& entry) {
         SaleEntry merged = line.entry;
         merged.description = entry.description;
         merged.quantity += entry.quantity;
+        platform::Result<SaleLine> more = lineOf(merged);
+        if (!more) return more.status();
         count(line, -1);
-        line = lineOf(merged);
+        line = std::move(*more);
         count(line, 1);
         return row;
     }
-    return append(entry);
+    return appendLine(std::move(*priced));
 }
 
-int Sale::append(const SaleEntry& entry) {
-    lines_.push_back(lineOf(entry));
+platform::Result<int> Sale::append(const SaleEntry& entry) {
+    platform::Result<SaleLine> priced = lineOf(entry);
+    if (!priced) return priced.status();
+    return appendLine(std::move(*priced));
+}
+
+int Sale::appendLine(SaleLine line) {
+    const QString code = platform::foldedText(line.entry.code);
+    lines_.push_back(std::move(line));
     count(lines_.back(), 1);
-    rowsByCode_[platform::foldedText(entry.code)].append(size() - 1);
+    rowsByCode_[code].append(size() - 1);
     return size() - 1;
 }
 
@@ -74,9 +87,8 @@ void Sale::clear() {
 }
 
 void Sale::count(const SaleLine& line, int sign) {
-    const Money net = Money::fromText(line.entry.price) - line.entry.discount;
-    totals_.subtotal += net * line.entry.quantity * sign;
-    totals_.tax += line.figures.taxPerUnit * line.entry.quantity * sign;
+    totals_.subtotal += line.figures.net * sign;
+    totals_.tax += line.figures.tax * sign;
     totals_.total += line.figures.lineTotal * sign;
 }
 
@@ -102,8 +114,10 @@ platform::Status Sale::update(int row, const SaleEntry& entry) {
     SaleLine& line = lines_[static_cast<std::size_t>(row)];
     SaleEntry changed = entry;
     changed.code = line.entry.code;
+    platform::Result<SaleLine> priced = lineOf(changed);
+    if (!priced) return priced.status();
     count(line, -1);
-    line = lineOf(changed);
+    line = std::move(*priced);
     count(line, 1);
     return platform::Status::success();
 }

@@ -12,17 +12,18 @@
 
 // The lines of the sale in hand. A scan adds more units to the line of the same item only when the
 // price, the discount and the rate are those of the line, and every line's figures are worked out
-// from its own quantity, so that the unit figures of a line explain its total and a booking records
-// what was charged. A line that is booked already keeps what was booked.
+// from its own quantity, so that a booking records what was charged. A line whose figures are
+// impossible (a price, discount or rate that is no number, a discount over the price) is refused
+// and never becomes a line. A line that is booked already keeps what was booked.
 namespace ambrel::pos {
 
 // An item as the product pane shows it, about to become a line.
 struct SaleEntry {
     QString code;
     QString description;
-    QString price;  // as the item gives it
-    Money discount;
-    QString rate;  // percentage text
+    QString price;     // as the item gives it
+    QString discount;  // as the pane shows it: the item's, or as typed
+    QString rate;      // percentage text
     int quantity = 1;
 };
 
@@ -32,7 +33,7 @@ struct SaleLine {
     bool booked = false;
 
     // The cells of the sale list: 0 item number, 1 description, 2 quantity, 3 price, 4 discount,
-    // 5 tax per unit, 6 line total.
+    // 5 tax per unit, 6 line total (net plus the line's tax).
     QStringList cells() const;
 };
 
@@ -44,10 +45,10 @@ public:
     bool allBooked() const;
 
     // The entry as a line of its own, or more units on the first line not yet booked of the same
-    // item, price, discount and rate. The row it went to.
+    // item, price, discount and rate. The row it went to, or why the entry cannot be sold.
     platform::Result<int> add(const SaleEntry& entry);
     // Always a line of its own.
-    int append(const SaleEntry& entry);
+    platform::Result<int> append(const SaleEntry& entry);
     // The line at `row` becomes the entry (its item number stays).
     platform::Status update(int row, const SaleEntry& entry);
     platform::Status remove(int row);
@@ -58,6 +59,7 @@ public:
     const SaleTotals& totals() const { return totals_; }
 
 private:
+    int appendLine(SaleLine line);
     platform::Status changeable(int row) const;
     void count(const SaleLine& line, int sign);
     void reindex();

@@ -6,11 +6,24 @@
 
 namespace ambrel::pos {
 
+namespace {
+
+platform::Result<SaleTerms> refused(const QString& text) {
+    return platform::Result<SaleTerms>::failure(platform::Code::Invalid, text);
+}
+
+// An empty text is no money at all; anything else must be an amount.
+std::optional<Money> amountOrNothing(QStringView text) {
+    return text.trimmed().isEmpty() ? std::optional<Money>(Money()) : Money::amount(text);
+}
+
+}  // namespace
+
 LineFigures lineFigures(Money price, Money discount, QStringView rate, qint64 quantity) {
-    const Money net = price - discount;
-    const Money lineNet = net * quantity;
-    // Whole cents plus one rounded part is the whole rounded once.
-    return {.taxPerUnit = net.percent(rate), .lineTotal = lineNet + lineNet.percent(rate)};
+    const Money unit = price - discount;
+    const Money net = unit * quantity;
+    const Money tax = net.percent(rate);
+    return {.net = net, .tax = tax, .taxPerUnit = unit.percent(rate), .lineTotal = net + tax};
 }
 
 platform::Result<int> saleQuantity(QStringView text) {
@@ -28,11 +41,36 @@ platform::Result<int> saleQuantity(QStringView text) {
     return static_cast<int>(value);
 }
 
+platform::Result<SaleTerms> saleTerms(QStringView code, QStringView price, QStringView discount, QStringView rate) {
+    const std::optional<Money> priced = amountOrNothing(price);
+    if (!priced) {
+        return refused(QStringLiteral("The price \"%1\" of %2 is not an amount of money such as 12.50.")
+                           .arg(price.toString(), code.toString()));
+    }
+    const std::optional<Money> off = amountOrNothing(discount);
+    if (!off) {
+        return refused(QStringLiteral("The discount \"%1\" of %2 is not an amount of money such as 1.25.")
+                           .arg(discount.toString(), code.toString()));
+    }
+    if (*off > *priced) {
+        return refused(QStringLiteral("The discount %1 of %2 is larger than its price %3.")
+                           .arg(off->toText(), code.toString(), priced->toText()));
+    }
+    if (!Money::isPercentage(rate)) {
+        return refused(QStringLiteral("The VAT rate \"%1\" of %2 is not a percentage such as 17.5.")
+                           .arg(rate.toString(), code.toString()));
+    }
+    return SaleTerms{.price = *priced, .discount = *off, .rate = rate.toString()};
+}
+
 ProductPrices productPrices(QStringView priceColumn, QStringView costColumn, QStringView vatrate) {
     const mainmod::SaleLine line = mainmod::saleLine(priceColumn, costColumn, vatrate);
+    const QStringView ownDiscount = mainmod::columnPart(priceColumn, 1);
+    const bool readable =
+        ownDiscount.contains(u'%') ? Money::isPercentage(ownDiscount) : amountOrNothing(ownDiscount).has_value();
     const QStringView ownRate = mainmod::columnPart(costColumn, 1);
     return {.price = line.price,
-            .discount = Money::fromText(line.discount),
+            .discount = readable ? line.discount : ownDiscount.toString(),
             .rate = ownRate.isEmpty() ? vatrate.toString() + u'%' : ownRate.toString()};
 }
 

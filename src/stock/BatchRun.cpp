@@ -7,6 +7,7 @@
 #include "data/ItemColumns.h"
 #include "data/booking/BookIn.h"
 #include "data/booking/BookOut.h"
+#include "data/booking/CheckSupport.h"
 #include "data/booking/TransactionNumbers.h"
 #include "mainmod/DueBackDate.h"
 #include "mainmod/SaleLine.h"
@@ -161,7 +162,8 @@ public:
     bool endBatch(qsizetype index, const QString& userId) {
         if (journal_.done(index)) return true;
         if (!mayWrite(index)) return false;
-        if (steps_.endBatch) steps_.endBatch(userId);
+        // The number in force is the one this batch's lines took (restored before every line).
+        if (steps_.endBatch) steps_.endBatch(userId, datastore::transactionNumber());
         return noted(index);
     }
 

@@ -30,8 +30,9 @@ struct BatchOptions {
 // What the caller does around the engine.
 struct BatchSteps {
     datastore::BookingDecisions decisions;
-    // Ends the despatch batch of the user: its documents, then the next transaction number.
-    std::function<void(const QString& userId)> endBatch;
+    // Ends the despatch batch of the user under the transaction number its lines were booked with:
+    // its documents, then the next transaction number.
+    std::function<void(const QString& userId, const QString& number)> endBatch;
     // The date and time of the time-stamped line about to be booked (the reader window's gbdate
     // and gbtime).
     std::function<void(const QString& date, const QString& time)> stamp;

@@ -108,7 +108,7 @@ QByteArray exactText(double value) {
     return text == "-0" ? QByteArrayLiteral("0") : text;
 }
 
-// The characters as bytes, "?" for one beyond Latin-1; with `dropControls`, without those below
+// The characters as bytes, "?" for each one beyond Latin-1; with `dropControls`, without those below
 // 32. Eight at a time while they need neither.
 template <bool dropControls>
 char* latin1(char* out, QStringView text) {
@@ -139,12 +139,84 @@ char* latin1(char* out, QStringView text) {
 #endif
     for (; in != end; ++in) {
         if (dropControls && *in < 32) continue;
-        *out++ = *in < 256 ? char(*in) : '?';
+        if (*in < 256) {
+            *out++ = char(*in);
+            continue;
+        }
+        *out++ = '?';
+        // A character of two units is one "?".
+        if (QChar::isHighSurrogate(*in) && in + 1 != end && QChar::isLowSurrogate(in[1])) ++in;
+    }
+    return out;
+}
+
+// The characters of Windows-1252 in 128 to 159, by their byte less 128; 0 where it has none.
+constexpr char16_t kWindows1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                           0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The Windows-1252 byte of a character, or 0 when the set lacks it.
+unsigned char windows1252Byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
+    for (unsigned char i = 0; i < 32; ++i) {
+        if (kWindows1252High[i] != 0 && kWindows1252High[i] == c) return static_cast<unsigned char>(0x80 + i);
+    }
+    return 0;
+}
+
+// A field's data in a set other than Latin-1, control characters left out.
+char* encoded(char* out, QStringView text, Characters set) {
+    for (qsizetype at = 0; at < text.size();) {
+        const char32_t c = nextCharacter(text, at);
+        if (c < 32) continue;
+        if (set == Characters::Utf8) {
+            if (QChar::isSurrogate(c)) {
+                *out++ = '?';
+            } else if (c < 0x80) {
+                *out++ = char(c);
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else {
+                *out++ = char(0xF0 | (c >> 18));
+                *out++ = char(0x80 | ((c >> 12) & 0x3F));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        } else {
+            const unsigned char byte = windows1252Byte(c);
+            *out++ = byte != 0 ? char(byte) : '?';
+        }
     }
     return out;
 }
 
 }  // namespace
+
+char32_t nextCharacter(QStringView text, qsizetype& at) {
+    const char16_t first = text.utf16()[at++];
+    if (QChar::isHighSurrogate(first) && at < text.size() && QChar::isLowSurrogate(text.utf16()[at]))
+        return QChar::surrogateToUcs4(first, text.utf16()[at++]);
+    return first;
+}
+
+bool holds(Characters set, char32_t character) {
+    if (QChar::isSurrogate(character) || character > 0x10FFFF) return false;
+    switch (set) {
+        case Characters::Latin1:
+            return character < 256;
+        case Characters::Windows1252:
+            return windows1252Byte(character) != 0 || character == 0;
+        case Characters::Utf8:
+            return true;
+    }
+    return false;
+}
 
 NumberText::NumberText(double value) {
     if (char* end = shortNumber(digits_, value)) {
@@ -175,7 +247,12 @@ Command& Command::operator<<(QStringView text) {
 }
 
 Command& Command::operator<<(FieldData data) {
-    end_ = latin1<true>(room(data.text.size()), data.text);
+    if (data.set == Characters::Latin1) {
+        end_ = latin1<true>(room(data.text.size()), data.text);
+    } else {
+        // Three bytes at most for each UTF-16 unit (a pair of them makes four).
+        end_ = encoded(room(3 * data.text.size()), data.text, data.set);
+    }
     return *this;
 }
 

@@ -36,11 +36,22 @@ private:
     QByteArray exact_;  // a number that only its exact decimal form rounds right: long, or next to a half
 };
 
-// Data from a record as a printer field carries it: one byte a character, without the control
-// characters (below 32) that would end the command early and let the data write commands of
-// its own.
+// The characters that a printer language's fields carry, as the bytes it takes them in: Latin-1
+// (one byte a character, the first 256), Windows-1252 (Latin-1 with the euro sign, typographic
+// quotes and dashes, Š, Ž, Œ and the rest in 128 to 159) or UTF-8 (every character).
+enum class Characters : quint8 { Latin1, Windows1252, Utf8 };
+// Whether the set has the character (a whole code point).
+bool holds(Characters set, char32_t character);
+// The whole character of the text at `at`, which moves past it; a surrogate without its pair is a
+// character of its own, which no set holds.
+char32_t nextCharacter(QStringView text, qsizetype& at);
+
+// Data from a record as a printer field carries it, in the language's set: without the control
+// characters (below 32) that would end the command early and let the data write commands of its
+// own, and "?" for a character the set lacks (the driver tells the operator of those first).
 struct FieldData {
     QStringView text;
+    Characters set = Characters::Latin1;
 };
 QByteArray fieldData(QStringView text);
 

@@ -12,15 +12,16 @@ using namespace writers;
 
 namespace {
 
-// Data between double quotes: a quote or backslash of its own is escaped with a backslash, so
-// that it cannot end the field.
+// Data between double quotes, in the language's code page (each label selects Windows-1252): a quote or
+// backslash of its own is escaped with a backslash, so that it cannot end the field.
 struct Quoted {
     QStringView text;
+    Characters set;
 };
 
 Command& operator<<(Command& command, Quoted data) {
     const qsizetype from = command.size() + 1;
-    command << '"' << FieldData{data.text};
+    command << '"' << FieldData{data.text, data.set};
     const QByteArrayView written = command.bytes().sliced(from);
     if (written.contains('"') || written.contains('\\')) {
         const QByteArray plain = written.toByteArray();
@@ -42,6 +43,9 @@ void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out
     const double gap = convertFromMeas(setup.gapLength, Unit::MillimetresToDots, r);
     const double offset =
         std::copysign(convertFromMeas(std::fabs(setup.adjust), Unit::MillimetresToDots, r), setup.adjust);
+    // 8-bit data in the Windows-1252 code page (the euro sign among it), with the USA's
+    // character substitutions (none), before the label: the printer's own default is DOS 437.
+    lfLine(out, Command() << "I8,A,001");
     lfLine(out, Command() << 'N');
     lfLine(out, Command() << 'q' << convertFromMeas(numberOf(label.width), Unit::MillimetresToDots, r));
     if (setup.stock == PrintSetup::Stock::PlainPaper) {
@@ -73,7 +77,8 @@ void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
     const QByteArrayView font = eplFontFields(field.size);
     const double step = std::ceil(field.size * field.scale) + field.lineGap;
     forEachLine(field, field.x, std::floor(textTop(field)), step, [&](QStringView part, double x, double y) {
-        lfLine(out, Command() << 'A' << x << ',' << y << ',' << rotation << font << "N," << Quoted{part});
+        lfLine(out, Command() << 'A' << x << ',' << y << ',' << rotation << font << "N,"
+                              << Quoted{part, state.language.characters});
     });
 }
 
@@ -81,7 +86,8 @@ void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out)
     const double height = convertFromMeas(numberOf(field.height), Unit::MillimetresToDots, state.dotsPerInch);
     lfLine(out, Command() << 'B' << field.x << ',' << field.y << ',' << rotationCode(state.language, field.rotation)
                           << ',' << codeOf(state, field) << ',' << field.narrow << ',' << wideBar(field.narrow) << ','
-                          << height << ',' << (field.readable ? 'B' : 'N') << ',' << Quoted{field.data});
+                          << height << ',' << (field.readable ? 'B' : 'N') << ','
+                          << Quoted{field.data, state.language.characters});
 }
 
 void end(LabelState&, const ThermalLabelEnd& label, CommandWriter& out) {

@@ -2,6 +2,7 @@
 
 #include "labels/ThermalSink.h"
 #include "platform/Result.h"
+#include "thermal/Command.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -81,6 +82,9 @@ struct PrinterLanguage {
     std::array<QByteArrayView, 4> rotations;
     CodeColumn readableCodes;
     CodeColumn bareCodes;
+    // The characters its fields carry (its writers select the code page or encoding at each
+    // label's start where the language has one).
+    Characters characters = Characters::Latin1;
 
     void (*start)(LabelState&, const parselabels::ThermalLabelStart&, CommandWriter&);
     void (*text)(LabelState&, const parselabels::ThermalText&, CommandWriter&);

@@ -24,6 +24,8 @@ QString ThermalDriver::logPath() { return platform::appPath(u"Printlog"); }
 
 platform::Status ThermalDriver::openOutput(const parselabels::ThermalSettings& settings) {
     state_.reset();
+    unsendable_.clear();
+    label_ = 0;
     settings_ = settings;
     logging_ = toLog(settings);
     return output_.open(logging_ ? SpoolOutput::Place::Log : SpoolOutput::Place::Spool,
@@ -36,6 +38,7 @@ platform::Status ThermalDriver::openport(const parselabels::ThermalSettings& set
     if (!language) return language.status();
     const platform::Status opened = openOutput(settings);
     if (opened) state_.emplace(settings_, **language);
+    languageName_ = (*language)->name.toString();
     return opened;
 }
 
@@ -54,11 +57,47 @@ platform::Status ThermalDriver::sendfileprinter(const QString& queue) {
 }
 
 void ThermalDriver::labelStart(const parselabels::ThermalLabelStart& start) {
+    label_ = start.number;
     if (state_) state_->language.start(*state_, start, output_);
 }
 
 void ThermalDriver::text(const parselabels::ThermalText& text) {
-    if (state_) state_->language.text(*state_, text, output_);
+    if (!state_) return;
+    noteUnsendable(text.text);
+    state_->language.text(*state_, text, output_);
+}
+
+void ThermalDriver::noteUnsendable(QStringView text) {
+    const Characters set = state_->language.characters;
+    for (qsizetype at = 0; at < text.size();) {
+        const char32_t c = nextCharacter(text, at);
+        // Control characters are left out of every field, as they would end its command.
+        if (c < 32 || holds(set, c)) continue;
+        if (unsendable_.empty() || unsendable_.back().first != label_)
+            unsendable_.emplace_back(label_, QList<char32_t>());
+        QList<char32_t>& kept = unsendable_.back().second;
+        if (!kept.contains(c)) kept.append(c);
+    }
+}
+
+QString ThermalDriver::unsendable() const {
+    if (unsendable_.empty()) return {};
+    // Enough to see what goes wrong, and no box taller than the screen.
+    constexpr std::size_t kMostLabels = 10;
+    QStringList lines{
+        QStringLiteral("The thermal printer's language %1 cannot send these characters; they would print as \"?\":")
+            .arg(languageName_)};
+    for (std::size_t i = 0; i < unsendable_.size() && i < kMostLabels; ++i) {
+        QStringList characters;
+        for (const char32_t c : unsendable_[i].second) {
+            // A surrogate without its pair shows as the replacement character.
+            characters << (QChar::isSurrogate(c) ? QString(QChar::ReplacementCharacter) : QString::fromUcs4(&c, 1));
+        }
+        lines << QStringLiteral("Label %1: %2").arg(unsendable_[i].first).arg(characters.join(u' '));
+    }
+    if (unsendable_.size() > kMostLabels)
+        lines << QStringLiteral("and %1 more labels").arg(unsendable_.size() - kMostLabels);
+    return lines.join(u'\n');
 }
 
 void ThermalDriver::refuse(const QString& why) {
@@ -72,6 +111,7 @@ void ThermalDriver::barcode(const parselabels::ThermalBarcode& barcode) {
         return refuse(QStringLiteral("The thermal printer language %1 has no code for the barcode type \"%2\".")
                           .arg(state_->language.name, barcode.symbology));
     }
+    noteUnsendable(barcode.data);
     state_->language.barcode(*state_, barcode, output_);
 }
 

@@ -5,8 +5,11 @@
 #include "thermal/SpoolOutput.h"
 
 #include <QByteArrayList>
+#include <QList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace ambrel::thermal {
 
@@ -23,6 +26,7 @@ public:
     platform::Status openport(const parselabels::ThermalSettings& settings) override;
     platform::Status closeport() override;
     platform::Status sendfileprinter(const QString& queue) override;
+    QString unsendable() const override;
     // The command writers call it before they write; the driver shows no progress.
     void progresson() {}
 
@@ -45,11 +49,18 @@ private:
     platform::Status openOutput(const parselabels::ThermalSettings& settings);
     // The first label of the print that cannot be printed: told when the port closes.
     void refuse(const QString& why);
+    // The characters of a text or barcode that the language cannot send, kept for its label.
+    void noteUnsendable(QStringView text);
 
     SpoolOutput output_;
     parselabels::ThermalSettings settings_;
     std::optional<LabelState> state_;  // while a print runs, for a make of a known language
     bool logging_ = false;
+    // The characters that the language could not send, by the number of their label, in order;
+    // kept from the print's start until the next.
+    QString languageName_;
+    int label_ = 0;
+    std::vector<std::pair<int, QList<char32_t>>> unsendable_;
 };
 
 }  // namespace ambrel::thermal

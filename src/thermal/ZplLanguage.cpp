@@ -12,15 +12,17 @@ using namespace writers;
 
 namespace {
 
-// A field's data. A "^" or "~" of its own would start a command: such data goes hexadecimal
-// ("^FH", "_" and two digits for each of the three characters).
+// A field's data, in the language's characters (each label selects UTF-8). A "^" or "~" of its own would start a
+// command: such data goes hexadecimal ("^FH", "_" and two digits for each of the three characters);
+// the bytes of a character beyond ASCII are never one of those.
 struct FieldBytes {
     QStringView text;
+    Characters set;
 };
 
 Command& operator<<(Command& command, FieldBytes data) {
     const qsizetype from = command.size();
-    command << "^FD" << FieldData{data.text};
+    command << "^FD" << FieldData{data.text, data.set};
     const QByteArrayView written = command.bytes().sliced(from + 3);
     if (written.contains('^') || written.contains('~')) {
         static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -45,6 +47,8 @@ void start(LabelState& state, const ThermalLabelStart& label, CommandWriter& out
     const PrintSetup& setup = state.setup;
     const double r = state.dotsPerInch;
     lfLine(out, Command() << "^XA");
+    // The label's data is UTF-8: without it the printer reads bytes past 127 as code page 850.
+    lfLine(out, Command() << "^CI28");
     lfLine(out, Command() << "^PW" << convertFromMeas(numberOf(label.width), Unit::MillimetresToDots, r));
     lfLine(out, Command() << "^LL" << convertFromMeas(numberOf(label.length), Unit::MillimetresToDots, r));
     if (!setup.speed.isEmpty()) lfLine(out, Command() << "^PR" << setup.speed);
@@ -71,7 +75,7 @@ void text(LabelState& state, const ThermalText& field, CommandWriter& out) {
     const double step = height + field.lineGap;
     forEachLine(field, field.x, std::floor(textTop(field)), step, [&](QStringView part, double x, double y) {
         lfLine(out, Command() << "^FO" << x << ',' << y << "^A" << state.setup.font << rotation << ',' << height << ','
-                              << width << FieldBytes{part});
+                              << width << FieldBytes{part, state.language.characters});
     });
 }
 
@@ -92,7 +96,7 @@ void barcode(LabelState& state, const ThermalBarcode& field, CommandWriter& out)
     } else if (code == "^BC") {
         command << code << rotation << ',' << height << ',' << readable << ",N,N,N";
     }
-    command << FieldBytes{field.data};
+    command << FieldBytes{field.data, state.language.characters};
     out.write(command.bytes());
 }
 

@@ -81,7 +81,8 @@ protected:
         picture.fill(Qt::white);
         QPainter painter(&picture);
         parselabels::PrintJob job({.mode = parselabels::OutputMode::Screen});
-        parselabels::render(parselabels::Layout::load(layout).valueOr(parselabels::Layout()), job, painter);
+        platform::tell(
+            parselabels::render(parselabels::Layout::load(layout).valueOr(parselabels::Layout()), job, painter));
         return picture;
     }
 };
@@ -115,6 +116,16 @@ TEST_F(BatchPrint, CommandLine) {
     useLayout({u"<Label|T=0|L=0|A=1|D=5|W=100|H=10||ambrelitems|PW=100|PH=60||||>"_qs, u"</Header>"_qs,
                u"<Text|X=0|Y=0|W=50|H=5|Data=itemfield0|Font=Arial|Size=10|Style=|Align=|Item=1>"_qs},
               u"No query"_qs);
+    // What makes a layout print nothing is said, rather than "no records".
+    for (const auto& [grid, name] : {std::pair{u"A=0|D=5"_qs, u"No columns"_qs}, {u"A=1|D=-5"_qs, u"No rows"_qs}}) {
+        useLayout(
+            {u"<Label|T=0|L=0|"_qs + grid + u"|W=100|H=10|select * from items|ambrelitems|PW=100|PH=60||||>"_qs,
+             u"</Header>"_qs, u"<Text|X=0|Y=0|W=50|H=5|Data=itemfield0|Font=Arial|Size=10|Style=|Align=|Item=1>"_qs},
+            name);
+    }
+    useLayout({u"<Label|T=0|L=0|A=1|D=5|W=100|H=10|select * from lenders|ambrelitems|PW=100|PH=60||||>"_qs,
+               u"</Header>"_qs, u"<Text|X=0|Y=0|W=50|H=5|Data=itemfield0|Font=Arial|Size=10|Style=|Align=|Item=1>"_qs},
+              u"No table"_qs);
     const QString layouts = path(u"LabelTemplates"_qs);
     struct Case {
         const char* name;
@@ -150,6 +161,22 @@ TEST_F(BatchPrint, CommandLine) {
          u"Cannot read "_qs + path(u"LabelTemplates/none.csv"_qs),
          QString()},
         {"no records", {u"No query"_qs, u"--pdf"_qs, u"out.pdf"_qs}, 1, u"No records to print from"_qs, QString()},
+        {"a grid of no columns",
+         {u"No columns"_qs, u"--pdf"_qs, u"out.pdf"_qs},
+         1,
+         u"The layout's grid has no cells: \"A=0\" gives no labels across."_qs,
+         QString()},
+        {"a grid of no rows",
+         {u"No rows"_qs, u"--pdf"_qs, u"out.pdf"_qs},
+         1,
+         u"The layout's grid has no cells: \"D=-5\" gives no labels down."_qs,
+         QString()},
+        // The database's own words follow.
+        {"a query on a table that is not there",
+         {u"No table"_qs, u"--pdf"_qs, u"out.pdf"_qs},
+         1,
+         u"The layout's records could not be read.\nno such table: lenders"_qs,
+         QString()},
         {"a file that cannot be written",
          {u"Items"_qs, u"--pdf"_qs, path(u"none/out.pdf"_qs)},
          1,

@@ -135,8 +135,8 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     // A user table is never upgraded.
     EXPECT_EQ(columnNames(liveSchema(Role::Users).value(QStringLiteral("users"))),
               numbered(QStringLiteral("userfield"), 0, 19));
-    const QStringList added{QStringLiteral("units"), QStringLiteral("price"), QStringLiteral("discount"),
-                            QStringLiteral("tax"), QStringLiteral("serial")};
+    const QStringList added{QStringLiteral("units"), QStringLiteral("price"),  QStringLiteral("discount"),
+                            QStringLiteral("tax"),   QStringLiteral("serial"), QStringLiteral("linetax")};
     EXPECT_EQ(columnNames(liveSchema(Role::Log).value(QStringLiteral("log"))), logColumns + added);
     const QStringList curlistAdded{QStringLiteral("units"), QStringLiteral("serial")};
     EXPECT_EQ(columnNames(liveSchema(Role::Log).value(QStringLiteral("curlist"))), logColumns + curlistAdded);
@@ -149,6 +149,47 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     ASSERT_FALSE(rows->eof());
     EXPECT_EQ(getfield(rows, u"itemfield1")->stringValue(), QStringLiteral("Drill"));
     EXPECT_TRUE(getfield(rows, u"itemfield36")->isNull());
+    db.close();
+}
+
+// The log of the version before the till kept each line's tax: the column is added at the next
+// start, its rows stay as they were, their line tax empty (their tax of one unit times the units is
+// what they meant).
+TEST_P(BackendTest, ThePreviousVersionsLogGainsTheLineTaxAndKeepsItsRows) {
+    if (backend() == Backend::Odbc) {
+        platform::tell(openODBCdb());
+    } else {
+        platform::tell(createnewdb(init::logbase));
+    }
+    const QStringList previous{QStringLiteral("date"),   QStringLiteral("time"),     QStringLiteral("seconds"),
+                               QStringLiteral("itemid"), QStringLiteral("userid"),   QStringLiteral("username"),
+                               QStringLiteral("status"), QStringLiteral("dispnum"),  QStringLiteral("units"),
+                               QStringLiteral("price"),  QStringLiteral("discount"), QStringLiteral("tax"),
+                               QStringLiteral("serial")};
+    createOldTable(init::logbase, QStringLiteral("log"), previous);
+    {
+        OpenDatabase db(init::logbase);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(
+            datasqlexecute(*db, QStringLiteral("insert into log (itemid, userid, status, dispnum, units, price, "
+                                               "discount, tax) values ('A100', 'U1', 'OUT', '3', '100', '3.99', "
+                                               "'0.00', '0.70')")));
+    }
+    platform::tell(dbcreatetablesB(init::logbase, QStringLiteral("log")));
+    EXPECT_EQ(responder_.messages(), QStringList());
+    EXPECT_EQ(columnNames(liveSchema(Role::Log).value(QStringLiteral("log"))),
+              previous + QStringList{QStringLiteral("linetax")});
+    OpenDatabase db(init::logbase);
+    ASSERT_TRUE(db);
+    auto rows = datasqlselect(*db, QStringLiteral("select itemid, units, price, tax, linetax from log"));
+    ASSERT_TRUE(rows);
+    ASSERT_FALSE(rows->eof());
+    EXPECT_EQ(
+        (QStringList{rows->value(1).toString(), rows->value(2).toString(), rows->value(3).toString(),
+                     rows->value(4).toString()}),
+        (QStringList{QStringLiteral("A100"), QStringLiteral("100"), QStringLiteral("3.99"), QStringLiteral("0.70")}));
+    EXPECT_TRUE(rows->value(5).isNull());
+    rows->close();
     db.close();
 }
 

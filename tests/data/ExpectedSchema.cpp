@@ -84,7 +84,8 @@ LiveSchema logTables(Backend backend) {
     QStringList logLines = log.lines();
     logLines.append(QStringLiteral("units ") + pick(backend, "integer", "integer", "int"));
     logLines += QStringList{QStringLiteral("price varchar(10)"), QStringLiteral("discount varchar(10)"),
-                            QStringLiteral("tax varchar(6)"), QStringLiteral("serial varchar(50)")};
+                            QStringLiteral("tax varchar(6)"), QStringLiteral("serial varchar(50)"),
+                            QStringLiteral("linetax varchar(20)")};
     schema.insert(QStringLiteral("log"), logLines);
     schema.insert(QStringLiteral("transdata"), Columns(backend)
                                                    .add(QStringLiteral("dispnum"), QStringLiteral("varchar(30)"))

@@ -87,7 +87,8 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
           QStringLiteral("alter table log add units int"), QStringLiteral("alter table log add price varchar(10)"),
           QStringLiteral("alter table log add discount varchar(10)"),
           QStringLiteral("alter table log add tax varchar(6)"),
-          QStringLiteral("alter table log add serial varchar(50)"), QStringLiteral("select * from transdata"),
+          QStringLiteral("alter table log add serial varchar(50)"),
+          QStringLiteral("alter table log add linetax varchar(20)"), QStringLiteral("select * from transdata"),
           QStringLiteral("create table transdata (dispnum varchar(30), data1 varchar(255), data2 varchar(255), "
                          "data3 varchar(255), data4 varchar(255), data Text)")}},
         {QStringLiteral("curlist"),
@@ -143,8 +144,10 @@ TEST_F(SqlServerDialectTest, AnExistingTableGainsOnlyTheColumnsItsShapeLacks) {
     const QStringList logTail{QStringLiteral("alter table log add price varchar(10)"),
                               QStringLiteral("alter table log add discount varchar(10)"),
                               QStringLiteral("alter table log add tax varchar(6)"),
-                              QStringLiteral("alter table log add serial varchar(50)")};
-    const QString serialOnly = QStringLiteral("alter table log add serial varchar(50)");
+                              QStringLiteral("alter table log add serial varchar(50)"),
+                              QStringLiteral("alter table log add linetax varchar(20)")};
+    const QStringList serialOnly{QStringLiteral("alter table log add serial varchar(50)"),
+                                 QStringLiteral("alter table log add linetax varchar(20)")};
     struct Row {
         const char* name;
         QString key;
@@ -174,14 +177,18 @@ TEST_F(SqlServerDialectTest, AnExistingTableGainsOnlyTheColumnsItsShapeLacks) {
         {"a log of 10 columns",
          QStringLiteral("log"),
          {{QStringLiteral("log"), 10}, {QStringLiteral("transdata"), 6}},
-         {serialOnly}},
+         serialOnly},
         {"a log of 12 columns",
          QStringLiteral("log"),
          {{QStringLiteral("log"), 12}, {QStringLiteral("transdata"), 6}},
-         {serialOnly}},
+         serialOnly},
         {"a log of 13 columns",
          QStringLiteral("log"),
          {{QStringLiteral("log"), 13}, {QStringLiteral("transdata"), 6}},
+         {QStringLiteral("alter table log add linetax varchar(20)")}},
+        {"a log of 14 columns",
+         QStringLiteral("log"),
+         {{QStringLiteral("log"), 14}, {QStringLiteral("transdata"), 6}},
          {}},
         {"a loan list of 9 columns",
          QStringLiteral("curlist"),

@@ -33,7 +33,8 @@ QImage DesignTest::draw() {
     QPainter painter(&picture);
     frames_->drawing(design(), [&painter] {
         QString query;
-        parselabels::printlabel({.painter = &painter, .onscreen = true}, query, parselabels::OutputMode::Screen);
+        platform::tell(
+            parselabels::printlabel({.painter = &painter, .onscreen = true}, query, parselabels::OutputMode::Screen));
     });
     drawSelection(painter, design());
     return picture;

@@ -279,7 +279,8 @@ TEST_F(QuickReportPrint, TheLayoutsPrintThroughTheLabelEngine) {
     page.fill(Qt::white);
     QPainter painter(&page);
     QString query;
-    parselabels::printlabel({.painter = &painter, .printHeight = 842}, query, parselabels::OutputMode::Print);
+    platform::tell(
+        parselabels::printlabel({.painter = &painter, .printHeight = 842}, query, parselabels::OutputMode::Print));
     painter.end();
     savePicture(page, u"quick-report-across.png"_s);
     EXPECT_TRUE(testing::dark(page, testing::mmPixels(100), testing::mmPixels(18.5611) + 1));  // the rule

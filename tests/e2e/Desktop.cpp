@@ -366,6 +366,41 @@ QString RoadTest::startInstalled(const QStringList& environment) {
     return *main;
 }
 
+QByteArray RoadTest::printToFile(const QString& pdf, const QString& step) {
+    const std::optional<QString> dialog = desktop_.waitForWindow(u"Print"_s, 30000, program_.processId());
+    EXPECT_TRUE(dialog) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
+    if (!dialog) return {};
+    desktop_.activate(*dialog);
+    // The printer list's last row is the PDF file; then the file's field, two stops on.
+    desktop_.keys({u"alt+n"_s, u"End"_s, u"Tab"_s, u"Tab"_s, u"ctrl+a"_s});
+    desktop_.type(pdf);
+    desktop_.screenshot(step);
+    desktop_.keys({u"Return"_s});
+    return waitForFile(pdf, [](const QByteArray& bytes) { return bytes.contains("%%EOF"); });
+}
+
+QByteArray RoadTest::waitForFile(const QString& file, const std::function<bool(const QByteArray&)>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray bytes;
+    while (timer.elapsed() < 60000) {
+        QFile read(file);
+        if (read.open(QIODevice::ReadOnly)) bytes = read.readAll();
+        if (done(bytes)) return bytes;
+        QThread::msleep(300);
+    }
+    return bytes;
+}
+
+QString RoadTest::pdfText(const QByteArray& bytes) {
+    QProcess tool;
+    tool.start(u"pdftotext"_s, {u"-"_s, u"-"_s});
+    tool.write(bytes);
+    tool.closeWriteChannel();
+    EXPECT_TRUE(tool.waitForFinished(30000));
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
 std::optional<QString> RoadTest::openSettings(const QString& main) {
     desktop_.activate(main);
     desktop_.keys({u"ctrl+period"_s});

@@ -108,14 +108,7 @@ protected:
         const QString pdf = QDir(home_.path()).filePath(u"items.pdf"_s);
         click(main, kPrint);
         keys({u"Down"_s, u"Return"_s});  // "Print"
-        const std::optional<QString> dialog = waitForWindow(u"Print"_s, 20000);
-        EXPECT_TRUE(dialog) << windowNames().join(u", ").toStdString();
-        // The printer list's last row is the PDF file; then the file's field, two stops on.
-        keys({u"alt+n"_s, u"End"_s, u"Tab"_s, u"Tab"_s, u"ctrl+a"_s});
-        type(pdf);
-        screenshot(u"print-dialog"_s);
-        keys({u"Return"_s});
-        const QByteArray job = waitForFile(pdf, [](const QByteArray& bytes) { return bytes.contains("%%EOF"); });
+        const QByteArray job = printToFile(pdf, u"print-dialog"_s);
         EXPECT_TRUE(job.startsWith("%PDF-"));
         const QString text = pdfText(job);
         EXPECT_TRUE(text.contains(u"Item Register"_s)) << text.toStdString();
@@ -159,28 +152,6 @@ protected:
     }
 
     bool above(const QString& upper, const QString& lower) { return desktop_.above(upper, lower); }
-
-    // Waits until the file holds what `done` looks for; its bytes.
-    static QByteArray waitForFile(const QString& file, const std::function<bool(const QByteArray&)>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        QByteArray bytes;
-        while (timer.elapsed() < 60000) {
-            QFile read(file);
-            if (read.open(QIODevice::ReadOnly)) bytes = read.readAll();
-            if (done(bytes)) return bytes;
-            QThread::msleep(300);
-        }
-        return bytes;
-    }
-    static QString pdfText(const QByteArray& bytes) {
-        QProcess tool;
-        tool.start(u"pdftotext"_s, {u"-"_s, u"-"_s});
-        tool.write(bytes);
-        tool.closeWriteChannel();
-        EXPECT_TRUE(tool.waitForFinished(30000));
-        return QString::fromUtf8(tool.readAllStandardOutput());
-    }
 
     using Placement = ambrel::e2e::Desktop::Placement;
     Placement placement(const QString& id) { return desktop_.placement(id); }

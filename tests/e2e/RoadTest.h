@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,13 @@ protected:
     std::optional<QString> waitForAnother(const QString& main, const QStringList& known = {}, int milliseconds = 20000);
     // The settings window, opened from the main window by its shortcut; its id.
     std::optional<QString> openSettings(const QString& main);
+    // The print dialog of the program, waited for, told to print to the PDF file; the file's bytes
+    // once the program has written them whole (empty when no dialog came).
+    QByteArray printToFile(const QString& pdf, const QString& step);
+    // Waits until the file holds what `done` looks for; its bytes.
+    static QByteArray waitForFile(const QString& file, const std::function<bool(const QByteArray&)>& done);
+    // The text of a PDF, as pdftotext reads it.
+    static QString pdfText(const QByteArray& bytes);
 
     Desktop desktop_;
     QTemporaryDir home_;

@@ -2,7 +2,8 @@
 // driven only through the X server: a menu shortcut pressed in the search box, a photograph saved
 // after the operator went elsewhere, the designer's "Save any changes?" called off and its palette
 // minimised, the busy window of the internet check over the settings window while the main window
-// stands partly off the screen, the receipt's Print dialog over the busy window of a handheld batch,
+// stands partly off the screen, the receipt's Print dialog over the busy window of a handheld batch
+// and that receipt printed with the batch's lines,
 // small things on screen (the empty overdue list, the menus, the palette's arrow), and an import
 // cancelled and its long description edited inside on the item page. Each step leaves a screenshot
 // in build/pictures/windows-*.png for a person to look at.
@@ -109,6 +110,39 @@ protected:
         desktop_.keys({u"Tab"_s});
         desktop_.type(next);
         if (!then.isEmpty()) desktop_.keys({then});
+    }
+
+    // Receipts printed when booking out, kept with the settings window's OK; then the reader window,
+    // the scans typed into it one a line, and the batch booked out to the first user of the list.
+    // The reader window's id.
+    std::optional<QString> bookOutWithReceipts(const QString& main, const QStringList& scans) {
+        const std::optional<QString> settings = openSettings(main);
+        if (!settings) return std::nullopt;
+        desktop_.click(*settings, kDefaultSettings);
+        desktop_.click(*settings, kPrintReceipt);
+        desktop_.screenshot(u"receipt-on"_s);
+        desktop_.click(*settings, kSettingsOK);
+        if (!desktop_.waitUntilGone(*settings)) return std::nullopt;
+
+        desktop_.activate(main);
+        desktop_.click(main, kImport);
+        // Import Items, Import Users, Import Locations, (a line), Import from Mobile, Export to
+        // Mobile, Import from Mobile Reader.
+        desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        const std::optional<QString> reader = waitForAnother(main);
+        if (!reader) return std::nullopt;
+        desktop_.click(*reader, kReaderScans);
+        for (qsizetype n = 0; n < scans.size(); ++n) {
+            if (n > 0) desktop_.keys({u"Return"_s});
+            desktop_.type(scans.at(n));
+        }
+        desktop_.screenshot(u"reader-scans"_s);
+        desktop_.click(*reader, kProcessBarcodes);
+        desktop_.keys({u"Down"_s, u"Return"_s});  // Book Items Out to Users
+        const std::optional<QString> picker = waitForAnother(main, {*reader});
+        if (!picker) return std::nullopt;
+        doubleClick(*picker, kPickerFirstRow);
+        return reader;
     }
 
     QStringList sql(const QString& database, const QString& statement) {
@@ -400,31 +434,8 @@ TEST_F(WindowRoadsTest, TheReceiptsPrintDialogOverTheBusyWindowOfAHandheldBatch)
     newRecord(u"ctrl+alt+n"_s, u"U1"_s, u"Ms"_s, {});
     newRecord(u"ctrl+n"_s, u"A1"_s, u"Drill"_s);
 
-    // Receipts printed when booking out, kept with the settings window's OK.
-    const std::optional<QString> settings = openSettings(main);
-    ASSERT_TRUE(settings);
-    desktop_.click(*settings, kDefaultSettings);
-    desktop_.click(*settings, kPrintReceipt);
-    desktop_.screenshot(u"receipt-on"_s);
-    desktop_.click(*settings, kSettingsOK);
-    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
-
-    // The reader window, its scan, and the batch booked out to the user picked from the list.
-    desktop_.activate(main);
-    desktop_.click(main, kImport);
-    // Import Items, Import Users, Import Locations, (a line), Import from Mobile, Export to Mobile,
-    // Import from Mobile Reader.
-    desktop_.keys({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
-    const std::optional<QString> reader = waitForAnother(main);
+    const std::optional<QString> reader = bookOutWithReceipts(main, {u"A1"_s});
     ASSERT_TRUE(reader);
-    desktop_.click(*reader, kReaderScans);
-    desktop_.type(u"A1"_s);
-    desktop_.screenshot(u"reader-scans"_s);
-    desktop_.click(*reader, kProcessBarcodes);
-    desktop_.keys({u"Down"_s, u"Return"_s});  // Book Items Out to Users
-    const std::optional<QString> picker = waitForAnother(main, {*reader});
-    ASSERT_TRUE(picker);
-    doubleClick(*picker, kPickerFirstRow);
 
     const std::optional<QString> print = desktop_.waitForWindow(u"Print"_s, 30000, program_.processId());
     ASSERT_TRUE(print) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
@@ -444,6 +455,40 @@ TEST_F(WindowRoadsTest, TheReceiptsPrintDialogOverTheBusyWindowOfAHandheldBatch)
     desktop_.activate(*done);
     desktop_.keys({u"Return"_s});
     EXPECT_EQ(sql(u"ambrellog"_s, u"select itemid, userid from log"_s), QStringList{u"A1|U1"_s});
+}
+
+// A handheld batch booked out with receipts on, in the program's first run on a fresh application
+// folder: the receipt printed to a file lists the batch's lines under the number they were booked
+// with, for the batch's user.
+TEST_F(WindowRoadsTest, TheReceiptOfAHandheldBatchListsTheBatchsLines) {
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+    newRecord(u"ctrl+alt+n"_s, u"U1"_s, u"Ms"_s, {});
+    newRecord(u"ctrl+n"_s, u"I2"_s, u"Drill"_s, {});
+    newRecord(u"ctrl+n"_s, u"I3"_s, u"Saw"_s);
+
+    const std::optional<QString> reader = bookOutWithReceipts(main, {u"I2"_s, u"I3"_s});
+    ASSERT_TRUE(reader);
+
+    const QString pdf = QDir(home_.path()).filePath(u"receipt.pdf"_s);
+    const QByteArray receipt = printToFile(pdf, u"batch-receipt-print"_s);
+    ASSERT_TRUE(receipt.startsWith("%PDF-"));
+    const std::optional<QString> done = waitForAnother(main, {*reader}, 30000);
+    if (done) {
+        desktop_.activate(*done);
+        desktop_.keys({u"Return"_s});
+    }
+    const QStringList booked = sql(u"ambrellog"_s, u"select itemid, userid, dispnum from log order by itemid"_s);
+    ASSERT_EQ(booked.size(), 2) << booked.join(u", ").toStdString();
+    const QString number = booked.first().section(u'|', 2);
+    EXPECT_EQ(booked, (QStringList{u"I2|U1|"_s + number, u"I3|U1|"_s + number}));
+    const QString text = pdfText(receipt);
+    for (const QString& expected :
+         {u"Shipping Receipt"_s, u"Transaction ID: "_s + number, u"User ID: U1"_s, u"I2"_s, u"I3"_s}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in:\n" << text.toStdString();
+    }
+    QProcess::execute(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"50"_s, u"-singlefile"_s, pdf,
+                                      QStringLiteral(AMBREL_PICTURE_FOLDER) + u"/windows-batch-receipt"_s});
 }
 
 // Small faults mended, as the screen shows them: the empty overdue list under its own heading, the

@@ -78,7 +78,7 @@ TEST_F(Calculations, LineCalculationsAndRunningSums) {
     auto tiny = items({{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.004")}});
     for (int i = 0; i < 5; ++i)
         parselabels::getlinecalcs(job_, database.get(), QStringLiteral("<C|q|d|sum(itemfield31)"), &tiny);
-    EXPECT_EQ(globtotal[1], QStringLiteral(".00"));
+    EXPECT_EQ(globtotal[1], QStringLiteral("0.00"));
 
     // Without a connection nothing happens; without a record only the slot counter starts again.
     job_.gcalc = 42;
@@ -96,6 +96,8 @@ TEST_F(Calculations, TotalTextsReadBackToTheirValues) {
         EXPECT_DOUBLE_EQ(parselabels::totalValue(text), std::round(value * 100) / 100);
     }
     EXPECT_EQ(parselabels::totalText(12.5), QStringLiteral("12.50"));
+    EXPECT_EQ(parselabels::totalText(0.5), QStringLiteral("0.50"));
+    EXPECT_EQ(parselabels::totalText(-0.5), QStringLiteral("-0.50"));
     EXPECT_TRUE(std::isnan(parselabels::totalValue(parselabels::totalText(std::nan("")))));
 }
 

@@ -35,7 +35,7 @@ protected:
     void exportTo(const QString& file, OutputMode mode) {
         responder_.choosePath(file);
         QString query;
-        parselabels::printlabel({}, query, mode);
+        platform::tell(parselabels::printlabel({}, query, mode));
     }
 
     static QList<QStringList> readBack(const QString& file) {
@@ -129,7 +129,7 @@ TEST_F(Export, NoLayoutOrAMissingOneIsSaidAndWritesNoFile) {
     parselabels::labellayoutname = path(QStringLiteral("LabelTemplates/Gone"));
     exportTo(file, OutputMode::CsvFile);
     ASSERT_EQ(responder_.messages().size(), 1);
-    EXPECT_TRUE(responder_.messages().first().startsWith(u"The layout could not be read\n"_qs))
+    EXPECT_TRUE(responder_.messages().first().startsWith(u"The layout \"Gone\" could not be read\n"_qs))
         << responder_.messages().first().toStdString();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(parselabels::indraw);

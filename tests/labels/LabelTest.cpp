@@ -120,7 +120,7 @@ void LabelTest::addUser(const QStringList& columns) {
 
 QList<QStringList> LabelTest::listRows(QString query) {
     list_.clear();
-    parselabels::printlabel({}, query, parselabels::OutputMode::List);
+    platform::tell(parselabels::printlabel({}, query, parselabels::OutputMode::List));
     return list_.rows();
 }
 
@@ -128,7 +128,7 @@ QImage LabelTest::render(parselabels::OutputMode mode, int widthPoints, int heig
     QImage picture(widthPoints, heightPoints, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    parselabels::printlabel({.painter = &painter}, query, mode);
+    platform::tell(parselabels::printlabel({.painter = &painter}, query, mode));
     painter.end();
     return picture;
 }
@@ -150,7 +150,7 @@ parselabels::PrintJob LabelTest::renderPdf(const QString& file, double widthMm, 
                                .lastPage = lastPage,
                                .newPage = [&writer] { writer.newPage(); },
                                .list = &list_});
-    parselabels::render(namedLayout(), job, painter);
+    platform::tell(parselabels::render(namedLayout(), job, painter));
     painter.end();
     return job;
 }

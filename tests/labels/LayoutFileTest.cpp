@@ -62,7 +62,7 @@ protected:
         if (setup) setup();
         list_.clear();
         job_ = parselabels::PrintJob({.mode = parselabels::OutputMode::List, .list = &list_});
-        parselabels::render(namedLayout(), job_);
+        platform::tell(parselabels::render(namedLayout(), job_));
         return list_.rows();
     }
 };
@@ -107,7 +107,7 @@ TEST_F(LayoutFile, DirectivesElementsAndFormats) {
         {"calculations and a running sum",
          layout({u"<Calculations|q|d|itemfield31*itemfield29|sum(itemfield31)|>"_qs}, {text(u"\"/v1 /v2\""_qs)}),
          {},
-         {{u"2.50 1.25"_qs}, {u"2.50 3.75"_qs}, {u".00 7.75"_qs}}},
+         {{u"2.50 1.25"_qs}, {u"2.50 3.75"_qs}, {u"0.00 7.75"_qs}}},
         {"a related record",
          layout({holder}, {text(u"\"(\"^<users.userfield2>^\")\""_qs)}),
          {},
@@ -209,7 +209,7 @@ TEST_F(LayoutFile, AFirstLineThatIsNoDefinitionEndsTheJob) {
         list_.clear();
         job_ = parselabels::PrintJob(
             {.mode = parselabels::OutputMode::List, .list = &list_, .query = u"select * from items"_qs});
-        parselabels::render(namedLayout(), job_);
+        platform::tell(parselabels::render(namedLayout(), job_));
         EXPECT_TRUE(list_.rows().isEmpty());
         EXPECT_EQ(responder_.messages(),
                   QStringList{u"This layout cannot be printed: its first line is not a label definition line "

@@ -59,7 +59,7 @@ TEST_F(MainWindowLink, ListJobOnTheRecordListPage) {
          u"<Text|X=0|Y=0|W=20|H=5|Data=%itemfield0^\" \"^%search|Font=|Size=|Style=|Align=|Item=1>"_qs});
     window.ListBox1().deleteAllRows();
     QString query;
-    parselabels::printlabel({}, query, parselabels::OutputMode::List);
+    platform::tell(parselabels::printlabel({}, query, parselabels::OutputMode::List));
 
     platform::ListBox& list = window.ListBox1();
     ASSERT_EQ(list.rowCount(), 2);
@@ -78,7 +78,7 @@ TEST_F(MainWindowLink, ListJobOnTheRecordListPage) {
     // What the operator types into the prompt selects the records of the next run.
     window.control(u"labstart", 5)->setText(QStringLiteral("A1"));
     list.deleteAllRows();
-    parselabels::printlabel({}, query, parselabels::OutputMode::List);
+    platform::tell(parselabels::printlabel({}, query, parselabels::OutputMode::List));
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.cell(0, 0), QStringLiteral("A1"));
 }

@@ -177,6 +177,56 @@ TEST_F(Margins, EveryMarginOfThePageSetUpHoldsThePrint) {
     EXPECT_EQ(shown, QMarginsF(25, 30, 45, 40));
 }
 
+// Margins that leave less than one row of the grid between them refuse the print before the
+// printer starts: no page, and no row printed into the bottom margin. One row that fits prints.
+TEST_F(Margins, MarginsThatLeaveNoRoomForARowRefuseThePrint) {
+    struct Case {
+        const char* name;
+        QMarginsF mm;  // left, top, right, bottom
+        bool labels;   // the label layout (cells 50 mm high) rather than the report's 6 mm rows
+        bool printed;
+    };
+    const Case cases[] = {
+        {"7 mm between the margins, rows 10 mm down", {7, 140, 0, 150}, false, false},
+        {"margins past each other", {0, 150, 0, 150}, false, false},
+        {"one row just fits", {0, 140, 0, 140}, false, true},
+        {"a label taller than the room", {0, 120, 0, 140}, true, false},
+    };
+    const QString report = parselabels::labellayoutname;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        responder_.clear();
+        if (row.labels) {
+            useLayout(
+                {QStringLiteral("<Label|T=0|L=0|A=1|D=1|W=100|H=50||") + path(u"records.csv"_qs) +
+                     QStringLiteral("|PW=210|PH=297||||>"),
+                 u"</Header>"_qs, u"<Text|X=20|Y=20|W=40|H=5|Data=~0|Font=Arial|Size=10|Style=|Align=|Item=1>"_qs},
+                u"Labels"_qs);
+        } else {
+            parselabels::labellayoutname = report;
+        }
+        setMargins(row.mm);
+        const QString pdf = path(QStringLiteral("room-%1.pdf").arg(&row - cases));
+        responder_.onPrinterDialog([&pdf](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        parselabels::printerprintlabel();
+        EXPECT_EQ(QFile::exists(pdf), row.printed);
+        if (row.printed) {
+            EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u"; ").toStdString();
+            EXPECT_EQ(pdfPageCount(pdf), 45);  // one row a page
+            const QList<PrintedWord> words = printedWords(pdf);
+            for (const PrintedWord& word : words) {
+                EXPECT_LE(word.box.bottom(), 297 - 140 + 0.5) << word.text.toStdString() << " page " << word.page;
+            }
+        } else {
+            EXPECT_EQ(responder_.messages(), QStringList{u"The page set-up's margins leave no room on the paper"_qs});
+        }
+    }
+}
+
 // The same print reaches a CUPS queue: what the printer receives keeps every row inside the margins.
 TEST_F(Margins, ACupsQueueGetsThePrintInsideTheMargins) {
     ASSERT_FALSE(cupsServer().isEmpty());
@@ -232,6 +282,33 @@ TEST_F(PagePrinter, PrintDialogPagesAndPositions) {
     EXPECT_TRUE(dark(page, mm10 + 4, mm10 + 4));
     EXPECT_FALSE(dark(page, mm10 - 8, mm10 + 4));
     EXPECT_FALSE(dark(page, mm10 + 4, mm10 - 8));
+}
+
+// A layout that holds nothing to print is refused, naming it, before the print dialog asks where to
+// print: no blank page goes out as if it were the print.
+TEST_F(PagePrinter, ALayoutThatHoldsNothingToPrintIsRefusedBeforeTheDialog) {
+    const QString damaged =
+        u"The layout \"Chosen\" cannot be printed: its first line is not a label definition line (\"<Label|...>\")."_qs;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString said;
+    } cases[] = {
+        {"an empty file", QByteArray(), u"The layout \"Chosen\" is empty: it has nothing to print."_qs},
+        {"blanks and line ends", " \r\n\t\r", u"The layout \"Chosen\" is empty: it has nothing to print."_qs},
+        {"a text", "Shopping list\rmilk\r", damaged},
+        {"random bytes", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18), damaged},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        responder_.clear();
+        writeFile(u"LabelTemplates/Chosen"_qs, row.bytes);
+        parselabels::labellayoutname = path(u"LabelTemplates/Chosen"_qs);
+        parselabels::printerprintlabel();
+        EXPECT_EQ(responder_.messages(), QStringList{row.said});
+        EXPECT_EQ(responder_.prompts().size(), 1u);  // the message alone: no print dialog
+        EXPECT_EQ(drawn_->count, 0);
+    }
 }
 
 TEST_F(PagePrinter, DialogOrNot) {

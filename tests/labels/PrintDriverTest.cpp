@@ -59,7 +59,7 @@ protected:
         picture.fill(background);
         QPainter painter(&picture);
         QString query;
-        parselabels::printlabel({.painter = &painter, .onscreen = true}, query, OutputMode::Screen);
+        platform::tell(parselabels::printlabel({.painter = &painter, .onscreen = true}, query, OutputMode::Screen));
         return picture;
     }
 
@@ -72,7 +72,7 @@ protected:
         settings.mode = mode;
         settings.newPage = [this] { ++outlines_->page; };
         parselabels::PrintJob job(settings);
-        parselabels::render(layout ? *layout : namedLayout(), job, painter);
+        platform::tell(parselabels::render(layout ? *layout : namedLayout(), job, painter));
         return job;
     }
 
@@ -200,7 +200,7 @@ TEST_F(PrintDriver, EditModeDrawsTheTemplateInOneFramedCell) {
     QImage picture(600, 900, QImage::Format_RGB32);
     QPainter painter(&picture);
     QString query;
-    parselabels::printlabel({.painter = &painter}, query, OutputMode::Screen);
+    platform::tell(parselabels::printlabel({.painter = &painter}, query, OutputMode::Screen));
     parselabels::editmode = false;
     EXPECT_EQ(outlines_->of(parselabels::Band::Body).size(), 1);
 }
@@ -235,7 +235,7 @@ TEST_F(PrintDriver, QueryOfTheLayoutOrOfTheCaller) {
     // Without a query of its own the layout runs the caller's, with its values bound.
     QString query = QStringLiteral("select * from items where itemfield0 = ?");
     list_.clear();
-    parselabels::printlabel({}, query, OutputMode::List, 0, 0, {u"A2"_qs});
+    platform::tell(parselabels::printlabel({}, query, OutputMode::List, 0, 0, {u"A2"_qs}));
     EXPECT_EQ(list_.rows(), (QList<QStringList>{{u"A2"_qs}}));
 
     useLayout(
@@ -244,14 +244,14 @@ TEST_F(PrintDriver, QueryOfTheLayoutOrOfTheCaller) {
          u"<Title=T>"_qs, u"</Header>"_qs, body});
     query = QStringLiteral("caller's");
     list_.clear();
-    parselabels::printlabel({}, query, OutputMode::List);
+    platform::tell(parselabels::printlabel({}, query, OutputMode::List));
     EXPECT_EQ(list_.rows(), (QList<QStringList>{{u"A1"_qs}}));
     EXPECT_EQ(query, QStringLiteral("select * from items where itemfield0 = 'A1'"));
 
     // A job never starts while another runs.
     parselabels::indraw = true;
     list_.clear();
-    parselabels::printlabel({}, query, OutputMode::List);
+    platform::tell(parselabels::printlabel({}, query, OutputMode::List));
     EXPECT_TRUE(list_.rows().isEmpty());
     parselabels::indraw = false;
 }

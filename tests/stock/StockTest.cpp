@@ -276,8 +276,10 @@ protected:
         steps_.decisions = {.extendLoan = [](const platform::Question&) { return false; },
                             .takeFromHolder = [](const platform::Question&) { return true; },
                             .reserveBehindOthers = [](const platform::Question&) { return false; }};
-        steps_.endBatch = [this](const QString& user) {
-            ends_ << user + u'@' + init::prefsdictionary.text(u"dispnumbody"_s);
+        steps_.endBatch = [this](const QString& user, const QString& number) {
+            EXPECT_EQ(number,
+                      init::prefsdictionary.text(u"dispnumpre"_s) + init::prefsdictionary.text(u"dispnumbody"_s));
+            ends_ << user + u'@' + number;
             std::ignore = mainmod::advanceTransactionNumber();
         };
     }

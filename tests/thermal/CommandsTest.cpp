@@ -83,6 +83,8 @@ TEST_F(Commands, TheExamplesOfEachCommand) {
     };
     const ThermalText hello{.x = 100, .y = 200, .size = 25, .text = u"Hello"_qs, .scale = 4.16};
     const ThermalText twoLines{.x = 100, .y = 200, .size = 25, .text = u"AB\rCD"_qs, .scale = 4.16, .lineGap = 5};
+    const ThermalText accents{
+        .x = 100, .y = 200, .size = 25, .text = u"Zo\u00eb \u20ac caf\u00e9 \U0001F4E6"_qs, .scale = 4.16};
     ThermalText turned = twoLines;
     turned.rotation = 90;
     const ThermalBarcode gs1{.x = 120,
@@ -189,6 +191,17 @@ TEST_F(Commands, TheExamplesOfEachCommand) {
           "\x02"
           "B0;o10,20;c0;d3,12345;i1;h120;\x03"}},
         {"ZPL barcode", kZpl, {}, barcode(code39()), {"^BY5,2", "^FO10,20^B3N,N,178,Y,N^FD12345^FS"}},
+        // Each language's characters: Latin-1 where it has no other set ("?" for the rest, which the
+        // driver names before the print goes), Windows-1252 for EPL (the euro sign is 128), UTF-8
+        // for ZPL; a character outside the first plane is four bytes.
+        {"EZ text beyond Latin-1", kEz, {}, text(accents), {"AH,100,96,1,1,1,0,Zo\xEB ? caf\xE9 ?\r"}},
+        {"DPL text beyond Latin-1", kDpl, {}, text(accents), {"1911A300-670034Zo\xEB ? caf\xE9 ?\r"}},
+        {"EPL text in Windows-1252", kEpl, {}, text(accents), {"A100,96,0,3,3,3,N,\"Zo\xEB \x80 caf\xE9 ?\"\n"}},
+        {"ZPL text in UTF-8",
+         kZpl,
+         {},
+         text(accents),
+         {"^FO100,96^A0N,104,84^FDZo\xC3\xAB \xE2\x82\xAC caf\xC3\xA9 \xF0\x9F\x93\xA6^FS\n"}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

@@ -122,6 +122,64 @@ TEST_F(CupsRoad, LabelsOfTheEngineArriveByteForByte) {
     EXPECT_GT(pictures.size(), 3 * 416 * (76 + 3));
 }
 
+// Characters that the printer's language cannot send are named, label by label, before the print
+// goes, and the operator sends it all the same or not at all; a language whose code page or encoding
+// holds them sends them as they are.
+TEST_F(CupsRoad, CharactersTheLanguageCannotSendAreNamedBeforeThePrintGoes) {
+    makeDatabases();
+    addItem({u"A0001"_qs, u"Plain"_qs});
+    addItem({u"A0002"_qs, u"Zo\u00eb \u013f\u65e5\u672c \u20ac caf\u00e9"_qs});
+    useLayout({u"<Label|T=0|L=0|A=1|D=1|W=76|H=52|select itemfield0, itemfield1 from items order by "
+               u"itemfield0|ambrelitems|PW=76|PH=52||||>"_qs,
+               u"</Header>"_qs, u"<Text|X=3|Y=3|W=70|H=6|Data=itemfield1|Font=Arial|Size=12|Style=|Align=|Item=1>"_qs},
+              u"Labels/Names"_qs);
+    const auto asked = [](const char* language, const QString& characters) {
+        return QStringLiteral(
+                   "The thermal printer's language %1 cannot send these characters; they would print as "
+                   "\"?\":\nLabel 2: %2\nPrint the labels all the same?")
+            .arg(QLatin1String(language), characters);
+    };
+    const QString beyondLatin1 = u"\u013f \u65e5 \u672c \u20ac"_qs;
+    struct Case {
+        const char* name;
+        QString make;
+        QString question;  // none: nothing to ask
+        bool send;
+        QByteArray arrives;
+    } cases[] = {
+        {"EZ, not sent", u"Orvandel"_qs, asked("EZ", beyondLatin1), false, {}},
+        {"EZ, sent all the same", u"Orvandel"_qs, asked("EZ", beyondLatin1), true, "Zo\xEB ??? ? caf\xE9"},
+        {"EPL: the euro sign in Windows-1252", u"Eltron"_qs, asked("EPL", u"\u013f \u65e5 \u672c"_qs), true,
+         "Zo\xEB ??? \x80 caf\xE9"},
+        {"ZPL: every character in UTF-8", u"Zebra"_qs, QString(), true,
+         "Zo\xC3\xAB \xC4\xBF\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC caf\xC3\xA9"},
+    };
+    int sent = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        settings_.make = row.make;
+        QStringList questions;
+        const platform::Status printed =
+            parselabels::thermalprintlabel(1, settings_, [&questions, &row](const platform::Question& question) {
+                questions << question.text;
+                return row.send;
+            });
+        EXPECT_EQ(questions, row.question.isEmpty() ? QStringList() : QStringList{row.question});
+        if (!row.send) {
+            EXPECT_EQ(printed.code(), platform::Code::Declined);
+            EXPECT_TRUE(printed.messages().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(printed.ok()) << printed.reason().toStdString();
+        ++sent;
+        const QByteArray job = nextJob();
+        EXPECT_TRUE(job.contains(row.arrives)) << job.toStdString();
+        EXPECT_TRUE(job.contains("Plain"));
+    }
+    // The print that was not sent never reached the printer.
+    EXPECT_EQ(jobs_, sent);
+}
+
 TEST_F(CupsRoad, AQueueIsOneArgumentAndItsRefusalIsTold) {
     const QString injected = path(u"injected"_qs);
     const QString names[] = {u"No Such Queue"_qs,

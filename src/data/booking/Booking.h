@@ -2,6 +2,7 @@
 
 #include "core/BookingMode.h"
 #include "data/booking/BookingRequest.h"
+#include "platform/Money.h"
 #include "platform/Result.h"
 
 #include <QString>
@@ -75,6 +76,10 @@ struct Booking {
     QString price = QStringLiteral("0");
     QString discount = QStringLiteral("0");
     QString tax = QStringLiteral("0");
+    // A till's line: its tax, worked out once from the line's net, which `units` times the rounded
+    // tax of one unit may miss by up to half a cent a unit. Every other booking's line tax is units x
+    // tax.
+    std::optional<platform::Money> lineTax;
     // The time stamp of a handheld batch line, as the reader gave it: it replaces the booking's own
     // moment part by part. Empty for every other booking.
     QString batchDate;

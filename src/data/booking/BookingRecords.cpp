@@ -196,7 +196,7 @@ QString logInsertStatement(Direction recorded) {
     if (recorded == Direction::Out) {
         return QStringLiteral(
             "insert into log (date, time, seconds, itemid, userid, username, status, dispnum, units, serial, price, "
-            "discount, tax) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "discount, tax, linetax) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     }
     return QStringLiteral(
         "insert into log (date, time, seconds, itemid, userid, username, status, dispnum, units, serial) "
@@ -215,8 +215,11 @@ QVariantList logInsertValues(const Booking& booking, const BookingMoments& momen
                         written(booking.dispnum),
                         booking.units,
                         written(booking.serial)};
-    if (recorded == Direction::Out)
-        values << written(booking.price) << written(booking.discount) << written(booking.tax);
+    if (recorded == Direction::Out) {
+        const platform::Money lineTax =
+            booking.lineTax ? *booking.lineTax : platform::Money::fromText(booking.tax) * booking.units;
+        values << written(booking.price) << written(booking.discount) << written(booking.tax) << lineTax.toText();
+    }
     return values;
 }
 

@@ -35,7 +35,8 @@ struct BookingRequest {
     QString quantity;
     // Whether the booking page shows its quantity row.
     bool quantityRowShown = false;
-    // A sale row's cells: 0 item ID, 1 description, 2 quantity, 3 price, 4 discount, 5 tax.
+    // A sale row's cells: 0 item ID, 1 description, 2 quantity, 3 price, 4 discount, 5 tax of one
+    // unit, 6 line total.
     QStringList saleRow;
     // The prices that the booking page's item lookup left (init::gprice, init::gdiscount,
     // init::gtax).

@@ -109,6 +109,14 @@ Booking requestedBooking(const BookingRequest& request, const BookingSourceRow& 
         booking.price = cell(request.saleRow, 3);
         booking.discount = cell(request.saleRow, 4);
         booking.tax = cell(request.saleRow, 5);
+        // The line's total less its net is the tax that the till charged on the line; a row without
+        // its total has units x tax.
+        if (const QString total = cell(request.saleRow, 6); !total.isEmpty()) {
+            const platform::Money net =
+                (platform::Money::fromText(booking.price) - platform::Money::fromText(booking.discount)) *
+                booking.units;
+            booking.lineTax = platform::Money::fromText(total) - net;
+        }
     } else {
         booking.userName = request.userName;
         booking.serial = request.quantity;

@@ -118,6 +118,13 @@ void printerprintlabel() {
             platform::Status::failure(QStringLiteral("The page set-up's margins leave no room on the paper")));
     }
     const double fit = std::min(1.0, area.width() / paper.width());
+    const int printHeight = static_cast<int>(std::floor(area.height() / fit));
+    // A page whose margins leave no row of the grid between them is refused before the printer
+    // starts, so that no empty page comes out.
+    if (const platform::Status room = printedPageReady(printHeight, static_cast<int>(std::floor(paper.height() / fit)));
+        !room) {
+        return platform::tell(room);
+    }
 
     QPainter painter;
     if (!painter.begin(&printer)) return;
@@ -125,6 +132,8 @@ void printerprintlabel() {
     painter.scale(printer.logicalDpiX() / 72.0, printer.logicalDpiY() / 72.0);
     painter.translate(margins.left(), margins.top());
     painter.scale(fit, fit);
+    // Nothing is drawn into a margin, whatever a layout places there.
+    painter.setClipRect(QRectF(0, 0, area.width() / fit, area.height() / fit));
     QFont font = painter.font();
     font.setBold(false);
     font.setItalic(false);
@@ -132,13 +141,14 @@ void printerprintlabel() {
     painter.setFont(font);
 
     QString query;
-    printlabel({.painter = &painter,
-                .newPage = [&printer] { printer.newPage(); },
-                .firstPage = printer.fromPage(),
-                .lastPage = printer.toPage(),
-                .printHeight = static_cast<int>(std::floor(area.height() / fit))},
-               query, OutputMode::Print);
+    const platform::Status printed = printlabel({.painter = &painter,
+                                                 .newPage = [&printer] { printer.newPage(); },
+                                                 .firstPage = printer.fromPage(),
+                                                 .lastPage = printer.toPage(),
+                                                 .printHeight = printHeight},
+                                                query, OutputMode::Print);
     painter.end();
+    platform::tell(printed);
 }
 
 void doprintersetup() {

@@ -1,5 +1,7 @@
 #include "platform/widgets/Canvas.h"
 
+#include "platform/PaintUnderWay.h"
+
 #include <QPainter>
 #include <QWidget>
 
@@ -15,6 +17,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         if (canvas == nullptr) return;
+        const PaintUnderWay painting;
         QPainter painter(this);
         canvas->paint(painter);
     }

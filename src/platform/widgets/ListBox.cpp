@@ -1,5 +1,6 @@
 #include "platform/widgets/ListBox.h"
 
+#include "platform/PaintUnderWay.h"
 #include "platform/widgets/WidgetHelpers.h"
 
 #include <QApplication>
@@ -118,6 +119,7 @@ private:
     // handler changed it.
     bool hook(Event event, QPainter& painter, const QRect& cell, const QModelIndex& index, QPoint at,
               QColor* pen = nullptr, bool changedPen = false) const {
+        const PaintUnderWay painting;
         painter.save();
         painter.setViewport(cell);
         painter.setWindow(0, 0, cell.width(), cell.height());

@@ -322,6 +322,12 @@ void RealCaptureCanvas::Event_Paint(QPainter& g) {
         g.setFont(font);
         g.setPen(QColor(255, 255, 255));
         if (BlueScreenCaption.isEmpty()) return;
+        // A caption wider than the canvas is made smaller until it fits, rather than cut at both sides.
+        constexpr int kSmallest = 8;
+        constexpr int kEdge = 4;
+        while (font.pixelSize() > kSmallest && QFontMetricsF(font).horizontalAdvance(BlueScreenCaption) > w - 2 * kEdge)
+            font.setPixelSize(font.pixelSize() - 1);
+        g.setFont(font);
         const int sw = static_cast<int>(QFontMetricsF(font).horizontalAdvance(BlueScreenCaption));
         const int sh =
             QFontMetrics(font).boundingRect(QRect(0, 0, w, 10000), Qt::TextWordWrap, BlueScreenCaption).height();

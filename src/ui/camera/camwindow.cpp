@@ -244,6 +244,14 @@ void camwindow::PushButton5_Action() { std::ignore = capture().ShowVideoSettings
 
 void camwindow::PushButton1_Action() {
     capture().setVisible(true);
+    // Without a camera Take Picture would do nothing: Start says so and stays, for a camera
+    // plugged in afterwards. (A camera listed at the opening and gone since still gives its last
+    // picture.)
+    const bool listed = need<platform::ListBox>(u"ListBox1").rowCount() > 0;
+    if (!listed && capture().VideoDeviceCount() < 1) {
+        platform::responder().message(QStringLiteral("No camera is connected: there is nothing to start."));
+        return;
+    }
     // Save Picture waits for a picture taken in this showing.
     need(u"PushButton3").setEnabled(true);
     need(u"PushButton1").setEnabled(false);
@@ -260,6 +268,10 @@ void camwindow::PushButton3_Action() {
         WebCam::campic = QImage();
         preview.setBackdrop(QImage());
         need(u"PushButton2").setEnabled(false);
+        platform::responder().message(platform::withCause(QStringLiteral("No picture was taken."),
+                                                          capture().VideoDeviceCount() < 1
+                                                              ? QStringLiteral("No camera is connected.")
+                                                              : QStringLiteral("The camera sent no picture.")));
         return;
     }
     // The preview shows the centre of the picture, without a strip at each side, scaled to fit.

@@ -227,10 +227,11 @@ void tellStopped(const stock::BatchReport& report) {
 stock::BatchSteps batchSteps(mobilewindow& window) {
     return {.decisions = desk::batchDecisions(),
             .endBatch =
-                [](const QString& userId) {
+                [](const QString& userId, const QString& number) {
                     MainWindow& w = MainWindow::instance();
                     w.userid().setText(userId);
-                    w.multiitemmodeendbatch();
+                    // The documents are the batch's, whatever the booking page shows meanwhile.
+                    w.multiitemmodeendbatch(userId, number);
                 },
             .stamp =
                 [&window](const QString& date, const QString& time) {

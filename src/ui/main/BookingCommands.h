@@ -18,6 +18,8 @@ public:
     virtual void resetbookingscreen(MainWindow&) {}
     virtual void shippinglabel(MainWindow&, int /*document*/) {}
     virtual void multiitemmodeendbatch(MainWindow&) {}
+    // The end of the batch of that user and transaction number (a handheld batch's).
+    virtual void endbatch(MainWindow&, const QString& /*userId*/, const QString& /*number*/) {}
     virtual void bookingsetup(MainWindow&) {}
 
     // The lists of the record pages: the items that a user holds (ListBox4), and the items at a

@@ -43,8 +43,10 @@ BookingPageState& bookingPageState(const MainWindow& window);
 void bookingsetup(MainWindow& w);
 // Readies the page for the next scan after an action that succeeded.
 void resetbookingscreen(MainWindow& w);
-// The documents of the batch, then the next user and number.
+// The documents of the page's batch (the user and number it shows), then the next user and number.
 void multiitemmodeendbatch(MainWindow& w);
+// The same for the batch of that user and transaction number.
+void endbatch(MainWindow& w, const QString& userId, const QString& number);
 // The despatch documents that the settings ask for ("receipt", "PrintInvoice", "PrintAddressNote"),
 // each for the user and the number of the transaction line given.
 void printDespatchDocuments(MainWindow& w, const QString& userId, const QString& transactionLine);

@@ -51,6 +51,9 @@ void pickerButton(std::string_view control, void (*mouseUp)(MainWindow&)) {
 void BookingScreenCommands::resetbookingscreen(MainWindow& w) { bookingpage::resetbookingscreen(w); }
 void BookingScreenCommands::shippinglabel(MainWindow& w, int document) { bookingpage::shippinglabel(w, document); }
 void BookingScreenCommands::multiitemmodeendbatch(MainWindow& w) { bookingpage::multiitemmodeendbatch(w); }
+void BookingScreenCommands::endbatch(MainWindow& w, const QString& userId, const QString& number) {
+    bookingpage::endbatch(w, userId, number);
+}
 void BookingScreenCommands::bookingsetup(MainWindow& w) { bookingpage::bookingsetup(w); }
 bool BookingScreenCommands::lookupuser(MainWindow& w, int which) { return mainmod::lookupuser(w, which); }
 void BookingScreenCommands::getuseritems(MainWindow& w, const QString& userId) { mainmod::getuseritems(w, userId); }

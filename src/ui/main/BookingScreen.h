@@ -10,6 +10,7 @@ public:
     void resetbookingscreen(MainWindow& w) override;
     void shippinglabel(MainWindow& w, int document) override;
     void multiitemmodeendbatch(MainWindow& w) override;
+    void endbatch(MainWindow& w, const QString& userId, const QString& number) override;
     void bookingsetup(MainWindow& w) override;
     bool lookupuser(MainWindow& w, int which) override;
     void getuseritems(MainWindow& w, const QString& userId) override;

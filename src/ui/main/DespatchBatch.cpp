@@ -39,6 +39,10 @@ void printDocument(MainWindow& w, int document, const QString& userId, const QSt
     parselabels::printerprintlabel();
 }
 
+// The documents of the batch of the user and the transaction line given, then the page waits for
+// the next user under the next number.
+void endBatch(MainWindow& w, const QString& userId, const QString& transactionLine);
+
 }  // namespace
 
 void shippinglabel(MainWindow& w, int document) {
@@ -54,14 +58,26 @@ void printDespatchDocuments(MainWindow& w, const QString& userId, const QString&
     }
 }
 
-void multiitemmodeendbatch(MainWindow& w) {
-    // Events run between the documents (a handheld or web booking may change the page meanwhile):
-    // every document is the batch's, as the page stood when the batch ended.
-    printDespatchDocuments(w, text(w, u"userid"), text(w, u"transactionid"));
+namespace {
+
+void endBatch(MainWindow& w, const QString& userId, const QString& transactionLine) {
+    printDespatchDocuments(w, userId, transactionLine);
     setText(w, u"itemid", QString());
     clearUser(w);
     control(w, u"userid").setFocus();
     setText(w, u"transactionid", mainmod::advanceTransactionNumber());
+}
+
+}  // namespace
+
+void multiitemmodeendbatch(MainWindow& w) {
+    // Events run between the documents (a handheld or web booking may change the page meanwhile):
+    // every document is the batch's, as the page stood when the batch ended.
+    endBatch(w, text(w, u"userid"), text(w, u"transactionid"));
+}
+
+void endbatch(MainWindow& w, const QString& userId, const QString& number) {
+    endBatch(w, userId, mainmod::transactionLine(number));
 }
 
 }  // namespace ambrel::ui::bookingpage

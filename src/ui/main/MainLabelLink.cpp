@@ -2,6 +2,7 @@
 
 #include "labels/LayoutFiles.h"
 #include "labels/PrintDriver.h"
+#include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
@@ -122,7 +123,7 @@ void runListLayout(QStringView layout, std::optional<ListedRecord> kind) {
     parselabels::SetLabelListBox(&RecordList::instance());
     RecordList::instance().nameRows(kind);
     QString query = parselabels::labellayoutname;
-    parselabels::printlabel({}, query, parselabels::OutputMode::List);
+    platform::tell(parselabels::printlabel({}, query, parselabels::OutputMode::List));
     RecordList::instance().nameRows(std::nullopt);
 }
 

@@ -250,6 +250,9 @@ void MainWindow::setdatanames(const QString& personality) { services().navigatio
 void MainWindow::doitemslayer(int detailView) { services().records->doitemslayer(*this, detailView); }
 void MainWindow::shippinglabel(int document) { services().booking->shippinglabel(*this, document); }
 void MainWindow::multiitemmodeendbatch() { services().booking->multiitemmodeendbatch(*this); }
+void MainWindow::multiitemmodeendbatch(const QString& userId, const QString& number) {
+    services().booking->endbatch(*this, userId, number);
+}
 void MainWindow::goback() { services().navigation->goback(*this); }
 void MainWindow::printcurrentitem(int which) { services().layouts->printcurrentitem(*this, which); }
 void MainWindow::bookingsetup() { services().booking->bookingsetup(*this); }

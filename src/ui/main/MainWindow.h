@@ -105,6 +105,8 @@ public:
     void doitemslayer(int detailView);
     void shippinglabel(int document);
     void multiitemmodeendbatch();
+    // The end of a batch that is not the booking page's own (a handheld batch): its user and number.
+    void multiitemmodeendbatch(const QString& userId, const QString& number);
     void goback();
     void printcurrentitem(int which);
     void bookingsetup();

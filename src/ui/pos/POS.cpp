@@ -194,7 +194,7 @@ bool POS::poslookupitem(int mode, const QString& code) {
     setField(u"statictext1", product->description, 12);
     setField(u"statictext1", product->prices.price, 6);
     setField(u"statictext1", product->prices.rate, 52);
-    setField(u"EditField6", product->prices.discount.toText());
+    setField(u"EditField6", product->prices.discount);
     calclinetotal();
     setField(u"statictext1", product->stock, 48);
     prodimg = product->picture;
@@ -209,20 +209,22 @@ platform::Result<pos::SaleEntry> POS::paneEntry() const {
     return pos::SaleEntry{.code = field(u"statictext1", 51),
                           .description = field(u"statictext1", 12),
                           .price = field(u"statictext1", 6),
-                          .discount = platform::Money::fromText(field(u"EditField6")),
+                          .discount = field(u"EditField6"),
                           .rate = field(u"statictext1", 52),
                           .quantity = *quantity};
 }
 
 void POS::calclinetotal() {
-    const platform::Money price = platform::Money::fromText(field(u"statictext1", 6));
-    const platform::Money discount = platform::Money::fromText(field(u"EditField6"));
-    const QString rate = field(u"statictext1", 52);
+    const platform::Result<pos::SaleTerms> terms = pos::saleTerms(field(u"statictext1", 51), field(u"statictext1", 6),
+                                                                  field(u"EditField6"), field(u"statictext1", 52));
     const platform::Result<int> quantity = pos::saleQuantity(field(u"EditField5"));
-    const pos::LineFigures figures = pos::lineFigures(price, discount, rate, quantity ? *quantity : 0);
-    setField(u"statictext1", figures.taxPerUnit.toText(), 50);
-    // A quantity that is no whole number has no line price.
-    setField(u"statictext1", quantity ? figures.lineTotal.toText() : QString(), 46);
+    // Impossible figures have no tax; a quantity that is no whole number has no line price. Adding
+    // the pane to the sale says why.
+    const pos::LineFigures figures =
+        terms ? pos::lineFigures(terms->price, terms->discount, terms->rate, quantity ? *quantity : 0)
+              : pos::LineFigures{};
+    setField(u"statictext1", terms ? figures.taxPerUnit.toText() : QString(), 50);
+    setField(u"statictext1", terms && quantity ? figures.lineTotal.toText() : QString(), 46);
 }
 
 void POS::calclisttotal() {

@@ -52,7 +52,7 @@ QString countCaption(RecordKind kind, int count) {
 void runLayoutInForce(parselabels::OutputMode mode) {
     parselabels::SetLabelListBox(&RecordList::instance());
     QString query;
-    parselabels::printlabel({}, query, mode);
+    platform::tell(parselabels::printlabel({}, query, mode));
 }
 
 // The kind of record a row names, as its filler marked it; a report's rows name none.

@@ -2,6 +2,8 @@
 #include "designer/LayoutDesign.h"
 #include "labels/Parselabels.h"
 #include "labels/PrintDriver.h"
+#include "platform/Application.h"
+#include "platform/Responder.h"
 #include "platform/widgets/Canvas.h"
 #include "ui/main/MainHandlers.h"
 #include "ui/main/MainWindow.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTimer>
 
 #include <optional>
 
@@ -30,11 +33,25 @@ struct Canvas {
     bool fresh = false;                      // drawn for the press just before the paint
     std::optional<designer::Frame> outline;  // the dragged element's outline
     QPoint last;                             // the pointer at the last drag event
+    QStringList told;                        // what the drawing last had to tell, told once
 };
 
 Canvas& canvas() {
     static Canvas state;
     return state;
+}
+
+// What a drawing met (a layout that cannot print, records that cannot be read) is told once, from
+// the event loop after the paint that drew it: a message box opened inside the paint would end the
+// program. It is told again only once the drawing has had something else to tell, or after the
+// operator chose a layout again.
+void tellAfterThePaint(MainWindow& window, const platform::Status& outcome) {
+    Canvas& state = canvas();
+    const QStringList messages = outcome.shown() ? QStringList() : outcome.messages();
+    if (messages == state.told) return;
+    state.told = messages;
+    if (messages.isEmpty()) return;
+    QTimer::singleShot(0, &window, [outcome] { platform::runHandler([&outcome] { platform::tell(outcome); }); });
 }
 
 // Runs the layout through the label engine into a picture of the canvas's size.
@@ -43,9 +60,10 @@ void drawLayout(MainWindow& window) {
     QImage picture(std::max(1, control.width()), std::max(1, control.height()), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter g(&picture);
-    auto draw = [&g] {
+    platform::Status outcome = platform::Status::success();
+    auto draw = [&g, &outcome] {
         QString query;
-        parselabels::printlabel({.painter = &g, .onscreen = true}, query, parselabels::OutputMode::Screen);
+        outcome = parselabels::printlabel({.painter = &g, .onscreen = true}, query, parselabels::OutputMode::Screen);
     };
     if (parselabels::editmode) {
         designFrames().drawing(designer::currentDesign(), draw);
@@ -54,6 +72,7 @@ void drawLayout(MainWindow& window) {
     }
     g.end();
     canvas().drawn = std::move(picture);
+    tellAfterThePaint(window, outcome);
 }
 
 void drawOutline(QPainter& g, const designer::Frame& frame) {
@@ -125,6 +144,11 @@ void Canvas6_MouseUp(MainWindow& window, int x, int y) {
 void repaintCanvas(MainWindow& window) {
     canvas().fresh = false;
     window.Canvas6().refresh();
+}
+
+void drawChosenLayout(MainWindow& window) {
+    canvas().told.clear();
+    repaintCanvas(window);
 }
 
 void repaintPage(MainWindow& window) {

@@ -3,6 +3,7 @@
 #include "labels/Parselabels.h"
 #include "labels/PrintDriver.h"
 #include "labels/printer/PagePrinter.h"
+#include "platform/Responder.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PagePanel.h"
@@ -55,7 +56,7 @@ void showpopular(MainWindow& window, const QString& fileName) {
     if (platform::Control* count = window.control(u"countfiel")) count->setText(QString());
     window.ListBox1().deleteAllRows();
     QString query = labellayoutname;
-    printlabel({}, query, OutputMode::List);
+    platform::tell(printlabel({}, query, OutputMode::List));
 }
 
 }  // namespace ambrel::ui::reports

@@ -78,7 +78,7 @@ void chooseLayout(MainWindow& window, int list, const QString& fileName) {
         window.ListBox1().deleteAllRows();
         window.repaint();
         QString query = labellayoutname;
-        printlabel({}, query, OutputMode::List);
+        platform::tell(printlabel({}, query, OutputMode::List));
         return;
     }
     for (const int member : {0, 1, 2}) setShown(window, u"reportfind", member, false);
@@ -90,7 +90,7 @@ void chooseLayout(MainWindow& window, int list, const QString& fileName) {
     setText(window, u"StaticText22", chosenLayoutCaption());
     // The layout's prompts show at once; the canvas draws the layout when it next paints.
     showPrompts(Layout::load(labellayoutname).valueOr(Layout()).definition());
-    repaintCanvas(window);
+    drawChosenLayout(window);
 }
 
 void toggleMargins(MainWindow& window) {
@@ -147,7 +147,7 @@ void viewAsList(MainWindow& window) {
     importstuff::currentstartrecord = 0;
     window.ListBox1().deleteAllRows();
     QString query;
-    printlabel({}, query, OutputMode::List);
+    platform::tell(printlabel({}, query, OutputMode::List));
     window.TabPanel1().setValue(MainWindow::RecordListPage);
 }
 
@@ -156,7 +156,7 @@ void exportAsCsv(MainWindow& window) {
     SetLabelListBox(&RecordList::instance());
     window.ListBox1().deleteAllRows();
     QString query;
-    printlabel({}, query, OutputMode::CsvFile);
+    platform::tell(printlabel({}, query, OutputMode::CsvFile));
 }
 
 void editCommand(MainWindow& window, const QString& text) {

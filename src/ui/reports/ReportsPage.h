@@ -47,6 +47,9 @@ bool settleChanges(LeavingEdits leaving = LeavingEdits::Cancellable);
 // The designer's canvas.
 designer::DesignFrames& designFrames();
 void repaintCanvas(MainWindow& window);
+// The canvas drawn afresh for a layout the operator has just chosen: what its drawing has to tell
+// is told again, once.
+void drawChosenLayout(MainWindow& window);
 void repaintPage(MainWindow& window);
 // Opens the element menu of the selected element (text or barcode).
 void openElementMenu(MainWindow& window);

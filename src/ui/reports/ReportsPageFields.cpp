@@ -1,6 +1,7 @@
 #include "labels/Parselabels.h"
 #include "labels/PrintDriver.h"
 #include "platform/Dates.h"
+#include "platform/Responder.h"
 #include "platform/Text.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/EditField.h"
@@ -80,7 +81,7 @@ bool labstart_KeyDown(MainWindow& window, const QString& key) {
     if (window.TabPanel1().value() == MainWindow::RecordListPage) {
         window.ListBox1().deleteAllRows();
         QString query;
-        parselabels::printlabel({}, query, parselabels::OutputMode::List);
+        platform::tell(parselabels::printlabel({}, query, parselabels::OutputMode::List));
     } else {
         repaintCanvas(window);
     }

@@ -227,7 +227,8 @@ parselabels::ThermalSettings ThermalWin::settings() const {
 }
 
 void ThermalWin::tell(const platform::Status& outcome) {
-    if (!outcome.ok()) platform::responder().message(outcome.reason());
+    // Notices too (a record's copies held to their bound); a print the operator declined says no more.
+    platform::tell(outcome);
 }
 
 void ThermalWin::printCommands(const QByteArrayList& commands) { tell(samples_.print(settings(), commands)); }
@@ -273,7 +274,7 @@ void ThermalWin::PopupArrow2_MouseUp(int, int) {
 
 void ThermalWin::PushButton10_Action() {
     std::ignore = savethermsettings();
-    tell(parselabels::thermalprintlabel(1, settings()));
+    tell(parselabels::thermalprintlabel(1, settings(), platform::decide));
     std::ignore = savethermsettings();
     close();
 }

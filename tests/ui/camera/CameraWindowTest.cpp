@@ -319,6 +319,24 @@ TEST_F(CameraWindowTest, ACameraUnpluggedDuringThePreviewIsToldOnce) {
     EXPECT_EQ(WebCam::campic.size(), QSize(160, 120));
 }
 
+// Without a camera Start says so and leaves Take Picture off; a Take Picture that gets no picture
+// says why. The blue screen's caption stands whole inside the canvas.
+TEST_F(CameraWindowTest, WithoutACameraStartAndTakePictureSaySo) {
+    useCameras({.cameras = {}});
+    camwindow& w = photograph();
+    press(w, u"PushButton1");
+    EXPECT_EQ(responder_.messages(), QStringList{u"No camera is connected: there is nothing to start."_s});
+    EXPECT_FALSE(enabled(w, u"PushButton3"));
+    EXPECT_TRUE(enabled(w, u"PushButton1"));
+    responder_.clear();
+    w.PushButton3_Action();
+    EXPECT_EQ(responder_.messages(), QStringList{u"No picture was taken.\nNo camera is connected."_s});
+    EXPECT_TRUE(WebCam::campic.isNull());
+    EXPECT_FALSE(enabled(w, u"PushButton2"));
+    QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER));
+    EXPECT_TRUE(platform::grabToPng(w, QStringLiteral(AMBREL_PICTURE_FOLDER "/camwindow-no-camera.png")).ok());
+}
+
 TEST_F(CameraWindowTest, TheSettingsDialogMovesTheCanvasToTheChosenCamera) {
     useCameras({.cameras = {{.name = u"Front"_s}, {.name = u"Back"_s, .inputs = {u"Wide"_s, u"Tele"_s}}}});
     camwindow& w = photograph();

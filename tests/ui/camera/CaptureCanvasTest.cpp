@@ -72,6 +72,8 @@ TEST_F(CaptureCanvasTest, TheBlueScreenCarriesItsCaptionAboveTheMiddle) {
     ASSERT_GE(bottom, 0) << "no caption drawn";
     EXPECT_LT(bottom, 60);                            // above the middle
     EXPECT_LE(std::abs((left + right) / 2 - 80), 2);  // centred
+    EXPECT_GT(left, 0);                               // whole, never cut at the canvas's sides
+    EXPECT_LT(right, drawn.width() - 1);
 }
 
 TEST_F(CaptureCanvasTest, TheColourBarsLieWhereTheirFractionsSay) {

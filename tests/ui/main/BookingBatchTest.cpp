@@ -94,6 +94,26 @@ TEST_F(BookingBatchTest, ADespatchBatchKeepsItsUserAndNumberUntilFourStarsEndItW
     }
 }
 
+// Documents whose layouts are not there (no LabelTemplates folder at all) are each refused by the
+// layout's name; the batch still ends.
+TEST_F(BookingBatchTest, DocumentsWithoutTheirLayoutsSayWhichLayoutIsMissing) {
+    setting(u"multiitem"_s, true);
+    for (const char16_t* document : {u"receipt", u"PrintInvoice", u"PrintAddressNote"}) {
+        setting(QString::fromUtf16(document), true);
+    }
+    ASSERT_TRUE(QDir(path(u"LabelTemplates"_s)).removeRecursively());
+    openBookingPage();
+    scan(u"U1"_s);
+    scan(u"A1"_s);
+    scan(u"****"_s);
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(responder_.messages(),
+              (QStringList{u"The layout \"Shipping Receipt\" could not be read\nNo such file or directory"_s,
+                           u"The layout \"Invoice\" could not be read\nNo such file or directory"_s,
+                           u"The layout \"Address Label\" could not be read\nNo such file or directory"_s}));
+    EXPECT_EQ(logOf(u"A1"_s), QStringList{u"OUT U1 1"_s});
+}
+
 TEST_F(BookingBatchTest, WithoutDocumentsTheBatchEndStillStartsTheNextTransaction) {
     setting(u"bookingmode"_s, 7);  // the despatch mode with serial numbers, whatever multiitem says
     setting(u"dispnumbody"_s, u"0041"_s);

@@ -12,6 +12,7 @@
 #include "platform/widgets/PagePanel.h"
 #include "platform/widgets/StaticText.h"
 #include "support/NeededControls.h"
+#include "support/PdfText.h"
 #include "ui/main/BookingScreenCalls.h"
 #include "ui/pos/POS.h"
 
@@ -21,6 +22,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace ambrel::ui {
 namespace {
@@ -96,6 +99,72 @@ protected:
         QDir().mkpath(QStringLiteral(AMBREL_PICTURE_FOLDER));
         EXPECT_TRUE(platform::grabToPng(till, QStringLiteral(AMBREL_PICTURE_FOLDER) + u'/' + name).ok());
     }
+    // Each sale as the operator rings it up: the customer, then each line's quantity and item. The
+    // till's three boxes add up; the sale finished with the invoice printed to a PDF, the log's rows
+    // of its number reproduce the boxes, and the invoice shows the till's lines and boxes. A sale of
+    // more lines than a page holds has the sale's figures on every page.
+    struct Line {
+        QString item;
+        int quantity;
+    };
+    void expectFiguresAgree(POS& till, const QList<Line>& lines, const QString& invoice, int pages = 1) {
+        scan(u"C1"_s);
+        for (const Line& line : lines) {
+            focus(till, u"EditField4");
+            scan(QString::number(line.quantity));
+            scan(line.item);
+        }
+        ASSERT_EQ(rowCount(till), lines.size()) << responder_.messages().join(u'\n').toStdString();
+        const QStringList shown = totals(till);
+        using platform::Money;
+        EXPECT_EQ(Money::fromText(shown[0]) + Money::fromText(shown[1]), Money::fromText(shown[2]))
+            << shown.join(u" + ").toStdString();
+        // The till's lines as the invoice should show them: item, units, price, discount, the
+        // line's tax (its total less its net) and its total.
+        QStringList tillRows;
+        for (int row = 0; row < rowCount(till); ++row) {
+            const QStringList cells = rowOf(till, row);
+            const Money net = (Money::fromText(cells[3]) - Money::fromText(cells[4])) * cells[2].toLongLong();
+            tillRows << QStringList{cells[0],
+                                    cells[2],
+                                    Money::fromText(cells[3]).toText(),
+                                    cells[4],
+                                    (Money::fromText(cells[6]) - net).toText(),
+                                    cells[6]}
+                            .join(u' ');
+        }
+        const QString number = pos(till, u"statictext1", 13).mid(16);
+        responder_.onPrinterDialog([invoice](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(invoice);
+            return true;
+        });
+        click(till, u"RoundRectangle8");  // Finish Transaction
+        ASSERT_EQ(rowCount(till), 0) << responder_.messages().join(u'\n').toStdString();
+
+        Money subtotal;
+        Money tax;
+        for (const QStringList& row :
+             rows(init::logbase, u"select units, price, discount, tax, linetax from log where dispnum = ?"_s,
+                  {number})) {
+            subtotal += (Money::fromText(row[1]) - Money::fromText(row[2])) * row[0].toLongLong();
+            tax += Money::fromText(row[4]);
+        }
+        EXPECT_EQ((QStringList{subtotal.toText(), tax.toText(), (subtotal + tax).toText()}), shown);
+
+        const QStringList printed = testing::pdfRows(invoice);
+        QStringList printedRows;
+        for (const QString& row : printed) {
+            if (std::any_of(lines.cbegin(), lines.cend(),
+                            [&](const Line& line) { return row.startsWith(line.item + u' '); }))
+                printedRows << row;
+        }
+        EXPECT_EQ(printedRows, tillRows);
+        for (const QString& box : {u"Subtotal: "_s + shown[0], u"VAT: "_s + shown[1], u"Total: "_s + shown[2]}) {
+            EXPECT_EQ(printed.count(box), pages) << box.toStdString() << "\n" << printed.join(u'\n').toStdString();
+        }
+        EXPECT_EQ(printed.count(u"Item ID Units Price Discount VAT Line Total"_s), pages);
+    }
     QStringList logLines() {
         QStringList lines;
         for (const QStringList& row :
@@ -107,6 +176,92 @@ protected:
         return lines;
     }
 };
+
+// A table of sales: prices 0.10, 3.99 and 19.99, with and without a discount, at rates 0, 5, 17.5
+// and 20, each sale of lines of 1, 3, 7, 100 and 1,000 units. On the till, in the rows booked and on
+// the printed invoice the figures agree to the cent.
+TEST_F(POSTest, EverySalesFiguresAgreeOnTheTillInTheRowsAndOnTheInvoice) {
+    setting(u"PrintInvoice"_s, true);
+    const QStringList prices{u"0.10"_s, u"3.99"_s, u"19.99"_s, u"0.10-10%"_s, u"3.99-10%"_s, u"19.99-1.50"_s};
+    const QStringList rates{u"0"_s, u"5"_s, u"17.5"_s, u"20%"_s};
+    const QList<int> quantities{1, 3, 7, 100, 1000};
+    int item = 0;
+    QList<QList<Line>> sales;
+    for (const QString& price : prices) {
+        for (const QString& rate : rates) {
+            QList<Line> lines;
+            for (const int quantity : quantities) {
+                const QString id = u"P%1"_s.arg(++item, 3, 10, QLatin1Char('0'));
+                addItem(id, {{1, u"Part"_s}, {7, u"IN"_s}, {29, u"5000"_s}, {31, price}, {32, u"1.00-"_s + rate}});
+                lines.append({id, quantity});
+            }
+            sales.append(lines);
+        }
+    }
+    sell(u"Book Out"_s, [&](POS& till) {
+        for (int sale = 0; sale < sales.size(); ++sale) {
+            SCOPED_TRACE(prices[sale / rates.size()].toStdString() + " at " + rates[sale % rates.size()].toStdString());
+            expectFiguresAgree(till, sales[sale], path(u"invoice%1.pdf"_s.arg(sale + 1)));
+            if (HasFatalFailure()) return;
+        }
+    });
+    EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u'\n').toStdString();
+}
+
+// More lines than a page of the invoice holds: every line on one of its pages, and the whole sale's
+// figures at the foot of each.
+TEST_F(POSTest, AnInvoiceOfSeveralPagesShowsTheWholeSalesFigures) {
+    setting(u"PrintInvoice"_s, true);
+    QList<Line> lines;
+    for (int n = 1; n <= 45; ++n) {
+        const QString id = u"M%1"_s.arg(n, 2, 10, QLatin1Char('0'));
+        addItem(id, {{1, u"Part"_s}, {7, u"IN"_s}, {29, u"5000"_s}, {31, u"3.99"_s}, {32, u"1.00-17.5"_s}});
+        lines.append({id, n});
+    }
+    sell(u"Book Out"_s, [&](POS& till) { expectFiguresAgree(till, lines, path(u"invoice.pdf"_s), 2); });
+    QProcess::execute(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"50"_s, path(u"invoice.pdf"_s),
+                                      QStringLiteral(AMBREL_PICTURE_FOLDER) + u"/pos-invoice"_s});
+}
+
+// A line whose figures are impossible is refused with the field named, and nothing of it is booked:
+// a discount over the price, a price or a rate that is no number, a discount typed as letters.
+TEST_F(POSTest, ImpossibleFiguresAreRefusedAndNothingOfThemIsBooked) {
+    addItem(u"B1"_s, {{1, u"Bad"_s}, {7, u"IN"_s}, {29, u"10"_s}, {31, u"10-25"_s}});
+    addItem(u"B2"_s, {{1, u"Bad"_s}, {7, u"IN"_s}, {29, u"10"_s}, {31, u"-10"_s}});
+    addItem(u"B3"_s, {{1, u"Bad"_s}, {7, u"IN"_s}, {29, u"10"_s}, {31, u"10-150%"_s}});
+    addItem(u"B4"_s, {{1, u"Bad"_s}, {7, u"IN"_s}, {29, u"10"_s}, {31, u"abc"_s}});
+    addItem(u"B5"_s, {{1, u"Bad"_s}, {7, u"IN"_s}, {29, u"10"_s}, {31, u"10"_s}, {32, u"1-abc"_s}});
+    sell(u"Book Out"_s, [&](POS& till) {
+        scan(u"C1"_s);
+        for (const char16_t* code : {u"B1", u"B2", u"B3", u"B4", u"B5"}) scan(QString::fromUtf16(code));
+        EXPECT_EQ(responder_.messages(),
+                  (QStringList{u"The discount 25.00 of B1 is larger than its price 10.00."_s,
+                               u"The discount 10.00 of B2 is larger than its price 0.00."_s,
+                               u"The discount 15.00 of B3 is larger than its price 10.00."_s,
+                               u"The price \"abc\" of B4 is not an amount of money such as 12.50."_s,
+                               u"The VAT rate \"abc\" of B5 is not a percentage such as 17.5."_s}));
+        EXPECT_EQ(rowCount(till), 0);
+        // The pane shows the item, with no tax or line price for figures that cannot be.
+        EXPECT_EQ(pos(till, u"statictext1", 51), u"B5");
+        EXPECT_EQ(pos(till, u"statictext1", 46), u"");
+        EXPECT_EQ(totals(till), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+
+        // A good line, then its discount typed over the price, and as letters: the line stays as it was.
+        responder_.clear();
+        scan(u"A2"_s);
+        for (const QString& typed : {u"5"_s, u"x1"_s}) {
+            focus(till, u"EditField6");
+            scan(typed);
+        }
+        EXPECT_EQ(responder_.messages(),
+                  (QStringList{u"The discount 5.00 of A2 is larger than its price 0.99."_s,
+                               u"The discount \"x1\" of A2 is not an amount of money such as 1.25."_s}));
+        EXPECT_EQ(rowOf(till, 0),
+                  (QStringList{u"A2"_s, u"Washer"_s, u"1"_s, u"0.99"_s, u"0.00"_s, u"0.17"_s, u"1.16"_s}));
+        click(till, u"RoundRectangle8");
+        EXPECT_EQ(logLines(), QStringList{u"A2 OUT 1 C1 S-42 0.99 0.00 0.17"_s});
+    });
+}
 
 TEST_F(POSTest, ASaleIsScannedEditedAndFinishedIntoBookingsARecordAndItsReceipt) {
     setting(u"receipt"_s, true);
@@ -176,7 +331,7 @@ TEST_F(POSTest, ASaleIsScannedEditedAndFinishedIntoBookingsARecordAndItsReceipt)
         click(till, u"RoundRectangle10");
         EXPECT_EQ(rowCount(till), 2);
         EXPECT_EQ(pos(till, u"statictext1", 51), u"");
-        EXPECT_EQ(totals(till), (QStringList{u"38.97"_s, u"6.81"_s, u"45.79"_s}));
+        EXPECT_EQ(totals(till), (QStringList{u"38.97"_s, u"6.82"_s, u"45.79"_s}));
         picture(till, u"pos-sale.png"_s);
 
         focus(till, u"EditField8");

@@ -33,6 +33,7 @@ public:
     void runModal(QObject* window) override { scripted_.runModal(window); }
     bool printDialog(QPrinter& printer) override { return scripted_.printDialog(printer); }
     bool pageSetupDialog(QPrinter& printer) override { return scripted_.pageSetupDialog(printer); }
+    void refusedWhilePainting(const QString& prompt) override { scripted_.refusedWhilePainting(prompt); }
 
 private:
     platform::ScriptedResponder& scripted_;

@@ -19,6 +19,7 @@
 #include "support/NeededControls.h"
 #include "ui/main/BookingPage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -78,6 +79,70 @@ TEST_F(ReportsPageTest, ALayoutIsChosenByTitleAndOpensItsOwnFile) {
     EXPECT_EQ(parselabels::labellayoutname, QDir(path(u"LabelTemplates/Labels"_s)).filePath(u"Shelf"_s));
     for (const int prompt : {2, 3, 4}) EXPECT_FALSE(shown(u"labstart", prompt));
     EXPECT_FALSE(shown(u"reportfind", 0));
+}
+
+// A layout that cannot print is told once, from the event loop after the canvas's paint (never
+// from inside it), and chosen again it is told again; the next layout is drawn as before.
+TEST_F(ReportsPageTest, ALayoutThatCannotPrintIsToldOnceAfterThePaint) {
+    const QString damaged =
+        u"The layout \"Notes\" cannot be printed: its first line is not a label definition line (\"<Label|...>\")."_s;
+    const QString empty = u"The layout \"Empty\" is empty: it has nothing to print."_s;
+    writeFile(u"LabelTemplates/Notes"_s, "Shopping list\rmilk\r");
+    writeFile(u"LabelTemplates/Empty"_s, QByteArray());
+    writeLayout(u"Shelf"_s, shelfLayout());
+    // Each paint, and what the event loop runs after it.
+    const auto paintTwice = [this] {
+        for (int paint = 0; paint < 2; ++paint) {
+            std::ignore = canvas().grab();
+            QCoreApplication::processEvents();
+        }
+    };
+    const struct {
+        const char* title;
+        QStringList told;
+    } choices[] = {
+        {"Notes", {damaged}},
+        {"Empty", {empty}},
+        {"Shelf Labels", {}},
+        {"Notes", {damaged}},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.title);
+        responder_.clear();
+        chooseLayout(u"Reports"_s, QString::fromLatin1(choice.title));
+        paintTwice();
+        EXPECT_EQ(responder_.messages(), choice.told);
+        EXPECT_TRUE(responder_.unexpected().isEmpty()) << responder_.unexpected().join(u"; ").toStdString();
+    }
+    chooseLayout(u"Reports"_s, u"Shelf Labels"_s);
+    paintTwice();
+    EXPECT_GT(firstInkedRow(20, 200), 0);
+
+    // Printing one of them is refused with the same words, before the print dialog.
+    chooseLayout(u"Reports"_s, u"Empty"_s);
+    paintTwice();
+    responder_.clear();
+    fromMenu(2, u"Print"_s);
+    EXPECT_EQ(responder_.messages(), QStringList{empty});
+}
+
+// A damaged default layout, chosen at start without a word, is told when it is first used: once,
+// when the reports page first draws it.
+TEST_F(ReportsPageTest, ADamagedDefaultLayoutIsToldWhenItIsFirstUsed) {
+    writeFile(u"LabelTemplates/Default Layout"_s, QByteArray("\x00\x13\xff\xfe random bytes\r", 20));
+    // The program started again, as the operator starts it.
+    delete ui::MainWindow::existingInstance();
+    start();
+    EXPECT_EQ(parselabels::labellayoutname, QFileInfo(path(u"LabelTemplates/Default Layout"_s)).absoluteFilePath());
+    EXPECT_TRUE(responder_.messages().isEmpty());
+    window().dobuttons(8);
+    for (int paint = 0; paint < 3; ++paint) {
+        std::ignore = canvas().grab();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(responder_.messages(),
+              QStringList{u"The layout \"Default Layout\" cannot be printed: its first line is not a label definition "
+                          u"line (\"<Label|...>\")."_s});
 }
 
 TEST_F(ReportsPageTest, SetAsDefaultLayoutCopiesTheChosenLayout) {

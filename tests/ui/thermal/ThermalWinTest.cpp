@@ -277,6 +277,23 @@ TEST_F(ThermalWinTest, PrintSendsTheLayoutAndTheLogTakesItInstead) {
     EXPECT_EQ(readFile(u"Printlog"_qs), logged);
 }
 
+// The print asks the operator before labels go out with characters the printer would print as "?";
+// No sends nothing and says nothing more.
+TEST_F(ThermalWinTest, PrintAsksBeforeCharactersThePrinterCannotTakeGoOut) {
+    writeFile(u"stock.csv"_qs, u"A1\nZo\u00eb \u20ac\n"_qs.toUtf8());
+    useLayout({u"<Label|T=0|L=0|A=1|D=1|W=76|H=52||"_qs + path(u"stock.csv"_qs) + u"|PW=76|PH=52||||>"_qs,
+               u"</Header>"_qs, u"<Text|X=3|Y=3|W=70|H=6|Data=~0|Font=Arial|Size=12|Style=|Align=|Item=1>"_qs});
+    window().control(u"labelnum"_qs, 1)->setText(u"2"_qs);
+    responder_.answerNo();
+    push("PushButton10");
+    EXPECT_FALSE(open());
+    EXPECT_EQ(responder_.questions(),
+              QStringList{u"The thermal printer's language EZ cannot send these characters; they would print as "
+                          u"\"?\":\nLabel 2: \u20ac\nPrint the labels all the same?"_qs});
+    EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u'|').toStdString();
+    EXPECT_TRUE(spool().contains("Zo\xEB ?")) << spool().toHex().toStdString();
+}
+
 TEST_F(ThermalWinTest, TestAndSampleLabelsEachMakeASpoolAndSendIt) {
     struct Case {
         const char* button;
