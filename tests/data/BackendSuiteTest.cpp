@@ -132,9 +132,9 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     EXPECT_EQ(responder_.messages(), QStringList());
 
     EXPECT_EQ(columnNames(liveSchema(Role::Items).value(QStringLiteral("items"))), numbered(item, 0, 36));
-    // A user table is never upgraded.
+    // A user table that lacks columns could not keep what a user's page writes.
     EXPECT_EQ(columnNames(liveSchema(Role::Users).value(QStringLiteral("users"))),
-              numbered(QStringLiteral("userfield"), 0, 19));
+              numbered(QStringLiteral("userfield"), 0, 25));
     const QStringList added{QStringLiteral("units"), QStringLiteral("price"),  QStringLiteral("discount"),
                             QStringLiteral("tax"),   QStringLiteral("serial"), QStringLiteral("linetax")};
     EXPECT_EQ(columnNames(liveSchema(Role::Log).value(QStringLiteral("log"))), logColumns + added);
@@ -232,10 +232,15 @@ TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextSt
     EXPECT_TRUE(told(initialisedatabasesA()));
     EXPECT_EQ(responder_.messages(), QStringList());
 
-    // The indexes of the tables there are, and the keys their rows allow: a table whose rows hold
-    // one key twice is left as it was, without a word.
-    const QStringList made = ambrel::testing::expectedIndexes(Role::Log).filter(
+    // The indexes, and the keys their rows allow: a table whose rows hold one key twice is left as it
+    // was, without a word. The tables that were missing are made with theirs (on ODBC the one source
+    // holds the items' and the users' too).
+    QStringList made = ambrel::testing::expectedIndexes(Role::Log).filter(
         QRegularExpression(QStringLiteral("^(curlist|reservelist|dispnumber) ")));
+    if (backend() == Backend::Odbc) {
+        made += ambrel::testing::expectedIndexes(Role::Items) + ambrel::testing::expectedIndexes(Role::Users);
+        made.sort();
+    }
     EXPECT_EQ(liveIndexes(Role::Log), made);
     // The embedded files hold a text whatever its declared width.
     const QString keyType =

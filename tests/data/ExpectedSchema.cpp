@@ -2,6 +2,8 @@
 
 namespace ambrel::testing {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A declared type as the back end reports it back.
@@ -155,9 +157,7 @@ QStringList items(Backend backend) {
         .lines();
 }
 
-}  // namespace
-
-LiveSchema expectedSchema(Backend backend, Role role) {
+LiveSchema tablesOfRole(Backend backend, Role role) {
     switch (role) {
         case Role::Items: {
             LiveSchema schema{
@@ -195,6 +195,16 @@ LiveSchema expectedSchema(Backend backend, Role role) {
             return logTables(backend);
     }
     return {};
+}
+
+}  // namespace
+
+LiveSchema expectedSchema(Backend backend, Role role) {
+    LiveSchema schema = tablesOfRole(backend, role);
+    // The schema version that the database's tables were brought to, a row for each role it serves.
+    schema.insert(QStringLiteral("schemaversion"), {QStringLiteral("part varchar(20) key"),
+                                                    QStringLiteral("version ") + reported(backend, u"integer"_s)});
+    return schema;
 }
 
 QStringList expectedIndexes(Role role) {

@@ -175,7 +175,7 @@ protected:
     }
     // The upgrade at a start, and the steps that follow it between events.
     static void startAndWait() {
-        EXPECT_EQ(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).messages(), QStringList());
+        EXPECT_EQ(databaseutils::dbcreatetablesB(init::itemsbase, u"items"_s).messages(), QStringList());
         EXPECT_TRUE(ambrel::testing::waitFor([] { return !databaseutils::substringIndexUpkeepRunning(); }));
     }
     // Items prefix00001 ... with a widget's name and one of 997 notes (no quote in the prefix).
@@ -354,7 +354,7 @@ TEST_F(SubstringIndexTest, AnExistingTableGetsItsIndexFilledFromTheRowsItHolds) 
     }
     // Once there, a start makes nothing again.
     traceStatements();
-    EXPECT_TRUE(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).ok());
+    EXPECT_TRUE(databaseutils::dbcreatetablesB(init::itemsbase, u"items"_s).ok());
     for (const QString& statement : traced_) EXPECT_FALSE(statement.startsWith(u"create"_s)) << statement.toStdString();
 }
 
@@ -463,7 +463,7 @@ TEST_F(SubstringIndexTest, TheUpgradeFillsTheIndexInStepsWhileTheProgramGoesOn) 
     const SlowSteps slow;
     databaseutils::resetSubstringIndexUpkeepFigures();
 
-    EXPECT_EQ(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).messages(), QStringList());
+    EXPECT_EQ(databaseutils::dbcreatetablesB(init::itemsbase, u"items"_s).messages(), QStringList());
     EXPECT_EQ(outside(), 2400);
     EXPECT_TRUE(databaseutils::substringIndexUpkeepRunning());
     expectScansRows(u"Widget 0033"_s);
@@ -519,7 +519,7 @@ TEST_F(SubstringIndexTest, AnotherProgramHoldingTheFileNeverKeepsTheWindowWaitin
     dropIndex(databaseutils::substringIndexNames(*items().substringIndex).tables());
     const SlowSteps slow;
     databaseutils::resetSubstringIndexUpkeepFigures();
-    EXPECT_EQ(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).messages(), QStringList());
+    EXPECT_EQ(databaseutils::dbcreatetablesB(init::itemsbase, u"items"_s).messages(), QStringList());
     ASSERT_TRUE(databaseutils::substringIndexUpkeepRunning());
 
     std::promise<void> holding;
