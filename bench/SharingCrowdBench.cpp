@@ -11,6 +11,7 @@
 //   (sharing_crowd_server), and nginx at the same limit. Goals: every request answered, the median
 //   under 50 ms.
 // nginx has one worker that closes each connection after its answer.
+#include "FreePort.h"
 #include "Goals.h"
 
 #include "net/ServerSocket.h"
@@ -240,12 +241,6 @@ double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 // nginx with one worker on a web folder, closing each connection after its answer, with room for

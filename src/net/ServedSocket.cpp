@@ -36,6 +36,12 @@ ServedSocket::ServedSocket(const Limits& limits, QObject* parent) : QTcpSocket(p
     setDeadline(std::min(limits_.idleMilliseconds, limits_.requestMilliseconds));
 }
 
+qint64 ServedSocket::monotonicNow() {
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
+
 void ServedSocket::release() {
     released_ = true;
     if (busy_ == 0) deleteLater();

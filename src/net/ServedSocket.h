@@ -49,6 +49,9 @@ public:
 
     explicit ServedSocket(const Limits& limits, QObject* parent = nullptr);
 
+    // Now on the clock that paces are counted by (QElapsedTimer's monotonic reference).
+    static qint64 monotonicNow();
+
     // A handler of the connection is running.
     bool busy() const { return busy_ > 0; }
     // Whether its client has sent anything.

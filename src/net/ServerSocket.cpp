@@ -41,12 +41,6 @@ constexpr int kBacklog = 4096;
 constexpr int kAcceptAgainMilliseconds = 250;
 constexpr int kFailureLineMilliseconds = 60000;
 
-qint64 monotonicNow() {
-    QElapsedTimer now;
-    now.start();
-    return now.msecsSinceReference();
-}
-
 QHostAddress socketPeer(qintptr descriptor) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
@@ -195,7 +189,7 @@ bool ServerSocket::placeFor(const QHostAddress& peer) {
 
 void ServerSocket::hold(QTcpSocket* socket, const QHostAddress& peer) {
     auto* served = qobject_cast<ServedSocket*>(socket);
-    places_.insert(socket, held_.insert(held_.end(), {socket, peer, served, monotonicNow()}));
+    places_.insert(socket, held_.insert(held_.end(), {socket, peer, served, ServedSocket::monotonicNow()}));
     ++perAddress_[peer];
     budget_->hold(1);
     // The place is free the moment the client is gone, not when the object goes later.
@@ -223,7 +217,7 @@ void ServerSocket::letGone(const QHostAddress& peer) {
 }
 
 bool ServerSocket::makeRoom(const QHostAddress& peer) {
-    const qint64 now = monotonicNow();
+    const qint64 now = ServedSocket::monotonicNow();
     // A socket that keeps no pace of its own is behind from its start.
     const auto keptUntil = [now](const Held& held) {
         return held.served != nullptr ? held.served->pace(now).keptUntil : held.since;

@@ -1,6 +1,7 @@
 #include "net/TurnedAway.h"
 
 #include "net/DescriptorBudget.h"
+#include "net/ServedSocket.h"
 
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -13,12 +14,6 @@
 namespace ambrel::net {
 
 namespace {
-
-qint64 monotonicNow() {
-    QElapsedTimer now;
-    now.start();
-    return now.msecsSinceReference();
-}
 
 // Reads what the client has sent and drops it: a socket closed with bytes unread ends with a
 // reset, which may take the reply with it. False once the client has closed its side or gone.
@@ -58,7 +53,7 @@ void TurnedAway::turnAway(int descriptor, const QByteArray& reply) {
     }
     budget_.hold(1);
     auto kept = kept_.insert(kept_.end(), {descriptor, new QSocketNotifier(descriptor, QSocketNotifier::Read, this),
-                                           monotonicNow() + kKeptMilliseconds});
+                                           ServedSocket::monotonicNow() + kKeptMilliseconds});
     connect(kept->readable, &QSocketNotifier::activated, this, [this, kept] { drainOrClose(kept); });
     if (!expiry_.isActive()) expiry_.start();
 }
@@ -78,7 +73,7 @@ void TurnedAway::close(std::list<Kept>::iterator kept) {
 }
 
 void TurnedAway::expire() {
-    const qint64 now = monotonicNow();
+    const qint64 now = ServedSocket::monotonicNow();
     for (auto kept = kept_.begin(); kept != kept_.end();) {
         const auto next = std::next(kept);
         if (now >= kept->until) close(kept);

@@ -21,7 +21,7 @@ using databaseutils::OpenDatabase;
 using platform::Code;
 using platform::Status;
 
-datastore::CheckOutcome refusal(Code code, const QString& text, datastore::BookingInput about) {
+datastore::CheckOutcome checkRefusal(Code code, const QString& text, datastore::BookingInput about) {
     return {.status = Status::failure(code, text), .about = about};
 }
 
@@ -44,14 +44,14 @@ datastore::CheckOutcome attachComponent(const QString& master, const QString& pa
         OpenDatabase items(init::itemsbase);
         if (!items) return {.status = items.status()};
         if (!master.trimmed().isEmpty() && !itemRow(*items, master)) {
-            return refusal(Code::NotFound, QStringLiteral("No such Item"), BookingInput::User);
+            return checkRefusal(Code::NotFound, QStringLiteral("No such Item"), BookingInput::User);
         }
         const std::optional<QStringList> row = itemRow(*items, part);
-        if (!row) return refusal(Code::NotFound, QStringLiteral("No such item"), BookingInput::Item);
+        if (!row) return checkRefusal(Code::NotFound, QStringLiteral("No such item"), BookingInput::Item);
         description = row->join(u',');
     }
     if (platform::sameText(part, master)) {
-        return refusal(Code::Refused, QStringLiteral("You cannot insert an item into itself"), BookingInput::None);
+        return checkRefusal(Code::Refused, QStringLiteral("You cannot insert an item into itself"), BookingInput::None);
     }
     OpenDatabase log(init::logbase);
     if (!log) return {.status = log.status()};

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 
 // Window coordinates of controls that more than one road uses, from the windows' control tables.
 namespace ambrel::e2e::controls {
 
+// The main window's title.
+inline const QString kMain = QStringLiteral("Orvandel Ambrel");
+
 constexpr int kMenuBar = 19;
+constexpr QPoint kFileMenu{20, 10};                    // main window: the menu bar's "File"
+constexpr QPoint kThermalClose{320, 56};               // thermal printer window: PushButton11 "Close"
 constexpr QPoint kStartedClose{825, 572};              // Getting Started: BevelButton1 "Close"
 constexpr QPoint kFirstRow{250, 184};                  // main window, record list: ListBox1's first row
 constexpr QPoint kUserPhotograph{595, 217};            // main window, user page: Box2 9 "Photograph"

@@ -26,10 +26,8 @@ const QString kMain = u"Orvandel Ambrel"_s;
 constexpr QPoint kBookingMenu{424, 45 + kMenuBar};  // main window: the navigation bar's Box2 0 "Book In/Out"
 constexpr QPoint kImportMenu{618, 45 + kMenuBar};   // main window: the navigation bar's Box2 6 "Import"
 constexpr QPoint kModel{160, 221 + kMenuBar};       // item page: Itemfield 3
-constexpr QPoint kFileMenu{20, 10};                 // main window: the menu bar's "File"
 constexpr QPoint kLoanPeriod{370, 98};              // settings window, booking defaults: mainprefs 0
 constexpr QPoint kReaderClose{549, 532};            // reader window: Box2 0 "Close"
-constexpr QPoint kThermalClose{320, 56};            // thermal printer window: PushButton11 "Close"
 
 QByteArray noise(int bytes, quint32 seed) {
     QRandomGenerator random(seed);

@@ -342,7 +342,7 @@ bool RoadTest::toTheImportsLastStep(const QString& main, const QString& file) {
 }
 
 QString RoadTest::startInstalled(const QStringList& environment) {
-    const QString kMain = u"Orvandel Ambrel"_s;
+    using controls::kMain;
     // The files that the first set-up copies beside the databases: the layouts among them.
     const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
     for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {

@@ -44,7 +44,6 @@ constexpr QPoint kPassword{700, 254};       // settings window, database page: m
 // Settings window, database page: mainprefs 17 to 21, the item, user, location, log and disp names.
 constexpr std::array<QPoint, 5> kDatabaseNames{{{403, 215}, {403, 244}, {403, 272}, {404, 302}, {404, 331}}};
 constexpr QPoint kFinish{754, 466};     // settings window, finish page: Box2 1 "OK"
-constexpr QPoint kFileMenu{20, 10};     // main window: the menu bar's "File"
 constexpr QPoint kSearchMenu{182, 10};  // main window: the menu bar's "Search"
 // The main window's controls, from its tables, below its menu bar.
 constexpr QPoint kViewExport{867, 169 + kMenuBar};   // reports page: Box4 1 "View/Export"
@@ -54,7 +53,6 @@ constexpr QPoint kEmptyCanvas{560, 480 + kMenuBar};  // reports page canvas: bel
 constexpr QPoint kItemPrint{99, 584};        // main window, item page: Box4 30 "Print"
 constexpr QPoint kCameraCancel{594, 466};    // Webcam Import: PushButton4 "Cancel"
 constexpr QPoint kThermalOptions{345, 155};  // thermal printer window: PopupArrow2
-constexpr QPoint kThermalClose{320, 56};     // thermal printer window: PushButton11 "Close"
 
 class OperatorRoadTest : public ambrel::e2e::RoadTest {
 protected:

@@ -28,7 +28,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace ambrel::e2e::controls;
 
-const QString kMain = u"Orvandel Ambrel"_s;
 // Window coordinates of the controls the roads use, from the windows' control tables; the main
 // window's content lies under its menu bar, 19 high.
 constexpr QPoint kNavigationMenu{115, 10};          // main window: the menu bar's "Navigation"
