@@ -28,6 +28,7 @@ AMBREL_TEST_PACKAGES=(
   nodejs
   curl chromium
   wrk nginx-light
+  iproute2
 )
 
 # The npm packages the tests use, installed into build/npm: an independent ZPL renderer that draws
