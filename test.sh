@@ -13,7 +13,15 @@ cmake --build build --target check-format
 ambrel_start_services
 
 export QT_QPA_PLATFORM=offscreen
-ctest_cmd=(ctest --test-dir build --output-on-failure --parallel "${AMBREL_JOBS:-$(nproc)}" --timeout 300)
+jobs=${AMBREL_JOBS:-$(nproc)}
+# A lane per job for the tests, and beside the lanes as many desktops for the road tests, which
+# mostly wait for the program they drive (ambrel_add_test in cmake/AmbrelTargets.cmake).
+cat >build/ctest-resources.json <<JSON
+{"version": {"major": 1, "minor": 0},
+ "local": [{"lanes": [{"id": "0", "slots": $jobs}], "desktops": [{"id": "0", "slots": $jobs}]}]}
+JSON
+ctest_cmd=(ctest --test-dir build --output-on-failure --parallel $((2 * jobs))
+           --resource-spec-file "$PWD/build/ctest-resources.json" --timeout 300)
 status=0
 if command -v dbus-run-session >/dev/null 2>&1; then
   # A private session bus for the scripting interface's tests.

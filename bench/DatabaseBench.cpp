@@ -433,7 +433,7 @@ std::optional<Costs> makeDatabases(const QString& folder, int count) {
     costs.fillWithoutSeconds = double(timer.nsecsElapsed()) / 1e9;
     costs.megabytesWithout = megabytes(databaseutils::embeddedPath(init::itemsbase));
     costs.upgrade = inSteps(without, count, [] {
-        if (const platform::Status fitted = databaseutils::fitExistingTable(init::itemsbase, QStringLiteral("items"));
+        if (const platform::Status fitted = databaseutils::dbcreatetablesB(init::itemsbase, QStringLiteral("items"));
             !fitted.messages().isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(fitted.reason()));
     });

@@ -11,6 +11,7 @@
 // - 100 clients booking different items for 30 seconds: every request answered, every booking
 //   logged exactly once, every item's status as its last booking left it.
 #include "EmbeddedDatabases.h"
+#include "FreePort.h"
 #include "Goals.h"
 
 #include "core/Init.h"
@@ -121,12 +122,6 @@ QByteArray runPumping(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     pumpUntil([&] { return process.state() == QProcess::NotRunning; }, 120000);
     return process.readAllStandardOutput() + process.readAllStandardError();
-}
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 // How long each wrk run lasts: seven pairs of runs decide, rather than one long run of each.

@@ -1,15 +1,23 @@
-// The web booking server under a crowd, as hostile peers on the network make one, against nginx
-// under the same crowd: 300 clients trickling their requests a byte a second, 300 slow readers of a
-// picture of 3 MB that take a few bytes a tick and reconnect when they are closed, and a burst of
-// 500 silent connections every 3 s, from 100 loopback addresses, while a client that behaves (from
-// 127.0.0.1) asks for a page every 50 ms and is timed from its connection to the server's close.
-// Our server keeps the program's limits; nginx has one worker that closes each connection after
-// its answer. Goals for our server: the client's median answer under 50 ms, its slowest under 1 s.
+// The web booking server under two crowds, as hostile peers on the network make them, against nginx
+// under the same crowd, while a client that behaves (from 127.0.0.1) asks for a page every 50 ms and
+// is timed from its connection to the server's close:
+// - 300 clients trickling their requests a byte a second, 300 slow readers of a picture of 3 MB that
+//   take a few bytes a tick and reconnect when they are closed, and a burst of 500 silent
+//   connections every 3 s, from 100 loopback addresses; our server in this process with the
+//   program's limits. Goals: the client's median answer under 50 ms, its slowest under 1 s.
+// - 800 readers of the picture from 200 addresses, each with a small receive buffer taking 1.2 KB a
+//   second (just above the minimum rate) and reconnecting whenever it is closed, against our server
+//   as the program sets it up in a process of its own at a hard limit of 1,024 open files
+//   (sharing_crowd_server), and nginx at the same limit. Goals: every request answered, the median
+//   under 50 ms.
+// nginx has one worker that closes each connection after its answer.
+#include "FreePort.h"
 #include "Goals.h"
 
 #include "net/ServerSocket.h"
 #include "sharing/WebConnection.h"
 #include "sharing/WebFolder.h"
+#include "sharing/WebPages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +42,7 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,7 +71,7 @@ protected:
             const bool reader = i % 2 == 0;
             QTcpSocket* socket = steady.emplace_back(std::make_unique<QTcpSocket>()).get();
             const QHostAddress address = from();
-            const QByteArray start = reader ? QByteArray("GET /crowd3m.jpg HTTP/1.1\r\n\r\n")
+            const QByteArray start = reader ? QByteArray("GET /crowd3m.jpg HTTP/1.1\r\nHost: x\r\n\r\n")
                                             : QByteArray("GET /calm.html HTTP/1.1\r\nX-Slow: ");
             if (reader) {
                 socket->setReadBufferSize(16);
@@ -91,9 +101,10 @@ protected:
     }
 
 private:
+    // Bound to its own address, to 127.0.0.1, where both servers listen.
     void connectFrom(QTcpSocket& socket, const QHostAddress& address) const {
         socket.bind(address, 0);
-        socket.connectToHost(address, port_);
+        socket.connectToHost(QHostAddress::LocalHost, port_);
     }
 
     quint16 port_;
@@ -105,6 +116,7 @@ private:
 struct Timings {
     std::vector<double> milliseconds;
     int wrong = 0;
+    QString crowd;  // what the crowd did, where it says
 };
 
 Timings askRepeatedly(quint16 port, const QByteArray& expectedEnd) {
@@ -132,10 +144,78 @@ Timings askRepeatedly(quint16 port, const QByteArray& expectedEnd) {
     return timings;
 }
 
+// 800 readers of the picture from 200 addresses (127.0.2.x), on a thread with an event loop of its
+// own, each taking 1.2 KB a second through a receive buffer of a few kilobytes and connecting again
+// 20 ms after it is closed.
+class PacedCrowd : public QThread {
+public:
+    static constexpr int kReaders = 800;
+    static constexpr int kAddresses = 200;
+    static constexpr qint64 kBytesPerSecond = 1229;
+
+    explicit PacedCrowd(quint16 port) : port_(port) {}
+    // Connections made, and bytes of the picture taken, in all.
+    int connections() const { return connections_; }
+    qint64 taken() const { return taken_; }
+
+protected:
+    void run() override {
+        struct Reader {
+            std::unique_ptr<QTcpSocket> socket;
+            QElapsedTimer since;
+            qint64 taken = 0;
+        };
+        std::vector<Reader> readers(kReaders);
+        QTimer tick;
+        for (int i = 0; i < kReaders; ++i) {
+            Reader& reader = readers[size_t(i)];
+            reader.socket = std::make_unique<QTcpSocket>();
+            QTcpSocket* socket = reader.socket.get();
+            const QHostAddress from(0x7f000202U + quint32(i % kAddresses));
+            socket->setReadBufferSize(512);
+            connect(socket, &QTcpSocket::connected, socket, [this, socket, &reader] {
+                ++connections_;
+                reader.since.start();
+                reader.taken = 0;
+                socket->write("GET /crowd3m.jpg HTTP/1.1\r\nHost: x\r\n\r\n");
+            });
+            connect(socket, &QTcpSocket::disconnected, socket, [this, socket, from] {
+                QTimer::singleShot(20, socket, [this, socket, from] { connectFrom(*socket, from); });
+            });
+            connectFrom(*socket, from);
+        }
+        connect(&tick, &QTimer::timeout, [this, &readers] {
+            for (Reader& reader : readers) {
+                if (reader.socket->state() != QAbstractSocket::ConnectedState || !reader.since.isValid()) continue;
+                const qint64 due = reader.since.elapsed() * kBytesPerSecond / 1000;
+                if (due <= reader.taken) continue;
+                const qint64 got = reader.socket->read(due - reader.taken).size();
+                reader.taken += got;
+                taken_ += got;
+            }
+        });
+        tick.start(250);
+        exec();
+    }
+
+private:
+    void connectFrom(QTcpSocket& socket, const QHostAddress& address) const {
+        socket.bind(address, 0);
+        // The system would otherwise take megabytes for it however slowly it reads.
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 2048);
+        socket.connectToHost(QHostAddress::LocalHost, port_);
+    }
+
+    quint16 port_;
+    std::atomic<int> connections_ = 0;
+    std::atomic<qint64> taken_ = 0;
+};
+
 // The crowd against the port for a while first, then the client timed; the event loop of this
-// thread (which our server runs on) runs meanwhile.
+// thread (which our server may run on) runs meanwhile.
+template <class CrowdKind>
 Timings underTheCrowd(quint16 port) {
-    Crowd crowd(port);
+    CrowdKind crowd(port);
     crowd.start();
     QElapsedTimer filling;
     filling.start();
@@ -150,6 +230,10 @@ Timings underTheCrowd(quint16 port) {
     client.join();
     crowd.quit();
     crowd.wait();
+    if constexpr (requires { crowd.connections(); })
+        timings.crowd = QStringLiteral(" (the crowd: %1 connections, %2 MB taken)")
+                            .arg(crowd.connections())
+                            .arg(double(crowd.taken()) / 1e6, 0, 'f', 1);
     return timings;
 }
 
@@ -159,17 +243,12 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-// nginx with one worker on the web folder, closing each connection after its answer, with room
-// for the whole crowd.
+// nginx with one worker on a web folder, closing each connection after its answer, with room for
+// the whole crowd, or at an open-files limit (soft and hard) as our server is.
 class CrowdNginx {
 public:
-    explicit CrowdNginx(const QString& work) : port_(freePort()) {
+    explicit CrowdNginx(const QString& work, const QString& root = sharing::webFolder(), int openFiles = 0)
+        : port_(freePort()) {
         const QString config = work + QStringLiteral("/nginx-crowd.conf");
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly)) return;
@@ -182,11 +261,17 @@ public:
                            "  server { listen 127.0.0.1:%2 backlog=4096; root %3; } }\n")
                 .arg(work)
                 .arg(port_)
-                .arg(sharing::webFolder())
+                .arg(root)
                 // Started by root, the worker reads the benchmark's own folder as root, not as nobody.
                 .arg(::geteuid() == 0 ? QStringLiteral("user root; ") : QString())
                 .toUtf8());
         file.close();
+        if (openFiles > 0) {
+            process_.setChildProcessModifier([openFiles] {
+                const rlimit limit{.rlim_cur = rlim_t(openFiles), .rlim_max = rlim_t(openFiles)};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            });
+        }
         process_.start(QStringLiteral("/usr/sbin/nginx"),
                        {QStringLiteral("-c"), config, QStringLiteral("-e"), work + QStringLiteral("/nginx-crowd.log")});
         process_.waitForStarted(5000);
@@ -210,6 +295,22 @@ private:
     QProcess process_;
 };
 
+// Our client's figures printed beside nginx's; the goal of the median under 50 ms.
+void reportBeside(const Timings& ours, const Timings& theirs, const char* where, const std::string& goal) {
+    const auto slowest = [](const Timings& timings) {
+        return timings.milliseconds.empty()
+                   ? 0.0
+                   : *std::max_element(timings.milliseconds.begin(), timings.milliseconds.end());
+    };
+    std::printf(
+        "%s: %zu requests, %d not the page; median %.2f ms, slowest %.1f ms%s; nginx %zu requests, %d not the "
+        "page; median %.2f ms, slowest %.1f ms%s\n",
+        where, ours.milliseconds.size(), ours.wrong, median(ours.milliseconds), slowest(ours), qPrintable(ours.crowd),
+        theirs.milliseconds.size(), theirs.wrong, median(theirs.milliseconds), slowest(theirs),
+        qPrintable(theirs.crowd));
+    bench::report(goal + ": its median answer", median(ours.milliseconds), " ms", bench::under(50));
+}
+
 void WebServerUnderACrowd(benchmark::State& state) {
     const QString folder = sharing::webFolder();
     {
@@ -225,12 +326,13 @@ void WebServerUnderACrowd(benchmark::State& state) {
     }
     for (auto _ : state) {
         net::ServerSocket web;
+        web.busyReply = sharing::statusAnswer(503);
         web.onAddSocket([] { return new sharing::WebConnection({.folder = sharing::webFolder()}); });
         if (!web.listen().ok()) {
             state.SkipWithError("the web booking server cannot listen");
             return;
         }
-        const Timings ours = underTheCrowd(web.listeningPort());
+        const Timings ours = underTheCrowd<Crowd>(web.listeningPort());
         web.stopListening();
         const QTemporaryDir work;
         Timings theirs;
@@ -240,29 +342,67 @@ void WebServerUnderACrowd(benchmark::State& state) {
                 state.SkipWithError("nginx did not run");
                 return;
             }
-            theirs = underTheCrowd(nginx.port());
+            theirs = underTheCrowd<Crowd>(nginx.port());
         }
 
-        const double oursMedian = median(ours.milliseconds);
-        const double oursSlowest = *std::max_element(ours.milliseconds.begin(), ours.milliseconds.end());
-        const double theirMedian = median(theirs.milliseconds);
-        const double theirSlowest = *std::max_element(theirs.milliseconds.begin(), theirs.milliseconds.end());
-        state.SetIterationTime(oursMedian / 1000);
-        state.counters["median_ms"] = oursMedian;
-        state.counters["slowest_ms"] = oursSlowest;
-        state.counters["nginx_median_ms"] = theirMedian;
-        state.counters["nginx_slowest_ms"] = theirSlowest;
-        std::printf(
-            "under the crowd: %zu requests, %d not the page; median %.2f ms, slowest %.1f ms; nginx %zu requests, "
-            "%d not the page; median %.2f ms, slowest %.1f ms\n",
-            ours.milliseconds.size(), ours.wrong, oursMedian, oursSlowest, theirs.milliseconds.size(), theirs.wrong,
-            theirMedian, theirSlowest);
-        bench::report("A client that behaves under the crowd: its median answer", oursMedian, " ms", bench::under(50));
-        bench::report("A client that behaves under the crowd: its slowest answer", oursSlowest, " ms",
-                      bench::under(1000));
+        reportBeside(ours, theirs, "under the crowd", "A client that behaves under the crowd");
+        bench::report("A client that behaves under the crowd: its slowest answer",
+                      *std::max_element(ours.milliseconds.begin(), ours.milliseconds.end()), " ms", bench::under(1000));
         bench::reportCheck("A client that behaves under the crowd: every answer the page", ours.wrong == 0);
+        state.SetIterationTime(median(ours.milliseconds) / 1000);
     }
 }
 BENCHMARK(WebServerUnderACrowd)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The program's server, set up as the program sets it up, in a process of its own at a hard limit of
+// 1,024 open files, against nginx at the same limit, under the paced readers.
+void WebServerUnderPacedReaders(benchmark::State& state) {
+    constexpr int kOpenFiles = 1024;
+    for (auto _ : state) {
+        const QTemporaryDir work;
+        QDir(work.path()).mkpath(QStringLiteral("webshare"));
+        QDir(work.path()).mkpath(QStringLiteral("nginx"));
+        for (const auto& [name, bytes] :
+             {std::pair{"crowd3m.jpg", QByteArray(3 * 1024 * 1024, 'p')}, std::pair{"calm.html", kPage},
+              std::pair{"htmlfile2.html", QByteArray("no")}}) {
+            QFile file(work.path() + QStringLiteral("/webshare/") + QString::fromLatin1(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+                state.SkipWithError("the web folder cannot be written");
+                return;
+            }
+        }
+        QProcess server;
+        server.start(QStringLiteral(AMBREL_CROWD_SERVER),
+                     {work.path(), QString::number(kOpenFiles), QStringLiteral("15000")});
+        if (!server.waitForReadyRead(60000)) {
+            state.SkipWithError("the server's process did not start");
+            return;
+        }
+        const QStringList ready = QString::fromUtf8(server.readLine()).trimmed().split(u' ');
+        if (ready.value(0) != u"ready") {
+            state.SkipWithError("the server's process did not start");
+            return;
+        }
+        const Timings ours = underTheCrowd<PacedCrowd>(quint16(ready.value(1).toUInt()));
+        server.closeWriteChannel();
+        if (!server.waitForFinished(10000)) server.kill();
+        Timings theirs;
+        {
+            const CrowdNginx nginx(work.path() + QStringLiteral("/nginx"), work.path() + QStringLiteral("/webshare"),
+                                   kOpenFiles);
+            if (!nginx.running()) {
+                state.SkipWithError("nginx did not run");
+                return;
+            }
+            theirs = underTheCrowd<PacedCrowd>(nginx.port());
+        }
+        reportBeside(ours, theirs, "under paced readers at a limit of 1,024",
+                     "A client that behaves under paced readers at a limit of 1,024");
+        bench::reportCheck("A client that behaves under paced readers at a limit of 1,024: every request answered",
+                           ours.wrong == 0);
+        state.SetIterationTime(median(ours.milliseconds) / 1000);
+    }
+}
+BENCHMARK(WebServerUnderPacedReaders)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

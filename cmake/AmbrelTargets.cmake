@@ -49,6 +49,7 @@ function(ambrel_make_pch name header)
     return()
   endif()
   add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/Empty.cpp)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   foreach(lib ${ARG_INCLUDES})
     target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
@@ -60,7 +61,7 @@ function(ambrel_make_pch name header)
   endif()
 endfunction()
 
-# ambrel_use_pch(<target> PROGRAM|TEST [WIDGETS])
+# ambrel_use_pch(<target> PROGRAM|TEST|REPLAY [WIDGETS])
 function(ambrel_use_pch target kind)
   if(NOT AMBREL_PCH)
     return()
@@ -68,11 +69,17 @@ function(ambrel_use_pch target kind)
   set(pch ambrel_program)
   if(kind STREQUAL "TEST")
     set(pch ambrel_test)
+  elseif(kind STREQUAL "REPLAY")
+    set(pch ambrel_replay)
   endif()
   if("WIDGETS" IN_LIST ARGN)
     string(APPEND pch "_widgets")
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch}_pch)
+  # What moc makes for a target is an empty file where the target has nothing for moc, as most
+  # have: without the header it costs nothing, with it a second.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # Engine code may not include Qt Widgets: its targets find a header ahead of Qt's that stops the
@@ -132,6 +139,12 @@ function(ambrel_add_test_library name)
   endif()
 endfunction()
 
+# What a test takes of the machine where CTest is given the resources that ./test.sh describes:
+# one of the lanes, as many as the jobs asked for. A road test of the whole program mostly waits
+# for the program it drives; it takes a desktop instead (RESOURCE_GROUPS desktops:1), so that the
+# roads run beside the lanes rather than in them. Without the resources CTest passes this over.
+set(AMBREL_TEST_LANE "lanes:1")
+
 # ambrel_add_test(<name> [WIDGETS] [SOURCES <files...>] LIBS <link libraries...>
 #                 [LAUNCHER <script>] [PROPERTIES <ctest properties of each test...>])
 # Without SOURCES, every .cpp of the calling folder. The test runs headless in its own
@@ -160,6 +173,9 @@ function(ambrel_add_test name)
   if(ARG_LAUNCHER)
     # The discovery of the tests reads it as the command that runs the program.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ARG_LAUNCHER})
+  endif()
+  if(NOT "RESOURCE_GROUPS" IN_LIST ARG_PROPERTIES)
+    list(APPEND ARG_PROPERTIES RESOURCE_GROUPS ${AMBREL_TEST_LANE})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_PROPERTIES})

@@ -1,7 +1,7 @@
-// The web booking server's reading of a request: framing, the path of the request line, the
+// The web booking server's reading of a request: framing, the path of the request target, the
 // booking form and the Referer. Whatever the bytes, a framed request lies inside them, it is framed
-// alike whether the bytes come whole or in pieces, and a file or page that a path leads to lies
-// inside the web folder.
+// (or refused, with the same status) alike whether the bytes come whole or in pieces, at a cost that
+// follows its size, and a file or page that a path leads to lies inside the web folder.
 #include "FuzzSupport.h"
 
 #include "sharing/HttpRequest.h"
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = fuzzing::bytes(data, size);
     for (const sharing::HttpLimits limits :
-         {sharing::HttpLimits{}, sharing::HttpLimits{.headerBytes = 64, .bodyBytes = 8}}) {
+         {sharing::HttpLimits{}, sharing::HttpLimits{.requestLineBytes = 32, .headerBytes = 64, .bodyBytes = 8}}) {
         const sharing::Framed framed = sharing::frameRequest(input, limits);
         fuzzing::check(framed.consumed >= 0 && framed.consumed <= input.size(), "a request lies inside the bytes");
         // In pieces of one to eight bytes, as a connection takes a trickled request.
@@ -60,10 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzing::check(framer.framed().state == framed.state && framer.framed().consumed == framed.consumed &&
                            framer.framed().request.body == framed.request.body,
                        "a request in pieces is framed as the whole");
+        fuzzing::check(framer.framed().status == framed.status, "a request in pieces is refused as the whole");
+        // Searched about once, whatever the pieces: the framer's cost follows the request's size.
+        fuzzing::check(framer.searched() <= 3 * qint64(input.size()) + 3, "a request is searched about once");
+        if (framed.state == sharing::Framing::Refused) {
+            fuzzing::check(QList<int>{400, 411, 413, 414, 431, 501}.contains(framed.status),
+                           "a refusal has its status");
+            continue;
+        }
         if (framed.state != sharing::Framing::Complete) continue;
         fuzzing::check(framed.request.body.size() <= limits.bodyBytes, "a body keeps to its cap");
         const sharing::HttpRequest& request = framed.request;
-        if (const std::optional<QByteArray> path = sharing::requestPath(request.requestLine)) {
+        if (const std::optional<QByteArray> path = sharing::requestPath(request.target)) {
             const sharing::FileForPath found = sharing::fileForPath(sharing::webFolder(), *path);
             checkInside(found.file, QString::fromUtf8(*path));
         }

@@ -1,6 +1,6 @@
 // The main settings file: whatever a file holds, a load, a save and a second load give the same
-// settings. A setting that the save had to shorten is named to the operator, and then holds what
-// the file holds.
+// settings; a damaged file is told, kept beside as it was and replaced by a whole one. A setting that the save had to
+// shorten is named to the operator, and then holds what the file holds.
 #include "FuzzSupport.h"
 
 #include "core/Datastore.h"
@@ -9,10 +9,13 @@
 #include "platform/Responder.h"
 #include "prefs/MainWindowState.h"
 #include "prefs/PrefsState.h"
+#include "prefs/SettingsDamage.h"
 #include "prefs/SettingsFile.h"
 #include "prefs/SettingsHooks.h"
 #include "prefs/SettingsRecords.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 using namespace ambrel;
@@ -92,11 +95,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::startApplication();
     fuzzing::freshState();
     init::resetPrefsState();
+    // The copies of earlier inputs' damaged files go: each input's copy takes the first name.
+    QDir preferences(QDir(fuzzing::appFolder()).filePath(QStringLiteral("Preferences")));
+    for (const QString& copy : preferences.entryList({QStringLiteral("AMPrefs.prf.damaged*")}, QDir::Files)) {
+        preferences.remove(copy);
+    }
     fuzzing::writeAppFile(QStringLiteral("Preferences/AMPrefs.prf"), fuzzing::bytes(data, size));
 
+    const QByteArray input = fuzzing::bytes(data, size);
+    const bool damaged = !init::inspectSettings(input).whole();
     platform::tell(init::loadprefs());
-    fuzzing::check(fuzzing::messages().isEmpty(), "a file that could be read loads without a message",
-                   fuzzing::messages().join(u'\n'));
+    fuzzing::check(fuzzing::messages().isEmpty() != damaged,
+                   "a whole file loads without a message, and a damaged one is told", fuzzing::messages().join(u'\n'));
+    if (damaged) {
+        const QDir folder(fuzzing::appFolder());
+        QFile copy(folder.filePath(QStringLiteral("Preferences/AMPrefs.prf.damaged")));
+        fuzzing::check(copy.open(QIODevice::ReadOnly) && copy.readAll() == input,
+                       "the damaged file is kept beside as it was", QString());
+        QFile rewritten(folder.filePath(QStringLiteral("Preferences/AMPrefs.prf")));
+        fuzzing::check(rewritten.open(QIODevice::ReadOnly) && init::inspectSettings(rewritten.readAll()).whole(),
+                       "the file written in its place is whole", QString());
+        fuzzing::clearMessages();
+    }
     const QStringList loaded = settings();
     const platform::Status written = init::saveprefs();
     platform::tell(written);

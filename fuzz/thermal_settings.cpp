@@ -1,5 +1,6 @@
-// The thermal printer settings file: whatever a file holds, its values read, written and read
-// again are the same, the file written has its 30 lines, and the settings it gives drive every
+// The thermal printer settings file: whatever a file holds, what a damaged one gives is at most its
+// 30 lines and a whole one reads as it always did; its values read, written and read again are the
+// same, the file written has its 30 lines, and the settings it gives drive every
 // printer language's label start, texts, barcodes, picture and end without fault.
 #include "FuzzSupport.h"
 
@@ -36,6 +37,14 @@ parselabels::ThermalSettings settingsOf(const QStringList& values) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::startApplication();
     const QByteArray bytes = fuzzing::bytes(data, size);
+    // What a damaged file gives is what a whole reading of it begins with, line by line, and a
+    // whole file reads as it always did.
+    const thermal::PrefsFile inspected = thermal::inspectPrefs(bytes);
+    fuzzing::check(inspected.values.size() <= thermal::kPrefsLines, "at most 30 values are taken",
+                   QString::number(inspected.values.size()));
+    if (inspected.damage.isEmpty()) {
+        fuzzing::check(inspected.values == thermal::readPrefs(bytes), "a whole file reads as before", QString());
+    }
     const QStringList values = thermal::readPrefs(bytes);
     fuzzing::check(values.size() <= thermal::kPrefsLines, "at most 30 values are read", QString::number(values.size()));
     const QByteArray written = thermal::writePrefs(values);

@@ -2,7 +2,7 @@
 # Sourced by run.sh and test.sh.
 
 AMBREL_BUILD_PACKAGES=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc libsqlite3-dev unixodbc-dev
   qtkeychain-qt6-dev
@@ -28,6 +28,7 @@ AMBREL_TEST_PACKAGES=(
   nodejs
   curl chromium
   wrk nginx-light
+  iproute2
 )
 
 # The npm packages the tests use, installed into build/npm: an independent ZPL renderer that draws

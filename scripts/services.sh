@@ -1,5 +1,6 @@
-# Starts the services the tests need, each in a private folder, listening on loopback or on a
-# socket file only, and stops them again. Sourced by test.sh.
+# Starts the services the tests need, each in a private folder (in memory where the machine allows:
+# TMPDIR, the tests' temporary folders, is there too), listening on loopback or on a socket file
+# only, and stops them again. Sourced by test.sh.
 #   MariaDB   AMBREL_TEST_MYSQL_HOST/PORT/USER/PASSWORD/SOCKET
 #   ODBC      ODBCSYSINI, ODBCINI, AMBREL_TEST_ODBC_DSN, AMBREL_TEST_ODBC_DATABASE
 #   CUPS      CUPS_SERVER (queues AmbrelOffice, the default, and AmbrelLabels on file devices)
@@ -184,10 +185,26 @@ ambrel_stop_services() {
   [ -n "$AMBREL_SERVICES_DIR" ] && rm -rf "$AMBREL_SERVICES_DIR"
 }
 
+# Where the services and the tests keep their files: a folder in memory (/dev/shm) where the
+# machine has one with room, since the tests' databases write through to the disk at every commit
+# and a busy disk keeps each of them waiting; the temporary folder otherwise.
+ambrel_scratch_folder() {
+  local memory=/dev/shm
+  if [ -d "$memory" ] && [ -w "$memory" ] && [ "$(stat -f -c %T "$memory" 2>/dev/null)" = tmpfs ] &&
+     [ "$(df --output=avail -k "$memory" 2>/dev/null | tail -1)" -gt $((1024 * 1024)) ]; then
+    echo "$memory"
+  else
+    echo "${TMPDIR:-/tmp}"
+  fi
+}
+
 ambrel_start_services() {
-  AMBREL_SERVICES_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ambrel-services.XXXXXX")
+  AMBREL_SERVICES_DIR=$(mktemp -d "$(ambrel_scratch_folder)/ambrel-services.XXXXXX")
   chmod 755 "$AMBREL_SERVICES_DIR"
   trap ambrel_stop_services EXIT
+  # The tests' own temporary folders go there too, and go with it.
+  mkdir -m 1777 "$AMBREL_SERVICES_DIR/tmp"
+  export TMPDIR=$AMBREL_SERVICES_DIR/tmp
   ambrel_start_mariadb
   ambrel_write_odbc
   ambrel_start_cups

@@ -3,8 +3,8 @@
 # the build and the tests held to the cores given (default two: 0,1). Packages are installed first,
 # outside the timing, as on a CI machine that has them.
 #   scripts/time-cold-build.sh [CORES]
-# Prints the whole run, the build (from Ninja's log) and the tests (CTest's own figure), and
-# checks that ./run.sh would then compile nothing. The clone is left in a temporary folder.
+# Prints the whole run, the build (from Ninja's log), the tests (CTest's own figure) and the rest,
+# and checks that ./run.sh would then compile nothing. The clone is left in a temporary folder.
 set -euo pipefail
 cores=${1:-0,1}
 top=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
@@ -24,8 +24,12 @@ total=$(( $(date +%s) - start ))
 build_ms=$(awk 'NR > 1 && $2 > max { max = $2 } END { print max + 0 }' build/.ninja_log)
 tests=$(grep -o 'Total Test time (real) = *[0-9.]* sec' "$work/test.log" | grep -o '[0-9.]* sec' || echo "?")
 printf 'whole run: %d s (%d min %d s), exit status %d\n' "$total" $((total / 60)) $((total % 60)) "$status"
-printf 'build:     %d s\n' $((build_ms / 1000))
+printf 'build:     %d s (%d min %d s)\n' $((build_ms / 1000)) $((build_ms / 60000)) $((build_ms / 1000 % 60))
 printf 'tests:     %s\n' "$tests"
+# The rest: the packages' check, configuring, the format check and the services.
+if [[ $tests =~ ^[0-9.]+ ]]; then
+  printf 'the rest:  %d s\n' $((total - build_ms / 1000 - ${BASH_REMATCH[0]%.*}))
+fi
 # A dry run cannot check the globbed folders and always shows CMake re-running: build for real.
 if ninja -C build ambrelapp labelcodes | tee "$work/run-build.log" | grep -q 'no work to do'; then
   echo "./run.sh afterwards: nothing to compile"

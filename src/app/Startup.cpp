@@ -103,6 +103,11 @@ void startup(int fromconnect) {
     const platform::Status setUp = databaseutils::initialisedatabasesA();
     platform::tell(setUp);
     const bool ready = setUp.ok();
+    // A set-up that the operator asked for ("Setup Database") says what it did.
+    if (ready && fromconnect != 0) {
+        if (const QString done = databaseutils::lastSetUp().text(); !done.isEmpty())
+            platform::responder().message(done);
+    }
     datastore::startingup = false;
     // Bookings that a crash interrupted between the databases are completed before any page shows
     // the items, and the operator hears which.

@@ -168,6 +168,8 @@ Presence dbdatabaseexists(const QString& name) {
         return {.exists = !file.fileName().isEmpty() && file.exists()};
     }
     const OpenDatabase db(name);
+    // A database that is merely missing is no failure: the set-up goes on to make it.
+    if (!db && db.status().code() == platform::Code::NotFound) return {};
     if (!db) return {.notes = Status::success().note(db.status())};
     return {.exists = true};
 }

@@ -60,8 +60,7 @@ SchemaTable recordTable(const QString& name, const QString& prefix, int streetNa
             .name = name,
             .created = {key(prefix + QStringLiteral("0"))},
             .primaryKey = prefix + QStringLiteral("0"),
-            // Only a new table receives its columns: an existing one is never upgraded.
-            .upgrades = {{.whenBelow = 1, .columns = added}},
+            .upgrades = {{.columns = added}},
             .pictureKind = pictureKind,
             .checkAfterPicture = true};
 }
@@ -90,11 +89,10 @@ QList<SchemaTable> buildTables() {
          .name = QStringLiteral("items"),
          .created = {key(item + QStringLiteral("0"))},
          .primaryKey = item + QStringLiteral("0"),
-         .upgrades = {{.whenBelow = 1,
-                       .columns = numbered(item, 1, 7, 100) + numbered(item, 8, 8, 150) + numbered(item, 9, 18, 50) +
+         .upgrades = {{.columns = numbered(item, 1, 7, 100) + numbered(item, 8, 8, 150) + numbered(item, 9, 18, 50) +
                                   numbered(item, 19, 25, 150)},
-                      {.whenBelow = 36, .columns = numbered(item, 26, 35, 50)},
-                      {.whenBelow = 37, .columns = {{.name = item + QStringLiteral("36"), .type = ColumnType::Notes}}}},
+                      {.columns = numbered(item, 26, 35, 50)},
+                      {.columns = {{.name = item + QStringLiteral("36"), .type = ColumnType::Notes}}}},
          .checkAfterUpgrades = true,
          .pictureKind = 0,
          // A search for text inside an item's columns (the search box's or the item list's) reads
@@ -102,21 +100,19 @@ QList<SchemaTable> buildTables() {
          .substringIndex = SubstringIndex{.name = QStringLiteral("items_search"), .columns = itemSearchColumns()}});
     tables.append(recordTable(QStringLiteral("users"), QStringLiteral("userfield"), 50, 1));
     tables.append(recordTable(QStringLiteral("locations"), QStringLiteral("locfield"), 0, 2));
-    tables.append(
-        {.key = QStringLiteral("log"),
-         .name = QStringLiteral("log"),
-         .created = bookingColumns(kLogStatusWidth),
-         .checkAfterCreate = true,
-         .upgrades = {{.whenBelow = 9, .columns = {units}},
-                      {.whenBelow = 10,
-                       .columns = {text(QStringLiteral("price"), 10), text(QStringLiteral("discount"), 10),
-                                   text(QStringLiteral("tax"), 6)},
-                       .checkAfter = true},
-                      {.whenBelow = 13, .columns = {serial}, .checkAfter = true},
-                      // A till's line keeps the tax it was charged, worked out once from
-                      // the line's net; earlier versions' rows leave it empty.
-                      {.whenBelow = 14, .columns = {text(QStringLiteral("linetax"), 20)}, .checkAfter = true}},
-         .companion = QStringLiteral("transdata")});
+    tables.append({.key = QStringLiteral("log"),
+                   .name = QStringLiteral("log"),
+                   .created = bookingColumns(kLogStatusWidth),
+                   .checkAfterCreate = true,
+                   .upgrades = {{.columns = {units}},
+                                {.columns = {text(QStringLiteral("price"), 10), text(QStringLiteral("discount"), 10),
+                                             text(QStringLiteral("tax"), 6)},
+                                 .checkAfter = true},
+                                {.columns = {serial}, .checkAfter = true},
+                                // A till's line keeps the tax it was charged, worked out once from
+                                // the line's net; earlier versions' rows leave it empty.
+                                {.columns = {text(QStringLiteral("linetax"), 20)}, .checkAfter = true}},
+                   .companion = QStringLiteral("transdata")});
     tables.append({.key = QStringLiteral("transdata"),
                    .name = QStringLiteral("transdata"),
                    .created = {text(QStringLiteral("dispnum"), 30),
@@ -130,7 +126,7 @@ QList<SchemaTable> buildTables() {
                    .created = bookingColumns() + QList<SchemaColumn>{listUnits},
                    .listTable = true,
                    .checkAfterCreate = true,
-                   .upgrades = {{.whenBelow = 10, .columns = {serial}, .checkAfter = true}},
+                   .upgrades = {{.columns = {serial}, .checkAfter = true}},
                    // A booking reads the loan of an item and user; the user pages list a user's loans.
                    .indexes = {{.name = QStringLiteral("curlist_item_user"),
                                 .columns = {QStringLiteral("itemid"), QStringLiteral("userid")}},
@@ -148,8 +144,7 @@ QList<SchemaTable> buildTables() {
                    .listTable = true,
                    .checkAfterCreate = true,
                    // The order of arrival, which orders the reservations made in the same second.
-                   .upgrades = {{.whenBelow = 10,
-                                 .columns = {{.name = QStringLiteral("arrival"), .type = ColumnType::LogInteger}}}},
+                   .upgrades = {{.columns = {{.name = QStringLiteral("arrival"), .type = ColumnType::LogInteger}}}},
                    // Every booking of an item reads the item's queue.
                    .indexes = {{.name = QStringLiteral("reservelist_item"), .columns = {QStringLiteral("itemid")}}}});
     tables.append({.key = QStringLiteral("depositlist"),
@@ -185,7 +180,7 @@ QList<SchemaTable> buildTables() {
          .listTable = true,
          .checkAfterCreate = true,
          // The order the rows were written in, which is the order they are completed in.
-         .upgrades = {{.whenBelow = 7, .columns = {{.name = QStringLiteral("seq"), .type = ColumnType::LogInteger}}}},
+         .upgrades = {{.columns = {{.name = QStringLiteral("seq"), .type = ColumnType::LogInteger}}}},
          .indexes = {{.name = QStringLiteral("pendingitems_booking"),
                       .columns = {QStringLiteral("booking")},
                       .unique = true}},
@@ -211,7 +206,19 @@ QList<SchemaTable> buildTables() {
          .checkAfterCreate = true,
          .indexes = {
              {.name = QStringLiteral("bookeditems_booking"), .columns = {QStringLiteral("booking")}, .unique = true}}});
-    // In the users database, the same for the balance changes whose journal row is pending.
+    // In the items database: the stock writes of a count or a kit check whose commit is not known
+    // to be answered yet, so that one whose answer is lost can be looked up (stock/MarkedWrites.h).
+    // A table of their own: the bookings' locks on bookeditems never wait for them.
+    tables.append(
+        {.key = QStringLiteral("stockmarks"),
+         .name = QStringLiteral("stockmarks"),
+         .created = {text(QStringLiteral("mark"), 40)},
+         .listTable = true,
+         .checkAfterCreate = true,
+         .indexes = {
+             {.name = QStringLiteral("stockmarks_mark"), .columns = {QStringLiteral("mark")}, .unique = true}}});
+    // In the users database, the same as bookeditems for the balance changes whose journal row is
+    // pending.
     tables.append(
         {.key = QStringLiteral("bookedusers"),
          .name = QStringLiteral("bookedusers"),
@@ -245,6 +252,16 @@ SchemaTable buildPictureTable(const QString& name) {
 const QList<SchemaTable>& schemaTables() {
     static const QList<SchemaTable> tables = buildTables();
     return tables;
+}
+
+const SchemaTable& schemaVersionTable() {
+    static const SchemaTable table{
+        .key = QStringLiteral("schemaversion"),
+        .name = QStringLiteral("schemaversion"),
+        .created = {{.name = QStringLiteral("part"), .type = ColumnType::Varchar, .width = 20, .notNull = true},
+                    {.name = QStringLiteral("version"), .type = ColumnType::LogInteger}},
+        .primaryKey = QStringLiteral("part")};
+    return table;
 }
 
 const SchemaTable* schemaTable(QStringView key) {
@@ -322,7 +339,9 @@ QString widenStatement(const SchemaTable& table, const SchemaColumn& column, con
     return dialect.widenColumn.arg(table.name, column.name, definedType(column, dialect));
 }
 
-QString probeStatement(const SchemaTable& table) { return QStringLiteral("select * from ") + table.name; }
+QString probeStatement(const SchemaTable& table) {
+    return QStringLiteral("select * from ") + table.name + QStringLiteral(" where 1 = 0");
+}
 
 QString dumpStatement(const SchemaTable* table, const QString& quotedName, bool count) {
     QString statement =

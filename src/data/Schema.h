@@ -48,9 +48,10 @@ struct SubstringIndex {
     QStringList columns;
 };
 
-// Columns added to a table that had fewer than `whenBelow` columns (a new table has none).
+// Columns that a table gains after its create statement: a new table receives them all, one
+// statement each; an existing table those it lacks by name, so that a table of an earlier version,
+// or one that a start stopped in the middle of shaping, is finished at the next start.
 struct SchemaUpgrade {
-    int whenBelow = 0;
     QList<SchemaColumn> columns;
     bool checkAfter = false;  // show the connection's error state afterwards
 };
@@ -78,7 +79,16 @@ struct SchemaTable {
     QString dumped;
 };
 
+// The shape of the tables below, as a number that each database keeps (schemaVersionTable): raised
+// with every change of them, so that a program finds the databases that a later version of it
+// made and leaves them as they are. Databases made before the number was kept hold none (0).
+inline constexpr int kSchemaVersion = 2;
+
 const QList<SchemaTable>& schemaTables();
+// The table of every database that keeps the schema version its tables were brought to, one row
+// for each database role ("items", "users", "locations", "log") that it serves. A dump leaves it
+// out: the databases that an import fills keep their own.
+const SchemaTable& schemaVersionTable();
 // The table of a key (the program's one text comparison); nullptr for an unknown key.
 const SchemaTable* schemaTable(QStringView key);
 // The picture table of the items (0), users (1) or locations (2).
@@ -88,6 +98,7 @@ const SchemaTable& pictureTable(int kind, const SqlDialect& dialect);
 QString columnDefinition(const SchemaColumn& column, const SqlDialect& dialect, bool widthless = false);
 QString createStatement(const SchemaTable& table, const SqlDialect& dialect);
 QString addStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect);
+// Describes the table's columns without reading a row of it; refused where the table is missing.
 QString probeStatement(const SchemaTable& table);
 // The rows of the table that a dump carries.
 QString dumpStatement(const SchemaTable* table, const QString& quotedName, bool count);

@@ -3,7 +3,6 @@
 #include "data/Connections.h"
 #include "data/Gateway.h"
 #include "data/ListCells.h"
-#include "data/Schema.h"
 #include "data/SubstringIndex.h"
 #include "data/SubstringIndexUpkeep.h"
 #include "platform/Application.h"
@@ -12,29 +11,52 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
-#include <tuple>
 
 namespace ambrel::databaseutils {
 
+bool Shaping::run(platform::Database& db, const QString& statement, const QString& done,
+                  const std::function<bool()>& madeMeanwhile) {
+    const platform::Status ran = datasqlexecute(db, statement);
+    if (ran) {
+        if (!done.isEmpty()) changes_.append(done);
+        return true;
+    }
+    if (madeMeanwhile && madeMeanwhile()) return true;
+    notes_.note(ran);
+    complete_ = false;
+    return false;
+}
+
+void Shaping::fail(const QString& message) {
+    notes_.note(message);
+    complete_ = false;
+}
+
+std::optional<QStringList> probeColumns(platform::Database& db, const SchemaTable& table) {
+    // The probe is closed at once: a cursor left open on an embedded file would hold it against the
+    // statements that follow.
+    auto probe = datasqlselect(db, probeStatement(table));
+    if (!probe) return std::nullopt;
+    QStringList names;
+    for (int position = 1; position <= probe->fieldCount(); ++position) names.append(probe->fieldName(position));
+    probe->close();
+    if (names.isEmpty()) return std::nullopt;
+    return names;
+}
+
 namespace {
 
-// The number of columns of the table; 0 when it is missing. The probe is closed at once: a
-// cursor left open on an embedded file would hold it against the statements that follow.
-int probeColumns(platform::Database& db, const SchemaTable& table) {
-    auto probe = datasqlselect(db, probeStatement(table));
-    if (!probe) return 0;
-    const int count = probe->fieldCount();
-    probe->close();
-    return count;
+bool holds(const QStringList& names, const QString& name) {
+    return std::any_of(names.cbegin(), names.cend(),
+                       [&](const QString& held) { return platform::sameText(held, name); });
 }
 
 // The connection's error state once more (a failing statement has told its message already); on
 // the database server a probe of a missing table leaves its refusal there, which says nothing about
 // the changes.
-void errorCheck(platform::Database& db, platform::Status& notes) {
-    if (db.error() && db.backend() != platform::DatabaseBackend::Server) notes.note(db.errorMessage());
+void errorCheck(platform::Database& db, Shaping& shaping) {
+    if (db.error() && db.backend() != platform::DatabaseBackend::Server) shaping.notes().note(db.errorMessage());
 }
 
 // The first values of each row of a catalog query about the table; nothing when the catalog cannot
@@ -65,35 +87,56 @@ bool keyHeldOnce(platform::Database& db, const SchemaTable& table, const SchemaI
     return twice && !twice->found;
 }
 
-// Key columns that an earlier version made narrower are widened, and missing indexes made. A table
-// created just now has its widths from its create statement and none of its indexes yet.
-void fitKeysAndIndexes(platform::Database& db, const QString& database, const SchemaTable& table,
-                       const SqlDialect& dialect, bool createdNow, platform::Status& notes) {
-    // Each statement that the server refuses says why; the set-up goes on with the next one.
-    const auto run = [&](const QString& statement) { notes.note(datasqlexecute(db, statement)); };
-    if (!createdNow && !dialect.widenColumn.isEmpty() &&
-        std::any_of(table.created.cbegin(), table.created.cend(), widened)) {
-        if (const auto widths = catalogRows(db, dialect.widthCatalog, table.name, 2)) {
-            for (const SchemaColumn& column : table.created) {
-                if (!column.widened) continue;
-                for (const QStringList& live : *widths) {
-                    if (platform::sameText(live.value(0), column.name) && live.value(1).toInt() < column.width) {
-                        run(widenStatement(table, column, dialect));
-                    }
-                }
+// The names of the table's indexes; nothing when the catalog cannot be read.
+std::optional<QStringList> indexNames(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect) {
+    const auto rows = catalogRows(db, dialect.indexCatalog, table.name, 1);
+    if (!rows) return std::nullopt;
+    QStringList names;
+    for (const QStringList& row : *rows) names.append(row.value(0));
+    return names;
+}
+
+void fitWidths(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect, Shaping& shaping) {
+    if (dialect.widenColumn.isEmpty() || std::none_of(table.created.cbegin(), table.created.cend(), widened)) return;
+    const auto widths = catalogRows(db, dialect.widthCatalog, table.name, 2);
+    if (!widths) return;
+    for (const SchemaColumn& column : table.created) {
+        if (!column.widened) continue;
+        for (const QStringList& live : *widths) {
+            if (platform::sameText(live.value(0), column.name) && live.value(1).toInt() < column.width) {
+                shaping.run(db, widenStatement(table, column, dialect),
+                            QStringLiteral("widened %1.%2 to %3").arg(table.name, column.name).arg(column.width));
             }
         }
     }
-    // Also on a table of an earlier version: its index is made, and the rows it holds, or those
-    // changed since the last start, go into it in steps once the program runs.
-    if (table.substringIndex && fitSubstringIndex(db, table, notes)) keepSubstringIndexInStep(database, table.key);
-    if (table.indexes.isEmpty() || dialect.indexCatalog.isEmpty()) return;
-    QStringList present;
-    if (!createdNow) {
-        const auto names = catalogRows(db, dialect.indexCatalog, table.name, 1);
-        if (!names) return;
-        for (const QStringList& name : *names) present.append(name.value(0));
+}
+
+void fitSubstring(platform::Database& db, const QString& database, const SchemaTable& table, Shaping& shaping) {
+    if (!table.substringIndex || !SqlDialect::current().substringIndexes) return;
+    const bool had = hasSubstringIndex(db, *table.substringIndex);
+    // The rows the table holds, or those changed since the last start, go into it in steps once the
+    // program runs.
+    const bool rowsLeft = fitSubstringIndex(db, table, shaping.notes());
+    if (!hasSubstringIndex(db, *table.substringIndex)) {
+        // A server that cannot keep its table of pieces has said why in the log, and its searches
+        // test every row: the tables have this version's shape all the same.
+        if (!SqlDialect::current().trigramTables) shaping.fail(QString());
+        return;
     }
+    if (!had) shaping.made(QStringLiteral("made the substring index ") + table.substringIndex->name);
+    if (rowsLeft) keepSubstringIndexInStep(database, table.key);
+}
+
+// Key columns that an earlier version made narrower are widened, the substring index fitted and
+// missing indexes made. A table created just now has its widths from its create statement and none
+// of its indexes yet.
+void fitKeysAndIndexes(platform::Database& db, const QString& database, const SchemaTable& table,
+                       const SqlDialect& dialect, bool createdNow, Shaping& shaping) {
+    if (!createdNow) fitWidths(db, table, dialect, shaping);
+    fitSubstring(db, database, table, shaping);
+    if (table.indexes.isEmpty() || dialect.indexCatalog.isEmpty()) return;
+    const std::optional<QStringList> present = createdNow ? QStringList() : indexNames(db, table, dialect);
+    if (!present) return;
     // A table of an earlier version may lack the columns of a sort key's cell still.
     std::optional<QStringList> columns;
     const auto hasColumns = [&](const SchemaIndex& index) {
@@ -102,97 +145,89 @@ void fitKeysAndIndexes(platform::Database& db, const QString& database, const Sc
         const std::vector<ListCell>& cells = listCells(table.key);
         if (static_cast<std::size_t>(index.sortedCell) >= cells.size()) return false;
         const QStringList& needed = cells[static_cast<std::size_t>(index.sortedCell)].columns;
-        return std::all_of(needed.cbegin(), needed.cend(),
-                           [&](const QString& column) { return columns->contains(column, Qt::CaseInsensitive); });
+        return std::all_of(needed.cbegin(), needed.cend(), [&](const QString& column) { return holds(*columns, column); });
     };
     for (const SchemaIndex& index : table.indexes) {
-        if (present.contains(index.name, Qt::CaseInsensitive)) continue;
+        if (holds(*present, index.name)) continue;
         // A table whose rows an earlier version stored twice under one key keeps its shape.
         if (index.unique && !createdNow && !keyHeldOnce(db, table, index)) continue;
         if (!hasColumns(index)) continue;
-        if (const QString made = indexStatement(table, index, dialect); !made.isEmpty()) run(made);
+        const QString statement = indexStatement(table, index, dialect);
+        if (statement.isEmpty()) continue;
+        shaping.run(db, statement, createdNow ? QString() : QStringLiteral("made the index ") + index.name,
+                    [&] { return holds(indexNames(db, table, dialect).value_or(QStringList()), index.name); });
     }
-}
-
-void shapeTable(platform::Database& db, const QString& database, const SchemaTable& table, const SqlDialect& dialect,
-                platform::Status& notes) {
-    // Each statement that the server refuses says why; the set-up goes on with the next one.
-    const auto run = [&](const QString& statement) { notes.note(datasqlexecute(db, statement)); };
-    // One probe before any change: a table created now counts as 0 columns in every upgrade test,
-    // so it passes through all of them.
-    const int count = probeColumns(db, table);
-    if (count == 0) {
-        run(createStatement(table, dialect));
-        if (table.checkAfterCreate) errorCheck(db, notes);
-    }
-    for (const SchemaUpgrade& upgrade : table.upgrades) {
-        if (count >= upgrade.whenBelow) continue;
-        for (const SchemaColumn& column : upgrade.columns) run(addStatement(table, column, dialect));
-        if (upgrade.checkAfter) errorCheck(db, notes);
-    }
-    if (table.checkAfterUpgrades) errorCheck(db, notes);
-    fitKeysAndIndexes(db, database, table, dialect, count == 0, notes);
-    // The database server answers no probe, so its tables always count as new.
-    if (count == 0 && dialect.backend != platform::DatabaseBackend::Server) {
-        for (const QString& row : table.firstRows) run(row);
-    }
-    if (table.pictureKind >= 0 && probeColumns(db, pictureTable(table.pictureKind, dialect)) == 0) {
-        notes.note(createpicturetable(db, table.pictureKind));
-    }
-    if (table.checkAfterPicture) errorCheck(db, notes);
-    if (!table.companion.isEmpty()) {
-        if (const SchemaTable* companion = schemaTable(table.companion))
-            shapeTable(db, database, *companion, dialect, notes);
-    }
-}
-
-// Runs a change of the tables of a key on the named database; what failed is told and the database
-// given back either way.
-platform::Status changeTables(
-    const QString& database, const QString& key,
-    const std::function<void(platform::Database&, const SchemaTable&, platform::Status&)>& change) {
-    databaseutils::OpenDatabase db(database);
-    if (!db) return platform::Status::success().note(db.status());
-    const SchemaTable* table = schemaTable(key);
-    platform::Status notes = platform::Status::success();
-    try {
-        if (table != nullptr) change(*db, *table, notes);
-    } catch (...) {
-        // Whatever failed is told; the database is given back and the set-up goes on with the
-        // next table.
-        const QString cause = platform::currentFailure();
-        notes.note(
-            platform::withCause(QStringLiteral("The table %1 of %2 could not be set up.").arg(key, database), cause));
-    }
-    db.close();
-    return notes;
 }
 
 }  // namespace
 
-platform::Status dbcreatetablesB(const QString& database, const QString& key) {
-    return changeTables(database, key, [&](platform::Database& db, const SchemaTable& table, platform::Status& notes) {
-        shapeTable(db, database, table, SqlDialect::current(), notes);
-    });
+void shapeTable(platform::Database& db, const QString& database, const SchemaTable& table, const SqlDialect& dialect,
+                Shaping& shaping) {
+    // One probe before any change. A table created now receives every column; one that is there
+    // those it lacks by name, which is what an earlier version's table lacks, and also what a start
+    // stopped between the create and the last column left out.
+    const std::optional<QStringList> found = probeColumns(db, table);
+    const bool createdNow = !found;
+    QStringList columns = found.value_or(QStringList());
+    if (!createdNow) shaping.foundTable();
+    if (createdNow) {
+        shaping.run(db, createStatement(table, dialect), QStringLiteral("made the table ") + table.name,
+                    [&] { return probeColumns(db, table).has_value(); });
+        if (table.checkAfterCreate) errorCheck(db, shaping);
+    }
+    for (const SchemaUpgrade& upgrade : table.upgrades) {
+        bool added = false;
+        for (const SchemaColumn& column : upgrade.columns) {
+            if (!createdNow && holds(columns, column.name)) continue;
+            added = true;
+            // The columns of a table made now are part of its making, for the log.
+            shaping.run(db, addStatement(table, column, dialect),
+                        createdNow ? QString() : QStringLiteral("added the column %1.%2").arg(table.name, column.name),
+                        [&] {
+                            columns = probeColumns(db, table).value_or(QStringList());
+                            return holds(columns, column.name);
+                        });
+        }
+        if (added && upgrade.checkAfter) errorCheck(db, shaping);
+    }
+    if (table.checkAfterUpgrades) errorCheck(db, shaping);
+    fitKeysAndIndexes(db, database, table, dialect, createdNow, shaping);
+    // The database server answers no probe, so its tables always count as new.
+    if (createdNow && dialect.backend != platform::DatabaseBackend::Server) {
+        for (const QString& row : table.firstRows) shaping.run(db, row, QString());
+    }
+    if (table.pictureKind >= 0) {
+        const SchemaTable& pictures = pictureTable(table.pictureKind, dialect);
+        // The database server keeps its picture tables its own way.
+        if (!probeColumns(db, pictures) && dialect.createsPictureTables) {
+            shaping.run(db, createStatement(pictures, dialect), QStringLiteral("made the table ") + pictures.name,
+                        [&] { return probeColumns(db, pictures).has_value(); });
+        }
+    }
+    if (table.checkAfterPicture) errorCheck(db, shaping);
+    if (!table.companion.isEmpty()) {
+        if (const SchemaTable* companion = schemaTable(table.companion)) {
+            shapeTable(db, database, *companion, dialect, shaping);
+        }
+    }
 }
 
-platform::Status fitExistingTable(const QString& database, const QString& key) {
-    const SqlDialect& dialect = SqlDialect::current();
-    const SchemaTable* table = schemaTable(key);
-    const bool fits = table != nullptr && (!table->indexes.isEmpty() || table->substringIndex ||
-                                           std::any_of(table->created.cbegin(), table->created.cend(), widened));
-    if (!fits || (dialect.indexCatalog.isEmpty() && dialect.widthCatalog.isEmpty() && !dialect.substringIndexes)) {
-        return platform::Status::success();
+platform::Status dbcreatetablesB(const QString& database, const QString& key) {
+    databaseutils::OpenDatabase db(database);
+    if (!db) return platform::Status::success().note(db.status());
+    Shaping shaping;
+    try {
+        if (const SchemaTable* table = schemaTable(key))
+            shapeTable(*db, database, *table, SqlDialect::current(), shaping);
+    } catch (...) {
+        // Whatever failed is told; the database is given back and the set-up goes on with the
+        // next table.
+        const QString cause = platform::currentFailure();
+        shaping.fail(
+            platform::withCause(QStringLiteral("The table %1 of %2 could not be set up.").arg(key, database), cause));
     }
-    return changeTables(database, key, [&](platform::Database& db, const SchemaTable& found, platform::Status& notes) {
-        // A missing table is the set-up's to make.
-        const QStringList tables = db.tables();
-        if (!std::any_of(tables.cbegin(), tables.cend(),
-                         [&](const QString& name) { return platform::sameText(name, found.name); })) {
-            return;
-        }
-        fitKeysAndIndexes(db, database, found, dialect, false, notes);
-    });
+    db.close();
+    return shaping.notes();
 }
 
 platform::Status createpicturetable(platform::Database& db, int kind) {

@@ -24,7 +24,7 @@ constexpr qint64 kCommonPiece = 20000;
 // filling is done.
 constexpr qint64 kEveryRow = std::numeric_limits<qint64>::max();
 
-QString listed(const QStringList& columns) { return columns.join(QStringLiteral(", ")); }
+QString columnList(const QStringList& columns) { return columns.join(QStringLiteral(", ")); }
 
 // The number that a count gives; nothing where the query was refused or gave no row.
 std::optional<qint64> countOf(platform::Database& db, const QString& statement, const QVariantList& values = {}) {
@@ -135,7 +135,7 @@ SubstringIndexStep stepSubstringIndex(platform::Database& db, const SchemaTable&
     if (!state) return db.errorIsBusy() ? SubstringIndexStep::Busy : SubstringIndexStep::Failed;
     if (trigramTables()) return trigrams::step(db, table, *state, rows);
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
-    const QString columns = listed(table.substringIndex->columns);
+    const QString columns = columnList(table.substringIndex->columns);
     // Every statement reads where the index stands inside the transaction, which its first write
     // holds for this desk alone: two desks that both step never bring a row in twice.
     const QString upto = QStringLiteral("(select upto from %1)").arg(names.state);

@@ -4,9 +4,9 @@
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "data/SubstringIndex.h"
+#include "platform/Dates.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -56,7 +56,6 @@ public:
     bool running() const { return !jobs_.isEmpty(); }
 
     SubstringIndexUpkeepFigures figures;
-    qint64 rowsForTests = 0;
 
 private:
     void schedule(milliseconds pause) {
@@ -79,6 +78,7 @@ private:
     }
 
     void tryAgainWhenFree() {
+        figures.busyPauses.append(busyPause_);
         schedule(busyPause_);
         busyPause_ = std::min(busyPause_ * 2, kLongestBusyPause);
     }
@@ -100,11 +100,10 @@ private:
             tryAgainWhenFree();
             return;
         }
-        const qint64 rows = rowsForTests > 0 ? rowsForTests : rows_;
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 rows = rows_;
+        const qint64 started = platform::steadyMilliseconds();
         const SubstringIndexStep done = stepSubstringIndex(*db, *table, rows);
-        const milliseconds took{clock.elapsed()};
+        const milliseconds took{std::max<qint64>(0, platform::steadyMilliseconds() - started)};
         db.close();
         if (done == SubstringIndexStep::Busy) {
             tryAgainWhenFree();
@@ -163,7 +162,5 @@ void stopSubstringIndexUpkeep() { upkeep().stop(); }
 SubstringIndexUpkeepFigures substringIndexUpkeepFigures() { return upkeep().figures; }
 
 void resetSubstringIndexUpkeepFigures() { upkeep().figures = {}; }
-
-void setSubstringIndexStepRowsForTests(qint64 rows) { upkeep().rowsForTests = rows; }
 
 }  // namespace ambrel::databaseutils

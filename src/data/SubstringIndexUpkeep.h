@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -26,11 +27,12 @@ struct SubstringIndexUpkeepFigures {
     int steps = 0;
     qint64 rows = 0;  // the rows the steps were given (the last may have found fewer)
     std::chrono::milliseconds longestStep{0};
+    // The pauses before trying again a step that found the file held by another, in turn.
+    QList<std::chrono::milliseconds> busyPauses;
 };
-// The steps taken since the program started or the figures were reset.
+// The steps taken since the program started or the figures were reset. A step is timed by the
+// platform's steady clock (platform::steadyMilliseconds), which sizes the next.
 SubstringIndexUpkeepFigures substringIndexUpkeepFigures();
 void resetSubstringIndexUpkeepFigures();
-// The most rows a step brings in (0: as many as fit the step's time).
-void setSubstringIndexStepRowsForTests(qint64 rows);
 
 }  // namespace ambrel::databaseutils

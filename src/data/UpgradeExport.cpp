@@ -41,8 +41,11 @@ public:
 // an import does not take the shared tables four times.
 QStringList tablesToDump(platform::Database& db, const QList<DumpRole>& roles) {
     QStringList tables = db.tables();
-    // A substring index is made again from the rows, not carried.
-    tables.removeIf([](const QString& table) { return substringIndexPart(table); });
+    // A substring index is made again from the rows, not carried, and the databases that an import
+    // fills keep their own schema version.
+    tables.removeIf([](const QString& table) {
+        return substringIndexPart(table) || platform::sameText(table, schemaVersionTable().name);
+    });
     const SqlDialect& dialect = SqlDialect::current();
     if (!dialect.oneSourceForAllDatabases) return tables;
     const QStringList own = roleTables(roles, dialect);

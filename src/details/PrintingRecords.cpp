@@ -1,5 +1,6 @@
 #include "details/PrintingRecords.h"
 
+#include "data/Schema.h"
 #include "details/Depreciation.h"
 #include "details/PictureStorage.h"
 #include "labels/WindowLink.h"
@@ -34,18 +35,17 @@ std::optional<int> kindOfColumn(const QString& column) {
 }
 
 // One data source may hold every table (ODBC): the first one listed then says little, so it is
-// asked only when the printed row does not name its kind itself.
+// asked only when the printed row does not name its kind itself. The tables that a record
+// database holds beside its records (its pictures, the marks of committed changes, the schema
+// version) are passed over, in whatever order the back end lists them.
 std::optional<int> kindOfDatabase(platform::Database& database) {
-    // The pictures and the marks of committed changes kept beside a record table say nothing.
-    QString first;
-    for (const QString& table : database.tables()) {
-        if (platform::sameText(table, u"Pictures") || platform::sameText(table, u"bookeditems") ||
-            platform::sameText(table, u"bookedusers")) {
-            continue;
-        }
-        first = table;
-        break;
-    }
+    QStringList tables = database.tables();
+    tables.removeIf([](const QString& table) {
+        return platform::sameText(table, u"Pictures") || platform::sameText(table, u"bookeditems") ||
+               platform::sameText(table, u"bookedusers") ||
+               platform::sameText(table, databaseutils::schemaVersionTable().name);
+    });
+    const QString first = tables.value(0);
     for (const KindNames& names : kKinds) {
         if (platform::sameText(first, names.table)) return names.kind;
     }

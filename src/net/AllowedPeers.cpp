@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace ambrel::net {
@@ -68,6 +69,19 @@ std::optional<AllowedPeers::Entry> network(const QString& entry) {
 QHostAddress plainAddress(const QHostAddress& address) {
     const std::optional<quint32> v4 = mappedIPv4(address);
     return v4 ? QHostAddress(*v4) : address;
+}
+
+QHostAddress peerNetwork(const QHostAddress& address) {
+    const QHostAddress plain = plainAddress(address);
+    if (plain.protocol() != QAbstractSocket::IPv6Protocol) return plain;
+    Q_IPV6ADDR bytes = plain.toIPv6Address();
+    std::fill(std::begin(bytes.c) + 8, std::end(bytes.c), quint8(0));
+    return QHostAddress(bytes);
+}
+
+QString peerNetworkText(const QHostAddress& network) {
+    if (network.protocol() != QAbstractSocket::IPv6Protocol) return network.toString();
+    return network.toString() + QStringLiteral("/64");
 }
 
 bool isThisMachine(const QHostAddress& peer) { return plainAddress(peer).isLoopback(); }

@@ -11,6 +11,12 @@ namespace ambrel::net {
 // form is IPv4; every other IPv6 address ("::", "::a.b.c.d") stays IPv6.
 QHostAddress plainAddress(const QHostAddress& address);
 
+// The peer as the servers count it: an IPv4 peer by its address, an IPv6 peer by its /64 network
+// (the host part cleared), since one IPv6 host is given a whole /64 and can take any address in it.
+QHostAddress peerNetwork(const QHostAddress& address);
+// The peer network as the log names it: "192.0.2.7", "2001:db8:1:2::/64".
+QString peerNetworkText(const QHostAddress& network);
+
 // Whether the peer is this machine: a loopback address (127.0.0.0/8 or ::1).
 bool isThisMachine(const QHostAddress& peer);
 

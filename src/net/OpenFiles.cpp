@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <limits>
 
 namespace ambrel::net {
@@ -36,9 +37,13 @@ qint64 openFilesLimit() {
     return asCount(limit.rlim_cur);
 }
 
-qint64 openFilesInUse() {
+std::optional<qint64> openFilesInUse() {
     DIR* listing = ::opendir("/proc/self/fd");
-    if (listing == nullptr) return openFilesLimit();
+    if (listing == nullptr) {
+        // Every descriptor is taken when there is none to read the list with.
+        if (errno == EMFILE || errno == ENFILE) return openFilesLimit();
+        return std::nullopt;
+    }
     qint64 count = 0;
     while (const dirent* entry = ::readdir(listing)) {
         if (entry->d_name[0] != '.') ++count;

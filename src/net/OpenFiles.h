@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 // The process's allowance of open files (descriptors), which every socket, database and file of the
 // program draws on.
 namespace ambrel::net {
@@ -12,8 +14,8 @@ namespace ambrel::net {
 qint64 raiseOpenFilesLimit();
 // The soft limit in force (a very large number when there is none).
 qint64 openFilesLimit();
-// The descriptors the process holds now (the limit when they cannot be counted, as when none is
-// free to count them with).
-qint64 openFilesInUse();
+// The descriptors the process holds now: the limit when none is free to count them with, nothing
+// when the system offers no list of them (no /proc).
+std::optional<qint64> openFilesInUse();
 
 }  // namespace ambrel::net

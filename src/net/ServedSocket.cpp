@@ -4,6 +4,7 @@
 
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <limits>
@@ -13,11 +14,9 @@ namespace ambrel::net {
 namespace {
 
 constexpr int kBusyRetryMilliseconds = 1000;
-// A request is worth nothing until it is whole, so a client sending one has kept pace for this long
-// after its connection, whatever it has sent: the older goes first, and under a crowd that
-// reconnects as fast as it is closed (every connection young), a request that has come but not yet
-// been read never seems further behind than the crowd's.
-constexpr int kRequestMilliseconds = 1000;
+// A full server asks every connection's pace for each newcomer: the system's count of unacknowledged
+// bytes is asked again only after this long.
+constexpr qint64 kTakenFreshMilliseconds = 5;
 
 }  // namespace
 
@@ -27,15 +26,20 @@ ServedSocket::ServedSocket(const Limits& limits, QObject* parent) : QTcpSocket(p
     // server holds a thousand connections, and timers restarted at every byte would cost it more
     // than the bytes. Silence is counted from the connection, so that a client that never sends
     // is let go too; while reading, every arrival is a sign of life, while answering every byte
-    // the client takes.
+    // the client acknowledges.
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, &ServedSocket::checkDeadlines);
     connect(this, &QTcpSocket::readyRead, this, [this] {
         heardFrom_ = true;
         if (!requestRead_) lastHeard_ = clock_.elapsed();
     });
-    connect(this, &QTcpSocket::bytesWritten, this, [this] { lastHeard_ = clock_.elapsed(); });
-    setDeadline();
+    setDeadline(std::min(limits_.idleMilliseconds, limits_.requestMilliseconds));
+}
+
+qint64 ServedSocket::monotonicNow() {
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
 }
 
 void ServedSocket::release() {
@@ -56,18 +60,28 @@ void ServedSocket::handle(const std::function<void()>& handler,
     if (--busy_ == 0 && released_) deleteLater();
 }
 
-qint64 ServedSocket::keptPaceUntil() const {
-    const qint64 origin = clock_.msecsSinceReference();
-    const qint64 rate = limits_.answerBytesPerSecond;
-    if (rate <= 0) return origin + lastHeard_;
-    if (!requestRead_) return origin + kRequestMilliseconds;
-    // Bytes still in this socket's buffer or in the system's queue have not reached the client: a
-    // client that reads nothing keeps a queue's worth of bytes there, and it would otherwise seem to
-    // keep pace for that long. (Qt's bytesWritten does not count what is written from within it.)
+qint64 ServedSocket::taken(qint64 now) const {
+    if (askedAt_ >= 0 && now - askedAt_ < kTakenFreshMilliseconds) return lastTaken_;
+    askedAt_ = now;
+    // Bytes still in this socket's buffer or in the system's queue have not reached the client.
+    // (Qt's bytesWritten only says that the system took them, and says nothing for minutes while
+    // a full queue drains slowly.)
     int queued = 0;
-    if (::ioctl(int(socketDescriptor()), SIOCOUTQ, &queued) != 0) queued = 0;
-    const qint64 taken = sent_ - bytesToWrite() - queued;
-    return origin + answerStart_ + std::max<qint64>(0, taken) * 1000 / rate;
+    if (state() != UnconnectedState && ::ioctl(int(socketDescriptor()), SIOCOUTQ, &queued) != 0) queued = 0;
+    const qint64 taken = std::max<qint64>(0, sent_ - bytesToWrite() - queued);
+    if (taken > lastTaken_) {
+        lastTaken_ = taken;
+        lastHeard_ = now;
+    }
+    return lastTaken_;
+}
+
+ServedSocket::Pace ServedSocket::pace(qint64 now) const {
+    const qint64 origin = clock_.msecsSinceReference();
+    if (!requestRead_) return {.keptUntil = origin + kGraceMilliseconds};
+    const qint64 rate = limits_.answerBytesPerSecond;
+    const qint64 earned = rate > 0 ? taken(now - origin) * 1000 / rate : std::numeric_limits<qint32>::max();
+    return {.keptUntil = origin + answerStart_ + kGraceMilliseconds + earned};
 }
 
 QByteArray ServedSocket::take() {
@@ -79,16 +93,14 @@ void ServedSocket::requestRead() {
     if (requestRead_) return;
     requestRead_ = true;
     lastHeard_ = answerStart_ = clock_.elapsed();
-    answerAllowance_ = limits_.answerMilliseconds;
-    setDeadline();
+    // The earliest the answer can be cut: once behind and silent that long, or that far behind.
+    setDeadline(answerStart_ + std::min(std::max<qint64>(kGraceMilliseconds, limits_.idleMilliseconds),
+                                        qint64(kGraceMilliseconds) + limits_.answerMilliseconds));
 }
 
 void ServedSocket::send(const QByteArray& bytes) {
     // A client gone meanwhile (sending found it so) takes nothing more.
     if (bytes.isEmpty() || !isWritable()) return;
-    // More time for more bytes; the timer finds the later deadline when it goes off.
-    if (requestRead_ && limits_.answerBytesPerSecond > 0)
-        answerAllowance_ += bytes.size() * 1000 / limits_.answerBytesPerSecond;
     sent_ += bytes.size();
     write(bytes);
     // To the system at once rather than on the next pass of the event loop: an answer that fits
@@ -96,14 +108,38 @@ void ServedSocket::send(const QByteArray& bytes) {
     flush();
 }
 
-qint64 ServedSocket::nextDeadline() const {
-    const qint64 silence = lastHeard_ + limits_.idleMilliseconds;
-    const qint64 whole = requestRead_ ? answerStart_ + answerAllowance_ : qint64(limits_.requestMilliseconds);
-    return std::min(silence, whole);
+void ServedSocket::finish() {
+    if (finishing_ || state() == UnconnectedState) return;
+    finishing_ = true;
+    flush();
+    if (bytesToWrite() == 0) {
+        closeSending();
+        return;
+    }
+    connect(this, &QTcpSocket::bytesWritten, this, [this] {
+        if (closedSending_ < 0 && bytesToWrite() == 0) closeSending();
+    });
 }
 
-void ServedSocket::setDeadline() {
-    deadline_.start(int(std::clamp<qint64>(nextDeadline() - clock_.elapsed(), 0, std::numeric_limits<int>::max())));
+void ServedSocket::closeSending() {
+    closedSending_ = clock_.elapsed();
+    // The system sends what it holds, then the end; the client's close ends the connection.
+    ::shutdown(int(socketDescriptor()), SHUT_WR);
+    skip(bytesAvailable());
+    connect(this, &QTcpSocket::readyRead, this, [this] { skip(bytesAvailable()); });
+    setDeadline(closedSending_ + kLingerMilliseconds);
+}
+
+void ServedSocket::cut() {
+    if (state() == UnconnectedState) return;
+    // Closed with a reset: what is still queued is dropped, and the client is told.
+    const linger reset{.l_onoff = 1, .l_linger = 0};
+    ::setsockopt(int(socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    abort();
+}
+
+void ServedSocket::setDeadline(qint64 at) {
+    deadline_.start(int(std::clamp<qint64>(at - clock_.elapsed(), 0, std::numeric_limits<int>::max())));
 }
 
 void ServedSocket::checkDeadlines() {
@@ -115,13 +151,34 @@ void ServedSocket::checkDeadlines() {
         return;
     }
     const qint64 now = clock_.elapsed();
-    if (requestRead_ && now >= answerStart_ + answerAllowance_) {
-        // The client takes the answer more slowly than the minimum rate: its place goes to others.
+    if (closedSending_ >= 0) {
+        if (now < closedSending_ + kLingerMilliseconds) {
+            setDeadline(closedSending_ + kLingerMilliseconds);
+            return;
+        }
+        // Nothing unread is left behind, so that closing is no reset of what is still on its way.
+        skip(bytesAvailable());
         abort();
         return;
     }
-    if (now >= nextDeadline()) late();
-    if (state() != UnconnectedState) setDeadline();
+    if (!requestRead_) {
+        const qint64 silence = lastHeard_ + limits_.idleMilliseconds;
+        const qint64 whole = limits_.requestMilliseconds;
+        if (now >= std::min(silence, whole)) late();
+        if (state() != UnconnectedState && !requestRead_) setDeadline(std::min(silence, whole));
+        return;
+    }
+    // The answer: a client that keeps the minimum rate is never cut off, however long it is silent
+    // or takes; one that has fallen behind is let go once silent that long, or that far behind.
+    const qint64 keptUntil = pace(clock_.msecsSinceReference() + now).keptUntil - clock_.msecsSinceReference();
+    const qint64 farBehind = keptUntil + limits_.answerMilliseconds;
+    const qint64 silent = std::max(keptUntil, lastHeard_ + limits_.idleMilliseconds);
+    if (now >= std::min(farBehind, silent)) {
+        // Its place goes to others.
+        cut();
+        return;
+    }
+    setDeadline(std::min(farBehind, silent));
 }
 
 void ServedSocket::late() {

@@ -6,42 +6,67 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace ambrel::net {
 
 // One client of a server of the program, with the limits that keep a client from holding its place
-// for ever however slowly it sends or reads: a time to send its whole request, a time to take the
-// whole answer that grows with the answer's size (a minimum rate), and a silence after which it is
-// let go. A server may close the connection to make room for another client, but never while one
-// of its handlers runs, nor while its client takes the answer at the minimum rate or faster; nor is
-// it deleted under a running handler when its client leaves.
+// for ever however slowly it sends or reads: a time to send its whole request, a silence after
+// which a request is let go, and a minimum rate at which the answer must be taken. A server may
+// close the connection to make room for another client, but never while one of its handlers runs;
+// nor is it deleted under a running handler when its client leaves.
+//
+// Whether a client keeps the minimum rate is decided in one place (pace) for the deadlines and
+// for a full server alike. A request counts as keeping pace for a second after its connection,
+// whatever it has sent (the older goes first); an answer for a second after its start, and then
+// for the time the rate allows for each byte the client's side has acknowledged. Bytes handed to
+// the system do not count until the client has taken them: what a client acknowledges is its sign
+// of life while it is answered.
 class ServedSocket : public QTcpSocket {
     Q_OBJECT
 
 public:
     struct Limits {
-        int idleMilliseconds = 15000;     // nothing received while reading, nothing taken while answering
+        int idleMilliseconds = 15000;     // nothing received while reading, nothing taken while behind
         int requestMilliseconds = 30000;  // from the connection to the end of the request
-        int answerMilliseconds = 30000;   // from the request to the answer's last byte, and besides ...
-        int answerBytesPerSecond = 1024;  // ... a second for every this many bytes of the answer
+        int answerMilliseconds = 30000;   // how far behind the minimum rate an answer may fall
+        int answerBytesPerSecond = 1024;  // the minimum rate
+    };
+    // The grace of a request and of an answer at their start: a round trip and more.
+    static constexpr int kGraceMilliseconds = 1000;
+    // How long a connection whose answer has gone waits for its client to close.
+    static constexpr int kLingerMilliseconds = 2000;
+
+    // How the client keeps to the minimum rate: the moment (milliseconds of the monotonic clock's
+    // reference, as QElapsedTimer counts them) until which it has kept it.
+    struct Pace {
+        qint64 keptUntil = 0;
+        // Since when the client has been behind; nothing while it keeps the rate.
+        std::optional<qint64> behindSince(qint64 now) const {
+            return keptUntil < now ? std::optional<qint64>(keptUntil) : std::nullopt;
+        }
     };
 
     explicit ServedSocket(const Limits& limits, QObject* parent = nullptr);
+
+    // Now on the clock that paces are counted by (QElapsedTimer's monotonic reference).
+    static qint64 monotonicNow();
 
     // A handler of the connection is running.
     bool busy() const { return busy_ > 0; }
     // Whether its client has sent anything.
     bool heardFrom() const { return heardFrom_; }
-    // The moment (milliseconds of the monotonic clock's reference, as QElapsedTimer counts them)
-    // until which its client has kept to the minimum rate: a second after its connection while its
-    // request is not whole (silent and trickling alike, the older first), then the start of the
-    // answer and the time the rate allows for each byte of it that the client's side has
-    // acknowledged.
-    qint64 keptPaceUntil() const;
+    // As of `now`, on the monotonic clock as above (a full server asks every connection at once).
+    Pace pace(qint64 now) const;
     // Its request has been read; the answer is being made or sent.
     bool requestWasRead() const { return requestRead_; }
+    // Its answer has gone; it waits for its client to close.
+    bool lingers() const { return closedSending_ >= 0; }
     // Deleted at once, or when its running handler returns.
     void release();
+    // Ends the connection with a reset: what is still queued is dropped, and a client whose answer
+    // cannot be finished can tell it from a whole one.
+    void cut();
 
 protected:
     // Runs a handler of the connection (an event of its own); a quit asked for meanwhile ends the
@@ -49,33 +74,42 @@ protected:
     void handle(const std::function<void()>& handler, const std::function<void(const QString& cause)>& failed);
     // Every byte that has come and not been read yet.
     QByteArray take();
-    // The request has been read: its deadline is over and the answer's begins.
+    // The request has been read: its deadline is over and the answer's pace begins.
     void requestRead();
-    // Queues bytes of the answer, which gains time at the minimum rate for them.
+    // Queues bytes of the answer.
     void send(const QByteArray& bytes);
-    // Sends what is still queued, then closes.
-    void finish() { disconnectFromHost(); }
+    // Sends what is still queued, then closes its sending side (RFC 9112, 9.6): what the client
+    // still sends is read and dropped until it closes, a moment at most, so that a client that was
+    // still sending its request when it was answered (one over a cap) reads the answer rather than
+    // a reset.
+    void finish();
     // The client was silent too long or the request is late: it is let go unless the connection
     // answers it (with requestRead() and an answer).
     virtual void late();
 
 private:
-    // The earliest deadline, in milliseconds of clock_.
-    qint64 nextDeadline() const;
-    void setDeadline();
+    // The bytes of the answer that the client's side has acknowledged by `now` (milliseconds of
+    // clock_); a rise is a sign of life.
+    qint64 taken(qint64 now) const;
+    void setDeadline(qint64 at);
     void checkDeadlines();
+    void closeSending();
 
     Limits limits_;
     int busy_ = 0;
     bool released_ = false;
     bool requestRead_ = false;
     bool heardFrom_ = false;
+    bool finishing_ = false;
+    qint64 closedSending_ = -1;  // when its sending side closed
     QTimer deadline_;
     QElapsedTimer clock_;     // since the connection
-    qint64 lastHeard_ = 0;    // the last sign of life
     qint64 answerStart_ = 0;  // the end of the request
-    qint64 answerAllowance_ = 0;
-    qint64 sent_ = 0;  // of the answer
+    qint64 sent_ = 0;         // of the answer, handed to the socket
+    // The last sign of life, and what had been taken then.
+    mutable qint64 lastHeard_ = 0;
+    mutable qint64 lastTaken_ = 0;
+    mutable qint64 askedAt_ = -1;  // when the system was last asked what is queued
 };
 
 }  // namespace ambrel::net

@@ -1,8 +1,9 @@
 #include "net/ServerSocket.h"
 
 #include "net/AllowedPeers.h"
-#include "net/OpenFiles.h"
+#include "net/DescriptorBudget.h"
 #include "net/ServedSocket.h"
+#include "net/TurnedAway.h"
 #include "platform/Application.h"
 
 #include <QLoggingCategory>
@@ -10,6 +11,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,50 +29,17 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcServer, "ambrel.net")
 
-// A refused client that does not take its reply is not waited for longer.
-constexpr int kRefusalMilliseconds = 5000;
-// Clients taken at one time before other events run; fewer when every place is taken, since each
-// newcomer then closes a connection, and one whose request has come must be read before it is the
-// one that has waited longest.
+// Clients taken at one time before other events run; fewer when every place is taken, since a
+// newcomer may then close a connection, and the clients held must be read meanwhile. Not too few:
+// a crowd that reconnects as fast as it is turned away fills the system's queue, and a client that
+// behaves waits behind all of it.
 constexpr int kAcceptsAtATime = 128;
-constexpr int kAcceptsAtATimeWhenFull = 16;
+constexpr int kAcceptsAtATimeWhenFull = 64;
 // Clients that may wait in the system's queue.
 constexpr int kBacklog = 4096;
 // How soon a server that could not accept tries again, and how often it says so at most.
 constexpr int kAcceptAgainMilliseconds = 250;
 constexpr int kFailureLineMilliseconds = 60000;
-
-// How often at most the program's own descriptors are counted: a pass over them all.
-constexpr int kCountMilliseconds = 100;
-// Descriptors that a server takes besides its places (a file whose chunk is being read, the error
-// page), and that the program may open between two counts.
-constexpr int kDescriptorsBetweenCounts = 16;
-
-// What the servers of the process hold between them, and what the rest of the program held when
-// last counted: the servers share what the limit leaves beside that and the reserve.
-struct Descriptors {
-    int servers = 0;
-    qint64 held = 0;
-    qint64 others = 0;
-    QElapsedTimer counted;
-
-    qint64 spare() {
-        const qint64 limit = openFilesLimit();
-        if (!counted.isValid() || counted.hasExpired(kCountMilliseconds)) {
-            others = std::max<qint64>(0, openFilesInUse() - held);
-            counted.start();
-        }
-        const qint64 kept = std::min<qint64>(ServerSocket::kDescriptorsKept, limit / 4);
-        return limit - kept - kDescriptorsBetweenCounts - others;
-    }
-};
-Descriptors gDescriptors;
-
-qint64 monotonicNow() {
-    QElapsedTimer now;
-    now.start();
-    return now.msecsSinceReference();
-}
 
 QHostAddress socketPeer(qintptr descriptor) {
     sockaddr_storage address{};
@@ -80,8 +50,12 @@ QHostAddress socketPeer(qintptr descriptor) {
 
 }  // namespace
 
-ServerSocket::ServerSocket(QObject* parent) : QObject(parent), listener_(std::make_unique<QTcpServer>()) {
-    ++gDescriptors.servers;
+ServerSocket::ServerSocket(QObject* parent, std::shared_ptr<DescriptorBudget> budget)
+    : QObject(parent),
+      budget_(budget ? std::move(budget) : std::make_shared<DescriptorBudget>()),
+      listener_(std::make_unique<QTcpServer>()),
+      turnedAway_(std::make_unique<TurnedAway>(*budget_)) {
+    budget_->join();
     acceptAgain_.setSingleShot(true);
     acceptAgain_.setInterval(kAcceptAgainMilliseconds);
     connect(&acceptAgain_, &QTimer::timeout, this, [this] {
@@ -90,8 +64,8 @@ ServerSocket::ServerSocket(QObject* parent) : QObject(parent), listener_(std::ma
 }
 
 ServerSocket::~ServerSocket() {
-    --gDescriptors.servers;
-    gDescriptors.held -= qint64(held_.size());
+    budget_->leave();
+    budget_->hold(-int(held_.size()));
     // The connections go with the server; none of them may call back into it on the way.
     for (const Held& held : held_) QObject::disconnect(held.socket, nullptr, this, nullptr);
 }
@@ -154,41 +128,52 @@ bool ServerSocket::isListening() const { return listener_->isListening(); }
 
 quint16 ServerSocket::listeningPort() const { return listener_->isListening() ? listener_->serverPort() : 0; }
 
-int ServerSocket::connectedFrom(const QHostAddress& peer) const { return perAddress_.value(plainAddress(peer)); }
+int ServerSocket::connectedFrom(const QHostAddress& peer) const { return perAddress_.value(peerNetwork(peer)); }
 
 int ServerSocket::capacity() const {
-    const qint64 share = gDescriptors.spare() / std::max(1, gDescriptors.servers);
+    // The clients turned away hold descriptors of the same share while they take their reply.
+    const qint64 share = budget_->share() - TurnedAway::kKept;
     return int(std::clamp<qint64>(share, 0, maximumSocketsConnected));
 }
 
+int ServerSocket::turnedAwayCount() const { return turnedAway_->kept(); }
+
 void ServerSocket::accept(int descriptor) {
-    const QHostAddress reported = socketPeer(descriptor);
-    const QHostAddress peer = plainAddress(peerOf_ ? peerOf_(reported) : reported);
+    const QHostAddress peer = plainAddress(socketPeer(descriptor));
     if (checkPeer_) {
         std::optional<QByteArray> refusal;
         platform::runHandler([&] { refusal = checkPeer_(peer); });
         if (refusal) {
-            refuse(descriptor, peer, *refusal);
+            turnedAway_->turnAway(descriptor, *refusal);
             return;
         }
     }
-    if (!addSocket_ || !placeFor(peer)) {
-        refuse(descriptor, peer, {});
+    const QHostAddress network = peerNetwork(peer);
+    if (!addSocket_) {
+        turnedAway_->turnAway(descriptor, {});
+        return;
+    }
+    if (!placeFor(network)) {
+        turnedAway_->turnAway(descriptor, busyReply);
         return;
     }
     QTcpSocket* connection = nullptr;
     platform::runHandler([&] { connection = addSocket_(); });
     if (connection == nullptr) {
-        refuse(descriptor, peer, {});
+        turnedAway_->turnAway(descriptor, {});
         return;
     }
+    // The answer waits in the connection rather than in the system's queue, which would hold
+    // megabytes of it for a slow client and tell nothing of what the client takes.
+    const int unsent = kUnsentBytes;
+    ::setsockopt(descriptor, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsent, sizeof unsent);
     connection->setParent(this);
     if (!connection->setSocketDescriptor(descriptor)) {
         ::close(descriptor);
         connection->deleteLater();
         return;
     }
-    hold(connection, peer, false);
+    hold(connection, network);
 }
 
 bool ServerSocket::placeFor(const QHostAddress& peer) {
@@ -197,16 +182,16 @@ bool ServerSocket::placeFor(const QHostAddress& peer) {
     // The places may have shrunk since the last client (the program holds more descriptors now):
     // as many go as needed.
     while (connectedCount() >= capacity()) {
-        if (!makeRoom()) return false;
+        if (!makeRoom(peer)) return false;
     }
     return true;
 }
 
-void ServerSocket::hold(QTcpSocket* socket, const QHostAddress& peer, bool refused) {
+void ServerSocket::hold(QTcpSocket* socket, const QHostAddress& peer) {
     auto* served = qobject_cast<ServedSocket*>(socket);
-    places_.insert(socket, held_.insert(held_.end(), {socket, peer, served, refused, monotonicNow()}));
+    places_.insert(socket, held_.insert(held_.end(), {socket, peer, served, ServedSocket::monotonicNow()}));
     ++perAddress_[peer];
-    ++gDescriptors.held;
+    budget_->hold(1);
     // The place is free the moment the client is gone, not when the object goes later.
     connect(socket, &QAbstractSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
         if (state == QAbstractSocket::UnconnectedState) let(socket, true);
@@ -215,12 +200,15 @@ void ServerSocket::hold(QTcpSocket* socket, const QHostAddress& peer, bool refus
 }
 
 void ServerSocket::letGone(const QHostAddress& peer) {
-    // A client that has closed before it sent anything may not have been seen to go yet: the event
-    // that tells of it waits behind the newcomers. Its place is free all the same.
+    // A client that has closed before it sent anything, or after it took its answer, may not have
+    // been seen to go yet: the event that tells of it waits behind the newcomers. Its place is free
+    // all the same.
     std::vector<QTcpSocket*> gone;
     for (const Held& held : held_) {
         if (held.peer != peer) continue;
-        if (held.served != nullptr ? held.served->heardFrom() : held.socket->bytesAvailable() > 0) continue;
+        const bool mayBeGone = held.served != nullptr ? !held.served->heardFrom() || held.served->lingers()
+                                                      : held.socket->bytesAvailable() == 0;
+        if (!mayBeGone) continue;
         char byte = 0;
         if (::recv(int(held.socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
             gone.push_back(held.socket);
@@ -228,29 +216,52 @@ void ServerSocket::letGone(const QHostAddress& peer) {
     for (QTcpSocket* socket : gone) socket->abort();
 }
 
-bool ServerSocket::makeRoom() {
-    const qint64 now = monotonicNow();
-    const Held* first = nullptr;
-    qint64 firstPace = 0;
+bool ServerSocket::makeRoom(const QHostAddress& peer) {
+    const qint64 now = ServedSocket::monotonicNow();
+    // A socket that keeps no pace of its own is behind from its start.
+    const auto keptUntil = [now](const Held& held) {
+        return held.served != nullptr ? held.served->pace(now).keptUntil : held.since;
+    };
+    const auto mayClose = [](const Held& held) { return held.served == nullptr || !held.served->busy(); };
+    // The connection behind the minimum rate for longest goes first, for anyone.
+    const Held* closing = nullptr;
+    qint64 closingPace = now;
     for (const Held& held : held_) {
-        qint64 pace = held.since;
-        if (held.refused) {
-            // It only waits for its reply to be taken.
-            pace = std::numeric_limits<qint64>::min();
-        } else if (held.served != nullptr) {
-            if (held.served->busy()) continue;
-            pace = held.served->keptPaceUntil();
-            // A client taking its answer at the minimum rate is never cut off for another.
-            if (held.served->requestWasRead() && pace >= now) continue;
-        }
-        if (first == nullptr || pace < firstPace) {
-            first = &held;
-            firstPace = pace;
+        if (!mayClose(held)) continue;
+        const qint64 pace = keptUntil(held);
+        if (pace < closingPace) {
+            closing = &held;
+            closingPace = pace;
         }
     }
-    if (first == nullptr) return false;
+    if (closing == nullptr) {
+        // Else the peer that holds the most gives up its connection least ahead of the rate, to a
+        // peer that holds fewer.
+        QHostAddress most;
+        int holds = perAddress_.value(peer);
+        for (auto count = perAddress_.cbegin(); count != perAddress_.cend(); ++count) {
+            if (count.value() > holds) {
+                most = count.key();
+                holds = count.value();
+            }
+        }
+        if (most.isNull()) return false;
+        for (const Held& held : held_) {
+            if (held.peer != most || !mayClose(held)) continue;
+            const qint64 pace = keptUntil(held);
+            if (closing == nullptr || pace < closingPace) {
+                closing = &held;
+                closingPace = pace;
+            }
+        }
+        if (closing == nullptr) return false;
+    }
     // Closing frees its place at once (let()).
-    first->socket->abort();
+    if (closing->served != nullptr) {
+        closing->served->cut();
+    } else {
+        closing->socket->abort();
+    }
     return true;
 }
 
@@ -260,7 +271,7 @@ void ServerSocket::let(QTcpSocket* socket, bool deleteIt) {
     const QHostAddress peer = (*place)->peer;
     held_.erase(*place);
     places_.erase(place);
-    --gDescriptors.held;
+    budget_->hold(-1);
     if (--perAddress_[peer] <= 0) perAddress_.remove(peer);
     QObject::disconnect(socket, nullptr, this, nullptr);
     if (!deleteIt) return;
@@ -287,26 +298,6 @@ void ServerSocket::acceptFailed(int error) {
         << QStringLiteral("Port %1: a new connection cannot be accepted (%2); accepting again as soon as it can be")
                .arg(listeningPort())
                .arg(QString::fromLocal8Bit(std::strerror(error)));
-}
-
-void ServerSocket::refuse(int descriptor, const QHostAddress& peer, const QByteArray& reply) {
-    // Nobody serves this client, and a reply waits for a place like any client.
-    if (reply.isEmpty() || !placeFor(peer)) {
-        ::close(descriptor);
-        return;
-    }
-    auto* refused = new QTcpSocket(this);
-    if (!refused->setSocketDescriptor(descriptor)) {
-        ::close(descriptor);
-        delete refused;
-        return;
-    }
-    hold(refused, peer, true);
-    // What the client sends is dropped unread.
-    connect(refused, &QTcpSocket::readyRead, refused, [refused] { refused->readAll(); });
-    QTimer::singleShot(kRefusalMilliseconds, refused, [refused] { refused->abort(); });
-    refused->write(reply);
-    refused->disconnectFromHost();
 }
 
 }  // namespace ambrel::net

@@ -21,62 +21,67 @@ class QTcpSocket;
 
 namespace ambrel::net {
 
+class DescriptorBudget;
 class ServedSocket;
+class TurnedAway;
 
 // A listening socket that hands every client to a connection object of its owner: for each new
 // client it asks AddSocket for a socket, which then serves that client on its own. It listens only
 // when asked; a port that cannot be opened raises Error, so that the owner can tell the operator.
 //
-// Its places: at most maximumSocketsConnected clients at a time, and fewer where the program's
-// descriptors are short; at most maximumSocketsPerAddress of one address. Every place is one
-// descriptor (the connection's socket; a connection holds no file between two sends), and a client
-// turned away with a reply holds a place until the reply has gone. The servers together never take
-// the descriptors that the rest of the program holds, nor the reserve kept free beside them, so that
-// a window, a dialog, a database, a print queue listing or a picture can always be opened whatever
-// peers do. A closed connection frees its place at once. When every place is taken, the connection
-// that has kept least to the minimum rate, for longest, is closed for the newcomer (one turned away
-// first, then the silent and the trickling, never one whose handler runs or whose client takes its
-// answer at the minimum rate or faster), so that slow clients, from however many addresses, never
-// keep a client that behaves out. When the system cannot accept a client (no descriptor left),
-// the server says so once in the log and goes on accepting as soon as it can.
+// Its places: at most maximumSocketsConnected clients at a time, and fewer where the descriptors of
+// its budget are short; at most maximumSocketsPerAddress of one peer (an IPv4 address, an IPv6
+// /64). Every place is one descriptor (the connection's socket; a connection holds no file between
+// two sends). A closed connection frees its place at once. When every place is taken, room is made
+// for a newcomer: first by closing the connection that has been behind the minimum rate for
+// longest (ServedSocket::pace); else, when the newcomer's peer holds fewer places than the peer
+// holding the most, by closing that peer's connection that is least ahead of the rate, so that no
+// crowd, from however many addresses, keeps a new peer out. Never a connection whose handler runs.
+// A client that still cannot be placed, one over its peer's cap, and one the owner's check turns
+// away are told so at once without a place (TurnedAway): the busy reply or the check's reply, and
+// an ordinary close. When the system cannot accept a client (no descriptor left), the server says
+// so once in the log and goes on accepting as soon as it can.
 class ServerSocket : public QObject {
     Q_OBJECT
 
 public:
-    explicit ServerSocket(QObject* parent = nullptr);
+    // `budget`: the descriptors it shares with the program's other servers; none: a budget of the
+    // process's own for this server alone.
+    explicit ServerSocket(QObject* parent = nullptr, std::shared_ptr<DescriptorBudget> budget = {});
     ~ServerSocket() override;
 
     int port = 0;  // 0 lets the system choose (tests)
     int minimumSocketsAvailable = 1;
     int maximumSocketsConnected = 1000;
-    // Clients of one address beyond this are turned away, so that one peer (a slow or hostile one)
+    // Clients of one peer beyond this are turned away, so that one peer (a slow or hostile one)
     // never holds every connection and the others still get in.
     int maximumSocketsPerAddress = 32;
-    // Descriptors kept free for the rest of the program beside those it holds (a quarter of a
-    // smaller limit); the servers share what is left equally.
-    static constexpr int kDescriptorsKept = 256;
+    // What a client that cannot be placed is told before the close (empty: nothing).
+    QByteArray busyReply;
+    // At most this much of each answer waits unsent in the system's queue; the rest waits in the
+    // connection, so that what the client acknowledges is what it has taken.
+    static constexpr int kUnsentBytes = 128 * 1024;
 
     // The owner's connection object for a new client, or nullptr to turn the client away. The
     // server keeps the object and deletes it when its client has gone.
     void onAddSocket(std::function<QTcpSocket*()> addSocket) { addSocket_ = std::move(addSocket); }
     // Asked first for each new client, with its address: the reply that turns it away (sent, then
     // the connection is closed, nothing it sends is read), or nothing to serve it. A refused client
-    // gets no connection object.
+    // gets no connection object and takes no place.
     using PeerCheck = std::function<std::optional<QByteArray>(const QHostAddress& peer)>;
     void onCheckPeer(PeerCheck checkPeer) { checkPeer_ = std::move(checkPeer); }
-    // The address a client is known by, from the peer address its socket reports (tests stand in
-    // for other machines through it). Unset: that address itself.
-    using PeerOf = std::function<QHostAddress(const QHostAddress& reported)>;
-    void onPeerOf(PeerOf peerOf) { peerOf_ = std::move(peerOf); }
 
     platform::Status listen();
     void stopListening();
     bool isListening() const;
     quint16 listeningPort() const;  // the port in use while listening
     int connectedCount() const { return int(held_.size()); }
+    // The places held by the peer (its IPv6 /64, for an IPv6 address).
     int connectedFrom(const QHostAddress& peer) const;
     // The clients it holds at most now.
     int capacity() const;
+    // Clients turned away that are still taking their reply.
+    int turnedAwayCount() const;
 
 signals:
     // The port could not be opened; the text says why.
@@ -85,36 +90,32 @@ signals:
 private:
     struct Held {
         QTcpSocket* socket;
-        QHostAddress peer;
+        QHostAddress peer;     // its network, as places are counted
         ServedSocket* served;  // the same socket when it keeps its own pace, else nullptr
-        bool refused;          // turned away, its reply on the way
         qint64 since;          // accepted, on the monotonic clock
     };
 
     void accept(int descriptor);
-    // Closes the descriptor, or hands it to a socket that sends the reply and holds a place until the
-    // reply has gone.
-    void refuse(int descriptor, const QHostAddress& peer, const QByteArray& reply);
-    // Whether the address may have one more place, and one is free or can be made.
+    // Whether the peer may have one more place, and one is free or can be made.
     bool placeFor(const QHostAddress& peer);
     // Holds the socket's place until it closes.
-    void hold(QTcpSocket* socket, const QHostAddress& peer, bool refused);
-    // Frees the places of the address's clients that have closed without a word.
+    void hold(QTcpSocket* socket, const QHostAddress& peer);
+    // Frees the places of the peer's clients that have closed without a word.
     void letGone(const QHostAddress& peer);
-    // Closes the connection that has kept least to the minimum rate for longest, among those that
-    // may be closed; false when there is none.
-    bool makeRoom();
+    // Closes a connection for a newcomer of the peer; false when none may be closed.
+    bool makeRoom(const QHostAddress& peer);
     // Frees the place of a connection whose client has gone (and deletes it), or that is going.
     void let(QTcpSocket* socket, bool deleteIt);
     // Takes the clients that wait, a few at a time.
     void acceptWaiting();
     void acceptFailed(int error);
 
+    std::shared_ptr<DescriptorBudget> budget_;
     std::unique_ptr<QTcpServer> listener_;  // listens; its clients are taken by acceptWaiting()
     std::unique_ptr<QSocketNotifier> accepting_;
+    std::unique_ptr<TurnedAway> turnedAway_;
     std::function<QTcpSocket*()> addSocket_;
     PeerCheck checkPeer_;
-    PeerOf peerOf_;
     std::list<Held> held_;  // oldest first
     QHash<QTcpSocket*, std::list<Held>::iterator> places_;
     QHash<QHostAddress, int> perAddress_;

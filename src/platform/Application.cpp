@@ -123,6 +123,8 @@ QString currentFailure() {
 
 void logFailure(QStringView where, const QString& cause) { qWarning().noquote().nospace() << where << ": " << cause; }
 
+void logNote(QStringView where, const QString& what) { qInfo().noquote().nospace() << where << ": " << what; }
+
 void runHandler(const std::function<void()>& handler) noexcept {
     if (quitState().requested) return;
     try {

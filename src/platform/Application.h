@@ -36,6 +36,9 @@ QString currentFailure();
 // Keeps a failure that a peer met and the operator did not see in the program's log (the system
 // log or the terminal that started it): where it happened, then the cause.
 void logFailure(QStringView where, const QString& cause);
+// Keeps in the same log what the program did on its own that someone may ask about later (the
+// databases brought up to date at a start): where, then what.
+void logNote(QStringView where, const QString& what);
 
 // Runs the quit hooks once, asks the event loop to end and never returns to its caller.
 [[noreturn]] void quit(int code = 0);

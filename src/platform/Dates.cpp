@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace ambrel::platform {
@@ -10,6 +11,11 @@ namespace {
 
 std::function<QDateTime()>& clockFunction() {
     static std::function<QDateTime()> clock;
+    return clock;
+}
+
+std::function<qint64()>& steadyClockFunction() {
+    static std::function<qint64()> clock;
     return clock;
 }
 
@@ -42,6 +48,16 @@ QDateTime now() {
 }
 
 void setClock(std::function<QDateTime()> clock) { clockFunction() = std::move(clock); }
+
+qint64 steadyMilliseconds() {
+    const auto& clock = steadyClockFunction();
+    if (clock) return clock();
+    QElapsedTimer reference;
+    reference.start();
+    return reference.msecsSinceReference();
+}
+
+void setSteadyClock(std::function<qint64()> clock) { steadyClockFunction() = std::move(clock); }
 
 qint64 secondsSince1904(const QDate& date, const QTime& time) {
     const QTime t = time.isValid() ? time : QTime(0, 0);

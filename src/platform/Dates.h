@@ -18,6 +18,10 @@ namespace ambrel::platform {
 // The clock. Tests replace it so that they never wait for real time.
 QDateTime now();
 void setClock(std::function<QDateTime()> clock);  // empty function: the real clock again
+// The steady clock that times the program's own work (milliseconds from a moment of its own, never
+// going back), which tests replace so that the work's timing is theirs to say.
+qint64 steadyMilliseconds();
+void setSteadyClock(std::function<qint64()> clock);  // empty function: the real one again
 
 qint64 secondsSince1904(const QDate& date, const QTime& time = QTime(0, 0));
 qint64 secondsSince1904(const QDateTime& moment);

@@ -4,6 +4,7 @@
 #include "platform/SqlConnectionLink.h"
 #include "platform/SqlFailures.h"
 #include "platform/SqlRecordSet.h"
+#include "platform/Text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -345,6 +346,15 @@ QString SqlDatabase::quoteIdentifier(const QString& name) const {
     return quoteName(name, quote, quote);
 }
 
+QString SqlDatabase::failureText(const QSqlError& error) {
+    // The database's words say why, the driver's what it tried; but where the driver refused on its
+    // own (SQLite's driver and a request of two statements, say), the database's are those of its
+    // last call, which went well: SQLite's "not an error".
+    const QString database = error.databaseText().trimmed();
+    if (database.isEmpty() || platform::sameText(database, u"not an error")) return error.driverText();
+    return error.databaseText();
+}
+
 bool SqlDatabase::fail(const QSqlError& error) {
     const QSqlDatabase& db = link_->database();
     return fail(error, db.driver() != nullptr ? db.driver()->handle() : QVariant(), OdbcHandle::Connection);
@@ -356,8 +366,7 @@ bool SqlDatabase::fail(const QSqlQuery& query) {
 }
 
 bool SqlDatabase::fail(const QSqlError& error, const QVariant& handle, OdbcHandle kind) {
-    SqlFailure failure{.code = int(leadingInteger(error.nativeErrorCode())),
-                       .message = error.databaseText().isEmpty() ? error.driverText() : error.databaseText()};
+    SqlFailure failure{.code = int(leadingInteger(error.nativeErrorCode())), .message = failureText(error)};
     // Qt's ODBC driver gives the data source's number, not the SQLSTATE: that stays in the driver's
     // diagnostic records until the handle's next call.
     if (link_->database().driverName() == u"QODBC") failure.state = odbcState(handle, kind);

@@ -97,6 +97,8 @@ private:
     // The statement run on a query of its own (a kept prepared one when there is one); nothing when the
     // back end refused it.
     std::optional<QSqlQuery> run(const QString& statement, const QVariantList& values);
+    // The text that says what failed.
+    static QString failureText(const QSqlError& error);
     // The failure of one of the connection's own operations (open, transactions), or of a statement.
     bool fail(const QSqlError& error);
     bool fail(const QSqlQuery& query);

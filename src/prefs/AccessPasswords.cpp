@@ -4,6 +4,7 @@
 #include "platform/AtomicWriter.h"
 #include "platform/PString.h"
 #include "platform/Text.h"
+#include "prefs/DamagedFiles.h"
 #include "prefs/PasswordHash.h"
 #include "prefs/PrefsFolder.h"
 
@@ -36,14 +37,21 @@ const std::array<QString, 6>& levelKeys() {
 const QString kEnableKey = QStringLiteral("enablepass");
 
 // The file is there but not whole: the check stays on, and the operator learns why a password
-// they know may not pass.
-platform::Status damaged(const QString& path, const QString& cause) {
+// they know may not pass. What was read of it is kept beside, so that the next save, which writes
+// only the passwords that could be read, loses nothing that is not kept.
+platform::Status damaged(const QString& path, const QString& cause, const std::optional<QByteArray>& bytes = {}) {
+    QString kept;
+    if (bytes) {
+        const platform::Result<QString> copy = keepDamagedCopy(path, *bytes);
+        kept = copy ? QStringLiteral(" It is kept as it was in %1.").arg(QDir::toNativeSeparators(*copy))
+                    : QStringLiteral(" It could not be kept beside: %1").arg(copy.reason());
+    }
     return platform::Status::success().note(platform::withCause(
         QStringLiteral(
             "The access password file %1 is damaged, empty or cannot be read, so only the user levels whose passwords "
-            "could be read can log on. Restore the file from a copy, or remove it to switch the access "
+            "could be read can log on.%2 Restore the file from a copy, or remove it to switch the access "
             "passwords off and set them again in the preferences.")
-            .arg(QDir::toNativeSeparators(path)),
+            .arg(QDir::toNativeSeparators(path), kept),
         cause));
 }
 
@@ -110,7 +118,7 @@ platform::Status newloadprefs() {
 
     platform::PStringReader reader(file.bytes);
     const std::optional<QString> flag = reader.next();
-    if (!flag) return damaged(path, QStringLiteral("The file ends before its last record."));
+    if (!flag) return damaged(path, QStringLiteral("The file ends before its last record."), file.bytes);
     // The program's own form keeps hashes; an earlier version's keeps scrambled passwords, which
     // stay in the settings until the next save hashes them.
     const bool ownForm = platform::sameText(*flag, kEnabled) || platform::sameText(*flag, kDisabled);
@@ -118,7 +126,7 @@ platform::Status newloadprefs() {
     QStringList unreadable;
     for (int level = 0; level < int(levelKeys().size()); ++level) {
         const std::optional<QString> record = reader.next();
-        if (!record) return damaged(path, QStringLiteral("The file ends before its last record."));
+        if (!record) return damaged(path, QStringLiteral("The file ends before its last record."), file.bytes);
         std::optional<QString> password;
         if (scrambled) {
             password = unscrambled(*record, scrambled->constant);
@@ -135,14 +143,17 @@ platform::Status newloadprefs() {
     // A first record that is neither form leaves the check on: a file that is not understood
     // never lets everyone in.
     if (!ownForm && !scrambled) {
-        return damaged(path, QStringLiteral("Its first record says neither whether passwords are asked for nor in "
-                                            "which form they are kept."));
+        return damaged(path,
+                       QStringLiteral("Its first record says neither whether passwords are asked for nor in "
+                                      "which form they are kept."),
+                       file.bytes);
     }
     prefsdictionary.setValue(kEnableKey, scrambled ? scrambled->enabled : platform::sameText(*flag, kEnabled));
     if (!unreadable.isEmpty()) {
         const QString records =
             unreadable.size() == 1 ? QStringLiteral("Record %1 holds") : QStringLiteral("Records %1 hold");
-        return damaged(path, records.arg(unreadable.join(u", ")) + QStringLiteral(" no password that can be read."));
+        return damaged(path, records.arg(unreadable.join(u", ")) + QStringLiteral(" no password that can be read."),
+                       file.bytes);
     }
     return platform::Status::success();
 }

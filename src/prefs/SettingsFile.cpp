@@ -9,9 +9,11 @@
 #include "platform/SecretStore.h"
 #include "platform/Text.h"
 #include "prefs/AccessPasswords.h"
+#include "prefs/DamagedFiles.h"
 #include "prefs/MainWindowSettings.h"
 #include "prefs/PrefsFolder.h"
 #include "prefs/SecretNames.h"
+#include "prefs/SettingsDamage.h"
 #include "prefs/SettingsHooks.h"
 #include "prefs/SettingsRecords.h"
 
@@ -189,6 +191,33 @@ void afterRead(const SettingsRecord& row) {
     }
 }
 
+// How the operator knows the setting a record holds.
+QString settingName(const SettingsRecord& row) {
+    switch (row.slot) {
+        case SettingSlot::ProgName:
+            return QStringLiteral("progname");
+        case SettingSlot::UserSerialNum:
+            return QStringLiteral("currentuserserialnum");
+        case SettingSlot::ItemSerialNum:
+            return QStringLiteral("currentitemserialnum");
+        case SettingSlot::Caption:
+            return QStringLiteral("Fieldlabel(%1)").arg(row.member);
+        case SettingSlot::Margin:
+            return QStringLiteral("Margins(%1)").arg(row.member);
+        case SettingSlot::Left:
+            return QStringLiteral("Left");
+        case SettingSlot::Top:
+            return QStringLiteral("Top");
+        case SettingSlot::Key:
+        case SettingSlot::IdPart:
+        case SettingSlot::ItemOrder:
+        case SettingSlot::UserOrder:
+        case SettingSlot::Reserved:
+            break;
+    }
+    return row.key;
+}
+
 void readRecords(const QByteArray& bytes) {
     for (const SettingsPreset& preset : settingsPresets()) prefsdictionary.setValue(preset.key, preset.value);
     platform::PStringReader reader(bytes);
@@ -230,11 +259,40 @@ QVariant countDefault(CountDefault count) {
     return {};
 }
 
+QVariant defaultOf(const SettingsRecord& row) {
+    return row.countDefault != CountDefault::None ? countDefault(row.countDefault) : row.defaultValue;
+}
+
+// A damaged file: the records that can be told apart from the damage as they were read, every
+// other setting its default; the names of those.
+QStringList readTrusted(const SettingsReading& reading) {
+    for (const SettingsPreset& preset : settingsPresets()) prefsdictionary.setValue(preset.key, preset.value);
+    bool backslashEscaped = false;
+    QStringList defaulted;
+    for (const SettingsRecord& row : settingsRecords()) {
+        const bool taken = row.number <= reading.trusted;
+        const QString record = taken ? reading.records.at(row.number - 1) : QString();
+        if (row.slot == SettingSlot::Reserved && row.fixedText == kEscapeMark) backslashEscaped = record == kEscapeMark;
+        if (row.slot == SettingSlot::ItemOrder || row.slot == SettingSlot::UserOrder ||
+            row.slot == SettingSlot::Reserved) {
+            continue;
+        }
+        if (taken) {
+            store(row, loadedValue(row, record, backslashEscaped));
+            afterRead(row);
+            continue;
+        }
+        // The keyring keeps the proxy password whatever the record held.
+        const QVariant value = row.form == RecordForm::Secret ? loadedValue(row, QString()) : defaultOf(row);
+        if (value.isValid()) store(row, value);
+        defaulted << settingName(row);
+    }
+    return defaulted;
+}
+
 void applyDefaults() {
     for (const SettingsRecord& row : settingsRecords()) {
-        const QVariant value =
-            row.countDefault != CountDefault::None ? countDefault(row.countDefault) : row.defaultValue;
-        if (value.isValid()) store(row, value);
+        if (const QVariant value = defaultOf(row); value.isValid()) store(row, value);
     }
     // Kept in the connection file, shown by the settings window.
     prefsdictionary.setValue(QStringLiteral("datalocation"), QString());
@@ -261,9 +319,24 @@ platform::Status runLoad(platform::Status& notes) {
     switch (file.state) {
         case PrefFileBytes::State::ReadError:
             return platform::Status::failure(path + QStringLiteral(": ") + file.reason);
-        case PrefFileBytes::State::Read:
-            readRecords(file.bytes);
+        case PrefFileBytes::State::Read: {
+            const SettingsReading reading = inspectSettings(file.bytes);
+            if (reading.whole()) {
+                readRecords(file.bytes);
+                break;
+            }
+            const QStringList defaulted = readTrusted(reading);
+            bool copied = false;
+            notes.note(damagedFileMessage({.what = QStringLiteral("The settings file"),
+                                           .path = path,
+                                           .cause = reading.damage,
+                                           .defaulted = defaulted},
+                                          file.bytes, &copied));
+            // The copy keeps what was there; the file now holds what could be read, and never
+            // what was misread from it.
+            if (copied) notes.note(savesettingsfile());
             break;
+        }
         case PrefFileBytes::State::Missing:
         case PrefFileBytes::State::CannotOpen:
             applyDefaults();
@@ -318,31 +391,6 @@ QString recordText(const SettingsRecord& row) {
             break;
     }
     return prefsdictionary.text(row.key);
-}
-
-// How the operator knows the setting a record holds.
-QString settingName(const SettingsRecord& row) {
-    switch (row.slot) {
-        case SettingSlot::ProgName:
-            return QStringLiteral("progname");
-        case SettingSlot::UserSerialNum:
-            return QStringLiteral("currentuserserialnum");
-        case SettingSlot::ItemSerialNum:
-            return QStringLiteral("currentitemserialnum");
-        case SettingSlot::Caption:
-            return QStringLiteral("Fieldlabel(%1)").arg(row.member);
-        case SettingSlot::Margin:
-            return QStringLiteral("Margins(%1)").arg(row.member);
-        case SettingSlot::Key:
-        case SettingSlot::IdPart:
-        case SettingSlot::ItemOrder:
-        case SettingSlot::UserOrder:
-        case SettingSlot::Left:
-        case SettingSlot::Top:
-        case SettingSlot::Reserved:
-            break;
-    }
-    return row.key;
 }
 
 // The proxy password goes to the keyring under the proxy user name; without a keyring it is

@@ -8,6 +8,8 @@ class QTcpSocket;
 // booking forms booked through the web entry points. Nothing makes the port-80 socket listen.
 namespace ambrel::sharing {
 
+class WebLog;
+
 // What the page service does with its connection: look at what is buffered without taking it,
 // take a number of bytes or all of them, and write.
 class PageSocket {
@@ -36,7 +38,7 @@ private:
 // unanswered; with an ACK (6) among the data, the request ends at the first one. A page request
 // that does not end with a blank line, a post without one, and a post whose action is neither
 // "bookout" nor "bookin" get the error page; "Bookout.html" is filled with the default due-back
-// date; "Newitem.html" and "Listitems.html" get no answer.
-void webshare(PageSocket& socket);
+// date; "Newitem.html" and "Listitems.html" get no answer. What is logged goes to `log`.
+void webshare(PageSocket& socket, WebLog& log);
 
 }  // namespace ambrel::sharing

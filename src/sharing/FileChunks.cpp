@@ -16,6 +16,8 @@ namespace {
 
 QString systemWords(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
 }  // namespace
 
 platform::Status FileChunks::open(const QString& path) {
@@ -32,6 +34,7 @@ platform::Status FileChunks::open(const QString& path) {
     }
     device_ = status.st_dev;
     inode_ = status.st_ino;
+    changed_ = status.st_ctim;
     size_ = status.st_size;
     offset_ = 0;
     return platform::Status::success();
@@ -40,15 +43,10 @@ platform::Status FileChunks::open(const QString& path) {
 platform::Result<QByteArray> FileChunks::next(qint64 bytes) {
     if (descriptor_ < 0) {
         descriptor_ = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
-        struct stat status {};
-        if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0) {
+        if (descriptor_ < 0) {
             const int error = errno;
             release();
             return platform::Result<QByteArray>::failure(systemWords(error));
-        }
-        if (status.st_dev != device_ || status.st_ino != inode_) {
-            release();
-            return platform::Result<QByteArray>::failure(QStringLiteral("another file has taken its place"));
         }
     }
     QByteArray chunk(qsizetype(std::min(bytes, size_ - offset_)), Qt::Uninitialized);
@@ -59,6 +57,17 @@ platform::Result<QByteArray> FileChunks::next(qint64 bytes) {
         if (read < 0) return platform::Result<QByteArray>::failure(systemWords(errno));
         if (read == 0) return platform::Result<QByteArray>::failure(QStringLiteral("it has become shorter"));
         got += read;
+    }
+    // Looked at after the read, so that bytes written in place meanwhile are caught with the rest.
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) return platform::Result<QByteArray>::failure(systemWords(errno));
+    if (status.st_dev != device_ || status.st_ino != inode_) {
+        release();
+        return platform::Result<QByteArray>::failure(QStringLiteral("another file has taken its place"));
+    }
+    if (!sameTime(status.st_ctim, changed_) || status.st_size != size_) {
+        release();
+        return platform::Result<QByteArray>::failure(QStringLiteral("it has been changed"));
     }
     offset_ += got;
     return chunk;

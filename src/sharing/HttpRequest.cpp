@@ -5,6 +5,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
+#include <limits>
 
 namespace ambrel::sharing {
 
@@ -17,15 +19,46 @@ int hexValue(char c) {
     return -1;
 }
 
-// The digits of a Content-Length, or nothing for anything else (signs, blanks inside, overflow).
-std::optional<qsizetype> contentLength(QByteArrayView text) {
-    if (text.isEmpty() || text.size() > 18) return std::nullopt;
-    qsizetype length = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        length = length * 10 + (c - '0');
+// RFC 9110, 5.6.2: the characters of a token (a method, a field name).
+bool isToken(QByteArrayView text) {
+    static constexpr QByteArrayView kMarks = "!#$%&'*+-.^_`|~";
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || kMarks.contains(c);
+    });
+}
+
+// RFC 9112, 2.3: "HTTP/" DIGIT "." DIGIT.
+bool isVersion(QByteArrayView text) {
+    return text.size() == 8 && text.first(5).compare("HTTP/", Qt::CaseInsensitive) == 0 &&
+           std::isdigit(uchar(text[5])) && text[6] == '.' && std::isdigit(uchar(text[7]));
+}
+
+// A Content-Length field's value (RFC 9110, 8.6): digits, or a list of the same digits; -1 for
+// anything else (signs, blanks inside, lists that differ). A number too large for any cap is held
+// at the largest.
+qsizetype contentLength(QByteArrayView text) {
+    qsizetype length = -1;
+    for (QByteArrayView item : text.toByteArray().split(',')) {
+        item = item.trimmed();
+        if (item.isEmpty()) return -1;
+        qsizetype value = 0;
+        for (const char c : item) {
+            if (c < '0' || c > '9') return -1;
+            value = std::min<qsizetype>(value * 10 + (c - '0'), std::numeric_limits<qsizetype>::max() / 16);
+        }
+        if (length >= 0 && value != length) return -1;
+        length = value;
     }
     return length;
+}
+
+// The lines of a header block, a bare LF or CR LF ending each.
+QList<QByteArray> headLines(QByteArrayView head) {
+    QList<QByteArray> lines = head.toByteArray().split('\n');
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r')) line.chop(1);
+    }
+    return lines;
 }
 
 }  // namespace
@@ -37,19 +70,18 @@ std::optional<QByteArray> HttpRequest::header(QByteArrayView name) const {
     return std::nullopt;
 }
 
-bool HttpRequest::isPost() const { return method.left(2).compare("PO", Qt::CaseInsensitive) == 0; }
+bool HttpRequest::is(QByteArrayView name) const { return method.compare(name, Qt::CaseInsensitive) == 0; }
 
 HttpRequest parseHead(QByteArrayView head) {
     HttpRequest request;
-    const QList<QByteArray> lines = head.toByteArray().split('\n');
+    const QList<QByteArray> lines = headLines(head);
     request.requestLine = lines.value(0);
-    if (request.requestLine.endsWith('\r')) request.requestLine.chop(1);
     const QList<QByteArray> fields = request.requestLine.split(' ');
     request.method = fields.value(0);
     request.target = fields.value(1);
+    request.version = fields.value(2);
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (line.endsWith('\r')) line.chop(1);
+        const QByteArray& line = lines[i];
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0) continue;
         request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
@@ -57,21 +89,71 @@ HttpRequest parseHead(QByteArrayView head) {
     return request;
 }
 
+Framing RequestFramer::refuse(int status) {
+    framed_ = {.state = Framing::Refused, .status = status};
+    return framed_.state;
+}
+
 Framing RequestFramer::add(QByteArrayView bytes) {
     if (framed_.state != Framing::Incomplete) return framed_.state;
     buffer_.append(bytes);
+    const qsizetype size = buffer_.size();
     if (headerEnd_ < 0) {
-        const qsizetype end = buffer_.indexOf("\r\n\r\n", searched_);
-        if (end < 0) {
-            searched_ = std::max<qsizetype>(0, buffer_.size() - 3);
-            if (buffer_.size() >= limits_.headerBytes) framed_.state = Framing::TooLarge;
+        if (start_ < 0) {
+            // RFC 9112, 2.2: empty lines before the request line are passed over.
+            qsizetype at = scanFrom_;
+            while (at < size &&
+                   (buffer_[at] == '\n' || (buffer_[at] == '\r' && at + 1 < size && buffer_[at + 1] == '\n')))
+                at += buffer_[at] == '\n' ? 1 : 2;
+            searched_ += at - scanFrom_;
+            scanFrom_ = at;
+            // So many empty lines are no request, whatever follows them.
+            if (at > limits_.headerBytes) return refuse(400);
+            if (at == size || (buffer_[at] == '\r' && at + 1 == size)) return framed_.state;
+            start_ = at;
+        }
+        if (lineEnd_ < 0) {
+            const qsizetype end = buffer_.indexOf('\n', scanFrom_);
+            searched_ += (end < 0 ? size : end + 1) - scanFrom_;
+            if (end < 0 ? size - start_ > limits_.requestLineBytes : end - start_ > limits_.requestLineBytes)
+                return refuse(414);
+            if (end < 0) {
+                scanFrom_ = size;
+                return framed_.state;
+            }
+            lineEnd_ = end;
+            scanFrom_ = end;
+        }
+        // The block ends at a line end followed by an empty line: LF LF, or LF CR LF.
+        while (headerEnd_ < 0) {
+            const qsizetype end = buffer_.indexOf('\n', scanFrom_);
+            searched_ += (end < 0 ? size : end + 1) - scanFrom_;
+            if (end < 0) {
+                scanFrom_ = size;
+                break;
+            }
+            // The bytes after it are looked at again once they have come.
+            if (end + 1 == size || (buffer_[end + 1] == '\r' && end + 2 == size)) {
+                scanFrom_ = end;
+                break;
+            }
+            if (buffer_[end + 1] == '\n') {
+                headerEnd_ = end + 2;
+            } else if (buffer_[end + 1] == '\r' && buffer_[end + 2] == '\n') {
+                headerEnd_ = end + 3;
+            } else {
+                scanFrom_ = end + 1;
+            }
+        }
+        if (headerEnd_ < 0) {
+            if (size >= limits_.headerBytes) return refuse(431);
             return framed_.state;
         }
-        headerEnd_ = end + 4;
+        if (headerEnd_ > limits_.headerBytes) return refuse(431);
         framed_ = frameHead();
         if (framed_.state != Framing::Incomplete) return framed_.state;
     }
-    if (buffer_.size() - headerEnd_ < bodyLength_) return framed_.state;
+    if (size - headerEnd_ < bodyLength_) return framed_.state;
     framed_.request.body = buffer_.mid(headerEnd_, bodyLength_);
     framed_.consumed = headerEnd_ + bodyLength_;
     framed_.state = Framing::Complete;
@@ -79,32 +161,43 @@ Framing RequestFramer::add(QByteArrayView bytes) {
 }
 
 Framed RequestFramer::frameHead() {
-    Framed framed;
-    if (headerEnd_ > limits_.headerBytes) {
-        framed.state = Framing::TooLarge;
-        return framed;
+    const auto refused = [](int status) { return Framed{.state = Framing::Refused, .status = status}; };
+    // The head runs from the request line to the line end before the empty line.
+    const qsizetype blank = buffer_[headerEnd_ - 2] == '\r' ? headerEnd_ - 2 : headerEnd_ - 1;
+    const QByteArrayView head = QByteArrayView(buffer_).sliced(start_, blank - start_);
+    const QList<QByteArray> lines = headLines(head.endsWith('\n') ? head.chopped(1) : head);
+    // RFC 9112, 3: method SP request-target SP HTTP-version, nothing more.
+    const QList<QByteArray> fields = lines.value(0).split(' ');
+    if (lines.value(0).contains('\r') || fields.size() != 3 || !isToken(fields[0]) || fields[1].isEmpty() ||
+        !isVersion(fields[2]))
+        return refused(400);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        const qsizetype colon = line.indexOf(':');
+        // RFC 9112, 5.1 and 5.2: no blank before the colon, no line folded onto the one before,
+        // and RFC 9112, 2.2: no CR but at the end of a line.
+        if (colon <= 0 || !isToken(QByteArrayView(line).first(colon)) || line.contains('\r')) return refused(400);
     }
-    framed.request = parseHead(QByteArrayView(buffer_).first(headerEnd_ - 4));
+    Framed framed{.request = parseHead(head)};
     const HttpRequest& request = framed.request;
-    if (request.header("Transfer-Encoding")) {
-        framed.state = Framing::Malformed;
-        return framed;
-    }
     qsizetype length = 0;
+    bool lengthGiven = false;
     for (const auto& [key, value] : request.headers) {
         if (key.compare("Content-Length", Qt::CaseInsensitive) != 0) continue;
-        const std::optional<qsizetype> given = contentLength(value);
+        const qsizetype given = contentLength(value);
         // Two lengths that differ leave the body's end unknown (RFC 9112, 6.3).
-        if (!given || (length != 0 && *given != length)) {
-            framed.state = Framing::Malformed;
-            return framed;
-        }
-        length = *given;
+        if (given < 0 || (lengthGiven && given != length)) return refused(400);
+        length = given;
+        lengthGiven = true;
     }
-    if (length > limits_.bodyBytes) {
-        framed.state = Framing::TooLarge;
-        return framed;
+    if (const std::optional<QByteArray> coding = request.header("Transfer-Encoding")) {
+        // RFC 9112, 6.1 and 6.3: a length beside a transfer coding is refused; a body in chunks
+        // needs its length said first (411), any other coding is not known here (501).
+        if (lengthGiven) return refused(400);
+        const QByteArray last = coding->split(',').constLast().trimmed();
+        return refused(last.compare("chunked", Qt::CaseInsensitive) == 0 ? 411 : 501);
     }
+    if (length > limits_.bodyBytes) return refused(413);
     bodyLength_ = length;
     return framed;
 }
@@ -115,19 +208,26 @@ Framed frameRequest(const QByteArray& buffer, const HttpLimits& limits) {
     return framer.framed();
 }
 
-std::optional<QByteArray> requestPath(QByteArrayView requestLine) {
-    const QList<QByteArrayView> fields = [&] {
-        QList<QByteArrayView> parts;
-        qsizetype from = 0;
-        for (qsizetype at = requestLine.indexOf(' '); at >= 0; at = requestLine.indexOf(' ', from)) {
-            parts.append(requestLine.sliced(from, at - from));
-            from = at + 1;
+std::optional<QByteArray> requestPath(QByteArrayView target) {
+    QByteArrayView path = target;
+    if (!path.startsWith('/')) {
+        // RFC 9112, 3.2.2: the absolute form names the server as well; its path is what is asked.
+        qsizetype after = -1;
+        for (const QByteArrayView scheme : {QByteArrayView("http://"), QByteArrayView("https://")}) {
+            if (path.size() >= scheme.size() && path.first(scheme.size()).compare(scheme, Qt::CaseInsensitive) == 0)
+                after = scheme.size();
         }
-        parts.append(requestLine.sliced(from));
-        return parts;
-    }();
-    if (fields.size() < 3 || fields[1].isEmpty()) return std::nullopt;
-    const QByteArrayView path = fields[1];
+        if (after < 0) return std::nullopt;
+        const qsizetype slash = path.indexOf('/', after);
+        const qsizetype query = path.indexOf('?', after);
+        if (slash < 0 || (query >= 0 && query < slash)) {
+            path = "/";
+        } else {
+            path = path.sliced(slash);
+        }
+    }
+    // RFC 9112, 3.2.1: the query is no part of the path.
+    if (const qsizetype query = path.indexOf('?'); query >= 0) path = path.first(query);
     QByteArray decoded;
     decoded.reserve(path.size());
     for (qsizetype i = 0; i < path.size(); ++i) {

@@ -44,52 +44,68 @@ std::optional<QByteArray> ShareGate::refusal(const QHostAddress& peer) {
         return several ? QStringLiteral(", which are not among the allowed addresses")
                        : QStringLiteral(", which is not among the allowed addresses");
     };
-    const QHostAddress address = net::plainAddress(peer);
+    const QHostAddress network = net::peerNetwork(peer);
     const qint64 now = clock_();
-    const auto known = refused_.find(address);
-    if (known == refused_.end() && refused_.size() >= limits_.addresses) {
+    const auto known = refused_.find(network);
+    if (known != refused_.end()) {
+        // Named before: at once again once its minute is over and a line is free, else counted
+        // into its next line.
+        ++known->held;
+        known->why = why(false);
+        if (now - known->lastLine >= limits_.lineMilliseconds && mayWrite(now)) {
+            write(network, known->held, known->why);
+            known->held = 0;
+            known->lastLine = now;
+        }
+    } else if (mayWrite(now)) {
+        write(network, 1, why(false));
+        refused_.insert(network, {.lastLine = now, .held = 0, .why = why(false)});
+    } else {
         if (!further_) further_ = Refused{.lastLine = now};
         ++further_->held;
         further_->why = why(true);
-    } else if (known == refused_.end() || now - known->lastLine >= limits_.lineMilliseconds) {
-        write(address, known == refused_.end() ? 1 : known->held + 1, why(false));
-        refused_[address] = {.lastLine = now, .held = 0, .why = why(false)};
-    } else {
-        ++known->held;
-        known->why = why(false);
     }
     flushSoon();
     return QString::fromUtf16(kInvalidCommandReply).toUtf8();
 }
 
+bool ShareGate::mayWrite(qint64 now) {
+    while (!lines_.empty() && now - lines_.front() >= limits_.lineMilliseconds) lines_.pop_front();
+    return int(lines_.size()) < limits_.lines;
+}
+
 void ShareGate::write(const QHostAddress& peer, int count, const QString& why) {
     if (peer.isNull()) {
         qCWarning(lcShare).noquote() << QStringLiteral(
-                                            "IP share: refused %1 connections of further addresses (more "
-                                            "than %2 addresses refused within a minute)%3")
+                                            "IP share: refused %1 connections of further addresses (the log names "
+                                            "%2 addresses a minute at most)%3")
                                             .arg(count)
-                                            .arg(limits_.addresses)
+                                            .arg(limits_.lines)
                                             .arg(why);
         return;
     }
+    lines_.push_back(clock_());
     const QString times = count > 1 ? QStringLiteral(" (%1 times since its last line)").arg(count) : QString();
-    qCWarning(lcShare).noquote() << QStringLiteral("IP share: refused %1%2%3").arg(peer.toString(), times, why);
+    qCWarning(lcShare).noquote()
+        << QStringLiteral("IP share: refused %1%2%3").arg(net::peerNetworkText(peer), times, why);
 }
 
 void ShareGate::flush() {
-    // The counts held back go out once their address's minute is over; addresses quiet for a
-    // minute are forgotten.
+    // The counts held back go out once their peer's minute is over and a line is free; peers quiet
+    // for a minute are forgotten.
     const qint64 now = clock_();
     for (auto entry = refused_.begin(); entry != refused_.end();) {
         if (now - entry->lastLine < limits_.lineMilliseconds) {
             ++entry;
-        } else if (entry->held > 0) {
-            write(entry.key(), entry->held, entry->why);
-            entry->held = 0;
-            entry->lastLine = now;
-            ++entry;
-        } else {
+        } else if (entry->held == 0) {
             entry = refused_.erase(entry);
+        } else {
+            if (mayWrite(now)) {
+                write(entry.key(), entry->held, entry->why);
+                entry->held = 0;
+                entry->lastLine = now;
+            }
+            ++entry;
         }
     }
     if (further_ && now - further_->lastLine >= limits_.lineMilliseconds) {

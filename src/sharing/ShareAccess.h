@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <deque>
+
 #include <functional>
 #include <optional>
 
@@ -22,16 +24,17 @@ inline constexpr const char16_t* kShareAllowedKey = u"ipshareallowed";
 net::AllowedPeers shareAllowedPeers();
 
 // The IP share's door: it turns away the peers that the setting does not allow and writes them to
-// the program's log output, one line per address per minute at most (the first refusal at once,
-// later ones counted into the address's next line), so that a peer that keeps knocking cannot
-// flood the log. It follows a fixed number of addresses one by one; refusals of further addresses
-// (a network's worth of them) are counted together into one line a minute, so that neither the log
-// nor the table of addresses grows with the addresses a peer can use.
+// the program's log output, one line per peer per minute at most (the first refusal at once, later
+// ones counted into the peer's next line), so that a peer that keeps knocking cannot flood the log.
+// A peer is an IPv4 address or an IPv6 /64 (net::peerNetwork), since one IPv6 host can take any
+// address of its /64. The log names a fixed number of peers a minute in all; refusals of further
+// peers (a network's worth of them) are counted together into one line a minute, so that neither
+// the log nor the table of peers grows with the addresses a peer can use.
 class ShareGate {
 public:
     struct Limits {
-        int lineMilliseconds = 60000;  // an address's lines at most this often
-        int addresses = 1024;          // followed one by one
+        int lineMilliseconds = 60000;  // a peer's lines at most this often
+        int lines = 16;                // lines naming a peer, a minute in all
     };
     ShareGate();
     // `clock` gives the milliseconds of a steady clock (tests move one of their own); empty: the
@@ -47,15 +50,19 @@ private:
         int held = 0;  // refusals since the last line
         QString why;
     };
-    // Writes one line; `peer` empty for the further addresses.
+    // Writes one line; `peer` empty for the further peers.
     void write(const QHostAddress& peer, int count, const QString& why);
     void flush();
     void flushSoon();
 
     Limits limits_;
     std::function<qint64()> clock_;
-    QHash<QHostAddress, Refused> refused_;
-    std::optional<Refused> further_;  // the addresses beyond the table, since the first of them
+    // Forgets the lines of more than a minute ago; whether another may be written now.
+    bool mayWrite(qint64 now);
+
+    QHash<QHostAddress, Refused> refused_;  // the peers the log has named, by network
+    std::optional<Refused> further_;        // the peers it has not named, since the first of them
+    std::deque<qint64> lines_;              // when the lines of the last minute were written
     QTimer flushTimer_;
 };
 

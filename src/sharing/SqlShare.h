@@ -16,6 +16,8 @@ namespace ambrel::sharing {
 inline constexpr const char16_t* kSqlSyntaxReply = u"|nvalid Syntax   database|startrec|endrec|sql";
 // The reply to a request that names no database of the program, and to a peer it does not serve.
 inline constexpr const char16_t* kInvalidCommandReply = u"Invalid Command";
+// The reply to a client that a full share cannot place: it may try again in a moment.
+inline constexpr const char16_t* kShareBusyReply = u"The IP share is busy; try again in a moment";
 // The reply to a request whose statement is empty or white space: nothing is sent to the database.
 inline constexpr const char16_t* kNoStatementReply = u"No SQL statement was sent";
 

@@ -4,30 +4,45 @@
 #include "data/booking/WebBooking.h"
 #include "mainmod/DueBackDate.h"
 #include "platform/Text.h"
+#include "sharing/WebLog.h"
+#include "sharing/WebPages.h"
 
 namespace ambrel::sharing {
 
-std::optional<FormBooking> bookFromForm(const BookingForm& form) {
+bool isBookingForm(const BookingForm& form) {
+    return platform::sameText(form.action, u"bookout") || platform::sameText(form.action, u"bookin");
+}
+
+FormBooking bookFromForm(const BookingForm& form) {
     const bool out = platform::sameText(form.action, u"bookout");
-    if (!out && !platform::sameText(form.action, u"bookin")) return std::nullopt;
     const datastore::BookingOutcome outcome = out ? datastore::webBookOut(form.userid, form.itemid, form.dueback)
                                                   : datastore::webBookIn(form.userid, form.itemid);
     switch (outcome.result) {
         case datastore::BookingResult::Written:
-            return QStringLiteral("Last ") + init::data1title +
-                   (out ? QStringLiteral(" Booked Out") : QStringLiteral(" Booked In"));
+            return {.outcome = FormBooking::Outcome::Booked,
+                    .text = QStringLiteral("Last ") + init::data1title +
+                            (out ? QStringLiteral(" Booked Out") : QStringLiteral(" Booked In"))};
         case datastore::BookingResult::Refused:
-            return outcome.status.reason();
+            return {.outcome = FormBooking::Outcome::Refused, .text = outcome.status.reason()};
         case datastore::BookingResult::Failed:
             break;
     }
-    return FormBooking(outcome.status);
+    return {.outcome = FormBooking::Outcome::Failed, .text = outcome.status.reason()};
 }
 
-BookingForm withDefaultDueBack(BookingForm form) {
+std::optional<QByteArray> postedFormAnswer(const QString& folder, const BookingForm& posted, const QString& page,
+                                           const FormBooker& book, WebLog& log) {
+    if (!isBookingForm(posted)) return errorAnswer(folder);
+    BookingForm form = posted;
     if (platform::sameText(form.action, u"bookout") && form.dueback.trimmed().isEmpty())
         form.dueback = mainmod::defaultDueBackText();
-    return form;
+    const BookingPage answering = readBookingPage(folder, page, log);
+    if (!answering.bytes) return answering.otherwise;
+    const FormBooking booked = book(form);
+    if (booked.outcome == FormBooking::Outcome::Failed) return log.loggedFailureAnswer(true, booked.text);
+    return bookingPageAnswer(
+        answering, folder,
+        {.itemid = form.itemid, .userid = form.userid, .dueback = form.dueback, .message = booked.text});
 }
 
 }  // namespace ambrel::sharing

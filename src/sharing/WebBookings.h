@@ -1,27 +1,42 @@
 #pragma once
 
-#include "platform/Result.h"
 #include "sharing/HttpRequest.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace ambrel::sharing {
 
-// What a posted form's booking came to: the message for the answering page (the booking made, or
-// the engine's refusal of the request: no such user or item, an item already out, a due date that
-// is no date, another desk booking it), or a failure of the program or its databases, whose cause
-// (which may name a database, its driver or a file) is for the log, never for the peer.
-using FormBooking = platform::Result<QString>;
+class WebLog;
 
-// Books a posted form through the booking engine's web entry points: "bookout" and "bookin"
-// (without regard to case). The message: "Last item Booked Out" (or "... Booked In") with the item
-// title as stored, or the engine's refusal. Nothing for any other action: nothing is booked.
-std::optional<FormBooking> bookFromForm(const BookingForm& form);
+// What a posted form's booking came to: made, refused (no such user or item, an item already out,
+// a due date that is no date, another desk booking it), or failed for the program or its databases.
+// The text is the message for the answering page, or the failure's cause, which may name a
+// database, its driver or a file and is for the log, never for the peer.
+struct FormBooking {
+    enum class Outcome { Booked, Refused, Failed };
+    Outcome outcome = Outcome::Failed;
+    QString text;
+};
+using FormBooker = std::function<FormBooking(const BookingForm&)>;
 
-// The form as it is booked and answered: a book-out without a due-back date is due on the desk's
-// default due-back date (the loan period), as the booking screen fills it.
-BookingForm withDefaultDueBack(BookingForm form);
+// The form's action is a booking: "bookout" or "bookin" (without regard to case).
+bool isBookingForm(const BookingForm& form);
+// Books a booking form through the booking engine's web entry points. The message of a booking
+// made: "Last item Booked Out" (or "... Booked In") with the item title as stored.
+FormBooking bookFromForm(const BookingForm& form);
+
+// The answer to a posted form, for both page services: the error page, with nothing booked, for a
+// form that is no booking or that names no page of the web folder to answer with (the page is read
+// before anything is booked, so that a booking made is answered as made); the unavailable answer
+// for a page that is there but cannot be read now; the reference (logged) for a booking that
+// failed; the page with the booking's message for a booking made or refused. `page` is the
+// answering page's name. A book-out without a due-back date is due on the desk's default due-back
+// date (the loan period), as the booking screen fills it.
+std::optional<QByteArray> postedFormAnswer(const QString& folder, const BookingForm& form, const QString& page,
+                                           const FormBooker& book, WebLog& log);
 
 }  // namespace ambrel::sharing

@@ -2,15 +2,13 @@
 
 #include "core/Init.h"
 #include "core/RecordWords.h"
+#include "platform/Result.h"
 #include "platform/Text.h"
 #include "sharing/WebFolder.h"
-
-#include "platform/Application.h"
+#include "sharing/WebLog.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <iterator>
@@ -20,8 +18,26 @@ namespace ambrel::sharing {
 
 namespace {
 
-// Files that cannot be sent are logged once a minute at most.
-constexpr int kUnsentLineMilliseconds = 60000;
+// The reasons of RFC 9110, 15, and what the server's own answer says of each.
+struct Status {
+    int code;
+    const char* reason;
+    const char* said;
+    const char* header = nullptr;  // a further header line
+};
+constexpr Status kStatuses[] = {
+    {400, "Bad Request", "The request could not be read."},
+    {405, "Method Not Allowed", "This server answers GET, HEAD and POST only.", "Allow: GET, HEAD, POST"},
+    {408, "Request Timeout", "The request did not arrive in time."},
+    {411, "Length Required", "A request body must say its length."},
+    {413, "Content Too Large", "The request body is too large."},
+    {414, "URI Too Long", "The request line is too long."},
+    {431, "Request Header Fields Too Large", "The request headers are too large."},
+    {500, "Internal Server Error", "The request could not be answered."},
+    {501, "Not Implemented", "This server does not know the request's method or coding."},
+    {503, "Service Unavailable", "The server is busy just now. Please try again in a moment.", "Retry-After: 5"},
+    {505, "HTTP Version Not Supported", "This server speaks HTTP/1.1 only."},
+};
 
 // A file that is there, read whole, or why it cannot be.
 platform::Result<QByteArray> readThere(const QString& path) {
@@ -34,9 +50,21 @@ platform::Result<QByteArray> readThere(const QString& path) {
 
 QByteArray escaped(const QString& value) { return value.toHtmlEscaped().toUtf8(); }
 
-QByteArray answer(const QByteArray& statusLine, const QByteArray& type, const QByteArray& body) {
+// RFC 9112, 9.6: an answer after which the server closes says so, so that no client sends another
+// request on the connection. The booking pages' answers keep their own form (the port-80 pages
+// leave their connection open).
+constexpr QByteArrayView kCloses = "\r\nConnection: close";
+
+QByteArray answer(const QByteArray& statusLine, const QByteArray& type, const QByteArray& body,
+                  QByteArrayView more = {}) {
     return statusLine + "\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\n\r\n" + body;
+           more.toByteArray() + "\r\n\r\n" + body;
+}
+
+const Status& status(int code) {
+    const auto found = std::find_if(std::begin(kStatuses), std::end(kStatuses),
+                                    [code](const Status& row) { return row.code == code; });
+    return found != std::end(kStatuses) ? *found : kStatuses[0];
 }
 
 }  // namespace
@@ -47,9 +75,23 @@ QByteArray contentType(const QString& name) {
     return "text/html";
 }
 
-QByteArray responseHeader(int code, const QString& text, const QString& name) {
+QByteArray responseHeader(int code, const QString& text, const QString& name, qint64 length) {
     return "HTTP/1.1 " + QByteArray::number(code).rightJustified(3, '0') + ' ' + text.toUtf8() +
-           "\r\nContent-Type: " + contentType(name) + "\r\n\r\n";
+           "\r\nContent-Type: " + contentType(name) + "\r\nContent-Length: " + QByteArray::number(length) +
+           kCloses.toByteArray() + "\r\n\r\n";
+}
+
+QByteArray statusAnswer(int code, const QByteArray& body) {
+    const Status& row = status(code);
+    const QByteArray statusLine = "HTTP/1.1 " + QByteArray::number(row.code) + ' ' + row.reason;
+    const QByteArray text = body.isEmpty() ? QByteArray("<p>") + row.said + "</p>" : body;
+    if (row.header == nullptr) return answer(statusLine, "text/html", text, kCloses);
+    return answer(statusLine + "\r\n" + row.header, "text/html", text, kCloses);
+}
+
+QByteArray headOf(const QByteArray& answer) {
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    return end < 0 ? answer : answer.first(end + 4);
 }
 
 QByteArray fillPlaceholders(QByteArray page, const QString& folder, const PageValues& values) {
@@ -98,42 +140,33 @@ std::optional<QByteArray> errorAnswer(const QString& folder) {
     return answer("HTTP/1.1 404 Not Found", "text/html", *body);
 }
 
-std::optional<QByteArray> bookingPageAnswer(const QString& folder, const QString& pageName, const PageValues& values) {
-    const QString name = pageName.size() < 2 ? QStringLiteral("default.html") : pageName;
+BookingPage readBookingPage(const QString& folder, const QString& pageName, WebLog& log) {
+    BookingPage page{.name = pageName.size() < 2 ? QStringLiteral("default.html") : pageName};
     QString unreadable;
     const std::optional<QFileInfo> file = pageFile(folder, pageName, &unreadable);
-    if (!file) return unreadable.isEmpty() ? errorAnswer(folder) : unavailableAnswer(name, unreadable);
-    platform::Result<QByteArray> body = readThere(file->filePath());
-    if (!body) return file->exists() ? unavailableAnswer(name, body.reason()) : errorAnswer(folder);
-    if (platform::endsWithText(name, u"html")) *body = fillPlaceholders(*body, folder, values);
-    return answer("HTTP/1.1 200 OK", contentType(name), *body);
+    if (!file) {
+        page.otherwise =
+            unreadable.isEmpty() ? errorAnswer(folder) : log.loggedUnavailableAnswer(page.name, unreadable);
+        return page;
+    }
+    platform::Result<QByteArray> bytes = readThere(file->filePath());
+    if (!bytes) {
+        page.otherwise = file->exists() ? log.loggedUnavailableAnswer(page.name, bytes.reason()) : errorAnswer(folder);
+        return page;
+    }
+    page.bytes = std::move(*bytes);
+    return page;
+}
+
+QByteArray bookingPageAnswer(const BookingPage& page, const QString& folder, const PageValues& values) {
+    QByteArray body = page.bytes.value_or(QByteArray());
+    if (platform::endsWithText(page.name, u"html")) body = fillPlaceholders(body, folder, values);
+    return answer("HTTP/1.1 200 OK", contentType(page.name), body);
 }
 
 QByteArray fileNotFoundAnswer() {
-    return responseHeader(404, QStringLiteral("File not found."), QString()) +
-           "<p>The requested file could not be found.</p>";
-}
-
-void logUnsent(const QString& name, const QString& cause) {
-    static QElapsedTimer lastLine;
-    if (lastLine.isValid() && !lastLine.hasExpired(kUnsentLineMilliseconds)) return;
-    lastLine.start();
-    platform::logFailure(u"Web booking server", QStringLiteral("%1 could not be sent: %2").arg(name, cause));
-}
-
-QByteArray unavailableAnswer(const QString& name, const QString& cause) {
-    logUnsent(name, cause);
-    return "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Type: text/html\r\n\r\n"
-           "<p>The file cannot be sent just now. Please try again in a moment.</p>";
-}
-
-QByteArray failureAnswer(bool booking, const QString& cause) {
-    const QString reference =
-        QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QChar(u'0'));
-    platform::logFailure(u"Web booking server", QStringLiteral("reference %1: %2").arg(reference, cause));
-    const QByteArray what = booking ? "The booking could not be made." : "The request could not be answered.";
-    return responseHeader(500, QStringLiteral("Internal Server Error"), QString()) + "<p>" + what +
-           "<br>Reference: " + reference.toUtf8() + "</p>";
+    const QByteArray body = "<p>The requested file could not be found.</p>";
+    return responseHeader(404, QStringLiteral("File not found."), QString(), body.size()) + body;
 }
 
 }  // namespace ambrel::sharing

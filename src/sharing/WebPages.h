@@ -6,10 +6,13 @@
 #include <optional>
 
 // What the web booking pages send: status lines and content types, pages of the web folder with
-// their placeholders filled, the booking answer and the error answer. Values that come from a
-// request are HTML-escaped where they go into a page, so that a posted ID cannot put markup or
-// script into the page that answers it.
+// their placeholders filled, the booking answer, the error answer and the server's own short
+// answers. Every answer says its length, so that a client can tell a whole answer from a cut one.
+// Values that come from a request are HTML-escaped where they go into a page, so that a posted ID
+// cannot put markup or script into the page that answers it.
 namespace ambrel::sharing {
+
+class WebLog;
 
 // The values of a booking page's placeholders, as the request and the booking gave them.
 struct PageValues {
@@ -21,8 +24,15 @@ struct PageValues {
 
 // "image/jpeg" for names ending in "jpg", "image/gif" for "gif", else "text/html".
 QByteArray contentType(const QString& name);
-// "HTTP/1.1 " + the code in three digits + " " + text, CR LF, the content type, CR LF CR LF.
-QByteArray responseHeader(int code, const QString& text, const QString& name);
+// "HTTP/1.1 " + the code in three digits + " " + text, CR LF, the content type, CR LF, the length
+// of the body, CR LF, "Connection: close", CR LF CR LF.
+QByteArray responseHeader(int code, const QString& text, const QString& name, qint64 length);
+// The server's own answer with a status of RFC 9110 and its reason ("HTTP/1.1 400 Bad Request"):
+// 400, 405 (with Allow), 408, 411, 413, 414, 431, 500, 501, 503 (with Retry-After) or 505, with a
+// line of its own saying what went wrong, or the body given; the connection closes after it.
+QByteArray statusAnswer(int code, const QByteArray& body = {});
+// What a head-only request (HEAD) is sent of an answer: all before its body.
+QByteArray headOf(const QByteArray& answer);
 
 // The placeholders of an HTML page filled in order: "%include" (menu.html of the folder, empty
 // when it cannot be read), "%data1title" and "%data2title" (the record titles in title case),
@@ -31,22 +41,21 @@ QByteArray fillPlaceholders(QByteArray page, const QString& folder, const PageVa
 
 // The 404 answer with the folder's htmlfile2.html and its length; nothing when it cannot be read.
 std::optional<QByteArray> errorAnswer(const QString& folder);
-// The 200 answer with the named page and its length, placeholders filled in HTML pages; the error
-// answer when there is no such page or it lies outside the folder; the unavailable answer when it
-// is there but cannot be read.
-std::optional<QByteArray> bookingPageAnswer(const QString& folder, const QString& pageName, const PageValues& values);
+
+// A booking page of the web folder, read whole before anything is booked, so that a booking made
+// is answered as made; or what answers when it cannot be read: the error answer for no such page
+// (or one that leads outside the folder), the unavailable answer (logged) for one that is there but
+// cannot be read now.
+struct BookingPage {
+    QString name;  // "default.html" for a name shorter than two characters
+    std::optional<QByteArray> bytes;
+    std::optional<QByteArray> otherwise;  // the answer when there are no bytes (may be none)
+};
+BookingPage readBookingPage(const QString& folder, const QString& pageName, WebLog& log);
+// The 200 answer with the page read and its length, placeholders filled in HTML pages.
+QByteArray bookingPageAnswer(const BookingPage& page, const QString& folder, const PageValues& values);
 
 // The 404 answer of a file request for which there is no file.
 QByteArray fileNotFoundAnswer();
-// Writes to the log that a file of the web folder could not be sent, and why; once a minute at
-// most, since a crowd would otherwise fill the log.
-void logUnsent(const QString& name, const QString& cause);
-// The 503 answer, with Retry-After, of a request for a file that is there but cannot be opened now
-// (no descriptor free, say), logged (logUnsent); a missing file is the 404 answer.
-QByteArray unavailableAnswer(const QString& name, const QString& cause);
-// The 500 answer of a request that failed on the way: that the booking could not be made (or the
-// request answered) and a short reference ("7f3a9c") under which the log keeps the cause. The cause
-// itself (database, driver and file details) is nobody's business on the network.
-QByteArray failureAnswer(bool booking, const QString& cause);
 
 }  // namespace ambrel::sharing

@@ -42,8 +42,24 @@ QStringList readPrefs(const QByteArray& bytes);
 // The bytes of 30 values, each line ended by LF; a line end inside a value becomes a blank.
 QByteArray writePrefs(const QStringList& values);
 
-// The file's values; nothing when there is no file; a failure when it cannot be read.
-platform::Result<std::optional<QStringList>> loadPrefs(const QString& path);
+// A file as it was read: the values taken, from line 1, and what is wrong with it. The writer ends
+// each of its 30 lines with a line end, keeps line 6 empty and lines 20 and 25 "0", and writes
+// whole numbers on lines 15, 16, 28 and 29. A file that ends inside a line or before its 30th,
+// holds more lines, control characters, or another text on those lines is damaged. A file cut at
+// the end of a line gives the lines it has; otherwise the values after the last place before the
+// damage that still vouches for the lines above it (an empty line 6, numbers on lines 15 and 16)
+// cannot be told apart from it and are not taken (their settings keep the window's own).
+struct PrefsFile {
+    QStringList values;
+    QString damage;  // empty for a whole file
+    // The settings not taken, by their controls' names.
+    QStringList notTaken() const;
+};
+PrefsFile inspectPrefs(const QByteArray& bytes);
+
+// The file; nothing when there is no file; a failure when it cannot be read. A damaged file is
+// kept beside as it was (prefs/DamagedFiles.h) and comes with the operator's note.
+platform::Result<std::optional<PrefsFile>> loadPrefs(const QString& path);
 // Written atomically: a failed write leaves the old file whole.
 platform::Status savePrefs(const QString& path, const QStringList& values);
 // The file's path in the preferences folder.

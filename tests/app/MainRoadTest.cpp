@@ -8,6 +8,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/TestBackends.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/EditField.h"
 #include "platform/widgets/ListBox.h"
@@ -152,6 +153,47 @@ TEST_F(MainRoadTest, ADatabaseSetUpThatFailsLeavesTheRunningConnection) {
     }
     // The running program still books into its own files.
     EXPECT_TRUE(execute(init::itemsbase, u"insert into items (itemfield0) values ('X1')"_s));
+}
+
+// "Setup Database" on a server that holds none of the databases: while it makes them nothing says
+// they cannot be reached, and afterwards it says what it made. A second set-up finds them there.
+TEST_F(MainRoadTest, ADatabaseSetUpOnAServerWithoutTheDatabasesMakesThemAndSaysSo) {
+    testing::MariaDb server;
+    startWithoutIntroduction();
+    QStringList names;
+    for (const char* name : {"items", "users", "loc", "log", "disp"}) {
+        names.append(testing::uniqueDatabaseName(QString::fromLatin1(name)));
+    }
+    struct Round {
+        const char* name;
+        QString told;
+    };
+    const QString four = u"%1, %2, %3 and %4"_s.arg(names.at(0), names.at(1), names.at(2), names.at(3));
+    const Round rounds[] = {
+        {"on a server without them", u"The databases "_s + four + u" were made, with their tables."_s},
+        {"again", u"The databases "_s + four + u" were there already, with their tables."_s},
+    };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.name);
+        responder_.clear();
+        ui::showprefs(ui::DatabaseTopic);
+        ui::settings& w = settingsWindow();
+        w.PopupMenu11().setListIndex(1);  // "mySQL"
+        w.mainprefs(11).setText(server.hostAndPort());
+        w.mainprefs(15).setText(server.user());
+        w.mainprefs(16).setText(server.password());
+        for (int n = 0; n < names.size(); ++n) w.mainprefs(17 + n).setText(names.at(n));
+        press(26);
+        EXPECT_EQ(responder_.messages(), QStringList{round.told});
+        EXPECT_EQ(datastore::server, platform::DatabaseBackend::MySql);
+        EXPECT_EQ(settingsWindow().prefpanel().value(), ui::settings::DefaultSettingsPage);
+    }
+    for (int n = 0; n < 4; ++n) {
+        server.exec(u"use `%1`"_s.arg(names.at(n)));
+        EXPECT_FALSE(server.column(u"show tables"_s).isEmpty()) << names.at(n).toStdString();
+    }
+    EXPECT_TRUE(execute(init::itemsbase, u"insert into items (itemfield0) values ('X1')"_s));
+    for (int n = 0; n < 4; ++n) server.exec(u"drop database if exists `%1`"_s.arg(names.at(n)));
 }
 
 TEST_F(MainRoadTest, AFileImportedFromTheImportPageBecomesItems) {

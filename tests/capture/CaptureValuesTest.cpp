@@ -12,6 +12,8 @@
 #include "capture/V4l2Backend.h"
 #include "capture/VideoCodec.h"
 
+#include "ByteSpan.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,10 +21,6 @@
 
 namespace ambrel::capture::test {
 namespace {
-
-std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
-}
 
 TEST(FourCharacterCodes, TextAndCodeGoBothWays) {
     struct Case {

@@ -5,6 +5,7 @@
 #include "capture/MovieRecording.h"
 #include "capture/VideoCodec.h"
 
+#include "ByteSpan.h"
 #include "MovieProbe.h"
 
 #include <QDir>
@@ -22,10 +23,6 @@
 
 namespace ambrel::capture::test {
 namespace {
-
-std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
-}
 
 // A file system that fills up: files of the process cannot grow past `bytes` while it lives; a
 // write beyond fails with the system's EFBIG instead of ending the process.

@@ -138,9 +138,9 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     };
     EXPECT_EQ(columnNames(liveSchema(Role::Items).value(QStringLiteral("items"))),
               numbered(item, 0, 36) + sortKeys(QStringLiteral("items"), 6));
-    // A user table is never upgraded.
+    // A user table that lacks columns could not keep what a user's page writes.
     EXPECT_EQ(columnNames(liveSchema(Role::Users).value(QStringLiteral("users"))),
-              numbered(QStringLiteral("userfield"), 0, 19) + sortKeys(QStringLiteral("users"), 5));
+              numbered(QStringLiteral("userfield"), 0, 25) + sortKeys(QStringLiteral("users"), 5));
     const QStringList added{QStringLiteral("units"), QStringLiteral("price"),  QStringLiteral("discount"),
                             QStringLiteral("tax"),   QStringLiteral("serial"), QStringLiteral("linetax")};
     EXPECT_EQ(columnNames(liveSchema(Role::Log).value(QStringLiteral("log"))), logColumns + added);
@@ -238,12 +238,17 @@ TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextSt
     EXPECT_TRUE(told(initialisedatabasesA()));
     EXPECT_EQ(responder_.messages(), QStringList());
 
-    // The indexes of the tables there are, and the keys their rows allow: a table whose rows hold
-    // one key twice is left as it was, without a word. The log lacks the columns of the sort keys of
-    // its first, fourth and sixth cells still (the transaction, the serial number and the price).
-    const QStringList made =
-        ambrel::testing::expectedIndexes(backend(), Role::Log)
-            .filter(QRegularExpression(QStringLiteral("^(curlist |reservelist |dispnumber |log log_sort[124] )")));
+    // The indexes, and the keys their rows allow: a table whose rows hold one key twice is left as it
+    // was, without a word. The log gets the sort keys of its list once it has their columns. The
+    // tables that were missing are made with theirs (on ODBC the one source holds the items' and the
+    // users' too).
+    QStringList made = ambrel::testing::expectedIndexes(backend(), Role::Log)
+                           .filter(QRegularExpression(QStringLiteral("^(curlist|reservelist|dispnumber|log) ")));
+    if (backend() == Backend::Odbc) {
+        made += ambrel::testing::expectedIndexes(backend(), Role::Items) +
+                ambrel::testing::expectedIndexes(backend(), Role::Users);
+        made.sort();
+    }
     EXPECT_EQ(liveIndexes(Role::Log), made);
     // The embedded files hold a text whatever its declared width.
     const QString keyType =

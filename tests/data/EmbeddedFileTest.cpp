@@ -249,7 +249,9 @@ TEST_F(EmbeddedFileTest, AFailureInsideATableStepIsShownAndTheSetUpGoesOn) {
     });
     EXPECT_TRUE(ambrel::testing::told(initialisedatabasesA()));
     EXPECT_EQ(responder_.messages(),
-              QStringList{QStringLiteral("The table users of ambrelusers could not be set up.\nthe disk went away")});
+              QStringList{QStringLiteral("The tables of ambrelusers could not all be made or brought up to date; the "
+                                         "next start tries again.\nThe table users of ambrelusers could not be set "
+                                         "up.\nthe disk went away")});
     OpenDatabase db(init::locbase);
     ASSERT_TRUE(db);
     EXPECT_TRUE(datasqlselect(*db, QStringLiteral("select * from locations")));

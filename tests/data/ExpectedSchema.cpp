@@ -2,6 +2,8 @@
 
 namespace ambrel::testing {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A declared type as the back end reports it back.
@@ -165,15 +167,14 @@ QStringList items(Backend backend) {
         .lines();
 }
 
-}  // namespace
-
-LiveSchema expectedSchema(Backend backend, Role role) {
+LiveSchema tablesOfRole(Backend backend, Role role) {
     switch (role) {
         case Role::Items: {
             LiveSchema schema{
                 {QStringLiteral("items"), items(backend)},
                 {QStringLiteral("pictures"), pictures(backend)},
-                {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
+                {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()},
+                {QStringLiteral("stockmarks"), Columns(backend).listText(QStringLiteral("mark"), 40).lines()}};
             // The substring index of the columns that the item search and the item list's search look
             // at, its notes of the rows changed since they went into it (with the values they had),
             // and its state (the columns it was made for, and how far its first filling has come). The
@@ -221,6 +222,16 @@ LiveSchema expectedSchema(Backend backend, Role role) {
     return {};
 }
 
+}  // namespace
+
+LiveSchema expectedSchema(Backend backend, Role role) {
+    LiveSchema schema = tablesOfRole(backend, role);
+    // The schema version that the database's tables were brought to, a row for each role it serves.
+    schema.insert(QStringLiteral("schemaversion"), {QStringLiteral("part varchar(20) key"),
+                                                    QStringLiteral("version ") + reported(backend, u"integer"_s)});
+    return schema;
+}
+
 namespace {
 
 // The record list's sort keys of a table: the cells of its list (the users' and locations' sixth
@@ -245,7 +256,8 @@ QStringList expectedIndexes(Backend backend, Role role) {
     switch (role) {
         case Role::Items:
             // A booking's mark is there once.
-            indexes = QStringList{QStringLiteral("bookeditems bookeditems_booking (booking) unique")} +
+            indexes = QStringList{QStringLiteral("bookeditems bookeditems_booking (booking) unique"),
+                                  QStringLiteral("stockmarks stockmarks_mark (mark) unique")} +
                       sortKeyIndexes(backend, QStringLiteral("items"), 6);
             break;
         case Role::Users:

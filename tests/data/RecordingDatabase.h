@@ -8,9 +8,10 @@
 namespace ambrel::testing {
 
 // A connection that runs nothing: it records every statement, accepts every change, and answers a
-// probe "select * from T" with an empty record set of the given number of columns when T (spelt
-// exactly so) is one of its tables, and with a refusal otherwise. For dialects no back end of
-// this machine speaks.
+// probe "select * from T ..." with an empty record set of the given number of columns when T (spelt
+// exactly so) is one of its tables (the first columns of this version's table, as an earlier
+// version made them), and with a refusal otherwise. For dialects no back end of this machine
+// speaks.
 class RecordingDatabase final : public platform::Database {
 public:
     explicit RecordingDatabase(QMap<QString, int> tables,

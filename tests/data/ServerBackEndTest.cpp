@@ -88,7 +88,7 @@ TEST_F(ServerBackEndTest, SetUpSendsEveryTableToTheServerButNoPictureTable) {
     EXPECT_TRUE(
         sent.contains(QStringLiteral("ambrellog:create table depositlist (date varchar(10), time varchar(10), "
                                      "userid varchar(50), units money)")));
-    EXPECT_TRUE(sent.contains(QStringLiteral("ambrelusers:select * from Pictures")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("ambrelusers:select * from Pictures where 1 = 0")));
     for (const QString& request : sent) {
         EXPECT_FALSE(request.contains(u"create table Pictures")) << request.toStdString();
         EXPECT_FALSE(request.endsWith(u':')) << "an empty statement";

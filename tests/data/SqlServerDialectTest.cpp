@@ -35,6 +35,8 @@ QStringList adds(const QString& table, const QString& prefix, int first, int las
     return statements;
 }
 
+QString probe(const QString& table) { return QStringLiteral("select * from %1 where 1 = 0").arg(table); }
+
 QString pictures(const QString& name) {
     return QStringLiteral("create table %1 (ID varchar(50) NOT NULL, Picture text, primary key (ID))").arg(name);
 }
@@ -51,35 +53,33 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
     };
     auto recordTable = [&](const QString& table, const QString& prefix, const QString& streetType,
                            const QString& pictureTable) {
-        return QStringList{QStringLiteral("select * from ") + table,
-                           QStringLiteral("create table ") + table + QStringLiteral(" (") + prefix +
-                               QStringLiteral("0 varchar(50) NOT NULL, primary key (") + prefix +
-                               QStringLiteral("0))")} +
+        return QStringList{probe(table), QStringLiteral("create table ") + table + QStringLiteral(" (") + prefix +
+                                             QStringLiteral("0 varchar(50) NOT NULL, primary key (") + prefix +
+                                             QStringLiteral("0))")} +
                adds(table, prefix, 1, 8, v50) +
                QStringList{QStringLiteral("alter table ") + table + QStringLiteral(" add ") + prefix +
                            QStringLiteral("9 ") + streetType} +
                adds(table, prefix, 10, 19, v50) + adds(table, prefix, 20, 20, QStringLiteral("varchar(150)")) +
-               adds(table, prefix, 21, 25, v50) +
-               QStringList{QStringLiteral("select * from ") + pictureTable, pictures(pictureTable)};
+               adds(table, prefix, 21, 25, v50) + QStringList{probe(pictureTable), pictures(pictureTable)};
     };
     const QList<Row> rows{
         {QStringLiteral("items"),
-         QStringList{QStringLiteral("select * from items"),
+         QStringList{probe(QStringLiteral("items")),
                      QStringLiteral("create table items (itemfield0 varchar(50) NOT NULL, primary key (itemfield0))")} +
              adds(QStringLiteral("items"), QStringLiteral("itemfield"), 1, 7, QStringLiteral("varchar(100)")) +
              adds(QStringLiteral("items"), QStringLiteral("itemfield"), 8, 8, QStringLiteral("varchar(150)")) +
              adds(QStringLiteral("items"), QStringLiteral("itemfield"), 9, 18, v50) +
              adds(QStringLiteral("items"), QStringLiteral("itemfield"), 19, 25, QStringLiteral("varchar(150)")) +
              adds(QStringLiteral("items"), QStringLiteral("itemfield"), 26, 35, v50) +
-             QStringList{QStringLiteral("alter table items add itemfield36 text"),
-                         QStringLiteral("select * from Pictures"), pictures(QStringLiteral("Pictures"))}},
+             QStringList{QStringLiteral("alter table items add itemfield36 text"), probe(QStringLiteral("Pictures")),
+                         pictures(QStringLiteral("Pictures"))}},
         // The street is narrower on SQL Server for users, not for locations.
         {QStringLiteral("users"),
          recordTable(QStringLiteral("users"), QStringLiteral("userfield"), v50, QStringLiteral("Picturesu"))},
         {QStringLiteral("locations"), recordTable(QStringLiteral("locations"), QStringLiteral("locfield"),
                                                   QStringLiteral("varchar(90)"), QStringLiteral("Picturesl"))},
         {QStringLiteral("log"),
-         {QStringLiteral("select * from log"),
+         {probe(QStringLiteral("log")),
           // The log's status holds the process word and the stage texts too.
           QStringLiteral("create table log (%1)")
               .arg(QString(kBooking).replace(QStringLiteral("status varchar(3)"),
@@ -88,29 +88,29 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
           QStringLiteral("alter table log add discount varchar(10)"),
           QStringLiteral("alter table log add tax varchar(6)"),
           QStringLiteral("alter table log add serial varchar(50)"),
-          QStringLiteral("alter table log add linetax varchar(20)"), QStringLiteral("select * from transdata"),
+          QStringLiteral("alter table log add linetax varchar(20)"), probe(QStringLiteral("transdata")),
           QStringLiteral("create table transdata (dispnum varchar(30), data1 varchar(255), data2 varchar(255), "
                          "data3 varchar(255), data4 varchar(255), data Text)")}},
         {QStringLiteral("curlist"),
-         {QStringLiteral("select * from curlist"), QStringLiteral("create table curlist (%1, units int)").arg(kBooking),
+         {probe(QStringLiteral("curlist")), QStringLiteral("create table curlist (%1, units int)").arg(kBooking),
           QStringLiteral("alter table curlist add serial varchar(50)"),
           QStringLiteral("create index curlist_item_user on curlist (itemid, userid)"),
           QStringLiteral("create index curlist_user on curlist (userid)")}},
         {QStringLiteral("loclist"),
-         {QStringLiteral("select * from loclist"),
+         {probe(QStringLiteral("loclist")),
           QStringLiteral("create table loclist (date varchar(10), time varchar(10), seconds varchar(15), "
                          "itemid varchar(50), locid varchar(50), username varchar(90))")}},
         {QStringLiteral("reservelist"),
-         {QStringLiteral("select * from reservelist"),
+         {probe(QStringLiteral("reservelist")),
           QStringLiteral("create table reservelist (%1, units int)").arg(kBooking),
           QStringLiteral("alter table reservelist add arrival int"),
           QStringLiteral("create index reservelist_item on reservelist (itemid)")}},
         {QStringLiteral("depositlist"),
-         {QStringLiteral("select * from depositlist"),
+         {probe(QStringLiteral("depositlist")),
           QStringLiteral(
               "create table depositlist (date varchar(10), time varchar(10), userid varchar(50), units money)")}},
         {QStringLiteral("pendingitems"),
-         {QStringLiteral("select * from pendingitems"),
+         {probe(QStringLiteral("pendingitems")),
           QStringLiteral("create table pendingitems (booking varchar(40), itemid varchar(50), userid varchar(50), "
                          "direction varchar(3), itembefore Text, itemafter Text)"),
           QStringLiteral("alter table pendingitems add seq int"),
@@ -118,14 +118,14 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
           // The row that queues every desk's bookings.
           QStringLiteral("insert into pendingitems (booking, seq) values ('sequence', 0)")}},
         {QStringLiteral("bookeditems"),
-         {QStringLiteral("select * from bookeditems"), QStringLiteral("create table bookeditems (booking varchar(40))"),
+         {probe(QStringLiteral("bookeditems")), QStringLiteral("create table bookeditems (booking varchar(40))"),
           QStringLiteral("create unique index bookeditems_booking on bookeditems (booking)")}},
         {QStringLiteral("dispnumber"),
-         {QStringLiteral("select * from dispnumber"),
+         {probe(QStringLiteral("dispnumber")),
           QStringLiteral("create table dispnumber (prefix varchar(30), body varchar(30))"),
           QStringLiteral("create unique index dispnumber_prefix on dispnumber (prefix)")}},
         {QStringLiteral("complist"),
-         {QStringLiteral("select * from complist"),
+         {probe(QStringLiteral("complist")),
           QStringLiteral("create table complist (date varchar(10), time varchar(10), seconds varchar(15), "
                          "masteritemid varchar(50), itemid varchar(50), username varchar(90), itename varchar(90))")}},
     };
@@ -174,10 +174,11 @@ TEST_F(SqlServerDialectTest, AnExistingTableGainsOnlyTheColumnsItsShapeLacks) {
          QStringLiteral("log"),
          {{QStringLiteral("log"), 9}, {QStringLiteral("transdata"), 6}},
          logTail},
+        // Stopped in the middle of an earlier start's additions: what is missing by name.
         {"a log of 10 columns",
          QStringLiteral("log"),
          {{QStringLiteral("log"), 10}, {QStringLiteral("transdata"), 6}},
-         serialOnly},
+         logTail.mid(1)},
         {"a log of 12 columns",
          QStringLiteral("log"),
          {{QStringLiteral("log"), 12}, {QStringLiteral("transdata"), 6}},
@@ -194,14 +195,16 @@ TEST_F(SqlServerDialectTest, AnExistingTableGainsOnlyTheColumnsItsShapeLacks) {
          QStringLiteral("curlist"),
          {{QStringLiteral("curlist"), 9}},
          {QStringLiteral("alter table curlist add serial varchar(50)")}},
-        {"users of 20 columns are left as they are",
+        // A table that lacks columns cannot keep what the program writes there.
+        {"users of 20 columns",
          QStringLiteral("users"),
          {{QStringLiteral("users"), 20}, {QStringLiteral("Picturesu"), 2}},
-         {}},
-        {"locations of 1 column are left as they are",
+         adds(QStringLiteral("users"), QStringLiteral("userfield"), 20, 20, QStringLiteral("varchar(150)")) +
+             adds(QStringLiteral("users"), QStringLiteral("userfield"), 21, 25, v50)},
+        {"locations of 25 columns",
          QStringLiteral("locations"),
-         {{QStringLiteral("locations"), 1}, {QStringLiteral("Picturesl"), 2}},
-         {}},
+         {{QStringLiteral("locations"), 25}, {QStringLiteral("Picturesl"), 2}},
+         adds(QStringLiteral("locations"), QStringLiteral("locfield"), 25, 25, v50)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -17,6 +17,7 @@
 #include "data/SubstringIndex.h"
 #include "data/SubstringIndexUpkeep.h"
 #include "data/TestBackends.h"
+#include "platform/Dates.h"
 #include "support/MemoryScreen.h"
 #include "support/RecordingBusyWindow.h"
 #include "support/WaitFor.h"
@@ -174,7 +175,7 @@ protected:
     }
     // The upgrade at a start, and the steps that follow it between events.
     static void startAndWait() {
-        EXPECT_EQ(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).messages(), QStringList());
+        EXPECT_EQ(databaseutils::dbcreatetablesB(init::itemsbase, u"items"_s).messages(), QStringList());
         EXPECT_TRUE(ambrel::testing::waitFor([] { return !databaseutils::substringIndexUpkeepRunning(); }));
     }
     // Items prefix00001 ... with a widget's name and one of 997 notes (no quote in the prefix).
@@ -185,6 +186,21 @@ protected:
                 "printf('note %03d', x % 997) from n"_s,
                 {count, prefix});
     }
+};
+
+// The steady clock of the platform moves 100 ms at each reading while it lives: every step of the
+// upkeep seems to take 100 ms, so the steps shrink to their fewest rows and many of them come.
+class SlowSteps {
+public:
+    SlowSteps() {
+        platform::setSteadyClock([this] { return at_ += 100; });
+    }
+    ~SlowSteps() { platform::setSteadyClock({}); }
+    SlowSteps(const SlowSteps&) = delete;
+    SlowSteps& operator=(const SlowSteps&) = delete;
+
+private:
+    qint64 at_ = 0;
 };
 
 TEST_F(SubstringIndexTest, TheSearchThroughTheIndexFindsWhatTheScanFindsInTheSameOrder) {
@@ -338,7 +354,7 @@ TEST_F(SubstringIndexTest, AnExistingTableGetsItsIndexFilledFromTheRowsItHolds) 
     }
     // Once there, a start makes nothing again.
     traceStatements();
-    EXPECT_TRUE(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).ok());
+    EXPECT_TRUE(databaseutils::dbcreatetablesB(init::itemsbase, u"items"_s).ok());
     for (const QString& statement : traced_) EXPECT_FALSE(statement.startsWith(u"create"_s)) << statement.toStdString();
 }
 
@@ -442,13 +458,13 @@ TEST_F(SubstringIndexTest, DeletingTheLastRowsMidFillLeavesTheIndexAndTheTableAg
 // The first start after an upgrade does not wait for the index: it is filled in steps between
 // events, and another desk writing to the file between two steps never finds it held.
 TEST_F(SubstringIndexTest, TheUpgradeFillsTheIndexInStepsWhileTheProgramGoesOn) {
-    addItems(400, u"G"_s);
+    addItems(2400, u"G"_s);
     dropIndex(databaseutils::substringIndexNames(*items().substringIndex).tables());
-    databaseutils::setSubstringIndexStepRowsForTests(40);
+    const SlowSteps slow;
     databaseutils::resetSubstringIndexUpkeepFigures();
 
-    EXPECT_EQ(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).messages(), QStringList());
-    EXPECT_EQ(outside(), 400);
+    EXPECT_EQ(databaseutils::dbcreatetablesB(init::itemsbase, u"items"_s).messages(), QStringList());
+    EXPECT_EQ(outside(), 2400);
     EXPECT_TRUE(databaseutils::substringIndexUpkeepRunning());
     expectScansRows(u"Widget 0033"_s);
 
@@ -484,7 +500,6 @@ TEST_F(SubstringIndexTest, TheUpgradeFillsTheIndexInStepsWhileTheProgramGoesOn) 
         db.close();
     }
     QSqlDatabase::removeDatabase(desk);
-    databaseutils::setSubstringIndexStepRowsForTests(0);
 
     EXPECT_GE(databaseutils::substringIndexUpkeepFigures().steps, 10);
     EXPECT_GE(written, 10);
@@ -496,13 +511,15 @@ TEST_F(SubstringIndexTest, TheUpgradeFillsTheIndexInStepsWhileTheProgramGoesOn) 
 }
 
 // Another program holds the file for seconds (a shell's "begin immediate") while the index is
-// filled between events: the window's thread is never kept waiting for it, and the filling goes on
-// once the file is free.
+// filled between events: each step waits only briefly for the file and gives way, so that it comes
+// again several times within the hold, after a pause that doubles each time, and the filling goes
+// on once the file is free.
 TEST_F(SubstringIndexTest, AnotherProgramHoldingTheFileNeverKeepsTheWindowWaiting) {
     addItems(2000, u"M"_s);
     dropIndex(databaseutils::substringIndexNames(*items().substringIndex).tables());
-    databaseutils::setSubstringIndexStepRowsForTests(40);
-    EXPECT_EQ(databaseutils::fitExistingTable(init::itemsbase, u"items"_s).messages(), QStringList());
+    const SlowSteps slow;
+    databaseutils::resetSubstringIndexUpkeepFigures();
+    EXPECT_EQ(databaseutils::dbcreatetablesB(init::itemsbase, u"items"_s).messages(), QStringList());
     ASSERT_TRUE(databaseutils::substringIndexUpkeepRunning());
 
     std::promise<void> holding;
@@ -524,19 +541,15 @@ TEST_F(SubstringIndexTest, AnotherProgramHoldingTheFileNeverKeepsTheWindowWaitin
         released = true;
     });
     holding.get_future().wait();
-
-    QElapsedTimer sinceTick;
-    qint64 longestGap = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-    sinceTick.start();
-    ticks.start(0);
     EXPECT_TRUE(ambrel::testing::waitFor([&] { return released && !databaseutils::substringIndexUpkeepRunning(); }));
-    ticks.stop();
     other.join();
-    databaseutils::setSubstringIndexStepRowsForTests(0);
 
-    EXPECT_LT(longestGap, 500);
+    // 250 ms, doubling: tried again four times within the three seconds held, each time given way
+    // at once (a step that waited for the file would have come once).
+    const QList<std::chrono::milliseconds> pauses = databaseutils::substringIndexUpkeepFigures().busyPauses;
+    using namespace std::chrono_literals;
+    ASSERT_GE(pauses.size(), 4) << pauses.size();
+    EXPECT_EQ(pauses.mid(0, 4), (QList<std::chrono::milliseconds>{250ms, 500ms, 1000ms, 2000ms}));
     EXPECT_EQ(outside(), 0);
     expectScansRows(u"Widget 01999"_s);
     expectInStep(databaseutils::embeddedPath(init::itemsbase));

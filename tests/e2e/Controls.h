@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 
 // Window coordinates of controls that more than one road uses, from the windows' control tables.
 namespace ambrel::e2e::controls {
 
+// The main window's title.
+inline const QString kMain = QStringLiteral("Orvandel Ambrel");
+
 constexpr int kMenuBar = 19;
+constexpr QPoint kFileMenu{20, 10};                    // main window: the menu bar's "File"
+constexpr QPoint kThermalClose{320, 56};               // thermal printer window: PushButton11 "Close"
 constexpr QPoint kStartedClose{825, 572};              // Getting Started: BevelButton1 "Close"
 constexpr QPoint kFirstRow{250, 184};                  // main window, record list: ListBox1's first row
 constexpr QPoint kUserPhotograph{595, 217};            // main window, user page: Box2 9 "Photograph"
@@ -18,5 +24,11 @@ constexpr QPoint kItemListTitle{78, 262 + kMenuBar};   // reports page canvas: t
 constexpr QPoint kDefaultSettings{83, 70};             // settings window: Box2 18 "Default Settings"
 constexpr QPoint kInternetSettings{83, 100};           // settings window: Box2 2 "Internet Settings"
 constexpr QPoint kSettingsOK{754, 466};                // settings window: Box2 1 "OK"
+constexpr QPoint kImport{100, 396 + kMenuBar};         // home page: Box3 6 "Import"
+constexpr QPoint kChooseFile{199, 372 + kMenuBar};     // import page, step 1: Box4 19
+constexpr QPoint kStep1Next{842, 551 + kMenuBar};      // import page, step 1: Box4 14 "Next >"
+constexpr QPoint kStep2Next{834, 551 + kMenuBar};      // import page, step 2: Box4 15 "Next >"
+constexpr QPoint kRunImport{842, 551 + kMenuBar};      // import page, step 3: Box4 17 "Import"
+constexpr QPoint kDescription{160, 182 + kMenuBar};    // item page: Itemfield 1
 
 }  // namespace ambrel::e2e::controls

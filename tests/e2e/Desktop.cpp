@@ -325,8 +325,24 @@ void Desktop::screenshot(const QString& step) {
     EXPECT_TRUE(picture.save(file)) << file.toStdString();
 }
 
+bool RoadTest::toTheImportsLastStep(const QString& main, const QString& file) {
+    desktop_.keys({u"ctrl+m"_s});
+    desktop_.click(main, controls::kImport);
+    desktop_.keys({u"Down"_s, u"Return"_s});
+    desktop_.click(main, controls::kChooseFile);
+    const std::optional<QString> chooser = waitForAnother(main);
+    if (!chooser) return false;
+    desktop_.type(file);
+    desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*chooser));
+    desktop_.activate(main);
+    desktop_.click(main, controls::kStep1Next);
+    desktop_.click(main, controls::kStep2Next);
+    return true;
+}
+
 QString RoadTest::startInstalled(const QStringList& environment) {
-    const QString kMain = u"Orvandel Ambrel"_s;
+    using controls::kMain;
     // The files that the first set-up copies beside the databases: the layouts among them.
     const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
     for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {

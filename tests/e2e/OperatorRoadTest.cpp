@@ -4,10 +4,13 @@
 // booked out and in by typing the IDs with Return, a message box, the records stepped through from
 // the Search menu, the item's print menu, the thermal printer window, a register, Quit's shortcut,
 // and a second start on the normal road with the main window kept where it no longer fits, driven
-// from the Getting Started window in front. Every window opens inside the screen. Each step leaves a
+// from the Getting Started window in front; and "Setup Database" of a running program on a MariaDB
+// server that holds none of the databases. Every window opens inside the screen. Each step leaves a
 // screenshot in build/pictures/operator-*.png for a person to look at.
 #include "Controls.h"
 #include "RoadTest.h"
+
+#include "data/TestBackends.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -32,9 +36,15 @@ using namespace ambrel::e2e::controls;
 constexpr QPoint kSetupAmbrel{254, 392};    // settings window, welcome page: Box2 27
 constexpr QPoint kSetupDatabase{717, 376};  // settings window, database page: Box2 26
 constexpr QPoint kNext{754, 429};           // settings window: Box2 24 "Next >"
-constexpr QPoint kFinish{754, 466};         // settings window, finish page: Box2 1 "OK"
-constexpr QPoint kFileMenu{20, 10};         // main window: the menu bar's "File"
-constexpr QPoint kSearchMenu{182, 10};      // main window: the menu bar's "Search"
+constexpr QPoint kDatabases{83, 43};        // settings window: Box2 23 "Databases"
+constexpr QPoint kBackEnd{408, 144};        // settings window, database page: PopupMenu11
+constexpr QPoint kHost{700, 199};           // settings window, database page: mainprefs 11
+constexpr QPoint kUserName{700, 226};       // settings window, database page: mainprefs 15
+constexpr QPoint kPassword{700, 254};       // settings window, database page: mainprefs 16
+// Settings window, database page: mainprefs 17 to 21, the item, user, location, log and disp names.
+constexpr std::array<QPoint, 5> kDatabaseNames{{{403, 215}, {403, 244}, {403, 272}, {404, 302}, {404, 331}}};
+constexpr QPoint kFinish{754, 466};     // settings window, finish page: Box2 1 "OK"
+constexpr QPoint kSearchMenu{182, 10};  // main window: the menu bar's "Search"
 // The main window's controls, from its tables, below its menu bar.
 constexpr QPoint kViewExport{867, 169 + kMenuBar};   // reports page: Box4 1 "View/Export"
 constexpr QPoint kPrint{738, 199 + kMenuBar};        // reports page, start and repeat: Box4 2 "Print"
@@ -43,7 +53,6 @@ constexpr QPoint kEmptyCanvas{560, 480 + kMenuBar};  // reports page canvas: bel
 constexpr QPoint kItemPrint{99, 584};        // main window, item page: Box4 30 "Print"
 constexpr QPoint kCameraCancel{594, 466};    // Webcam Import: PushButton4 "Cancel"
 constexpr QPoint kThermalOptions{345, 155};  // thermal printer window: PopupArrow2
-constexpr QPoint kThermalClose{320, 56};     // thermal printer window: PushButton11 "Close"
 
 class OperatorRoadTest : public ambrel::e2e::RoadTest {
 protected:
@@ -222,7 +231,14 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     click(*welcome, kSetupAmbrel);
     screenshot(u"database-page"_s);
     click(*welcome, kSetupDatabase);
-    // The databases are made; the getting-started page comes up on its own.
+    // The databases are made, and the set-up says so; then the getting-started page comes up on its
+    // own.
+    const std::optional<QString> made = waitForAnother(*main, {*welcome});
+    ASSERT_TRUE(made) << windowNames().join(u", ").toStdString();
+    screenshot(u"databases-made"_s);
+    activate(*made);
+    keys({u"Return"_s});
+    ASSERT_TRUE(waitUntilGone(*made));
     const std::optional<QString> started = waitForWindow(u"Getting Started"_s);
     ASSERT_TRUE(started) << windowNames().join(u", ").toStdString();
     screenshot(u"getting-started"_s);
@@ -414,6 +430,65 @@ TEST_F(OperatorRoadTest, AFirstStartTheSetUpAUserAnItemALoanAndASecondStart) {
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(settingsFile));
+}
+
+}  // namespace
+
+namespace {
+
+// "Setup Database" of a running program on a MariaDB server that holds none of the databases: it
+// makes them and says so in one message, and none says they cannot be reached.
+TEST_F(OperatorRoadTest, SetupDatabaseOnAServerWithoutTheDatabasesMakesThemAndSaysSo) {
+    ambrel::testing::MariaDb server;
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+    QStringList names;
+    for (const char* name : {"items", "users", "loc", "log", "disp"}) {
+        names.append(ambrel::testing::uniqueDatabaseName(QString::fromLatin1(name)));
+    }
+    const std::optional<QString> settings = openSettings(main);
+    ASSERT_TRUE(settings);
+    click(*settings, kDatabases);
+    click(*settings, kBackEnd);
+    keys({u"Down"_s, u"Return"_s});  // "mySQL"
+    const auto fill = [&](QPoint field, const QString& text) {
+        click(*settings, field);
+        keys({u"ctrl+a"_s});
+        type(text);
+    };
+    fill(kHost, server.hostAndPort());
+    fill(kUserName, server.user());
+    fill(kPassword, server.password());
+    for (std::size_t n = 0; n < kDatabaseNames.size(); ++n) fill(kDatabaseNames.at(n), names.at(qsizetype(n)));
+    screenshot(u"database-page-mysql"_s);
+    click(*settings, kSetupDatabase);
+
+    // The busy window first, which stays up while the set-up runs; then what the set-up tells.
+    const std::optional<QString> busy = waitForAnother(main, {*settings}, 60000);
+    ASSERT_TRUE(busy) << windowNames().join(u", ").toStdString();
+    const std::optional<QString> told = waitForAnother(main, {*settings, *busy}, 60000);
+    ASSERT_TRUE(told) << windowNames().join(u", ").toStdString();
+    screenshot(u"databases-made-on-the-server"_s);
+    activate(*told);
+    keys({u"Return"_s});
+    ASSERT_TRUE(waitUntilGone(*told));
+    EXPECT_TRUE(waitUntilGone(*busy, 30000));
+    // Nothing more to read (no message that the databases could not be reached); the start that the
+    // set-up runs shows the getting-started page as every start does.
+    QThread::msleep(3000);
+    for (const auto& [id, name] : others(main, {*settings})) {
+        if (name == u"Getting Started") {
+            click(id, kStartedClose);
+        } else {
+            ADD_FAILURE() << "a further window: " << name.toStdString();
+        }
+    }
+    screenshot(u"databases-made-settings-window"_s);
+    for (qsizetype n = 0; n < 4; ++n) {
+        EXPECT_TRUE(server.exec(u"use `%1`"_s.arg(names.at(n))));
+        EXPECT_TRUE(server.column(u"show tables"_s).contains(u"schemaversion"_s)) << names.at(n).toStdString();
+    }
+    for (qsizetype n = 0; n < 4; ++n) server.exec(u"drop database if exists `%1`"_s.arg(names.at(n)));
 }
 
 }  // namespace

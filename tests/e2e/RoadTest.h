@@ -33,6 +33,9 @@ protected:
     std::optional<QString> waitForAnother(const QString& main, const QStringList& known = {}, int milliseconds = 20000);
     // The settings window, opened from the main window by its shortcut; its id.
     std::optional<QString> openSettings(const QString& main);
+    // From home, Import Items with the file chosen in the file dialog, and on to the last step,
+    // where Import waits; false when no file dialog came.
+    bool toTheImportsLastStep(const QString& main, const QString& file);
     // The print dialog of the program, waited for, told to print to the PDF file; the file's bytes
     // once the program has written them whole (empty when no dialog came).
     QByteArray printToFile(const QString& pdf, const QString& step);

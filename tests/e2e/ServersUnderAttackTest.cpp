@@ -4,7 +4,7 @@
 // trickling their requests to the IP share on 2081, from a few hundred loopback addresses. Meanwhile
 // the operator opens the item register, a message box and the settings window's printer list, and a
 // client that behaves asks both ports again and again. The program lives and its windows answer;
-// the client is answered at least nine times in ten during the attack and every time after it; no
+// the client is answered every time, during the attack and after it; no
 // file that is there is answered 404; and the program's descriptors stay below the limit less its
 // reserve throughout. Each step leaves a screenshot in build/pictures/attack-*.png.
 #include "Controls.h"
@@ -39,7 +39,7 @@ using namespace Qt::StringLiterals;
 using namespace ambrel::e2e::controls;
 
 constexpr int kLimit = 1024;
-// What the program keeps free beside the descriptors it holds (net::ServerSocket::kDescriptorsKept).
+// What the program keeps free beside the descriptors it holds (net::DescriptorBudget::kKept).
 constexpr int kReserve = 256;
 constexpr quint16 kWebPort = 2080;
 constexpr quint16 kSharePort = 2081;
@@ -51,7 +51,8 @@ constexpr QPoint kIpSharing{392, 394};    // settings window, internet page: Che
 constexpr QPoint kPrinterList{399, 291};  // settings window, default settings page: prefpop 8
 
 const QByteArray kPageRequest = "GET /default.html HTTP/1.1\r\n\r\n";
-const QByteArray kPage = "HTTP/1.1 200 \r\nContent-Type: text/html\r\n\r\nhome";
+const QByteArray kPage =
+    "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhome";
 const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
 const QByteArray kCount = "1|\r";
 
@@ -305,7 +306,7 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
          {std::pair{"web booking server", asking.web()}, std::pair{"IP share", asking.share()}}) {
         SCOPED_TRACE(server);
         EXPECT_GE(tally.asked, 10);
-        EXPECT_GE(tally.answered * 10, tally.asked * 9) << tally.answered << " of " << tally.asked << " answered";
+        EXPECT_EQ(tally.answered, tally.asked) << tally.answered << " of " << tally.asked << " answered";
     }
     // Every time after it.
     for (int i = 0; i < 10; ++i) {

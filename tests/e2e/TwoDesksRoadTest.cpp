@@ -37,8 +37,6 @@ using namespace ambrel;
 using namespace Qt::StringLiterals;
 using namespace ambrel::e2e::controls;
 
-const QString kMain = u"Orvandel Ambrel"_s;
-
 struct Desk {
     QTemporaryDir home;
     QProcess program;

@@ -28,33 +28,26 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace ambrel::e2e::controls;
 
-const QString kMain = u"Orvandel Ambrel"_s;
 // Window coordinates of the controls the roads use, from the windows' control tables; the main
 // window's content lies under its menu bar, 19 high.
-constexpr QPoint kNavigationMenu{115, 10};           // main window: the menu bar's "Navigation"
-constexpr QPoint kSearchBox{648, 14 + kMenuBar};     // main window: Search
-constexpr QRect kTitle{25, 4 + kMenuBar, 466, 26};   // main window: Toplabel
-constexpr QPoint kCameraStart{387, 117};             // Webcam Import: PushButton1 "Start"
-constexpr QPoint kCameraTake{387, 426};              // Webcam Import: PushButton3 "Take Picture"
-constexpr QPoint kCameraSave{387, 466};              // Webcam Import: PushButton2 "Save Picture"
-constexpr QPoint kLookupService{657, 211};           // settings window, internet page: mainprefs 32
-constexpr QPoint kCheckConnection{287, 331};         // settings window, internet page: Box2 4
-constexpr QPoint kPrintReceipt{210, 224};            // settings window, booking defaults: despatchnote
-constexpr QPoint kImport{100, 396 + kMenuBar};       // home page: Box3 6 "Import"
-constexpr QPoint kReaderScans{300, 360};             // reader window: EditField1
-constexpr QPoint kProcessBarcodes{124, 527};         // reader window: Box2 8 "Process Barcodes"
-constexpr QPoint kPickerFirstRow{200, 176};          // list window: ListBox1's first row
-constexpr QPoint kPickerSecondHeading{202, 156};     // list window: ListBox1's heading over column 1
-constexpr QPoint kItemPicker{121, 165 + kMenuBar};   // main window, booking page: Canvas14 beside itemid
-constexpr QPoint kItemId{206, 165 + kMenuBar};       // main window, booking page: itemid
-constexpr QPoint kTextSizeArrow{198, 82};            // palette, text page: PopupArrow2 4 beside "Text Size"
-constexpr QRect kTextSize{104, 71, 88, 14};          // palette, text page: rollovers 4, the size shown
-constexpr QPoint kChooseFile{199, 372 + kMenuBar};   // import page, step 1: Box4 19
-constexpr QPoint kStep1Next{842, 551 + kMenuBar};    // import page, step 1: Box4 14 "Next >"
-constexpr QPoint kStep2Next{834, 551 + kMenuBar};    // import page, step 2: Box4 15 "Next >"
-constexpr QPoint kRunImport{842, 551 + kMenuBar};    // import page, step 3: Box4 17 "Import"
-constexpr QPoint kDescription{160, 182 + kMenuBar};  // item page: Itemfield 1
-constexpr QPoint kColour{160, 241 + kMenuBar};       // item page: Itemfield 4
+constexpr QPoint kNavigationMenu{115, 10};          // main window: the menu bar's "Navigation"
+constexpr QPoint kSearchBox{648, 14 + kMenuBar};    // main window: Search
+constexpr QRect kTitle{25, 4 + kMenuBar, 466, 26};  // main window: Toplabel
+constexpr QPoint kCameraStart{387, 117};            // Webcam Import: PushButton1 "Start"
+constexpr QPoint kCameraTake{387, 426};             // Webcam Import: PushButton3 "Take Picture"
+constexpr QPoint kCameraSave{387, 466};             // Webcam Import: PushButton2 "Save Picture"
+constexpr QPoint kLookupService{657, 211};          // settings window, internet page: mainprefs 32
+constexpr QPoint kCheckConnection{287, 331};        // settings window, internet page: Box2 4
+constexpr QPoint kPrintReceipt{210, 224};           // settings window, booking defaults: despatchnote
+constexpr QPoint kReaderScans{300, 360};            // reader window: EditField1
+constexpr QPoint kProcessBarcodes{124, 527};        // reader window: Box2 8 "Process Barcodes"
+constexpr QPoint kPickerFirstRow{200, 176};         // list window: ListBox1's first row
+constexpr QPoint kPickerSecondHeading{202, 156};    // list window: ListBox1's heading over column 1
+constexpr QPoint kItemPicker{121, 165 + kMenuBar};  // main window, booking page: Canvas14 beside itemid
+constexpr QPoint kItemId{206, 165 + kMenuBar};      // main window, booking page: itemid
+constexpr QPoint kTextSizeArrow{198, 82};           // palette, text page: PopupArrow2 4 beside "Text Size"
+constexpr QRect kTextSize{104, 71, 88, 14};         // palette, text page: rollovers 4, the size shown
+constexpr QPoint kColour{160, 241 + kMenuBar};      // item page: Itemfield 4
 
 class WindowRoadsTest : public ambrel::e2e::RoadTest {
 protected:
@@ -372,18 +365,7 @@ TEST_F(WindowRoadsTest, AnImportCancelledAndALongDescriptionEditedInside) {
     ASSERT_FALSE(main.isEmpty());
 
     // Import Items, the file chosen in the file dialog, and Import pressed with Control held down.
-    desktop_.keys({u"ctrl+m"_s});
-    desktop_.click(main, kImport);
-    desktop_.keys({u"Down"_s, u"Return"_s});
-    desktop_.click(main, kChooseFile);
-    const std::optional<QString> chooser = waitForAnother(main);
-    ASSERT_TRUE(chooser) << "no file dialog";
-    desktop_.type(file);
-    desktop_.keys({u"Return"_s});
-    EXPECT_TRUE(desktop_.waitUntilGone(*chooser));
-    desktop_.activate(main);
-    desktop_.click(main, kStep1Next);
-    desktop_.click(main, kStep2Next);
+    ASSERT_TRUE(toTheImportsLastStep(main, file));
     desktop_.screenshot(u"import-options"_s);
     desktop_.xdotool({u"keydown"_s, u"ctrl"_s});
     desktop_.click(main, kRunImport);

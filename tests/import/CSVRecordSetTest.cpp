@@ -28,14 +28,14 @@ protected:
     }
 };
 
-struct Case {
+struct CsvCase {
     const char* name;
     QByteArray bytes;
     Records records;
 };
 
 TEST_F(CsvReader, RecordsAndFieldsFromBytes) {
-    const Case cases[] = {
+    const CsvCase cases[] = {
         {"three line-end conventions read alike", "a,b,c\nd\r\ne\rf", {{"a", "b", "c"}, {"d"}, {"e"}, {"f"}}},
         {"empty middle field", "a,,c\n", {{"a", "", "c"}}},
         {"line ending in a comma has an empty last field", "a,b,\r\nx\n", {{"a", "b", ""}, {"x"}}},
@@ -66,7 +66,7 @@ TEST_F(CsvReader, RecordsAndFieldsFromBytes) {
         {"empty file", "", {}},
         {"no line end after the last record", "last", {{"last"}}},
     };
-    for (const Case& row : cases) {
+    for (const CsvCase& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(readAll(row.bytes), row.records);
     }

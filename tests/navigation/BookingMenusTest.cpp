@@ -2,14 +2,14 @@
 #include "navigation/MenuDispatch.h"
 #include "navigation/NavigationMenus.h"
 
+#include "navigation/DefaultRecordWords.h"
+
 #include <gtest/gtest.h>
 
 namespace ambrel::navigation {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const init::RecordWords kDefault = init::RecordWords::of(u"item"_s, u"user"_s, u"location"_s);
 
 const QString kInOut = u"Book Items In/Out to Users"_s;
 const QString kOut = u"Book Items Out to Users"_s;

@@ -1,6 +1,7 @@
 #include "navigation/MenuDispatch.h"
 #include "navigation/NavigationMenus.h"
 
+#include "navigation/DefaultRecordWords.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using Kind = MenuAction::Kind;
 using Reverse = MenuAction::ReverseNames;
-
-const init::RecordWords kDefault = init::RecordWords::of(u"item"_s, u"user"_s, u"location"_s);
 
 MenuAction page(int command) { return {.kind = Kind::PageCommand, .number = command}; }
 MenuAction reader(int dueBack) { return {.kind = Kind::MobileImport, .number = dueBack}; }

@@ -1,6 +1,7 @@
 #include "navigation/NavigationMenus.h"
 #include "navigation/PreferenceCommands.h"
 
+#include "navigation/DefaultRecordWords.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const init::RecordWords kDefault = init::RecordWords::of(u"item"_s, u"user"_s, u"location"_s);
 const init::RecordWords kLibrary = init::RecordWords::of(u"book"_s, u"borrower"_s, u"shelf"_s);
 
 struct MenuCase {

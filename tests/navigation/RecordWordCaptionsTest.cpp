@@ -1,6 +1,7 @@
 #include "navigation/PageCommands.h"
 #include "navigation/RecordWordCaptions.h"
 
+#include "navigation/DefaultRecordWords.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@ namespace ambrel::navigation {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const init::RecordWords kDefault = init::RecordWords::of(u"item"_s, u"user"_s, u"location"_s);
 
 // The captions by "name" or "name(index)".
 std::map<QString, QString> byTarget(const QList<WordCaption>& captions) {

@@ -5,10 +5,12 @@
 #include "support/WaitFor.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace ambrel::net {
@@ -155,8 +157,9 @@ TEST_F(NetworkComponentsTest, ServerSendsTheRefusalToAPeerTheCheckTurnsAway) {
     EXPECT_EQ(asked.front().protocol(), QAbstractSocket::IPv4Protocol);
 }
 
-// Clients whose sockets cannot be made (a refused one with its reply, one over its address's cap
-// and one that would be served) are closed: no descriptor stays behind for any of them.
+// Clients whose sockets cannot be made (one over its address's cap and one that would be served)
+// are closed, and a refused one, which needs no socket of Qt's, still gets its reply: no socket
+// stays behind for any of them. Only sockets are counted: the program opens other files meanwhile.
 TEST_F(NetworkComponentsTest, ServerLeavesNoDescriptorOfAClientWhoseSocketCannotBeMade) {
     ServerSocket server;
     server.maximumSocketsPerAddress = 1;
@@ -168,19 +171,27 @@ TEST_F(NetworkComponentsTest, ServerLeavesNoDescriptorOfAClientWhoseSocketCannot
     ASSERT_TRUE(server.listen().ok());
     const auto held = clientFrom("127.0.0.1", server.listeningPort());
     ASSERT_TRUE(waitFor([&] { return server.connectedCount() == 1; }));
-    const auto descriptors = [] { return QDir(u"/proc/self/fd"_s).count(); };
-    const uint before = descriptors();
+    const auto sockets = [] {
+        int count = 0;
+        const QDir fds(u"/proc/self/fd"_s);
+        for (const QString& fd : fds.entryList(QDir::System))
+            count += QFile::symLinkTarget(fds.filePath(fd)).contains(u"socket:"_s);
+        return count;
+    };
+    const int before = sockets();
     {
         const test::FailingSockets failing(server.listeningPort());
         for (int round = 0; round < 3; ++round) {
             for (const char* from : {"127.0.0.2", "127.0.0.1", "127.0.0.3"}) {
                 SCOPED_TRACE(from);
                 const auto client = clientFrom(from, server.listeningPort());
-                EXPECT_EQ(untilClosed(*client), QByteArray());
+                EXPECT_EQ(untilClosed(*client),
+                          from == std::string_view("127.0.0.2") ? QByteArray("not you") : QByteArray());
             }
         }
     }
-    EXPECT_EQ(descriptors(), before);
+    EXPECT_TRUE(waitFor([&] { return server.turnedAwayCount() == 0 && sockets() == before; }))
+        << sockets() << " sockets, " << before << " before";
     EXPECT_EQ(server.connectedCount(), 1);
 }
 

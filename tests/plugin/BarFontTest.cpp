@@ -1,15 +1,12 @@
 #include "plugin/BarFont.h"
+#include "plugin/EncoderTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace ambrel::barcodes {
 namespace {
 
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray out;
-    for (int v : values) out.append(static_cast<char>(v));
-    return out;
-}
+using testing::bytes;
 
 TEST(CreateWidthString, TurnsTheBarLineIntoSignedWidths) {
     struct Row {

@@ -28,7 +28,7 @@ struct Expected {
     QByteArray addOn = {};
 };
 
-struct Row {
+struct SymbolRow {
     const char* name;
     BarcodeMethod method;  // nullptr: the library's symbol below
     QByteArray data;
@@ -42,7 +42,7 @@ const QByteArray kGs = QByteArray(1, '\x1d');
 
 // zbar reports UPC-A with -Supca.enable; it keeps Codabar's start and stop letters, which ZXing
 // strips.
-const Row kRows[] = {
+const SymbolRow kRows[] = {
     {"EAN-13", &Barcode_EAN13, "501234567890", {"EAN-13", "5012345678900"}, {"EAN-13", "5012345678900"}},
     {"EAN-13 at one pixel a unit",
      &Barcode_EAN13,
@@ -246,7 +246,7 @@ void expectRead(QList<Decoded> found, const QString& error, const Expected& expe
 
 TEST_F(ReadBack, EverySymbologyIsReadByZbarAndZxing) {
     int index = 0;
-    for (const Row& row : kRows) {
+    for (const SymbolRow& row : kRows) {
         SCOPED_TRACE(row.name);
         const QByteArray barFont =
             row.method != nullptr ? row.method(row.data, 100, 26, 0, 1) : LibraryBarcode(row.data, row.library);

@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QPasswordDigestor>
 
 #include <pwd.h>
@@ -196,10 +197,16 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        QFile::remove(path(kFile + u".damaged"_s));
         writeFile(kFile, c.file);
         platform::tell(init::newloadprefs());
         EXPECT_EQ(enabled(), c.enabled);
         EXPECT_EQ(init::accesslevel(u"boss"_s), c.boss);
+        // Kept beside as it was: the next save writes only the passwords that could be read.
+        EXPECT_EQ(QFile::exists(path(kFile + u".damaged"_s)), c.damaged);
+        if (c.damaged) {
+            EXPECT_EQ(readFile(kFile + u".damaged"_s), c.file);
+        }
         EXPECT_EQ(toldDamaged(), c.damaged);
     }
     // A whole file, or a name in its place, that cannot be reached or read at all: only a name that

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <map>
 #include <stdexcept>
@@ -212,10 +213,11 @@ TEST_F(SettingsFileTest, OneByteTextsOfAnEarlierVersionSurviveASave) {
         {"a full record of them", QByteArray(255, '\xE9'), QString(255, QChar(0x00e9))},
         {"short enough for UTF-8", QByteArray("caf\xE9"), u"caf\u00e9"_s},
     };
+    const QByteArray full = sampleFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restart();
-        writeFile(kPrefs, char(c.record.size()) + c.record);
+        writeFile(kPrefs, withRecord(full, 1, c.record));
         platform::tell(init::loadprefs());
         ASSERT_EQ(init::progname, c.expected);
         ASSERT_TRUE(init::saveprefs().ok());
@@ -315,41 +317,94 @@ TEST_F(SettingsFileTest, OlderShorterFilesReadWithTheirFallbacks) {
     }
 }
 
-TEST_F(SettingsFileTest, EmptyAndCutFilesLoadWithoutFailing) {
+// Records after the 162nd that are whole texts (a later version's) change nothing and tell nothing.
+TEST_F(SettingsFileTest, WholeRecordsAfterTheLastChangeNothing) {
     const QByteArray full = sampleFile();
-
-    // A file of no bytes: records 1 to 83 read as empty, the rest take fallbacks.
-    restart();
-    writeFile(kPrefs, QByteArray());
-    platform::tell(init::loadprefs());
-    EXPECT_EQ(init::progname, u"");
-    EXPECT_EQ(window().fieldlabel(0), u"");
-    EXPECT_EQ(window().left(), 50);
-    EXPECT_EQ(key(u"selectid"_s), "bool:false");
-    EXPECT_EQ(key(u"userserialstart"_s), "text:");
-    EXPECT_EQ(key(u"timeout"_s), "int:30");
-    EXPECT_EQ(readFile(kPrefs), QByteArray()) << "reading never rewrites the file";
-
-    // Cut inside record 100: its group (94 to 111) was begun, so its records read as empty; the
-    // next group finds the end.
-    restart();
-    window().setFieldlabel(92, u"before"_s);
-    init::prefsdictionary.setValue(u"locprefix"_s, u"before"_s);
-    const QByteArray cut = firstRecords(full, 99) + QByteArray("\x20part", 5);
-    writeFile(kPrefs, cut);
-    platform::tell(init::loadprefs());
-    EXPECT_EQ(window().fieldlabel(80), u"Caption 80");
-    EXPECT_EQ(window().fieldlabel(81), u"");
-    EXPECT_EQ(window().fieldlabel(92), u"");
-    EXPECT_EQ(key(u"locprefix"_s), "text:before");
-    EXPECT_EQ(key(u"batchmode"_s), "bool:false");
-
-    // Records after 162 change nothing.
     restart();
     writeFile(kPrefs, full + records({u"extra"_s, u"true"_s}));
     platform::tell(init::loadprefs());
     EXPECT_EQ(key(u"duedatequantity"_s), "text:r162 caf\u00e9");
     EXPECT_EQ(init::progname, u"Ambrel Test");
+    EXPECT_EQ(responder_.messages(), QStringList());
+}
+
+// A file that is not whole is told, kept beside as it was, and never written back with what was
+// misread from it: afterwards every record holds what the whole file held or its default, and the
+// records before the damage (back to the last one that vouches for itself) hold what they held.
+TEST_F(SettingsFileTest, ADamagedFileIsToldKeptBesideAndNeverWrittenBackMisread) {
+    const QByteArray full = sampleFile();
+    restart();
+    QFile::remove(path(kPrefs));
+    platform::tell(init::loadprefs());
+    const QStringList defaults = recordsOf(readFile(kPrefs));
+    const QStringList whole = recordsOf(full);
+    ASSERT_EQ(whole.size(), 162);
+
+    const auto noise = [](int bytes, quint32 seed) {
+        QRandomGenerator random(seed);
+        QByteArray out(bytes, '\0');
+        for (char& byte : out) byte = char(random.bounded(256));
+        return out;
+    };
+    const qsizetype middleOf90 = firstRecords(full, 89).size() + 4;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int kept;  // records from the first on that keep their values
+    };
+    std::vector<Case> cases = {
+        {"cut in the middle of a record", firstRecords(full, 99) + QByteArray("\x20part", 5), 85},
+        {"cut after a record, inside a group", firstRecords(full, 100), 85},
+        {"cut before record 83", firstRecords(full, 40), 31},
+        {"an empty file", QByteArray(), 0},
+        {"random bytes after a whole file", full + noise(200, 7), 162},
+        {"bytes of a record taken out of its middle", full.left(middleOf90) + full.mid(middleOf90 + 3), 85},
+        {"a length byte changed",
+         withRecord(full, 70, QByteArray("org 3 caf")).replace(firstRecords(full, 69).size(), 1, "\x30"), 66},
+    };
+    // The operator's damage: half of the file, then 200 random bytes.
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        cases.push_back({"cut to half and random bytes added", full.left(full.size() / 2) + noise(200, seed), 0});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        responder_.clear();
+        QDir(path(u"Preferences"_s)).remove(u"AMPrefs.prf.damaged"_s);
+        writeFile(kPrefs, c.bytes);
+        platform::tell(init::loadprefs());
+        ASSERT_EQ(responder_.messages().size(), 1);
+        const QString told = responder_.messages().first();
+        EXPECT_TRUE(told.startsWith(u"The settings file "_s + path(kPrefs) + u" is damaged: "_s)) << told.toStdString();
+        EXPECT_TRUE(told.contains(path(kPrefs) + u".damaged"_s)) << told.toStdString();
+        EXPECT_EQ(readFile(kPrefs + u".damaged"_s), c.bytes);
+
+        const QStringList repaired = recordsOf(readFile(kPrefs));
+        ASSERT_EQ(repaired.size(), 162);
+        for (int n = 1; n <= 162; ++n) {
+            const QString& now = repaired.at(n - 1);
+            if (n <= c.kept) {
+                EXPECT_EQ(now, whole.at(n - 1)) << "record " << n;
+            } else {
+                EXPECT_TRUE(now == whole.at(n - 1) || now == defaults.at(n - 1))
+                    << "record " << n << " holds " << now.toStdString();
+            }
+        }
+        // Read again, the file is whole.
+        responder_.clear();
+        platform::tell(init::loadprefs());
+        EXPECT_EQ(responder_.messages(), QStringList());
+    }
+
+    // A second damage never takes the first one's copy.
+    QDir(path(u"Preferences"_s)).remove(u"AMPrefs.prf.damaged"_s);
+    responder_.clear();
+    writeFile(kPrefs, firstRecords(full, 50));
+    platform::tell(init::loadprefs());
+    writeFile(kPrefs, firstRecords(full, 60));
+    platform::tell(init::loadprefs());
+    EXPECT_EQ(readFile(kPrefs + u".damaged"_s), firstRecords(full, 50));
+    EXPECT_EQ(readFile(kPrefs + u".damaged-2"_s), firstRecords(full, 60));
 }
 
 TEST_F(SettingsFileTest, UnexpectedRecordContentsNeverStopALoad) {

@@ -42,7 +42,7 @@ protected:
     BufferSocket serve(const QByteArray& data) {
         BufferSocket socket;
         socket.buffered = data;
-        webshare(socket);
+        webshare(socket, *log_);
         return socket;
     }
 };

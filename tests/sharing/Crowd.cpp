@@ -26,7 +26,7 @@ Crowd::Crowd(quint16 port, const Shape& shape) {
             const QByteArray request = shape.request;
             QObject::connect(socket, &QTcpSocket::connected, socket, [socket, request] { socket->write(request); });
         }
-        const QHostAddress from = loopback(2 + i % shape.addresses);
+        const QHostAddress from = shape.from ? shape.from(i) : loopback(2 + i % shape.addresses);
         socket->bind(from, 0);
         // The system would otherwise take megabytes for it however slowly it reads.
         if (shape.manner == Manner::SlowReading)
@@ -59,7 +59,7 @@ int Crowd::connecting() const {
 }
 
 PacedReader::PacedReader(quint16 port, const QByteArray& request, qint64 bytesPerSecond, qint64 leadMilliseconds,
-                         const QHostAddress& from) {
+                         const QHostAddress& from, const QHostAddress& to) {
     // A twentieth of a second's bytes at most wait unread, so that the reader takes no faster than
     // it reads; a tick reads up to that, enough to catch up after a late tick.
     const qint64 kBuffered = std::max<qint64>(4096, bytesPerSecond / 20);
@@ -70,7 +70,7 @@ PacedReader::PacedReader(quint16 port, const QByteArray& request, qint64 bytesPe
         socket_.write(request);
         since_.start();
     });
-    socket_.connectToHost(from, port);
+    socket_.connectToHost(to.isNull() ? from : to, port);
     QObject::connect(&tick_, &QTimer::timeout, [this, bytesPerSecond, leadMilliseconds] {
         if (!since_.isValid()) return;
         const qint64 due = (since_.elapsed() + leadMilliseconds) * bytesPerSecond / 1000;

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
         QByteArray request;   // what a client sends first
         int tickMilliseconds = 1000;
         qint64 readBytes = 4;  // taken a tick by a slow reader
+        // The address of the client of that number (none: dealt out as above).
+        std::function<QHostAddress(int client)> from = {};
     };
 
     Crowd(quint16 port, const Shape& shape);
@@ -55,8 +58,9 @@ private:
 // Neither the system nor the socket holds much more for it than it reads.
 class PacedReader {
 public:
+    // From `from` to `to` (none: to `from`).
     PacedReader(quint16 port, const QByteArray& request, qint64 bytesPerSecond, qint64 leadMilliseconds = 1000,
-                const QHostAddress& from = QHostAddress(QHostAddress::LocalHost));
+                const QHostAddress& from = QHostAddress(QHostAddress::LocalHost), const QHostAddress& to = {});
     const QByteArray& received() const { return received_; }
     // Closed by the server, everything it sent taken.
     bool closed() const { return closed_; }

@@ -13,36 +13,61 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The rows cite RFC 9112 where it decides the case.
 TEST(HttpRequestTest, RequestsAreFramedByTheirHeadersAndLength) {
     struct Row {
         const char* name;
         QByteArray buffer;
         Framing state;
+        int status = 0;  // of a refusal
         QByteArray body = {};
         qsizetype consumed = 0;
     };
     const QByteArray get = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+    const QByteArray bareLf = "GET / HTTP/1.1\nHost: x\n\n";
     const Row table[] = {
         {"split before any CR LF", "GET / HT", Framing::Incomplete},
         {"headers without their blank line", "POST / HTTP/1.1\r\nHost: x\r\n", Framing::Incomplete},
-        {"a whole request", get, Framing::Complete, {}, get.size()},
-        {"two requests in one write: the first alone", get + get, Framing::Complete, {}, get.size()},
+        {"a whole request", get, Framing::Complete, 0, {}, get.size()},
+        {"two requests in one write: the first alone", get + get, Framing::Complete, 0, {}, get.size()},
+        // 2.2: a bare LF ends a line, and empty lines before the request line are passed over.
+        {"lines ended by LF alone", bareLf, Framing::Complete, 0, {}, bareLf.size()},
+        {"LF and CR LF mixed", "GET / HTTP/1.1\nHost: x\r\n\n", Framing::Complete, 0, {}, 25},
+        {"an empty line before the request line", "\r\n" + get, Framing::Complete, 0, {}, get.size() + 2},
         {"a body still on its way", "POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", Framing::Incomplete},
         {"a body as long as said; what follows is no part of it", "POST / HTTP/1.1\r\ncontent-length: 3\r\n\r\nabcdef",
-         Framing::Complete, "abc", 41},
-        {"1 MB without CR LF", QByteArray(1024 * 1024, 'a'), Framing::TooLarge},
-        {"headers over the cap", "GET / HTTP/1.1\r\nX: " + QByteArray(20000, 'a') + "\r\n\r\n", Framing::TooLarge},
-        {"a body over the cap", "POST / HTTP/1.1\r\nContent-Length: 999999\r\n\r\n", Framing::TooLarge},
-        {"a length that is no number", "POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Framing::Malformed},
-        // RFC 9112, 6.3: differing lengths leave the end of the body unknown.
+         Framing::Complete, 0, "abc", 41},
+        // RFC 9110, 8.6: a list of one length said twice.
+        {"the same length twice", "POST / HTTP/1.1\r\nContent-Length: 2, 2\r\n\r\nab", Framing::Complete, 0, "ab", 43},
+        {"a 100 KB request line", "GET /" + QByteArray(100 * 1024, 'a') + " HTTP/1.1\r\n\r\n", Framing::Refused, 414},
+        {"1 MB without a line end", QByteArray(1024 * 1024, 'a'), Framing::Refused, 414},
+        {"a 20 KB header", "GET / HTTP/1.1\r\nX: " + QByteArray(20000, 'a') + "\r\n\r\n", Framing::Refused, 431},
+        {"a body declared at 100,000 bytes", "POST / HTTP/1.1\r\nContent-Length: 100000\r\n\r\n", Framing::Refused,
+         413},
+        {"a negative length", "POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Framing::Refused, 400},
+        // 6.3: differing lengths leave the end of the body unknown.
         {"two lengths that differ", "POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
-         Framing::Malformed},
-        {"a body in chunks", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", Framing::Malformed},
+         Framing::Refused, 400},
+        // 6.3: a server may refuse a body without a length (411); 6.1: a length beside a coding is
+        // refused; a coding it does not know is 501 (RFC 9110, 15.6.2).
+        {"a body in chunks", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", Framing::Refused, 411},
+        {"a coding beside a length", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n",
+         Framing::Refused, 400},
+        {"a coding unknown", "POST / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", Framing::Refused, 501},
+        // 3: method SP request-target SP HTTP-version.
+        {"a request line of two fields", "GET /default.html\r\n\r\n", Framing::Refused, 400},
+        {"a request line of four fields", "GET /a b.html HTTP/1.1\r\n\r\n", Framing::Refused, 400},
+        {"no version", "GET / HTTPS/1.1\r\n\r\n", Framing::Refused, 400},
+        // 5.1: no blank between a field's name and its colon; 5.2: no line folded onto the last.
+        {"a blank before the colon", "GET / HTTP/1.1\r\nHost : x\r\n\r\n", Framing::Refused, 400},
+        {"a folded line", "GET / HTTP/1.1\r\nX: a\r\n b\r\n\r\n", Framing::Refused, 400},
+        {"a line without a colon", "GET / HTTP/1.1\r\nnonsense\r\n\r\n", Framing::Refused, 400},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
         const Framed framed = frameRequest(row.buffer);
         EXPECT_EQ(framed.state, row.state);
+        EXPECT_EQ(framed.status, row.status);
         if (row.state == Framing::Complete) {
             EXPECT_EQ(framed.request.body, row.body);
             EXPECT_EQ(framed.consumed, row.consumed);
@@ -51,31 +76,57 @@ TEST(HttpRequestTest, RequestsAreFramedByTheirHeadersAndLength) {
         RequestFramer framer;
         for (const char byte : row.buffer) framer.add(QByteArrayView(&byte, 1));
         EXPECT_EQ(framer.framed().state, row.state);
+        EXPECT_EQ(framer.framed().status, framed.status);
         EXPECT_EQ(framer.framed().request.body, framed.request.body);
         EXPECT_EQ(framer.framed().consumed, framed.consumed);
     }
+    EXPECT_EQ(frameRequest(bareLf).request.header("Host"), QByteArray("x"));
 }
 
-TEST(HttpRequestTest, ThePathOfARequestLineIsDecodedByteByByte) {
+// A request trickled a byte at a time is searched about once, whatever its size: a framer that
+// looked at all it had at each byte would search a header of 16 KB some 130 million times over.
+TEST(HttpRequestTest, ATrickledRequestIsSearchedInProportionToItsSize) {
+    for (const qsizetype lines : {10, 100, 1000}) {
+        SCOPED_TRACE(lines);
+        QByteArray request = "POST / HTTP/1.1\r\n";
+        for (qsizetype i = 0; i < lines; ++i) request += "X-Line: " + QByteArray::number(i) + "\r\n";
+        const QByteArray body(10000, 'b');
+        request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        RequestFramer framer;
+        for (const char byte : request) framer.add(QByteArrayView(&byte, 1));
+        ASSERT_EQ(framer.framed().state, Framing::Complete);
+        // The header's bytes, each looked at again at most while the two after it are awaited.
+        EXPECT_LE(framer.searched(), 3 * (request.size() - body.size()));
+    }
+}
+
+TEST(HttpRequestTest, ThePathOfARequestTargetIsDecodedByteByByteWithoutItsQuery) {
     struct Row {
-        const char* line;
+        const char* target;
         std::optional<QByteArray> path;
     };
     const Row table[] = {
-        {"GET / HTTP/1.1", "/"},
-        {"GET /a%20b.html HTTP/1.1", "/a b.html"},
-        {"GET /a+b.html HTTP/1.1", "/a+b.html"},  // a plus sign is no blank in a path
-        {"GET /page.html?x=1 HTTP/1.1", "/page.html?x=1"},
-        {"GET /%2e%2e/x HTTP/1.1", "/../x"},  // decoded here, refused by the web folder
-        {"GET /%00 HTTP/1.1", QByteArray("/\0", 2)},
-        {"GET /%4 HTTP/1.1", std::nullopt},
-        {"GET /%zz HTTP/1.1", std::nullopt},
-        {"GET /page.html", std::nullopt},   // two fields
-        {"GET  / HTTP/1.1", std::nullopt},  // an empty second field
+        {"/", "/"},
+        {"/a%20b.html", "/a b.html"},
+        {"/a+b.html", "/a+b.html"},  // a plus sign is no blank in a path
+        // RFC 9112, 3.2.1: the query is no part of the path.
+        {"/menu.html?x=1", "/menu.html"},
+        {"/a%3Fb.html?x", "/a?b.html"},
+        {"/%2e%2e/x", "/../x"},  // decoded here, refused by the web folder
+        {"/%00", QByteArray("/\0", 2)},
+        // 3.2.2: the absolute form.
+        {"http://10.0.0.5:2080/sub/?q", "/sub/"},
+        {"HTTP://host", "/"},
+        {"http://host?q=/x", "/"},
+        // Neither form: 400.
+        {"menu.html", std::nullopt},
+        {"*", std::nullopt},
+        {"/%4", std::nullopt},
+        {"/%zz", std::nullopt},
     };
     for (const Row& row : table) {
-        SCOPED_TRACE(row.line);
-        EXPECT_EQ(requestPath(row.line), row.path);
+        SCOPED_TRACE(row.target);
+        EXPECT_EQ(requestPath(row.target), row.path);
     }
 }
 

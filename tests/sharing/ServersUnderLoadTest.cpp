@@ -6,6 +6,7 @@
 // generous limits: the machine runs other tests meanwhile.
 #include "sharing/Crowd.h"
 
+#include "net/DescriptorBudget.h"
 #include "net/OpenFiles.h"
 #include "net/ServerSocket.h"
 #include "support/AppTest.h"
@@ -27,7 +28,8 @@ namespace {
 using ambrel::testing::waitFor;
 using namespace Qt::StringLiterals;
 
-const QByteArray kPage = "HTTP/1.1 200 \r\nContent-Type: text/html\r\n\r\nhome";
+const QByteArray kPage =
+    "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhome";
 const QByteArray kPageRequest = "GET / HTTP/1.1\r\n\r\n";
 const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
 const QByteArray kCount = "100|\r";
@@ -138,7 +140,7 @@ TEST_F(ServersUnderLoadTest, AThousandSlowConnectionsFromAHundredAddressesKeepNo
             return full.web > 100 && full.share > 100 && std::abs(full.web - full.share) <= 16;
         })) << full.web
             << " and " << full.share << " held";
-        EXPECT_LT(full.descriptors, 1024 - net::ServerSocket::kDescriptorsKept);
+        EXPECT_LT(full.descriptors, 1024 - net::DescriptorBudget::kKept);
         expectBothAnswer();
         if (row.manner == Crowd::Manner::Silent) {
             // Let go once silent for the time allowed.

@@ -1,8 +1,10 @@
 // Who the IP share answers, over raw sockets: this machine with the setting blank, another address
 // only once the setting names it, and nobody but this machine while the setting cannot be read.
-// Other machines are loopback clients that the server takes for the addresses 192.0.2.x, as their
-// sockets would report them. A refused peer gets "Invalid Command" before it has sent anything,
-// nothing it sent is run, and the log names its address once a minute at most, with the count.
+// Other machines are clients of the addresses 192.0.2.x and 2001:db8:1::x of the test's own
+// network. A refused peer gets "Invalid Command" before it has sent anything, nothing it sent is
+// run, and the log names it once a minute at most, with the count, an IPv6 peer by its /64, and a
+// fixed number of peers a minute in all.
+#include "sharing/Crowd.h"
 #include "sharing/SharingFixture.h"
 
 #include "core/Init.h"
@@ -17,21 +19,13 @@ using ambrel::testing::Backend;
 using ambrel::testing::LogCapture;
 using namespace Qt::StringLiterals;
 
-// The client 127.0.0.<n> stands for the machine 192.0.2.<n> of the network 192.0.2.0/24.
-QHostAddress client(int n) { return QHostAddress(u"127.0.0.%1"_s.arg(n)); }
+// The machine 192.0.2.<n> of the network 192.0.2.0/24.
+QHostAddress client(int n) { return LocalNetwork::machine(n); }
 QString machine(int n) { return u"192.0.2.%1"_s.arg(n); }
 
 class ShareAccessTest : public SharingFixture {
 protected:
-    void SetUp() override {
-        SharingFixture::SetUp();
-        if (HasFatalFailure()) return;
-        share_->onPeerOf([](const QHostAddress& reported) {
-            const quint32 v4 = reported.toIPv4Address();
-            if (v4 >> 8 != 0x7f0000 || (v4 & 0xff) < 10) return reported;
-            return QHostAddress((192u << 24) | (2u << 8) | (v4 & 0xff));
-        });
-    }
+    ShareAccessTest() { ownNetwork_ = true; }
     void allow(const QString& setting) {
         init::prefsdictionary.setValue(QString::fromUtf16(kShareAllowedKey), setting);
     }
@@ -122,25 +116,48 @@ TEST_P(ShareAccessTest, RefusalsAreLoggedOncePerMinuteAndAddressWithTheirCount) 
     EXPECT_EQ(items(), QStringList());
 }
 
-// The log follows a fixed number of addresses one by one (two here); the refusals of every further
-// address are counted together into one line a minute, so that a peer with a network's worth of
-// addresses grows neither the log nor the gate's table.
-TEST_P(ShareAccessTest, RefusalsOfMoreAddressesThanTheLogFollowsShareOneLine) {
+// The log names a fixed number of peers a minute in all (two here); the refusals of every further
+// peer are counted together into one line a minute, so that a peer with a network's worth of
+// addresses grows neither the log nor the gate's table. An IPv6 host may take any address of its
+// /64: all of them are one peer, with one line.
+TEST_P(ShareAccessTest, ThePeersOfAMinuteShareABoundedNumberOfLines) {
     qint64 now = 0;
-    gate_ = std::make_unique<ShareGate>(ShareGate::Limits{.addresses = 2}, [&now] { return now; });
+    gate_ = std::make_unique<ShareGate>(ShareGate::Limits{.lines = 2}, [&now] { return now; });
     allow(QString());
     const LogCapture log;
-    for (const int n : {11, 12, 13, 14, 15, 13, 11}) EXPECT_EQ(insert(u"X"_s, client(n)), "Invalid Command");
+    for (int host = 1; host <= 40; ++host)
+        EXPECT_EQ(insert(u"X"_s, LocalNetwork::neighbour(1, host)), "Invalid Command");
+    for (const int n : {11, 12, 13, 11}) EXPECT_EQ(insert(u"X"_s, client(n)), "Invalid Command");
     const QString why = u", which is not among the allowed addresses"_s;
     EXPECT_EQ(log.lines(),
-              (QStringList{u"IP share: refused "_s + machine(11) + why, u"IP share: refused "_s + machine(12) + why}));
+              (QStringList{u"IP share: refused 2001:db8:1::/64"_s + why, u"IP share: refused "_s + machine(11) + why}));
     now += 60000;
-    ASSERT_TRUE(ambrel::testing::waitFor([&] { return log.lines().size() == 4; }))
+    ASSERT_TRUE(ambrel::testing::waitFor([&] { return log.lines().size() == 5; }))
         << log.lines().join(u'\n').toStdString();
-    EXPECT_EQ(log.lines().mid(2),
-              (QStringList{u"IP share: refused "_s + machine(11) + why,
-                           u"IP share: refused 4 connections of further addresses (more than 2 addresses refused "
-                           u"within a minute), which are not among the allowed addresses"_s}));
+    // The peers' own lines in any order, then the one for the rest.
+    QStringList after = log.lines().mid(2, 2);
+    after.sort();
+    EXPECT_EQ(after, (QStringList{u"IP share: refused 192.0.2.11"_s + why,
+                                  u"IP share: refused 2001:db8:1::/64 (39 times since its last line)"_s + why}));
+    EXPECT_EQ(log.lines().back(),
+              u"IP share: refused 2 connections of further addresses (the log names 2 addresses "
+              u"a minute at most), which are not among the allowed addresses"_s);
+    EXPECT_EQ(items(), QStringList());
+}
+
+// A refused peer is told without a place of its own: however many knock, the allowed clients that
+// fill the share keep their places.
+TEST_P(ShareAccessTest, RefusedPeersNeverTakeThePlaceOfAnAllowedClient) {
+    share_->maximumSocketsConnected = 3;
+    allow(QString());
+    const Crowd allowed(share_->listeningPort(),
+                        {.clients = 3, .addresses = 1, .request = init::itemsbase.toUtf8() + "|select "});
+    ASSERT_TRUE(ambrel::testing::waitFor([&] { return share_->connectedCount() == 3; }));
+    const LogCapture log;
+    for (int n = 11; n < 41; ++n) EXPECT_EQ(insert(u"X"_s, client(n)), "Invalid Command");
+    EXPECT_EQ(allowed.closed(), 0);
+    EXPECT_EQ(share_->connectedCount(), 3);
+    EXPECT_EQ(items(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, ShareAccessTest, ::testing::Values(Backend::Embedded),

@@ -139,6 +139,27 @@ TEST_P(ShareServiceTest, StatementsAnswerOkOrTheRefusalAndTheCountsFollowThem) {
     EXPECT_TRUE(responder_.messages().isEmpty());
 }
 
+// The embedded files run one statement at a time: a request of two runs neither, and its reply
+// says why, not SQLite's "not an error" (what its last call, which went well, left behind).
+// (MariaDB's client runs both.)
+TEST_P(ShareServiceTest, ARequestOfTwoStatementsSaysWhatBecameOfIt) {
+    const QString db = init::itemsbase;
+    addItem(u"A"_s);
+    for (const QString& statements :
+         {u"select itemfield0 from items; select 1"_s, u"delete from items; delete from items"_s}) {
+        SCOPED_TRACE(statements.toStdString());
+        const QByteArray reply = ask(db + u'|' + statements);
+        EXPECT_FALSE(reply.isEmpty());
+        EXPECT_FALSE(reply.contains("not an error")) << reply.toStdString();
+        if (backend() == Backend::Embedded) {
+            EXPECT_EQ(reply, "Unable to execute multiple statements at a time");
+        }
+    }
+    if (backend() == Backend::Embedded) {
+        EXPECT_EQ(rows(db, u"select itemfield0 from items"_s), QList<QStringList>{{u"A"_s}});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ShareServiceTest, ::testing::Values(Backend::Embedded, Backend::MySql),
                          ambrel::testing::backendParamName);
 

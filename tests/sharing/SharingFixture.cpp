@@ -7,8 +7,10 @@
 #include "net/OpenFiles.h"
 #include "sharing/ShareAccess.h"
 #include "sharing/ShareConnection.h"
+#include "sharing/SqlShare.h"
 #include "sharing/WebConnection.h"
 #include "sharing/WebFolder.h"
+#include "sharing/WebPages.h"
 #include "support/WaitFor.h"
 
 #include <QElapsedTimer>
@@ -23,9 +25,19 @@ QByteArray bookingAnswer(const QByteArray& body) {
            "\r\n\r\n" + body;
 }
 
+QByteArray fileAnswer(const QByteArray& body, const QByteArray& type) {
+    return "HTTP/1.1 200 \r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
 void SharingFixture::SetUp() {
     BackendTest::SetUp();
     if (HasFatalFailure()) return;
+    if (ownNetwork_) {
+        // Before anything listens: a socket lives in the network it was made in.
+        network_.emplace();
+        if (!network_->unavailable().isEmpty()) GTEST_SKIP() << network_->unavailable().toStdString();
+    }
     ambrel::testing::setUpDatabases();
     init::prefsdictionary.setValue(QStringLiteral("bookingmode"), 0);
     init::prefsdictionary.setValue(QStringLiteral("confirmbooking"), false);
@@ -38,12 +50,17 @@ void SharingFixture::SetUp() {
     // Room for the test's own clients beside the servers' ends, as the program makes room at start.
     net::raiseOpenFilesLimit();
     // As the program sets them up.
-    web_ = std::make_unique<net::ServerSocket>();
+    const auto descriptors = std::make_shared<net::DescriptorBudget>();
+    web_ = std::make_unique<net::ServerSocket>(nullptr, descriptors);
+    web_->busyReply = statusAnswer(503);
     web_->onAddSocket([this] {
-        return new WebConnection(
-            {.folder = webFolder(), .time = limits_, .book = [this](const BookingForm& form) { return book_(form); }});
+        return new WebConnection({.folder = webFolder(),
+                                  .time = limits_,
+                                  .book = [this](const BookingForm& form) { return book_(form); },
+                                  .log = log_});
     });
-    share_ = std::make_unique<net::ServerSocket>();
+    share_ = std::make_unique<net::ServerSocket>(nullptr, descriptors);
+    share_->busyReply = QString::fromUtf16(kShareBusyReply).toUtf8();
     share_->onAddSocket([this] { return new ShareConnection({.time = limits_}); });
     gate_ = std::make_unique<ShareGate>();
     share_->onCheckPeer([this](const QHostAddress& peer) { return gate_->refusal(peer); });
@@ -56,6 +73,7 @@ void SharingFixture::TearDown() {
     share_.reset();
     gate_.reset();
     BackendTest::TearDown();
+    network_.reset();
 }
 
 void SharingFixture::addUser(const QString& id) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "data/BackendTest.h"
+#include "net/DescriptorBudget.h"
 #include "net/ServedSocket.h"
 #include "net/ServerSocket.h"
+#include "sharing/LocalNetwork.h"
 #include "sharing/ShareAccess.h"
 #include "sharing/WebBookings.h"
+#include "sharing/WebLog.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -20,12 +23,17 @@ namespace ambrel::sharing::test {
 
 // A booking page's answer: status 200 and the page's length.
 QByteArray bookingAnswer(const QByteArray& body);
+// A file's answer: status 200 without a reason, its content type, its length and the close.
+QByteArray fileAnswer(const QByteArray& body, const QByteArray& type = "text/html");
 // The error answer with the fixture's error page "missing".
 inline const QByteArray kErrorPage =
     "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 7\r\n\r\nmissing";
 
 // The web booking server and the IP share on loopback ports of the system's choice, serving a
-// fixture web folder and fresh databases of one back end with the settings of a new installation.
+// fixture web folder and fresh databases of one back end with the settings of a new installation,
+// set up as the program sets them up (one descriptor budget, the busy replies). A test that sets
+// ownNetwork_ in its constructor runs in a network of its own (LocalNetwork), or is skipped where
+// none can be made.
 class SharingFixture : public ambrel::testing::BackendTest {
 protected:
     void SetUp() override;
@@ -50,12 +58,15 @@ protected:
         return exchange(share_->listeningPort(), {line}, from);
     }
 
+    bool ownNetwork_ = false;
+    std::optional<LocalNetwork> network_;
     // The connections' limits (the silence allowed shortened).
     net::ServedSocket::Limits limits_ = {.idleMilliseconds = 3000};
+    std::shared_ptr<WebLog> log_ = std::make_shared<WebLog>();
     // Who may use the share; its log lines at most once a minute per address.
     std::unique_ptr<ShareGate> gate_;
     // The web server's booking road: the engine's, or one that fails on purpose.
-    std::function<std::optional<FormBooking>(const BookingForm&)> book_ = bookFromForm;
+    FormBooker book_ = bookFromForm;
     std::unique_ptr<net::ServerSocket> web_;
     std::unique_ptr<net::ServerSocket> share_;
 };

@@ -1,7 +1,10 @@
-// Both servers under slow clients in this process, over raw sockets: a thousand trickling clients
-// of one address get no more than that address's places and leave the servers to a client from
-// another address; a request that trickles past its deadline is ended however steadily its bytes
-// come; an answer taken more slowly than the minimum rate is ended however steadily its bytes go.
+// Both servers under slow clients in this process, over raw sockets in a network of the test's own:
+// a thousand trickling clients of one address (or of one IPv6 /64) get no more than its places and
+// leave the servers to a client from another; a request that trickles past its deadline is ended
+// however steadily its bytes come; an answer taken more slowly than the minimum rate is ended
+// however steadily its bytes go, and one taken at the rate or faster never is, however much the
+// system would queue for it and however late its first acknowledgement comes; and a full server
+// shares its places between addresses and tells a client it cannot place so.
 #include "sharing/Crowd.h"
 #include "sharing/SharingFixture.h"
 
@@ -9,6 +12,8 @@
 #include "data/UpgradeTestSupport.h"
 #include "support/WaitFor.h"
 
+#include <QElapsedTimer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,13 +27,18 @@ using ambrel::testing::Backend;
 using ambrel::testing::waitFor;
 using namespace Qt::StringLiterals;
 
+const QByteArray kPictureRequest = "GET /big.jpg HTTP/1.1\r\n\r\n";
+
 class SlowClientsTest : public SharingFixture {
 protected:
+    SlowClientsTest() { ownNetwork_ = true; }
     void SetUp() override {
         SharingFixture::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         writeFile(u"webshare/default.html"_s, "home");
         writeFile(u"webshare/htmlfile2.html"_s, "missing");
+        // The share serves the test network's machines too.
+        init::prefsdictionary.setValue(QString::fromUtf16(kShareAllowedKey), u"192.0.2.0/24, 2001:db8::/32"_s);
     }
 
     struct Server {
@@ -41,11 +51,28 @@ protected:
     std::vector<Server> servers() {
         return {
             {"web booking server", web_.get(), "GET / HTTP/1.1\r\nX-Slow: ", "GET / HTTP/1.1\r\n\r\n",
-             "HTTP/1.1 200 \r\nContent-Type: text/html\r\n\r\nhome"},
+             fileAnswer("home")},
             {"IP share", share_.get(), init::itemsbase.toUtf8() + "|select itemfield0 from items where itemfield0 = '",
              init::itemsbase.toUtf8() + "|select count(*) from items\r\n", "0|\r"},
         };
     }
+    // Silent newcomers from 127.0.0.2, one every `milliseconds`, from now on.
+    void startNewcomers(int milliseconds) {
+        QObject::connect(&arriving_, &QTimer::timeout, [this] {
+            if (newcomers_.size() < 400)
+                newcomers_.push_back(std::make_unique<Crowd>(
+                    web_->listeningPort(),
+                    Crowd::Shape{.manner = Crowd::Manner::Silent, .clients = 1, .addresses = 1}));
+        });
+        arriving_.start(milliseconds);
+    }
+    int newcomersClosed() const {
+        return int(std::count_if(newcomers_.begin(), newcomers_.end(),
+                                 [](const auto& newcomer) { return newcomer->closed() == 1; }));
+    }
+
+    QTimer arriving_;
+    std::vector<std::unique_ptr<Crowd>> newcomers_;
 };
 
 TEST_P(SlowClientsTest, AThousandTricklingClientsOfOneAddressLeaveTheServersToOthers) {
@@ -61,6 +88,23 @@ TEST_P(SlowClientsTest, AThousandTricklingClientsOfOneAddressLeaveTheServersToOt
     }
 }
 
+// One IPv6 host may take any address of its /64: forty addresses of one are one peer, with one
+// peer's places, and a client of another /64 gets in.
+TEST_P(SlowClientsTest, TheAddressesOfOneIpv6NetworkShareOnePeersPlaces) {
+    for (const Server& server : servers()) {
+        SCOPED_TRACE(server.name);
+        const Crowd attack(server.socket->listeningPort(),
+                           {.clients = 40, .request = server.start, .from = [](int client) {
+                                return LocalNetwork::neighbour(1, 1 + client);
+                            }});
+        ASSERT_TRUE(waitFor([&] { return attack.connecting() == 0 && attack.closed() == 40 - 32; }))
+            << server.socket->connectedCount() << " held, " << attack.closed() << " closed";
+        EXPECT_EQ(server.socket->connectedFrom(LocalNetwork::neighbour(1, 999)), 32);
+        EXPECT_EQ(exchange(server.socket->listeningPort(), {server.request}, LocalNetwork::neighbour(2, 1)),
+                  server.answer);
+    }
+}
+
 TEST_P(SlowClientsTest, ARequestThatTricklesPastItsDeadlineIsEnded) {
     limits_.requestMilliseconds = 2000;  // the silence allowed stays 3 s, and a byte comes every 0.5 s
     for (const Server& server : servers()) {
@@ -68,20 +112,25 @@ TEST_P(SlowClientsTest, ARequestThatTricklesPastItsDeadlineIsEnded) {
         const Crowd slow(server.socket->listeningPort(),
                          {.clients = 3, .addresses = 1, .request = server.start, .tickMilliseconds = 500});
         EXPECT_TRUE(waitFor([&] { return slow.closed() == slow.size(); }));
-        // The web server answers what it has with the error page; the share sends nothing.
-        const QByteArray told = server.socket == web_.get() ? kErrorPage : QByteArray();
-        for (int i = 0; i < slow.size(); ++i) EXPECT_EQ(slow.received(i), told);
+        // The web server answers that the request is late; the share sends nothing.
+        for (int i = 0; i < slow.size(); ++i) {
+            if (server.socket == web_.get()) {
+                EXPECT_TRUE(slow.received(i).startsWith("HTTP/1.1 408 Request Timeout\r\n"))
+                    << slow.received(i).toStdString();
+            } else {
+                EXPECT_EQ(slow.received(i), QByteArray());
+            }
+        }
         EXPECT_TRUE(waitFor([&] { return server.socket->connectedCount() == 0; }));
     }
 }
 
-// A client that asks for a large answer and takes it steadily but slowly, never silent long enough
-// to be let go, keeps its place only as long as the answer's size allows at the minimum rate; a
-// client taking the same answer at the minimum rate takes it whole.
+// A client that asks for a large answer and takes it steadily but slowly keeps its place only as
+// long as it keeps to the minimum rate; a client taking the same answer at the minimum rate, behind
+// a link that holds its acknowledgements back, takes it whole.
 TEST_P(SlowClientsTest, AnAnswerTakenMoreSlowlyThanTheMinimumRateIsEnded) {
-    // 1 s, and a further second for every 4 MB: 3 s for either answer of 8 MB, which the slow
-    // client takes at 256 KB a second (32 s for the whole). The system's buffers hold megabytes, so
-    // that the server may write nothing for seconds while they drain: the silence allowed is longer.
+    // The slow client takes 256 KB a second of answers that must go at 4 MB a second, and falls a
+    // second behind within a second or so; it is never silent long enough to be let go for that.
     limits_.idleMilliseconds = 20000;
     limits_.answerMilliseconds = 1000;
     limits_.answerBytesPerSecond = 4 * 1024 * 1024;
@@ -90,9 +139,10 @@ TEST_P(SlowClientsTest, AnAnswerTakenMoreSlowlyThanTheMinimumRateIsEnded) {
         ambrel::testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
                                  {u"I%1"_s.arg(i), QString(80 * 1024, u'x')});
     const QByteArray rows = init::itemsbase.toUtf8() + "|select itemfield0, itemfield1 from items\r\n";
+    const QHostAddress paced = LocalNetwork::machine(50);
+    ASSERT_TRUE(network_->slowDown(paced, 1000000)) << network_->unavailable().toStdString();
     for (const auto& [name, server, request] :
-         {std::tuple{"web booking server", web_.get(), QByteArray("GET /big.jpg HTTP/1.1\r\n\r\n")},
-          std::tuple{"IP share", share_.get(), rows}}) {
+         {std::tuple{"web booking server", web_.get(), kPictureRequest}, std::tuple{"IP share", share_.get(), rows}}) {
         SCOPED_TRACE(name);
         const QByteArray whole = exchange(server->listeningPort(), {request});
         ASSERT_GT(whole.size(), 8000000);
@@ -102,42 +152,109 @@ TEST_P(SlowClientsTest, AnAnswerTakenMoreSlowlyThanTheMinimumRateIsEnded) {
                                                    .request = request,
                                                    .tickMilliseconds = 250,
                                                    .readBytes = 64 * 1024});
-        const PacedReader paced(server->listeningPort(), request, limits_.answerBytesPerSecond);
+        const PacedReader reader(server->listeningPort(), request, limits_.answerBytesPerSecond, 1000, paced,
+                                 QHostAddress(QHostAddress::LocalHost));
         // The slow client's side takes bytes of the close only as it reads them: the server's count
         // says when both have gone.
-        EXPECT_TRUE(waitFor([&] { return server->connectedCount() == 0 && paced.closed(); }));
+        EXPECT_TRUE(waitFor([&] { return server->connectedCount() == 0 && reader.closed(); }));
         EXPECT_LT(slow.received(0).size(), 4 * 1024 * 1024);
-        EXPECT_EQ(paced.received().size(), whole.size());
+        EXPECT_EQ(reader.received().size(), whole.size());
     }
+}
+
+// The system takes megabytes of an answer at once for a client with a small receive buffer, and
+// then says nothing for minutes while a slow client drains them: what the client acknowledges is
+// its sign of life. A reader at 1.2 KB a second (the minimum rate is 1 KB) is still taking a picture
+// larger than the system's queue after four times the silence allowed, and, reading faster at the
+// end, has it whole.
+TEST_P(SlowClientsTest, AReaderAtTheMinimumRateIsNeverCutByTheSilenceAllowed) {
+    limits_.idleMilliseconds = 2000;
+    // Larger than the most the system queues for one connection (net.ipv4.tcp_wmem, 4 MB).
+    const QByteArray picture(8 * 1024 * 1024, 'p');
+    writeFile(u"webshare/big.jpg"_s, picture);
+    QTcpSocket reader;
+    reader.setReadBufferSize(512);
+    reader.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 2048);
+    reader.connectToHost(QHostAddress::LocalHost, web_->listeningPort());
+    ASSERT_TRUE(waitFor([&] { return reader.state() == QAbstractSocket::ConnectedState; }));
+    reader.write(kPictureRequest);
+    QByteArray received;
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < 4 * limits_.idleMilliseconds && reader.state() == QAbstractSocket::ConnectedState) {
+        const qint64 due = since.elapsed() * 1229 / 1000;
+        if (received.size() < due) received += reader.read(due - received.size());
+        QElapsedTimer pause;
+        pause.start();
+        waitFor([&] { return pause.elapsed() >= 50; });
+    }
+    EXPECT_EQ(reader.state(), QAbstractSocket::ConnectedState) << "cut after " << since.elapsed() << " ms";
+    EXPECT_GT(received.size(), 8000);
+    reader.setReadBufferSize(0);
+    EXPECT_TRUE(waitFor([&] {
+        received += reader.readAll();
+        return reader.state() == QAbstractSocket::UnconnectedState;
+    }));
+    received += reader.readAll();
+    EXPECT_EQ(received, fileAnswer(picture, "image/jpeg"));
 }
 
 // A full server makes room for each newcomer by closing the connection that has kept least to the
 // minimum rate for longest: a client that takes a large answer at the minimum rate keeps its place
-// however long it has held it, while silent newcomers are closed for one another.
-TEST_P(SlowClientsTest, AClientTakingItsAnswerAtTheMinimumRateKeepsItsPlaceInAFullServer) {
-    // 4 s for the picture, whose last megabytes the system's buffers take at once.
-    limits_.answerBytesPerSecond = 2 * 1024 * 1024;
+// however long it has held it, from its answer's first byte, behind a link whose round trip holds
+// its first acknowledgement back, while silent newcomers that came before it and after it are
+// closed for one another.
+TEST_P(SlowClientsTest, AReaderBehindARoundTripKeepsItsPlaceFromItsFirstByte) {
     web_->maximumSocketsConnected = 4;
-    writeFile(u"webshare/big.jpg"_s, QByteArray(8 * 1024 * 1024, 'p'));
-    const QByteArray request = "GET /big.jpg HTTP/1.1\r\n\r\n";
-    const QByteArray whole = web({request});
-    const PacedReader reader(web_->listeningPort(), request, limits_.answerBytesPerSecond);
-    ASSERT_TRUE(waitFor([&] { return !reader.received().isEmpty(); }));
-    // A silent newcomer every tenth of a second.
-    std::vector<std::unique_ptr<Crowd>> newcomers;
-    QTimer arriving;
-    QObject::connect(&arriving, &QTimer::timeout, [&] {
-        if (newcomers.size() < 200)
-            newcomers.push_back(std::make_unique<Crowd>(
-                web_->listeningPort(), Crowd::Shape{.manner = Crowd::Manner::Silent, .clients = 1, .addresses = 1}));
-    });
-    arriving.start(100);
+    // More than the system's queue and the connection hold at once: the connection stays while the
+    // reader takes it, eight seconds.
+    const QByteArray picture(1024 * 1024, 'p');
+    writeFile(u"webshare/big.jpg"_s, picture);
+    const QHostAddress far = LocalNetwork::machine(50);
+    // Its packets wait behind each other: its first acknowledgement comes some 25 ms late.
+    ASSERT_TRUE(network_->slowDown(far, 32000)) << network_->unavailable().toStdString();
+    startNewcomers(10);
+    ASSERT_TRUE(waitFor([&] { return newcomersClosed() > 10; }));
+    const PacedReader reader(web_->listeningPort(), kPictureRequest, 128 * 1024, 1000, far,
+                             QHostAddress(QHostAddress::LocalHost));
     EXPECT_TRUE(waitFor([&] { return reader.closed(); }));
-    arriving.stop();
-    EXPECT_EQ(reader.received().size(), whole.size());
-    const int closed = int(std::count_if(newcomers.begin(), newcomers.end(),
-                                         [](const auto& newcomer) { return newcomer->closed() == 1; }));
-    EXPECT_GT(closed, 10) << newcomers.size() << " came";
+    arriving_.stop();
+    EXPECT_EQ(reader.received(), fileAnswer(picture, "image/jpeg"));
+    EXPECT_GT(newcomersClosed(), 100) << newcomers_.size() << " came";
+}
+
+// Readers that keep to the minimum rate fill every place from four addresses: a client of a new
+// address takes a place from one of the addresses holding the most, and a client of an address
+// that holds as many as any is told at once that the server is busy, with when to try again, never
+// reset without a word.
+TEST_P(SlowClientsTest, AFullServerSharesItsPlacesBetweenAddressesAndTellsTheOneItCannotPlace) {
+    web_->maximumSocketsConnected = 8;
+    limits_.answerBytesPerSecond = 64 * 1024;
+    writeFile(u"webshare/big.jpg"_s, QByteArray(32 * 1024 * 1024, 'p'));
+    std::vector<std::unique_ptr<PacedReader>> readers;
+    for (int i = 0; i < 8; ++i)
+        readers.push_back(std::make_unique<PacedReader>(web_->listeningPort(), kPictureRequest, 128 * 1024, 1000,
+                                                        loopback(2 + i % 4)));
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(readers.begin(), readers.end(),
+                           [](const auto& reader) { return reader->received().size() > 0; });
+    }));
+    ASSERT_EQ(web_->connectedCount(), 8);
+
+    EXPECT_EQ(web({"GET / HTTP/1.1\r\n\r\n"}), fileAnswer("home"));
+    EXPECT_EQ(std::count_if(readers.begin(), readers.end(), [](const auto& reader) { return reader->closed(); }), 1);
+    // Full again, with another new address.
+    const PacedReader newcomer(web_->listeningPort(), kPictureRequest, 128 * 1024, 1000, loopback(9));
+    ASSERT_TRUE(waitFor([&] { return newcomer.received().size() > 0; }));
+    ASSERT_EQ(web_->connectedCount(), 8);
+    QHostAddress most;
+    for (int n = 2; n < 6; ++n) {
+        if (web_->connectedFrom(loopback(n)) == 2) most = loopback(n);
+    }
+    ASSERT_FALSE(most.isNull());
+    const QByteArray busy = web({"GET / HTTP/1.1\r\n\r\n"}, most);
+    EXPECT_TRUE(busy.startsWith("HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\n")) << busy.toStdString();
+    EXPECT_EQ(web_->connectedCount(), 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, SlowClientsTest, ::testing::Values(Backend::Embedded),

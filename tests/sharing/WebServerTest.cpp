@@ -1,6 +1,7 @@
 // The web booking server on loopback, driven by raw sockets and curl: files of the fixture web
 // folder with their headers and placeholders, paths that must not leave the folder, requests in
 // pieces and out of bounds, and booking forms that reach the database.
+#include "sharing/Crowd.h"
 #include "sharing/SharingFixture.h"
 
 #include "core/Init.h"
@@ -18,6 +19,7 @@
 #include <sys/resource.h>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,10 +34,30 @@ namespace {
 using ambrel::testing::Backend;
 using namespace Qt::StringLiterals;
 
-const QByteArray kFileHeader = "HTTP/1.1 200 \r\nContent-Type: text/html\r\n\r\n";
 const QByteArray kNotFound =
-    "HTTP/1.1 404 File not found.\r\nContent-Type: text/html\r\n\r\n"
+    "HTTP/1.1 404 File not found.\r\nContent-Type: text/html\r\nContent-Length: 45\r\nConnection: close\r\n\r\n"
     "<p>The requested file could not be found.</p>";
+
+// An answer taken apart: its status line, its headers and its body, and whether the body is as
+// long as the answer says.
+struct Answer {
+    QByteArray status;
+    QList<QByteArray> headers;
+    QByteArray body;
+    bool whole = false;
+};
+Answer parsed(const QByteArray& answer) {
+    Answer parts;
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    const QList<QByteArray> lines = answer.first(end < 0 ? answer.size() : end).split('\n');
+    parts.status = lines.value(0).trimmed();
+    for (qsizetype i = 1; i < lines.size(); ++i) parts.headers << lines[i].trimmed();
+    parts.body = end < 0 ? QByteArray() : answer.mid(end + 4);
+    for (const QByteArray& header : parts.headers) {
+        if (header.startsWith("Content-Length: ")) parts.whole = header.mid(16).toLongLong() == parts.body.size();
+    }
+    return parts;
+}
 
 QByteArray get(const QByteArray& path) { return "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n"; }
 
@@ -78,20 +100,16 @@ TEST_P(WebServerTest, FilesAreServedFromTheWebFolderAndNowhereElse) {
     };
     const Row table[] = {
         {"the folder's default page, placeholders filled", get("/"),
-         kFileHeader + "home Item [menu of User]|||<BR><BR>|"},
-        {"a path without a slash gets the folder's page", "GET page.html HTTP/1.1\r\n\r\n",
-         kFileHeader + "home Item [menu of User]|||<BR><BR>|"},
-        {"a subfolder's default page", get("/sub/"), kFileHeader + "sub Item"},
-        {"a subfolder without its slash: no placeholders", get("/sub"), kFileHeader + "sub %data1title"},
-        {"an escaped blank", get("/a%20b.html"), kFileHeader + "blank"},
-        {"a plus sign is a plus sign", get("/a+b.html"), kFileHeader + "plus"},
-        {"an escaped blank in a subfolder", get("/sub/page%20one.html"), kFileHeader + "one"},
-        {"a query is part of the name", get("/a+b.html?x=1"), kNotFound},
-        {"a picture passes untouched", get("/logo.jpg"),
-         "HTTP/1.1 200 \r\nContent-Type: image/jpeg\r\n\r\nJPEG %data1title"},
-        {"names compare without regard to case", get("/LOGO.JPG"),
-         "HTTP/1.1 200 \r\nContent-Type: image/jpeg\r\n\r\nJPEG %data1title"},
-        {"only jpg is a JPEG", get("/logo.jpeg"), kFileHeader + "jpeg"},
+         fileAnswer("home Item [menu of User]|||<BR><BR>|")},
+        {"a subfolder's default page", get("/sub/"), fileAnswer("sub Item")},
+        {"a subfolder without its slash: no placeholders", get("/sub"), fileAnswer("sub %data1title")},
+        {"an escaped blank", get("/a%20b.html"), fileAnswer("blank")},
+        {"a plus sign is a plus sign", get("/a+b.html"), fileAnswer("plus")},
+        {"an escaped blank in a subfolder", get("/sub/page%20one.html"), fileAnswer("one")},
+        {"a query is no part of the name", get("/a+b.html?x=1"), fileAnswer("plus")},
+        {"a picture passes untouched", get("/logo.jpg"), fileAnswer("JPEG %data1title", "image/jpeg")},
+        {"names compare without regard to case", get("/LOGO.JPG"), fileAnswer("JPEG %data1title", "image/jpeg")},
+        {"only jpg is a JPEG", get("/logo.jpeg"), fileAnswer("jpeg")},
         {"a missing file", get("/nothing.html"), kNotFound},
         {"a path that goes on after a file", get("/default.html/x"), kNotFound},
         {"a step up", get("/../secret.txt"), kNotFound},
@@ -101,13 +119,9 @@ TEST_P(WebServerTest, FilesAreServedFromTheWebFolderAndNowhereElse) {
         {"a link out of the folder", get("/link.html"), kNotFound},
         {"a folder link out of the folder", get("/up/secret.txt"), kNotFound},
         {"a NUL", get("/default.html%00.jpg"), kNotFound},
-        {"a broken escape", get("/%4"), kNotFound},
-        {"no hexadecimal digits", get("/%zz"), kNotFound},
-        {"a request line of two fields", "GET /default.html\r\n\r\n", kNotFound},
-        {"HEAD is answered as GET", "HEAD /sub/ HTTP/1.1\r\n\r\n", kFileHeader + "sub Item"},
         // The desk's default: two days from Wednesday 16 December 2026.
         {"the book-out page offers the default due-back date", get("/Bookout.html"),
-         kFileHeader + "out|||18/12/2026|<BR><BR>"},
+         fileAnswer("out|||18/12/2026|<BR><BR>")},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
@@ -115,26 +129,112 @@ TEST_P(WebServerTest, FilesAreServedFromTheWebFolderAndNowhereElse) {
     }
 }
 
+// RFC 9110 and 9112 decide each row: a request that cannot be read or is over a cap gets the
+// status that says which, methods and versions are answered by their rules, and HEAD gets the head
+// of what GET would get. Every answer says its length and that the connection closes.
+TEST_P(WebServerTest, HttpIsAnsweredByItsRules) {
+    struct Row {
+        const char* name;
+        QList<QByteArray> pieces;
+        QByteArray status;
+        QByteArray header = {};  // a header line the answer must have
+        std::optional<QByteArray> body = std::nullopt;
+    };
+    const QByteArray home = "home Item [menu of User]|||<BR><BR>|";
+    const Row table[] = {
+        // RFC 9112, 3 and RFC 9110, 15.5.15: a request line over the server's cap.
+        {"a 100 KB request line", {get("/" + QByteArray(100 * 1024, 'a'))}, "HTTP/1.1 414 URI Too Long"},
+        {"a 20 KB header",
+         {"GET / HTTP/1.1\r\nX: " + QByteArray(20 * 1024, 'a') + "\r\n\r\n"},
+         "HTTP/1.1 431 Request Header Fields Too Large"},
+        {"a body declared at 100,000 bytes",
+         {"POST / HTTP/1.1\r\nContent-Length: 100000\r\n\r\naction=bookin"},
+         "HTTP/1.1 413 Content Too Large"},
+        {"two different lengths",
+         {"POST / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nab"},
+         "HTTP/1.1 400 Bad Request"},
+        {"a negative length", {"POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n"}, "HTTP/1.1 400 Bad Request"},
+        {"chunked encoding",
+         {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n"},
+         "HTTP/1.1 411 Length Required"},
+        {"a path without its slash", {"GET menu.html HTTP/1.1\r\n\r\n"}, "HTTP/1.1 400 Bad Request"},
+        {"an asterisk", {"GET * HTTP/1.1\r\n\r\n"}, "HTTP/1.1 400 Bad Request"},
+        {"a broken escape", {get("/%4")}, "HTTP/1.1 400 Bad Request"},
+        {"no hexadecimal digits", {get("/%zz")}, "HTTP/1.1 400 Bad Request"},
+        {"a request line of two fields", {"GET /default.html\r\n\r\n"}, "HTTP/1.1 400 Bad Request"},
+        // RFC 9110, 15.5.6: known methods the server does not allow, with the ones it does.
+        {"DELETE", {"DELETE / HTTP/1.1\r\n\r\n"}, "HTTP/1.1 405 Method Not Allowed", "Allow: GET, HEAD, POST"},
+        {"PUT",
+         {"PUT /default.html HTTP/1.1\r\nContent-Length: 1\r\n\r\nx"},
+         "HTTP/1.1 405 Method Not Allowed",
+         "Allow: GET, HEAD, POST"},
+        {"TRACE", {"TRACE / HTTP/1.1\r\n\r\n"}, "HTTP/1.1 405 Method Not Allowed", "Allow: GET, HEAD, POST"},
+        {"a method nobody knows", {"BREW / HTTP/1.1\r\n\r\n"}, "HTTP/1.1 501 Not Implemented"},
+        {"another major version", {"GET / HTTP/2.0\r\n\r\n"}, "HTTP/1.1 505 HTTP Version Not Supported"},
+        // RFC 9110, 9.3.2: the head alone, as GET's would be.
+        {"HEAD", {"HEAD / HTTP/1.1\r\n\r\n"}, "HTTP/1.1 200", "Content-Length: 36", QByteArray()},
+        {"HEAD of a missing file",
+         {"HEAD /nothing.html HTTP/1.1\r\n\r\n"},
+         "HTTP/1.1 404 File not found.",
+         "Content-Length: 45",
+         QByteArray()},
+        {"a query taken off the path", {get("/menu.html?x=1")}, "HTTP/1.1 200", {}, QByteArray("[menu of User]")},
+        // RFC 9112, 3.2.2.
+        {"the absolute form", {"GET http://10.0.0.5:2080/ HTTP/1.1\r\n\r\n"}, "HTTP/1.1 200", {}, home},
+        // RFC 9112, 2.2: answered at once, not after the silence allowed.
+        {"lines ended by LF alone", {"GET / HTTP/1.1\nHost: x\n\n"}, "HTTP/1.1 200", {}, home},
+        {"an empty line before the request", {"\r\n" + get("/")}, "HTTP/1.1 200", {}, home},
+        // RFC 9110, 15.5.9: what came of a request that stopped coming.
+        {"a post without its blank line, then silence",
+         {"POST / HTTP/1.1\r\nHost: x\r\n"},
+         "HTTP/1.1 408 Request Timeout"},
+    };
+    limits_.idleMilliseconds = 1000;
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        const Answer answer = parsed(web(row.pieces));
+        EXPECT_EQ(answer.status, row.status);
+        const std::string headers = answer.headers.join('|').toStdString();
+        // RFC 9112, 9.6: the server closes after every answer, and says so.
+        EXPECT_TRUE(answer.headers.contains("Connection: close")) << headers;
+        if (!row.pieces.front().startsWith("HEAD")) {
+            EXPECT_TRUE(answer.whole) << headers;
+        }
+        if (!row.header.isEmpty()) {
+            EXPECT_TRUE(answer.headers.contains(row.header)) << headers;
+        }
+        if (row.body) {
+            EXPECT_EQ(answer.body, *row.body);
+        }
+    }
+}
+
+// A page small enough to be held is filled once; a larger one is filled again as it goes out. Both
+// say the length of the page as filled.
 TEST_P(WebServerTest, AnHtmlPageGoesOutInChunksEachFilledByItself) {
-    // A placeholder at the start of each chunk, and one across the boundary that stays unfilled.
-    QByteArray page(100000, 'x');
-    page.replace(0, 11, "%data1title");
-    page.replace(65535 - 5, 11, "%data1title");
-    page.replace(70000, 11, "%data1title");
-    writeFile(u"webshare/big.html"_s, page);
-    const QByteArray answer = web({get("/big.html")});
-    ASSERT_TRUE(answer.startsWith(kFileHeader));
-    const QByteArray body = answer.mid(kFileHeader.size());
-    EXPECT_EQ(body.size(), 100000 - 2 * 7);
-    EXPECT_TRUE(body.startsWith("Item"));
-    EXPECT_EQ(body.count("%data1title"), 1);
-    EXPECT_EQ(body.count("Item"), 2);
+    for (const qsizetype size : {qsizetype(100000), qsizetype(300000)}) {
+        SCOPED_TRACE(size);
+        // A placeholder at the start of a chunk, one across the first boundary that stays unfilled,
+        // and one inside the second chunk.
+        QByteArray page(size, 'x');
+        page.replace(0, 11, "%data1title");
+        page.replace(65535 - 5, 11, "%data1title");
+        page.replace(70000, 11, "%data1title");
+        writeFile(u"webshare/big.html"_s, page);
+        const Answer answer = parsed(web({get("/big.html")}));
+        EXPECT_EQ(answer.status, "HTTP/1.1 200");
+        EXPECT_TRUE(answer.whole);
+        EXPECT_EQ(answer.body.size(), size - 2 * 7);
+        EXPECT_TRUE(answer.body.startsWith("Item"));
+        EXPECT_EQ(answer.body.count("%data1title"), 1);
+        EXPECT_EQ(answer.body.count("Item"), 2);
+    }
 
     // A picture of 1 MB arrives whole.
     QByteArray picture(1024 * 1024, '\0');
     for (qsizetype i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7);
     writeFile(u"webshare/big.jpg"_s, picture);
-    EXPECT_EQ(web({get("/big.jpg")}).mid(kFileHeader.size() + 1), picture);
+    EXPECT_EQ(web({get("/big.jpg")}), fileAnswer(picture, "image/jpeg"));
 }
 
 TEST_P(WebServerTest, RequestsInPiecesOutOfBoundsOrAbandonedAreAnsweredOnceAndClosed) {
@@ -144,17 +244,12 @@ TEST_P(WebServerTest, RequestsInPiecesOutOfBoundsOrAbandonedAreAnsweredOnceAndCl
         QByteArray answer;
     };
     const Row table[] = {
-        {"split before any CR LF", {"GET /sub", "/ HTTP/1.1\r\n\r\n"}, kFileHeader + "sub Item"},
+        {"split before any CR LF", {"GET /sub", "/ HTTP/1.1\r\n\r\n"}, fileAnswer("sub Item")},
         {"header and body in separate writes",
          {"POST / HTTP/1.1\r\nContent-Length: 24\r\n\r\n", "action=bookin&itemid=I9&"},
          // No page named: the folder's default page answers.
          bookingAnswer("home Item [menu of User]|I9||No such item<BR><BR>|")},
-        {"two requests in one write: the first is answered",
-         {get("/sub/") + get("/a+b.html")},
-         kFileHeader + "sub Item"},
-        {"1 MB without CR LF", {QByteArray(1024 * 1024, 'a')}, kErrorPage},
-        {"a post without its blank line, then silence", {"POST / HTTP/1.1\r\nHost: x\r\n"}, kErrorPage},
-        {"a body in chunks", {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"}, kErrorPage},
+        {"two requests in one write: the first is answered", {get("/sub/") + get("/a+b.html")}, fileAnswer("sub Item")},
         {"silence", {}, {}},
     };
     limits_.idleMilliseconds = 500;
@@ -173,7 +268,7 @@ TEST_P(WebServerTest, RequestsInPiecesOutOfBoundsOrAbandonedAreAnsweredOnceAndCl
         ASSERT_TRUE(ambrel::testing::waitFor([&] { return leaving.bytesAvailable() > 0; }));
         leaving.abort();
     }
-    EXPECT_EQ(web({get("/sub/")}), kFileHeader + "sub Item");
+    EXPECT_EQ(web({get("/sub/")}), fileAnswer("sub Item"));
     EXPECT_TRUE(ambrel::testing::waitFor([&] { return web_->connectedCount() == 0; }));
 }
 
@@ -191,9 +286,15 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) 
         {"a second book-out is refused and says so",
          post("action=bookout&userid=U1&itemid=I1&dueback=&page=Bookout.html"),
          bookingAnswer("out|U1|I1|18/12/2026|This item is already booked out<BR><BR>"), u"OUT"_s},
+        // Anyone who reaches the port could otherwise read who holds each item.
+        {"another user's book-out is refused without naming the holder",
+         post("action=bookout&userid=A+B&itemid=I1&page=Bookout.html"),
+         bookingAnswer("out|A B|I1|18/12/2026|This item is already booked out<BR><BR>"), u"OUT"_s},
         {"a book-in, the page by the Referer",
          post("action=bookin&userid=&itemid=I1", "Referer: http://127.0.0.1:2080/Bookin.html\r\n"),
          bookingAnswer("in||I1|Last item Booked In<BR><BR>"), u"IN"_s},
+        {"a form naming a file outside the folder books nothing",
+         post("action=bookout&userid=U1&itemid=I1&page=../Preferences/AMPrefs.prf"), kErrorPage, u"IN"_s},
         {"markup in an ID is shown as text", post("action=bookout&userid=%3Cscript%3E&itemid=I1&page=Bookout.html"),
          bookingAnswer("out|&lt;script&gt;|I1|18/12/2026|No such user<BR><BR>"), u"IN"_s},
         {"an ID with a blank sent as plus, due by default",
@@ -229,13 +330,14 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) 
 // The peer learns that the booking failed and a reference; the cause, which may name the database,
 // the driver or a file, goes to the log under that reference.
 TEST_P(WebServerTest, ABookingThatFailsOnTheWayIsAnsweredWithAReferenceAndItsCauseIsLogged) {
-    book_ = [](const BookingForm&) -> std::optional<FormBooking> {
+    book_ = [](const BookingForm&) -> FormBooking {
         throw std::runtime_error("the log database /srv/ambrel/ambrellog.amb went away");
     };
     const ambrel::testing::LogCapture log;
     const QByteArray answer = web({post("action=bookout&userid=U1&itemid=I1&page=Bookout.html")});
     const QRegularExpressionMatch page = QRegularExpression(
-                                             u"^HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\n\r\n"
+                                             u"^HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\n"
+                                             u"Content-Length: 58\r\nConnection: close\r\n\r\n"
                                              u"<p>The booking could not be made.<br>Reference: ([0-9a-f]{6})</p>$"_s)
                                              .match(QString::fromUtf8(answer));
     ASSERT_TRUE(page.hasMatch()) << answer.toStdString();
@@ -308,7 +410,8 @@ TEST_P(WebServerTest, ABookingThatTheLogDatabaseFailsIsAnsweredWithAReferenceOnl
         row.mend();
         const QRegularExpressionMatch page =
             QRegularExpression(
-                u"^HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\n\r\n"
+                u"^HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\nContent-Length: 58\r\nConnection: "
+                u"close\r\n\r\n"
                 u"<p>The booking could not be made.<br>Reference: ([0-9a-f]{6})</p>$"_s)
                 .match(QString::fromUtf8(answer));
         ASSERT_TRUE(page.hasMatch()) << answer.toStdString();
@@ -352,7 +455,8 @@ private:
 // there is answered 404.
 TEST_P(WebServerTest, AFileThatCannotBeOpenedNowIsUnavailableNotMissing) {
     const QByteArray unavailable =
-        "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Type: text/html\r\n\r\n"
+        "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Type: text/html\r\nContent-Length: "
+        "70\r\nConnection: close\r\n\r\n"
         "<p>The file cannot be sent just now. Please try again in a moment.</p>";
     const ambrel::testing::LogCapture log;
     for (const QByteArray& path : {QByteArray("/logo.jpg"), QByteArray("/LOGO.JPG"), QByteArray("/nothing.html")}) {
@@ -373,8 +477,65 @@ TEST_P(WebServerTest, AFileThatCannotBeOpenedNowIsUnavailableNotMissing) {
         EXPECT_TRUE(ambrel::testing::waitFor([&] { return web_->connectedCount() == 0; }));
     }
     EXPECT_EQ(log.lines(), QStringList{u"Web booking server: logo.jpg could not be sent: Too many open files"_s});
-    EXPECT_EQ(web({get("/LOGO.JPG")}), "HTTP/1.1 200 \r\nContent-Type: image/jpeg\r\n\r\nJPEG %data1title");
+    EXPECT_EQ(web({get("/LOGO.JPG")}), fileAnswer("JPEG %data1title", "image/jpeg"));
     EXPECT_EQ(web({get("/nothing.html")}), kNotFound);
+}
+
+// A picture changed while it goes out (cut shorter, rewritten in place with the same length, or
+// replaced by another file) ends short of the length its answer said, with none of the new bytes:
+// the client can tell it from a whole picture.
+TEST_P(WebServerTest, AFileAnswerThatCannotBeFinishedEndsShortOfItsLength) {
+    const QString picture = path(u"webshare/big.jpg"_s);
+    const qsizetype size = 8 * 1024 * 1024;
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Row table[] = {
+        {"cut shorter", [&] { ASSERT_TRUE(QFile::resize(picture, size / 2)); }},
+        {"rewritten in place",
+         [&] {
+             QFile file(picture);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.write(QByteArray(size, 'q'));
+         }},
+        {"replaced",
+         [&] {
+             writeFile(u"webshare/other.jpg"_s, QByteArray(size, 'q'));
+             ASSERT_TRUE(::rename(QFile::encodeName(path(u"webshare/other.jpg"_s)).constData(),
+                                  QFile::encodeName(picture).constData()) == 0);
+         }},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        writeFile(u"webshare/big.jpg"_s, QByteArray(size, 'p'));
+        const PacedReader reader(web_->listeningPort(), get("/big.jpg"), 1024 * 1024);
+        ASSERT_TRUE(ambrel::testing::waitFor([&] { return reader.received().size() > 100 * 1024; }));
+        row.change();
+        ASSERT_TRUE(ambrel::testing::waitFor([&] { return reader.closed(); }));
+        const Answer answer = parsed(reader.received());
+        EXPECT_EQ(answer.status, "HTTP/1.1 200");
+        EXPECT_TRUE(answer.headers.contains("Content-Length: " + QByteArray::number(size)));
+        EXPECT_LT(answer.body.size(), size);
+        EXPECT_FALSE(answer.body.contains('q'));
+    }
+}
+
+// Each server's log of files it could not send is its own: a line a minute for each, by the clock
+// the log is given.
+TEST_P(WebServerTest, EachServerLogsTheFilesItCouldNotSendOnceAMinute) {
+    qint64 now = 0;
+    WebLog web([&now] { return now; });
+    WebLog other([&now] { return now; });
+    const ambrel::testing::LogCapture log;
+    web.logUnsent(u"a.jpg"_s, u"no descriptor free"_s);
+    web.logUnsent(u"b.jpg"_s, u"no descriptor free"_s);
+    other.logUnsent(u"c.jpg"_s, u"no descriptor free"_s);
+    now += 60000;
+    web.logUnsent(u"d.jpg"_s, u"no descriptor free"_s);
+    EXPECT_EQ(log.lines(), (QStringList{u"Web booking server: a.jpg could not be sent: no descriptor free"_s,
+                                        u"Web booking server: c.jpg could not be sent: no descriptor free"_s,
+                                        u"Web booking server: d.jpg could not be sent: no descriptor free"_s}));
 }
 
 TEST_P(WebServerTest, CurlReadsPagesAndPostsForms) {
@@ -385,8 +546,12 @@ TEST_P(WebServerTest, CurlReadsPagesAndPostsForms) {
         EXPECT_TRUE(ambrel::testing::waitFor([&] { return process.state() == QProcess::NotRunning; }));
         return process.readAllStandardOutput();
     };
-    EXPECT_EQ(curl({base + u"/sub/"_s}), kFileHeader + "sub Item");
-    EXPECT_EQ(curl({base + u"/sub/page%20one.html"_s}), kFileHeader + "one");
+    EXPECT_EQ(curl({base + u"/sub/"_s}), fileAnswer("sub Item"));
+    EXPECT_EQ(curl({base + u"/sub/page%20one.html"_s}), fileAnswer("one"));
+    // The head alone, and a 405 that curl reads whole.
+    EXPECT_EQ(curl({u"-I"_s, base + u"/sub/"_s}),
+              "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 8\r\nConnection: close\r\n\r\n");
+    EXPECT_TRUE(curl({u"-X"_s, u"DELETE"_s, base + u"/sub/"_s}).startsWith("HTTP/1.1 405 Method Not Allowed\r\n"));
     EXPECT_EQ(curl({u"--path-as-is"_s, base + u"/../secret.txt"_s}), kNotFound);
     const QByteArray booked = curl({u"--data"_s, u"action=bookout&userid=U1&itemid=I2&dueback=01%2F02%2F2027"_s,
                                     u"-e"_s, base + u"/Bookout.html"_s, base + u"/"_s});

@@ -10,7 +10,9 @@
 #include "thermal/ThermalPrefs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 
 #include <functional>
 
@@ -157,6 +159,70 @@ TEST_F(Output, APrintOfNoCommandsIsRefused) {
     EXPECT_FALSE(QFile::exists(path(u"Preferences/spool"_qs)));
 }
 
+// A file that is not whole is told and kept beside as it was; only its lines up to the last one
+// before the damage that vouches for the lines above (an empty line 6, numbers on lines 15 and 16)
+// are taken, so that nothing misread reaches the window or the next save.
+TEST_F(Output, ADamagedSettingsFileIsToldKeptBesideAndTakenOnlyAsFarAsItVouches) {
+    QStringList values;
+    const std::span<const thermal::PrefsLine> meanings = thermal::prefsLines();
+    for (int line = 1; line <= 30; ++line) {
+        switch (meanings[std::size_t(line - 1)].form) {
+            case thermal::LineForm::Blank:
+                values << QString();
+                break;
+            case thermal::LineForm::Zero:
+                values << u"0"_qs;
+                break;
+            case thermal::LineForm::Integer:
+                values << QString::number(100 + line);
+                break;
+            default:
+                values << u"value %1"_qs.arg(line);
+        }
+    }
+    const QByteArray whole = thermal::writePrefs(values);
+    const auto lineStart = [&whole](int line) {
+        qsizetype at = 0;
+        for (int n = 1; n < line; ++n) at = whole.indexOf('\n', at) + 1;
+        return at;
+    };
+    QByteArray noise(200, '\0');
+    QRandomGenerator random(11);
+    for (char& byte : noise) byte = char(random.bounded(256));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int taken;  // lines taken, from the first
+    } cases[] = {
+        {"whole", whole, 30},
+        {"cut after a line", whole.left(lineStart(19)), 18},
+        {"cut in the middle of a line", whole.left(lineStart(18) + 3), 16},
+        {"random bytes after a whole file", whole + noise, 30},
+        {"cut in line 17 and random bytes added", whole.left(lineStart(17) + 2) + noise, 16},
+        {"cut in line 12 and random bytes added", whole.left(lineStart(12) + 2) + noise, 6},
+        {"a line broken in two", whole.left(lineStart(12) + 3) + '\n' + whole.mid(lineStart(12) + 3), 6},
+        {"two lines run together", whole.left(lineStart(10) - 1) + whole.mid(lineStart(10)), 6},
+        {"a control character in line 3", whole.left(lineStart(3)) + '\x01' + whole.mid(lineStart(3)), 0},
+    };
+    const QString file = thermal::prefsPath();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(file + u".damaged"_qs);
+        writeFile(u"Preferences/ThermPrefs.prf"_qs, row.bytes);
+        const auto read = thermal::loadPrefs(file);
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read->value().values, values.mid(0, row.taken));
+        const bool damaged = row.bytes != whole;
+        EXPECT_EQ(read->value().damage.isEmpty(), !damaged);
+        EXPECT_EQ(read.status().messages().size(), damaged ? 1 : 0);
+        if (!damaged) continue;
+        EXPECT_TRUE(read.status().messages().first().startsWith(u"The thermal printer settings file "_qs + file +
+                                                                u" is damaged"_qs));
+        EXPECT_EQ(readFile(u"Preferences/ThermPrefs.prf.damaged"_qs), row.bytes);
+        EXPECT_EQ(read->value().notTaken().size() > 0, row.taken < 30);
+    }
+}
+
 TEST_F(Output, TheSettingsFileReadsWhatEveryWriterWrote) {
     const auto lines = [](int count) {
         QByteArray bytes;
@@ -202,8 +268,11 @@ TEST_F(Output, TheSettingsFileIsMissingOrReplacedWhole) {
     EXPECT_FALSE(thermal::loadPrefs(file)->has_value());
     QStringList values;
     for (int line = 1; line <= 30; ++line) values << QString::number(line);
+    // As the window writes them.
+    values[5] = QString();
+    values[19] = values[24] = u"0"_qs;
     ASSERT_TRUE(thermal::savePrefs(file, values).ok());
-    EXPECT_EQ(thermal::loadPrefs(file)->value(), values);
+    EXPECT_EQ(thermal::loadPrefs(file)->value().values, values);
     // A save that breaks off leaves the old file whole and says why.
     platform::AtomicWriter::setFailAfterBytesForTests(10);
     QStringList other = values;
@@ -211,7 +280,7 @@ TEST_F(Output, TheSettingsFileIsMissingOrReplacedWhole) {
     const platform::Status broken = thermal::savePrefs(file, other);
     platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
     EXPECT_TRUE(broken.reason().startsWith(u"The thermal printer settings could not be saved"_qs));
-    EXPECT_EQ(thermal::loadPrefs(file)->value(), values);
+    EXPECT_EQ(thermal::loadPrefs(file)->value().values, values);
 }
 
 TEST_F(Output, TheQueuesOfAListing) {

@@ -16,7 +16,8 @@ constexpr std::array kSources = {
                      .countsUnits = false,
                      .stockAsText = true,
                      .numbersBookOuts = false,
-                     .dueBackBox = false},
+                     .dueBackBox = false,
+                     .namesHolder = false},
 };
 
 }  // namespace

@@ -27,6 +27,9 @@ struct BookingSourceRow {
     bool numbersBookOuts = true;
     // A refused due-back date sends the operator back to the due-back box.
     bool dueBackBox = true;
+    // A refusal of an item that someone else holds names the holder. The web's does not: anyone
+    // who reaches its port could walk the item IDs and read who holds each.
+    bool namesHolder = true;
 };
 
 const BookingSourceRow& bookingSourceRow(BookingSource source);

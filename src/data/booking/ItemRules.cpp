@@ -57,7 +57,8 @@ BookingOutcome itemRefusal(ItemVerdict verdict, BookingSource source, const QStr
         case ItemVerdict::HeldByAnother:
         case ItemVerdict::ExtendLoan:
         case ItemVerdict::TakeFromHolder: {
-            if (holder.isEmpty()) return refusal(platform::Code::Refused, alreadyOutText(), BookingInput::Item);
+            if (holder.isEmpty() || !bookingSourceRow(source).namesHolder)
+                return refusal(platform::Code::Refused, alreadyOutText(), BookingInput::Item);
             const platform::Result<QString> name = holderName(holder, userId);
             BookingOutcome refused =
                 verdict == ItemVerdict::TakeFromHolder

@@ -30,7 +30,8 @@ QString extendLoanQuestion();
 QString heldByText(const QString& holderName);
 
 // The refusal of a verdict that refuses, or that asks a question the operator was not asked about
-// this holder, naming the holder; nothing is written. Looks the holder's name up.
+// this holder, naming the holder where the source's refusals do (BookingSourceRow::namesHolder);
+// nothing is written. Looks the holder's name up.
 BookingOutcome itemRefusal(ItemVerdict verdict, BookingSource source, const QString& holder, const QString& userId);
 
 }  // namespace ambrel::datastore

@@ -84,7 +84,7 @@ public:
 
     // The controls of the exchanges follow the port's transfer state: none can start another
     // exchange while one runs.
-    void transferStateChanged(handheld::TransferState state);
+    void transferStateChanged(ambrel::handheld::TransferState state);
 
 protected:
     void onOpen() override;

@@ -144,20 +144,23 @@ void MainWindow::createComponents() {
     connect(serversock0_, &QTcpSocket::readyRead, this, [raise] { raise(MainHandlers::kServersockDataAvailable); });
     connect(serversock0_, &QTcpSocket::connected, this, [raise] { raise(MainHandlers::kServersockConnected); });
 
-    mserversocket_ = new ServerSocket(this);
+    // Both servers share the descriptors the rest of the program leaves them.
+    mserversocket_ = new ServerSocket(this, services().sharing->descriptors());
     mserversocket_->port = 2080;
     mserversocket_->minimumSocketsAvailable = 1;
     mserversocket_->maximumSocketsConnected = 1000;
     mserversocket_->onAddSocket([this] { return services().sharing->mserversocket_AddSocket(*this); });
+    mserversocket_->busyReply = services().sharing->mserversocket_BusyReply();
     connect(mserversocket_, &ServerSocket::Error, this, [this](const QString& reason) {
         reportServerFailure(QStringLiteral("The web booking server"), *mserversocket_, reason);
     });
 
-    mServerSocket2_ = new ServerSocket(this);
+    mServerSocket2_ = new ServerSocket(this, services().sharing->descriptors());
     mServerSocket2_->port = 2081;
     mServerSocket2_->minimumSocketsAvailable = 1;
     mServerSocket2_->maximumSocketsConnected = 1000;
     mServerSocket2_->onAddSocket([this] { return services().sharing->mServerSocket2_AddSocket(*this); });
+    mServerSocket2_->busyReply = services().sharing->mServerSocket2_BusyReply();
     mServerSocket2_->onCheckPeer(
         [this](const QHostAddress& peer) { return services().sharing->mServerSocket2_CheckPeer(*this, peer); });
     connect(mServerSocket2_, &ServerSocket::Error, this, [this](const QString& reason) {

@@ -2,10 +2,15 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
 
 class QHostAddress;
 class QTcpSocket;
+
+namespace ambrel::net {
+class DescriptorBudget;
+}
 
 namespace ambrel::ui {
 
@@ -17,6 +22,7 @@ class MainWindow;
 // away.
 class SharingConnections {
 public:
+    SharingConnections();
     virtual ~SharingConnections() = default;
 
     virtual QTcpSocket* mserversocket_AddSocket(MainWindow&) { return nullptr; }
@@ -24,6 +30,15 @@ public:
     // The reply that turns a client of the IP share away before it is served, or nothing for a
     // client it serves. The default serves this machine only.
     virtual std::optional<QByteArray> mServerSocket2_CheckPeer(MainWindow&, const QHostAddress& peer);
+    // What a client that a full server cannot place is told (empty: nothing, only the close).
+    virtual QByteArray mserversocket_BusyReply() { return {}; }
+    virtual QByteArray mServerSocket2_BusyReply() { return {}; }
+
+    // The descriptors that both servers share.
+    const std::shared_ptr<net::DescriptorBudget>& descriptors() const { return descriptors_; }
+
+private:
+    std::shared_ptr<net::DescriptorBudget> descriptors_;
 };
 
 }  // namespace ambrel::ui

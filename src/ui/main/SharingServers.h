@@ -1,9 +1,12 @@
 #pragma once
 
 #include "sharing/ShareAccess.h"
+#include "sharing/WebLog.h"
 #include "ui/main/SharingConnections.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace ambrel::ui {
 
@@ -15,12 +18,19 @@ public:
     QTcpSocket* mServerSocket2_AddSocket(MainWindow& window) override;
     // This machine and the addresses of the setting "ipshareallowed".
     std::optional<QByteArray> mServerSocket2_CheckPeer(MainWindow& window, const QHostAddress& peer) override;
+    // 503 with Retry-After on the web; the share's own words on the share.
+    QByteArray mserversocket_BusyReply() override;
+    QByteArray mServerSocket2_BusyReply() override;
 
     // How long a client may stay silent (tests shorten it).
     int idleMilliseconds = 15000;
 
+    // What the web booking server and the port-80 pages log.
+    const std::shared_ptr<sharing::WebLog>& webLog() const { return webLog_; }
+
 private:
     sharing::ShareGate shareGate_;
+    std::shared_ptr<sharing::WebLog> webLog_ = std::make_shared<sharing::WebLog>();
 };
 
 // Installs the connections, the port-80 socket's page handler and the hidden button that starts

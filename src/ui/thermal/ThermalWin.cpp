@@ -120,18 +120,17 @@ void ThermalWin::fillPorts() {
 }
 
 void ThermalWin::loadthermprefs() {
-    const platform::Result<std::optional<QStringList>> file = thermal::loadPrefs(thermal::prefsPath());
-    if (!file) {
-        tell(file.status());
-        return;
-    }
+    const platform::Result<std::optional<thermal::PrefsFile>> file = thermal::loadPrefs(thermal::prefsPath());
+    // A damaged file is told before what its values lead to.
+    platform::tell(file.status());
+    if (!file) return;
     if (!file->has_value()) {
         const QSize screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->size()
                                                                          : QSize(kWidth + 100, kExpandedHeight + 100);
         prefposx = screen.width() - 100;
         prefposy = screen.height() - 100;
     } else {
-        applyPrefs(**file);
+        applyPrefs((*file)->values);
         // A printer that is reset whenever its settings are loaded.
         if (const thermal::PrinterLanguage* language = thermal::languageOf(list(u"make").text());
             language != nullptr && !language->reset.isEmpty()) {

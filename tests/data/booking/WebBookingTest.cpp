@@ -42,6 +42,7 @@ TEST_P(WebBookingTest, TheEntryPointsReplyWithTheirRefusalOrBookWithoutAQuestion
          .user = QString(),
          .result = false,
          .message = QStringLiteral("No such user")},
+        // Not to whom: anyone who reaches the port could read each item's holder.
         {.name = "an item that another user holds with no stock left",
          .out = true,
          .user = QStringLiteral("U1"),
@@ -49,7 +50,7 @@ TEST_P(WebBookingTest, TheEntryPointsReplyWithTheirRefusalOrBookWithoutAQuestion
          .stock = QStringLiteral("0"),
          .holder = QStringLiteral("U2"),
          .result = false,
-         .message = QStringLiteral("This item is already booked out to Mr Tom Reed")},
+         .message = QStringLiteral("This item is already booked out")},
         {.name = "an item that is out with stock goes out again",
          .out = true,
          .user = QStringLiteral("U1"),

@@ -16,13 +16,17 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "net/DescriptorBudget.h"
 #include "net/OpenFiles.h"
 #include "net/ServerSocket.h"
 #include "platform/Application.h"
 #include "sharing/ShareAccess.h"
 #include "sharing/ShareConnection.h"
+#include "sharing/SqlShare.h"
 #include "sharing/WebConnection.h"
 #include "sharing/WebFolder.h"
+#include "sharing/WebLog.h"
+#include "sharing/WebPages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +40,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -101,15 +106,20 @@ int main(int argc, char** argv) {
     if (!makeDatabases(folder + QStringLiteral("/data"))) return 4;
 
     // As the main window and the program's sharing connections set them up.
-    net::ServerSocket web;
-    net::ServerSocket share;
+    const auto descriptors = std::make_shared<net::DescriptorBudget>();
+    net::ServerSocket web(nullptr, descriptors);
+    net::ServerSocket share(nullptr, descriptors);
     sharing::ShareGate gate;
+    const auto log = std::make_shared<sharing::WebLog>();
     for (net::ServerSocket* server : {&web, &share}) {
         server->minimumSocketsAvailable = 1;
         server->maximumSocketsConnected = 1000;
     }
-    web.onAddSocket([idle] {
-        return new sharing::WebConnection({.folder = sharing::webFolder(), .time = {.idleMilliseconds = idle}});
+    web.busyReply = sharing::statusAnswer(503);
+    share.busyReply = QString::fromUtf16(sharing::kShareBusyReply).toUtf8();
+    web.onAddSocket([idle, log] {
+        return new sharing::WebConnection(
+            {.folder = sharing::webFolder(), .time = {.idleMilliseconds = idle}, .log = log});
     });
     share.onAddSocket([idle] { return new sharing::ShareConnection({.time = {.idleMilliseconds = idle}}); });
     share.onCheckPeer([&gate](const QHostAddress& peer) { return gate.refusal(peer); });
@@ -133,7 +143,7 @@ int main(int argc, char** argv) {
                 say(QStringLiteral("held %1 %2 %3")
                         .arg(web.connectedCount())
                         .arg(share.connectedCount())
-                        .arg(net::openFilesInUse()));
+                        .arg(net::openFilesInUse().value_or(-1)));
             } else if (command == "exhaust") {
                 for (int file = ::open("/dev/null", O_RDONLY | O_CLOEXEC); file >= 0;
                      file = ::open("/dev/null", O_RDONLY | O_CLOEXEC))

@@ -56,6 +56,18 @@ protected:
         std::ignore = window();
     }
     void writePrefs(const QByteArray& bytes) { writeFile(u"Preferences/ThermPrefs.prf"_qs, bytes); }
+    // The values given from line 1 on, in the 30 lines of a file that the window wrote: line 6
+    // empty, lines 20 and 25 "0", numbers on lines 15, 16, 28 and 29.
+    static QStringList shaped(QStringList values) {
+        values.resize(30);
+        values[5].clear();
+        values[19] = values[24] = u"0"_qs;
+        for (const int line : {15, 16, 28, 29}) {
+            if (values[line - 1].isEmpty()) values[line - 1] = u"0"_qs;
+        }
+        return values;
+    }
+    static QByteArray lines(const QStringList& values) { return values.join(u'\n').toUtf8() + '\n'; }
     QStringList prefs() { return thermal::readPrefs(readFile(u"Preferences/ThermPrefs.prf"_qs)); }
     QByteArray spool() { return readFile(u"Preferences/spool"_qs); }
     static QString picture(const char* name) {
@@ -181,8 +193,7 @@ TEST_F(ThermalWinTest, EveryValueComesBackFromTheSettingsFile) {
 }
 
 TEST_F(ThermalWinTest, SettingsFilesOfEveryShapeGiveAWorkingWindow) {
-    const auto lines = [](const QStringList& values) { return values.join(u'\n').toUtf8() + '\n'; };
-    QStringList full(30);
+    QStringList full = shaped({});
     full[0] = u"AmbrelOffice"_qs;
     full[6] = u"DataMax"_qs;  // a make the window does not offer
     full[11] = u"600"_qs;     // a typed resolution
@@ -196,16 +207,17 @@ TEST_F(ThermalWinTest, SettingsFilesOfEveryShapeGiveAWorkingWindow) {
         QString resolution;
         QString width;
         QString density;
-        bool told;  // a stored queue that the system does not list
+        bool told;  // the file is damaged, or a stored queue is one the system does not list
     } cases[] = {
-        {"ten lines: the rest keep their values", lines(full.mid(0, 10)), u"AmbrelOffice"_qs, u"300"_qs, u"76"_qs,
-         u"99"_qs, false},
+        // Cut short: told, and the rest keep their values.
+        {"ten lines", lines(full.mid(0, 10)), u"AmbrelOffice"_qs, u"300"_qs, u"76"_qs, u"99"_qs, true},
         {"forty lines", lines(full + QStringList(10, u"x"_qs)), u"AmbrelOffice"_qs, u"600"_qs, u"60"_qs, u"99"_qs,
-         false},
+         true},
         {"CR LF", lines(full).replace("\n", "\r\n"), u"AmbrelOffice"_qs, u"600"_qs, u"60"_qs, u"99"_qs, false},
         // An empty first line leaves the queue the window shows.
-        {"an empty first line", lines(QStringList(30)), firstQueue_, u"300"_qs, QString(), u"13"_qs, false},
-        {"not a settings file", "\xff\xfe garbage", u"\u00ff\u00fe garbage"_qs, u"300"_qs, u"76"_qs, u"13"_qs, true},
+        {"an empty first line", lines(shaped({})), firstQueue_, u"300"_qs, QString(), u"13"_qs, false},
+        // Nothing of it is taken: the window keeps its own.
+        {"not a settings file", "\xff\xfe garbage", firstQueue_, u"300"_qs, u"76"_qs, u"13"_qs, true},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -217,13 +229,16 @@ TEST_F(ThermalWinTest, SettingsFilesOfEveryShapeGiveAWorkingWindow) {
         EXPECT_EQ(list("resolution").text(), row.resolution);
         EXPECT_EQ(control("width1").text(), row.width);
         EXPECT_EQ(list("density").text(), row.density);
-        // Nothing was sent on opening; only a queue the system does not list is remarked on.
+        // Nothing was sent on opening; only damage or a queue the system does not list is remarked on.
         EXPECT_EQ(responder_.messages().size(), row.told ? 1 : 0) << responder_.messages().join(u'|').toStdString();
     }
 }
 
 TEST_F(ThermalWinTest, AQueueThatIsGoneStaysStoredAndThePrintSaysSo) {
-    writePrefs(u"Gone \u00c9tiquettes\n"_qs.toUtf8());
+    QStringList gone = shaped({u"Gone \u00c9tiquettes"_qs});
+    gone[18] = u"52"_qs;  // the label's length and width, as the window has them
+    gone[29] = u"76"_qs;
+    writePrefs(lines(gone));
     std::ignore = window();
     EXPECT_EQ(list("port").text(), u"Gone \u00c9tiquettes"_qs);
     EXPECT_EQ(list("port").listIndex(), -1);
