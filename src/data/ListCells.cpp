@@ -53,7 +53,7 @@ const std::vector<TableCells>& tables() {
     return rows;
 }
 
-QString text(const platform::RecordSet& rows, int position) {
+QString columnText(const platform::RecordSet& rows, int position) {
     return position > 0 ? platform::DatabaseField(QString(), rows.value(position)).stringValue() : QString();
 }
 
@@ -115,19 +115,19 @@ QStringList cellTexts(const std::vector<ListCell>& cells, const CellPositions& p
         const std::vector<int>& at = positions[n];
         switch (cells[n].form) {
             case CellForm::Trimmed:
-                texts << text(rows, at[0]).trimmed();
+                texts << columnText(rows, at[0]).trimmed();
                 break;
             case CellForm::AsStored:
-                texts << text(rows, at[0]);
+                texts << columnText(rows, at[0]);
                 break;
             case CellForm::Joined: {
                 QStringList parts;
-                for (const int position : at) parts << text(rows, position);
+                for (const int position : at) parts << columnText(rows, position);
                 texts << parts.join(u' ').trimmed();
                 break;
             }
             case CellForm::NameAndId:
-                texts << text(rows, at[0]).trimmed() + u" - "_s + text(rows, at[1]).trimmed();
+                texts << columnText(rows, at[0]).trimmed() + u" - "_s + columnText(rows, at[1]).trimmed();
                 break;
             case CellForm::Empty:
                 texts << QString();

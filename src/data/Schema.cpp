@@ -361,7 +361,7 @@ SubstringIndexNames substringIndexNames(const SubstringIndex& index) {
 
 namespace {
 
-QString listed(const QStringList& columns, const QString& prefix = {}) {
+QString joinedColumns(const QStringList& columns, const QString& prefix = {}) {
     QStringList names;
     for (const QString& column : columns) names.append(prefix + column);
     return names.join(QStringLiteral(", "));
@@ -386,9 +386,10 @@ QStringList substringIndexStatements(const SchemaTable& table) {
     if (!table.substringIndex) return {};
     const SubstringIndex& index = *table.substringIndex;
     const SubstringIndexNames names = substringIndexNames(index);
-    const QString columns = listed(index.columns);
+    const QString columns = joinedColumns(index.columns);
     const QString added = note(names.pending, QStringLiteral("new.rowid"), {}, {});
-    const QString removed = note(names.pending, QStringLiteral("old.rowid"), columns, listed(index.columns, u"old."_s));
+    const QString removed =
+        note(names.pending, QStringLiteral("old.rowid"), columns, joinedColumns(index.columns, u"old."_s));
     // SQLite's full-text table with the trigram tokenizer (letter case folded), reading its text
     // from the table itself and keeping only which rows hold each piece: no copy of the text and no
     // positions, as the search tests the rows it proposes anyway. Adding rows to it one statement

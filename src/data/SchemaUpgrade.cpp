@@ -145,7 +145,8 @@ void fitKeysAndIndexes(platform::Database& db, const QString& database, const Sc
         const std::vector<ListCell>& cells = listCells(table.key);
         if (static_cast<std::size_t>(index.sortedCell) >= cells.size()) return false;
         const QStringList& needed = cells[static_cast<std::size_t>(index.sortedCell)].columns;
-        return std::all_of(needed.cbegin(), needed.cend(), [&](const QString& column) { return holds(*columns, column); });
+        return std::all_of(needed.cbegin(), needed.cend(),
+                           [&](const QString& column) { return holds(*columns, column); });
     };
     for (const SchemaIndex& index : table.indexes) {
         if (holds(*present, index.name)) continue;

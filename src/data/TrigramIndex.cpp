@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 // Rows that a common piece is held by, as the server estimates them (its estimates run up to twice
 // the count): looking them up costs more than the scan's test of them.
-constexpr qint64 kCommonPiece = 50000;
+constexpr qint64 kCommonEstimate = 50000;
 // The most notes a step takes: each is a placeholder of its statements, of which the server takes
 // 65,535.
 constexpr qint64 kMostNotes = 10000;
@@ -40,7 +40,7 @@ Names names(const SubstringIndex& index) {
 
 QString placeholders(qsizetype count) { return QStringList(count, u"?"_s).join(u", "_s); }
 
-std::optional<qint64> countOf(platform::Database& db, const QString& statement, const QVariantList& values = {}) {
+std::optional<qint64> countedRows(platform::Database& db, const QString& statement, const QVariantList& values = {}) {
     const platform::Result<FirstRow> first = firstRow(datasqlselect(db, statement, values));
     if (!first || !first->found) return std::nullopt;
     return first->value.toLongLong();
@@ -106,7 +106,8 @@ std::optional<QHash<QString, Column>> liveColumns(platform::Database& db, const 
 }
 
 // The statements that note a row: the values it had (`row` is "old" or "new"), or none for a new one.
-QString note(const Names& named, const SubstringIndex& index, const QString& key, const QString& row, bool values) {
+QString noteStatement(const Names& named, const SubstringIndex& index, const QString& key, const QString& row,
+                      bool values) {
     QString columns = u"id, indexed"_s;
     QString given = u"%1.%2, %3"_s.arg(row, key, values ? u"1"_s : u"0"_s);
     if (values) {
@@ -127,13 +128,13 @@ QStringList triggerStatements(const SchemaTable& table, const Names& named) {
     compared << key;
     QStringList same;
     for (const QString& column : compared) same << u"cast(old.%1 as binary) <=> cast(new.%1 as binary)"_s.arg(column);
-    return {u"create trigger %1 after insert on %2 for each row %3"_s.arg(named.parts.triggers.at(0), table.name,
-                                                                          note(named, index, key, u"new"_s, false)),
-            u"create trigger %1 after delete on %2 for each row %3"_s.arg(named.parts.triggers.at(1), table.name,
-                                                                          note(named, index, key, u"old"_s, true)),
+    return {u"create trigger %1 after insert on %2 for each row %3"_s.arg(
+                named.parts.triggers.at(0), table.name, noteStatement(named, index, key, u"new"_s, false)),
+            u"create trigger %1 after delete on %2 for each row %3"_s.arg(
+                named.parts.triggers.at(1), table.name, noteStatement(named, index, key, u"old"_s, true)),
             u"create trigger %1 after update on %2 for each row if not (%3) then %4; %5; end if"_s.arg(
-                named.parts.triggers.at(2), table.name, same.join(u" and "_s), note(named, index, key, u"old"_s, true),
-                note(named, index, key, u"new"_s, false))};
+                named.parts.triggers.at(2), table.name, same.join(u" and "_s),
+                noteStatement(named, index, key, u"old"_s, true), noteStatement(named, index, key, u"new"_s, false))};
 }
 
 }  // namespace
@@ -142,16 +143,16 @@ std::optional<SubstringIndexState> state(platform::Database& db, const Substring
     const Names named = names(index);
     const QStringList tables = named.tables();
     QVariantList values(tables.cbegin(), tables.cend());
-    if (countOf(db,
-                u"select count(*) from information_schema.tables where table_schema = database() and table_name in "
-                "(%1)"_s.arg(placeholders(tables.size())),
-                values) != tables.size())
+    if (countedRows(db,
+                    u"select count(*) from information_schema.tables where table_schema = database() and table_name in "
+                    "(%1)"_s.arg(placeholders(tables.size())),
+                    values) != tables.size())
         return std::nullopt;
     values = QVariantList(named.parts.triggers.cbegin(), named.parts.triggers.cend());
-    if (countOf(db,
-                u"select count(*) from information_schema.triggers where trigger_schema = database() and "
-                "trigger_name in (%1)"_s.arg(placeholders(values.size())),
-                values) != values.size())
+    if (countedRows(db,
+                    u"select count(*) from information_schema.triggers where trigger_schema = database() and "
+                    "trigger_name in (%1)"_s.arg(placeholders(values.size())),
+                    values) != values.size())
         return std::nullopt;
     Rows rows = datasqlselect(db, u"select columns, filling, upto from %1 limit 2"_s.arg(named.parts.state));
     if (!rows || rows->eof()) return std::nullopt;
@@ -325,7 +326,7 @@ SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const 
         ids);
     work.execute(here, u"delete from %1 where id "_s.arg(named.parts.pending) + among, ids);
     if (work.commit() != datastore::Transactions::Committed::All) return failed();
-    return countOf(db, u"select count(*) from (select id from %1 limit 1) as left_over"_s.arg(named.parts.pending))
+    return countedRows(db, u"select count(*) from (select id from %1 limit 1) as left_over"_s.arg(named.parts.pending))
                        .value_or(0) > 0
                ? SubstringIndexStep::More
                : SubstringIndexStep::Done;
@@ -344,7 +345,7 @@ std::optional<SubstringNarrowing> narrowing(platform::Database& db, const Schema
         if (!plan || plan->eof()) return std::nullopt;
         const qint64 rows = plan->value(plan->position(u"rows")).toLongLong();
         plan->close();
-        if (rows < kCommonPiece) rare.append({rows, piece});
+        if (rows < kCommonEstimate) rare.append({rows, piece});
     }
     if (rare.isEmpty()) return std::nullopt;
     std::stable_sort(rare.begin(), rare.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

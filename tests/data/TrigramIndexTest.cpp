@@ -26,7 +26,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using testing::Backend;
 
-constexpr int kContaining = 10;
+constexpr int kContainingFind = 10;
 
 class TrigramIndexTest : public testing::BackendTest {
 protected:
@@ -87,7 +87,7 @@ protected:
     }
     static datastore::SearchQuery search(const QString& text) {
         OpenDatabase db(init::itemsbase);
-        datastore::SearchQuery query = datastore::searchquerybuilder(*db, 0, text, kContaining);
+        datastore::SearchQuery query = datastore::searchquerybuilder(*db, 0, text, kContainingFind);
         db.close();
         return query;
     }
@@ -96,7 +96,7 @@ protected:
         for (const QString& text : texts) {
             SCOPED_TRACE(text.toStdString());
             const datastore::SearchQuery query = search(text);
-            EXPECT_EQ(ids(query), ids(datastore::searchquerybuilder(0, text, kContaining)));
+            EXPECT_EQ(ids(query), ids(datastore::searchquerybuilder(0, text, kContainingFind)));
             EXPECT_EQ(query.statement.contains(u"items_search"_s), throughIndex);
         }
     }

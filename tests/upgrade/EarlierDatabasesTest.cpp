@@ -139,9 +139,8 @@ protected:
     void expectTodaysShape() {
         if (backend() == Backend::Odbc) {
             EXPECT_EQ(describe(liveSchema(Role::Log)), describe(expectedOdbcSchema()));
-            QStringList indexes =
-                expectedIndexes(backend(), Role::Items) + expectedIndexes(backend(), Role::Users) +
-                expectedIndexes(backend(), Role::Log);
+            QStringList indexes = expectedIndexes(backend(), Role::Items) + expectedIndexes(backend(), Role::Users) +
+                                  expectedIndexes(backend(), Role::Log);
             indexes.sort();
             EXPECT_EQ(liveIndexes(Role::Log), indexes);
             return;
