@@ -239,11 +239,12 @@ TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextSt
     EXPECT_EQ(responder_.messages(), QStringList());
 
     // The indexes, and the keys their rows allow: a table whose rows hold one key twice is left as it
-    // was, without a word. The log gets the sort keys of its list once it has their columns. The
-    // tables that were missing are made with theirs (on ODBC the one source holds the items' and the
-    // users' too).
-    QStringList made = ambrel::testing::expectedIndexes(backend(), Role::Log)
-                           .filter(QRegularExpression(QStringLiteral("^(curlist|reservelist|dispnumber|log) ")));
+    // was, without a word. The log gets the sort keys of its list, but for its first cell's: this
+    // table lacks the transaction number, a column of the first version. The tables that were missing
+    // are made with theirs (on ODBC the one source holds the items' and the users' too).
+    QStringList made =
+        ambrel::testing::expectedIndexes(backend(), Role::Log)
+            .filter(QRegularExpression(QStringLiteral("^(curlist |reservelist |dispnumber |log log_sort[1-5] )")));
     if (backend() == Backend::Odbc) {
         made += ambrel::testing::expectedIndexes(backend(), Role::Items) +
                 ambrel::testing::expectedIndexes(backend(), Role::Users);
