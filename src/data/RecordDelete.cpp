@@ -10,6 +10,7 @@
 #include "prefs/SettingsFile.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace ambrel::datastore {
 
@@ -17,10 +18,16 @@ namespace {
 
 using detail::OpenDatabase;
 
+// A commit of the deletion whose answer was lost with the connection, with the back end's words.
+struct AnswerLost {
+    QString cause;
+};
+
 // Runs the statements of one deletion in one transaction, stopping at the first refusal. The rows
 // that the first statement deleted, or why the deletion failed.
-platform::Result<int> deleteAll(platform::Database& db, const QList<std::pair<QString, QString>>& tablesAndColumns,
-                                const QString& id) {
+std::variant<platform::Result<int>, AnswerLost> deleteAll(platform::Database& db,
+                                                          const QList<std::pair<QString, QString>>& tablesAndColumns,
+                                                          const QString& id) {
     if (!db.transaction()) return platform::Status::failure(db.errorMessage());
     int deleted = 0;
     for (qsizetype n = 0; n < tablesAndColumns.size(); ++n) {
@@ -37,7 +44,9 @@ platform::Result<int> deleteAll(platform::Database& db, const QList<std::pair<QS
     }
     if (!db.commit()) {
         const platform::Status failed = platform::Status::failure(db.errorMessage());
+        const bool answerLost = db.errorIsConnectionLost();
         db.rollback();
+        if (answerLost) return AnswerLost{failed.reason()};
         return failed;
     }
     return deleted;
@@ -62,12 +71,32 @@ platform::Status dbdelete(const QString& id, QStringView table, int withhistory)
                         [&](const QString& name) { return platform::sameText(name, pictures); })) {
             rows.append({pictures, QStringLiteral("ID")});
         }
-        deleted = deleteAll(*db, rows, id);
+        auto done = deleteAll(*db, rows, id);
+        if (const AnswerLost* lost = std::get_if<AnswerLost>(&done)) {
+            // Deleted when its row is gone.
+            const auto now = detail::rowAfterLostAnswer(*kind, id);
+            const std::optional<bool> gone = now ? std::optional(!now->has_value()) : std::nullopt;
+            const platform::Status told =
+                detail::lostRecordAnswer(*kind, id, QStringLiteral("deleted"), gone, lost->cause);
+            if (gone != true) return told;
+            deleted = platform::Result<int>(1, told);
+        } else {
+            deleted = std::get<platform::Result<int>>(std::move(done));
+        }
     }
     platform::Status outcome = deleted.status();
     if (deleted && withhistory == 1) {
         if (OpenDatabase log(init::logbase); log) {
-            outcome.note(deleteAll(*log, kind->history, id).status());
+            auto history = deleteAll(*log, kind->history, id);
+            if (const AnswerLost* lost = std::get_if<AnswerLost>(&history)) {
+                outcome.note(platform::withCause(
+                    QStringLiteral("The history of ") + id +
+                        QStringLiteral(" may or may not have been deleted: the connection to the database was lost "
+                                       "before the database answered."),
+                    lost->cause));
+            } else {
+                outcome.note(std::get<platform::Result<int>>(history).status());
+            }
         } else {
             outcome.note(log.status());
         }

@@ -4,7 +4,9 @@
 #include "core/RecordWords.h"
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "data/RecordPictures.h"
+#include "data/SqlDialect.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/RecordSet.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace ambrel::datastore::detail {
 
@@ -138,6 +141,53 @@ void setNewItemFields(RecordScreen& screen, const RecordKindRow& items, const St
     setFieldText(screen, items, databaseutils::kItemStatus.position, QStringLiteral("NEW"));
     setFieldText(screen, items, 13, stamps.date);
     setFieldText(screen, items, 14, stamps.time);
+}
+
+platform::Result<std::optional<QHash<int, QString>>> rowTexts(platform::Database& db, const RecordKindRow& kind,
+                                                              const QString& id, bool locked) {
+    QString statement = keyStatement(kind);
+    if (locked)
+        statement = databaseutils::SqlDialect::of(db.backend(), databaseutils::servertype).lockedSelect(statement);
+    auto row = databaseutils::datasqlselect(db, statement, {bound(id)});
+    if (!row) return row.status();
+    if (row->eof()) return std::optional<QHash<int, QString>>();
+    QHash<int, QString> texts;
+    for (int column : pageColumns(kind)) texts.insert(column, columnText(kind, *row, column).value_or(QString()));
+    row->close();
+    return std::optional<QHash<int, QString>>(std::move(texts));
+}
+
+std::optional<std::optional<QHash<int, QString>>> rowAfterLostAnswer(const RecordKindRow& kind, const QString& id) {
+    OpenDatabase db(*kind.database);
+    if (!db || !db->transaction()) return std::nullopt;
+    auto row = rowTexts(*db, kind, id, true);
+    std::ignore = db->rollback();
+    if (!row) return std::nullopt;
+    return std::move(row).value();
+}
+
+bool holdsTexts(const std::optional<QHash<int, QString>>& row, const QHash<int, QString>& texts,
+                const QList<int>& columns) {
+    if (!row) return false;
+    return std::all_of(columns.cbegin(), columns.cend(),
+                       [&](int column) { return row->value(column) == texts.value(column); });
+}
+
+platform::Status lostRecordAnswer(const RecordKindRow& kind, const QString& id, const QString& done,
+                                  std::optional<bool> written, const QString& cause) {
+    const QString record = QStringLiteral("The ") + title(kind) + u' ' + id;
+    const QString lost = QStringLiteral("the connection to the database was lost before the database answered.");
+    if (!written) {
+        return platform::Status::failure(
+            platform::withCause(record + QStringLiteral(" may or may not have been ") + done + QStringLiteral(": ") +
+                                    lost + QStringLiteral(" Look at it once the database can be reached."),
+                                cause));
+    }
+    if (*written)
+        return platform::Status::success().note(record + QStringLiteral(" was ") + done +
+                                                QStringLiteral(", although ") + lost);
+    return platform::Status::failure(record + QStringLiteral(" could not be ") + done + QStringLiteral(": ") + lost +
+                                     QStringLiteral(" Nothing has been changed."));
 }
 
 QString title(const RecordKindRow& kind) {

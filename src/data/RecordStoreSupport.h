@@ -68,6 +68,24 @@ void keepShownAs(const RecordScreen& screen, const RecordKindRow& kind, int colu
 // The record title of a kind in title case ("Item", or the personality's word).
 QString title(const RecordKindRow& kind);
 
+// The texts of the page's columns in the row of an ID, read inside the caller's transaction: with
+// `locked`, a locking read that holds the row until the transaction ends. Nothing when no row has
+// the ID.
+platform::Result<std::optional<QHash<int, QString>>> rowTexts(platform::Database& db, const RecordKindRow& kind,
+                                                              const QString& id, bool locked);
+// After a commit of the row whose answer was lost with the connection: the row as it now stands
+// (nothing inside when there is no such row), read locked on a connection of its own, so that the
+// transaction that the lost connection left has ended first; nothing when the database cannot be
+// reached yet.
+std::optional<std::optional<QHash<int, QString>>> rowAfterLostAnswer(const RecordKindRow& kind, const QString& id);
+// Whether the row holds the texts of these columns.
+bool holdsTexts(const std::optional<QHash<int, QString>>& row, const QHash<int, QString>& texts,
+                const QList<int>& columns);
+// What the operator reads of a record saved, added or deleted (`done`) whose commit's answer was
+// lost: it was, it was not, or that is not known yet.
+platform::Status lostRecordAnswer(const RecordKindRow& kind, const QString& id, const QString& done,
+                                  std::optional<bool> written, const QString& cause);
+
 // Fills the kind's page from the current row; false when a column is missing, which ends the
 // operation where it stands.
 bool fillPage(RecordScreen& screen, const RecordKindRow& kind, const platform::RecordSet& row);

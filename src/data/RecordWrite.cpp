@@ -107,23 +107,7 @@ platform::Status update(platform::Database& db, const RecordKindRow& kind, Assig
     return databaseutils::datasqlexecute(db, statement, assignments.values);
 }
 
-// The texts of the page's columns in the row of an ID, read inside the write's transaction: with
-// `locked`, a locking read that holds the row until the transaction ends. Nothing when no row has
-// the ID.
-platform::Result<std::optional<QHash<int, QString>>> rowTexts(platform::Database& db, const RecordKindRow& kind,
-                                                              const QString& id, bool locked) {
-    QString statement = keyStatement(kind);
-    if (locked)
-        statement = databaseutils::SqlDialect::of(db.backend(), databaseutils::servertype).lockedSelect(statement);
-    auto row = databaseutils::datasqlselect(db, statement, {detail::bound(id)});
-    if (!row) return row.status();
-    if (row->eof()) return std::optional<QHash<int, QString>>();
-    QHash<int, QString> texts;
-    for (int column : detail::pageColumns(kind))
-        texts.insert(column, detail::columnText(kind, *row, column).value_or(QString()));
-    row->close();
-    return std::optional<QHash<int, QString>>(std::move(texts));
-}
+using detail::rowTexts;
 
 platform::Status noLongerExists() {
     return platform::Status::failure(
@@ -157,7 +141,11 @@ Attempt writeChanges(platform::Database& db, const RecordScreen& screen, const R
     if (detail::holdsLoadedCopy(screen, kind)) {
         for (int column : assignments.fromPage) {
             const QString now = (**before).value(column);
-            if (now != detail::storedWhenLoaded(kind, column)) attempt.clashes.append({column, now});
+            // A column that already holds what the page writes is no clash: the same change was
+            // made, by another desk or by this one's save whose answer was lost.
+            if (now != detail::storedWhenLoaded(kind, column) && now != detail::fieldText(screen, kind, column)) {
+                attempt.clashes.append({column, now});
+            }
         }
     }
     if (!attempt.clashes.isEmpty()) return attempt;
@@ -206,18 +194,34 @@ QString clashQuestion(const RecordKindRow& kind, const QList<Clash>& clashes) {
 // with another client's are asked about before anything is written, outside the transaction so
 // that no row stays locked while the operator reads: a Yes writes the page's text over them, a No
 // takes theirs onto the page. Then the changes are checked again against the row as it now stands.
-platform::Status saveChanges(platform::Database& db, RecordScreen& screen, const RecordKindRow& kind,
+platform::Status saveChanges(OpenDatabase& held, RecordScreen& screen, const RecordKindRow& kind,
                              const SaveDecisions& decisions, const detail::Stamps& stamps, const QString& id) {
     for (;;) {
+        platform::Database& db = *held;
         const Assignments assignments = compose(screen, kind, kind.saved, stamps, Taken::Changed);
         if (assignments.empty()) return platform::Status::success();
         const bool own = db.transaction();
         Attempt attempt = writeChanges(db, screen, kind, assignments, id);
+        bool answerLost = false;
         if (own) {
             if (attempt.status && attempt.clashes.isEmpty() && !db.commit()) {
                 attempt.status = platform::Status::failure(db.errorMessage());
+                answerLost = db.errorIsConnectionLost();
             }
             if (!attempt.status || !attempt.clashes.isEmpty()) db.rollback();
+        }
+        if (answerLost) {
+            // The connection went away: what follows the save goes on a new one.
+            held.close();
+            held = OpenDatabase(*kind.database);
+            // Saved when the row holds what this save wrote in the page's columns.
+            const auto now = detail::rowAfterLostAnswer(kind, id);
+            const std::optional<bool> saved =
+                now ? std::optional(detail::holdsTexts(*now, attempt.written, assignments.fromPage)) : std::nullopt;
+            platform::Status told =
+                detail::lostRecordAnswer(kind, id, QStringLiteral("saved"), saved, attempt.status.reason());
+            if (saved == true) detail::rememberWritten(screen, kind, **now, assignments.fromPage);
+            return told;
         }
         if (!attempt.status) return attempt.status;
         if (attempt.clashes.isEmpty()) {
@@ -238,8 +242,9 @@ platform::Status saveChanges(platform::Database& db, RecordScreen& screen, const
 // The insert of the key and the writing of the page, in one transaction: an insert that fails
 // leaves every row as it was, the row of another record with that ID included. `written` takes the
 // new row as stored.
-platform::Status insertRow(platform::Database& db, const RecordKindRow& kind, const QString& id,
-                           Assignments assignments, QHash<int, QString>* written) {
+platform::Status insertRow(OpenDatabase& held, const RecordKindRow& kind, const QString& id, Assignments assignments,
+                           QHash<int, QString>* written) {
+    platform::Database& db = *held;
     if (!db.transaction()) return platform::Status::failure(db.errorMessage());
     platform::Status done =
         databaseutils::datasqlexecute(db,
@@ -255,7 +260,22 @@ platform::Status insertRow(platform::Database& db, const RecordKindRow& kind, co
             *written = **row;
         }
     }
-    if (done && !db.commit()) done = platform::Status::failure(db.errorMessage());
+    bool answerLost = false;
+    if (done && !db.commit()) {
+        done = platform::Status::failure(db.errorMessage());
+        answerLost = db.errorIsConnectionLost();
+    }
+    if (answerLost) {
+        // The connection went away: what follows the insert goes on a new one.
+        held.close();
+        held = OpenDatabase(*kind.database);
+        // Added when its row holds what this insert wrote.
+        const auto now = detail::rowAfterLostAnswer(kind, id);
+        const std::optional<bool> added =
+            now ? std::optional(detail::holdsTexts(*now, *written, detail::pageColumns(kind))) : std::nullopt;
+        if (added != true) written->clear();
+        return detail::lostRecordAnswer(kind, id, QStringLiteral("added"), added, done.reason());
+    }
     if (!done) {
         const bool duplicate = db.errorIsDuplicateKey();
         db.rollback();
@@ -287,7 +307,7 @@ platform::Status dbaddrecord(QStringView table) {
     const bool generated = platform::sameText(id, *kind->prefix + *kind->body + *kind->suffix);
     QHash<int, QString> written;
     platform::Status added =
-        insertRow(*db, *kind, id, compose(*screen, *kind, kind->added, stamps), &written).after(taken.notes);
+        insertRow(db, *kind, id, compose(*screen, *kind, kind->added, stamps), &written).after(taken.notes);
     if (added) {
         // Counted only once it is there; its generated ID is used up.
         ++*kind->count;
@@ -297,9 +317,12 @@ platform::Status dbaddrecord(QStringView table) {
         detail::forgetLoadedCopy(*kind);
         detail::rememberWritten(*screen, *kind, written, detail::pageColumns(*kind));
         if (generated) serialinc(kind->counterWord);
-        // A new record's row always gets the page's picture, or loses one left under its ID.
-        added.note(pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString()));
-        kind->picture->markStored();
+        // A new record's row always gets the page's picture, or loses one left under its ID (on a
+        // connection made again where the insert's went away).
+        if (db) {
+            added.note(pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString()));
+            kind->picture->markStored();
+        }
     }
     db.close();
     return added.note(init::saveprefs());
@@ -336,10 +359,10 @@ platform::Status dbupdate(QStringView table, const SaveDecisions& decisions) {
     if (compose(*screen, *kind, kind->saved, stamps, Taken::Changed).empty()) return platform::Status::success();
     OpenDatabase db(*kind->database);
     if (!db) return db.status();
-    platform::Status saved = saveChanges(*db, *screen, *kind, decisions, stamps, id);
+    platform::Status saved = saveChanges(db, *screen, *kind, decisions, stamps, id);
     if (!saved) return saved;
     // The stored picture changes only with the page's: one that could not be read back stays.
-    if (kind->picture->changed()) {
+    if (kind->picture->changed() && db) {
         saved.note(pictureStore().AddPictureToDatabase(*db, id, kind->picture->image(), kind->kind, QString()));
         kind->picture->markStored();
     }

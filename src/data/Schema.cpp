@@ -205,7 +205,19 @@ QList<SchemaTable> buildTables() {
          .checkAfterCreate = true,
          .indexes = {
              {.name = QStringLiteral("bookeditems_booking"), .columns = {QStringLiteral("booking")}, .unique = true}}});
-    // In the users database, the same for the balance changes whose journal row is pending.
+    // In the items database: the stock writes of a count or a kit check whose commit is not known
+    // to be answered yet, so that one whose answer is lost can be looked up (stock/MarkedWrites.h).
+    // A table of their own: the bookings' locks on bookeditems never wait for them.
+    tables.append(
+        {.key = QStringLiteral("stockmarks"),
+         .name = QStringLiteral("stockmarks"),
+         .created = {text(QStringLiteral("mark"), 40)},
+         .listTable = true,
+         .checkAfterCreate = true,
+         .indexes = {
+             {.name = QStringLiteral("stockmarks_mark"), .columns = {QStringLiteral("mark")}, .unique = true}}});
+    // In the users database, the same as bookeditems for the balance changes whose journal row is
+    // pending.
     tables.append(
         {.key = QStringLiteral("bookedusers"),
          .name = QStringLiteral("bookedusers"),

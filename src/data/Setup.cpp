@@ -19,7 +19,9 @@ struct DatabaseRole {
 };
 
 QList<DatabaseRole> databaseRoles() {
-    return {{&init::itemsbase, QStringLiteral("items"), {QStringLiteral("items"), QStringLiteral("bookeditems")}},
+    return {{&init::itemsbase,
+             QStringLiteral("items"),
+             {QStringLiteral("items"), QStringLiteral("bookeditems"), QStringLiteral("stockmarks")}},
             {&init::userbase, QStringLiteral("users"), {QStringLiteral("users"), QStringLiteral("bookedusers")}},
             {&init::locbase, QStringLiteral("locations"), {QStringLiteral("locations")}},
             {&init::logbase,

@@ -38,7 +38,8 @@ QStringList tablesOfRole(DumpRole role, const SqlDialect& dialect) {
     switch (role) {
         case DumpRole::Items:
             // bookeditems travels with pendingitems: together they tell which bookings reached their item.
-            return {QStringLiteral("items"), pictureTable(0, dialect).name, QStringLiteral("bookeditems")};
+            return {QStringLiteral("items"), pictureTable(0, dialect).name, QStringLiteral("bookeditems"),
+                    QStringLiteral("stockmarks")};
         case DumpRole::Users:
             // bookedusers travels with pendingitems as bookeditems does, for the balance changes.
             return {QStringLiteral("users"), pictureTable(1, dialect).name, QStringLiteral("bookedusers")};

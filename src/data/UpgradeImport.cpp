@@ -4,6 +4,7 @@
 #include "data/BusyMessage.h"
 #include "data/Connections.h"
 #include "data/DumpLineReader.h"
+#include "data/Gateway.h"
 #include "data/SqlDialect.h"
 #include "data/UpgradeDumpFormat.h"
 #include "data/UpgradeFiles.h"
@@ -29,6 +30,13 @@ QString cutShort(const QString& table) {
 // An empty value is the empty text in either form of the file, never NULL: a key column refuses
 // NULL, and a row that one import stored must come back from its own export.
 QString nonNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+// The rows a table holds; nothing when they cannot be counted.
+std::optional<qint64> rowCount(platform::Database& db, const QString& table) {
+    const auto rows = datasqlselect(db, QStringLiteral("select count(*) from ") + db.quoteIdentifier(table));
+    if (!rows || rows.value()->eof()) return std::nullopt;
+    return rows.value()->value(1).toLongLong();
+}
 
 // One dump file going into one database.
 class DumpImport {
@@ -188,6 +196,7 @@ std::optional<QString> DumpImport::readTable(const QString& dumped) {
     const std::optional<QStringList> columns = dump::fieldNames(*fieldLine);
     const std::optional<qint64> count = dump::recordCount(*countLine);
     std::optional<Target> into;
+    std::optional<qint64> countBefore;
     if (!columns || !count) {
         tally.note = QStringLiteral("its heading is damaged");
     } else {
@@ -196,6 +205,8 @@ std::optional<QString> DumpImport::readTable(const QString& dumped) {
     if (into) {
         // A picture table that goes into one of another name says so.
         if (!platform::sameText(dumped, into->table)) tally.table = dumped + QStringLiteral(" into ") + into->table;
+        // Counted first, so that a commit whose answer is lost can be looked up by the rows it adds.
+        countBefore = rowCount(db_, into->table);
         if (!db_.transaction())
             return QStringLiteral("table ") + into->table + QStringLiteral(": ") + db_.errorMessage();
     }
@@ -224,7 +235,27 @@ std::optional<QString> DumpImport::readTable(const QString& dumped) {
     }
     if (into && !db_.commit()) {
         const QString why = db_.errorMessage();
+        const bool answerLost = db_.errorIsConnectionLost();
         db_.rollback();
+        const QString lost = QStringLiteral("the connection to the database was lost before the database answered");
+        if (answerLost) {
+            std::optional<qint64> countAfter;
+            if (OpenDatabase again(tally_.database); again) countAfter = rowCount(*again, into->table);
+            if (countBefore && countAfter == *countBefore + stored) {
+                tally.rows += stored;
+                tally.skipped += read - stored;
+                countStored(into->table, stored);
+                return QStringLiteral("table ") + into->table + QStringLiteral(" was stored, although ") + lost +
+                       QStringLiteral("; the tables after it were not read");
+            }
+            tally.skipped += read;
+            if (countBefore && countAfter == *countBefore) {
+                return QStringLiteral("table ") + into->table + QStringLiteral(" could not be stored: ") + lost +
+                       QStringLiteral("; none of its rows were kept");
+            }
+            return QStringLiteral("table ") + into->table + QStringLiteral(" may or may not have been stored: ") +
+                   lost + QStringLiteral("; look at its rows before importing it again: ") + why;
+        }
         tally.skipped += read;
         return QStringLiteral("table ") + into->table + QStringLiteral(" could not be stored: ") + why;
     }

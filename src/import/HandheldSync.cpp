@@ -212,11 +212,15 @@ ImportReport importFromHandheld(const SyncImport& job) {
             if (platform::sameText(id, datastore::nextitemprefix + datastore::nextitembody + datastore::nextitemsuffix))
                 datastore::serialinc(u"item");
         }
-        if (const platform::Status committed = writer.commit(); !committed) {
-            report.stopped = SkippedRecord{batchStart, QStringLiteral("rows %1 to %2 could not be written: %3")
-                                                           .arg(batchStart)
-                                                           .arg(record)
-                                                           .arg(committed.reason())};
+        if (const platform::Status committed = writer.commit(); !committed || writer.answerLost()) {
+            if (committed) {
+                // Written although its answer was lost: counted, and the run stops with its connection.
+                report.add(batch);
+                report.records = record;
+            }
+            report.stopped = SkippedRecord{
+                committed ? record + 1 : batchStart,
+                writer.stoppedText(QStringLiteral("rows %1 to %2").arg(batchStart).arg(record), committed)};
             break;
         }
         report.add(batch);

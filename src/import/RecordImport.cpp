@@ -266,12 +266,16 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
             if ((handled - first) % kRecordsPerProgress == 0 && one.number != pending.last().number)
                 tellProgress(handled);
         }
-        if (const platform::Status committed = writer.commit(); !committed) {
+        if (const platform::Status committed = writer.commit(); !committed || writer.answerLost()) {
             const qint64 batchStart = pending.isEmpty() ? record : pending.first().number;
-            report.stopped = SkippedRecord{batchStart, QStringLiteral("records %1 to %2 could not be written: %3")
-                                                           .arg(batchStart)
-                                                           .arg(handled)
-                                                           .arg(committed.reason())};
+            const QString what = QStringLiteral("records %1 to %2").arg(batchStart).arg(handled);
+            if (committed) {
+                // Written although its answer was lost: counted, and the run stops with its connection.
+                report.add(batch);
+                report.records = handled - first;
+                *kind->count += int(batch.inserted);
+            }
+            report.stopped = SkippedRecord{committed ? handled + 1 : batchStart, writer.stoppedText(what, committed)};
             break;
         }
         report.add(batch);

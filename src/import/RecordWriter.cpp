@@ -3,6 +3,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/RecordByKey.h"
+#include "data/SqlDialect.h"
 
 #include <QSet>
 #include <QStringList>
@@ -110,7 +111,10 @@ Written RecordWriter::write(const QString& id, const SetList& values, const std:
         }
         bind.append(bound(id));
         for (auto it = values.cbegin(); it != values.cend(); ++it) bind.append(bound(it.value()));
-        if (db_.execute(statement, bind)) return Written::Inserted;
+        if (db_.execute(statement, bind)) {
+            lastWrite_ = std::pair(id, values);
+            return Written::Inserted;
+        }
         failure_ = db_.errorMessage();
         return Written::Failed;
     }
@@ -128,7 +132,10 @@ Written RecordWriter::write(const QString& id, const SetList& values, const std:
     }
     for (auto it = values.cbegin(); it != values.cend(); ++it) bind.append(bound(it.value()));
     bind.append(bound(id));
-    if (db_.execute(statement, bind)) return Written::Updated;
+    if (db_.execute(statement, bind)) {
+        lastWrite_ = std::pair(id, values);
+        return Written::Updated;
+    }
     failure_ = db_.errorMessage();
     return Written::Failed;
 }
@@ -154,7 +161,10 @@ bool RecordWriter::writeCounted(const QString& id, const SetList& values, const 
     return false;
 }
 
-void RecordWriter::begin() { inTransaction_ = db_.transaction(); }
+void RecordWriter::begin() {
+    lastWrite_.reset();
+    inTransaction_ = db_.transaction();
+}
 
 platform::Status RecordWriter::commit() {
     known_.clear();
@@ -162,8 +172,47 @@ platform::Status RecordWriter::commit() {
     inTransaction_ = false;
     if (db_.commit()) return platform::Status::success();
     const QString cause = db_.errorMessage();
+    answerLost_ = db_.errorIsConnectionLost();
     db_.rollback();
+    if (!answerLost_) return platform::Status::failure(cause);
+    // A batch is one transaction: its last change tells of all of it. A batch that changed nothing
+    // leaves nothing to look for.
+    lostWritten_ = true;
+    if (lastWrite_) {
+        lostWritten_.reset();
+        databaseutils::OpenDatabase db(*kind_.database);
+        if (db && db->transaction()) {
+            const QString locked =
+                databaseutils::SqlDialect::of(db->backend(), databaseutils::servertype).lockedSelect(findStatement_);
+            if (std::unique_ptr<platform::RecordSet> rows = db->select(locked, {bound(lastWrite_->first)})) {
+                bool holds = !rows->eof();
+                if (holds) {
+                    const StoredRecord now = storedOf(*rows);
+                    for (auto it = lastWrite_->second.cbegin(); it != lastWrite_->second.cend() && holds; ++it) {
+                        holds = now.value(it.key()) == bound(it.value()).toString();
+                    }
+                }
+                rows->close();
+                lostWritten_ = holds;
+            }
+            std::ignore = db->rollback();
+        }
+    }
+    if (lostWritten_ == true) return platform::Status::success();
     return platform::Status::failure(cause);
+}
+
+QString RecordWriter::stoppedText(const QString& what, const platform::Status& committed) const {
+    const QString lost = QStringLiteral("the connection to the database was lost before the database answered");
+    if (!answerLost_) return what + QStringLiteral(" could not be written: ") + committed.reason();
+    if (lostWritten_ == true) {
+        return what + QStringLiteral(" were written, although ") + lost + QStringLiteral("; the rest was not read");
+    }
+    if (lostWritten_ == false) {
+        return what + QStringLiteral(" could not be written: ") + lost +
+               QStringLiteral("; nothing of them was written");
+    }
+    return platform::withCause(what + QStringLiteral(" may or may not have been written: ") + lost, committed.reason());
 }
 
 void RecordWriter::rollback() {

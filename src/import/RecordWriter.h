@@ -58,13 +58,24 @@ public:
                       const QList<int>& stamps, qint64 record, qint64 line, ImportReport& report);
 
     void begin();
+    // The batch's commit. One whose answer was lost with the connection is looked up by the last
+    // record the batch changed: success when that record holds what the batch wrote.
     [[nodiscard]] platform::Status commit();
     void rollback();
+    // The last commit's answer was lost: the connection is gone, and the run stops.
+    bool answerLost() const { return answerLost_; }
+    // Why the run stopped at the batch of `what` ("records 1 to 100") after its commit came to
+    // `committed`: written although the answer was lost, not written, or not known.
+    QString stoppedText(const QString& what, const platform::Status& committed) const;
 
 private:
     const datastore::RecordKindRow& kind_;
     platform::Database& db_;
     bool inTransaction_ = false;
+    bool answerLost_ = false;
+    std::optional<bool> lostWritten_;
+    // The last record of the batch that was inserted or updated, and what it was given.
+    std::optional<std::pair<QString, SetList>> lastWrite_;
     QString failure_;
     QString findStatement_;
     StoredRecord storedOf(const platform::RecordSet& row);

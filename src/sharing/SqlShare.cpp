@@ -119,7 +119,15 @@ std::optional<QString> runSqlStatement(const SqlRequest& request, const SqlOpene
     if (!db) return db.status().reason();
     // The back end's refusal is the reply: the sender is told, not the operator at the host.
     const platform::Status done = databaseutils::datasqlexecute(*db, request.statement);
+    // A statement runs as sent, in no transaction of ours: one whose answer the connection lost
+    // cannot be looked up, and the sender is told that it may have been carried out.
+    const bool answerLost = !done && db->errorIsConnectionLost();
     db.close();
+    if (answerLost) {
+        return platform::withCause(QStringLiteral("The statement may or may not have been carried out: the connection "
+                                                  "to the database was lost before the database answered."),
+                                   done.reason());
+    }
     if (!done) return done.reason();
     if (count != nullptr) {
         if (const platform::Result<int> stored = datastore::dbcount(table.toLower())) *count = *stored;

@@ -151,6 +151,11 @@ public:
                 report.refusals.append({index + 1, request.itemId, outcome.status.reason()});
                 return true;
             case BookingResult::Failed:
+                // In the log, its item completed by the next booking: booked, and the batch goes on.
+                if (outcome.logged) {
+                    ++report.booked;
+                    return noted(index);
+                }
                 report.failedLine = index + 1;
                 report.failure = outcome.status;
                 return false;

@@ -5,6 +5,9 @@
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
 #include "data/RecordByKey.h"
+#include "data/Transactions.h"
+#include "data/booking/LostAnswers.h"
+#include "data/booking/PendingItems.h"
 #include "platform/Application.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Dates.h"
@@ -53,22 +56,68 @@ datastore::CheckOutcome attachComponent(const QString& master, const QString& pa
     if (platform::sameText(part, master)) {
         return checkRefusal(Code::Refused, QStringLiteral("You cannot insert an item into itself"), BookingInput::None);
     }
-    OpenDatabase log(init::logbase);
-    if (!log) return {.status = log.status()};
-    Status done = Status::success();
+    const QDateTime moment = platform::now();
+    const QString seconds = platform::secondsText(moment);
+    const QString what = unlink ? QStringLiteral("The removal of ") + part + QStringLiteral(" from the kit ") + master
+                                : QStringLiteral("The link of ") + part + QStringLiteral(" to the kit ") + master;
+    const QString key = QStringLiteral("link\n") + master + u'\n' + part;
+    // A link of this desk whose answer was lost is looked up first: the same link written then is not
+    // written a second time (a kit may need two of a part, so a link is no key of its own).
+    Status told = Status::success();
+    if (!unlink) {
+        QList<std::pair<datastore::LostWrite, bool>> looked;
+        told = datastore::lookUpLostWrites(looked);
+        for (const auto& [lost, written] : looked) {
+            if (written && lost.key == key) return {.status = told};
+        }
+    }
+    datastore::Transactions work;
+    if (const Status begun = work.begin({init::logbase}); !begun) {
+        return {.status = (work.cause().isEmpty() ? begun : Status::failure(work.cause())).after(told)};
+    }
     if (unlink) {
-        done = databaseutils::datasqlexecute(
-            *log, QStringLiteral("delete from complist where masteritemid = ? and itemid = ?"), {master, part});
+        work.execute(init::logbase, QStringLiteral("delete from complist where masteritemid = ? and itemid = ?"),
+                     {master, part});
     } else {
-        const QDateTime moment = platform::now();
-        done = databaseutils::datasqlexecute(
-            *log,
+        work.execute(
+            init::logbase,
             QStringLiteral("insert into complist (date, time, seconds, masteritemid, itemid, itename, username) "
                            "values (?, ?, ?, ?, ?, ?, '')"),
-            {platform::shortDate(moment.date()), platform::shortTime(moment.time()), platform::secondsText(moment),
-             master, part, description});
+            {platform::shortDate(moment.date()), platform::shortTime(moment.time()), seconds, master, part,
+             description});
     }
-    return {.status = done};
+    const datastore::Transactions::Committed committed = work.commit();
+    if (committed == datastore::Transactions::Committed::All) return {.status = told};
+    if (committed != datastore::Transactions::Committed::Unknown) {
+        return {.status = Status::failure(work.cause()).after(told)};
+    }
+    // The answer was lost: a link is written when its row is there, a removal when none of the
+    // pair's is left (removing again does no harm).
+    const datastore::LostWrite lost{
+        .databases = datastore::PendingItems::databasesInForce(),
+        .database = init::logbase,
+        .what = what,
+        .held = unlink ? QStringLiteral("select itemid from complist where masteritemid = ? and itemid = ?")
+                       : QStringLiteral("select itemid from complist where masteritemid = ? and itemid = ? and "
+                                        "seconds = ?"),
+        .heldValues = unlink ? QVariantList{master, part} : QVariantList{master, part, seconds},
+        .key = key};
+    std::optional<bool> written = datastore::lookUpLostWrite(lost);
+    if (written && unlink) written = !*written;
+    if (written == true) return {.status = told.note(datastore::lostWriteText(what, true, QString()))};
+    if (written == false)
+        return {.status = Status::failure(datastore::lostWriteText(what, false, QString())).after(told)};
+    if (unlink) {
+        return {.status = Status::failure(platform::withCause(
+                    what + QStringLiteral(" may or may not have been written: the connection to the database was lost "
+                                          "before the database answered. Removing it again does no harm."),
+                    work.cause()))};
+    }
+    datastore::rememberLostWrite(lost);
+    return {.status = Status::failure(platform::withCause(datastore::lostWriteText(what, std::nullopt,
+                                                                                   QStringLiteral("link of a part")),
+                                                          work.cause()))
+                          .after(told)};
 }
 
 namespace {

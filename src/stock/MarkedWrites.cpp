@@ -5,9 +5,9 @@
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
 #include "data/RecordByKey.h"
+#include "data/SchemaUpgrade.h"
 #include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
-#include "data/booking/RecordChange.h"
 
 #include <tuple>
 
@@ -16,6 +16,28 @@ namespace ambrel::stock {
 namespace {
 
 const QString kNext = QStringLiteral("stock count or kit check");
+const QString kMarks = QStringLiteral("stockmarks");
+
+// Whether the items database has the table of marks (made here for databases of an earlier
+// version), known once for the databases in force.
+bool marksReady() {
+    static QString ready;
+    static QString unavailable;
+    const QString databases = datastore::PendingItems::databasesInForce();
+    if (ready == databases) return true;
+    if (unavailable == databases) return false;
+    const auto probe = [] {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        return db && databaseutils::datasqlselect(*db, QStringLiteral("select mark from ") + kMarks).ok();
+    };
+    bool there = probe();
+    if (!there) {
+        std::ignore = databaseutils::dbcreatetablesB(init::itemsbase, kMarks);
+        there = probe();
+    }
+    (there ? ready : unavailable) = databases;
+    return there;
+}
 
 }  // namespace
 
@@ -23,7 +45,7 @@ MarkedWrites::MarkedWrites(const QString& path) : path_(path) {
     // The embedded files are never left without an answer, and the database server keeps no
     // transactions to mark.
     marking_ = datastore::server != platform::DatabaseBackend::Embedded &&
-               datastore::server != platform::DatabaseBackend::Server && datastore::PendingItems::prepare();
+               datastore::server != platform::DatabaseBackend::Server && marksReady();
     QList<std::pair<datastore::LostWrite, bool>> looked;
     notes_.note(datastore::lookUpLostWrites(looked));
     for (const auto& [lost, written] : looked) {
@@ -35,9 +57,7 @@ MarkedWrites::~MarkedWrites() {
     if (lastMark_.isEmpty() || !db_) return;
     // A mark left behind does no harm: the next look-up of its write finds it written, as it was.
     std::ignore = databaseutils::datasqlexecute(
-        *db_,
-        QStringLiteral("delete from ") + datastore::markTableOf(init::itemsbase) + QStringLiteral(" where booking = ?"),
-        {lastMark_});
+        *db_, QStringLiteral("delete from ") + kMarks + QStringLiteral(" where mark = ?"), {lastMark_});
 }
 
 bool MarkedWrites::writtenBefore(const QString& key, const QString& what) {
@@ -62,15 +82,15 @@ WriteOutcome MarkedWrites::finish(const platform::Status& ran, const QString& wh
         return WriteOutcome{.result = WriteOutcome::Result::Failed, .failure = platform::withCause(id, cause)};
     };
     if (!ran) return failed(ran.reason());
-    const QString marks = datastore::markTableOf(init::itemsbase);
+    const QString& marks = kMarks;
     QString mark;
     if (marking_) {
         mark = datastore::newWriteToken();
         platform::Status marked = databaseutils::datasqlexecute(
-            db, QStringLiteral("insert into ") + marks + QStringLiteral(" (booking) values (?)"), {mark});
+            db, QStringLiteral("insert into ") + marks + QStringLiteral(" (mark) values (?)"), {mark});
         if (marked && !lastMark_.isEmpty()) {
             marked = databaseutils::datasqlexecute(
-                db, QStringLiteral("delete from ") + marks + QStringLiteral(" where booking = ?"), {lastMark_});
+                db, QStringLiteral("delete from ") + marks + QStringLiteral(" where mark = ?"), {lastMark_});
         }
         if (!marked) return failed(marked.reason());
     }
@@ -84,6 +104,7 @@ WriteOutcome MarkedWrites::finish(const platform::Status& ran, const QString& wh
     db_.close();
     const datastore::LostWrite lost{.databases = datastore::PendingItems::databasesInForce(),
                                     .database = init::itemsbase,
+                                    .marks = kMarks,
                                     .token = mark,
                                     .what = what,
                                     .held = datastore::keyStatement(datastore::recordKind(datastore::RecordKind::Item),

@@ -8,7 +8,8 @@
 
 // The stock writes of one run (a count file, a kit check), each in a transaction of its own on the
 // items database. On a database server reached over the network each write also leaves a mark in
-// its transaction (datastore::LostWrite), removed by the next write once it is known to be written:
+// its transaction (table stockmarks; datastore::LostWrite), removed by the next write once it is
+// known to be written:
 // a commit whose answer is lost with the connection is looked up by it and told truly, and the
 // same write of the same file run again after it was written is not applied twice.
 namespace ambrel::stock {

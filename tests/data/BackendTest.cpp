@@ -3,7 +3,9 @@
 #include "core/Databaseutils.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
+#include "data/ConnectionPool.h"
 #include "data/Connections.h"
+#include "support/DroppingRelay.h"
 #include "support/TestServices.h"
 
 #include <QDir>
@@ -57,6 +59,21 @@ void BackendTest::TearDown() {
     }
     server_.reset();
     DataTest::TearDown();
+}
+
+void BackendTest::routeThrough(const DroppingRelay& relay) {
+    ASSERT_NE(relay.port(), 0);
+    if (backend() == Backend::Odbc) {
+        // A connection string that names the server is taken as it stands, without "DSN=" put before it.
+        datastore::host4 =
+            QStringLiteral("DSN=") + datastore::host4 + QStringLiteral(";SERVER=127.0.0.1;PORT=%1").arg(relay.port());
+        datastore::host = datastore::host4;
+        const platform::Status opened = databaseutils::openODBCdb();
+        ASSERT_TRUE(opened.ok()) << opened.reason().toStdString();
+    } else {
+        datastore::host = QStringLiteral("127.0.0.1:%1").arg(relay.port());
+        databaseutils::dropKeptConnections();
+    }
 }
 
 const QString& BackendTest::databaseOf(Role role) const {

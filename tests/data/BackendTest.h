@@ -11,6 +11,8 @@
 
 namespace ambrel::testing {
 
+class DroppingRelay;
+
 // Runs a test on one real back end: an embedded folder of its own, or databases of their own on
 // the MariaDB server of the tests (directly, or through the ODBC data source), dropped at the end.
 class BackendTest : public DataTest, public ::testing::WithParamInterface<Backend> {
@@ -27,6 +29,9 @@ protected:
     QStringList liveIndexes(Role role);
     // The bytes that a query's first value holds on the server, as hexadecimal (server back ends).
     QString storedHex(Role role, const QString& query, const QVariantList& values = {});
+    // Every connection of the program to the server goes through the relay from now on (MariaDB,
+    // directly or through the ODBC data source).
+    void routeThrough(const DroppingRelay& relay);
 
     std::unique_ptr<MariaDb> server_;
     QString odbcDatabase_;

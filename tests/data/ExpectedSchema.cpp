@@ -163,7 +163,8 @@ LiveSchema tablesOfRole(Backend backend, Role role) {
             LiveSchema schema{
                 {QStringLiteral("items"), items(backend)},
                 {QStringLiteral("pictures"), pictures(backend)},
-                {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
+                {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()},
+                {QStringLiteral("stockmarks"), Columns(backend).listText(QStringLiteral("mark"), 40).lines()}};
             // The embedded database's substring index of the columns that the item search and the
             // item list's search look at, its notes of the rows changed since they went into it, and
             // its state (the columns it was made for, and how far its first filling has come).
@@ -209,7 +210,10 @@ LiveSchema expectedSchema(Backend backend, Role role) {
 
 QStringList expectedIndexes(Role role) {
     // A booking's mark, a pending row's booking and a prefix's largest number are each there once.
-    if (role == Role::Items) return {QStringLiteral("bookeditems bookeditems_booking (booking) unique")};
+    if (role == Role::Items) {
+        return {QStringLiteral("bookeditems bookeditems_booking (booking) unique"),
+                QStringLiteral("stockmarks stockmarks_mark (mark) unique")};
+    }
     if (role == Role::Users) return {QStringLiteral("bookedusers bookedusers_booking (booking) unique")};
     if (role != Role::Log) return {};
     return {QStringLiteral("curlist curlist_item_user (itemid, userid)"),

@@ -202,8 +202,8 @@ TEST_F(UpgradeDumpTest, EmptyValuesAreKeptByBothFormsAndSurviveTheRoundTrip) {
         execute(init::itemsbase, QStringLiteral("delete from items"));
         QFile::remove(path(QStringLiteral("Exports/ambrelitems.TXT.imported")));
         EXPECT_EQ(summaryLine(importdatabase(init::itemsbase)),
-                  QStringLiteral(
-                      "ambrelitems: items 2 rows imported; Pictures 0 rows imported; bookeditems 0 rows imported"));
+                  QStringLiteral("ambrelitems: items 2 rows imported; Pictures 0 rows imported; bookeditems 0 rows "
+                                 "imported; stockmarks 0 rows imported"));
         EXPECT_EQ(itemValues(), stored);
     }
 }
@@ -249,8 +249,9 @@ TEST_F(UpgradeDumpTest, ValuesHoldingTheDumpsOwnCharactersComeBackUnchanged) {
     execute(init::itemsbase, u"delete from items"_s);
     execute(init::itemsbase, u"delete from Pictures"_s);
     const DatabaseTally tally = importdatabase(init::itemsbase);
-    EXPECT_EQ(summaryLine(tally),
-              u"ambrelitems: items 10 rows imported; Pictures 10 rows imported; bookeditems 0 rows imported"_s);
+    EXPECT_EQ(
+        summaryLine(tally),
+        u"ambrelitems: items 10 rows imported; Pictures 10 rows imported; bookeditems 0 rows imported; stockmarks 0 rows imported"_s);
     EXPECT_EQ(ambrel::testing::tableRows(init::itemsbase, u"items"_s), itemRows);
     EXPECT_EQ(ambrel::testing::tableRows(init::itemsbase, u"Pictures"_s), pictureRows);
 }
@@ -447,7 +448,7 @@ TEST_F(UpgradeDumpTest, AnExportThatFailsSaysSoAndLeavesTheEarlierFile) {
     EXPECT_EQ(responder_.messages(),
               QStringList{QStringLiteral("Export Databases For Upgrade stopped early.\n"
                                          "ambrelitems: items 0 rows written; Pictures 0 rows written; bookeditems 0 "
-                                         "rows written; stopped early: "
+                                         "rows written; stockmarks 0 rows written; stopped early: "
                                          "the file %1 could not be written: Write error: the device failed\n"
                                          "ambrelusers: users 0 rows written; Pictures 0 rows written; bookedusers 0 "
                                          "rows written; stopped early: "

@@ -164,7 +164,8 @@ TEST_P(UpgradeRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImp
     const QString dumped =
         QStringLiteral(
             "Export Databases For Upgrade finished.\n"
-            "%1: items 58 rows written; Pictures 2 rows written; bookeditems 0 rows written\n"
+            "%1: items 58 rows written; Pictures 2 rows written; bookeditems 0 rows written; stockmarks 0 rows "
+            "written\n"
             "%2: users 2 rows written; Pictures 1 row written; bookedusers 0 rows written\n"
             "%3: log 2 rows written; transdata 1 row written; curlist 1 row written; loclist 1 row "
             "written; complist 1 row written; reservelist 1 row written; depositlist 2 rows written; pendingitems 0 "
@@ -182,7 +183,7 @@ TEST_P(UpgradeRoundTripTest, ADumpedSetArrivesWholeInANewInstallationAndIsNotImp
     const QString arrived =
         QStringLiteral(
             "Import Upgrade Databases finished.\n"
-            "%1: items 58 rows imported; %5 2 rows imported; bookeditems 0 rows imported\n"
+            "%1: items 58 rows imported; %5 2 rows imported; bookeditems 0 rows imported; stockmarks 0 rows imported\n"
             "%2: users 2 rows imported; %6 1 row imported; bookedusers 0 rows imported\n"
             "%3: log 2 rows imported; transdata 1 row imported; curlist 1 row imported; loclist 1 row imported; "
             "complist 1 row imported; reservelist 1 row imported; depositlist 2 rows imported; pendingitems 0 rows "

@@ -82,7 +82,9 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
 
 BookingOutcome dbbookin(const BookingRequest& request, const BookingDecisions& decisions) {
     try {
-        return askingAgain(decisions, [&](const BookingDecisions& asking) { return bookIn(request, asking); });
+        return bookingOnce(request, Direction::In, [&] {
+            return askingAgain(decisions, [&](const BookingDecisions& asking) { return bookIn(request, asking); });
+        });
     } catch (...) {
         const QString cause = platform::currentFailure();
         return {.status = platform::Status::failure(platform::withCause(QStringLiteral("dbbookin exception"), cause))};

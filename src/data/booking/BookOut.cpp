@@ -107,7 +107,9 @@ BookingOutcome bookOut(const BookingRequest& request, const BookingDecisions& de
 
 BookingOutcome dbbookout(const BookingRequest& request, const BookingDecisions& decisions) {
     try {
-        return askingAgain(decisions, [&](const BookingDecisions& asking) { return bookOut(request, asking); });
+        return bookingOnce(request, Direction::Out, [&] {
+            return askingAgain(decisions, [&](const BookingDecisions& asking) { return bookOut(request, asking); });
+        });
     } catch (...) {
         const QString cause = platform::currentFailure();
         return {.status = platform::Status::failure(platform::withCause(QStringLiteral("dbbookout exception"), cause))};

@@ -137,6 +137,10 @@ struct BookingOutcome {
     // completed, bookings whose answer was lost looked up); the status holds it too. Checks that ask
     // again keep it.
     platform::Status before = platform::Status::success();
+    // Failed, but the log holds it: the next booking completes its item (the item's commit failed, or
+    // the log's answer was lost after the log was written). A caller that books again on failure
+    // (a sale finished again, a batch run again) counts it as booked.
+    bool logged = false;
 
     bool written() const { return result == BookingResult::Written; }
 };

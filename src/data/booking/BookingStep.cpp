@@ -226,7 +226,7 @@ public:
     // tells of them is committed.
     ~BookingWrite() {
         if (settled_) return;
-        for (const LostAnswer& lost : looked_) rememberLostAnswer(lost);
+        for (const auto& [lost, found] : looked_) rememberLostAnswer(lost);
     }
     BookingWrite(const BookingWrite&) = delete;
     BookingWrite& operator=(const BookingWrite&) = delete;
@@ -242,6 +242,22 @@ public:
         }
         told_ = pending_.complete();
         told_.note(lookUpLostAnswers(work_, looked_));
+        return std::nullopt;
+    }
+
+    // The same booking tried again after its answer was lost (the same moment, item, user and
+    // status: a handheld batch line run again under its own time stamp, or a try within the same
+    // second), which the look-up found written: it is not written a second time.
+    std::optional<Attempt> stopIfWrittenBefore() {
+        const QVariantList mine = logLookupValues(booking_, moments_, recorded_, mode_).mid(0, 4);
+        for (const auto& [lost, found] : looked_) {
+            if (found == LostAnswerFound::NotWritten || lost.logRow.mid(0, 4) != mine) continue;
+            if (!commitWhatWasCompleted()) return failedAttempt();
+            return Attempt{.outcome = {.result = BookingResult::Written,
+                                       .status = told_,
+                                       .transactionNumber = lost.number,
+                                       .before = told_}};
+        }
         return std::nullopt;
     }
 
@@ -329,13 +345,13 @@ public:
             case Transactions::Committed::Part:
                 // The log, which keeps the number, is committed first: a batch goes on under it.
                 if (booking_.sharesNumber) number_.hold();
-                return {.outcome = failed(
+                return {.outcome = logged(failed(
                             platform::Code::Failed,
                             platform::withCause(QStringLiteral("The booking of ") + booking_.itemId +
                                                     QStringLiteral(" is in the log, but its ") + init::data1title +
                                                     QStringLiteral(" record could not be brought up to "
                                                                    "date. The next booking completes it."),
-                                                work_.cause()))};
+                                                work_.cause())))};
             case Transactions::Committed::Unknown:
                 return answerLost(written);
             case Transactions::Committed::All:
@@ -353,6 +369,11 @@ public:
     }
 
 private:
+    static BookingOutcome logged(BookingOutcome outcome) {
+        outcome.logged = true;
+        return outcome;
+    }
+
     Attempt failedAttempt() const {
         return {.outcome = failed(platform::Code::Failed, platform::withCause(notWritten_, work_.cause())),
                 .lostToAnotherDesk = work_.lostToAnotherConnection()};
@@ -386,7 +407,9 @@ private:
             return {.outcome = written};
         }
         if (found != LostAnswerFound::NotWritten && booking_.sharesNumber) number_.hold();
-        return {.outcome = failed(platform::Code::Failed, found ? text : platform::withCause(text, work_.cause()))};
+        BookingOutcome told = failed(platform::Code::Failed, found ? text : platform::withCause(text, work_.cause()));
+        told.logged = found == LostAnswerFound::InLogOnly;
+        return {.outcome = told};
     }
 
     Booking booking_;
@@ -398,7 +421,7 @@ private:
     PendingItems pending_{work_};
     TransactionNumber number_{work_};
     platform::Status told_ = platform::Status::success();
-    QList<LostAnswer> looked_;
+    QList<std::pair<LostAnswer, LostAnswerFound>> looked_;
     bool settled_ = false;
     std::optional<ItemBookingColumns> before_;
     ReservationQueue waiting_;
@@ -407,6 +430,7 @@ private:
 Attempt write(const Booking& asked) {
     BookingWrite step(asked);
     if (std::optional<Attempt> stop = step.begin()) return *stop;
+    if (std::optional<Attempt> stop = step.stopIfWrittenBefore()) return *stop;
     if (std::optional<Attempt> stop = step.stopAfterCompletion()) return *stop;
     if (std::optional<Attempt> stop = step.decideOnTheLockedItem()) return *stop;
     if (std::optional<Attempt> stop = step.takeNumber()) return *stop;

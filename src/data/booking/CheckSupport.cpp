@@ -1,6 +1,9 @@
 #include "data/booking/CheckSupport.h"
 
+#include "data/booking/BookingRecords.h"
 #include "data/booking/DueBack.h"
+#include "data/booking/LostAnswers.h"
+#include "data/booking/PendingItems.h"
 
 #include "core/BookingMode.h"
 #include "core/Init.h"
@@ -62,6 +65,40 @@ BookingOutcome askingAgain(const BookingDecisions& decisions,
             outcome.before = outcome.before.after(earlier);
         }
     }
+    return outcome;
+}
+
+BookingOutcome bookingOnce(const BookingRequest& request, Direction direction,
+                           const std::function<BookingOutcome()>& book) {
+    if (request.batchDate.isEmpty() && request.batchTime.isEmpty()) return book();
+    const Booking stamped{.batchDate = request.batchDate, .batchTime = request.batchTime};
+    const auto same = lookUpSameBooking(request.itemId, request.userId, direction,
+                                        platform::secondsText(bookingMoments(stamped).booked));
+    if (!same) return book();
+    const auto& [lost, lookedUp] = *same;
+    const QString booking = bookingText(lost.itemId, lost.direction, lost.userId);
+    platform::Status told = platform::Status::success();
+    std::optional<LostAnswerFound> found = lookedUp;
+    if (found == LostAnswerFound::InLogOnly) {
+        // Completed now, so that the item stands as the line left it.
+        told.note(PendingItems::settle());
+        found = lookUpLostAnswer(lost);
+    }
+    if (found == LostAnswerFound::Written) {
+        told.note(lookedUpWriteText(booking, true));
+        return {.result = BookingResult::Written, .status = told, .transactionNumber = lost.number, .before = told};
+    }
+    if (found != LostAnswerFound::NotWritten) {
+        const platform::Status inLog = platform::Status::failure(
+            booking + QStringLiteral(", whose answer was lost with the connection to the database, is in the log; the "
+                                     "next booking completes it."));
+        return {.status = inLog.after(told), .logged = true};
+    }
+    // Not written: booked now, after being told so.
+    told.note(lookedUpWriteText(booking, false));
+    BookingOutcome outcome = book();
+    outcome.status = outcome.status.after(told);
+    outcome.before = outcome.before.after(told);
     return outcome;
 }
 

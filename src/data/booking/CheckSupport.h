@@ -29,6 +29,13 @@ QString dueBackRefusal(const QString& dueBack);
 BookingOutcome askingAgain(const BookingDecisions& decisions,
                            const std::function<BookingOutcome(const BookingDecisions&)>& book);
 
+// Books a handheld batch line by `book` unless it is the same line run again under its own time
+// stamp after its answer was lost: the booking kept for it is looked up first, so that one found
+// written is not booked a second time (one in the log is left for the next booking to complete), and
+// the checks then see the item as it is.
+BookingOutcome bookingOnce(const BookingRequest& request, Direction direction,
+                           const std::function<BookingOutcome()>& book);
+
 // A refusal of the checks: nothing is written.
 BookingOutcome refusal(platform::Code code, const QString& message, BookingInput about = BookingInput::None);
 // A lookup that could not answer (the database could not be opened, or the query was refused).

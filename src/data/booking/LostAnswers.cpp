@@ -116,7 +116,24 @@ QString lostAnswerText(const LostAnswer& lost, std::optional<LostAnswerFound> fo
 
 void rememberLostAnswer(const LostAnswer& lost) { remembered().append(lost); }
 
-platform::Status lookUpLostAnswers(Transactions& work, QList<LostAnswer>& looked) {
+std::optional<std::pair<LostAnswer, LostAnswerFound>> lookUpSameBooking(const QString& itemId, const QString& userId,
+                                                                        Direction direction, const QString& seconds) {
+    QList<LostAnswer>& kept = remembered();
+    const QString databases = PendingItems::databasesInForce();
+    for (qsizetype n = 0; n < kept.size(); ++n) {
+        const LostAnswer& lost = kept.at(n);
+        if (lost.databases != databases || lost.itemId != itemId || lost.userId != userId ||
+            lost.direction != direction || lost.logRow.value(0).toString() != seconds) {
+            continue;
+        }
+        const std::optional<LostAnswerFound> found = lookUpLostAnswer(lost);
+        if (!found) return std::nullopt;
+        return std::pair(kept.takeAt(n), *found);
+    }
+    return std::nullopt;
+}
+
+platform::Status lookUpLostAnswers(Transactions& work, QList<std::pair<LostAnswer, LostAnswerFound>>& looked) {
     platform::Status told = platform::Status::success();
     const auto lookUp = [](Transactions& in, const LostAnswer& lost) { return lookUpLostAnswer(in, lost); };
     for (const auto& [lost, found] : takeLookedUp(remembered(), work, lookUp)) {
@@ -129,7 +146,7 @@ platform::Status lookUpLostAnswers(Transactions& work, QList<LostAnswer>& looked
         } else {
             told.note(lookedUpWriteText(booking, found == LostAnswerFound::Written));
         }
-        looked.append(lost);
+        looked.append({lost, found});
     }
     return told;
 }
@@ -255,19 +272,25 @@ QString newWriteToken() { return u'c' + QUuid::createUuid().toString(QUuid::With
 std::optional<bool> lookUpLostWrite(const LostWrite& lost) {
     databaseutils::OpenDatabase db(lost.database);
     if (!db || !db->writeTransaction()) return std::nullopt;
-    const QString marks = markTableOf(lost.database);
+    const QString& marks = lost.marks;
     bool found = false;
     const bool read = [&] {
         const databaseutils::SqlDialect& dialect =
             databaseutils::SqlDialect::of(db->backend(), databaseutils::servertype);
-        if (!databaseutils::datasqlselect(*db, dialect.lockedSelect(lost.held), lost.heldValues)) return false;
+        const auto held = databaseutils::firstRow(
+            databaseutils::datasqlselect(*db, dialect.lockedSelect(lost.held), lost.heldValues));
+        if (!held) return false;
+        if (marks.isEmpty()) {
+            found = held->found;
+            return true;
+        }
         const auto mark = databaseutils::firstRow(databaseutils::datasqlselect(
-            *db, QStringLiteral("select booking from ") + marks + QStringLiteral(" where booking = ?"), {lost.token}));
+            *db, QStringLiteral("select mark from ") + marks + QStringLiteral(" where mark = ?"), {lost.token}));
         if (!mark) return false;
         found = mark->found;
         return !found ||
                databaseutils::datasqlexecute(
-                   *db, QStringLiteral("delete from ") + marks + QStringLiteral(" where booking = ?"), {lost.token});
+                   *db, QStringLiteral("delete from ") + marks + QStringLiteral(" where mark = ?"), {lost.token});
     }();
     if (!read || !db->commit()) {
         std::ignore = db->rollback();

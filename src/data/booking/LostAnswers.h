@@ -49,10 +49,15 @@ QString lostAnswerText(const LostAnswer& lost, std::optional<LostAnswerFound> fo
 
 // Kept until a booking on the same databases looks them up (lookUpLostAnswers).
 void rememberLostAnswer(const LostAnswer& lost);
+// The booking kept for the databases in force whose item, user, direction and moment (its log
+// row's seconds) are these, looked up in transactions of its own; it is no longer kept once it was
+// found. Nothing when none is kept, or it cannot be looked up yet.
+std::optional<std::pair<LostAnswer, LostAnswerFound>> lookUpSameBooking(const QString& itemId, const QString& userId,
+                                                                        Direction direction, const QString& seconds);
 // Looks up, within a booking's transactions (the queue row taken, interrupted bookings completed),
-// the bookings remembered for the databases in force, and moves them into `looked`: what each came
-// to. A booking that is not then written remembers them again.
-platform::Status lookUpLostAnswers(Transactions& work, QList<LostAnswer>& looked);
+// the bookings remembered for the databases in force, and moves them into `looked` with what each
+// came to. A booking that is not then written remembers them again.
+platform::Status lookUpLostAnswers(Transactions& work, QList<std::pair<LostAnswer, LostAnswerFound>>& looked);
 // A reservation whose commit the database never answered, and what became of it. It is found again
 // by its item, user, moment and order of arrival.
 struct LostReservation {
@@ -105,21 +110,23 @@ platform::Status lookUpLostChanges(Transactions& work, RecordChange::Kind kind,
                                    QList<std::pair<LostChange, bool>>& looked);
 
 // A write on one database whose commit the database never answered (a stock count's entry, a kit
-// check's part), found again by the mark it wrote in that database's table of marks
-// (markTableOf) in the same transaction.
+// check's part), found again by the mark it wrote in the same transaction to a table of marks of
+// that database (column "mark"); or, without a table of marks, by the row it wrote (a component
+// link).
 struct LostWrite {
     QString databases;  // PendingItems::databasesInForce() when it was lost
     QString database;
+    QString marks;  // the table of marks; empty where the row itself is looked for
     QString token;
     QString what;  // "The count of 4 added to S2", as the operator is told of it
     // A select of the row that the write held (its key bound): the look-up reads it locked, so that
-    // the transaction that the lost connection left has ended first.
+    // the transaction that the lost connection left has ended first. Without marks, the row written.
     QString held;
     QVariantList heldValues;
     // What its writer knows it by, so that the same write tried again is not applied twice.
     QString key;
 };
-// A token for such a mark: "c" and a UUID, never a queued writer's ("t" and a UUID).
+// A token for such a mark: "c" and a UUID.
 QString newWriteToken();
 // Whether it was written, on a connection of its own; a mark found is removed. Nothing when the
 // database cannot be reached yet.

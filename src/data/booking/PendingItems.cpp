@@ -51,11 +51,6 @@ const QString kNumbers = QStringLiteral("select prefix, body from dispnumber");
 
 QString marksStatement(const QString& table) { return QStringLiteral("select booking from ") + table; }
 
-// The rows and marks of bookings and record changes, which only an operation that holds the row
-// that queues them writes or removes; other writers' marks in the same tables (a stock count's)
-// have tokens of their own.
-bool queuedToken(QStringView token) { return token.startsWith(u't'); }
-
 }  // namespace
 
 struct PendingRow {
@@ -268,7 +263,7 @@ platform::Status PendingItems::complete(bool reportUnreadable, const QStringList
         const QString unmark =
             QStringLiteral("delete from ") + markTableOf(held.key()) + QStringLiteral(" where booking = ?");
         for (const QString& token : held.value()) {
-            if (queuedToken(token) && !pendingTokens.contains(token)) work_.execute(held.key(), unmark, {token});
+            if (!pendingTokens.contains(token)) work_.execute(held.key(), unmark, {token});
         }
     }
     return work_.failed() ? platform::Status::success() : notes;

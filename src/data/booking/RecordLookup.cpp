@@ -12,7 +12,7 @@ RecordLookup RecordLookup::find(const RecordKindRow& kind, const QString& id, co
     RecordLookup lookup;
     if (!records) {
         lookup.state = State::Refused;
-        lookup.status = refusal(id, kind.table, records.status());
+        lookup.status = refusal(id, kind.table, records.status(), db->errorIsConnectionLost());
     } else if (!records->eof()) {
         lookup.state = State::Found;
         for (const QString& column : columns) {
@@ -25,9 +25,14 @@ RecordLookup RecordLookup::find(const RecordKindRow& kind, const QString& id, co
     return lookup;
 }
 
-platform::Status RecordLookup::refusal(const QString& id, const QString& table, const platform::Status& refused) {
-    return platform::Status::failure(
-        platform::withCause(QStringLiteral("\"%1\" could not be looked up in %2.").arg(id, table), refused.reason()));
+platform::Status RecordLookup::refusal(const QString& id, const QString& table, const platform::Status& refused,
+                                       bool connectionLost) {
+    const QString text = u'"' + id + QStringLiteral("\" could not be looked up in ") + table +
+                         (connectionLost ? QStringLiteral(": the connection to the database was lost. The next "
+                                                          "look-up connects again.")
+                                         : QStringLiteral("."));
+    return platform::Status::failure(connectionLost ? platform::Code::Unavailable : platform::Code::Failed,
+                                     platform::withCause(text, refused.reason()));
 }
 
 RecordLookup RecordLookup::user(const QString& id, const QStringList& columns) {

@@ -35,8 +35,10 @@ struct RecordLookup {
     static RecordLookup item(const QString& id, const QStringList& columns = {});
     static RecordLookup location(const QString& id, const QStringList& columns = {});
 
-    // A lookup of the ID in the table that the back end refused, with its words.
-    static platform::Status refusal(const QString& id, const QString& table, const platform::Status& refused);
+    // A lookup of the ID in the table that the back end refused, with its words; one that failed
+    // because the connection went away says so (the next open connects again).
+    static platform::Status refusal(const QString& id, const QString& table, const platform::Status& refused,
+                                    bool connectionLost = false);
 };
 
 }  // namespace ambrel::datastore

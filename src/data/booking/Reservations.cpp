@@ -209,8 +209,40 @@ CheckOutcome cancel(const QString& userId, const QString& itemId) {
         outcome.status = checked.status();
         return outcome;
     }
-    outcome.status =
-        changeLog(QStringLiteral("delete from reservelist where itemid = ? and userid = ?"), {itemId, userId});
+    const QVariantList key{itemId, userId};
+    const LogWrite removed = inLogTransaction([&](Transactions& work) {
+        return work.execute(init::logbase, QStringLiteral("delete from reservelist where itemid = ? and userid = ?"),
+                            key);
+    });
+    if (!removed.answerLost) {
+        outcome.status = removed.status;
+        return outcome;
+    }
+    // Removed when none of the item's reservations for the user is left.
+    std::optional<bool> gone;
+    {
+        Transactions work;
+        if (work.begin({init::logbase}) && PendingItems(work).queue()) {
+            if (const auto left = databaseutils::firstRow(work.select(
+                    init::logbase, QStringLiteral("select userid from reservelist where itemid = ? and userid = ?"),
+                    key))) {
+                gone = !left->found;
+            }
+        }
+        work.rollback();
+    }
+    const QString what =
+        QStringLiteral("The removal of the reservation of ") + itemId + QStringLiteral(" for ") + userId;
+    if (gone == true) {
+        outcome.status = platform::Status::success().note(lostWriteText(what, true, QString()));
+    } else if (gone == false) {
+        outcome.status = platform::Status::failure(lostWriteText(what, false, QString()));
+    } else {
+        outcome.status = platform::Status::failure(platform::withCause(
+            what + QStringLiteral(" may or may not have been written: the connection to the database was lost before "
+                                  "the database answered. Cancelling it again does no harm."),
+            removed.status.reason()));
+    }
     return outcome;
 }
 

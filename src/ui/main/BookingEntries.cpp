@@ -175,17 +175,17 @@ bool userid_KeyDown(MainWindow& w, const QString& key) {
 
 bool itemid_KeyDown(MainWindow& w, const QString& key) {
     const EntryKey typed = mainmod::entryKey(key);
-    if (typed == EntryKey::Equals) {
-        if (mainmod::lookupitem(w, 0)) return true;
-        setText(w, u"itemid", QString());
-        return false;
-    }
+    // An item that is not on file is emptied for the next scan; one that could not be looked up is
+    // kept for the next Return.
+    const auto lookedUp = [&w] {
+        const mainmod::ItemLookup found = mainmod::lookupitem(w, 0);
+        if (found == mainmod::ItemLookup::NotFound) setText(w, u"itemid", QString());
+        return found == mainmod::ItemLookup::Found;
+    };
+    if (typed == EntryKey::Equals) return lookedUp();
     if (!mainmod::endsEntry(typed)) return false;
     const PageTitle pageTitle = title(w);
-    if (mainmod::looksItemUp(text(w, u"itemid"), pageTitle) && !mainmod::lookupitem(w, 0)) {
-        setText(w, u"itemid", QString());
-        return false;
-    }
+    if (mainmod::looksItemUp(text(w, u"itemid"), pageTitle) && !lookedUp()) return false;
     if (onBookingPage(w) && mainmod::bookingTitle(pageTitle)) {
         decide(w, typed, pageTitle);
     } else {

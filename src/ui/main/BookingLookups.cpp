@@ -61,9 +61,9 @@ QImage userPicture(platform::Database& db, const QString& id) {
 
 // A query that the back end refused is no missing record: the operator reads its words. True when
 // it was refused.
-bool told(const databaseutils::Rows& rows, const QString& id, const QString& table) {
+bool told(const databaseutils::Rows& rows, const platform::Database& db, const QString& id, const QString& table) {
     if (rows) return false;
-    platform::tell(datastore::RecordLookup::refusal(id, table, rows.status()));
+    platform::tell(datastore::RecordLookup::refusal(id, table, rows.status(), db.errorIsConnectionLost()));
     return true;
 }
 
@@ -114,7 +114,7 @@ bool lookupuser(ui::MainWindow& w, int mode) {
             return false;
         }
         const auto rows = datastore::selectByKey(*users, datastore::recordKind(datastore::RecordKind::User), id);
-        if (told(rows, id, QStringLiteral("users"))) return false;
+        if (told(rows, *users, id, QStringLiteral("users"))) return false;
         if (rows->eof()) {
             platform::responder().message(QStringLiteral("No such ") + init::data2title);
             return false;
@@ -160,17 +160,17 @@ void showentryname(ui::MainWindow& w, PageTitle title) {
     }
 }
 
-bool lookupitem(ui::MainWindow& w, int /*mode*/) {
+ItemLookup lookupitem(ui::MainWindow& w, int /*mode*/) {
     setText(w, u"copycat", 3, QString());
     const QString id = text(w, u"itemid");
-    if (id.isEmpty() || inlookup != 0) return true;
+    if (id.isEmpty() || inlookup != 0) return ItemLookup::Found;
     LookupRunning running;
 
     OpenDatabase items(init::itemsbase);
     if (!items) {
+        // Items that cannot be read say nothing of whether this one is on file.
         platform::tell(items.status());
-        platform::responder().message(QStringLiteral("No such ") + init::data1title);
-        return false;
+        return ItemLookup::Failed;
     }
     // Only the columns the page shows: a whole item row is several times their size, and a scan
     // reads one per item.
@@ -180,10 +180,10 @@ bool lookupitem(ui::MainWindow& w, int /*mode*/) {
                      QStringLiteral("itemfield4"), QStringLiteral("itemfield5"), QStringLiteral("itemfield7"),
                      QStringLiteral("itemfield9"), QStringLiteral("itemfield29"), QStringLiteral("itemfield30"),
                      QStringLiteral("itemfield31"), QStringLiteral("itemfield32"), QStringLiteral("itemfield36")}});
-    if (told(rows, id, QStringLiteral("items"))) return false;
+    if (told(rows, *items, id, QStringLiteral("items"))) return ItemLookup::Failed;
     if (rows->eof()) {
         platform::responder().message(QStringLiteral("No such ") + init::data1title);
-        return false;
+        return ItemLookup::NotFound;
     }
     const RecordSetColumns item(*rows);
 
@@ -229,7 +229,7 @@ bool lookupitem(ui::MainWindow& w, int /*mode*/) {
 
     const Visibility row = quantityRowAfterLookup(currentBookingModeRow(), !availability.isEmpty());
     if (row != Visibility::Unchanged) control(w, u"bookquancan").setVisible(row == Visibility::Shown);
-    return true;
+    return ItemLookup::Found;
 }
 
 }  // namespace ambrel::mainmod

@@ -17,10 +17,15 @@ namespace ambrel::mainmod {
 // lookup running).
 bool lookupuser(ui::MainWindow& w, int mode);
 
+enum class ItemLookup {
+    Found,     // also when nothing was looked up
+    NotFound,  // after "No such <item>"
+    Failed,    // the items could not be read, after why
+};
+
 // The item whose ID stands in itemid: its description, notes or overdue
-// warning, status line, availability, due-back date, sale line and the quantity row. False when no
-// item has the ID, after "No such <item>"; true otherwise, also when nothing was looked up.
-bool lookupitem(ui::MainWindow& w, int mode);
+// warning, status line, availability, due-back date, sale line and the quantity row.
+ItemLookup lookupitem(ui::MainWindow& w, int mode);
 
 // The name behind the ID entered in userid where no user lookup runs: the user's on the deposit
 // pages, the location's on the location-move page, on the user's name line. An ID that no record has

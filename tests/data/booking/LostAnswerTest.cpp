@@ -209,6 +209,33 @@ TEST_P(LostAnswerTest, AReservationWhoseAnswerWasLostIsLookedUpAndNeverWrittenTw
     }
 }
 
+// A handheld batch line whose answer was lost with the server away, and the batch run again: the
+// line, under its own time stamp, is found written and is not booked a second time.
+TEST_P(LostAnswerTest, ABatchLineRunAgainAfterItsAnswerWasLostIsNotBookedTwice) {
+    addItem(QStringLiteral("W36"));
+    page_.importScreen = 1;
+    batch_.date = QStringLiteral("01/12/2026");
+    batch_.time = QStringLiteral("09:30:00");
+    page_.onLookupuser = [this](int) {
+        page_.setText(Field::copycat0, QStringLiteral("Mr Tom Reed"));
+        return true;
+    };
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    typeIds(QStringLiteral("U1"), QStringLiteral("W36"));
+    EXPECT_FALSE(desk::dbbookout(desk::kHandheldLine));
+    EXPECT_TRUE(relay_->dropped());
+    relay_->refuseConnections(false);
+
+    responder_.clear();
+    typeIds(QStringLiteral("U1"), QStringLiteral("W36"));
+    EXPECT_TRUE(desk::dbbookout(desk::kHandheldLine));
+    EXPECT_TRUE(responder_.messages().contains(QStringLiteral(
+        "The booking of W36 OUT to U1, whose answer was lost with the connection to the database, was written.")))
+        << responder_.messages().join(u'|').toStdString();
+    EXPECT_EQ(logOf(QStringLiteral("W36")), QStringList{QStringLiteral("OUT 1 U1")});
+    EXPECT_EQ(itemColumn(QStringLiteral("W36"), QStringLiteral("itemfield7")), QStringLiteral("OUT"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LostAnswerTest, ::testing::Values(Backend::MySql, Backend::Odbc),
                          ambrel::testing::backendParamName);
 

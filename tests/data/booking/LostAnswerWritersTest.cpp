@@ -9,6 +9,7 @@
 #include "data/booking/LostAnswers.h"
 #include "desk/BookingDesk.h"
 #include "platform/Application.h"
+#include "pos/SaleFinish.h"
 #include "stock/Components.h"
 #include "stock/StockCounts.h"
 
@@ -58,6 +59,10 @@ protected:
         // connection of its own).
         bool secondCommit = false;
         QStringList retried;  // what a second attempt says besides looking the first one up
+        // What the desk says when it cannot look the write up yet, where it is not the look-up's
+        // promise of the next attempt: a write that is safe to do again says so instead.
+        QString unknown;
+        bool remembered = true;  // the next attempt looks it up and tells
     };
 
     std::vector<Writer> writers() {
@@ -184,11 +189,70 @@ protected:
              .before = {QStringLiteral("<null>"), QStringLiteral("0")},
              .after = {QStringLiteral("LOC1"), QStringLiteral("1")},
              .secondCommit = two},
+            {.name = "cancelling a reservation",
+             .prepare =
+                 [this] {
+                     addUser(QStringLiteral("U1"));
+                     addItem(QStringLiteral("W36"));
+                     addReservation(QStringLiteral("W36"), QStringLiteral("U1"), QStringLiteral("Tom Reed"),
+                                    3800000000);
+                 },
+             .act =
+                 [this] {
+                     typeIds(QStringLiteral("U1"), QStringLiteral("W36"));
+                     std::ignore = desk::dbcancelreserveitem();
+                     return responder_.messages();
+                 },
+             .held =
+                 [this] {
+                     return QStringList{
+                         rows(init::logbase, QStringLiteral("select count(*) from reservelist")).value(0).value(0)};
+                 },
+             .what = QStringLiteral("The removal of the reservation of W36 for U1"),
+             .before = {QStringLiteral("1")},
+             .after = {QStringLiteral("0")},
+             .unknown = QStringLiteral("The removal of the reservation of W36 for U1 may or may not have been written: "
+                                       "the connection to the database was lost before the database answered. "
+                                       "Cancelling it again does no harm."),
+             .remembered = false},
+            {.name = "linking a part to a kit",
+             .prepare =
+                 [this] {
+                     addItem(QStringLiteral("K1"));
+                     addItem(QStringLiteral("P1"));
+                 },
+             .act =
+                 [] {
+                     return stock::attachComponent(QStringLiteral("K1"), QStringLiteral("P1"), false).status.messages();
+                 },
+             .held =
+                 [this] {
+                     return QStringList{
+                         rows(init::logbase, QStringLiteral("select count(*) from complist")).value(0).value(0)};
+                 },
+             .what = QStringLiteral("The link of P1 to the kit K1"),
+             .next = QStringLiteral("link of a part"),
+             .before = {QStringLiteral("0")},
+             .after = {QStringLiteral("1")}},
+            {.name = "a sale's transaction record",
+             .prepare = [] {},
+             .act =
+                 [] { return pos::addtransactiondetails(QStringLiteral("D7"), {QStringLiteral("Cash")}).messages(); },
+             .held =
+                 [this] {
+                     return QStringList{
+                         rows(init::logbase, QStringLiteral("select count(*) from transdata")).value(0).value(0)};
+                 },
+             .what = QStringLiteral("The transaction record of D7"),
+             .next = QStringLiteral("finish of a sale"),
+             .before = {QStringLiteral("0")},
+             .after = {QStringLiteral("1")}},
         };
     }
 
     void startOver(const Writer& writer) {
-        for (const char* table : {"depositlist", "loclist", "complist", "bookedusers", "users"}) {
+        for (const char* table :
+             {"depositlist", "loclist", "complist", "reservelist", "transdata", "bookedusers", "users"}) {
             const QString name = QString::fromLatin1(table);
             ambrel::testing::execute(name == u"bookedusers" || name == u"users" ? init::userbase : init::logbase,
                                      QStringLiteral("delete from ") + name);
@@ -229,7 +293,9 @@ TEST_P(LostAnswerWritersTest, WhatTheDeskSaysIsWhatTheServerHoldsAndTheNextAttem
             const bool reached = one.drop == Drop::AfterApplied || one.commit == 2;
             if (one.serverAway) {
                 ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
-                const QString unknown = datastore::lostWriteText(writer.what, std::nullopt, writer.next);
+                const QString unknown = writer.unknown.isEmpty()
+                                            ? datastore::lostWriteText(writer.what, std::nullopt, writer.next)
+                                            : writer.unknown;
                 // With the back end's words after it, where it has any.
                 EXPECT_TRUE(told.first() == unknown || told.first().startsWith(unknown + u'\n'))
                     << told.first().toStdString();
@@ -250,7 +316,9 @@ TEST_P(LostAnswerWritersTest, WhatTheDeskSaysIsWhatTheServerHoldsAndTheNextAttem
             responder_.clear();
             const QStringList again = writer.act();
             if (one.serverAway) {
-                EXPECT_EQ(again, QStringList{datastore::lookedUpWriteText(writer.what, true)} + writer.retried);
+                EXPECT_EQ(again, writer.remembered
+                                     ? QStringList{datastore::lookedUpWriteText(writer.what, true)} + writer.retried
+                                     : writer.retried);
             }
             EXPECT_EQ(writer.held(), writer.after);
         }
