@@ -127,7 +127,8 @@ bool SqlDatabase::connect() {
         // A statement that fires a trigger (the substring index's notes) keeps the pages it changes
         // in a statement journal, which Debian's SQLite writes to a temporary file at every such
         // statement; in memory, an import of many rows into a table with several indexes takes a
-        // third of the time. Sorts still spill to files beyond their share of memory.
+        // third of the time. A sort that no index serves is then held in memory too (the lists sort
+        // through their headings' indexes).
         probe.exec(QStringLiteral("PRAGMA temp_store = memory"));
         if (sqlite3* const sqlite = sqliteHandle(db);
             sqlite != nullptr && options_.busyTimeoutMilliseconds > options_.openBusyTimeoutMilliseconds) {
