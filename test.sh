@@ -20,8 +20,8 @@ cat >build/ctest-resources.json <<JSON
 {"version": {"major": 1, "minor": 0},
  "local": [{"lanes": [{"id": "0", "slots": $jobs}], "desktops": [{"id": "0", "slots": $jobs}]}]}
 JSON
-ctest_cmd=(ctest --test-dir build --output-on-failure --parallel $((2 * jobs))
-           --resource-spec-file "$PWD/build/ctest-resources.json" --timeout 300)
+# CTest finds the file by the build's CTEST_RESOURCE_SPEC_FILE (CMakeLists.txt).
+ctest_cmd=(ctest --test-dir build --output-on-failure --parallel $((2 * jobs)) --timeout 300)
 status=0
 if command -v dbus-run-session >/dev/null 2>&1; then
   # A private session bus for the scripting interface's tests.

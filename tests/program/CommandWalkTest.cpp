@@ -6,7 +6,6 @@
 
 #include "app/App.h"
 #include "app/Menu.h"
-#include "app/ShellDatabase.h"
 #include "core/Init.h"
 #include "net/ServerSocket.h"
 #include "platform/Application.h"
@@ -47,15 +46,7 @@ protected:
         // Questions are answered No and file dialogs cancelled: the walk looks at what shows.
         checkUnexpectedPrompts_ = false;
         startInstalled();
-        for (const auto& [id, name] : {std::pair{u"A100"_s, u"Cordless drill"_s}, {u"A200"_s, u"Hand saw"_s}}) {
-            app::test::execute(init::itemsbase,
-                               u"insert into items (itemfield0, itemfield1, itemfield7) values (?, ?, 'IN')"_s,
-                               {id, name});
-        }
-        app::test::execute(init::userbase, u"insert into users (userfield0, userfield3) values ('U1', 'Khan')"_s);
-        app::test::execute(init::locbase, u"insert into locations (locfield0, locfield1) values ('L1', 'Store')"_s);
-        init::numitems = 2;
-        init::numusers = init::numlocations = 1;
+        addTwoItemsAUserAndALocation();
     }
 
     // What the operator can see: the main window's controls, the windows on screen, the boxes

@@ -38,16 +38,7 @@ protected:
         // Questions are answered No and file dialogs cancelled: a command that asks does not go on.
         checkUnexpectedPrompts_ = false;
         startInstalled();
-        for (const auto& [id, name] : {std::pair{u"A100"_s, u"Cordless drill"_s}, {u"A200"_s, u"Hand saw"_s}}) {
-            app::test::execute(init::itemsbase,
-                               u"insert into items (itemfield0, itemfield1, itemfield3, itemfield7) values (?, ?, "
-                               u"'Old Model', 'IN')"_s,
-                               {id, name});
-        }
-        app::test::execute(init::userbase, u"insert into users (userfield0, userfield3) values ('U1', 'Khan')"_s);
-        app::test::execute(init::locbase, u"insert into locations (locfield0, locfield1) values ('L1', 'Store')"_s);
-        init::numitems = 2;
-        init::numusers = init::numlocations = 1;
+        addTwoItemsAUserAndALocation(u"Old Model"_s);
     }
 
     // Item A100 opened from its register and a new Model typed into it, the cursor still there.

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Assembly.h"
 #include "app/BundlePictures.h"
+#include "app/ShellDatabase.h"
 #include "app/ShippedFiles.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
@@ -29,6 +30,8 @@
 #include <QTest>
 
 namespace ambrel::program::test {
+
+using namespace Qt::StringLiterals;
 
 void ProgramFixture::SetUp() {
     ShellFixture::SetUp();
@@ -122,6 +125,19 @@ void ProgramFixture::typeInto(platform::Control* field, const QString& text) {
     field->widget()->setFocus();
     QTest::keyClick(field->widget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field->widget(), text);
+}
+
+void ProgramFixture::addTwoItemsAUserAndALocation(const QVariant& model) {
+    for (const auto& [id, name] : {std::pair{u"A100"_s, u"Cordless drill"_s}, {u"A200"_s, u"Hand saw"_s}}) {
+        app::test::execute(
+            init::itemsbase,
+            u"insert into items (itemfield0, itemfield1, itemfield3, itemfield7) values (?, ?, ?, 'IN')"_s,
+            {id, name, model});
+    }
+    app::test::execute(init::userbase, u"insert into users (userfield0, userfield3) values ('U1', 'Khan')"_s);
+    app::test::execute(init::locbase, u"insert into locations (locfield0, locfield1) values ('L1', 'Store')"_s);
+    init::numitems = 2;
+    init::numusers = init::numlocations = 1;
 }
 
 void ProgramFixture::openFromTheRegister(const QString& id) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <QKeyCombination>
 
@@ -41,6 +42,9 @@ protected:
     static void press(QKeyCombination keys);
     // The field's text replaced as typed: Ctrl+A, then the text key by key.
     static void typeInto(platform::Control* field, const QString& text);
+    // Items A100 ("Cordless drill") and A200 ("Hand saw"), in, with the given Model (none when
+    // null), user U1 and location L1.
+    static void addTwoItemsAUserAndALocation(const QVariant& model = {});
     // The Item Register, and the item opened from it as a double click on its row opens it.
     void openFromTheRegister(const QString& id);
     // A fresh start of the program on its installation, then the context's steps: no step inherits
