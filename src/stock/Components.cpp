@@ -264,12 +264,8 @@ private:
             QStringLiteral("The stock change of ") + id + QStringLiteral(" for the part missing from ") + master;
         const QString key = QStringLiteral("kit\n") + master + u'\n' + id;
         if (writes_.writtenBefore(key, what)) return;
-        platform::Database* items = writes_.items();
-        if (items == nullptr) {
-            failures.append(platform::withCause(id, writes_.openFailure().reason()));
-            return;
-        }
-        const WriteOutcome done = writes_.finish(addUnits(*items, id, -1), what, key, id);
+        const WriteOutcome done =
+            writes_.write([&](platform::Database& items) { return addUnits(items, id, -1); }, what, key, id);
         if (done.result == WriteOutcome::Result::Failed) failures.append(done.failure);
     }
 

@@ -6,6 +6,7 @@
 #include "data/ItemColumns.h"
 #include "data/RecordByKey.h"
 #include "data/SchemaUpgrade.h"
+#include "data/Transactions.h"
 #include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
 
@@ -71,12 +72,30 @@ platform::Database* MarkedWrites::items() {
     return db_ ? db_.get() : nullptr;
 }
 
+WriteOutcome MarkedWrites::write(const std::function<platform::Status(platform::Database&)>& statements,
+                                 const QString& what, const QString& key, const QString& id) {
+    WriteOutcome done;
+    // When every try lost, the last one's failure says to whom.
+    std::ignore = datastore::Transactions::retriedWhileLocked([&] {
+        platform::Database* db = items();
+        if (db == nullptr) {
+            done = {.failure = platform::withCause(id, openFailure().reason())};
+            return false;
+        }
+        bool lostToAnother = false;
+        done = finish(statements(*db), what, key, id, &lostToAnother);
+        return lostToAnother;
+    });
+    return done;
+}
+
 WriteOutcome MarkedWrites::finish(const platform::Status& ran, const QString& what, const QString& key,
-                                  const QString& id) {
+                                  const QString& id, bool* lostToAnother) {
     platform::Database& db = *db_;
     const auto failed = [&](const QString& cause) {
         // A connection that went away is made again for the next write.
         const bool gone = db.errorIsConnectionLost();
+        *lostToAnother = db.errorIsBusy();
         std::ignore = db.rollback();
         if (gone) db_.close();
         return WriteOutcome{.result = WriteOutcome::Result::Failed, .failure = platform::withCause(id, cause)};

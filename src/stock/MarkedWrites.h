@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The stock writes of one run (a count file, a kit check), each in a transaction of its own on the
 // items database. On a database server reached over the network each write also leaves a mark in
 // its transaction (table stockmarks; datastore::LostWrite), removed by the next write once it is
@@ -43,15 +45,22 @@ public:
     platform::Database* items();
     const platform::Status& openFailure() const { return db_.status(); }
 
-    // Ends the write begun on items() whose statements came to `ran`: a failure is rolled back; else
-    // its mark is written and it is committed. `what` names it for the operator ("The count of 4
-    // added to S2"), `key` for a run of the same file later, `id` is the item whose row it holds.
-    WriteOutcome finish(const platform::Status& ran, const QString& what, const QString& key, const QString& id);
+    // One write: `statements` begin a transaction on items() and run its statements; a failure is
+    // rolled back, else its mark is written and it is committed. `what` names it for the operator
+    // ("The count of 4 added to S2"), `key` for a run of the same file later, `id` is the item
+    // whose row it holds. A write that another desk's lock or a deadlock refused was rolled back
+    // whole, and is tried again from its start (datastore::Transactions::retriedWhileLocked).
+    WriteOutcome write(const std::function<platform::Status(platform::Database&)>& statements, const QString& what,
+                       const QString& key, const QString& id);
 
     // What the run tells besides its failures: writes looked up, and those whose answer is not known.
     const platform::Status& notes() const { return notes_; }
 
 private:
+    // Ends the write begun on items() whose statements came to `ran`.
+    WriteOutcome finish(const platform::Status& ran, const QString& what, const QString& key, const QString& id,
+                        bool* lostToAnother);
+
     QString path_;
     bool marking_ = false;
     databaseutils::OpenDatabase db_;

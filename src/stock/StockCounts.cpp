@@ -152,13 +152,12 @@ platform::Result<CountReport> applyCounts(const QString& path, CountDirection di
         const QString key = countKey(entry, direction);
         if (!entry.id.isEmpty() && !writes.writtenBefore(key, what)) {
             bool inserts = false;
-            WriteOutcome done;
-            if (platform::Database* db = writes.items()) {
-                const platform::Status ran = applyEntry(*db, entry, direction, &inserts);
-                done = writes.finish(ran, what, key, entry.id);
-            } else {
-                done.failure = platform::withCause(entry.id, writes.openFailure().reason());
-            }
+            const WriteOutcome done = writes.write(
+                [&](platform::Database& db) {
+                    inserts = false;
+                    return applyEntry(db, entry, direction, &inserts);
+                },
+                what, key, entry.id);
             if (done.result == WriteOutcome::Result::Failed) report.failures.append(done.failure);
             if (inserts && done.result == WriteOutcome::Result::Written) {
                 ++report.newItems;

@@ -22,15 +22,22 @@
 #include "stock/ScanFile.h"
 #include "stock/StockCounts.h"
 #include "support/FailingDevice.h"
+#include "support/TestServices.h"
 #include "ui/details/LookupServer.h"
 
 #include <QColor>
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <future>
 #include <limits>
+#include <thread>
 
 namespace ambrel::testing {
 namespace {
@@ -175,6 +182,120 @@ TEST_P(StockTest, ACountRefusedByAnotherDesksLockSaysSo) {
     EXPECT_EQ(report->newItems, 0);
     EXPECT_EQ(units(u"A1"_s), u"4"_s);
     EXPECT_EQ(itemColumn(u"A1"_s, u"itemfield7"_s), u"IN"_s);
+}
+
+// Another desk on the database server that holds the whole table of the stock writes' marks with
+// rows of its own written, and once a stock write waits for it asks for the row that write holds:
+// the server breaks the deadlock by rolling back the write, which has written less.
+class DeadlockingDesk {
+public:
+    DeadlockingDesk(const QString& database, const QString& itemId) {
+        thread_ = std::thread([this, database, itemId, held = std::move(held_)]() mutable {
+            const QString name = u"deadlocking-desk"_s;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(u"QMYSQL"_s, name);
+                const MysqlServer server = mysqlServer();
+                db.setHostName(server.host);
+                db.setPort(server.port);
+                db.setUserName(server.user);
+                db.setPassword(server.password);
+                db.setDatabaseName(database);
+                QSqlQuery query(db);
+                const auto run = [&](const QString& statement) {
+                    return query.exec(statement) ? QString() : statement + u": "_s + query.lastError().text();
+                };
+                QString failed = db.open() ? run(u"start transaction"_s) : db.lastError().text();
+                for (int n = 0; n < 20 && failed.isEmpty(); ++n) {
+                    failed = run(u"insert into stockmarks (mark) values ('other desk %1')"_s.arg(n));
+                }
+                if (failed.isEmpty()) failed = run(u"select mark from stockmarks for update"_s);
+                held.set_value(failed);
+                if (failed.isEmpty()) {
+                    // Until the write waits for this desk's marks.
+                    const QString waiting =
+                        u"select count(*) from information_schema.processlist where db = database() and info like "
+                        "'insert into stockmarks%'"_s;
+                    bool waits = false;
+                    for (int tries = 0; tries < 200 && !waits; ++tries) {
+                        waits = query.exec(waiting) && query.next() && query.value(0).toInt() > 0;
+                        if (!waits) QThread::msleep(50);
+                    }
+                    failed = waits ? QString() : u"the write never waited for the marks"_s;
+                }
+                if (failed.isEmpty()) {
+                    query.prepare(u"select * from items where itemfield0 = ? for update"_s);
+                    query.addBindValue(itemId);
+                    if (!query.exec()) failed = u"this desk was rolled back: "_s + query.lastError().text();
+                }
+                query.exec(u"rollback"_s);
+                query = QSqlQuery();
+                db.close();
+                outcome_ = failed;
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    }
+    ~DeadlockingDesk() {
+        if (thread_.joinable()) thread_.join();
+    }
+    DeadlockingDesk(const DeadlockingDesk&) = delete;
+    DeadlockingDesk& operator=(const DeadlockingDesk&) = delete;
+
+    // Empty once the marks are held, else why they are not.
+    QString waitUntilHeld() { return holding_.get(); }
+    // Empty when the server rolled the other write back and this desk got its row, else what went
+    // otherwise.
+    QString outcome() {
+        thread_.join();
+        return outcome_;
+    }
+
+private:
+    std::promise<QString> held_;
+    std::future<QString> holding_ = held_.get_future();
+    std::thread thread_;
+    QString outcome_;
+};
+
+// A count or a kit check that the server chose to roll back to break a deadlock with another desk
+// is written again from its start, once, and the operator hears nothing of it.
+TEST_P(StockTest, AStockWriteRolledBackToBreakADeadlockIsWrittenAgainOnce) {
+    if (backend() == Backend::Embedded) GTEST_SKIP() << "the embedded files lock whole, and never deadlock";
+    struct Case {
+        const char* name;
+        const char* item;
+        std::function<QStringList()> run;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Add Item Counts", "A1",
+         [] {
+             const auto report =
+                 stock::applyCounts(writeScanFile(u"counts.txt"_s, "A1,3\r"), stock::CountDirection::Add, {});
+             return report ? report->failures : QStringList{report.reason()};
+         },
+         "7"},
+        {"the counted kit check", "P1",
+         [] {
+             const auto report =
+                 stock::checkComponents(writeScanFile(u"kit.txt"_s, "K1\rK1\r"), stock::CheckKind::Counted, {});
+             return report ? report->failures : QStringList{report.reason()};
+         },
+         "3"},
+    };
+    addItem(u"A1"_s, u"IN"_s, u"4"_s);
+    addItem(u"K1"_s);
+    addItem(u"P1"_s, u"IN"_s, u"4"_s);
+    execute(init::logbase, u"insert into complist (masteritemid, itemid, itename) values ('K1', 'P1', 'Pin')"_s);
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        const QString item = QString::fromLatin1(one.item);
+        DeadlockingDesk other(serverDatabase(Role::Items), item);
+        ASSERT_EQ(other.waitUntilHeld(), QString());
+        EXPECT_EQ(one.run(), QStringList());
+        EXPECT_EQ(other.outcome(), QString());
+        EXPECT_EQ(units(item), QString::fromLatin1(one.after));
+    }
 }
 
 TEST_P(StockTest, CountsStopWhenTheOperatorHoldsControl) {
