@@ -9,15 +9,15 @@
 //   connection, and against the scan that tests every row (today's statement without the index).
 //   Both statements must find the same rows for every text tried, and the search must take under
 //   100 ms.
-// What the index costs is printed beside: the file's size with and without it, and the time to fill
-// the table with the index's triggers noting the rows and without them. The rows then go into the
-// index in steps between events, after the filling (the notes) and at the first start after an
-// upgrade (a table filled without the index): meanwhile a search must find the scan's rows, no step
-// may hold the file for 200 ms or more, and a second process booking items on the same files, one
-// booking every 20 ms, must never wait a second or more for one. On MariaDB (when the test services
-// run), the same search at the same sizes: a scan of every row.
-// The record store works on an in-memory stand-in of the main window, so that the figures are the
-// store's and not the drawing of its controls.
+// What the indexes cost is printed beside: the file's size with every index, without the substring
+// index and without the sort keys of the record list's headings, and the time to fill the table in
+// each case. The rows then go into the index in steps between events, after the filling (the notes)
+// and at the first start after an upgrade (a table filled without the index): meanwhile a search must
+// find the scan's rows, no step may hold the file for 200 ms or more, and a second process booking
+// items on the same files, one booking every 20 ms, must never wait a second or more for one. On
+// MariaDB (when the test services run), the same search at the same sizes through the server's
+// substring index (the median of repeats, under 100 ms, the scan's rows), and the same costs: the
+// server's files of the item database and the filling, with and without each index.
 #include "EmbeddedDatabases.h"
 #include "Goals.h"
 #include "ItemRows.h"
@@ -350,11 +350,16 @@ Steps inSteps(const QString& folder, int count, const std::function<void()>& sta
     return steps;
 }
 
+// What the indexes cost: the items file's size and the time to fill it with every index, without
+// the substring index (its triggers and tables) and without the sort keys of the record list's
+// headings.
 struct Costs {
     double fillWithIndexSeconds = 0;
     double fillWithoutSeconds = 0;
+    double fillWithoutSortKeysSeconds = 0;
     double megabytesWithIndex = 0;
     double megabytesWithout = 0;
+    double megabytesWithoutSortKeys = 0;
     Steps upgrade;  // the index made at a start for a table filled without it
     Steps fold;     // the rows noted by the triggers as they were filled
 };
@@ -380,9 +385,41 @@ bool dropSubstringIndex(const QString& file) {
     return ok;
 }
 
+// The record list's sort keys of the items: their indexes, or MariaDB's generated columns.
+QStringList sortKeyNames() {
+    QStringList names;
+    for (const databaseutils::SchemaIndex& index : databaseutils::schemaTable(u"items")->indexes)
+        if (index.sortedCell >= 0) names << index.name;
+    return names;
+}
+
+bool dropSortKeys(const QString& file) {
+    const QString name = QStringLiteral("drop");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        ok = db.open();
+        for (const QString& index : sortKeyNames())
+            ok = ok && QSqlQuery(db).exec(QStringLiteral("drop index ") + index);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// The rows noted as they were filled going into the substring index, many at a time.
+void foldNotes() {
+    databaseutils::OpenDatabase db(init::itemsbase);
+    while (db && databaseutils::stepSubstringIndex(*db, *databaseutils::schemaTable(u"items"), 100000) ==
+                     databaseutils::SubstringIndexStep::More) {
+    }
+}
+
 // The program's databases with `count` items in `folder`, the items' substring index noting the rows
-// as they come and the notes then going in (brought on by the first search); and, in a folder beside
-// it, the same without the index, which the upgrade of an existing database then makes and fills.
+// as they come and the notes then going in (brought on by the first search); and, in folders beside
+// it, the same without the index, which the upgrade of an existing database then makes and fills,
+// and without the sort keys.
 std::optional<Costs> makeDatabases(const QString& folder, int count) {
     Costs costs;
     QElapsedTimer timer;
@@ -409,6 +446,19 @@ std::optional<Costs> makeDatabases(const QString& folder, int count) {
     costs.fillWithIndexSeconds = double(timer.nsecsElapsed()) / 1e9;
     costs.fold = inSteps(with, count, [] { std::ignore = storeSearch(searchedTitle()); });
     costs.megabytesWithIndex = megabytes(databaseutils::embeddedPath(init::itemsbase));
+    databaseutils::resetConnections();
+
+    const QString unsorted = folder + QStringLiteral("/unsorted");
+    if (!bench::makeEmbeddedDatabases(unsorted) || !dropSortKeys(databaseutils::embeddedPath(init::itemsbase)))
+        return std::nullopt;
+    timer.restart();
+    if (!bench::fillItems(databaseutils::embeddedPath(init::itemsbase), count)) return std::nullopt;
+    costs.fillWithoutSortKeysSeconds = double(timer.nsecsElapsed()) / 1e9;
+    foldNotes();
+    costs.megabytesWithoutSortKeys = megabytes(databaseutils::embeddedPath(init::itemsbase));
+    databaseutils::resetConnections();
+    // The databases with every index are the ones measured.
+    datastore::datalocation = with + u'/';
     return costs;
 }
 
@@ -444,24 +494,53 @@ QStringList comparedTexts() {
             QStringLiteral("le of item 0000"), QStringLiteral("88")};
 }
 
-bool sameHits(bool& usedIndex) {
-    OpenConnection reference;
-    bool same = reference.ok();
+// The IDs of a statement's rows, in its order, through the gateway.
+QStringList idsOf(const datastore::SearchQuery& query) {
+    QStringList ids;
+    databaseutils::OpenDatabase db(init::itemsbase);
+    if (databaseutils::Rows rows =
+            db ? databaseutils::datasqlselect(*db, query.statement, query.values) : db.status()) {
+        for (; !rows->eof(); rows->moveNext()) ids << rows->value(1).toString();
+    }
+    db.close();
+    return ids;
+}
+
+// Whether the search through the index and the scan find the same rows for each compared text, and
+// (`usedIndex`) whether the texts went through the index: on MariaDB, a text whose every piece most
+// rows hold ("Make 9": "Mak", "e 9") is tested on every row, which is as quick there.
+bool sameHits(bool& usedIndex, bool commonTextsScanned) {
+    bool same = true;
     usedIndex = true;
     for (const QString& text : comparedTexts()) {
         const datastore::SearchQuery indexed = storeSearch(text);
         const datastore::SearchQuery scan = datastore::searchquerybuilder(0, text, kContaining);
-        QStringList found = reference.run(indexed.statement, indexed.values);
-        QStringList scanned = reference.run(scan.statement, scan.values);
+        const QStringList found = idsOf(indexed);
+        const QStringList scanned = idsOf(scan);
         if (found != scanned) {
             std::printf("\"%s\": %lld rows through the index, %lld by the scan\n", qPrintable(text),
                         qint64(found.size()), qint64(scanned.size()));
             same = false;
         }
-        if (databaseutils::substringTerms(text) && !indexed.statement.contains(QStringLiteral("items_search")))
+        const bool common = text == u"Make 9" || text == u"le of item 0000";
+        if (databaseutils::substringTerms(text) && !(commonTextsScanned && common) &&
+            !indexed.statement.contains(QStringLiteral("items_search")))
             usedIndex = false;
     }
     return same;
+}
+
+void reportCosts(int count, const char* what, const Costs& costs) {
+    const auto more = [](double with, double without) { return without > 0 ? 100 * (with / without - 1) : 0.0; };
+    std::printf(
+        "%s: %.1f MB with every index; %.1f MB without the substring index (%.0f %% more with it), %.1f MB "
+        "without the sort keys of the list's headings (%.0f %% more with them)\n",
+        what, costs.megabytesWithIndex, costs.megabytesWithout, more(costs.megabytesWithIndex, costs.megabytesWithout),
+        costs.megabytesWithoutSortKeys, more(costs.megabytesWithIndex, costs.megabytesWithoutSortKeys));
+    std::printf(
+        "Filling %d items one statement each: %.1f s with every index; %.1f s without the substring index's "
+        "triggers, %.1f s without the sort keys\n",
+        count, costs.fillWithIndexSeconds, costs.fillWithoutSeconds, costs.fillWithoutSortKeysSeconds);
 }
 
 bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter& times) {
@@ -483,13 +562,11 @@ bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter&
     if (const auto scan = times.milliseconds("TitleScanOnOpenConnection"))
         std::printf("The same search as a scan of every row, on an open connection: %.1f ms\n", *scan);
     bool usedIndex = false;
-    met =
-        bench::reportCheck("The search through the index finds the same rows as the scan", sameHits(usedIndex)) && met;
+    met = bench::reportCheck("The search through the index finds the same rows as the scan",
+                             sameHits(usedIndex, false)) &&
+          met;
     met = bench::reportCheck("Texts of three characters or more are looked up in the index", usedIndex) && met;
-    std::printf("File size: %.1f MB with the index, %.1f MB without (%.0f %% more)\n", costs.megabytesWithIndex,
-                costs.megabytesWithout, 100 * (costs.megabytesWithIndex / costs.megabytesWithout - 1));
-    std::printf("Filling %d items one statement each: %.1f s with the index's triggers, %.1f s without\n", count,
-                costs.fillWithIndexSeconds, costs.fillWithoutSeconds);
+    reportCosts(count, "Items file", costs);
     met = reportSteps(
               "The rows noted as they were filled going into the index (the first search, a scan, before "
               "them)",
@@ -501,29 +578,87 @@ bool reportEmbedded(int count, const Costs& costs, const bench::FiguresReporter&
     return met;
 }
 
-// The search on MariaDB: the median of five.
+// The search box's search on MariaDB, through the items' substring index: the median of repeats
+// (goal: under 100 ms), the rows of the scan for the compared texts, and what the indexes cost (the
+// server's files and the filling, with and without each).
 bool reportMariaDb(int count) {
+    gItems = count;
+    Costs costs;
+    const auto dropping = [](const QStringList& statements) {
+        return [statements](QSqlDatabase& db) {
+            bool ok = true;
+            for (const QString& statement : statements) ok = QSqlQuery(db).exec(statement) && ok;
+            return ok;
+        };
+    };
+    {
+        const databaseutils::SubstringIndexNames names =
+            databaseutils::substringIndexNames(*databaseutils::schemaTable(u"items")->substringIndex);
+        QStringList drops;
+        for (const QString& trigger : names.triggers) drops << QStringLiteral("drop trigger ") + trigger;
+        for (const QString& table : names.tables()) drops << QStringLiteral("drop table ") + table;
+        drops << QStringLiteral("drop table ") + names.numbers;
+        const bench::MariaDbItems without(count, dropping(drops));
+        if (!without.ready()) return bench::reportCheck("MariaDB: the items without the substring index made", false);
+        costs.fillWithoutSeconds = without.fillSeconds();
+        costs.megabytesWithout = without.megabytes();
+    }
+    {
+        QStringList drops;
+        for (const QString& column : sortKeyNames()) drops << QStringLiteral("alter table items drop column ") + column;
+        const bench::MariaDbItems unsorted(count, dropping(drops));
+        if (!unsorted.ready()) return bench::reportCheck("MariaDB: the items without the sort keys made", false);
+        costs.fillWithoutSortKeysSeconds = unsorted.fillSeconds();
+        foldNotes();
+        costs.megabytesWithoutSortKeys = unsorted.megabytes();
+    }
     const bench::MariaDbItems database(count);
     if (!database.ready()) {
         std::printf("\nMariaDB: the %d items could not be made\n", count);
         return false;
     }
-    gItems = count;
-    std::vector<double> times;
+    costs.fillWithIndexSeconds = database.fillSeconds();
+    QElapsedTimer folding;
+    folding.start();
+    foldNotes();
+    const double folded = double(folding.nsecsElapsed()) / 1e9;
+    costs.megabytesWithIndex = database.megabytes();
+
+    std::printf("\nWith %d items on MariaDB:\n", count);
+    std::printf("The rows noted as they were filled going into the substring index, 100,000 at a time: %.1f s\n",
+                folded);
     bool found = true;
-    for (int turn = 0; turn < 5; ++turn) {
-        QElapsedTimer timer;
-        timer.start();
-        screen().setText(u"Search", datastore::RecordScreen::kSingle, searchedTitle());
-        found = datastore::dbsearch(u"items").ok() && screen().text(u"Itemfield", 1) == searchedTitle() && found;
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    std::printf(
-        "\nWith %d items on MariaDB: a search for a title through the record store takes %.0f ms (a scan of "
-        "every row; no goal)\n",
-        count, times[times.size() / 2]);
-    return bench::reportCheck("The search on MariaDB finds the item", found);
+    const bench::Spread search = bench::repeated(
+        [&] {
+            return bench::secondsOf([&] {
+                       screen().setText(u"Search", datastore::RecordScreen::kSingle, searchedTitle());
+                       found = datastore::dbsearch(u"items").ok() &&
+                               screen().text(u"Itemfield", 1) == searchedTitle() && found;
+                   }) *
+                   1000;
+        },
+        {.runs = 7, .seconds = 1.0});
+    bool met = bench::report("A search for a title through the record store", search, " ms", bench::under(100));
+    met = bench::reportCheck("  It found the item", found) && met;
+    const datastore::SearchQuery scan = datastore::searchquerybuilder(0, searchedTitle(), kContaining);
+    const bench::Spread scanned = bench::repeated(
+        [&] {
+            return bench::secondsOf([&] {
+                       databaseutils::OpenDatabase db(init::itemsbase);
+                       benchmark::DoNotOptimize(databaseutils::datasqlselect(*db, scan.statement, scan.values).ok());
+                       db.close();
+                   }) *
+                   1000;
+        },
+        {.runs = 3, .seconds = 0});
+    std::printf("The same search as a scan of every row: %.0f ms (median of %d)\n", scanned.median, scanned.count);
+    bool usedIndex = false;
+    met =
+        bench::reportCheck("The search through the index finds the same rows as the scan", sameHits(usedIndex, true)) &&
+        met;
+    met = bench::reportCheck("Texts of three characters or more are looked up in the index", usedIndex) && met;
+    reportCosts(count, "The server's files of the item database", costs);
+    return met;
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ inline QString itemId(int n) { return QStringLiteral("ITEM%1").arg(n, 7, 10, QLa
 inline QString itemTitle(int n) { return QStringLiteral("Title of item %1").arg(n, 7, 10, QLatin1Char('0')); }
 
 // `count` items in the items table of the file (made by the program's own set-up, so that its
-// indexes are kept as rows come), in one transaction on a connection of their own: an ID, a title,
+// indexes are kept as rows come), in one transaction on a connection of their own with the page
+// cache of the program's: an ID, a title,
 // one of 97 makes, 89 models and 13 categories, in, one in stock. False when a row was refused.
 inline bool fillItems(const QString& file, int count) {
     const QString name = QStringLiteral("items-fill");
@@ -28,7 +29,10 @@ inline bool fillItems(const QString& file, int count) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
-        ok = db.open() && db.transaction();
+        // The program's own connections keep a page cache of 64 MB and their statement journals in
+        // memory (platform::SqlDatabase), and an import writes through them.
+        ok = db.open() && QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -65536")) &&
+             QSqlQuery(db).exec(QStringLiteral("PRAGMA temp_store = memory")) && db.transaction();
         QSqlQuery insert(db);
         ok = ok && insert.prepare(QStringLiteral(
                        "insert into items (itemfield0, itemfield1, itemfield2, itemfield3, itemfield7, itemfield16, "

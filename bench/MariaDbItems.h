@@ -8,10 +8,12 @@
 #include "data/Setup.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The program's databases on the test services' MariaDB server (./test.sh starts it and names it
@@ -24,8 +26,9 @@ public:
     // Whether the test services' server is named.
     static bool available() { return !qEnvironmentVariableIsEmpty("AMBREL_TEST_MYSQL_HOST"); }
 
-    // Makes the databases and fills `count` items (none for 0), in transactions of 10,000 rows.
-    explicit MariaDbItems(int count) {
+    // Makes the databases and fills `count` items (none for 0), in transactions of 10,000 rows;
+    // `beforeFill` changes the new item database first, on a connection of its own.
+    explicit MariaDbItems(int count, const std::function<bool(QSqlDatabase&)>& beforeFill = {}) {
         const QString host = qEnvironmentVariable("AMBREL_TEST_MYSQL_HOST");
         const int port = qEnvironmentVariableIntValue("AMBREL_TEST_MYSQL_PORT");
         datastore::server = platform::DatabaseBackend::MySql;
@@ -50,7 +53,9 @@ public:
         db.setUserName(datastore::dbusername);
         db.setPassword(datastore::dbpassword);
         db.setDatabaseName(init::itemsbase);
-        ready_ = made && db.open();
+        ready_ = made && db.open() && (!beforeFill || beforeFill(db));
+        QElapsedTimer fill;
+        fill.start();
         QSqlQuery insert(db);
         ready_ = ready_ && insert.prepare(QStringLiteral(
                                "insert into items (itemfield0, itemfield1, itemfield2, itemfield3, itemfield7, "
@@ -65,6 +70,7 @@ public:
             ready_ = ready_ && insert.exec();
             if (ready_ && (n % 10000 == 9999 || n == count - 1)) ready_ = db.commit();
         }
+        fillSeconds_ = double(fill.nsecsElapsed()) / 1e9;
         init::numitems = count;
     }
     ~MariaDbItems() {
@@ -83,12 +89,22 @@ public:
     MariaDbItems& operator=(const MariaDbItems&) = delete;
 
     bool ready() const { return ready_; }
+    double fillSeconds() const { return fillSeconds_; }
+    // The megabytes the server's files of the item database take.
+    double megabytes() const {
+        QSqlQuery size(connection());
+        size.prepare(QStringLiteral(
+            "select sum(file_size) from information_schema.innodb_sys_tablespaces where name like concat(?, '/%')"));
+        size.addBindValue(init::itemsbase);
+        return size.exec() && size.next() ? size.value(0).toDouble() / (1024 * 1024) : 0;
+    }
     // A connection of its own to the item database.
     QSqlDatabase connection() const { return QSqlDatabase::database(kConnection, false); }
 
 private:
     static inline const QString kConnection = QStringLiteral("mariadb-items");
     bool ready_ = false;
+    double fillSeconds_ = 0;
 };
 
 }  // namespace ambrel::bench

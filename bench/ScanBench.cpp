@@ -1,6 +1,6 @@
 // From an item's Return key on the booking page to its booked row, on an items table of 1,000,000
 // items, against the booking step alone for other items of the same table; prints both times per
-// booking and their ratio (goal: at most 1.6, the page's lookups and fields besides the step), the
+// booking and their ratio (goal: at most 1.5, the page's lookups and fields besides the step), the
 // median of the ratios of repeated pairs of turns. Both run in turns, so that whatever else the
 // machine does weighs on both alike. The files live on a memory file system when there is one.
 #include "Goals.h"
@@ -140,7 +140,7 @@ void ScanToBookedRowAgainstTheBookingStep(benchmark::State& state) {
         std::printf("%d items: scan to booked row %.2f ms, booking step %.2f ms (medians of %d turns of %d)\n", kItems,
                     pairs.measuredSeconds().median * 1000 / kTurn, pairs.referenceSeconds().median * 1000 / kTurn,
                     pairs.ratio().count, kTurn);
-        gGoals.add("A scan to its booked row / the booking step alone", pairs.ratio(), bench::atMost(1.6));
+        gGoals.add("A scan to its booked row / the booking step alone", pairs.ratio(), bench::atMost(1.5));
     }
     // Every scanned item must have been booked out, as the step booked its own.
     databaseutils::OpenDatabase log(init::logbase);

@@ -22,7 +22,9 @@ ambrel_free_port() {
 
 ambrel_start_mariadb() {
   local dir=$AMBREL_SERVICES_DIR/mysql
-  mkdir -p "$dir/data"
+  # Its temporary tables in a folder of its own: what cleans the machine's /tmp meanwhile never
+  # takes one from under a query.
+  mkdir -p "$dir/data" "$dir/tmp"
   local user_opt=()
   [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
   mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" \
@@ -30,7 +32,7 @@ ambrel_start_mariadb() {
       cat "$dir/install.log" >&2; return 1; }
   local port; port=$(ambrel_free_port)
   mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$dir/sock" --port="$port" \
-    --bind-address=127.0.0.1 --lower-case-table-names=1 --character-set-server=utf8mb4 \
+    --bind-address=127.0.0.1 --tmpdir="$dir/tmp" --lower-case-table-names=1 --character-set-server=utf8mb4 \
     --collation-server=utf8mb4_general_ci --skip-log-bin --pid-file="$dir/pid" \
     --log-error="$dir/error.log" --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=2 &
   AMBREL_SERVICE_PIDS+=($!)

@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <tuple>
@@ -60,17 +61,52 @@ Connection refused(const Connection& opened, const QString& noAccess) {
 // The connection settings in force, as one text: a kept connection serves only under the settings it
 // was made with. The password enters only as its hash.
 QString connectionSettings() {
-    // Every open and close asks: the password's hash is made again only when the password changes.
-    thread_local QString hashedPassword;
-    thread_local QString passwordHash;
-    if (passwordHash.isEmpty() || hashedPassword != datastore::dbpassword) {
-        hashedPassword = datastore::dbpassword;
-        passwordHash =
-            QString::fromLatin1(QCryptographicHash::hash(hashedPassword.toUtf8(), QCryptographicHash::Sha256).toHex());
+    // Every open and close asks: the text is made again only when a setting changes.
+    struct Made {
+        int server = -1;
+        int type = -1;
+        QString host;
+        QString user;
+        QString password;
+        QString location;
+        QString folder;
+        QString text;
+    };
+    thread_local Made made;
+    const QString folder = platform::appFolder();
+    if (made.server != int(datastore::server) || made.type != int(servertype) || made.host != datastore::host ||
+        made.user != datastore::dbusername || made.password != datastore::dbpassword ||
+        made.location != datastore::datalocation || made.folder != folder) {
+        const QString hash = QString::fromLatin1(
+            QCryptographicHash::hash(datastore::dbpassword.toUtf8(), QCryptographicHash::Sha256).toHex());
+        made = {.server = int(datastore::server),
+                .type = int(servertype),
+                .host = datastore::host,
+                .user = datastore::dbusername,
+                .password = datastore::dbpassword,
+                .location = datastore::datalocation,
+                .folder = folder,
+                .text = QString::number(int(datastore::server)) + u'\n' + QString::number(int(servertype)) + u'\n' +
+                        datastore::host + u'\n' + datastore::dbusername + u'\n' + hash + u'\n' +
+                        datastore::datalocation + u'\n' + folder};
     }
-    return QString::number(int(datastore::server)) + u'\n' + QString::number(int(servertype)) + u'\n' +
-           datastore::host + u'\n' + datastore::dbusername + u'\n' + passwordHash + u'\n' + datastore::datalocation +
-           u'\n' + platform::appFolder();
+    return made.text;
+}
+
+// The absolute path of a database's file, made once for the folders in force.
+QString absoluteEmbeddedPath(const QString& name) {
+    thread_local QString location;
+    thread_local QString folder;
+    thread_local QHash<QString, QString> paths;
+    const QString appFolder = platform::appFolder();
+    if (location != datastore::datalocation || folder != appFolder) {
+        location = datastore::datalocation;
+        folder = appFolder;
+        paths.clear();
+    }
+    auto found = paths.constFind(name);
+    if (found == paths.cend()) found = paths.insert(name, QFileInfo(embeddedPath(name)).absoluteFilePath());
+    return *found;
 }
 
 // The embedded open (openrealdb), with the wait of its statements.
@@ -79,7 +115,7 @@ Connection openEmbedded(const QString& name, Wait wait);
 ConnectionTarget connectionTarget(const SqlDialect& dialect, const QString& name, Wait wait) {
     ConnectionTarget target{.key = QString::number(int(dialect.kind)) + u'\n', .settings = connectionSettings()};
     if (dialect.fileBased) {
-        const QString path = QFileInfo(embeddedPath(name)).absoluteFilePath();
+        const QString path = absoluteEmbeddedPath(name);
         // Kept apart from those that wait a few seconds.
         if (wait == Wait::Brief) target.key += QStringLiteral("brief\n");
         target.key += path;

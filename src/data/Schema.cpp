@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "data/ListCells.h"
 #include "data/RecordKinds.h"
 #include "platform/Text.h"
 
@@ -226,6 +227,16 @@ QList<SchemaTable> buildTables() {
          .checkAfterCreate = true,
          .indexes = {
              {.name = QStringLiteral("bookedusers_booking"), .columns = {QStringLiteral("booking")}, .unique = true}}});
+    // The record list sorted by a heading reads its rows in order from the index of that heading's
+    // cells, a part at a time, rather than sorting every row for each part.
+    for (SchemaTable& table : tables) {
+        const std::vector<ListCell>& cells = listCells(table.key);
+        for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+            if (cells[cell].form == CellForm::Empty) continue;
+            table.indexes.append({.name = table.name + QStringLiteral("_sort") + QString::number(cell),
+                                  .sortedCell = static_cast<int>(cell)});
+        }
+    }
     return tables;
 }
 
@@ -298,7 +309,27 @@ QString addStatement(const SchemaTable& table, const SchemaColumn& column, const
     return dialect.addColumn(table.name, column.name, definedType(column, dialect));
 }
 
-QString indexStatement(const SchemaTable& table, const SchemaIndex& index) {
+QString statementOrder(const SchemaTable& table, const SqlDialect& dialect) {
+    if (!dialect.statementOrder.contains(u"%1")) return dialect.statementOrder;
+    return table.primaryKey.isEmpty() ? QString() : dialect.statementOrder.arg(table.primaryKey);
+}
+
+const SchemaIndex* sortKeyIndex(const SchemaTable& table, int cell) {
+    for (const SchemaIndex& index : table.indexes) {
+        if (index.sortedCell == cell) return &index;
+    }
+    return nullptr;
+}
+
+QString indexStatement(const SchemaTable& table, const SchemaIndex& index, const SqlDialect& dialect) {
+    if (index.sortedCell >= 0) {
+        const std::vector<ListCell>& cells = listCells(table.key);
+        if (dialect.sortKeyIndex.isEmpty() || statementOrder(table, dialect).isEmpty() ||
+            static_cast<std::size_t>(index.sortedCell) >= cells.size())
+            return {};
+        return dialect.sortKeyIndex.arg(index.name, table.name,
+                                        sortKeyExpression(cells[static_cast<std::size_t>(index.sortedCell)], dialect));
+    }
     return QStringLiteral("create %1index %2 on %3 (%4)")
         .arg(index.unique ? QStringLiteral("unique ") : QString(), index.name, table.name,
              index.columns.join(QStringLiteral(", ")));
@@ -324,12 +355,13 @@ SubstringIndexNames substringIndexNames(const SubstringIndex& index) {
             .pending = index.name + QStringLiteral("_pending"),
             .state = index.name + QStringLiteral("_state"),
             .triggers = {index.name + QStringLiteral("_insert"), index.name + QStringLiteral("_delete"),
-                         index.name + QStringLiteral("_update")}};
+                         index.name + QStringLiteral("_update")},
+            .numbers = index.name + QStringLiteral("_numbers")};
 }
 
 namespace {
 
-QString listed(const QStringList& columns, const QString& prefix = {}) {
+QString joinedColumns(const QStringList& columns, const QString& prefix = {}) {
     QStringList names;
     for (const QString& column : columns) names.append(prefix + column);
     return names.join(QStringLiteral(", "));
@@ -354,9 +386,10 @@ QStringList substringIndexStatements(const SchemaTable& table) {
     if (!table.substringIndex) return {};
     const SubstringIndex& index = *table.substringIndex;
     const SubstringIndexNames names = substringIndexNames(index);
-    const QString columns = listed(index.columns);
+    const QString columns = joinedColumns(index.columns);
     const QString added = note(names.pending, QStringLiteral("new.rowid"), {}, {});
-    const QString removed = note(names.pending, QStringLiteral("old.rowid"), columns, listed(index.columns, u"old."_s));
+    const QString removed =
+        note(names.pending, QStringLiteral("old.rowid"), columns, joinedColumns(index.columns, u"old."_s));
     // SQLite's full-text table with the trigram tokenizer (letter case folded), reading its text
     // from the table itself and keeping only which rows hold each piece: no copy of the text and no
     // positions, as the search tests the rows it proposes anyway. Adding rows to it one statement
@@ -384,7 +417,7 @@ bool substringIndexPart(QStringView table) {
     for (const SchemaTable& owner : schemaTables()) {
         if (!owner.substringIndex) continue;
         const SubstringIndexNames names = substringIndexNames(*owner.substringIndex);
-        const QStringList parts = names.tables() + names.triggers;
+        const QStringList parts = names.tables() + names.triggers + QStringList{names.numbers};
         if (std::any_of(parts.cbegin(), parts.cend(),
                         [&](const QString& part) { return platform::sameText(part, table); }))
             return true;

@@ -32,6 +32,10 @@ struct SchemaIndex {
     // No two rows hold the same values: the rows' key. A table of an earlier version whose rows
     // already hold the same values twice is left without it.
     bool unique = false;
+    // In place of the columns: the sort key of this cell of the table's record list (ListCells.h),
+    // so that the list sorted by its heading reads its rows in order. Made where the dialect sorts
+    // so and the rows of equal keys have an order of their own (SqlDialect::statementOrder).
+    int sortedCell = -1;
 };
 
 // An index of the pieces of text in some columns of a table, kept by the database itself, that a
@@ -98,7 +102,13 @@ QString addStatement(const SchemaTable& table, const SchemaColumn& column, const
 QString probeStatement(const SchemaTable& table);
 // The rows of the table that a dump carries.
 QString dumpStatement(const SchemaTable* table, const QString& quotedName, bool count);
-QString indexStatement(const SchemaTable& table, const SchemaIndex& index);
+// The statement that makes the index; empty where the dialect makes no such index.
+QString indexStatement(const SchemaTable& table, const SchemaIndex& index, const SqlDialect& dialect);
+// The row order of the table's statements, which rows of equal sort keys keep; empty where the
+// dialect has none for it (SqlDialect::statementOrder).
+QString statementOrder(const SchemaTable& table, const SqlDialect& dialect);
+// The name of the index of a cell's sort key, where the table has one.
+const SchemaIndex* sortKeyIndex(const SchemaTable& table, int cell);
 QString widenStatement(const SchemaTable& table, const SchemaColumn& column, const SqlDialect& dialect);
 // The names of what makes up a table's substring index.
 struct SubstringIndexNames {
@@ -107,6 +117,8 @@ struct SubstringIndexNames {
     // What it was made for (its columns) and how far its first filling has come.
     QString state;
     QStringList triggers;  // the three that note every change
+    // The places of the pieces in a text, where the index is a table of pieces (TrigramIndex.h).
+    QString numbers;
     QStringList tables() const { return {index, pending, state}; }
 };
 SubstringIndexNames substringIndexNames(const SubstringIndex& index);

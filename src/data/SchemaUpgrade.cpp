@@ -2,6 +2,7 @@
 
 #include "data/Connections.h"
 #include "data/Gateway.h"
+#include "data/ListCells.h"
 #include "data/SubstringIndex.h"
 #include "data/SubstringIndexUpkeep.h"
 #include "platform/Application.h"
@@ -117,7 +118,9 @@ void fitSubstring(platform::Database& db, const QString& database, const SchemaT
     // program runs.
     const bool rowsLeft = fitSubstringIndex(db, table, shaping.notes());
     if (!hasSubstringIndex(db, *table.substringIndex)) {
-        shaping.fail(QString());
+        // A server that cannot keep its table of pieces has said why in the log, and its searches
+        // test every row: the tables have this version's shape all the same.
+        if (!SqlDialect::current().trigramTables) shaping.fail(QString());
         return;
     }
     if (!had) shaping.made(QStringLiteral("made the substring index ") + table.substringIndex->name);
@@ -134,12 +137,25 @@ void fitKeysAndIndexes(platform::Database& db, const QString& database, const Sc
     if (table.indexes.isEmpty() || dialect.indexCatalog.isEmpty()) return;
     const std::optional<QStringList> present = createdNow ? QStringList() : indexNames(db, table, dialect);
     if (!present) return;
+    // A table of an earlier version may lack the columns of a sort key's cell still.
+    std::optional<QStringList> columns;
+    const auto hasColumns = [&](const SchemaIndex& index) {
+        if (index.sortedCell < 0 || createdNow) return true;
+        if (!columns) columns = db.columns(table.name);
+        const std::vector<ListCell>& cells = listCells(table.key);
+        if (static_cast<std::size_t>(index.sortedCell) >= cells.size()) return false;
+        const QStringList& needed = cells[static_cast<std::size_t>(index.sortedCell)].columns;
+        return std::all_of(needed.cbegin(), needed.cend(),
+                           [&](const QString& column) { return holds(*columns, column); });
+    };
     for (const SchemaIndex& index : table.indexes) {
         if (holds(*present, index.name)) continue;
         // A table whose rows an earlier version stored twice under one key keeps its shape.
         if (index.unique && !createdNow && !keyHeldOnce(db, table, index)) continue;
-        shaping.run(db, indexStatement(table, index),
-                    createdNow ? QString() : QStringLiteral("made the index ") + index.name,
+        if (!hasColumns(index)) continue;
+        const QString statement = indexStatement(table, index, dialect);
+        if (statement.isEmpty()) continue;
+        shaping.run(db, statement, createdNow ? QString() : QStringLiteral("made the index ") + index.name,
                     [&] { return holds(indexNames(db, table, dialect).value_or(QStringList()), index.name); });
     }
 }

@@ -44,6 +44,18 @@ const QString kMySqlWiden = QStringLiteral("alter table %1 modify %2 %3");
 // How long a statement waits for rows that another connection holds, as the embedded files' 5 s.
 const QString kMySqlLockWait = QStringLiteral("set session innodb_lock_wait_timeout = 5");
 
+// The pattern is written as the hexadecimal of its UTF-8 bytes: a generated column (the sort keys'
+// index) keeps its expression as text, and MariaDB 10.11 writes the characters of a text literal
+// there as "\xNN" escapes that it then reads back without their backslashes.
+QString mySqlTrim() {
+    const QString space = QStringLiteral(
+        "[^\\t-\\r \\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}"
+        "\\x{202f}\\x{205f}\\x{3000}]");
+    const QString pattern = space + QStringLiteral("(?s:.*") + space + QStringLiteral(")?");
+    return QStringLiteral("coalesce(regexp_substr(%1, convert(x'") + QString::fromLatin1(pattern.toUtf8().toHex()) +
+           QStringLiteral("' using utf8mb4)), _utf8mb4'')");
+}
+
 // Shown when a database of a back end with log-ons cannot be opened.
 const QString kCheckPrivileges = QStringLiteral("Cannot access database(s). Please check access privileges");
 
@@ -63,14 +75,21 @@ const SqlDialect kEmbedded{
     .indexCatalog = QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = ?"),
     .rowWindow = QStringLiteral("select * from (%1) limit ? offset ?"),
     .windowKeepsOrder = true,
+    .firstRows = QStringLiteral("%1 limit ?"),
     .sortedWindow = QStringLiteral("%1 limit ? offset ?"),
     .listedText = QStringLiteral("coalesce(cast(%1 as text), '')"),
     // QChar::isSpace: the ASCII controls 9 to 13, the space, U+0085 and the Unicode separators.
     .trimmedText = QStringLiteral("trim(%1, char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, "
                                   "8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288))"),
     .joinedTexts = QStringLiteral("%1 || %2"),
-    // SQLite's binary comparison of UTF-8 orders characters by their code points.
-    .sortedText = QStringLiteral("%1 collate binary"),
+    // A function's result compares by its bytes (SQLite's binary collation), whatever the column's.
+    .sortKey = QStringLiteral(
+        "replace(replace(%1, cast(x'ee' as text), cast(x'f5' as text)), cast(x'ef' as text), cast(x'f6' as text))"),
+    .sortKeyRead = QStringLiteral("cast(%1 as blob)"),
+    // The bytes bound as a blob, compared as the text they are.
+    .sortKeyBound = QStringLiteral("(? || '')"),
+    .sortKeyIndex = QStringLiteral("create index %1 on %2 (%3)"),
+    .sortKeyHint = QStringLiteral(" indexed by %1"),
     .statementOrder = QStringLiteral("rowid"),
     .substringIndexes = true,
     .notes = QStringLiteral("varchar(1024)"),
@@ -96,21 +115,34 @@ const SqlDialect kMySql{
     .indexCatalog = kMySqlIndexes,
     .widthCatalog = kMySqlWidths,
     .rowWindow = QStringLiteral("select * from (%1) as window_rows limit ? offset ?"),
+    .firstRows = QStringLiteral("%1 limit ?"),
     .sortedWindow = QStringLiteral("%1 limit ? offset ?"),
     // In UTF-8 whatever the connection's character set, so that the texts compare and the patterns
     // below match by characters.
     .listedText = QStringLiteral("coalesce(cast(%1 as char character set utf8mb4), _utf8mb4'')"),
-    // The same characters as the embedded back end's trim, for PCRE (a backslash in a text written
-    // twice): the text from its first character that is none of them to its last (taking that part
-    // costs the server less than replacing the ends); no text where every character is one.
-    .trimmedText = QStringLiteral(
-        R"(coalesce(regexp_substr(%1, _utf8mb4'[^\\t-\\r \\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}](?s:.*[^\\t-\\r \\x{85}\\x{a0}\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}])?'), _utf8mb4''))"),
+    // The same characters as the embedded back end's trim, for PCRE: the text from its first
+    // character that is none of them to its last (taking that part costs the server less than
+    // replacing the ends); no text where every character is one.
+    .trimmedText = mySqlTrim(),
     .joinedTexts = QStringLiteral("concat(%1, %2)"),
-    // The UTF-8 bytes of the texts above, compared one by one: characters by their code points,
-    // letter case and trailing blanks counting, whatever the column's collation.
-    .sortedText = QStringLiteral("cast(%1 as binary)"),
+    // The UTF-8 bytes of the texts above, compared one by one (letter case and trailing blanks
+    // counting, whatever the column's collation).
+    .sortKey = QStringLiteral("replace(replace(cast(%1 as binary), x'ee', x'f5'), x'ef', x'f6')"),
+    .sortKeyRead = QStringLiteral("%1"),
+    .sortKeyBound = QStringLiteral("?"),
+    // Invisible: "select *" and an insert without its columns leave it out. Short enough that the
+    // index with the primary key after it stays within the 3,072 bytes of a key, so that the rows of
+    // one key come in the primary key's order from the index; no cell is longer (the record tables'
+    // cells hold at most 302 characters of at most 4 bytes).
+    .sortKeyIndex = QStringLiteral(
+        "alter table %2 add column %1 varbinary(2048) as (left(%3, 2048)) virtual invisible, add index %1 (%1)"),
+    .sortKeyHint = QStringLiteral(" force index (%1)"),
+    .rowValueRanges = true,
+    .sortKeyColumns = true,
     // A table is read in the order of its primary key.
     .statementOrder = QStringLiteral("%1"),
+    .substringIndexes = true,
+    .trigramTables = true,
     .widenColumn = kMySqlWiden,
     .notes = QStringLiteral("text"),
     .logInteger = QStringLiteral("integer"),

@@ -100,10 +100,14 @@ struct SqlDialect {
     // The window keeps the order that the statement's own "order by" gives (MariaDB drops the order
     // of a derived table).
     bool windowKeepsOrder = false;
-    // The record list's sort by a heading, done by the back end a part at a time: all empty where
-    // the list reads every row and sorts them itself.
-    // Selects part of the rows of a statement that ends in its own "order by" (%1 the statement;
-    // the number of rows and the number of rows skipped are bound after its own values).
+    // The record list's rows, read a part at a time from where the last part ended, in the order of
+    // the table's rows or sorted by a heading as the list sorts (ListCells.h, SortedRows.h): all empty
+    // where the list reads every row and sorts them itself.
+    // The first rows of a statement (%1) that ends in its own "order by": their number is bound
+    // after its own values.
+    QString firstRows;
+    // Part of the rows of such a statement (%1): the number of rows and the number skipped are bound
+    // after its own values.
     QString sortedWindow;
     // A column's value as the list shows it: its text, NULL as an empty text (%1 the column).
     QString listedText;
@@ -111,14 +115,35 @@ struct SqlDialect {
     QString trimmedText;
     // Two texts, one after the other (%1, %2).
     QString joinedTexts;
-    // A text to sort by, compared character by character as the list compares its cells, whatever
-    // the column's collation.
-    QString sortedText;
-    // Ends the sort keys so that rows of equal keys keep the order the statement gives them: "%1"
-    // (the table's primary key) where the rows come in that order, or what else gives it.
+    // What a text (%1) is sorted by: bytes that compare one by one as the list compares texts (UTF-16
+    // code units), whatever the column's collation. UTF-8 orders characters by their code points;
+    // the lead bytes of the characters from U+E000 to U+FFFF (0xEE, 0xEF, which nothing else
+    // holds) are written as 0xF5 and 0xF6, above those of the characters beyond the first plane
+    // (0xF0 to 0xF4), as UTF-16 orders them.
+    QString sortKey;
+    // Selects a sort key (%1) so that its bytes come back as they are.
+    QString sortKeyRead;
+    // The placeholder of a sort key read so and bound back.
+    QString sortKeyBound;
+    // Makes the index of a table's sort key: %1 the index's name, %2 the table, %3 the key.
+    QString sortKeyIndex;
+    // Reads a table through the index of a sort key (%1 its name), so that a part comes in the
+    // index's order whatever the back end estimates of a small table.
+    QString sortKeyHint;
+    // The server reads an index in order from a row value ("(key, row) > (?, ?)"): a part sorted
+    // ascending by one key is one statement.
+    bool rowValueRanges = false;
+    // The index is of a generated column named as the index (the server cannot index an expression):
+    // a statement names the column where the index is there, and the key's expression otherwise.
+    bool sortKeyColumns = false;
+    // What orders rows of equal keys as the statement gives them: "%1" (the table's primary key)
+    // where the rows come in that order, or what else gives it. A table without one on such a back
+    // end is sorted a part at a time by sortedWindow.
     QString statementOrder;
-    // Keeps substring indexes (Schema.h): SQLite's full-text tables with the trigram tokenizer.
+    // Keeps substring indexes (Schema.h): SQLite's full-text tables with the trigram tokenizer, or
+    // (trigramTables) tables of the pieces kept in step by triggers (TrigramIndex.h).
     bool substringIndexes = false;
+    bool trigramTables = false;
     // Widens a column: table, column, then its type.
     QString widenColumn;
     QString notes;

@@ -4,6 +4,7 @@
 #include "data/Gateway.h"
 #include "data/SqlDialect.h"
 #include "data/Transactions.h"
+#include "data/TrigramIndex.h"
 
 #include <QList>
 #include <QSet>
@@ -59,7 +60,7 @@ bool inOneTransaction(platform::Database& db, const QList<Statement>& statements
 // values of. (FTS5 keeps the size of each row it holds in its "docsize" table.)
 bool countsAgree(platform::Database& db, const SchemaTable& table, const SubstringIndexState& state) {
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
-    const qint64 upto = state.upto.value_or(kEveryRow);
+    const qint64 upto = state.upto ? state.upto->toLongLong() : kEveryRow;
     const std::optional<qint64> agree = countOf(
         db,
         QStringLiteral("select (select count(*) from %1 where rowid <= ?) - (select count(*) from %2 where id <= ? "
@@ -72,8 +73,15 @@ bool countsAgree(platform::Database& db, const SchemaTable& table, const Substri
 
 }  // namespace
 
+namespace {
+
+bool trigramTables() { return SqlDialect::current().trigramTables; }
+
+}  // namespace
+
 std::optional<SubstringIndexState> substringIndexState(platform::Database& db, const SubstringIndex& index) {
     if (!SqlDialect::current().substringIndexes) return std::nullopt;
+    if (trigramTables()) return trigrams::state(db, index);
     const SubstringIndexNames names = substringIndexNames(index);
     const QStringList parts = names.tables() + names.triggers;
     QVariantList values;
@@ -93,11 +101,12 @@ std::optional<SubstringIndexState> substringIndexState(platform::Database& db, c
     const bool one = rows->eof();
     rows->close();
     if (!one || columns != substringIndexColumns(index)) return std::nullopt;
-    return SubstringIndexState{.upto = upto.isNull() ? std::nullopt : std::optional<qint64>(upto.toLongLong())};
+    return SubstringIndexState{.upto = upto.isNull() ? std::nullopt : std::optional<QVariant>(upto.toLongLong())};
 }
 
 void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes) {
     if (!table.substringIndex || !SqlDialect::current().substringIndexes) return;
+    if (trigramTables()) return trigrams::make(db, table, notes);
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
     QList<Statement> statements;
     for (const QString& trigger : names.triggers)
@@ -110,7 +119,9 @@ void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platfo
 bool fitSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes) {
     if (!table.substringIndex || !SqlDialect::current().substringIndexes) return false;
     std::optional<SubstringIndexState> state = substringIndexState(db, *table.substringIndex);
-    if (!state || !countsAgree(db, table, *state)) {
+    // FTS5 counts the rows it holds; the server's table of pieces is made again only where it is not
+    // all there.
+    if (!state || (!trigramTables() && !countsAgree(db, table, *state))) {
         makeSubstringIndex(db, table, notes);
         state = substringIndexState(db, *table.substringIndex);
         if (!state) return false;
@@ -122,6 +133,7 @@ SubstringIndexStep stepSubstringIndex(platform::Database& db, const SchemaTable&
     if (!table.substringIndex) return SubstringIndexStep::Failed;
     const std::optional<SubstringIndexState> state = substringIndexState(db, *table.substringIndex);
     if (!state) return db.errorIsBusy() ? SubstringIndexStep::Busy : SubstringIndexStep::Failed;
+    if (trigramTables()) return trigrams::step(db, table, *state, rows);
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
     const QString columns = columnList(table.substringIndex->columns);
     // Every statement reads where the index stands inside the transaction, which its first write
@@ -181,20 +193,22 @@ qint64 rowsOutsideSubstringIndex(platform::Database& db, const SchemaTable& tabl
     if (!state) return 0;
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
     qint64 outside =
-        countOf(db, QStringLiteral("select count(*) from (select id from %1 limit ?)").arg(names.pending), {bound})
+        countOf(db, QStringLiteral("select count(*) from (select id from %1 limit ?) as noted").arg(names.pending),
+                {bound})
             .value_or(0);
     if (state->upto && outside < bound) {
-        outside +=
-            countOf(
-                db,
-                QStringLiteral("select count(*) from (select rowid from %1 where rowid > ? limit ?)").arg(table.name),
-                {*state->upto, bound - outside})
-                .value_or(0);
+        const QString row = statementOrder(table, SqlDialect::current());
+        const bool from = !state->upto->isNull();
+        outside += countOf(db,
+                           QStringLiteral("select count(*) from (select %1 from %2%3 limit ?) as unreached")
+                               .arg(row, table.name, from ? QStringLiteral(" where %1 > ?").arg(row) : QString()),
+                           (from ? QVariantList{*state->upto} : QVariantList()) + QVariantList{bound - outside})
+                       .value_or(0);
     }
     return outside;
 }
 
-std::optional<QStringList> substringTerms(const QString& text) {
+std::optional<QStringList> substringPieces(const QString& text) {
     if (!QStringView(text).isValidUtf16() || text.contains(QChar(0))) return std::nullopt;
     // Where each character begins: a character beyond the first plane takes two code units.
     QList<qsizetype> starts;
@@ -209,12 +223,19 @@ std::optional<QStringList> substringTerms(const QString& text) {
     for (qsizetype at = 0; at + kPiece <= characters; at += kPiece) places.append(at);
     if (places.last() + kPiece < characters) places.append(characters - kPiece);
     for (const qsizetype at : places) {
-        QString piece = text.mid(starts.at(at), starts.at(at + kPiece) - starts.at(at));
+        const QString piece = text.mid(starts.at(at), starts.at(at + kPiece) - starts.at(at));
         if (seen.contains(piece)) continue;
         seen.insert(piece);
-        // A quoted term is taken as it stands; a quote inside it is written twice.
-        terms.append(u'"' + piece.replace(u'"', QStringLiteral("\"\"")) + u'"');
+        terms.append(piece);
     }
+    return terms;
+}
+
+std::optional<QStringList> substringTerms(const QString& text) {
+    std::optional<QStringList> terms = substringPieces(text);
+    if (!terms) return std::nullopt;
+    // A quoted term is taken as it stands; a quote inside it is written twice.
+    for (QString& term : *terms) term = u'"' + term.replace(u'"', QStringLiteral("\"\"")) + u'"';
     return terms;
 }
 
@@ -245,10 +266,11 @@ std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QSt
                                                      const QStringList& columns, const QString& text) {
     const SchemaTable* table = schemaTable(tableKey);
     if (table == nullptr || indexHolding(tableKey, columns) == nullptr) return std::nullopt;
-    const std::optional<QStringList> terms = substringTerms(text);
+    const std::optional<QStringList> terms = trigramTables() ? substringPieces(text) : substringTerms(text);
     if (!terms) return std::nullopt;
     const std::optional<SubstringIndexState> state = substringIndexState(db, *table->substringIndex);
     if (!state) return std::nullopt;
+    if (trigramTables()) return trigrams::narrowing(db, *table, *state, *terms);
     const SubstringIndexNames names = substringIndexNames(*table->substringIndex);
     // A piece that most rows hold ("tle" among a million titles) costs a read of all of them and
     // narrows nothing: the rows are counted up to a bound for each piece, and only the pieces below
@@ -270,7 +292,7 @@ std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QSt
     // SQLite still reads the rows of each list alone rather than the whole table.
     if (state->upto) {
         narrowing.condition += QStringLiteral(" or rowid in (select rowid from %1 where rowid > ?)").arg(table->name);
-        narrowing.values.append(*state->upto);
+        narrowing.values.append(state->upto->toLongLong());
     }
     narrowing.condition += u')';
     return narrowing;

@@ -17,9 +17,10 @@
 namespace ambrel::databaseutils {
 
 struct SubstringIndexState {
-    // The last row that the index's first filling has reached (rows in the table's own order);
-    // nothing once it holds every row.
-    std::optional<qint64> upto;
+    // While the index's first filling runs: the last row it has reached (the row's place in the
+    // table's own order, SqlDialect::statementOrder; null before its first step); nothing once it
+    // holds every row.
+    std::optional<QVariant> upto;
 };
 // The state of the index where the database holds the whole of it (its tables, its triggers and
 // its state) and it was made for the columns it is declared with; nothing otherwise.
@@ -51,11 +52,13 @@ SubstringIndexStep stepSubstringIndex(platform::Database& db, const SchemaTable&
 // since), counted up to `bound`; 0 where the database holds no such index of the table.
 qint64 rowsOutsideSubstringIndex(platform::Database& db, const SchemaTable& table, qint64 bound);
 
-// The terms that, looked up together, find every row holding the text inside an indexed column
+// The pieces that, looked up together, find every row holding the text inside an indexed column
 // (and maybe a few more): the text's three-character pieces side by side from its start, and its
-// last three characters, each quoted and each once. Any of them together find those rows too.
-// Nothing for a text that the index cannot look up: under three characters, or holding a NUL or
-// half of a surrogate pair.
+// last three characters, each once. Any of them together find those rows too. Nothing for a text
+// that the index cannot look up: under three characters, or holding a NUL or half of a surrogate
+// pair.
+std::optional<QStringList> substringPieces(const QString& text);
+// The same pieces as the terms of a full-text query: each quoted.
 std::optional<QStringList> substringTerms(const QString& text);
 
 // A condition that keeps the rows which the table's substring index proposes for a search of the

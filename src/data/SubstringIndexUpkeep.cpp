@@ -51,6 +51,8 @@ public:
         jobs_.clear();
         tries_ = 0;
         busyPause_ = kBusyPause;
+        // The databases opened next are others: their steps start from the first step's size again.
+        rows_ = kFirstStepRows;
         if (timer_) timer_->stop();
     }
     bool running() const { return !jobs_.isEmpty(); }

@@ -124,6 +124,12 @@ bool SqlDatabase::connect() {
         // cache that holds a large table (it grows only as pages are read) spares reading the file
         // again at every search. The cache is dropped when another connection changes the file.
         probe.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        // A statement that fires a trigger (the substring index's notes) keeps the pages it changes
+        // in a statement journal, which Debian's SQLite writes to a temporary file at every such
+        // statement; in memory, an import of many rows into a table with several indexes takes a
+        // third of the time. A sort that no index serves is then held in memory too (the lists sort
+        // through their headings' indexes).
+        probe.exec(QStringLiteral("PRAGMA temp_store = memory"));
         if (sqlite3* const sqlite = sqliteHandle(db);
             sqlite != nullptr && options_.busyTimeoutMilliseconds > options_.openBusyTimeoutMilliseconds) {
             sqlite3_busy_timeout(sqlite, options_.busyTimeoutMilliseconds);

@@ -58,14 +58,14 @@ TEST_P(BackendTest, SetUpCreatesTheLayoutOfEveryTableAndASecondRunOnlyProbes) {
         for (Role role : {Role::Items, Role::Users, Role::Locations, Role::Log}) {
             SCOPED_TRACE(databaseOf(role).toStdString());
             EXPECT_EQ(describe(liveSchema(role)), describe(ambrel::testing::expectedSchema(backend(), role)));
-            EXPECT_EQ(liveIndexes(role), ambrel::testing::expectedIndexes(role));
+            EXPECT_EQ(liveIndexes(role), ambrel::testing::expectedIndexes(backend(), role));
         }
     }
     if (backend() == Backend::Odbc) {
         // The one data source holds the indexes of every database.
-        QStringList indexes = ambrel::testing::expectedIndexes(Role::Items) +
-                              ambrel::testing::expectedIndexes(Role::Users) +
-                              ambrel::testing::expectedIndexes(Role::Log);
+        QStringList indexes = ambrel::testing::expectedIndexes(backend(), Role::Items) +
+                              ambrel::testing::expectedIndexes(backend(), Role::Users) +
+                              ambrel::testing::expectedIndexes(backend(), Role::Log);
         indexes.sort();
         EXPECT_EQ(liveIndexes(Role::Log), indexes);
     }
@@ -131,10 +131,16 @@ TEST_P(BackendTest, TablesOfAnEarlierVersionGainTheirMissingColumns) {
     platform::tell(dbcreatetablesB(init::logbase, QStringLiteral("curlist")));
     EXPECT_EQ(responder_.messages(), QStringList());
 
-    EXPECT_EQ(columnNames(liveSchema(Role::Items).value(QStringLiteral("items"))), numbered(item, 0, 36));
+    // MariaDB's record tables gain the generated columns of the record list's sort keys, which
+    // "select *" leaves out.
+    const auto sortKeys = [&](const QString& table, int cells) {
+        return backend() == Backend::MySql ? numbered(table + QStringLiteral("_sort"), 0, cells - 1) : QStringList();
+    };
+    EXPECT_EQ(columnNames(liveSchema(Role::Items).value(QStringLiteral("items"))),
+              numbered(item, 0, 36) + sortKeys(QStringLiteral("items"), 6));
     // A user table that lacks columns could not keep what a user's page writes.
     EXPECT_EQ(columnNames(liveSchema(Role::Users).value(QStringLiteral("users"))),
-              numbered(QStringLiteral("userfield"), 0, 25));
+              numbered(QStringLiteral("userfield"), 0, 25) + sortKeys(QStringLiteral("users"), 5));
     const QStringList added{QStringLiteral("units"), QStringLiteral("price"),  QStringLiteral("discount"),
                             QStringLiteral("tax"),   QStringLiteral("serial"), QStringLiteral("linetax")};
     EXPECT_EQ(columnNames(liveSchema(Role::Log).value(QStringLiteral("log"))), logColumns + added);
@@ -233,12 +239,15 @@ TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextSt
     EXPECT_EQ(responder_.messages(), QStringList());
 
     // The indexes, and the keys their rows allow: a table whose rows hold one key twice is left as it
-    // was, without a word. The tables that were missing are made with theirs (on ODBC the one source
-    // holds the items' and the users' too).
-    QStringList made = ambrel::testing::expectedIndexes(Role::Log).filter(
-        QRegularExpression(QStringLiteral("^(curlist|reservelist|dispnumber) ")));
+    // was, without a word. The log gets the sort keys of its list, but for its first cell's: this
+    // table lacks the transaction number, a column of the first version. The tables that were missing
+    // are made with theirs (on ODBC the one source holds the items' and the users' too).
+    QStringList made =
+        ambrel::testing::expectedIndexes(backend(), Role::Log)
+            .filter(QRegularExpression(QStringLiteral("^(curlist |reservelist |dispnumber |log log_sort[1-5] )")));
     if (backend() == Backend::Odbc) {
-        made += ambrel::testing::expectedIndexes(Role::Items) + ambrel::testing::expectedIndexes(Role::Users);
+        made += ambrel::testing::expectedIndexes(backend(), Role::Items) +
+                ambrel::testing::expectedIndexes(backend(), Role::Users);
         made.sort();
     }
     EXPECT_EQ(liveIndexes(Role::Log), made);

@@ -41,6 +41,14 @@ public:
         return add(
             name, backend_ == Backend::Embedded ? QStringLiteral("varchar") : QStringLiteral("varchar(%1)").arg(width));
     }
+    // MariaDB's generated columns of the record list's sort keys (expectedIndexes), which "select *"
+    // leaves out.
+    Columns& sortKeys(const QString& table, int cells) {
+        if (backend_ != Backend::MySql) return *this;
+        for (int cell = 0; cell < cells; ++cell)
+            add(QStringLiteral("%1_sort%2").arg(table).arg(cell), QStringLiteral("varbinary(2048)"));
+        return *this;
+    }
     QStringList lines() const { return lines_; }
 
 private:
@@ -55,7 +63,7 @@ QStringList pictures(Backend backend) {
         .lines();
 }
 
-QStringList recordTable(Backend backend, const QString& prefix) {
+QStringList recordTable(Backend backend, const QString& table, const QString& prefix) {
     const QString v50 = QStringLiteral("varchar(50)");
     return Columns(backend)
         .key(prefix + u'0')
@@ -64,6 +72,7 @@ QStringList recordTable(Backend backend, const QString& prefix) {
         .range(prefix, 10, 19, v50)
         .add(prefix + QStringLiteral("20"), QStringLiteral("varchar(150)"))
         .range(prefix, 21, 25, v50)
+        .sortKeys(table, 5)
         .lines();
 }
 
@@ -154,6 +163,7 @@ QStringList items(Backend backend) {
         .range(item, 19, 25, QStringLiteral("varchar(150)"))
         .range(item, 26, 35, QStringLiteral("varchar(50)"))
         .add(item + QStringLiteral("36"), pick(backend, "varchar(1024)", "text", "varchar(1024)"))
+        .sortKeys(QStringLiteral("items"), 6)
         .lines();
 }
 
@@ -165,32 +175,46 @@ LiveSchema tablesOfRole(Backend backend, Role role) {
                 {QStringLiteral("pictures"), pictures(backend)},
                 {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()},
                 {QStringLiteral("stockmarks"), Columns(backend).listText(QStringLiteral("mark"), 40).lines()}};
-            // The embedded database's substring index of the columns that the item search and the
-            // item list's search look at, its notes of the rows changed since they went into it, and
-            // its state (the columns it was made for, and how far its first filling has come).
+            // The substring index of the columns that the item search and the item list's search look
+            // at, its notes of the rows changed since they went into it (with the values they had),
+            // and its state (the columns it was made for, and how far its first filling has come). The
+            // embedded files keep a full-text table; MariaDB a table of the pieces and their rows'
+            // keys, and the numbers of the places of the pieces in a text.
+            const QString item = QStringLiteral("itemfield");
+            const QStringList searched = Columns(backend)
+                                             .range(item, 0, 6, QString())
+                                             .range(item, 8, 9, QString())
+                                             .range(item, 11, 25, QString())
+                                             .add(item + QStringLiteral("36"), QString())
+                                             .lines();
             if (backend == Backend::Embedded) {
-                const QString item = QStringLiteral("itemfield");
-                const QStringList searched = Columns(backend)
-                                                 .range(item, 0, 6, QString())
-                                                 .range(item, 8, 9, QString())
-                                                 .range(item, 11, 25, QString())
-                                                 .add(item + QStringLiteral("36"), QString())
-                                                 .lines();
                 schema.insert(QStringLiteral("items_search"), searched);
                 schema.insert(
                     QStringLiteral("items_search_pending"),
                     QStringList{QStringLiteral("id integer key"), QStringLiteral("indexed integer")} + searched);
                 schema.insert(QStringLiteral("items_search_state"),
                               QStringList{QStringLiteral("columns text"), QStringLiteral("upto integer")});
+            } else if (backend == Backend::MySql) {
+                QStringList noted{QStringLiteral("id varchar(50) key"), QStringLiteral("indexed int(11)")};
+                for (const QString& column : searched) noted << column.trimmed() + QStringLiteral(" text");
+                schema.insert(QStringLiteral("items_search"),
+                              {QStringLiteral("gram varchar(3) key"), QStringLiteral("id varchar(50) key")});
+                schema.insert(QStringLiteral("items_search_pending"), noted);
+                schema.insert(QStringLiteral("items_search_state"),
+                              {QStringLiteral("columns text"), QStringLiteral("filling int(11)"),
+                               QStringLiteral("upto varchar(50)")});
+                schema.insert(QStringLiteral("items_search_numbers"), {QStringLiteral("n int(11) key")});
             }
             return schema;
         }
         case Role::Users:
-            return {{QStringLiteral("users"), recordTable(backend, QStringLiteral("userfield"))},
-                    {QStringLiteral("pictures"), pictures(backend)},
-                    {QStringLiteral("bookedusers"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
+            return {
+                {QStringLiteral("users"), recordTable(backend, QStringLiteral("users"), QStringLiteral("userfield"))},
+                {QStringLiteral("pictures"), pictures(backend)},
+                {QStringLiteral("bookedusers"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
         case Role::Locations:
-            return {{QStringLiteral("locations"), recordTable(backend, QStringLiteral("locfield"))},
+            return {{QStringLiteral("locations"),
+                     recordTable(backend, QStringLiteral("locations"), QStringLiteral("locfield"))},
                     {QStringLiteral("pictures"), pictures(backend)}};
         case Role::Log:
             return logTables(backend);
@@ -208,19 +232,54 @@ LiveSchema expectedSchema(Backend backend, Role role) {
     return schema;
 }
 
-QStringList expectedIndexes(Role role) {
-    // A booking's mark, a pending row's booking and a prefix's largest number are each there once.
-    if (role == Role::Items) {
-        return {QStringLiteral("bookeditems bookeditems_booking (booking) unique"),
-                QStringLiteral("stockmarks stockmarks_mark (mark) unique")};
+namespace {
+
+// The record list's sort keys of a table: the cells of its list (the users' and locations' sixth
+// is empty), each indexed so that a list sorted by its heading reads its rows in order. The
+// embedded files index the cells' expressions; MariaDB indexes generated columns named as the
+// index, and only where the table has a key to order rows of equal cells by (the log has none).
+// ODBC sorts in the list.
+QStringList sortKeyIndexes(Backend backend, const QString& table, int cells) {
+    QStringList indexes;
+    if (backend == Backend::Odbc || (backend == Backend::MySql && table == u"log")) return indexes;
+    for (int cell = 0; cell < cells; ++cell) {
+        const QString name = QStringLiteral("%1_sort%2").arg(table).arg(cell);
+        indexes << QStringLiteral("%1 %2 (%3)").arg(table, name, backend == Backend::MySql ? name : QString());
     }
-    if (role == Role::Users) return {QStringLiteral("bookedusers bookedusers_booking (booking) unique")};
-    if (role != Role::Log) return {};
-    return {QStringLiteral("curlist curlist_item_user (itemid, userid)"),
-            QStringLiteral("curlist curlist_user (userid)"),
-            QStringLiteral("dispnumber dispnumber_prefix (prefix) unique"),
-            QStringLiteral("pendingitems pendingitems_booking (booking) unique"),
-            QStringLiteral("reservelist reservelist_item (itemid)")};
+    return indexes;
+}
+
+}  // namespace
+
+QStringList expectedIndexes(Backend backend, Role role) {
+    QStringList indexes;
+    switch (role) {
+        case Role::Items:
+            // A booking's mark is there once.
+            indexes = QStringList{QStringLiteral("bookeditems bookeditems_booking (booking) unique"),
+                                  QStringLiteral("stockmarks stockmarks_mark (mark) unique")} +
+                      sortKeyIndexes(backend, QStringLiteral("items"), 6);
+            break;
+        case Role::Users:
+            // A booking's mark is there once.
+            indexes = QStringList{QStringLiteral("bookedusers bookedusers_booking (booking) unique")} +
+                      sortKeyIndexes(backend, QStringLiteral("users"), 5);
+            break;
+        case Role::Locations:
+            indexes = sortKeyIndexes(backend, QStringLiteral("locations"), 5);
+            break;
+        case Role::Log:
+            // A pending row's booking and a prefix's largest number are each there once.
+            indexes = QStringList{QStringLiteral("curlist curlist_item_user (itemid, userid)"),
+                                  QStringLiteral("curlist curlist_user (userid)"),
+                                  QStringLiteral("dispnumber dispnumber_prefix (prefix) unique"),
+                                  QStringLiteral("pendingitems pendingitems_booking (booking) unique"),
+                                  QStringLiteral("reservelist reservelist_item (itemid)")} +
+                      sortKeyIndexes(backend, QStringLiteral("log"), 6);
+            break;
+    }
+    indexes.sort();
+    return indexes;
 }
 
 LiveSchema expectedOdbcSchema() {

@@ -10,7 +10,7 @@ enum class Role { Items, Users, Locations, Log };
 // program's documented layout (not from its schema code), in the form LiveSchema reports them.
 LiveSchema expectedSchema(Backend backend, Role role);
 // The indexes of the database of a role besides the primary keys, in the form liveIndexes reports them.
-QStringList expectedIndexes(Role role);
+QStringList expectedIndexes(Backend backend, Role role);
 // On ODBC every role shares one data source, with a picture table per record type.
 LiveSchema expectedOdbcSchema();
 

@@ -42,6 +42,9 @@ constexpr QPoint kPrintReceipt{210, 224};           // settings window, booking 
 constexpr QPoint kReaderScans{300, 360};            // reader window: EditField1
 constexpr QPoint kProcessBarcodes{124, 527};        // reader window: Box2 8 "Process Barcodes"
 constexpr QPoint kPickerFirstRow{200, 176};         // list window: ListBox1's first row
+constexpr QPoint kPickerSecondHeading{202, 156};    // list window: ListBox1's heading over column 1
+constexpr QPoint kItemPicker{121, 165 + kMenuBar};  // main window, booking page: Canvas14 beside itemid
+constexpr QPoint kItemId{206, 165 + kMenuBar};      // main window, booking page: itemid
 constexpr QPoint kTextSizeArrow{198, 82};           // palette, text page: PopupArrow2 4 beside "Text Size"
 constexpr QRect kTextSize{104, 71, 88, 14};         // palette, text page: rollovers 4, the size shown
 constexpr QPoint kColour{160, 241 + kMenuBar};      // item page: Itemfield 4
@@ -532,6 +535,41 @@ TEST_F(WindowRoadsTest, SmallThingsOnScreen) {
     }
     ASSERT_TRUE(program_.waitForFinished(60000));
     EXPECT_EQ(program_.exitCode(), 0);
+}
+
+// The item picker of the booking page sorted by its second heading, and then the other way by a
+// second press: its first row is the item that the list's own sort of the descriptions puts first,
+// and the pick books that item out.
+TEST_F(WindowRoadsTest, TheItemPickerSortedByAHeadingOffersTheFirstItemOfThatOrder) {
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+    newRecord(u"ctrl+alt+n"_s, u"U1"_s, u"Ms"_s, {});
+    newRecord(u"ctrl+n"_s, u"A1"_s, u"Saw"_s, {});
+    newRecord(u"ctrl+n"_s, u"A2"_s, u"Axe"_s, {});
+    newRecord(u"ctrl+n"_s, u"A3"_s, u"Drill"_s);
+    struct Pick {
+        int presses;
+        QString item;
+    };
+    for (const Pick& pick : {Pick{1, u"A2"_s}, Pick{2, u"A1"_s}}) {
+        SCOPED_TRACE(pick.item.toStdString());
+        desktop_.keys({u"ctrl+b"_s});
+        desktop_.type(u"U1"_s);
+        desktop_.keys({u"Return"_s});
+        desktop_.click(main, kItemPicker);
+        const std::optional<QString> picker = waitForAnother(main);
+        ASSERT_TRUE(picker);
+        for (int press = 0; press < pick.presses; ++press) desktop_.click(*picker, kPickerSecondHeading);
+        desktop_.screenshot(u"item-picker-sorted-"_s + QString::number(pick.presses));
+        doubleClick(*picker, kPickerFirstRow);
+        ASSERT_TRUE(desktop_.waitUntilGone(*picker));
+        // The picked ID in the item field: its Return books it out, the due-back date's Return too.
+        desktop_.click(main, kItemId);
+        desktop_.keys({u"End"_s, u"Return"_s, u"Return"_s});
+        desktop_.screenshot(u"item-picked-booked-"_s + QString::number(pick.presses));
+        EXPECT_EQ(sql(u"ambrellog"_s, u"select itemid, userid from curlist where itemid = '%1'"_s.arg(pick.item)),
+                  QStringList{pick.item + u"|U1"_s});
+    }
 }
 
 }  // namespace

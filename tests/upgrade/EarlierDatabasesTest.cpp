@@ -139,8 +139,8 @@ protected:
     void expectTodaysShape() {
         if (backend() == Backend::Odbc) {
             EXPECT_EQ(describe(liveSchema(Role::Log)), describe(expectedOdbcSchema()));
-            QStringList indexes =
-                expectedIndexes(Role::Items) + expectedIndexes(Role::Users) + expectedIndexes(Role::Log);
+            QStringList indexes = expectedIndexes(backend(), Role::Items) + expectedIndexes(backend(), Role::Users) +
+                                  expectedIndexes(backend(), Role::Log);
             indexes.sort();
             EXPECT_EQ(liveIndexes(Role::Log), indexes);
             return;
@@ -158,7 +158,7 @@ protected:
                         << table.key().toStdString();
                 }
             }
-            EXPECT_EQ(liveIndexes(database.role), expectedIndexes(database.role));
+            EXPECT_EQ(liveIndexes(database.role), expectedIndexes(backend(), database.role));
         }
     }
 

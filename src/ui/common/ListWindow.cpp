@@ -5,7 +5,9 @@
 #include "data/Gateway.h"
 #include "data/ItemColumns.h"
 #include "data/LikePattern.h"
+#include "data/ListReader.h"
 #include "data/RowWindow.h"
+#include "data/Schema.h"
 #include "data/SubstringIndex.h"
 #include "platform/Files.h"
 #include "platform/Responder.h"
@@ -218,11 +220,15 @@ void ListWindow::fill(QStringView key, const QString& statement, const QVariantL
     if (chosen.isEmpty() && host != nullptr && host->imposcre() == 2) {
         chosen = datalist.section(u'~', 1, 1);  // the stored query, up to a second tilde
     }
-    if (chosen.isEmpty()) chosen = recordlists::wholeTableStatement(kind);
-    start({.kind = &kind,
-           .statement = chosen,
-           .values = statement.isEmpty() ? QVariantList() : values,
-           .own = chosen == recordlists::wholeTableStatement(kind) || chosen == recordlists::searchStatement(kind)});
+    if (chosen.isEmpty() || chosen == recordlists::wholeTableStatement(kind)) return fillOwn(kind, {}, {});
+    if (chosen == recordlists::searchStatement(kind)) return fillOwn(kind, recordlists::searchTest(kind), values);
+    start({.kind = &kind, .statement = chosen, .values = statement.isEmpty() ? QVariantList() : values});
+}
+
+void ListWindow::fillOwn(const recordlists::Kind& kind, QString condition, QVariantList values) {
+    QString statement = recordlists::wholeTableStatement(kind);
+    if (!condition.isEmpty()) statement += QStringLiteral(" where ") + condition;
+    start({.kind = &kind, .statement = statement, .values = values, .own = true, .condition = condition});
 }
 
 void ListWindow::start(Filling filling) {
@@ -233,11 +239,30 @@ void ListWindow::start(Filling filling) {
     showFirstPart(true);
 }
 
+namespace {
+
+const databaseutils::SchemaTable* ownTable(const recordlists::Kind& kind) {
+    return databaseutils::schemaTable(kind.table);
+}
+
+// Whether the back end reads the window's own statement of the kind from where the last part
+// ended.
+bool readsInParts(const recordlists::Kind& kind) {
+    const databaseutils::SchemaTable* table = ownTable(kind);
+    return table != nullptr && databaseutils::ListReader::reads(*table);
+}
+
+}  // namespace
+
 void ListWindow::showFirstPart(bool chooseFirst) {
     platform::ListBox& list = ListBox1();
     list.deleteAllRows();
     filling_.read = 0;
     filling_.extraPlaced = false;
+    if (filling_.own && readsInParts(*filling_.kind)) {
+        filling_.reader =
+            databaseutils::ListReader(*ownTable(*filling_.kind), filling_.condition, filling_.values, filling_.order);
+    }
     if (!filling_.extra.isEmpty() && filling_.order.empty()) {
         list.addRow(filling_.extra);
         filling_.extraPlaced = true;
@@ -249,7 +274,9 @@ void ListWindow::showFirstPart(bool chooseFirst) {
     // A statement of the window's own is sorted by the back end, where it can, a part at a time
     // like the rows themselves; a stored query, which may order its rows itself, is read whole and
     // sorted by the list.
-    if (filling_.own && !recordlists::sortOrder(*filling_.kind, {}).isEmpty()) {
+    const databaseutils::SchemaTable* table = ownTable(*filling_.kind);
+    if (filling_.own && table != nullptr &&
+        (readsInParts(*filling_.kind) || !databaseutils::ListReader::sortOrder(*table, {}).isEmpty())) {
         list.setSortedElsewhere([this](int column, bool ascending) { sortRows(column, ascending); });
     }
 }
@@ -261,8 +288,8 @@ void ListWindow::sortRows(int column, bool ascending) {
         for (int cell = 0; cell < list.columnCount(); ++cell) filling_.chosen << list.cell(row, cell);
     }
     // The list's sort is stable: rows equal in this column keep the order of the sorts before it.
-    std::erase_if(filling_.order, [&](const recordlists::SortKey& key) { return key.column == column; });
-    filling_.order.insert(filling_.order.begin(), {.column = column, .ascending = ascending});
+    std::erase_if(filling_.order, [&](const recordlists::SortKey& key) { return key.cell == column; });
+    filling_.order.insert(filling_.order.begin(), {.cell = column, .ascending = ascending});
     showFirstPart(false);
 }
 
@@ -293,6 +320,47 @@ void ListWindow::placeExtraRow(QList<QStringList>& cells, bool last) {
     }
 }
 
+std::optional<QList<QStringList>> ListWindow::readRows(platform::Database& db, qint64 count, bool& whole) {
+    const recordlists::Kind& kind = *filling_.kind;
+    whole = false;
+    if (filling_.own && readsInParts(kind)) {
+        platform::Result<QList<QStringList>> part = filling_.reader.next(db, count);
+        if (!part) {
+            platform::tell(part.status());
+            return std::nullopt;
+        }
+        return std::move(*part);
+    }
+    std::optional<databaseutils::Rows> part =
+        filling_.order.empty()
+            ? databaseutils::windowselect(db, filling_.statement, filling_.values, filling_.read, count)
+            : databaseutils::sortedwindowselect(db, filling_.statement, filling_.values,
+                                                databaseutils::ListReader::sortOrder(*ownTable(kind), filling_.order),
+                                                filling_.read, count);
+    // Where the back end cannot read part of the rows (or not of this statement), every row is read
+    // once, as the statement gives them. A sort of the window's own statement is the back end's to
+    // do: one it refuses is told like any other refused query.
+    whole = !part || (!*part && filling_.order.empty());
+    databaseutils::Rows rows =
+        whole ? databaseutils::datasqlselect(db, filling_.statement, filling_.values) : std::move(*part);
+    // A refused query is told with the back end's words: the list is not merely empty.
+    if (!rows) {
+        platform::tell(rows.status());
+        return std::nullopt;
+    }
+    if (whole) {
+        for (qint64 skipped = 0; skipped < filling_.read && !rows->eof(); ++skipped) rows->moveNext();
+    }
+    QList<QStringList> cells;
+    if (!rows->eof()) {
+        const databaseutils::CellPositions positions = databaseutils::cellPositions(*kind.cells, *rows);
+        for (; !rows->eof() && (whole || cells.size() < count); rows->moveNext())
+            cells.append(databaseutils::cellTexts(*kind.cells, positions, *rows));
+    }
+    rows->close();
+    return cells;
+}
+
 bool ListWindow::addRows(qint64 count, bool firstPart) {
     const recordlists::Kind& kind = *filling_.kind;
     platform::ListBox& list = ListBox1();
@@ -301,37 +369,18 @@ bool ListWindow::addRows(qint64 count, bool firstPart) {
         platform::tell(db.status());
         return false;
     }
-    const QString unsorted = filling_.statement + filling_.scanOrder;
-    std::optional<databaseutils::Rows> part =
-        filling_.order.empty()
-            ? databaseutils::windowselect(*db, unsorted, filling_.values, filling_.read, count)
-            : databaseutils::sortedwindowselect(*db, filling_.statement, filling_.values,
-                                                recordlists::sortOrder(kind, filling_.order), filling_.read, count);
-    // Where the back end cannot read part of the rows (or not of this statement), every row is read
-    // once, as the statement gives them. A sort of the window's own statement is the back end's to
-    // do: one it refuses is told like any other refused query.
-    const bool whole = !part || (!*part && filling_.order.empty());
-    databaseutils::Rows rows = whole ? databaseutils::datasqlselect(*db, unsorted, filling_.values) : std::move(*part);
-    // A refused query is told with the back end's words: the list is not merely empty.
-    if (!rows) platform::tell(rows.status());
-    if (rows && whole) {
-        for (qint64 skipped = 0; skipped < filling_.read && !rows->eof(); ++skipped) rows->moveNext();
-    }
-    QList<QStringList> cells;
-    if (rows && !rows->eof()) {
-        const recordlists::Positions positions = recordlists::positionsFor(kind, *rows);
-        for (; !rows->eof() && (whole || cells.size() < count); rows->moveNext())
-            cells.append(recordlists::rowCells(kind, positions, *rows));
-        if (firstPart) {
-            const ListWindowHost* host = listWindowHost();
-            list.setHeadings(kind.headings(host != nullptr ? host->window() : nullptr));
-        }
-    }
-    rows.reset();
+    bool whole = false;
+    const std::optional<QList<QStringList>> read = readRows(*db, count, whole);
     db.close();
-    const qsizetype read = cells.size();
-    const bool more = !whole && read == count;
-    filling_.read += read;
+    if (!read) return false;
+    QList<QStringList> cells = *read;
+    if (firstPart && !cells.isEmpty()) {
+        const ListWindowHost* host = listWindowHost();
+        list.setHeadings(kind.headings(host != nullptr ? host->window() : nullptr));
+    }
+    const qsizetype readRows = cells.size();
+    const bool more = !whole && readRows >= count;
+    filling_.read += readRows;
     placeExtraRow(cells, !more);
     const int first = list.rowCount();
     list.addRows(cells);
@@ -485,16 +534,11 @@ void ListWindow::TextField1_KeyUp(const QString& key) {
     // tested: the scan's rows all the same, in the scan's order, without reading every row.
     const std::optional<databaseutils::SubstringNarrowing> narrowing =
         databaseutils::substringNarrowing(*kind->database, kind->table, kind->searched, text);
-    if (!narrowing) {
+    if (!narrowing || !readsInParts(*kind)) {
         fill(kind->key, recordlists::searchStatement(*kind), values);
         return;
     }
-    start({.kind = kind,
-           .statement = recordlists::wholeTableStatement(*kind) + QStringLiteral(" where ") +
-                        narrowing->around(recordlists::searchTest(*kind)),
-           .values = narrowing->values + values,
-           .scanOrder = narrowing->order,
-           .own = true});
+    fillOwn(*kind, narrowing->around(recordlists::searchTest(*kind)), narrowing->values + values);
 }
 
 }  // namespace ambrel::ui

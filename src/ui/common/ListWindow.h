@@ -70,13 +70,14 @@ private:
         const recordlists::Kind* kind = nullptr;
         QString statement;
         QVariantList values;
-        // Ends the statement while no heading sorts the list, so that its rows come in the order the
-        // scan of every row gives them (the substring index's candidates come in another).
-        QString scanOrder;
-        qint64 read = 0;  // rows of the statement in the list
         // The statement is the kind's own (the whole table or the search), which the back end may
-        // sort; the sorts since the fill, the last one first.
+        // read a part at a time from where the last part ended, and sort; `condition` is the
+        // search's (empty for the whole table), with the values.
         bool own = false;
+        QString condition;
+        databaseutils::ListReader reader;
+        qint64 read = 0;  // rows of the statement in the list
+        // The sorts since the fill, the last one first.
         std::vector<recordlists::SortKey> order;
         // The users list's extra row, and whether it has found its place among the sorted rows read.
         QStringList extra;
@@ -86,6 +87,8 @@ private:
     };
 
     void fill(QStringView key, const QString& statement, const QVariantList& values);
+    // The window's own statement: every row of the kind's table, or those the condition keeps.
+    void fillOwn(const recordlists::Kind& kind, QString condition, QVariantList values);
     // Fills the list anew with the rows of the statement (the users list's extra row while Shift is
     // held).
     void start(Filling filling);
@@ -96,6 +99,9 @@ private:
     // Adds the next `count` rows of the statement (every row where the back end cannot read part of
     // them); whether rows are left after them. Nothing is left when the statement was refused.
     bool addRows(qint64 count, bool firstPart);
+    // The next rows of the statement, or nothing where the back end refused it (already told); `whole`
+    // where every row came.
+    std::optional<QList<QStringList>> readRows(platform::Database& db, qint64 count, bool& whole);
     // The sorted rows of a part, with the users list's extra row in its place among them once it is.
     void placeExtraRow(QList<QStringList>& cells, bool last);
     void saveMissingList();

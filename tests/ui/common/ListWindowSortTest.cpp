@@ -34,13 +34,14 @@ using testing::Backend;
 constexpr int kFirstPart = 200;
 
 // Texts that trimming, letter case, digits and dates set apart, white space beyond the blank
-// (no-break, ideographic, em and tab) among them, white space alone, a line break inside; a null
-// QString is stored as NULL.
-const QStringList kDescriptions = {u"apple"_s,       u"Apple"_s,       u"APPLE"_s,    u" apple"_s,   u"apple "_s,
-                                   u"\u00a0apple"_s, u"\u3000Apple"_s, u"\tbanana"_s, u"banana"_s,   u"Bänana"_s,
-                                   u"éclair"_s,      u"Zebra"_s,       u"zebra"_s,    u""_s,         QString(),
-                                   u"10"_s,          u"9"_s,           u"1 0"_s,      u"a\u00a0b"_s, u"a b"_s,
-                                   u"\u3000 \t"_s,   u" a\nb "_s};
+// (no-break, ideographic, em and tab) among them, white space alone, a line break inside, and
+// characters beyond the first plane beside those from U+E000 on (which UTF-16, the list's own
+// comparison, orders after them); a null QString is stored as NULL.
+const QStringList kDescriptions = {
+    u"apple"_s,    u"Apple"_s,      u"APPLE"_s,  u" apple"_s,  u"apple "_s,     u"\u00a0apple"_s, u"\u3000Apple"_s,
+    u"\tbanana"_s, u"banana"_s,     u"Bänana"_s, u"éclair"_s,  u"Zebra"_s,      u"zebra"_s,       u""_s,
+    QString(),     u"10"_s,         u"9"_s,      u"1 0"_s,     u"a\u00a0b"_s,   u"a b"_s,         u"\u3000 \t"_s,
+    u" a\nb "_s,   u"\U0001F600"_s, u"\uFF01"_s, u"a\uE000"_s, u"a\U00010000"_s};
 const QStringList kMakes = {u""_s, QString(), u"Ace"_s, u"ace"_s, u" Ace"_s, u"Ace\u2003"_s, u"Ace\t"_s};
 const QStringList kModels = {u"M1"_s, QString(), u""_s, u"m1"_s, u"M10"_s};
 const QStringList kSerials = {u"SN1"_s, u"sn1"_s, u" SN2"_s, u"SN10"_s, QString(), u"SN9\u00a0"_s};
@@ -190,8 +191,8 @@ protected:
 };
 
 // Texts in every column that the search looks at and in columns it does not (6, 7, 10, 21 and up),
-// rows in the index and rows changed since (a booking writes the holder); on the embedded files
-// every text of three characters or more is looked up in the index.
+// rows in the index and rows changed since (a booking writes the holder); every text of three
+// characters or more is looked up in the index.
 TEST_P(ListWindowSearchTest, TheItemSearchFindsTheScansRowsThroughTheIndex) {
     struct Row {
         QString id;
@@ -231,10 +232,11 @@ TEST_P(ListWindowSearchTest, TheItemSearchFindsTheScansRowsThroughTheIndex) {
         window().control(u"TextField1")->setText(text);
         window().TextField1_KeyUp(QString(QChar(platform::key::Return)));
         EXPECT_EQ(listed(), scanned(text));
+        // The search's own statement, its test on the rows the index proposes.
         const bool throughIndex = std::any_of(traced_.cbegin(), traced_.cend(), [](const QString& statement) {
-            return statement.contains(u"rowid in (select rowid from items_search"_s);
+            return statement.contains(u"from items_search"_s) && statement.contains(u" like "_s);
         });
-        EXPECT_EQ(throughIndex, backend() == Backend::Embedded && text.size() >= 3);
+        EXPECT_EQ(throughIndex, text.size() >= 3);
     }
     window().control(u"TextField1")->setText(u"ladder"_s);
     window().TextField1_KeyUp(QString(QChar(platform::key::Return)));

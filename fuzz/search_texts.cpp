@@ -1,0 +1,127 @@
+// Texts typed into the search box or the record list window's search field: their pieces are three
+// characters of the text each, and the search through the items' substring index finds exactly the
+// rows that the scan of every row finds, in the scan's order, whatever the text (wildcards, quotes,
+// the escape character, characters beyond the first plane, broken surrogates, NULs).
+#include "DatabaseSupport.h"
+#include "FuzzSupport.h"
+
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/LikePattern.h"
+#include "data/RecordKinds.h"
+#include "data/RecordStore.h"
+#include "data/Schema.h"
+#include "data/SubstringIndex.h"
+
+#include <QStringList>
+
+using namespace ambrel;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kContaining = 10;
+constexpr int kStarting = 12;
+
+// Items whose texts share pieces with many inputs: letter case, the LIKE's wildcards and escape
+// character, quotes, accents, characters beyond the first plane.
+QList<std::pair<QString, QString>> items() {
+    const QStringList texts = {u"Ladder"_s,        u"LADDER rack"_s,   u"100% cotton"_s,  u"under_score"_s,
+                               u"bang!bang"_s,     u"O'Brien \"x\""_s, u"crème brûlée"_s, u"x\U0001F600y"_s,
+                               u"aaaaaa"_s,        u"a\tb\nc"_s,       u"[bracket]"_s,    u"\u00a0space\u3000"_s,
+                               u"Title 0004321"_s, u"ITEM00001"_s,     u"abcabcabc"_s,    u"\uFF01\uE000"_s};
+    QList<std::pair<QString, QString>> statements;
+    for (qsizetype n = 0; n < texts.size(); ++n) {
+        QString text = texts.at(n);
+        text.replace(u'\'', u"''"_s);
+        statements.append({init::itemsbase,
+                           u"insert into items (itemfield0, itemfield%1, itemfield36) values ('I%2', '%3', '%4')"_s.arg(
+                               QString::number(n % 3 == 0   ? 1
+                                               : n % 3 == 1 ? 5
+                                                            : 16),
+                               QString::number(n), text, text.toUpper())});
+    }
+    return statements;
+}
+
+bool ready() {
+    static const bool made = [] {
+        if (!fuzzing::makeDatabases(items())) return false;
+        // Half the rows in the index, half noted since: both roads of a search.
+        databaseutils::OpenDatabase db(init::itemsbase);
+        const databaseutils::SchemaTable& table = *databaseutils::schemaTable(u"items");
+        while (db && databaseutils::stepSubstringIndex(*db, table, 100000) == databaseutils::SubstringIndexStep::More) {
+        }
+        const bool noted = db && databaseutils::datasqlexecute(
+                                     *db, u"update items set itemfield2 = itemfield1 where itemfield0 > 'I7'"_s)
+                                     .ok();
+        db.close();
+        return noted;
+    }();
+    return made;
+}
+
+QStringList ids(platform::Database& db, const QString& statement, const QVariantList& values) {
+    QStringList found;
+    databaseutils::Rows rows = databaseutils::datasqlselect(db, statement, values);
+    fuzzing::check(rows.ok(), "a search is never refused", statement + u"\n"_s + rows.reason());
+    for (; rows && !rows->eof(); rows->moveNext()) found << rows->value(1).toString();
+    return found;
+}
+
+void pieces(const QString& text) {
+    const std::optional<QStringList> pieces = databaseutils::substringPieces(text);
+    const std::optional<QStringList> terms = databaseutils::substringTerms(text);
+    fuzzing::check(pieces.has_value() == terms.has_value(), "pieces and terms alike", text);
+    if (!pieces) return;
+    for (qsizetype n = 0; n < pieces->size(); ++n) {
+        const QString& piece = pieces->at(n);
+        fuzzing::check(piece.toUcs4().size() == 3 && text.contains(piece), "a piece is three characters of the text",
+                       text + u" / "_s + piece);
+        QString quoted = piece;
+        quoted.replace(u'"', u"\"\""_s);
+        fuzzing::check(terms->at(n) == u'"' + quoted + u'"', "a term is its piece quoted", terms->at(n));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)ready();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::check(ready(), "the databases are made");
+    const QString text = QString::fromUtf8(fuzzing::bytes(data, size));
+    pieces(text);
+
+    databaseutils::OpenDatabase db(init::itemsbase);
+    fuzzing::check(static_cast<bool>(db), "the item database opens");
+    // The search box, for text inside the columns and at their start.
+    for (const int mode : {kContaining, kStarting}) {
+        const datastore::SearchQuery indexed = datastore::searchquerybuilder(*db, 0, text, mode);
+        const datastore::SearchQuery scan = datastore::searchquerybuilder(0, text, mode);
+        fuzzing::check(ids(*db, indexed.statement, indexed.values) == ids(*db, scan.statement, scan.values),
+                       "the search box finds the scan's rows in its order", text);
+    }
+    // The record list window's search, which tests other columns.
+    const datastore::RecordKindRow& kind = datastore::recordKind(datastore::RecordKind::Item);
+    QStringList columns;
+    QStringList tests;
+    for (const int number : kind.listSearched) {
+        columns << kind.columnName(number);
+        tests << databaseutils::likeTest(kind.columnName(number));
+    }
+    const QVariantList patterns(columns.size(), databaseutils::containingPattern(text));
+    const QString test = tests.join(u" or "_s);
+    const QStringList scanned = ids(*db, u"select * from items where "_s + test, patterns);
+    if (const auto narrowing = databaseutils::substringNarrowing(*db, u"items", columns, text)) {
+        fuzzing::check(ids(*db, u"select * from items where "_s + narrowing->around(test) + narrowing->order,
+                           narrowing->values + patterns) == scanned,
+                       "the list window's search finds the scan's rows in its order", text);
+    }
+    db.close();
+    return 0;
+}

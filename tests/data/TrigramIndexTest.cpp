@@ -1,0 +1,202 @@
+// The items' substring index on MariaDB: a database that an earlier version made gets it at the next
+// start, filled from its rows in steps; after writes by another connection that does not go through
+// the program (the server's own client), the search through it finds exactly the rows of the scan
+// of every row, in the scan's order, before the notes of those writes go into it and after. Where it
+// cannot be made (no right to make triggers, a collation that compares otherwise than character by
+// character) the search scans, and the log says why.
+#include "data/BackendTest.h"
+#include "data/UpgradeTestSupport.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/RecordStore.h"
+#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
+#include "data/Setup.h"
+#include "data/SubstringIndex.h"
+#include "support/LogCapture.h"
+
+#include <QCoreApplication>
+
+namespace ambrel::databaseutils {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::Backend;
+
+constexpr int kContainingFind = 10;
+
+class TrigramIndexTest : public testing::BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (HasFatalFailure()) return;
+        testing::setUpDatabases();
+    }
+
+    static const SchemaTable& items() { return *schemaTable(u"items"); }
+
+    // A statement on the item database by the test's own connection, beside the program.
+    void outside(const QString& statement, const QVariantList& values = {}) {
+        ASSERT_TRUE(server_->exec(u"use `%1`"_s.arg(init::itemsbase)));
+        EXPECT_TRUE(server_->exec(statement, values)) << statement.toStdString();
+    }
+    // As an earlier version left the database: no substring index, no sort keys.
+    void dropTheIndexes() {
+        const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+        for (const QString& trigger : names.triggers) outside(u"drop trigger if exists "_s + trigger);
+        QStringList tables = names.tables();
+        tables << names.numbers;
+        for (const QString& table : tables) outside(u"drop table if exists "_s + table);
+        for (int cell = 0; cell < 6; ++cell)
+            outside(u"alter table items drop column if exists items_sort%1"_s.arg(cell));
+    }
+    static void fold() {
+        OpenDatabase db(init::itemsbase);
+        for (int step = 0; step < 100; ++step) {
+            const SubstringIndexStep done = stepSubstringIndex(*db, items(), 2);
+            ASSERT_NE(done, SubstringIndexStep::Failed);
+            if (done == SubstringIndexStep::Done) break;
+        }
+        db.close();
+    }
+    static qint64 outsideTheIndex() {
+        OpenDatabase db(init::itemsbase);
+        const qint64 count = rowsOutsideSubstringIndex(*db, items(), 1000);
+        db.close();
+        return count;
+    }
+    static bool hasIndex() {
+        OpenDatabase db(init::itemsbase);
+        const bool there = hasSubstringIndex(*db, *items().substringIndex);
+        db.close();
+        return there;
+    }
+    // The IDs a search finds, in its order.
+    static QStringList ids(const datastore::SearchQuery& query) {
+        OpenDatabase db(init::itemsbase);
+        Rows rows = datasqlselect(*db, query.statement, query.values);
+        EXPECT_TRUE(rows) << rows.reason().toStdString();
+        QStringList found;
+        for (; rows && !rows->eof(); rows->moveNext()) found << rows->value(1).toString();
+        rows.reset();
+        db.close();
+        return found;
+    }
+    static datastore::SearchQuery search(const QString& text) {
+        OpenDatabase db(init::itemsbase);
+        datastore::SearchQuery query = datastore::searchquerybuilder(*db, 0, text, kContainingFind);
+        db.close();
+        return query;
+    }
+    // The search box's search finds the scan's rows in the scan's order, through the index or not.
+    static void expectTheScansRows(const QStringList& texts, bool throughIndex) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            const datastore::SearchQuery query = search(text);
+            EXPECT_EQ(ids(query), ids(datastore::searchquerybuilder(0, text, kContainingFind)));
+            EXPECT_EQ(query.statement.contains(u"items_search"_s), throughIndex);
+        }
+    }
+};
+
+TEST_P(TrigramIndexTest, AnotherConnectionsWritesAreFoundThroughTheIndexInTheScansOrder) {
+    for (const auto& [id, column, text] : {std::tuple{u"A01"_s, u"itemfield1"_s, u"Ladder"_s},
+                                           {u"A02"_s, u"itemfield2"_s, u"crème brûlée"_s},
+                                           {u"A03"_s, u"itemfield36"_s, u"saw\U0001F600blade"_s},
+                                           {u"A04"_s, u"itemfield20"_s, u"100% cotton"_s},
+                                           {u"A05"_s, u"itemfield5"_s, u"SN-LAD"_s},
+                                           {u"A06"_s, u"itemfield16"_s, u"ladder rack"_s}}) {
+        testing::execute(init::itemsbase, u"insert into items (itemfield0, %1) values (?, ?)"_s.arg(column),
+                         {id, text});
+    }
+    // A database an earlier version made: the start makes the index and its rows go in in steps.
+    dropTheIndexes();
+    ASSERT_FALSE(hasIndex());
+    init::initialsetup = init::SetupState::Ready;
+    ASSERT_TRUE(initialisedatabasesA());
+    EXPECT_TRUE(hasIndex());
+    EXPECT_EQ(outsideTheIndex(), 6);
+    const QStringList texts = {u"ladder"_s, u"LADDER"_s, u"creme"_s, u"brûl"_s, u"\U0001F600bl"_s, u"% co"_s,
+                               u"lad"_s,    u"SN-"_s,    u"rack "_s, u"r r"_s,  u"nothing"_s};
+    expectTheScansRows(texts, true);
+    fold();
+    EXPECT_EQ(outsideTheIndex(), 0);
+    expectTheScansRows(texts, true);
+    EXPECT_EQ(liveIndexes(testing::Role::Items).filter(u"items_sort"_s).size(), 6);
+
+    // The server's own client writes: a new row, a changed text, one changed only in its letters and
+    // one only in its trailing blanks, an ID renamed, a row deleted, a text emptied, and a column the
+    // index does not hold.
+    outside(u"insert into items (itemfield0, itemfield3) values ('B01', 'Step LADDER')"_s);
+    outside(u"update items set itemfield1 = 'Ladder rack' where itemfield0 = 'A01'"_s);
+    outside(u"update items set itemfield2 = 'CRÈME BRÛLÉE' where itemfield0 = 'A02'"_s);
+    outside(u"update items set itemfield16 = 'ladder rack  ' where itemfield0 = 'A06'"_s);
+    outside(u"update items set itemfield0 = 'A99' where itemfield0 = 'A05'"_s);
+    outside(u"delete from items where itemfield0 = 'A04'"_s);
+    outside(u"update items set itemfield36 = null where itemfield0 = 'A03'"_s);
+    outside(u"update items set itemfield7 = 'OUT' where itemfield0 = 'A01'"_s);
+    const QStringList after = texts + QStringList{u"k  "_s, u"p LA"_s, u"er ra"_s};
+    expectTheScansRows(after, true);
+    EXPECT_GT(outsideTheIndex(), 0);
+    fold();
+    EXPECT_EQ(outsideTheIndex(), 0);
+    expectTheScansRows(after, true);
+}
+
+TEST_P(TrigramIndexTest, WhereTheIndexCannotBeMadeTheSearchScansAndTheLogSaysWhy) {
+    struct Case {
+        const char* name;
+        QString change;  // what makes the index impossible
+        bool restrictedUser;
+        QString logged;
+    };
+    const QString user = u"notriggers%1"_s.arg(QCoreApplication::applicationPid());
+    const Case cases[] = {
+        {"a log-on without the right to make triggers", {}, true, u"its triggers cannot be made"_s},
+        {"a collation whose equality is not the LIKE's",
+         u"alter table items convert to character set utf8mb4 collate utf8mb4_unicode_ci"_s, false,
+         u"compares texts otherwise than character by character"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::execute(init::itemsbase, u"delete from items"_s);
+        testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values ('A1', 'Ladder')"_s);
+        dropTheIndexes();
+        if (!c.change.isEmpty()) outside(c.change);
+        const QString username = datastore::dbusername;
+        const QString password = datastore::dbpassword;
+        if (c.restrictedUser) {
+            ASSERT_TRUE(server_->exec(u"create user '%1'@'%' identified by 'pass'"_s.arg(user)));
+            for (const QString* name : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase}) {
+                ASSERT_TRUE(server_->exec(
+                    u"grant select, insert, update, delete, create, drop, index, alter on `%1`.* to '%2'@'%'"_s.arg(
+                        *name, user)));
+            }
+            datastore::dbusername = user;
+            datastore::dbpassword = u"pass"_s;
+            resetConnections();
+        }
+        {
+            const testing::LogCapture log;
+            init::initialsetup = init::SetupState::Ready;
+            EXPECT_TRUE(initialisedatabasesA());
+            EXPECT_FALSE(log.lines().filter(c.logged).isEmpty()) << log.lines().join(u'\n').toStdString();
+        }
+        EXPECT_FALSE(hasIndex());
+        expectTheScansRows({u"ladder"_s, u"dde"_s}, false);
+        if (c.restrictedUser) {
+            datastore::dbusername = username;
+            datastore::dbpassword = password;
+            resetConnections();
+            server_->exec(u"drop user '%1'@'%'"_s.arg(user));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TrigramIndexTest, ::testing::Values(Backend::MySql), testing::backendParamName);
+
+}  // namespace
+}  // namespace ambrel::databaseutils
