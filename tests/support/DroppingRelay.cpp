@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -121,6 +122,12 @@ void DroppingRelay::relay(int client) {
         ::close(server);
         ::close(client);
         return;
+    }
+    // Each packet goes on at once, as it would without the relay: held back for the peer's
+    // acknowledgement, a run of small statements waits at every one.
+    for (const int end : {client, server}) {
+        const int on = 1;
+        std::ignore = ::setsockopt(end, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     }
     QByteArray fromClient;
     char buffer[65536];

@@ -1,18 +1,20 @@
 // The writers besides the bookings and reservations whose commit the connection drops: stock counts,
-// the counted kit check, deposits and withdrawals, location moves. For each, with the answer lost
-// after the server applied the commit, with the commit never reaching the server, and with the
-// server away until the next attempt: what the desk says is what the server holds, and the next
-// attempt applies nothing twice.
+// the counted kit check, deposits and withdrawals, location moves, and an import's batch. For each, with the answer
+// lost after the server applied the commit, with the commit never reaching the server, and with the server away until
+// the next attempt: what the desk says is what the server holds, and the next attempt applies nothing twice.
 #include "data/booking/RelayedBookingTest.h"
 
 #include "core/Init.h"
+#include "data/UpgradeImport.h"
 #include "data/booking/LostAnswers.h"
 #include "desk/BookingDesk.h"
+#include "import/RecordImport.h"
 #include "platform/Application.h"
 #include "pos/SaleFinish.h"
 #include "stock/Components.h"
 #include "stock/StockCounts.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <functional>
@@ -322,6 +324,129 @@ TEST_P(LostAnswerWritersTest, WhatTheDeskSaysIsWhatTheServerHoldsAndTheNextAttem
             }
             EXPECT_EQ(writer.held(), writer.after);
         }
+    }
+}
+
+// An import's batch is one transaction, looked up by the last record it changed: the run stops
+// saying whether the batch was written, and the same file imported again writes nothing twice.
+TEST_P(LostAnswerWritersTest, AnImportBatchWhoseAnswerWasLostIsToldTrulyAndTheSameFileAgainWritesItOnce) {
+    struct Case {
+        const char* name;
+        Drop drop;
+        bool serverAway;
+        importstuff::SkippedRecord stopped;
+        QStringList held;  // the items on the server after the first run
+    };
+    const QString lost = QStringLiteral("the connection to the database was lost before the database answered");
+    const QStringList both{QStringLiteral("I1 Chair"), QStringLiteral("I2 Table")};
+    const Case cases[] = {
+        {"the answer lost after the server applied the commit",
+         Drop::AfterApplied,
+         false,
+         {3,
+          QStringLiteral("records 1 to 2 were written, although ") + lost + QStringLiteral("; the rest was not read")},
+         both},
+        {"the commit never reached the server",
+         Drop::BeforeSent,
+         false,
+         {1, QStringLiteral("records 1 to 2 could not be written: ") + lost +
+                 QStringLiteral("; nothing of them was written")},
+         {}},
+        {"the answer lost and the server away until the next attempt",
+         Drop::AfterApplied,
+         true,
+         {1, QStringLiteral("records 1 to 2 may or may not have been written: ") + lost},
+         both},
+    };
+    const QString path = scanFile("I1,Chair\r\nI2,Table\r\n");
+    importstuff::ColumnMap map;
+    map.sources = {QStringLiteral("1"), QStringLiteral("2")};
+    map.targets = {QStringLiteral("0"), QStringLiteral("1")};
+    const importstuff::ImportRequest request{.table = QStringLiteral("items"), .path = path};
+    const auto run = [&] { return importstuff::dbimport2(request, {.columnMap = [map] { return map; }}); };
+    const auto held = [this] {
+        QStringList found;
+        for (const QStringList& row : rows(init::itemsbase, QStringLiteral("select itemfield0, itemfield1 from items")))
+            found << row.join(u' ');
+        found.sort();
+        return found;
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from items"));
+        relay_->dropAtCommit(1, one.drop, one.serverAway);
+        const importstuff::ImportReport first = run();
+        EXPECT_TRUE(relay_->dropped());
+        relay_->refuseConnections(false);
+        ASSERT_TRUE(first.stopped.has_value());
+        EXPECT_EQ(first.stopped->record, one.stopped.record);
+        // With the back end's words after it, where it has any.
+        EXPECT_TRUE(first.stopped->reason == one.stopped.reason ||
+                    first.stopped->reason.startsWith(one.stopped.reason + u'\n'))
+            << first.stopped->reason.toStdString();
+        EXPECT_EQ(first.inserted, one.stopped.record == 3 ? 2 : 0);
+        EXPECT_EQ(held(), one.held);
+
+        const importstuff::ImportReport again = run();
+        EXPECT_FALSE(again.stopped.has_value());
+        EXPECT_EQ(again.inserted, one.held.isEmpty() ? 2 : 0);
+        EXPECT_EQ(again.unchanged, one.held.isEmpty() ? 0 : 2);
+        EXPECT_EQ(held(), both);
+    }
+}
+
+// An upgrade dump's table is one transaction, looked up by the rows the table holds: the import
+// stops saying whether the table was stored, and importing the file again stores its rows once.
+TEST_P(LostAnswerWritersTest, AnUpgradeTableWhoseAnswerWasLostIsToldTrulyAndImportedAgainOnce) {
+    struct Case {
+        const char* name;
+        Drop drop;
+        bool serverAway;
+        QString note;
+        int held;  // the items on the server after the first import
+    };
+    const QString lost = QStringLiteral("the connection to the database was lost before the database answered");
+    const Case cases[] = {
+        {"the answer lost after the server applied the commit", Drop::AfterApplied, false,
+         QStringLiteral("table items was stored, although ") + lost +
+             QStringLiteral("; the tables after it were not read"),
+         2},
+        {"the commit never reached the server", Drop::BeforeSent, false,
+         QStringLiteral("table items could not be stored: ") + lost + QStringLiteral("; none of its rows were kept"),
+         0},
+        {"the answer lost and the server away until the next attempt", Drop::AfterApplied, true,
+         QStringLiteral("table items may or may not have been stored: ") + lost +
+             QStringLiteral("; look at its rows before importing it again: "),
+         2},
+    };
+    const QByteArray dump = (QStringLiteral("\rDatabase:") + init::itemsbase +
+                             QStringLiteral("\r\rTable:items\rFields:itemfield0,itemfield1,\rRecord Count:2\r\r'"
+                                            "U1','Chair',\r'U2','Table',\r\rEndTable:items\r"))
+                                .toUtf8();
+    const auto items = [this] {
+        return rows(init::itemsbase, QStringLiteral("select count(*) from items")).value(0).value(0).toInt();
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from items"));
+        QDir().mkpath(platform::appPath(u"Exports"));
+        QFile::remove(
+            platform::appPath(QStringLiteral("Exports/") + init::itemsbase + QStringLiteral(".TXT.imported")));
+        QFile file(platform::appPath(QStringLiteral("Exports/") + init::itemsbase + QStringLiteral(".TXT")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(dump);
+        file.close();
+        relay_->dropAtCommit(1, one.drop, one.serverAway);
+        const databaseutils::DatabaseTally first = databaseutils::importdatabase(init::itemsbase);
+        EXPECT_TRUE(relay_->dropped());
+        relay_->refuseConnections(false);
+        EXPECT_EQ(first.outcome, databaseutils::DatabaseTally::Outcome::Stopped);
+        EXPECT_TRUE(first.note.startsWith(one.note)) << first.note.toStdString();
+        EXPECT_EQ(items(), one.held);
+
+        const databaseutils::DatabaseTally again = databaseutils::importdatabase(init::itemsbase);
+        EXPECT_EQ(again.outcome, databaseutils::DatabaseTally::Outcome::Done) << again.note.toStdString();
+        EXPECT_EQ(items(), 2);
     }
 }
 
