@@ -168,8 +168,9 @@ TEST_P(StockTest, ACountRefusedByAnotherDesksLockSaysSo) {
     const QString path = writeScanFile(u"counts.txt"_s, "A1,3\r");
     platform::Result<stock::CountReport> report = platform::Status::failure(u"not run"_s);
     {
-        // Held past the count's lock wait (5 s), and let go before a second wait would run out.
-        AnotherDesk other(backend(), items, u"A1"_s, std::chrono::seconds(9));
+        // Held until the count has answered, longer than its lock wait and every further try that
+        // the rule of tries allows together, so that no try can find the row free.
+        AnotherDesk other(backend(), items, u"A1"_s, std::chrono::seconds(30));
         ASSERT_EQ(other.waitUntilHeld(), QString());
         report = stock::applyCounts(path, stock::CountDirection::Add, hooks_);
     }
