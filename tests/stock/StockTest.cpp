@@ -194,13 +194,7 @@ public:
         thread_ = std::thread([this, database, itemId, held = std::move(held_)]() mutable {
             const QString name = u"deadlocking-desk"_s;
             {
-                QSqlDatabase db = QSqlDatabase::addDatabase(u"QMYSQL"_s, name);
-                const MysqlServer server = mysqlServer();
-                db.setHostName(server.host);
-                db.setPort(server.port);
-                db.setUserName(server.user);
-                db.setPassword(server.password);
-                db.setDatabaseName(database);
+                QSqlDatabase db = anotherDesksConnection(Backend::MySql, database, name);
                 QSqlQuery query(db);
                 const auto run = [&](const QString& statement) {
                     return query.exec(statement) ? QString() : statement + u": "_s + query.lastError().text();

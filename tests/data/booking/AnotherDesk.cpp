@@ -9,6 +9,22 @@
 
 namespace ambrel::testing {
 
+QSqlDatabase anotherDesksConnection(Backend backend, const QString& database, const QString& name) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        backend == Backend::Embedded ? QStringLiteral("QSQLITE") : QStringLiteral("QMYSQL"), name);
+    if (backend == Backend::Embedded) {
+        db.setDatabaseName(databaseutils::embeddedPath(database));
+    } else {
+        const MysqlServer server = mysqlServer();
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setUserName(server.user);
+        db.setPassword(server.password);
+        db.setDatabaseName(database);
+    }
+    return db;
+}
+
 AnotherDesk::AnotherDesk(Backend backend, const QString& database, const QString& itemId,
                          std::chrono::milliseconds hold) {
     std::promise<QString> holding;
@@ -17,18 +33,7 @@ AnotherDesk::AnotherDesk(Backend backend, const QString& database, const QString
     thread_ = std::thread([backend, database, itemId, hold, letGo, holding = std::move(holding)]() mutable {
         const QString name = QStringLiteral("another-desk");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(
-                backend == Backend::Embedded ? QStringLiteral("QSQLITE") : QStringLiteral("QMYSQL"), name);
-            if (backend == Backend::Embedded) {
-                db.setDatabaseName(databaseutils::embeddedPath(database));
-            } else {
-                const MysqlServer server = mysqlServer();
-                db.setHostName(server.host);
-                db.setPort(server.port);
-                db.setUserName(server.user);
-                db.setPassword(server.password);
-                db.setDatabaseName(database);
-            }
+            QSqlDatabase db = anotherDesksConnection(backend, database, name);
             QSqlQuery query(db);
             bool locked = db.open();
             if (locked && backend == Backend::Embedded) {

@@ -2,6 +2,7 @@
 
 #include "data/TestBackends.h"
 
+#include <QSqlDatabase>
 #include <QString>
 
 #include <chrono>
@@ -12,6 +13,10 @@ namespace ambrel::testing {
 
 // Another desk's transaction that holds an item's row (on the embedded back end its database file),
 // on a connection of its own in a thread of its own, for `hold` or until it ends.
+// A connection of another desk's own, by name, beside the program's (not yet opened): the
+// embedded file or the test server's database.
+QSqlDatabase anotherDesksConnection(Backend backend, const QString& database, const QString& name);
+
 class AnotherDesk {
 public:
     AnotherDesk(Backend backend, const QString& database, const QString& itemId, std::chrono::milliseconds hold);
