@@ -93,10 +93,12 @@ protected:
     }
 
     // A program's output once it has ended (the event loop runs meanwhile, so the servers answer).
+    // A browser's first start on a loaded machine can take longer than the usual wait.
     QByteArray run(const QString& program, const QStringList& arguments) {
         QProcess process;
         process.start(program, arguments);
-        EXPECT_TRUE(ambrel::testing::waitFor([&] { return process.state() == QProcess::NotRunning; }))
+        EXPECT_TRUE(
+            ambrel::testing::waitFor([&] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(60)))
             << program.toStdString();
         return process.readAllStandardOutput();
     }

@@ -5,15 +5,16 @@
 
 namespace ambrel::testing {
 
-bool waitFor(const std::function<bool()>& condition) {
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.start(10000);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(limit);
     // Wakes the loop now and then for conditions that no event of this thread changes.
     QTimer tick;
     tick.start(20);
-    while (!condition() && limit.isActive()) loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    while (!condition() && deadline.isActive())
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return condition();
 }
 
