@@ -11,6 +11,7 @@
 #include "data/LikePattern.h"
 #include "data/RecordKinds.h"
 #include "data/RecordStore.h"
+#include "data/RecordStoreSupport.h"
 #include "data/Schema.h"
 #include "data/SubstringIndex.h"
 
@@ -62,12 +63,17 @@ bool ready() {
     return made;
 }
 
-QStringList ids(platform::Database& db, const QString& statement, const QVariantList& values) {
+// The IDs of a search's rows: its statement's, then those of the statements that follow it.
+QStringList ids(platform::Database& db, const datastore::SearchQuery& query) {
     QStringList found;
-    databaseutils::Rows rows = databaseutils::datasqlselect(db, statement, values);
-    fuzzing::check(rows.ok(), "a search is never refused", statement + u"\n"_s + rows.reason());
+    databaseutils::Rows rows = datastore::detail::selected(db, query);
+    fuzzing::check(rows.ok(), "a search is never refused", query.statement + u"\n"_s + rows.reason());
     for (; rows && !rows->eof(); rows->moveNext()) found << rows->value(1).toString();
+    fuzzing::check(!rows || rows->failure().isEmpty(), "a search is read to its end", query.statement);
     return found;
+}
+QStringList ids(platform::Database& db, const QString& statement, const QVariantList& values) {
+    return ids(db, datastore::SearchQuery{.statement = statement, .values = values});
 }
 
 void pieces(const QString& text) {
@@ -103,8 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const int mode : {kContaining, kStarting}) {
         const datastore::SearchQuery indexed = datastore::searchquerybuilder(*db, 0, text, mode);
         const datastore::SearchQuery scan = datastore::searchquerybuilder(0, text, mode);
-        fuzzing::check(ids(*db, indexed.statement, indexed.values) == ids(*db, scan.statement, scan.values),
-                       "the search box finds the scan's rows in its order", text);
+        fuzzing::check(ids(*db, indexed) == ids(*db, scan), "the search box finds the scan's rows in its order", text);
     }
     // The record list window's search, which tests other columns.
     const datastore::RecordKindRow& kind = datastore::recordKind(datastore::RecordKind::Item);

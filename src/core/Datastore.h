@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <optional>
+#include <vector>
 
 // State of the record store's "datastore" module that other subsystems read and write: the
 // connection settings, the start-up flag, the records on the record pages, the parts of the next
@@ -46,6 +47,9 @@ private:
 struct SearchQuery {
     QString statement;
     QVariantList values;
+    // Statements whose rows follow this one's, read in turn once it has given its last: a search that
+    // must test many rows itself tests them a range at a time (SubstringIndex.h).
+    std::vector<SearchQuery> following;
 
     bool isEmpty() const { return statement.isEmpty(); }
     bool operator==(const SearchQuery&) const = default;

@@ -1,5 +1,7 @@
 #include "data/Gateway.h"
 
+#include <QStringList>
+
 namespace ambrel::databaseutils {
 
 namespace {
@@ -13,6 +15,56 @@ void traced(const QString& statement) {
     if (trace()) trace()(statement);
 }
 
+// The rows of several statements, one after another (datasqlselect of a list).
+class RowsInTurn final : public platform::RecordSet {
+public:
+    RowsInTurn(platform::Database& db, std::unique_ptr<platform::RecordSet> first, QList<Selection> rest)
+        : db_(db), rows_(std::move(first)), rest_(std::move(rest)) {
+        for (int position = 1; position <= rows_->fieldCount(); ++position) names_.append(rows_->fieldName(position));
+        settle();
+    }
+    ~RowsInTurn() override = default;
+
+    bool eof() const override { return rows_ == nullptr || rows_->eof(); }
+    void moveNext() override {
+        if (eof()) return;
+        rows_->moveNext();
+        settle();
+    }
+    int fieldCount() const override { return int(names_.size()); }
+    QString fieldName(int position) const override { return names_.value(position - 1); }
+    QVariant value(int position) const override { return eof() ? QVariant() : rows_->value(position); }
+    void close() override {
+        failure_ = failure();
+        if (rows_ != nullptr) rows_->close();
+        rows_.reset();
+        rest_.clear();
+    }
+    QString failure() const override { return failure_.isEmpty() && rows_ != nullptr ? rows_->failure() : failure_; }
+
+private:
+    // On to the next statement's rows while the current ones are done with and statements are left.
+    void settle() {
+        while (rows_ != nullptr && rows_->eof() && next_ < rest_.size()) {
+            if (!rows_->failure().isEmpty()) return;
+            // Done with before the next one runs, so that the database is free in between.
+            rows_->close();
+            rows_.reset();
+            const Selection& selection = rest_.at(next_++);
+            traced(selection.statement);
+            rows_ = db_.select(selection.statement, selection.values);
+            if (rows_ == nullptr) failure_ = db_.errorMessage();
+        }
+    }
+
+    platform::Database& db_;
+    std::unique_ptr<platform::RecordSet> rows_;
+    QList<Selection> rest_;
+    qsizetype next_ = 0;
+    QStringList names_;
+    QString failure_;
+};
+
 }  // namespace
 
 Rows datasqlselect(platform::Database& db, const QString& statement, const QVariantList& values) {
@@ -20,6 +72,13 @@ Rows datasqlselect(platform::Database& db, const QString& statement, const QVari
     std::unique_ptr<platform::RecordSet> rows = db.select(statement, values);
     if (!rows) return platform::Status::failure(db.errorMessage());
     return rows;
+}
+
+Rows datasqlselect(platform::Database& db, const QList<Selection>& inTurn) {
+    if (inTurn.isEmpty()) return platform::Status::failure(QStringLiteral("No statement to run"));
+    Rows first = datasqlselect(db, inTurn.front().statement, inTurn.front().values);
+    if (!first || inTurn.size() == 1) return first;
+    return std::unique_ptr<platform::RecordSet>(std::make_unique<RowsInTurn>(db, first.take(), inTurn.mid(1)));
 }
 
 platform::Status datasqlexecute(platform::Database& db, const QString& statement, const QVariantList& values) {

@@ -42,6 +42,12 @@ ListReader::ListReader(const SchemaTable& table, QString condition, QVariantList
       terms_(std::move(terms)),
       rowOrder_(statementOrder(table, SqlDialect::current())) {}
 
+ListReader::ListReader(const SchemaTable& table, QString condition, QVariantList values, std::vector<SortTerm> terms,
+                       QList<SubstringNarrowing::Part> inTurn)
+    : ListReader(table, std::move(condition), std::move(values), std::move(terms)) {
+    inTurn_ = std::move(inTurn);
+}
+
 bool ListReader::reads(const SchemaTable& table) {
     const SqlDialect& dialect = SqlDialect::current();
     return !dialect.firstRows.isEmpty() && !dialect.sortKey.isEmpty() && !listCells(table.key).empty() &&
@@ -144,7 +150,12 @@ bool ListReader::add(platform::Database& db, const QString& statement, const QVa
             read.append(std::move(next));
         }
     }
+    const QString stopped = set.failure();
     set.close();
+    if (!stopped.isEmpty()) {
+        refused = platform::Status::failure(stopped);
+        return false;
+    }
     // Rows of equal keys came from the end of their run in the table's order: each run turned round.
     if (tiesReversed) {
         for (qsizetype start = 0; start < read.size();) {
@@ -195,6 +206,19 @@ platform::Result<QList<QStringList>> ListReader::next(platform::Database& db, qi
     platform::Status refused = platform::Status::success();
     const QString& bound = dialect.sortKeyBound;
 
+    // A search given in parts, in the table's order: the parts in turn, each from the last row read.
+    if (!inTurn_.isEmpty() && terms_.empty()) {
+        for (; part_ < inTurn_.size(); ++part_) {
+            const qsizetype before = rows.size();
+            QVariantList values = inTurn_.at(part_).values;
+            QString statement = selected() + u" where ("_s + inTurn_.at(part_).condition + u")"_s;
+            if (started_) statement += u" and "_s + after(0, values);
+            values << count - before;
+            if (!add(db, dialect.firstRows.arg(statement + order()), values, rows, refused)) return refused;
+            if (rows.size() == count) break;
+        }
+        return rows;
+    }
     // A search, a sort by a heading without its index, or the table's own order: one statement, its
     // rows after the last one read, sorted by the back end (the search's rows are few, or all of them
     // are read anyway).

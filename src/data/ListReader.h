@@ -2,6 +2,7 @@
 
 #include "data/Gateway.h"
 #include "data/ListCells.h"
+#include "data/SubstringIndex.h"
 #include "platform/Result.h"
 
 #include <QList>
@@ -34,6 +35,11 @@ public:
     // The rows of the table that the condition keeps (every row for an empty one), its values bound
     // to its placeholders, sorted by the terms (the first one first), then in the table's order.
     ListReader(const SchemaTable& table, QString condition, QVariantList values, std::vector<SortTerm> terms);
+    // The same, with the condition's rows also given as parts that follow one another in the table's
+    // order (SubstringNarrowing::parts, each with the search's test): a list in the table's order
+    // reads them in turn, a statement for each, so that no statement tests all the rows at once.
+    ListReader(const SchemaTable& table, QString condition, QVariantList values, std::vector<SortTerm> terms,
+               QList<SubstringNarrowing::Part> inTurn);
 
     // Whether the back end reads the table's list so; where it does not, the list reads every row.
     static bool reads(const SchemaTable& table);
@@ -81,6 +87,8 @@ private:
     const std::vector<ListCell>* cells_ = nullptr;
     QString condition_;
     QVariantList values_;
+    QList<SubstringNarrowing::Part> inTurn_;
+    qsizetype part_ = 0;  // the part being read
     std::vector<SortTerm> terms_;
     QString rowOrder_;
     std::vector<Key> keys_;

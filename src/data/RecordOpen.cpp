@@ -58,10 +58,11 @@ platform::Status dbgoto(int position, QStringView table, int usesearch) {
 
     const SearchQuery whole{.statement = QStringLiteral("select * from ") + kind->table};
     const SearchQuery& statement = usesearch == 1 ? searchquery : whole;
-    auto rows = databaseutils::datasqlselect(*db, statement.statement, statement.values);
+    auto rows = detail::selected(*db, statement);
     if (!rows) return rows.status();
     if (!rows->eof()) {
         for (int step = 0; step < position && !rows->eof(); ++step) rows->moveNext();
+        if (!rows->failure().isEmpty()) return platform::Status::failure(rows->failure());
         // A position past the last row (a count out of date) changes nothing but the position.
         if (rows->eof()) return platform::Status::success();
         detail::showReachedRow(*screen, *kind, db, *rows);

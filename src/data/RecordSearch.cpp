@@ -52,6 +52,7 @@ public:
         onFirst_ = false;
         rows_->close();
     }
+    QString failure() const override { return rows_->failure(); }
 
 private:
     std::unique_ptr<platform::RecordSet> rows_;
@@ -89,12 +90,22 @@ SearchQuery composedSearch(int kind, const QString& text, int findctrl,
         conditions.append(Match(match) == Match::Equal ? name + QStringLiteral(" = ?") : databaseutils::likeTest(name));
         query.values.append(detail::bound(value));
     }
-    query.statement += QStringLiteral(" where ");
-    if (narrowing) {
-        query.statement += narrowing->around(conditions.join(QStringLiteral(" or "))) + narrowing->order;
-        query.values = narrowing->values + query.values;
-    } else {
-        query.statement += conditions.join(QStringLiteral(" or "));
+    if (!narrowing) {
+        query.statement += QStringLiteral(" where ") + conditions.join(QStringLiteral(" or "));
+        return query;
+    }
+    const QString base = query.statement;
+    const QList<databaseutils::SubstringNarrowing::Part> parts =
+        narrowing->partsAround(conditions.join(QStringLiteral(" or ")), query.values);
+    for (qsizetype part = 0; part < parts.size(); ++part) {
+        SearchQuery statement{
+            .statement = base + QStringLiteral(" where ") + parts.at(part).condition + narrowing->order,
+            .values = parts.at(part).values};
+        if (part == 0) {
+            query = std::move(statement);
+        } else {
+            query.following.push_back(std::move(statement));
+        }
     }
     return query;
 }
@@ -103,7 +114,7 @@ databaseutils::Rows run(platform::Database& db, int queryKind) {
     const RecordScreen* screen = recordScreen();
     searchquery = screen == nullptr ? SearchQuery{}
                                     : searchquerybuilder(db, queryKind, screen->text(u"Search"), screen->findctrl());
-    return databaseutils::datasqlselect(db, searchquery.statement, searchquery.values);
+    return detail::selected(db, searchquery);
 }
 
 }  // namespace
@@ -158,7 +169,7 @@ platform::Status dbsearch(QStringView table) {
     } end{busy, outside, *kind};
 
     auto rows = run(*db, queryKind);
-    if (rows && rows->eof()) {
+    if (rows && rows->eof() && rows->failure().isEmpty()) {
         // Once more with the text as it is most often stored: a book code as its ISBN, else in title case.
         rows.reset();
         const QString typed = screen->text(u"Search");
@@ -171,7 +182,7 @@ platform::Status dbsearch(QStringView table) {
     const QString title = detail::title(*kind);
     if (!rows || rows->eof()) {
         // A refused search says why after the usual words.
-        const QString cause = rows ? QString() : rows.reason();
+        const QString cause = rows ? rows->failure() : rows.reason();
         rows.reset();
         screen->setText(u"Search", RecordScreen::kSingle, QString());
         db.close();
@@ -181,6 +192,18 @@ platform::Status dbsearch(QStringView table) {
     }
 
     FirstRowAhead hits(rows.take());
+    // A search whose reading stopped on a refusal may have found more than it read: the operator
+    // is told why rather than shown some of the hits as if they were all.
+    const auto stoppedShort = [&] {
+        const QString cause = hits.failure();
+        hits.close();
+        db.close();
+        screen->deleteAllRows(u"ListBox1");
+        screen->setText(u"Search", RecordScreen::kSingle, QString());
+        screen->redraw();
+        return platform::Status::failure(platform::withCause(QStringLiteral("Unable to find ") + title, cause));
+    };
+    if (!hits.failure().isEmpty()) return stoppedShort();
     if (!hits.hasSecondRow()) {
         // The one row is the first of the search's result: shown as paging to position 0 shows it.
         screen->setPosition(kind->kind, 0);
@@ -190,6 +213,7 @@ platform::Status dbsearch(QStringView table) {
     } else {
         screen->deleteAllRows(u"ListBox1");
         screen->listHits(kind->kind, hits);
+        if (!hits.failure().isEmpty()) return stoppedShort();
         hits.close();
         db.close();
         screen->setText(u"Toplabel", RecordScreen::kSingle, title + QStringLiteral("s Found"));

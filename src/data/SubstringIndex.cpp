@@ -23,6 +23,11 @@ constexpr qint64 kCommonPiece = 20000;
 // Beyond every row: the limit of the rows noted as changed that a step may bring in once the first
 // filling is done.
 constexpr qint64 kEveryRow = std::numeric_limits<qint64>::max();
+// Rows that a search tests itself in one statement while the index's first filling has not reached
+// them: a few tens of milliseconds of testing, which another desk's commit may wait for.
+constexpr qint64 kRowsOfARange = 25000;
+// Before every row.
+constexpr qint64 kNoRow = std::numeric_limits<qint64>::min();
 
 QString columnList(const QStringList& columns) { return columns.join(QStringLiteral(", ")); }
 
@@ -252,6 +257,47 @@ const SubstringIndex* indexHolding(QStringView tableKey, const QStringList& colu
     return &*table->substringIndex;
 }
 
+// The parts of a search's rows (SubstringNarrowing::parts) where it would test many rows itself:
+// the rows that the index holds (to where its first filling stands), in ranges that each hold at
+// most so many rows noted as changed since, then the rows its first filling has not reached, a
+// range at a time. Nothing where the search tests few rows itself.
+QList<SubstringNarrowing::Part> partsOf(platform::Database& db, const SchemaTable& table,
+                                        const SubstringIndexNames& names, const QVariant& pieces,
+                                        const std::optional<QVariant>& upto) {
+    const qint64 reached = upto ? upto->toLongLong() : kEveryRow;
+    QList<qint64> ends;
+    for (qint64 from = kNoRow;;) {
+        const std::optional<qint64> end =
+            countOf(db,
+                    QStringLiteral("select id from %1 where id > ? and id <= ? order by id limit 1 offset ?")
+                        .arg(names.pending),
+                    {from, reached, kRowsOfARange - 1});
+        if (!end) break;
+        ends.append(from = *end);
+    }
+    QList<SubstringNarrowing::Part> parts;
+    if (!upto && ends.isEmpty()) return parts;
+    ends.append(reached);
+    // The index's candidates looked up within each range only: the full-text table reads the pieces'
+    // lists from the range's first row.
+    const QString held = QStringLiteral(
+                             "rowid in (select rowid from %1 where %1 match ? and rowid > ? and rowid <= ?) or "
+                             "rowid in (select id from %2 where id > ? and id <= ?)")
+                             .arg(names.index, names.pending);
+    qint64 from = kNoRow;
+    for (const qint64 end : ends) {
+        parts.append({.condition = held, .values = {pieces, from, end, from, end}});
+        from = end;
+    }
+    if (!upto) return parts;
+    const std::optional<qint64> last = countOf(db, QStringLiteral("select max(rowid) from %1").arg(table.name));
+    for (; last && *last - from > kRowsOfARange; from += kRowsOfARange)
+        parts.append({.condition = QStringLiteral("rowid > ? and rowid <= ?"), .values = {from, from + kRowsOfARange}});
+    // Open-ended, so that rows added since the count are found as the scan would find them.
+    parts.append({.condition = QStringLiteral("rowid > ?"), .values = {from}});
+    return parts;
+}
+
 }  // namespace
 
 std::optional<SubstringNarrowing> substringNarrowing(const QString& database, QStringView tableKey,
@@ -294,8 +340,20 @@ std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QSt
         narrowing.condition += QStringLiteral(" or rowid in (select rowid from %1 where rowid > ?)").arg(table->name);
         narrowing.values.append(state->upto->toLongLong());
     }
+    narrowing.parts = partsOf(db, *table, names, narrowing.values.front(), state->upto);
     narrowing.condition += u')';
     return narrowing;
+}
+
+QList<SubstringNarrowing::Part> SubstringNarrowing::partsAround(const QString& test,
+                                                                const QVariantList& testValues) const {
+    if (parts.isEmpty()) return {{.condition = around(test), .values = values + testValues}};
+    QList<Part> tested;
+    for (const Part& part : parts) {
+        tested.append({.condition = u'(' + part.condition + QStringLiteral(") and (") + test + u')',
+                       .values = part.values + testValues});
+    }
+    return tested;
 }
 
 }  // namespace ambrel::databaseutils

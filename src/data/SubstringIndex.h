@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Result.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -73,9 +74,23 @@ struct SubstringNarrowing {
     // Ends the statement: the rows in the table's own order, which the scan gives and the index's
     // candidates do not.
     QString order;
+    // A condition with its values, one of the parts below.
+    struct Part {
+        QString condition;
+        QVariantList values;
+    };
+    // While the index's first filling runs: the same rows as the condition, in parts whose rows
+    // follow one another in the table's own order (the rows the index holds, then the rows it has
+    // not reached, a range at a time, the last range open-ended). Testing the rows not reached takes
+    // long on a large table, and the embedded file lets no other desk commit while a statement reads
+    // it: a search that reads the parts one statement at a time lets them commit in between. Empty
+    // once the index holds every row.
+    QList<Part> parts;
 
     // The condition with the search's own test of the rows it keeps (its values follow these).
     QString around(const QString& test) const { return condition + QStringLiteral(" and (") + test + u')'; }
+    // The parts so, each with the test; the whole condition as the one part where there are none.
+    QList<Part> partsAround(const QString& test, const QVariantList& testValues) const;
 };
 std::optional<SubstringNarrowing> substringNarrowing(platform::Database& db, QStringView tableKey,
                                                      const QStringList& columns, const QString& text);

@@ -27,6 +27,9 @@ public:
     // The current row's value at the position; invalid past the last row or column.
     virtual QVariant value(int position) const = 0;
     virtual void close() = 0;
+    // Where the rows ended before their last because the back end refused to go on: its words;
+    // empty otherwise.
+    virtual QString failure() const { return {}; }
 
     // The column of that name (the program's one text comparison) in the current row; nothing
     // for a column the query did not select, or past the last row.

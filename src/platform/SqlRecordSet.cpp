@@ -2,12 +2,15 @@
 
 #include "platform/SqlConnectionLink.h"
 
+#include <QSqlError>
+
 namespace ambrel::platform {
 
 SqlRecordSet::SqlRecordSet(std::shared_ptr<SqlConnectionLink> link, QSqlQuery query, QString kept)
     : link_(std::move(link)), query_(std::move(query)), kept_(std::move(kept)) {
     record_ = query_.record();
     onRow_ = query_.isSelect() && query_.next();
+    noteStop();
     link_->attach(this);
     attached_ = true;
 }
@@ -15,7 +18,13 @@ SqlRecordSet::SqlRecordSet(std::shared_ptr<SqlConnectionLink> link, QSqlQuery qu
 SqlRecordSet::~SqlRecordSet() { close(); }
 
 void SqlRecordSet::moveNext() {
-    if (onRow_) onRow_ = query_.next();
+    if (!onRow_) return;
+    onRow_ = query_.next();
+    noteStop();
+}
+
+void SqlRecordSet::noteStop() {
+    if (!onRow_ && query_.lastError().isValid()) failure_ = query_.lastError().text();
 }
 
 QString SqlRecordSet::fieldName(int position) const {

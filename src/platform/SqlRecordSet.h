@@ -27,17 +27,22 @@ public:
     QString fieldName(int position) const override;
     QVariant value(int position) const override;
     void close() override;
+    QString failure() const override { return failure_; }
 
     // The connection is closing: the rows end here.
     void release();
 
 private:
+    // Keeps the back end's words where the rows ended on its refusal rather than after the last.
+    void noteStop();
+
     std::shared_ptr<SqlConnectionLink> link_;  // declared first: outlives the query
     QSqlQuery query_;
     QString kept_;
     QSqlRecord record_;
     bool onRow_ = false;
     bool attached_ = false;
+    QString failure_;
 };
 
 }  // namespace ambrel::platform

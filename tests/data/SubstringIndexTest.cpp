@@ -10,8 +10,11 @@
 #include "data/Connections.h"
 #include "data/DatabaseBackup.h"
 #include "data/Gateway.h"
+#include "data/LikePattern.h"
+#include "data/ListReader.h"
 #include "data/RecordScreen.h"
 #include "data/RecordStore.h"
+#include "data/RecordStoreSupport.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/SubstringIndex.h"
@@ -34,6 +37,7 @@
 #include <future>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -82,10 +86,10 @@ protected:
     static void addItem(const QString& id, const QString& description, const QString& column = u"itemfield1"_s) {
         execute(init::itemsbase, u"insert into items (itemfield0, %1) values (?, ?)"_s.arg(column), {id, description});
     }
-    // The IDs a statement finds, in its order.
+    // The IDs a search finds (its statement, then those that follow it), in its order.
     static QStringList ids(const datastore::SearchQuery& query) {
         databaseutils::OpenDatabase db(init::itemsbase);
-        auto rows = databaseutils::datasqlselect(*db, query.statement, query.values);
+        auto rows = datastore::detail::selected(*db, query);
         EXPECT_TRUE(rows) << rows.reason().toStdString();
         QStringList found;
         for (; rows && !rows->eof(); rows->moveNext()) found.append(rows->value(1).toString());
@@ -433,6 +437,95 @@ TEST_F(SubstringIndexTest, ASearchWhileTheIndexIsFilledFindsWhatTheScanFinds) {
     EXPECT_EQ(outside(), 0);
     for (const QString& text : texts) expectScansRows(text);
     expectInStep(databaseutils::embeddedPath(init::itemsbase));
+}
+
+// Where a search would test many rows itself (half way through the first filling of a large table,
+// or after many rows were changed at once), it tests them a range at a time, a statement each:
+// every statement reads rows later in the table's order than the one before, together exactly the
+// scan's rows in the scan's order (for the search box and for the record list read a part at a
+// time), and before each one runs the file is free for another desk to write.
+TEST_F(SubstringIndexTest, ManyRowsOutsideTheIndexAreTestedARangeAtATimeTheFileFreeBetween) {
+    addItems(70000, u"R"_s);
+    ASSERT_NO_FATAL_FAILURE(makeEmptyIndex());
+    ASSERT_EQ(step(20000), databaseutils::SubstringIndexStep::More);
+    // Changed rows below and beyond where the filling stands, noted for it: none found twice.
+    execute(init::itemsbase, u"update items set itemfield1 = 'Widget 4 again' where itemfield0 = 'R00017'"_s);
+    execute(init::itemsbase, u"update items set itemfield1 = 'Widget 4 too' where itemfield0 = 'R50017'"_s);
+    execute(init::itemsbase, u"delete from items where itemfield0 = 'R45001'"_s);
+
+    QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other desk"_s);
+    other.setDatabaseName(databaseutils::embeddedPath(init::itemsbase));
+    other.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=0"_s);
+    ASSERT_TRUE(other.open());
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    // Hits in every part, across the ranges' boundaries; hits only where the index holds the rows.
+    const Case cases[] = {{"many", u"Widget 4"_s}, {"spread", u"note 017"_s}, {"few", u"Widget 0123"_s}};
+    const auto expectInTurn = [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const datastore::SearchQuery query = search(c.text);
+            ASSERT_GE(query.following.size(), 2u);
+            const QStringList scanned = ids(datastore::searchquerybuilder(0, c.text, kContaining));
+            ASSERT_FALSE(scanned.isEmpty());
+
+            // Another desk takes the file for writing whenever one of the following statements is
+            // about to run: it is never refused.
+            int refused = 0;
+            int taken = 0;
+            bool first = true;
+            databaseutils::setStatementTrace([&](const QString&) {
+                if (std::exchange(first, false)) return;
+                QSqlQuery write(other);
+                const bool took = write.exec(u"begin exclusive"_s) && write.exec(u"commit"_s);
+                ++(took ? taken : refused);
+            });
+            EXPECT_EQ(ids(query), scanned);
+            databaseutils::setStatementTrace({});
+            EXPECT_EQ(refused, 0);
+            EXPECT_EQ(taken, int(query.following.size()));
+
+            // The record list of the table, read 200 rows at a time across the parts.
+            databaseutils::OpenDatabase db(init::itemsbase);
+            const std::optional<databaseutils::SubstringNarrowing> narrowing =
+                databaseutils::substringNarrowing(*db, u"items", {u"itemfield1"_s, u"itemfield36"_s}, c.text);
+            ASSERT_TRUE(narrowing);
+            const QString test =
+                databaseutils::likeTest(u"itemfield1"_s) + u" or "_s + databaseutils::likeTest(u"itemfield36"_s);
+            const QVariantList patterns(2, databaseutils::containingPattern(c.text));
+            databaseutils::ListReader reader(items(), narrowing->around(test), narrowing->values + patterns, {},
+                                             narrowing->partsAround(test, patterns));
+            QStringList listed;
+            for (int part = 0; part < 1000; ++part) {
+                const platform::Result<QList<QStringList>> rows = reader.next(*db, 200);
+                ASSERT_TRUE(rows) << rows.reason().toStdString();
+                if (rows->isEmpty()) break;
+                for (const QStringList& row : *rows) listed << row.value(0);
+            }
+            QStringList scannedHere;
+            auto rows = databaseutils::datasqlselect(*db, u"select itemfield0 from items where "_s + test, patterns);
+            for (; rows && !rows->eof(); rows->moveNext()) scannedHere << rows->value(1).toString();
+            rows.reset();
+            db.close();
+            EXPECT_EQ(listed, scannedHere);
+        }
+    };
+    {
+        SCOPED_TRACE("half way through the first filling");
+        expectInTurn();
+    }
+    {
+        SCOPED_TRACE("every row changed since the index was filled");
+        fold();
+        execute(init::itemsbase, u"update items set itemfield36 = itemfield36 || ' '"_s);
+        ASSERT_GT(noted(), 60000);
+        expectInTurn();
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(u"other desk"_s);
 }
 
 // Rows deleted past where the first filling stands, the table's last rows among them, leave no

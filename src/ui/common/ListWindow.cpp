@@ -225,10 +225,16 @@ void ListWindow::fill(QStringView key, const QString& statement, const QVariantL
     start({.kind = &kind, .statement = chosen, .values = statement.isEmpty() ? QVariantList() : values});
 }
 
-void ListWindow::fillOwn(const recordlists::Kind& kind, QString condition, QVariantList values) {
+void ListWindow::fillOwn(const recordlists::Kind& kind, QString condition, QVariantList values,
+                         QList<databaseutils::SubstringNarrowing::Part> inTurn) {
     QString statement = recordlists::wholeTableStatement(kind);
     if (!condition.isEmpty()) statement += QStringLiteral(" where ") + condition;
-    start({.kind = &kind, .statement = statement, .values = values, .own = true, .condition = condition});
+    start({.kind = &kind,
+           .statement = statement,
+           .values = values,
+           .own = true,
+           .condition = condition,
+           .inTurn = std::move(inTurn)});
 }
 
 void ListWindow::start(Filling filling) {
@@ -260,8 +266,8 @@ void ListWindow::showFirstPart(bool chooseFirst) {
     filling_.read = 0;
     filling_.extraPlaced = false;
     if (filling_.own && readsInParts(*filling_.kind)) {
-        filling_.reader =
-            databaseutils::ListReader(*ownTable(*filling_.kind), filling_.condition, filling_.values, filling_.order);
+        filling_.reader = databaseutils::ListReader(*ownTable(*filling_.kind), filling_.condition, filling_.values,
+                                                    filling_.order, filling_.inTurn);
     }
     if (!filling_.extra.isEmpty() && filling_.order.empty()) {
         list.addRow(filling_.extra);
@@ -538,7 +544,10 @@ void ListWindow::TextField1_KeyUp(const QString& key) {
         fill(kind->key, recordlists::searchStatement(*kind), values);
         return;
     }
-    fillOwn(*kind, narrowing->around(recordlists::searchTest(*kind)), narrowing->values + values);
+    const QString test = recordlists::searchTest(*kind);
+    fillOwn(*kind, narrowing->around(test), narrowing->values + values,
+            narrowing->parts.isEmpty() ? QList<databaseutils::SubstringNarrowing::Part>()
+                                       : narrowing->partsAround(test, values));
 }
 
 }  // namespace ambrel::ui

@@ -75,6 +75,9 @@ private:
         // search's (empty for the whole table), with the values.
         bool own = false;
         QString condition;
+        // The search's rows in parts that follow one another in the table's order, where it has them
+        // (SubstringNarrowing::parts): read in turn while the list is in that order.
+        QList<databaseutils::SubstringNarrowing::Part> inTurn;
         databaseutils::ListReader reader;
         qint64 read = 0;  // rows of the statement in the list
         // The sorts since the fill, the last one first.
@@ -88,7 +91,8 @@ private:
 
     void fill(QStringView key, const QString& statement, const QVariantList& values);
     // The window's own statement: every row of the kind's table, or those the condition keeps.
-    void fillOwn(const recordlists::Kind& kind, QString condition, QVariantList values);
+    void fillOwn(const recordlists::Kind& kind, QString condition, QVariantList values,
+                 QList<databaseutils::SubstringNarrowing::Part> inTurn = {});
     // Fills the list anew with the rows of the statement (the users list's extra row while Shift is
     // held).
     void start(Filling filling);

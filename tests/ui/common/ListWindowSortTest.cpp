@@ -243,6 +243,37 @@ TEST_P(ListWindowSearchTest, TheItemSearchFindsTheScansRowsThroughTheIndex) {
     EXPECT_EQ(listed(), (QStringList{u"A01"_s, u"A08"_s, u"A17"_s}));
 }
 
+// Half way through the first filling of the index of a large table (the first start after an
+// upgrade), the window's search tests the rows the filling has not reached a range at a time, one
+// statement each, and lists the scan's rows in the scan's order.
+TEST_P(ListWindowSearchTest, WhileTheIndexIsFilledTheRowsItLacksAreTestedARangeAtATime) {
+    if (GetParam() != Backend::Embedded) GTEST_SKIP() << "only the embedded files fill the index in steps";
+    testing::execute(init::itemsbase,
+                     u"with recursive n(x) as (select 1 union all select x + 1 from n where x < 60000) insert into "
+                     "items (itemfield0, itemfield1) select printf('W%05d', x), printf('Widget %05d', x) from n"_s);
+    {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        const databaseutils::SchemaTable& items = *databaseutils::schemaTable(u"items");
+        platform::Status notes = platform::Status::success();
+        databaseutils::makeSubstringIndex(*db, items, notes);
+        ASSERT_TRUE(notes.messages().isEmpty()) << notes.reason().toStdString();
+        ASSERT_EQ(databaseutils::stepSubstringIndex(*db, items, 5000), databaseutils::SubstringIndexStep::More);
+        db.close();
+    }
+    window().datalist = u"ambrelitem"_s;
+    window().gettheitemlist();
+    traceStatements();
+    window().control(u"TextField1")->setText(u"Widget 3"_s);
+    window().TextField1_KeyUp(QString(QChar(platform::key::Return)));
+    const QStringList found = listed();
+    EXPECT_EQ(found.size(), 10000);
+    EXPECT_EQ(found, scanned(u"Widget 3"_s));
+    const auto ranges = std::count_if(traced_.cbegin(), traced_.cend(), [](const QString& statement) {
+        return statement.contains(u"rowid > ? and rowid <= ?"_s) && statement.contains(u" like "_s);
+    });
+    EXPECT_GE(ranges, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ListWindowSearchTest, ::testing::Values(Backend::Embedded, Backend::MySql),
                          testing::backendParamName);
 
