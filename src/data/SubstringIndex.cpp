@@ -23,8 +23,9 @@ constexpr qint64 kCommonPiece = 20000;
 // Beyond every row: the limit of the rows noted as changed that a step may bring in once the first
 // filling is done.
 constexpr qint64 kEveryRow = std::numeric_limits<qint64>::max();
-// Rows that a search tests itself in one statement while the index's first filling has not reached
-// them: a few tens of milliseconds of testing, which another desk's commit may wait for.
+// Rows that a search tests itself in one statement (rows the index's first filling has not reached,
+// or rows noted as changed since): a few tens of milliseconds of testing, which another desk's
+// commit may wait for.
 constexpr qint64 kRowsOfARange = 25000;
 // Before every row.
 constexpr qint64 kNoRow = std::numeric_limits<qint64>::min();
