@@ -208,5 +208,6 @@ ambrel_start_services() {
   ambrel_start_mariadb
   ambrel_write_odbc
   ambrel_start_cups
-  ambrel_start_xvfb
+  # Never reset: a test that connects while the last one's client leaves would be refused meanwhile.
+  ambrel_start_xvfb AMBREL_TEST_DISPLAY -noreset
 }
