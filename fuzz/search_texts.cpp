@@ -11,7 +11,6 @@
 #include "data/LikePattern.h"
 #include "data/RecordKinds.h"
 #include "data/RecordStore.h"
-#include "data/RecordStoreSupport.h"
 #include "data/Schema.h"
 #include "data/SubstringIndex.h"
 
@@ -66,7 +65,7 @@ bool ready() {
 // The IDs of a search's rows: its statement's, then those of the statements that follow it.
 QStringList ids(platform::Database& db, const datastore::SearchQuery& query) {
     QStringList found;
-    databaseutils::Rows rows = datastore::detail::selected(db, query);
+    databaseutils::Rows rows = databaseutils::datasqlselect(db, query);
     fuzzing::check(rows.ok(), "a search is never refused", query.statement + u"\n"_s + rows.reason());
     for (; rows && !rows->eof(); rows->moveNext()) found << rows->value(1).toString();
     fuzzing::check(!rows || rows->failure().isEmpty(), "a search is read to its end", query.statement);

@@ -18,7 +18,8 @@ void traced(const QString& statement) {
 // The rows of several statements, one after another (datasqlselect of a list).
 class RowsInTurn final : public platform::RecordSet {
 public:
-    RowsInTurn(platform::Database& db, std::unique_ptr<platform::RecordSet> first, QList<Selection> rest)
+    RowsInTurn(platform::Database& db, std::unique_ptr<platform::RecordSet> first,
+               std::vector<datastore::SearchQuery> rest)
         : db_(db), rows_(std::move(first)), rest_(std::move(rest)) {
         for (int position = 1; position <= rows_->fieldCount(); ++position) names_.append(rows_->fieldName(position));
         settle();
@@ -50,17 +51,17 @@ private:
             // Done with before the next one runs, so that the database is free in between.
             rows_->close();
             rows_.reset();
-            const Selection& selection = rest_.at(next_++);
-            traced(selection.statement);
-            rows_ = db_.select(selection.statement, selection.values);
+            const datastore::SearchQuery& next = rest_.at(next_++);
+            traced(next.statement);
+            rows_ = db_.select(next.statement, next.values);
             if (rows_ == nullptr) failure_ = db_.errorMessage();
         }
     }
 
     platform::Database& db_;
     std::unique_ptr<platform::RecordSet> rows_;
-    QList<Selection> rest_;
-    qsizetype next_ = 0;
+    std::vector<datastore::SearchQuery> rest_;
+    std::size_t next_ = 0;
     QStringList names_;
     QString failure_;
 };
@@ -74,11 +75,10 @@ Rows datasqlselect(platform::Database& db, const QString& statement, const QVari
     return rows;
 }
 
-Rows datasqlselect(platform::Database& db, const QList<Selection>& inTurn) {
-    if (inTurn.isEmpty()) return platform::Status::failure(QStringLiteral("No statement to run"));
-    Rows first = datasqlselect(db, inTurn.front().statement, inTurn.front().values);
-    if (!first || inTurn.size() == 1) return first;
-    return std::unique_ptr<platform::RecordSet>(std::make_unique<RowsInTurn>(db, first.take(), inTurn.mid(1)));
+Rows datasqlselect(platform::Database& db, const datastore::SearchQuery& query) {
+    Rows first = datasqlselect(db, query.statement, query.values);
+    if (!first || query.following.empty()) return first;
+    return std::unique_ptr<platform::RecordSet>(std::make_unique<RowsInTurn>(db, first.take(), query.following));
 }
 
 platform::Status datasqlexecute(platform::Database& db, const QString& statement, const QVariantList& values) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/Datastore.h"
 #include "platform/Database.h"
 #include "platform/DatabaseField.h"
 #include "platform/RecordSet.h"
 #include "platform/Result.h"
 
-#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -23,16 +23,11 @@ namespace ambrel::databaseutils {
 // The rows of a query, or the back end's words for its refusal. Nothing is shown.
 using Rows = platform::Result<std::unique_ptr<platform::RecordSet>>;
 Rows datasqlselect(platform::Database& db, const QString& statement, const QVariantList& values = {});
-// A statement with its values.
-struct Selection {
-    QString statement;
-    QVariantList values;
-};
-// The rows of the statements one after another, each run only once the one before it has given its
-// last row, so that no statement holds the database for the time of them all. A refusal of the first
-// is the failure; a refusal of a later one ends the rows there, its words their failure(). The rows
-// run their statements on `db` and are done with before it closes.
-Rows datasqlselect(platform::Database& db, const QList<Selection>& inTurn);
+// The rows of the query's statement, then of each statement that follows it, each run only once the
+// one before it has given its last row, so that no statement holds the database for the time of them
+// all. A refusal of the first is the failure; a refusal of a later one ends the rows there, its words
+// their failure(). The rows run their statements on `db` and are done with before it closes.
+Rows datasqlselect(platform::Database& db, const datastore::SearchQuery& query);
 // Runs a statement that returns no rows; a refusal comes back with the back end's own text,
 // unchanged. Nothing is shown.
 platform::Status datasqlexecute(platform::Database& db, const QString& statement, const QVariantList& values = {});

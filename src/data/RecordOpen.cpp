@@ -58,7 +58,7 @@ platform::Status dbgoto(int position, QStringView table, int usesearch) {
 
     const SearchQuery whole{.statement = QStringLiteral("select * from ") + kind->table};
     const SearchQuery& statement = usesearch == 1 ? searchquery : whole;
-    auto rows = detail::selected(*db, statement);
+    auto rows = databaseutils::datasqlselect(*db, statement);
     if (!rows) return rows.status();
     if (!rows->eof()) {
         for (int step = 0; step < position && !rows->eof(); ++step) rows->moveNext();

@@ -114,7 +114,7 @@ databaseutils::Rows run(platform::Database& db, int queryKind) {
     const RecordScreen* screen = recordScreen();
     searchquery = screen == nullptr ? SearchQuery{}
                                     : searchquerybuilder(db, queryKind, screen->text(u"Search"), screen->findctrl());
-    return detail::selected(db, searchquery);
+    return databaseutils::datasqlselect(db, searchquery);
 }
 
 }  // namespace

@@ -124,13 +124,6 @@ void keepShownAs(const RecordScreen& screen, const RecordKindRow& kind, int colu
 
 QVariant bound(const QString& text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
 
-databaseutils::Rows selected(platform::Database& db, const SearchQuery& query) {
-    if (query.following.empty()) return databaseutils::datasqlselect(db, query.statement, query.values);
-    QList<databaseutils::Selection> inTurn{{.statement = query.statement, .values = query.values}};
-    for (const SearchQuery& next : query.following) inTurn.append({.statement = next.statement, .values = next.values});
-    return databaseutils::datasqlselect(db, inTurn);
-}
-
 QString cleaned(const QString& text) { return platform::withoutCode194(text.trimmed()); }
 
 QString fieldText(const RecordScreen& screen, const RecordKindRow& kind, int column) {

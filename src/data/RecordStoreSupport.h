@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/Datastore.h"
 #include "data/Connections.h"
-#include "data/Gateway.h"
 #include "data/RecordKinds.h"
 #include "data/RecordScreen.h"
 #include "platform/Result.h"
@@ -26,8 +24,6 @@ using databaseutils::OpenDatabase;
 
 // A text as a bound value: an empty text is stored as "", never as NULL.
 QVariant bound(const QString& text);
-// The rows of a search's statement, then of each statement that follows it, in turn.
-databaseutils::Rows selected(platform::Database& db, const SearchQuery& query);
 // A stored text as a record page shows it: trimmed, without the character 194 ("Â", which an older
 // reading of UTF-8 text as single bytes left before characters such as "£").
 QString cleaned(const QString& text);

@@ -27,9 +27,12 @@ protected:
         QString failure;
         QStringList names;
     };
-    static platform::Result<Read> readInTurn(const QList<databaseutils::Selection>& inTurn) {
+    // The statements as one query: the first, and the others following it.
+    static platform::Result<Read> readInTurn(const QList<datastore::SearchQuery>& inTurn) {
+        datastore::SearchQuery query = inTurn.value(0);
+        for (qsizetype next = 1; next < inTurn.size(); ++next) query.following.push_back(inTurn.at(next));
         databaseutils::OpenDatabase db(init::itemsbase);
-        databaseutils::Rows rows = databaseutils::datasqlselect(*db, inTurn);
+        databaseutils::Rows rows = databaseutils::datasqlselect(*db, query);
         if (!rows) return rows.status();
         Read read;
         for (int position = 1; position <= rows->fieldCount(); ++position) read.names << rows->fieldName(position);
@@ -48,7 +51,7 @@ TEST_F(GatewayTest, StatementsReadInTurnGiveTheirRowsOneAfterAnotherAndARefusalI
     const QString refused = u"select itemfield0 from no_such_table"_s;
     struct Case {
         const char* name;
-        QList<databaseutils::Selection> inTurn;
+        QList<datastore::SearchQuery> inTurn;
         QStringList ids;
         bool failed;
     };

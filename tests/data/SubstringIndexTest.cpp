@@ -14,7 +14,6 @@
 #include "data/ListReader.h"
 #include "data/RecordScreen.h"
 #include "data/RecordStore.h"
-#include "data/RecordStoreSupport.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/SubstringIndex.h"
@@ -89,7 +88,7 @@ protected:
     // The IDs a search finds (its statement, then those that follow it), in its order.
     static QStringList ids(const datastore::SearchQuery& query) {
         databaseutils::OpenDatabase db(init::itemsbase);
-        auto rows = datastore::detail::selected(*db, query);
+        auto rows = databaseutils::datasqlselect(*db, query);
         EXPECT_TRUE(rows) << rows.reason().toStdString();
         QStringList found;
         for (; rows && !rows->eof(); rows->moveNext()) found.append(rows->value(1).toString());
