@@ -43,6 +43,7 @@ constexpr QPoint kReaderScans{300, 360};            // reader window: EditField1
 constexpr QPoint kProcessBarcodes{124, 527};        // reader window: Box2 8 "Process Barcodes"
 constexpr QPoint kPickerFirstRow{200, 176};         // list window: ListBox1's first row
 constexpr QPoint kPickerSecondHeading{202, 156};    // list window: ListBox1's heading over column 1
+constexpr QPoint kPickerSearch{231, 50};            // list window: TextField1, its search
 constexpr QPoint kItemPicker{121, 165 + kMenuBar};  // main window, booking page: Canvas14 beside itemid
 constexpr QPoint kItemId{206, 165 + kMenuBar};      // main window, booking page: itemid
 constexpr QPoint kTextSizeArrow{198, 82};           // palette, text page: PopupArrow2 4 beside "Text Size"
@@ -539,7 +540,7 @@ TEST_F(WindowRoadsTest, SmallThingsOnScreen) {
 
 // The item picker of the booking page sorted by its second heading, and then the other way by a
 // second press: its first row is the item that the list's own sort of the descriptions puts first,
-// and the pick books that item out.
+// and the pick books that item out; then the picker's own search picks the item it finds.
 TEST_F(WindowRoadsTest, TheItemPickerSortedByAHeadingOffersTheFirstItemOfThatOrder) {
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
@@ -570,6 +571,25 @@ TEST_F(WindowRoadsTest, TheItemPickerSortedByAHeadingOffersTheFirstItemOfThatOrd
         EXPECT_EQ(sql(u"ambrellog"_s, u"select itemid, userid from curlist where itemid = '%1'"_s.arg(pick.item)),
                   QStringList{pick.item + u"|U1"_s});
     }
+
+    // The picker's own search: Return in its field lists the items that hold the text, and the first
+    // of them is picked and booked.
+    desktop_.keys({u"ctrl+b"_s});
+    desktop_.type(u"U1"_s);
+    desktop_.keys({u"Return"_s});
+    desktop_.click(main, kItemPicker);
+    const std::optional<QString> picker = waitForAnother(main);
+    ASSERT_TRUE(picker);
+    desktop_.click(*picker, kPickerSearch);
+    desktop_.type(u"rill"_s);
+    desktop_.keys({u"Return"_s});
+    desktop_.screenshot(u"item-picker-searched"_s);
+    doubleClick(*picker, kPickerFirstRow);
+    ASSERT_TRUE(desktop_.waitUntilGone(*picker));
+    desktop_.click(main, kItemId);
+    desktop_.keys({u"End"_s, u"Return"_s, u"Return"_s});
+    EXPECT_EQ(sql(u"ambrellog"_s, u"select itemid, userid from curlist where itemid = 'A3'"_s),
+              QStringList{u"A3|U1"_s});
 }
 
 }  // namespace
