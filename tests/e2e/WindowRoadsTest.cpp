@@ -548,11 +548,14 @@ TEST_F(WindowRoadsTest, TheItemPickerSortedByAHeadingOffersTheFirstItemOfThatOrd
     newRecord(u"ctrl+n"_s, u"A1"_s, u"Saw"_s, {});
     newRecord(u"ctrl+n"_s, u"A2"_s, u"Axe"_s, {});
     newRecord(u"ctrl+n"_s, u"A3"_s, u"Drill"_s);
+    // Sorted by a press of the heading, or two; then the picker's own search, whose Return in its
+    // field lists the items that hold the text.
     struct Pick {
         int presses;
+        QString search;
         QString item;
     };
-    for (const Pick& pick : {Pick{1, u"A2"_s}, Pick{2, u"A1"_s}}) {
+    for (const Pick& pick : {Pick{1, {}, u"A2"_s}, Pick{2, {}, u"A1"_s}, Pick{0, u"rill"_s, u"A3"_s}}) {
         SCOPED_TRACE(pick.item.toStdString());
         desktop_.keys({u"ctrl+b"_s});
         desktop_.type(u"U1"_s);
@@ -561,35 +564,22 @@ TEST_F(WindowRoadsTest, TheItemPickerSortedByAHeadingOffersTheFirstItemOfThatOrd
         const std::optional<QString> picker = waitForAnother(main);
         ASSERT_TRUE(picker);
         for (int press = 0; press < pick.presses; ++press) desktop_.click(*picker, kPickerSecondHeading);
-        desktop_.screenshot(u"item-picker-sorted-"_s + QString::number(pick.presses));
+        if (!pick.search.isEmpty()) {
+            desktop_.click(*picker, kPickerSearch);
+            desktop_.type(pick.search);
+            desktop_.keys({u"Return"_s});
+        }
+        const QString shown = pick.search.isEmpty() ? u"sorted-"_s + QString::number(pick.presses) : u"searched"_s;
+        desktop_.screenshot(u"item-picker-"_s + shown);
         doubleClick(*picker, kPickerFirstRow);
         ASSERT_TRUE(desktop_.waitUntilGone(*picker));
         // The picked ID in the item field: its Return books it out, the due-back date's Return too.
         desktop_.click(main, kItemId);
         desktop_.keys({u"End"_s, u"Return"_s, u"Return"_s});
-        desktop_.screenshot(u"item-picked-booked-"_s + QString::number(pick.presses));
+        desktop_.screenshot(u"item-picked-booked-"_s + shown);
         EXPECT_EQ(sql(u"ambrellog"_s, u"select itemid, userid from curlist where itemid = '%1'"_s.arg(pick.item)),
                   QStringList{pick.item + u"|U1"_s});
     }
-
-    // The picker's own search: Return in its field lists the items that hold the text, and the first
-    // of them is picked and booked.
-    desktop_.keys({u"ctrl+b"_s});
-    desktop_.type(u"U1"_s);
-    desktop_.keys({u"Return"_s});
-    desktop_.click(main, kItemPicker);
-    const std::optional<QString> picker = waitForAnother(main);
-    ASSERT_TRUE(picker);
-    desktop_.click(*picker, kPickerSearch);
-    desktop_.type(u"rill"_s);
-    desktop_.keys({u"Return"_s});
-    desktop_.screenshot(u"item-picker-searched"_s);
-    doubleClick(*picker, kPickerFirstRow);
-    ASSERT_TRUE(desktop_.waitUntilGone(*picker));
-    desktop_.click(main, kItemId);
-    desktop_.keys({u"End"_s, u"Return"_s, u"Return"_s});
-    EXPECT_EQ(sql(u"ambrellog"_s, u"select itemid, userid from curlist where itemid = 'A3'"_s),
-              QStringList{u"A3|U1"_s});
 }
 
 }  // namespace
