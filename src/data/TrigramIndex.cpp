@@ -245,70 +245,73 @@ void make(platform::Database& db, const SchemaTable& table, platform::Status& no
                        {substringIndexColumns(index)}));
 }
 
-SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const SubstringIndexState& state,
-                        qint64 rows) {
+namespace {
+
+const QString kStepTransaction = u"index"_s;
+
+SubstringIndexStep failedStep(const datastore::Transactions& work) {
+    return work.lostToAnotherConnection() ? SubstringIndexStep::Busy : SubstringIndexStep::Failed;
+}
+
+SubstringIndexStep committed(datastore::Transactions& work, SubstringIndexStep then) {
+    return work.commit() == datastore::Transactions::Committed::All ? then : failedStep(work);
+}
+
+// The first filling: the next rows of the table in its key's order. Another desk stepping meanwhile
+// holds the state: this one gives way.
+SubstringIndexStep fillingStep(datastore::Transactions& work, const SchemaTable& table, const Names& named,
+                               qint64 rows) {
     const SubstringIndex& index = *table.substringIndex;
-    const Names named = names(index);
     const QString& key = table.primaryKey;
-    const QString here = u"index"_s;
-    datastore::Transactions work;
-    const auto failed = [&] {
-        return work.lostToAnotherConnection() ? SubstringIndexStep::Busy : SubstringIndexStep::Failed;
-    };
-    if (!work.begin(here, db)) return failed();
-    if (state.upto) {
-        // The first filling: the next rows of the table in its key's order. Another desk stepping
-        // meanwhile holds the state: this one gives way.
-        Rows held = work.select(here, u"select filling, upto from %1 for update nowait"_s.arg(named.parts.state));
-        if (!held || held->eof()) return failed();
-        const bool filling = held->value(1).toInt() != 0;
-        const QVariant upto = held->value(2);
-        held->close();
-        if (!filling)
-            return work.commit() == datastore::Transactions::Committed::All ? SubstringIndexStep::More : failed();
-        const QString after = upto.isNull() ? u"1 = 1"_s : u"%1 > ?"_s.arg(key);
-        const QVariantList from = upto.isNull() ? QVariantList() : QVariantList{upto};
-        Rows next =
-            work.select(here, u"select %1 from %2 where %3 order by %1 limit 1 offset ?"_s.arg(key, table.name, after),
-                        from + QVariantList{std::max<qint64>(rows, 1) - 1});
-        if (!next) return failed();
-        QVariant last = next->eof() ? QVariant() : next->value(1);
-        next->close();
-        if (last.isNull()) {
-            Rows end = work.select(here, u"select max(%1) from %2 where %3"_s.arg(key, table.name, after), from);
-            if (!end) return failed();
-            last = end->eof() ? QVariant() : end->value(1);
-            end->close();
-        }
-        if (!last.isNull()) {
-            work.execute(here,
-                         u"insert ignore into %1 (gram, id) %2"_s.arg(
-                             named.parts.index,
-                             piecesOf(named, valuesOf(index, named, table.name, key,
-                                                      (upto.isNull() ? QString() : u"r.%1 > ? and "_s.arg(key)) +
-                                                          u"r.%1 <= ?"_s.arg(key)))),
-                         from + QVariantList{last});
-        }
-        work.execute(here,
-                     u"update %1 set upto = ?, filling = exists (select 1 from %2 where %3 > ?)"_s.arg(
-                         named.parts.state, table.name, key),
-                     {last, last});
-        if (work.commit() != datastore::Transactions::Committed::All) return failed();
-        return SubstringIndexStep::More;
+    const QString& here = kStepTransaction;
+    Rows held = work.select(here, u"select filling, upto from %1 for update nowait"_s.arg(named.parts.state));
+    if (!held || held->eof()) return failedStep(work);
+    const bool filling = held->value(1).toInt() != 0;
+    const QVariant upto = held->value(2);
+    held->close();
+    if (!filling) return committed(work, SubstringIndexStep::More);
+    const QString after = upto.isNull() ? u"1 = 1"_s : u"%1 > ?"_s.arg(key);
+    const QVariantList from = upto.isNull() ? QVariantList() : QVariantList{upto};
+    Rows next =
+        work.select(here, u"select %1 from %2 where %3 order by %1 limit 1 offset ?"_s.arg(key, table.name, after),
+                    from + QVariantList{std::max<qint64>(rows, 1) - 1});
+    if (!next) return failedStep(work);
+    QVariant last = next->eof() ? QVariant() : next->value(1);
+    next->close();
+    if (last.isNull()) {
+        Rows end = work.select(here, u"select max(%1) from %2 where %3"_s.arg(key, table.name, after), from);
+        if (!end) return failedStep(work);
+        last = end->eof() ? QVariant() : end->value(1);
+        end->close();
     }
-    // The noted rows that no writer holds now: what the index holds of their old values goes, and
-    // what the rows hold now (where they are still there) goes in.
+    if (!last.isNull()) {
+        const QString reached = (upto.isNull() ? QString() : u"r.%1 > ? and "_s.arg(key)) + u"r.%1 <= ?"_s.arg(key);
+        work.execute(here,
+                     u"insert ignore into %1 (gram, id) %2"_s.arg(
+                         named.parts.index, piecesOf(named, valuesOf(index, named, table.name, key, reached))),
+                     from + QVariantList{last});
+    }
+    work.execute(here,
+                 u"update %1 set upto = ?, filling = exists (select 1 from %2 where %3 > ?)"_s.arg(named.parts.state,
+                                                                                                   table.name, key),
+                 {last, last});
+    return committed(work, SubstringIndexStep::More);
+}
+
+// The noted rows that no writer holds now: what the index holds of their old values goes, and what
+// the rows hold now (where they are still there) goes in.
+SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& db, const SchemaTable& table,
+                             const Names& named, qint64 rows) {
+    const SubstringIndex& index = *table.substringIndex;
+    const QString& here = kStepTransaction;
     Rows noted =
         work.select(here, u"select id from %1 order by id limit ? for update skip locked"_s.arg(named.parts.pending),
                     {std::min(rows, kMostNotes)});
-    if (!noted) return failed();
+    if (!noted) return failedStep(work);
     QVariantList ids;
     for (; !noted->eof(); noted->moveNext()) ids << noted->value(1);
     noted->close();
-    if (ids.isEmpty()) {
-        if (work.commit() != datastore::Transactions::Committed::All) return failed();
-        return SubstringIndexStep::Done;
-    }
+    if (ids.isEmpty()) return committed(work, SubstringIndexStep::Done);
     const QString among = u"in (%1)"_s.arg(placeholders(ids.size()));
     // Joined straight, so that no table of the pieces is made on the way.
     const QString value = valueOfColumn(index);
@@ -319,17 +322,35 @@ SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const 
             named.parts.pending, named.numbers, QString::number(index.columns.size()), value, named.parts.index) +
             among,
         ids);
-    work.execute(
-        here,
-        u"insert ignore into %1 (gram, id) %2"_s.arg(
-            named.parts.index, piecesOf(named, valuesOf(index, named, table.name, key, u"r.%1 "_s.arg(key) + among))),
-        ids);
+    work.execute(here,
+                 u"insert ignore into %1 (gram, id) %2"_s.arg(
+                     named.parts.index, piecesOf(named, valuesOf(index, named, table.name, table.primaryKey,
+                                                                 u"r.%1 "_s.arg(table.primaryKey) + among))),
+                 ids);
     work.execute(here, u"delete from %1 where id "_s.arg(named.parts.pending) + among, ids);
-    if (work.commit() != datastore::Transactions::Committed::All) return failed();
+    if (const SubstringIndexStep done = committed(work, SubstringIndexStep::More); done != SubstringIndexStep::More)
+        return done;
     return countedRows(db, u"select count(*) from (select id from %1 limit 1) as left_over"_s.arg(named.parts.pending))
                        .value_or(0) > 0
                ? SubstringIndexStep::More
                : SubstringIndexStep::Done;
+}
+
+}  // namespace
+
+SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const SubstringIndexState& state,
+                        qint64 rows) {
+    // The step reads the table's rows as they were last committed, holding none of them: a writer
+    // holds its row while its trigger waits for the row's note, which the step holds, so a step
+    // that waited for the row (as InnoDB's insert ... select does at its default isolation, with
+    // a shared lock on every row it reads) would meet it in a deadlock, which ends one of them.
+    // The notes the step takes keep what it reads in step with the writers: a writer whose
+    // change the step missed notes it anew once the step commits.
+    if (!datasqlexecute(db, u"set transaction isolation level read committed"_s)) return SubstringIndexStep::Failed;
+    datastore::Transactions work;
+    if (!work.begin(kStepTransaction, db)) return failedStep(work);
+    const Names named = names(*table.substringIndex);
+    return state.upto ? fillingStep(work, table, named, rows) : notesStep(work, db, table, named, rows);
 }
 
 std::optional<SubstringNarrowing> narrowing(platform::Database& db, const SchemaTable& table,

@@ -16,9 +16,15 @@
 #include "data/SchemaUpgrade.h"
 #include "data/Setup.h"
 #include "data/SubstringIndex.h"
+#include "data/SubstringIndexUpkeep.h"
+#include "data/booking/AnotherDesk.h"
 #include "support/LogCapture.h"
 
 #include <QCoreApplication>
+#include <QThread>
+
+#include <future>
+#include <vector>
 
 namespace ambrel::databaseutils {
 namespace {
@@ -42,6 +48,23 @@ protected:
     void outside(const QString& statement, const QVariantList& values = {}) {
         ASSERT_TRUE(server_->exec(u"use `%1`"_s.arg(init::itemsbase)));
         EXPECT_TRUE(server_->exec(statement, values)) << statement.toStdString();
+    }
+    // How many writes to the item database have come to their trigger's note, and wait there for
+    // a note that another transaction holds.
+    int waitingAtTheirNotes() {
+        const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+        const QStringList waiting =
+            server_->column(u"select count(*) from information_schema.processlist where db = ? and info like ?"_s,
+                            {init::itemsbase, u"insert ignore into %1 %"_s.arg(names.pending)});
+        return waiting.value(0).toInt();
+    }
+    // Until so many wait, for ten seconds at most; whether they do.
+    bool untilWaiting(int writes) {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (waitingAtTheirNotes() >= writes) return true;
+            QThread::msleep(50);
+        }
+        return false;
     }
     // As an earlier version left the database: no substring index, no sort keys.
     void dropTheIndexes() {
@@ -144,6 +167,55 @@ TEST_P(TrigramIndexTest, AnotherConnectionsWritesAreFoundThroughTheIndexInTheSca
     fold();
     EXPECT_EQ(outsideTheIndex(), 0);
     expectTheScansRows(after, true);
+}
+
+// Another desk's writes of items whose earlier changes are still noted, while a step holds those
+// notes and is about to bring the items' pieces in (the holder's column, as a booking writes it; a
+// delete; a new row under a deleted item's ID): each waits for the step's commit and then commits
+// itself; neither the step nor a write is ended by a deadlock between them.
+TEST_P(TrigramIndexTest, WritesOfNotedItemsCommitWhileAStepHoldsTheirNotes) {
+    stopSubstringIndexUpkeep();
+    for (const auto& [id, text] :
+         {std::pair{u"A01"_s, u"Ladder"_s}, {u"A02"_s, u"Hand saw"_s}, {u"A03"_s, u"Drill"_s}, {u"A04"_s, u"Hammer"_s}})
+        outside(u"insert into items (itemfield0, itemfield1) values (?, ?)"_s, {id, text});
+    fold();
+    outside(u"update items set itemfield1 = 'Step ladder' where itemfield0 = 'A01'"_s);
+    outside(u"update items set itemfield1 = 'Saw' where itemfield0 = 'A02'"_s);
+    outside(u"delete from items where itemfield0 = 'A03'"_s);
+    outside(u"update items set itemfield1 = 'Claw hammer' where itemfield0 = 'A04'"_s);
+    ASSERT_EQ(outsideTheIndex(), 4);
+    ASSERT_TRUE(items().substringIndex->columns.contains(u"itemfield12"_s));
+    const QStringList writes = {
+        u"update items set itemfield12 = 'U1', itemfield7 = 'OUT' where itemfield0 = 'A01'"_s,
+        u"delete from items where itemfield0 = 'A02'"_s,
+        u"insert into items (itemfield0, itemfield1) values ('A03', 'Drill bits')"_s,
+    };
+    std::vector<std::future<QString>> written;
+    bool held = false;
+    setStatementTrace([&](const QString& statement) {
+        if (held || !statement.startsWith(u"insert ignore into items_search "_s)) return;
+        held = true;
+        for (const QString& write : writes)
+            written.push_back(testing::anotherDesksWrite(Backend::MySql, init::itemsbase, write));
+        EXPECT_TRUE(untilWaiting(int(writes.size())));
+    });
+    SubstringIndexStep stepped = SubstringIndexStep::Failed;
+    {
+        OpenDatabase db(init::itemsbase);
+        stepped = stepSubstringIndex(*db, items(), 100);
+        db.close();
+    }
+    setStatementTrace({});
+    ASSERT_TRUE(held);
+    EXPECT_NE(stepped, SubstringIndexStep::Failed);
+    EXPECT_NE(stepped, SubstringIndexStep::Busy);
+    for (qsizetype n = 0; n < writes.size(); ++n)
+        EXPECT_EQ(written.at(std::size_t(n)).get(), QString()) << writes.at(n).toStdString();
+    // The writes are noted, and go into the index as the others did.
+    EXPECT_EQ(outsideTheIndex(), 3);
+    fold();
+    EXPECT_EQ(outsideTheIndex(), 0);
+    expectTheScansRows({u"ladder"_s, u"saw"_s, u"drill"_s, u"bits"_s, u"hammer"_s, u"claw"_s}, true);
 }
 
 TEST_P(TrigramIndexTest, WhereTheIndexCannotBeMadeTheSearchScansAndTheLogSaysWhy) {

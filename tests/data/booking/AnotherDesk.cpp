@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <atomic>
+
 namespace ambrel::testing {
 
 QSqlDatabase anotherDesksConnection(Backend backend, const QString& database, const QString& name) {
@@ -23,6 +25,31 @@ QSqlDatabase anotherDesksConnection(Backend backend, const QString& database, co
         db.setDatabaseName(database);
     }
     return db;
+}
+
+std::future<QString> anotherDesksWrite(Backend backend, const QString& database, const QString& statement,
+                                       const QVariantList& values) {
+    return std::async(std::launch::async, [=] {
+        static std::atomic<int> writes{0};
+        const QString name = QStringLiteral("another-desks-write-%1").arg(++writes);
+        QString refused;
+        {
+            QSqlDatabase db = anotherDesksConnection(backend, database, name);
+            QSqlQuery query(db);
+            if (!db.open()) {
+                refused = db.lastError().text();
+            } else if (!query.prepare(statement)) {
+                refused = query.lastError().text();
+            } else {
+                for (const QVariant& value : values) query.addBindValue(value);
+                if (!query.exec()) refused = query.lastError().text();
+            }
+            query = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return refused;
+    });
 }
 
 AnotherDesk::AnotherDesk(Backend backend, const QString& database, const QString& itemId,

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 
 #include <chrono>
 #include <future>
@@ -16,6 +17,12 @@ namespace ambrel::testing {
 // A connection of another desk's own, by name, beside the program's (not yet opened): the
 // embedded file or the test server's database.
 QSqlDatabase anotherDesksConnection(Backend backend, const QString& database, const QString& name);
+
+// A statement of another desk's, committed on a connection of its own in a thread of its own, which
+// may wait meanwhile for what the program holds: empty once it is committed, else the back end's
+// words.
+std::future<QString> anotherDesksWrite(Backend backend, const QString& database, const QString& statement,
+                                       const QVariantList& values = {});
 
 class AnotherDesk {
 public:
