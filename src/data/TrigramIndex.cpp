@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -69,11 +70,20 @@ QString piecesOf(const Names& named, const QString& values) {
 }
 
 // The collations whose equality of two texts of three characters is the LIKE's comparison of them
-// character by character (no contractions, no ignorable characters).
+// character by character (no contractions, no ignorable characters). The name goes into the
+// statements that make the tables: a name of letters, digits and underscores only.
 bool comparesByCharacter(const QString& collation) {
-    const QString name = collation.toLower();
-    return name.endsWith(u"_general_ci") || name.endsWith(u"_general_nopad_ci") || name.endsWith(u"_bin") ||
-           name.endsWith(u"_nopad_bin");
+    static const QRegularExpression name(u"^[a-z0-9]+_(general_ci|general_nopad_ci|bin|nopad_bin)$"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    return name.match(collation).hasMatch();
+}
+
+// A column type as the catalog writes it, a word with its width ("varchar(50)", "char(8)", "int(11)
+// unsigned"): nothing that could change what the statement it goes into does.
+bool plainType(const QString& type) {
+    static const QRegularExpression plain(u"^[a-z]+( ?\\([0-9]+\\))?( unsigned)?$"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    return plain.match(type).hasMatch();
 }
 
 void logWhy(const SchemaTable& table, const QString& why) {
@@ -139,57 +149,118 @@ QStringList triggerStatements(const SchemaTable& table, const Names& named) {
 
 }  // namespace
 
-std::optional<SubstringIndexState> state(platform::Database& db, const SubstringIndex& index) {
+platform::Result<std::optional<SubstringIndexState>> state(platform::Database& db, const SubstringIndex& index) {
+    using Found = std::optional<SubstringIndexState>;
     const Names named = names(index);
-    const QStringList tables = named.tables();
-    QVariantList values(tables.cbegin(), tables.cend());
-    if (countedRows(db,
-                    u"select count(*) from information_schema.tables where table_schema = database() and table_name in "
-                    "(%1)"_s.arg(placeholders(tables.size())),
-                    values) != tables.size())
-        return std::nullopt;
-    values = QVariantList(named.parts.triggers.cbegin(), named.parts.triggers.cend());
-    if (countedRows(db,
-                    u"select count(*) from information_schema.triggers where trigger_schema = database() and "
-                    "trigger_name in (%1)"_s.arg(placeholders(values.size())),
-                    values) != values.size())
-        return std::nullopt;
+    // The catalog's count of the parts that are there.
+    const auto parts = [&](const QString& catalog, const QString& schema, const QString& name,
+                           const QStringList& wanted) -> platform::Result<bool> {
+        const platform::Result<FirstRow> counted = firstRow(
+            datasqlselect(db,
+                          u"select count(*) from information_schema.%1 where %2 = database() and %3 in (%4)"_s.arg(
+                              catalog, schema, name, placeholders(wanted.size())),
+                          QVariantList(wanted.cbegin(), wanted.cend())));
+        if (!counted || !counted->found) return counted.status();
+        return counted->value.toLongLong() == wanted.size();
+    };
+    const platform::Result<bool> tables = parts(u"tables"_s, u"table_schema"_s, u"table_name"_s, named.tables());
+    if (!tables) return tables.status();
+    if (!*tables) return Found();
+    const platform::Result<bool> triggers =
+        parts(u"triggers"_s, u"trigger_schema"_s, u"trigger_name"_s, named.parts.triggers);
+    if (!triggers) return triggers.status();
+    if (!*triggers) return Found();
     Rows rows = datasqlselect(db, u"select columns, filling, upto from %1 limit 2"_s.arg(named.parts.state));
-    if (!rows || rows->eof()) return std::nullopt;
+    if (!rows) return rows.status();
+    if (rows->eof()) return Found();
     const QString columns = rows->value(1).toString();
     const bool filling = rows->value(2).toInt() != 0;
     const QVariant upto = rows->value(3);
     rows->moveNext();
     const bool one = rows->eof();
+    const QString stopped = rows->failure();
     rows->close();
-    if (!one || columns != substringIndexColumns(index)) return std::nullopt;
-    return SubstringIndexState{.upto = filling ? std::optional<QVariant>(upto) : std::nullopt};
+    if (!stopped.isEmpty()) return platform::Status::failure(stopped);
+    if (!one || columns != substringIndexColumns(index)) return Found();
+    return Found(SubstringIndexState{.upto = filling ? std::optional<QVariant>(upto) : std::nullopt});
 }
 
-void make(platform::Database& db, const SchemaTable& table, platform::Status& notes) {
+namespace {
+
+// The server's lock of the database's index, held by one connection at a time (it goes with the
+// connection): the desk that holds it is the one that makes the index.
+class MakingLock {
+public:
+    MakingLock(platform::Database& db, const Names& named) : db_(db), name_(named.parts.index + u' ') {
+        const platform::Result<FirstRow> got =
+            firstRow(datasqlselect(db_, u"select get_lock(concat(?, md5(database())), 0)"_s, {name_}));
+        if (!got || !got->found || got->value.isNull()) {
+            refused_ = got ? u"the server gave no answer"_s : got.reason();
+            return;
+        }
+        held_ = got->value.toInt() == 1;
+    }
+    ~MakingLock() {
+        if (held_)
+            std::ignore = firstRow(datasqlselect(db_, u"select release_lock(concat(?, md5(database())))"_s, {name_}));
+    }
+    MakingLock(const MakingLock&) = delete;
+    MakingLock& operator=(const MakingLock&) = delete;
+
+    bool held() const { return held_; }
+    // The server's words where it refused the lock; empty where another desk holds it.
+    const QString& refused() const { return refused_; }
+
+private:
+    platform::Database& db_;
+    QString name_;
+    bool held_ = false;
+    QString refused_;
+};
+
+}  // namespace
+
+bool make(platform::Database& db, const SchemaTable& table, platform::Status& notes, Making making) {
     const SubstringIndex& index = *table.substringIndex;
     const Names named = names(index);
+    // Another desk that starts at the same moment makes it, or has made it: nothing of its work is
+    // undone.
+    const MakingLock lock(db, named);
+    if (!lock.held()) {
+        if (!lock.refused().isEmpty())
+            logWhy(table, u"its making cannot be kept to one desk at a time ("_s + lock.refused() + u")"_s);
+        return false;
+    }
+    if (making == Making::WhereMissing) {
+        const platform::Result<std::optional<SubstringIndexState>> now = state(db, index);
+        if (!now || *now) return false;
+    }
     dropAll(db, named);
     const std::optional<QHash<QString, Column>> columns = liveColumns(db, table.name);
     if (!columns || !columns->contains(table.primaryKey.toLower())) {
         logWhy(table, u"its columns cannot be read"_s);
-        return;
+        return false;
     }
     const Column key = columns->value(table.primaryKey.toLower());
     QString collation;
     for (const QString& name : index.columns) {
         const auto found = columns->constFind(name.toLower());
         // A table of an earlier version may lack a column still: the index waits for it.
-        if (found == columns->cend()) return;
+        if (found == columns->cend()) return false;
         if (collation.isEmpty()) collation = found->collation;
         if (found->collation != collation) {
             logWhy(table, u"its columns compare their texts in different collations"_s);
-            return;
+            return false;
         }
     }
     if (!comparesByCharacter(collation) || !comparesByCharacter(key.collation)) {
         logWhy(table, u"its collation %1 compares texts otherwise than character by character"_s.arg(collation));
-        return;
+        return false;
+    }
+    // The key's type goes into the statements that make the tables as the catalog gives it.
+    if (!plainType(key.type)) {
+        logWhy(table, u"the type of its key, %1, is not one that its tables can take"_s.arg(key.type));
+        return false;
     }
     QString pendingColumns;
     for (const QString& column : index.columns) pendingColumns += u", %1 text collate %2"_s.arg(column, collation);
@@ -212,7 +283,7 @@ void make(platform::Database& db, const SchemaTable& table, platform::Status& no
         if (const platform::Status made = datasqlexecute(db, statement); !made) {
             logWhy(table, u"its tables cannot be made ("_s + made.reason() + u")"_s);
             dropAll(db, named);
-            return;
+            return false;
         }
     }
     // The steps pass over the notes that a writer holds: a server without that form keeps no index.
@@ -226,23 +297,25 @@ void make(platform::Database& db, const SchemaTable& table, platform::Status& no
             logWhy(table,
                    u"the server cannot pass over rows that another connection holds ("_s + probe.cause() + u")"_s);
             dropAll(db, named);
-            return;
+            return false;
         }
     }
     for (const QString& trigger : triggerStatements(table, named)) {
         if (const platform::Status made = datasqlexecute(db, trigger); !made) {
             logWhy(table, u"its triggers cannot be made ("_s + made.reason() + u")"_s);
             dropAll(db, named);
-            return;
+            return false;
         }
     }
     // Last: an index without its state is made again at the next start. A table without rows has
     // nothing to fill; rows written since the triggers came are noted.
-    notes.note(
+    const platform::Status stated =
         datasqlexecute(db,
                        u"insert into %1 (columns, filling, upto) select ?, exists (select 1 from %2), null"_s.arg(
                            named.parts.state, table.name),
-                       {substringIndexColumns(index)}));
+                       {substringIndexColumns(index)});
+    notes.note(stated);
+    return stated.ok();
 }
 
 namespace {

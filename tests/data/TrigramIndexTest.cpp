@@ -97,6 +97,19 @@ protected:
         db.close();
         return there;
     }
+    // A desk's start, as the program makes its databases ready.
+    static platform::Status start() {
+        init::initialsetup = init::SetupState::Ready;
+        return initialisedatabasesA();
+    }
+    // The rows of the index's table of pieces and of its state.
+    QStringList indexRows() {
+        const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+        return server_->column(u"select concat_ws(' ', gram, id) from `%1`.%2 order by gram, id"_s.arg(init::itemsbase,
+                                                                                                       names.index)) +
+               server_->column(u"select concat_ws(' ', columns, filling, coalesce(upto, '-')) from `%1`.%2"_s.arg(
+                   init::itemsbase, names.state));
+    }
     // The IDs a search finds, in its order.
     static QStringList ids(const datastore::SearchQuery& query) {
         OpenDatabase db(init::itemsbase);
@@ -216,6 +229,83 @@ TEST_P(TrigramIndexTest, WritesOfNotedItemsCommitWhileAStepHoldsTheirNotes) {
     fold();
     EXPECT_EQ(outsideTheIndex(), 0);
     expectTheScansRows({u"ladder"_s, u"saw"_s, u"drill"_s, u"bits"_s, u"hammer"_s, u"claw"_s}, true);
+}
+
+// Two desks that start at once on a database of an earlier version: the second desk's start runs
+// whole before each statement of the first one's fitting of the index, and a third connection
+// inserts, changes and deletes items after it. One index is made, with one state, every write
+// commits and the searches find it.
+TEST_P(TrigramIndexTest, TwoStartsAtOnceMakeOneIndexWhileAThirdConnectionWrites) {
+    stopSubstringIndexUpkeep();
+    outside(u"insert into items (itemfield0, itemfield1) values ('A01', 'Ladder')"_s);
+    const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+    // The first desk's statements from its first look into the catalog for the index to its state.
+    const auto making = [&](const QStringList& statements) {
+        const auto from = [&](const QString& start, qsizetype at) {
+            for (; at < statements.size(); ++at)
+                if (statements.at(at).startsWith(start)) return at;
+            return qsizetype(-1);
+        };
+        const qsizetype first = from(u"select count(*) from information_schema.tables"_s, 0);
+        const qsizetype last = from(u"insert into %1 "_s.arg(names.state), std::max<qsizetype>(first, 0));
+        return first < 0 || last < 0 ? QStringList() : statements.mid(first, last - first + 1);
+    };
+    dropTheIndexes();
+    traceStatements();
+    ASSERT_TRUE(start());
+    setStatementTrace({});
+    const QStringList steps = making(traced_);
+    ASSERT_GT(steps.size(), 10) << traced_.join(u'\n').toStdString();
+    for (qsizetype step = 0; step < steps.size(); ++step) {
+        SCOPED_TRACE("the second desk before " + steps.at(step).toStdString());
+        stopSubstringIndexUpkeep();
+        dropTheIndexes();
+        outside(u"insert into items (itemfield0, itemfield1) values (?, 'Gone')"_s, {u"D%1"_s.arg(step)});
+        qsizetype seen = -1;
+        bool second = false;
+        setStatementTrace([&](const QString& statement) {
+            if (second) return;
+            if (seen < 0 && !statement.startsWith(u"select count(*) from information_schema.tables"_s)) return;
+            if (++seen != step) return;
+            second = true;
+            EXPECT_TRUE(start());
+            outside(u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
+                    {u"W%1"_s.arg(step), u"Written %1"_s.arg(step)});
+            outside(u"update items set itemfield1 = ? where itemfield0 = 'A01'"_s, {u"Ladder %1"_s.arg(step)});
+            outside(u"delete from items where itemfield0 = ?"_s, {u"D%1"_s.arg(step)});
+        });
+        EXPECT_TRUE(start());
+        setStatementTrace({});
+        EXPECT_TRUE(second);
+        ASSERT_TRUE(hasIndex());
+        EXPECT_EQ(server_->column(u"select count(*) from `%1`.%2"_s.arg(init::itemsbase, names.state)),
+                  QStringList{u"1"_s});
+        fold();
+        EXPECT_EQ(outsideTheIndex(), 0);
+        expectTheScansRows({u"Written"_s, u"Ladder %1"_s.arg(step), u"Gone"_s}, true);
+    }
+}
+
+// A read of the index's state that the server refuses at a start (ended while another connection
+// held it) leaves the index and its rows as they were: nothing is dropped or made on a guess, and
+// the operator reads why.
+TEST_P(TrigramIndexTest, AStateThatCannotBeReadAtAStartLeavesTheIndexAsItWas) {
+    stopSubstringIndexUpkeep();
+    for (const auto& [id, text] : {std::pair{u"A01"_s, u"Ladder"_s}, {u"A02"_s, u"Hand saw"_s}})
+        outside(u"insert into items (itemfield0, itemfield1) values (?, ?)"_s, {id, text});
+    fold();
+    const QStringList before = indexRows();
+    ASSERT_GT(before.size(), 10);
+    {
+        testing::RefusingTable refusing(init::itemsbase, substringIndexNames(*items().substringIndex).state);
+        ASSERT_EQ(refusing.waitUntilHeld(), QString());
+        const platform::Status started = start();
+        EXPECT_TRUE(started.reason().contains(u"The search index of items could not be read; it is left as it is."_s))
+            << started.reason().toStdString();
+        EXPECT_GT(refusing.refused(), 0);
+    }
+    EXPECT_EQ(indexRows(), before);
+    expectTheScansRows({u"ladder"_s, u"saw"_s}, true);
 }
 
 TEST_P(TrigramIndexTest, WhereTheIndexCannotBeMadeTheSearchScansAndTheLogSaysWhy) {

@@ -52,6 +52,45 @@ std::future<QString> anotherDesksWrite(Backend backend, const QString& database,
     });
 }
 
+RefusingTable::RefusingTable(const QString& database, const QString& table) {
+    std::promise<QString> holding;
+    held_ = holding.get_future();
+    thread_ = std::thread([this, database, table, holding = std::move(holding)]() mutable {
+        const QString name = QStringLiteral("refusing-table");
+        {
+            QSqlDatabase db = anotherDesksConnection(Backend::MySql, database, name);
+            QSqlQuery query(db);
+            const bool held = db.open() && query.exec(QStringLiteral("lock tables %1 write").arg(table));
+            holding.set_value(held ? QString() : db.lastError().text() + query.lastError().text());
+            QSqlQuery waiting(db);
+            waiting.prepare(QStringLiteral(
+                "select id from information_schema.processlist where db = ? and id <> connection_id() and state = "
+                "'Waiting for table metadata lock'"));
+            while (held && !stop_) {
+                waiting.addBindValue(database);
+                QStringList ids;
+                if (waiting.exec()) {
+                    while (waiting.next()) ids << waiting.value(0).toString();
+                }
+                for (const QString& id : ids) {
+                    if (QSqlQuery(db).exec(QStringLiteral("kill query ") + id)) ++refused_;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            query.exec(QStringLiteral("unlock tables"));
+            query = QSqlQuery();
+            waiting = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+}
+
+RefusingTable::~RefusingTable() {
+    stop_ = true;
+    thread_.join();
+}
+
 AnotherDesk::AnotherDesk(Backend backend, const QString& database, const QString& itemId,
                          std::chrono::milliseconds hold) {
     std::promise<QString> holding;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -23,6 +24,29 @@ QSqlDatabase anotherDesksConnection(Backend backend, const QString& database, co
 // words.
 std::future<QString> anotherDesksWrite(Backend backend, const QString& database, const QString& statement,
                                        const QVariantList& values = {});
+
+// A table of a database on the test server that another desk's connection holds (lock tables ...
+// write) in a thread of its own while the object lives, ending at once every statement of another
+// connection that comes to wait for it (kill query): a read that the server refuses, as it refuses
+// one that it gives up on or that its administrator ends.
+class RefusingTable {
+public:
+    RefusingTable(const QString& database, const QString& table);
+    ~RefusingTable();
+    RefusingTable(const RefusingTable&) = delete;
+    RefusingTable& operator=(const RefusingTable&) = delete;
+
+    // Empty once the table is held, else why it is not.
+    QString waitUntilHeld() { return held_.get(); }
+    // The statements ended so far.
+    int refused() const { return refused_; }
+
+private:
+    std::future<QString> held_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> refused_{0};
+    std::thread thread_;
+};
 
 class AnotherDesk {
 public:
