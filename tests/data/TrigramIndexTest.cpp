@@ -318,6 +318,10 @@ TEST_P(TrigramIndexTest, WhereTheIndexCannotBeMadeTheSearchScansAndTheLogSaysWhy
     const QString user = u"notriggers%1"_s.arg(QCoreApplication::applicationPid());
     const Case cases[] = {
         {"a log-on without the right to make triggers", {}, true, u"its triggers cannot be made"_s},
+        // The key's type as the catalog writes it would go into the statements that make the index.
+        {"a key of a type that is no word with a width",
+         u"alter table items modify itemfield0 enum('A1', 'B1') not null"_s, false,
+         u"the type of its key, enum('A1','B1'), is not one that its tables can take"_s},
         {"a collation whose equality is not the LIKE's",
          u"alter table items convert to character set utf8mb4 collate utf8mb4_unicode_ci"_s, false,
          u"compares texts otherwise than character by character"_s},
