@@ -17,12 +17,15 @@ namespace ambrel::databaseutils {
 
 bool Shaping::run(platform::Database& db, const QString& statement, const QString& done,
                   const std::function<bool()>& madeMeanwhile) {
+    if (!gaveWay_.isEmpty()) return false;
     const platform::Status ran = datasqlexecute(db, statement);
     if (ran) {
         if (!done.isEmpty()) changes_.append(done);
         return true;
     }
+    const bool waited = db.errorIsBusy();
     if (madeMeanwhile && madeMeanwhile()) return true;
+    if (waited) gaveWay_ = done.isEmpty() ? statement : done;
     notes_.note(ran);
     complete_ = false;
     return false;
@@ -112,7 +115,7 @@ void fitWidths(platform::Database& db, const SchemaTable& table, const SqlDialec
 }
 
 void fitSubstring(platform::Database& db, const QString& database, const SchemaTable& table, Shaping& shaping) {
-    if (!table.substringIndex || !SqlDialect::current().substringIndexes) return;
+    if (!table.substringIndex || !SqlDialect::current().substringIndexes || !shaping.gaveWay().isEmpty()) return;
     // The rows the table holds, or those changed since the last start, go into it in steps once the
     // program runs.
     const SubstringIndexFit fit = fitSubstringIndex(db, table, shaping.notes());

@@ -92,11 +92,18 @@ RefusingTable::~RefusingTable() {
 }
 
 AnotherDesk::AnotherDesk(Backend backend, const QString& database, const QString& itemId,
+                         std::chrono::milliseconds hold)
+    : AnotherDesk(backend, database,
+                  Holding{.statement = QStringLiteral("select * from items where itemfield0 = ? for update"),
+                          .values = {itemId}},
+                  hold) {}
+
+AnotherDesk::AnotherDesk(Backend backend, const QString& database, const Holding& holding,
                          std::chrono::milliseconds hold) {
-    std::promise<QString> holding;
-    held_ = holding.get_future();
+    std::promise<QString> held;
+    held_ = held.get_future();
     std::shared_future<void> letGo = letGo_.get_future().share();
-    thread_ = std::thread([backend, database, itemId, hold, letGo, holding = std::move(holding)]() mutable {
+    thread_ = std::thread([backend, database, holding, hold, letGo, held = std::move(held)]() mutable {
         const QString name = QStringLiteral("another-desk");
         {
             QSqlDatabase db = anotherDesksConnection(backend, database, name);
@@ -105,12 +112,11 @@ AnotherDesk::AnotherDesk(Backend backend, const QString& database, const QString
             if (locked && backend == Backend::Embedded) {
                 locked = query.exec(QStringLiteral("begin immediate"));
             } else if (locked) {
-                locked = query.exec(QStringLiteral("start transaction")) &&
-                         query.prepare(QStringLiteral("select * from items where itemfield0 = ? for update"));
-                query.addBindValue(itemId);
+                locked = query.exec(QStringLiteral("start transaction")) && query.prepare(holding.statement);
+                for (const QVariant& value : holding.values) query.addBindValue(value);
                 locked = locked && query.exec();
             }
-            holding.set_value(locked ? QString() : db.lastError().text() + query.lastError().text());
+            held.set_value(locked ? QString() : db.lastError().text() + query.lastError().text());
             letGo.wait_for(hold);
             query.exec(QStringLiteral("commit"));
             query = QSqlQuery();

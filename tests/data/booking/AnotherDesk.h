@@ -51,6 +51,12 @@ private:
 class AnotherDesk {
 public:
     AnotherDesk(Backend backend, const QString& database, const QString& itemId, std::chrono::milliseconds hold);
+    // The same with the rows or tables that a statement of its own reads (server back ends).
+    struct Holding {
+        QString statement;
+        QVariantList values;
+    };
+    AnotherDesk(Backend backend, const QString& database, const Holding& holding, std::chrono::milliseconds hold);
     ~AnotherDesk();
     AnotherDesk(const AnotherDesk&) = delete;
     AnotherDesk& operator=(const AnotherDesk&) = delete;
