@@ -366,15 +366,15 @@ void ImportOnMariaDb(benchmark::State& state) {
             seedHalf(db, rows);
             setSubstringIndex(db, indexed);
         };
-        const bench::Pairs pairs = bench::runPairs(
-            [&] {
-                seeded(kMariaDbRows, true);
-                return runImport(file, kMariaDbRows);
-            },
-            [&] {
-                seeded(kMariaDbRows, true);
-                return preparedLoop(db, file);
-            });
+        const auto imported = [&](bool indexed) {
+            seeded(kMariaDbRows, indexed);
+            return runImport(file, kMariaDbRows);
+        };
+        const bench::Pairs pairs = bench::runPairs([&] { return imported(true); },
+                                                   [&] {
+                                                       seeded(kMariaDbRows, true);
+                                                       return preparedLoop(db, file);
+                                                   });
         state.SetIterationTime(pairs.measuredSeconds().median);
         state.counters["prepared_loop_ms"] = pairs.referenceSeconds().median * 1000;
         gGoals.add(QStringLiteral("The record import of %1 rows on MariaDB / prepared statements, a transaction per "
@@ -384,15 +384,7 @@ void ImportOnMariaDb(benchmark::State& state) {
                    pairs.ratio(), bench::atMost(1.5));
 
         // What the substring index's triggers add to the import: the notes of every row it changes.
-        const bench::Pairs indexed = bench::runPairs(
-            [&] {
-                seeded(kMariaDbRows, true);
-                return runImport(file, kMariaDbRows);
-            },
-            [&] {
-                seeded(kMariaDbRows, false);
-                return runImport(file, kMariaDbRows);
-            });
+        const bench::Pairs indexed = bench::runPairs([&] { return imported(true); }, [&] { return imported(false); });
         printSpread(QStringLiteral("The record import of %1 rows on MariaDB with the items' substring index / "
                                    "without it")
                         .arg(kMariaDbRows)
