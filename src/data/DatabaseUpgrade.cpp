@@ -95,10 +95,11 @@ platform::Result<int> storedSchemaVersion(platform::Database& db, const QString&
     const SchemaTable& versions = schemaVersionTable();
     if (!probeColumns(db, versions)) {
         // Missing, or there and refused: the catalog tells which.
+        const QString refused = db.errorMessage();
         const platform::Result<FirstRow> there = firstRow(datasqlselect(db, dialect.tableCatalog, {versions.name}));
         if (!there) return there.status();
         if (there->found && there->value.toInt() == 0) return 0;
-        return platform::Status::failure(db.errorMessage());
+        return platform::Status::failure(refused);
     }
     const auto stored = firstRow(
         datasqlselect(db, QStringLiteral("select max(version) from %1 where part = ?").arg(versions.name), {part}));

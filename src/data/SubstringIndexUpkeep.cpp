@@ -113,7 +113,7 @@ private:
             return;
         }
         // A database that a later version of the program made keeps its index its own way; one whose
-        // version cannot be read now is tried again as a step that failed.
+        // version cannot be read now is tried again, as a step that found the file held or failed.
         const platform::Result<int> version = storedSchemaVersion(*db, schemaPartOf(job.table));
         if (version && *version > kSchemaVersion) {
             db.close();
@@ -121,8 +121,13 @@ private:
             return;
         }
         if (!version) {
+            const bool held = db->errorIsBusy();
             db.close();
-            failedAgain();
+            if (held) {
+                tryAgainWhenFree();
+            } else {
+                failedAgain();
+            }
             return;
         }
         const qint64 rows = rows_;

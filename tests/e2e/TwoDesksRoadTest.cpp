@@ -401,6 +401,7 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
     }
     desktop_.screenshot(u"trial-ended"_s);
     progress("At the trial's end");
+    std::printf("%d bookings at the first desk and %d saves at the second, and an import of 400 rows\n", round, round);
     EXPECT_TRUE(imported);
     // Every booking and save is on the server.
     EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"curlist where userid = 'U1'"_s),
@@ -408,7 +409,7 @@ TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
     EXPECT_EQ(rows(init::itemsbase, u"count(*)"_s, u"items where itemfield1 like 'Saved By B %'"_s),
               QStringList{QString::number(round)});
 
-    const QStringList texts = {u"Saved By B"_s, u"Imported"_s, u"Item 00012"_s, u"ed 1"_s, u"Make 7"_s};
+    const QStringList texts = {u"Saved By B"_s, u"Imported"_s, u"Item 00012"_s, u"ed 1"_s, u"Make 77"_s};
     expectTheScansRows(texts);
     EXPECT_EQ(rows(init::itemsbase, u"count(*)"_s, index.state), QStringList{u"1"_s});
     // The rows noted since the first filling go in at the next start, or as a search meets many:
