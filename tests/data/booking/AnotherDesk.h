@@ -13,8 +13,6 @@
 
 namespace ambrel::testing {
 
-// Another desk's transaction that holds an item's row (on the embedded back end its database file),
-// on a connection of its own in a thread of its own, for `hold` or until it ends.
 // A connection of another desk's own, by name, beside the program's (not yet opened): the
 // embedded file or the test server's database.
 QSqlDatabase anotherDesksConnection(Backend backend, const QString& database, const QString& name);
@@ -48,6 +46,8 @@ private:
     std::thread thread_;
 };
 
+// Another desk's transaction that holds an item's row (on the embedded back end its database file),
+// on a connection of its own in a thread of its own, for `hold` or until it ends.
 class AnotherDesk {
 public:
     AnotherDesk(Backend backend, const QString& database, const QString& itemId, std::chrono::milliseconds hold);
