@@ -75,7 +75,9 @@ struct Servers {
         // addresses, as a crowd on the network does.
         web.port = 0;
         share.port = 0;
-        web.onAddSocket([] { return new sharing::WebConnection({.folder = sharing::webFolder()}); });
+        web.onAddSocket([results = std::make_shared<sharing::BookingResults>()] {
+            return new sharing::WebConnection({.folder = sharing::webFolder(), .results = results});
+        });
         share.onAddSocket([] { return new sharing::ShareConnection({}); });
         std::ignore = web.listen();
         std::ignore = share.listen();
@@ -294,7 +296,7 @@ BENCHMARK(WebBookingRoundTrip)->Iterations(1)->UseManualTime()->Unit(benchmark::
 // A POST of `bytes` as large as a booking request may be: a fifth header block, the rest body.
 QByteArray paddedPost(qsizetype bytes) {
     const QByteArray body(bytes * 4 / 5, 'b');
-    const QByteArray head = "POST / HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    const QByteArray head = "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
     return head + "X-Pad: " + QByteArray(bytes / 5 - head.size() - 12, 'h') + "\r\n\r\n" + body;
 }
 

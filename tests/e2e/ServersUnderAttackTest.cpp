@@ -50,7 +50,7 @@ constexpr QPoint kWebSharing{218, 394};   // settings window, internet page: Che
 constexpr QPoint kIpSharing{392, 394};    // settings window, internet page: CheckBox11
 constexpr QPoint kPrinterList{399, 291};  // settings window, default settings page: prefpop 8
 
-const QByteArray kPageRequest = "GET /default.html HTTP/1.1\r\n\r\n";
+const QByteArray kPageRequest = "GET /default.html HTTP/1.1\r\nHost: x\r\n\r\n";
 const QByteArray kPage =
     "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhome";
 const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
@@ -92,7 +92,7 @@ protected:
             QTcpSocket* socket = client.get();
             const QHostAddress from(u"127.0.%1.%2"_s.arg(reader ? 0 : 1).arg(2 + i % 200));
             const quint16 port = reader ? kWebPort : kSharePort;
-            const QByteArray start = reader ? QByteArray("GET /big.jpg HTTP/1.1\r\n\r\n")
+            const QByteArray start = reader ? QByteArray("GET /big.jpg HTTP/1.1\r\nHost: x\r\n\r\n")
                                             : "ambrelitems|select itemfield0 from items where itemfield0 = '";
             if (reader) {
                 // A few bytes at a time, and the system holds little more for it.

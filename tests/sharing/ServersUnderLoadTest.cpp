@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 const QByteArray kPage =
     "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhome";
-const QByteArray kPageRequest = "GET / HTTP/1.1\r\n\r\n";
+const QByteArray kPageRequest = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
 const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
 const QByteArray kCount = "100|\r";
 
@@ -158,7 +158,7 @@ TEST_F(ServersUnderLoadTest, TwoHundredSlowReadersKeepNobodyOut) {
     startServers();
     const Crowd web(web_, {.manner = Crowd::Manner::SlowReading,
                            .clients = 200,
-                           .request = "GET /big.jpg HTTP/1.1\r\n\r\n",
+                           .request = "GET /big.jpg HTTP/1.1\r\nHost: x\r\n\r\n",
                            .tickMilliseconds = 200});
     const Crowd share(share_, {.manner = Crowd::Manner::SlowReading,
                                .clients = 200,

@@ -117,9 +117,10 @@ int main(int argc, char** argv) {
     }
     web.busyReply = sharing::statusAnswer(503);
     share.busyReply = QString::fromUtf16(sharing::kShareBusyReply).toUtf8();
-    web.onAddSocket([idle, log] {
+    const auto results = std::make_shared<sharing::BookingResults>();
+    web.onAddSocket([idle, log, results] {
         return new sharing::WebConnection(
-            {.folder = sharing::webFolder(), .time = {.idleMilliseconds = idle}, .log = log});
+            {.folder = sharing::webFolder(), .time = {.idleMilliseconds = idle}, .log = log, .results = results});
     });
     share.onAddSocket([idle] { return new sharing::ShareConnection({.time = {.idleMilliseconds = idle}}); });
     share.onCheckPeer([&gate](const QHostAddress& peer) { return gate.refusal(peer); });
