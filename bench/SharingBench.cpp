@@ -244,8 +244,16 @@ QByteArray bookingPost(const QString& action, const QString& item) {
     return "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
-// A pair is a turn of 20 bookings of B1 out and in by POST, and 20 by the entry point; both leave
-// B1 in.
+// The request for the page that the answer to a post sends the browser to (its Location).
+QByteArray resultRequest(const QByteArray& reply) {
+    const qsizetype at = reply.indexOf("\r\nLocation: ");
+    if (at < 0) return {};
+    const qsizetype from = at + 12;
+    return "GET " + reply.mid(from, reply.indexOf("\r\n", from) - from) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+}
+
+// A pair is a turn of 20 bookings of B1 out and in by POST (and the page it is sent to), and 20 by
+// the entry point; both leave B1 in.
 void WebBookingRoundTrip(benchmark::State& state) {
     constexpr int kTurn = 20;
     for (auto _ : state) {
@@ -258,7 +266,10 @@ void WebBookingRoundTrip(benchmark::State& state) {
                             exchange(servers().web.listeningPort(),
                                      bookingPost(i % 2 == 0 ? QStringLiteral("bookout") : QStringLiteral("bookin"),
                                                  QStringLiteral("B1")));
-                        answered = answered && reply.contains("Last item Booked");
+                        // As a browser does: on to the page that the answer sends it to.
+                        answered =
+                            answered &&
+                            exchange(servers().web.listeningPort(), resultRequest(reply)).contains("Last item Booked");
                     }
                 });
             },

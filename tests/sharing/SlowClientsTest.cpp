@@ -285,7 +285,11 @@ TEST_P(SlowClientsTest, AClientTakingFiveAnswersAtOnceFarAboveTheMinimumRateGets
                                                      LocalNetwork::machine(60)));
     ASSERT_TRUE(waitFor(
         [&] { return std::all_of(five.begin(), five.end(), [](const auto& reader) { return reader->closed(); }); }));
-    for (const auto& reader : five) EXPECT_EQ(reader->received(), fileAnswer(picture, "image/jpeg"));
+    const QByteArray whole = fileAnswer(picture, "image/jpeg");
+    for (const auto& reader : five) {
+        EXPECT_TRUE(reader->received() == whole) << reader->received().size() << " bytes of " << whole.size() << ": "
+                                                 << reader->received().left(60).toStdString();
+    }
     // The readers gave up their places for them, and connected again.
     EXPECT_GT(crowd.connections(), 24 + 5);
 }
