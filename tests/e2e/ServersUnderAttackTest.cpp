@@ -283,12 +283,27 @@ protected:
     }
     // The main window as the screen shows it.
     QImage mainWindow(const QString& main) { return desktop_.grab().copy(desktop_.clientArea(main)); }
+    // The web folder's pages and a picture of 3 MB for the readers.
+    void writeWebFolder() {
+        writeHomeFile(u"webshare/default.html"_s, "home");
+        writeHomeFile(u"webshare/htmlfile2.html"_s, "missing");
+        writeHomeFile(u"webshare/big.jpg"_s, QByteArray(3 * 1024 * 1024, 'p'));
+    }
+    // Both servers on, as the operator ticks them.
+    void tickBothServers(const QString& main) {
+        std::optional<QString> settings = openSettings(main);
+        ASSERT_TRUE(settings);
+        desktop_.click(*settings, kInternetSettings);
+        desktop_.click(*settings, kWebSharing);
+        desktop_.click(*settings, kIpSharing);
+        desktop_.screenshot(u"both-servers-ticked"_s);
+        desktop_.click(*settings, kSettingsOK);
+        ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+    }
 };
 
 TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThroughACrowdOnBothPorts) {
-    writeHomeFile(u"webshare/default.html"_s, "home");
-    writeHomeFile(u"webshare/htmlfile2.html"_s, "missing");
-    writeHomeFile(u"webshare/big.jpg"_s, QByteArray(3 * 1024 * 1024, 'p'));
+    writeWebFolder();
     // The test's own clients need descriptors of their own, beyond the program's.
     rlimit own{};
     ::getrlimit(RLIMIT_NOFILE, &own);
@@ -302,15 +317,8 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
 
-    // Both servers on, as the operator ticks them.
-    std::optional<QString> settings = openSettings(main);
-    ASSERT_TRUE(settings);
-    desktop_.click(*settings, kInternetSettings);
-    desktop_.click(*settings, kWebSharing);
-    desktop_.click(*settings, kIpSharing);
-    desktop_.screenshot(u"both-servers-ticked"_s);
-    desktop_.click(*settings, kSettingsOK);
-    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+    tickBothServers(main);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(answered(kWebPort, kPageRequest, kPage)) << "the web booking server does not answer";
     // An item for the register and a user for the booking page, through the share.
     for (const QByteArray& insert :
@@ -349,7 +357,7 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
     }
 
     // The settings window's printer list, dropped down.
-    settings = openSettings(main);
+    std::optional<QString> settings = openSettings(main);
     ASSERT_TRUE(settings);
     desktop_.click(*settings, kDefaultSettings);
     const int shown = int(desktop_.windowNames().size());
@@ -396,18 +404,11 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
 // request, slow readers of a picture and of a share answer, on both ports) ends the program within
 // a second: nothing of the servers' keeps it.
 TEST_F(ServersUnderAttackTest, CtrlQEndsTheProgramWithinASecondWhileTheServersHoldConnectionsOfEveryKind) {
-    writeHomeFile(u"webshare/default.html"_s, "home");
-    writeHomeFile(u"webshare/htmlfile2.html"_s, "missing");
-    writeHomeFile(u"webshare/big.jpg"_s, QByteArray(3 * 1024 * 1024, 'p'));
+    writeWebFolder();
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
-    std::optional<QString> settings = openSettings(main);
-    ASSERT_TRUE(settings);
-    desktop_.click(*settings, kInternetSettings);
-    desktop_.click(*settings, kWebSharing);
-    desktop_.click(*settings, kIpSharing);
-    desktop_.click(*settings, kSettingsOK);
-    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+    tickBothServers(main);
+    if (HasFatalFailure()) return;
     // A share answer of some 400 KB for its slow readers.
     for (int i = 0; i < 100; ++i) {
         const QByteArray insert = "ambrelitems|insert into items (itemfield0, itemfield1) values ('I" +
