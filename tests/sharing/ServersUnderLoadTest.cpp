@@ -204,10 +204,13 @@ TEST_F(ServersUnderLoadTest, AfterRunningOutOfDescriptorsTheServersGoOnOnceSomeA
     EXPECT_TRUE(settles([&] { return waitingWeb.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(settles([&] { return waitingShare.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(answer("window"), u"window ok"_s);
+    // The window gone, the process goes on.
+    EXPECT_TRUE(answer("held").startsWith(u"held "_s));
     EXPECT_EQ(log().count(webFailed), 1) << log().toStdString();
     EXPECT_EQ(log().count(shareFailed), 1) << log().toStdString();
     EXPECT_TRUE(log().contains(u"Port %1: accepting connections again"_s.arg(web_))) << log().toStdString();
-    EXPECT_EQ(child_.state(), QProcess::Running);
+    EXPECT_EQ(child_.state(), QProcess::Running)
+        << "ended with " << child_.exitCode() << " (" << child_.exitStatus() << "): " << log().toStdString();
 }
 
 // Clients that ask again as soon as they are answered: one at a time each, thirty at once from one

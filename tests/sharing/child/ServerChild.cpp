@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
     // As the program starts; the hard limit leaves nothing to gain.
     net::raiseOpenFilesLimit();
     QApplication application(argc, argv);
+    // As the program: a window that closes is never the end by itself (the one "window" shows
+    // would end the process a moment after its answer).
+    QApplication::setQuitOnLastWindowClosed(false);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const int idle = std::atoi(argv[3]);
     platform::setAppFolderForTests(folder);
