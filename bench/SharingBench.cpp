@@ -413,7 +413,8 @@ void ShareWindow(benchmark::State& state) {
 }
 BENCHMARK(ShareWindow)->Arg(1)->Arg(99901)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A client that books its own item out and in, one request at a time, for as long as it runs.
+// A client that books its own item out and in, one request at a time, for as long as it runs; as a
+// browser, it goes on to the page that each answer sends it to, which says what came of the booking.
 class BookingClient {
 public:
     BookingClient(int index, quint16 port) : item_(QStringLiteral("L%1").arg(index)), index_(index), port_(port) {}
@@ -429,6 +430,10 @@ public:
 private:
     void send() {
         if (stopping_) return;
+        exchange(bookingPost(sent % 2 == 0 ? QStringLiteral("bookout") : QStringLiteral("bookin"), item_));
+        ++sent;
+    }
+    void exchange(const QByteArray& request) {
         socket_ = std::make_unique<QTcpSocket>();
         reply_.clear();
         QTcpSocket* s = socket_.get();
@@ -437,12 +442,15 @@ private:
         const QHostAddress from(QStringLiteral("127.0.0.%1").arg(2 + index_ % kClientAddresses));
         s->bind(from, 0);
         s->connectToHost(from, port_);
-        const bool out = sent % 2 == 0;
-        s->write(bookingPost(out ? QStringLiteral("bookout") : QStringLiteral("bookin"), item_));
-        ++sent;
+        s->write(request);
     }
     void finished() {
         reply_ += socket_->readAll();
+        if (const QByteArray page = resultRequest(reply_); !page.isEmpty()) {
+            socket_.release()->deleteLater();
+            QTimer::singleShot(0, &alive_, [this, page] { exchange(page); });
+            return;
+        }
         if (!reply_.isEmpty()) ++answered;
         if (reply_.contains("Last item Booked Out")) {
             ++booked;
