@@ -54,6 +54,10 @@ public:
     void screenshot(const QString& step);
     // The whole screen as it is now.
     QImage grab() const;
+    // The text that a window shows, as tesseract reads it from the screen (enlarged three times
+    // and in grey, which it reads best); `area` in the window's coordinates, the whole window
+    // when empty.
+    QString read(const QString& window, const QRect& area = {}) const;
 
     // Where a window stands with the frame the window manager gave it, and the screen's available
     // area.
