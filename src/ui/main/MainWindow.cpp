@@ -74,10 +74,9 @@ MainWindow::MainWindow() : Window(kMainWindowAttributes) {
         const int shown = TabPanel1().value();
         // A switch that the save itself makes (a refused add shows the opening screen) goes ahead; a
         // save that failed keeps its page in view, edits and all.
-        if (recordPageState(*this).saving || (shown != ItemPage && shown != UserPage && shown != LocationPage)) {
-            return true;
-        }
-        return leaveRecord();
+        const RecordPageState& record = recordPageState(*this);
+        if (record.saving || (shown != ItemPage && shown != UserPage && shown != LocationPage)) return true;
+        return (record.update != 1 && record.newrec != 1) || leaveRecord();
     });
     preferences_ = std::make_unique<MainWindowPreferences>(*this);
     recordScreen_ = std::make_unique<MainRecordScreen>(*this);
