@@ -5,17 +5,13 @@
 // keeps its edit, and Update writes it. Screenshots go to build/pictures/lost-*.png.
 #include "Controls.h"
 #include "RoadTest.h"
+#include "ServerDatabases.h"
 
-#include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/Connections.h"
 #include "data/TestBackends.h"
-#include "data/UpgradeTestSupport.h"
 #include "support/DroppingRelay.h"
 #include "support/TestServices.h"
 
-#include <QDir>
-#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -39,15 +35,7 @@ protected:
     void SetUp() override {
         RoadTest::SetUp();
         if (HasFatalFailure()) return;
-        datastore::server = platform::DatabaseBackend::MySql;
-        datastore::host = server_.hostAndPort();
-        datastore::dbusername = server_.user();
-        datastore::dbpassword = server_.password();
-        for (QString* name : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase, &init::dispbase}) {
-            *name = ambrel::testing::uniqueDatabaseName(*name);
-        }
-        ambrel::testing::setUpDatabases();
-        databaseutils::resetConnections();
+        ambrel::e2e::makeServerDatabases(server_);
         ASSERT_TRUE(server_.exec(u"use `%1`"_s.arg(init::itemsbase)));
         ASSERT_TRUE(
             server_.exec(u"insert into items (itemfield0, itemfield1, itemfield7, itemfield29) values "
@@ -59,37 +47,14 @@ protected:
     void TearDown() override {
         RoadTest::TearDown();
         relay_.reset();
-        for (const QString* name : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase}) {
-            server_.exec(u"drop database if exists `%1`"_s.arg(*name));
-        }
+        ambrel::e2e::dropServerDatabases(server_);
     }
 
     // The program on the server's databases through the relay, with the log-on in an earlier
     // version's file (the test desktop has no keyring); its main window's id.
     QString start() {
-        const QString preferences = QDir(home_.path()).filePath(u"Preferences"_s);
-        EXPECT_TRUE(QDir().mkpath(preferences));
-        const QStringList connection = {u"127.0.0.1:%1"_s.arg(relay_->port()),
-                                        u"1"_s,
-                                        QString(),
-                                        init::itemsbase,
-                                        init::userbase,
-                                        init::logbase,
-                                        init::dispbase,
-                                        init::userbase,
-                                        init::logbase,
-                                        init::itemsbase,
-                                        init::locbase,
-                                        init::locbase,
-                                        QString(),
-                                        u"0"_s};
-        for (const auto& [file, lines] :
-             {std::pair{u"AMdbase.prf"_s, connection},
-              std::pair{u"AMdbasep.prf"_s, QStringList{server_.user(), server_.password()}}}) {
-            QFile out(QDir(preferences).filePath(file));
-            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write((lines.join(u'\n') + u'\n').toUtf8());
-        }
+        ambrel::e2e::writeConnection(home_.path(),
+                                     ambrel::e2e::serverDatabasesAt(u"127.0.0.1:%1"_s.arg(relay_->port())), server_);
         return startPrepared();
     }
 

@@ -1,15 +1,15 @@
 // What the operator reads, read from the screen of the shipped program (tesseract): the welcome
-// page of a first start, the location page's banner, the user page's loan list and the item's
-// booking history whole, the camera settings with no camera, and a start on a server that holds
-// none of the databases, told once with its cause. Screenshots go to build/pictures/words-*.png.
+// page of a first start, the location page's banner, the user page's loan list, the item's
+// booking history and the location page's list of the items kept there whole, the camera settings
+// with no camera, and a start on a server that holds none of the databases, told once with its
+// cause. Screenshots go to build/pictures/words-*.png.
 #include "Controls.h"
 #include "RoadTest.h"
+#include "ServerDatabases.h"
 
 #include "data/TestBackends.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -24,8 +24,20 @@ constexpr QPoint kCameraSettings{387, 61};                 // Webcam Import: Pus
 constexpr QRect kBanner{668, 107 + kMenuBar, 237, 165};    // booking page: Canvas10 1
 constexpr QRect kUserLoans{460, 281 + kMenuBar, 409, 60};  // user page: ListBox4, its first rows
 constexpr QRect kHistory{449, 282 + kMenuBar, 421, 60};    // item page: ListBox2, its first rows
+constexpr QRect kKept{512, 292 + kMenuBar, 350, 60};       // location page: ListBox3, its first rows
 // A date with its four-digit year, as the lists show one whole.
 const QRegularExpression kWholeDate(u"\\b\\d{1,2}/\\d{1,2}/\\d{4}\\b"_s);
+const QRegularExpression kTime(u"\\b\\d{2}:\\d{2}\\b"_s);
+
+// The letters and digits that tesseract read, with its usual "l" for a capital I: a row of
+// headings shown whole reads as their words run together.
+QString squeezed(const QString& text) {
+    QString letters;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber()) letters += c == u'l' ? u'I' : c;
+    }
+    return letters;
+}
 
 class WordsRoadTest : public ambrel::e2e::RoadTest {
 protected:
@@ -38,15 +50,33 @@ protected:
                           QString::number(kFirstRow.y()), u"click"_s, u"--repeat"_s, u"2"_s, u"1"_s});
         ambrel::e2e::Desktop::settle();
     }
+    // The fields of the page that the shortcut opens typed in turn, `next` pressed between them.
+    void fillIn(const QString& shortcut, const QStringList& texts, const QString& next) {
+        desktop_.keys({shortcut});
+        for (qsizetype n = 0; n < texts.size(); ++n) {
+            if (n > 0) desktop_.keys({next});
+            desktop_.type(texts.at(n));
+        }
+    }
+    // The program's window of that title, once it is on screen and settled; its id.
+    std::optional<QString> opened(const QString& title, int milliseconds = 20000) {
+        const std::optional<QString> window = desktop_.waitForWindow(title, milliseconds, program_.processId());
+        if (window) ambrel::e2e::Desktop::settle();
+        return window;
+    }
+    // What the window shows (in `area`, the whole window when empty), read from the screen, which
+    // the step's screenshot keeps.
+    QString shown(const QString& window, const QString& step, const QRect& area = {}) {
+        desktop_.screenshot(step);
+        return desktop_.read(window, area).simplified();
+    }
 };
 
 TEST_F(WordsRoadTest, TheWelcomePageReadsAsWritten) {
     desktop_.start(program_, home_.path());
-    const std::optional<QString> welcome = desktop_.waitForWindow(u"Ambrel"_s, 60000, program_.processId());
+    const std::optional<QString> welcome = opened(u"Ambrel"_s, 60000);
     ASSERT_TRUE(welcome);
-    ambrel::e2e::Desktop::settle();
-    desktop_.screenshot(u"welcome"_s);
-    const QString text = desktop_.read(*welcome).simplified();
+    const QString text = shown(*welcome, u"welcome"_s);
     EXPECT_TRUE(text.contains(u"Thank you for choosing Ambrel."_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"\"Setup Ambrel\" to get started. Or click"_s)) << text.toStdString();
 }
@@ -55,63 +85,63 @@ TEST_F(WordsRoadTest, TheBannerTheListsAndTheCameraSettingsTellTheirWhole) {
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
     // A user holding an item.
-    desktop_.keys({u"ctrl+alt+n"_s});
-    desktop_.type(u"U100"_s);
-    desktop_.keys({u"Tab"_s});
-    desktop_.type(u"Mr"_s);
-    desktop_.keys({u"ctrl+n"_s});
-    desktop_.type(u"A100"_s);
-    desktop_.keys({u"Tab"_s});
-    desktop_.type(u"Drill"_s);
-    desktop_.keys({u"ctrl+b"_s});
-    desktop_.type(u"U100"_s);
-    desktop_.keys({u"Return"_s});
-    desktop_.type(u"A100"_s);
+    fillIn(u"ctrl+alt+n"_s, {u"U100"_s, u"Mr"_s}, u"Tab"_s);
+    fillIn(u"ctrl+n"_s, {u"A100"_s, u"Drill"_s}, u"Tab"_s);
+    fillIn(u"ctrl+b"_s, {u"U100"_s, u"A100"_s}, u"Return"_s);
     desktop_.keys({u"Return"_s, u"Return"_s});
     ASSERT_EQ(ambrel::e2e::queryDatabase(home_.path(), u"ambrellog"_s, u"select itemid from curlist"_s),
               QStringList{u"A100"_s});
 
-    // The location page asks for the numbers of its own fields.
+    // With no location on file, Set Location makes the first one on its page, and says so.
     desktop_.keys({u"ctrl+2"_s});
-    // With no location on file, one is made first on its page, and the page says so; then again.
-    if (const std::optional<QString> made = waitForAnother(main, {}, 15000)) {
-        desktop_.activate(*made);
-        desktop_.keys({u"Return"_s});
-        EXPECT_TRUE(desktop_.waitUntilGone(*made));
-        desktop_.activate(main);
-        desktop_.keys({u"ctrl+2"_s});
-    }
+    const std::optional<QString> first = waitForAnother(main, {}, 15000);
+    ASSERT_TRUE(first);
+    desktop_.activate(*first);
+    desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*first));
+    desktop_.activate(main);
+    desktop_.type(u"L100"_s);
+    // The Set Location page asks for the numbers of its own fields; the item is kept at L100.
+    desktop_.keys({u"ctrl+2"_s});
     ambrel::e2e::Desktop::settle();
-    desktop_.screenshot(u"set-location"_s);
-    const QString banner = desktop_.read(main, kBanner).simplified();
+    const QString banner = shown(main, u"set-location"_s, kBanner);
     EXPECT_TRUE(banner.contains(u"From The Location And Item"_s)) << banner.toStdString();
+    desktop_.type(u"L100"_s);
+    desktop_.keys({u"Return"_s});
+    desktop_.type(u"A100"_s);
+    desktop_.keys({u"Return"_s});
+    ambrel::e2e::Desktop::settle();
+    ASSERT_EQ(ambrel::e2e::queryDatabase(home_.path(), u"ambrelitems"_s,
+                                         u"select itemfield0 from items where itemfield35 = 'L100'"_s),
+              QStringList{u"A100"_s});
 
-    // The user's loan and the item's history: headings and dates whole.
+    // The user's loan, the item's history and the location's items: headings and dates whole.
     desktop_.keys({u"ctrl+m"_s});
     openFirst(main, u"ctrl+u"_s);
-    desktop_.screenshot(u"user-loans"_s);
-    const QString loans = desktop_.read(main, kUserLoans).simplified();
+    const QString loans = shown(main, u"user-loans"_s, kUserLoans);
     EXPECT_TRUE(loans.contains(u"Transaction"_s) && !loans.contains(u"Transactio "_s)) << loans.toStdString();
     EXPECT_TRUE(loans.contains(kWholeDate)) << loans.toStdString();
     desktop_.keys({u"ctrl+m"_s});
     openFirst(main, u"ctrl+i"_s);
-    desktop_.screenshot(u"item-history"_s);
-    const QString history = desktop_.read(main, kHistory).simplified();
+    const QString history = shown(main, u"item-history"_s, kHistory);
     EXPECT_TRUE(history.contains(kWholeDate)) << history.toStdString();
+    desktop_.keys({u"ctrl+m"_s});
+    openFirst(main, u"ctrl+l"_s);
+    const QString kept = shown(main, u"location-items"_s, kKept);
+    EXPECT_TRUE(squeezed(kept).contains(u"BookedTimeItemIDDescDueBackDispatchNote"_s)) << kept.toStdString();
+    EXPECT_EQ(kept.count(kWholeDate), 2) << kept.toStdString();  // booked and due back
+    EXPECT_TRUE(kept.contains(kTime)) << kept.toStdString();
 
     // The camera's settings with no camera say so.
     desktop_.keys({u"ctrl+m"_s});
     openFirst(main, u"ctrl+u"_s);
     desktop_.click(main, kUserPhotograph);
-    const std::optional<QString> camera = desktop_.waitForWindow(u"Webcam Import"_s, 20000, program_.processId());
+    const std::optional<QString> camera = opened(u"Webcam Import"_s);
     ASSERT_TRUE(camera);
-    ambrel::e2e::Desktop::settle();
     desktop_.click(*camera, kCameraSettings);
-    const std::optional<QString> settings = desktop_.waitForWindow(u"Camera Settings"_s, 20000, program_.processId());
+    const std::optional<QString> settings = opened(u"Camera Settings"_s);
     ASSERT_TRUE(settings);
-    ambrel::e2e::Desktop::settle();
-    desktop_.screenshot(u"camera-settings"_s);
-    const QString told = desktop_.read(*settings).simplified();
+    const QString told = shown(*settings, u"camera-settings"_s);
     EXPECT_TRUE(told.contains(u"No camera was found"_s)) << told.toStdString();
     desktop_.activate(*settings);
     desktop_.keys({u"Escape"_s});
@@ -121,32 +151,15 @@ TEST_F(WordsRoadTest, TheBannerTheListsAndTheCameraSettingsTellTheirWhole) {
 // so, and then the settings window's database page.
 TEST_F(WordsRoadTest, AServerWithoutTheDatabasesIsToldOnceWithTheCause) {
     ambrel::testing::MariaDb server;
-    const QString preferences = QDir(home_.path()).filePath(u"Preferences"_s);
-    ASSERT_TRUE(QDir().mkpath(preferences));
-    QStringList names;
-    for (const char* name : {"items", "users", "log", "disp", "loc"}) {
-        names << ambrel::testing::uniqueDatabaseName(QString::fromLatin1(name));
-    }
-    const QStringList connection = {server.hostAndPort(),
-                                    u"1"_s,
-                                    QString(),
-                                    names[0],
-                                    names[1],
-                                    names[2],
-                                    names[3],
-                                    names[1],
-                                    names[2],
-                                    names[0],
-                                    names[4],
-                                    names[4],
-                                    QString(),
-                                    u"0"_s};
-    for (const auto& [file, lines] : {std::pair{u"AMdbase.prf"_s, connection},
-                                      std::pair{u"AMdbasep.prf"_s, QStringList{server.user(), server.password()}}}) {
-        QFile out(QDir(preferences).filePath(file));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write((lines.join(u'\n') + u'\n').toUtf8());
-    }
+    const auto unique = [](const char* kind) { return ambrel::testing::uniqueDatabaseName(QString::fromLatin1(kind)); };
+    ASSERT_NO_FATAL_FAILURE(ambrel::e2e::writeConnection(home_.path(),
+                                                         {.host = server.hostAndPort(),
+                                                          .items = unique("items"),
+                                                          .users = unique("users"),
+                                                          .log = unique("log"),
+                                                          .disp = unique("disp"),
+                                                          .loc = unique("loc")},
+                                                         server));
     desktop_.start(program_, home_.path());
     const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
     ASSERT_TRUE(main);
@@ -158,8 +171,7 @@ TEST_F(WordsRoadTest, AServerWithoutTheDatabasesIsToldOnceWithTheCause) {
         for (const auto& [id, name] : others(*main)) {
             if (name == u"Getting Started" || desktop_.placement(id).frame.width() > 700) continue;
             ambrel::e2e::Desktop::settle();
-            desktop_.screenshot(u"start-message"_s);
-            told << desktop_.read(id).simplified();
+            told << shown(id, u"start-message"_s);
             desktop_.activate(id);
             desktop_.keys({u"Return"_s});
             EXPECT_TRUE(desktop_.waitUntilGone(id));
