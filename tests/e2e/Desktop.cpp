@@ -327,7 +327,7 @@ void Desktop::screenshot(const QString& step) {
     EXPECT_TRUE(picture.save(file)) << file.toStdString();
 }
 
-QString Desktop::read(const QString& window, const QRect& area) const {
+QString Desktop::read(const QString& window, const QRect& area, Layout layout) const {
     const QRect client = clientArea(window);
     const QRect part = area.isEmpty() ? client : area.translated(client.topLeft()).intersected(client);
     const QImage shown = grab().copy(part);
@@ -338,7 +338,8 @@ QString Desktop::read(const QString& window, const QRect& area) const {
     buffer.open(QIODevice::WriteOnly);
     enlarged.save(&buffer, "PNG");
     QProcess tesseract;
-    tesseract.start(u"tesseract"_s, {u"stdin"_s, u"stdout"_s, u"--psm"_s, u"3"_s});
+    const QString segmentation = layout == Layout::Block ? u"6"_s : u"3"_s;
+    tesseract.start(u"tesseract"_s, {u"stdin"_s, u"stdout"_s, u"--psm"_s, segmentation});
     tesseract.write(png);
     tesseract.closeWriteChannel();
     EXPECT_TRUE(tesseract.waitForFinished(60000));

@@ -19,6 +19,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using namespace ambrel::e2e::controls;
+using ambrel::e2e::Desktop;
 
 constexpr QPoint kCameraSettings{387, 61};                 // Webcam Import: PushButton5 "Settings"
 constexpr QRect kBanner{668, 107 + kMenuBar, 237, 165};    // booking page: Canvas10 1
@@ -48,7 +49,7 @@ protected:
         desktop_.keys({shortcut});
         desktop_.xdotool({u"mousemove"_s, u"--window"_s, main, QString::number(kFirstRow.x()),
                           QString::number(kFirstRow.y()), u"click"_s, u"--repeat"_s, u"2"_s, u"1"_s});
-        ambrel::e2e::Desktop::settle();
+        Desktop::settle();
     }
     // The fields of the page that the shortcut opens typed in turn, `next` pressed between them.
     void fillIn(const QString& shortcut, const QStringList& texts, const QString& next) {
@@ -61,14 +62,15 @@ protected:
     // The program's window of that title, once it is on screen and settled; its id.
     std::optional<QString> opened(const QString& title, int milliseconds = 20000) {
         const std::optional<QString> window = desktop_.waitForWindow(title, milliseconds, program_.processId());
-        if (window) ambrel::e2e::Desktop::settle();
+        if (window) Desktop::settle();
         return window;
     }
     // What the window shows (in `area`, the whole window when empty), read from the screen, which
     // the step's screenshot keeps.
-    QString shown(const QString& window, const QString& step, const QRect& area = {}) {
+    QString shown(const QString& window, const QString& step, const QRect& area = {},
+                  Desktop::Layout layout = Desktop::Layout::Page) {
         desktop_.screenshot(step);
-        return desktop_.read(window, area).simplified();
+        return desktop_.read(window, area, layout).simplified();
     }
 };
 
@@ -103,14 +105,14 @@ TEST_F(WordsRoadTest, TheBannerTheListsAndTheCameraSettingsTellTheirWhole) {
     desktop_.type(u"L100"_s);
     // The Set Location page asks for the numbers of its own fields; the item is kept at L100.
     desktop_.keys({u"ctrl+2"_s});
-    ambrel::e2e::Desktop::settle();
+    Desktop::settle();
     const QString banner = shown(main, u"set-location"_s, kBanner);
     EXPECT_TRUE(banner.contains(u"From The Location And Item"_s)) << banner.toStdString();
     desktop_.type(u"L100"_s);
     desktop_.keys({u"Return"_s});
     desktop_.type(u"A100"_s);
     desktop_.keys({u"Return"_s});
-    ambrel::e2e::Desktop::settle();
+    Desktop::settle();
     ASSERT_EQ(ambrel::e2e::queryDatabase(home_.path(), u"ambrelitems"_s,
                                          u"select itemfield0 from items where itemfield35 = 'L100'"_s),
               QStringList{u"A100"_s});
@@ -118,16 +120,16 @@ TEST_F(WordsRoadTest, TheBannerTheListsAndTheCameraSettingsTellTheirWhole) {
     // The user's loan, the item's history and the location's items: headings and dates whole.
     desktop_.keys({u"ctrl+m"_s});
     openFirst(main, u"ctrl+u"_s);
-    const QString loans = shown(main, u"user-loans"_s, kUserLoans);
+    const QString loans = shown(main, u"user-loans"_s, kUserLoans, Desktop::Layout::Block);
     EXPECT_TRUE(loans.contains(u"Transaction"_s) && !loans.contains(u"Transactio "_s)) << loans.toStdString();
     EXPECT_TRUE(loans.contains(kWholeDate)) << loans.toStdString();
     desktop_.keys({u"ctrl+m"_s});
     openFirst(main, u"ctrl+i"_s);
-    const QString history = shown(main, u"item-history"_s, kHistory);
+    const QString history = shown(main, u"item-history"_s, kHistory, Desktop::Layout::Block);
     EXPECT_TRUE(history.contains(kWholeDate)) << history.toStdString();
     desktop_.keys({u"ctrl+m"_s});
     openFirst(main, u"ctrl+l"_s);
-    const QString kept = shown(main, u"location-items"_s, kKept);
+    const QString kept = shown(main, u"location-items"_s, kKept, Desktop::Layout::Block);
     EXPECT_TRUE(squeezed(kept).contains(u"BookedTimeItemIDDescDueBackDispatchNote"_s)) << kept.toStdString();
     EXPECT_EQ(kept.count(kWholeDate), 2) << kept.toStdString();  // booked and due back
     EXPECT_TRUE(kept.contains(kTime)) << kept.toStdString();
@@ -170,7 +172,7 @@ TEST_F(WordsRoadTest, AServerWithoutTheDatabasesIsToldOnceWithTheCause) {
     while (waited.elapsed() < 20000) {
         for (const auto& [id, name] : others(*main)) {
             if (name == u"Getting Started" || desktop_.placement(id).frame.width() > 700) continue;
-            ambrel::e2e::Desktop::settle();
+            Desktop::settle();
             told << shown(id, u"start-message"_s);
             desktop_.activate(id);
             desktop_.keys({u"Return"_s});
