@@ -218,50 +218,50 @@ private:
     QString refused_;
 };
 
-}  // namespace
-
-bool make(platform::Database& db, const SchemaTable& table, platform::Status& notes, Making making) {
+// What the index's tables take from the table's columns as the server keeps them: the key's type
+// and collation, and the collation of the indexed columns; nothing, with the reason in the log,
+// where they cannot be read or the index cannot be kept on them.
+struct Shape {
+    Column key;
+    QString collation;
+};
+std::optional<Shape> shapeOf(platform::Database& db, const SchemaTable& table) {
     const SubstringIndex& index = *table.substringIndex;
-    const Names named = names(index);
-    // Another desk that starts at the same moment makes it, or has made it: nothing of its work is
-    // undone.
-    const MakingLock lock(db, named);
-    if (!lock.held()) {
-        if (!lock.refused().isEmpty())
-            logWhy(table, u"its making cannot be kept to one desk at a time ("_s + lock.refused() + u")"_s);
-        return false;
-    }
-    if (making == Making::WhereMissing) {
-        const platform::Result<std::optional<SubstringIndexState>> now = state(db, index);
-        if (!now || *now) return false;
-    }
-    dropAll(db, named);
     const std::optional<QHash<QString, Column>> columns = liveColumns(db, table.name);
     if (!columns || !columns->contains(table.primaryKey.toLower())) {
         logWhy(table, u"its columns cannot be read"_s);
-        return false;
+        return std::nullopt;
     }
     const Column key = columns->value(table.primaryKey.toLower());
     QString collation;
     for (const QString& name : index.columns) {
         const auto found = columns->constFind(name.toLower());
         // A table of an earlier version may lack a column still: the index waits for it.
-        if (found == columns->cend()) return false;
+        if (found == columns->cend()) return std::nullopt;
         if (collation.isEmpty()) collation = found->collation;
         if (found->collation != collation) {
             logWhy(table, u"its columns compare their texts in different collations"_s);
-            return false;
+            return std::nullopt;
         }
     }
     if (!comparesByCharacter(collation) || !comparesByCharacter(key.collation)) {
         logWhy(table, u"its collation %1 compares texts otherwise than character by character"_s.arg(collation));
-        return false;
+        return std::nullopt;
     }
     // The key's type goes into the statements that make the tables as the catalog gives it.
     if (!plainType(key.type)) {
         logWhy(table, u"the type of its key, %1, is not one that its tables can take"_s.arg(key.type));
-        return false;
+        return std::nullopt;
     }
+    return Shape{.key = key, .collation = collation};
+}
+
+// The index's tables, its notes' probe and its triggers, in that order; nothing of them stays where
+// one cannot be made.
+bool madeParts(platform::Database& db, const SchemaTable& table, const Names& named, const Shape& shape) {
+    const SubstringIndex& index = *table.substringIndex;
+    const Column& key = shape.key;
+    const QString& collation = shape.collation;
     QString pendingColumns;
     for (const QString& column : index.columns) pendingColumns += u", %1 text collate %2"_s.arg(column, collation);
     const QString digits =
@@ -307,6 +307,29 @@ bool make(platform::Database& db, const SchemaTable& table, platform::Status& no
             return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool make(platform::Database& db, const SchemaTable& table, platform::Status& notes, Making making) {
+    const SubstringIndex& index = *table.substringIndex;
+    const Names named = names(index);
+    // Another desk that starts at the same moment makes it, or has made it: nothing of its work is
+    // undone.
+    const MakingLock lock(db, named);
+    if (!lock.held()) {
+        if (!lock.refused().isEmpty())
+            logWhy(table, u"its making cannot be kept to one desk at a time ("_s + lock.refused() + u")"_s);
+        return false;
+    }
+    if (making == Making::WhereMissing) {
+        const platform::Result<std::optional<SubstringIndexState>> now = state(db, index);
+        if (!now || *now) return false;
+    }
+    dropAll(db, named);
+    const std::optional<Shape> shape = shapeOf(db, table);
+    if (!shape || !madeParts(db, table, named, *shape)) return false;
     // Last: an index without its state is made again at the next start. A table without rows has
     // nothing to fill; rows written since the triggers came are noted.
     const platform::Status stated =
