@@ -148,8 +148,9 @@ TEST_P(LostAnswerTest, TheDeskSaysWhatWasWrittenAndTheNextBookingCompletesItUnde
 }
 
 // A reservation whose commit's answer is lost is looked up and the desk says what was written; when
-// the server is still away, the operator's second try looks it up and does not write it twice.
-TEST_P(LostAnswerTest, AReservationWhoseAnswerWasLostIsLookedUpAndNeverWrittenTwice) {
+// the server is still away, the operator's second try looks it up and tells, and is a reservation of
+// its own: asked behind the one that was written, as any other.
+TEST_P(LostAnswerTest, AReservationWhoseAnswerWasLostIsLookedUpAndTheNextIsOneOfItsOwn) {
     struct Row {
         const char* name;
         Drop drop;
@@ -179,16 +180,20 @@ TEST_P(LostAnswerTest, AReservationWhoseAnswerWasLostIsLookedUpAndNeverWrittenTw
                                 "tells what was written."),
          .retryTold = {QStringLiteral("The reservation of W36 for U1, whose answer was lost with the connection to the "
                                       "database, was written.")},
-         .reservations = 1},
+         .reservations = 2},
     };
     addItem(QStringLiteral("W36"));
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
         ambrel::testing::execute(init::logbase, QStringLiteral("delete from reservelist"));
         relay_->dropAtCommit(1, row.drop, row.serverAway);
-        const auto reserve = [] {
+        QStringList asked;
+        const auto reserve = [&asked] {
             return datastore::dbreserve(QStringLiteral("U1"), QStringLiteral("W36"),
-                                        [](const platform::Question&) { return true; });
+                                        [&asked](const platform::Question& question) {
+                                            asked.append(question.text);
+                                            return true;
+                                        });
         };
         const datastore::CheckOutcome first = reserve();
         EXPECT_TRUE(relay_->dropped());
@@ -201,6 +206,7 @@ TEST_P(LostAnswerTest, AReservationWhoseAnswerWasLostIsLookedUpAndNeverWrittenTw
             const datastore::CheckOutcome second = reserve();
             EXPECT_TRUE(second.ok());
             EXPECT_EQ(second.status.messages(), row.retryTold);
+            EXPECT_EQ(asked.size(), 1);
         } else {
             EXPECT_EQ(first.status.messages().first(), row.told);
         }
