@@ -239,22 +239,6 @@ public:
         return std::nullopt;
     }
 
-    // The same booking tried again after its answer was lost (the same moment, item, user and
-    // status: a handheld batch line run again under its own time stamp, or a try within the same
-    // second), which the look-up found written: it is not written a second time.
-    std::optional<Attempt> stopIfWrittenBefore() {
-        const QVariantList mine = logLookupValues(booking_, moments_, recorded_, mode_).mid(0, 4);
-        for (const auto& [lost, found] : looked_) {
-            if (found == LostAnswerFound::NotWritten || lost.journalValues.mid(0, 4) != mine) continue;
-            if (!commitWhatWasCompleted()) return failedAttempt();
-            return Attempt{.outcome = {.result = BookingResult::Written,
-                                       .status = told_,
-                                       .transactionNumber = lost.number,
-                                       .before = told_}};
-        }
-        return std::nullopt;
-    }
-
     // A booking asked for without checks, on the item as it stood before a completion of it: only
     // the completion is written.
     std::optional<Attempt> stopAfterCompletion() {
@@ -434,7 +418,6 @@ private:
 Attempt write(const Booking& asked) {
     BookingWrite step(asked);
     if (std::optional<Attempt> stop = step.begin()) return *stop;
-    if (std::optional<Attempt> stop = step.stopIfWrittenBefore()) return *stop;
     if (std::optional<Attempt> stop = step.stopAfterCompletion()) return *stop;
     if (std::optional<Attempt> stop = step.decideOnTheLockedItem()) return *stop;
     if (std::optional<Attempt> stop = step.takeNumber()) return *stop;
