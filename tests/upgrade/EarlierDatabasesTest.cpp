@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -324,7 +325,8 @@ TEST_P(EarlierDatabasesTest, AStartStoppedBeforeAnyOfItsStepsIsFinishedByTheNext
 }
 
 // Databases that a later version made (a higher schema version) are used as they are: whatever
-// this version would add, none of it is made, and the log says why.
+// this version would add, none of it is made on any road (the start, a booking, a change of a
+// balance, a stock count), and the log says why.
 TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverChanged) {
     const int later = databaseutils::kSchemaVersion + 1;
     for (const Named& database : named()) {
@@ -332,6 +334,10 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
     }
     execute(init::logbase,
             u"drop index reservelist_item"_s + (backend() == Backend::Embedded ? u""_s : u" on reservelist"_s));
+    // Tables of the bookings' bookkeeping that the later version does without.
+    execute(init::userbase, u"drop table bookedusers"_s);
+    execute(init::itemsbase, u"drop table stockmarks"_s);
+    restart();
     const QStringList indexes = liveIndexes(Role::Log);
 
     LogCapture log;
@@ -343,13 +349,30 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
         EXPECT_EQ(rows(*database.now, u"select distinct version from schemaversion"_s),
                   (QList<QStringList>{{QString::number(later)}}));
     }
-    // And it serves: a booking goes through.
+    // And it serves: a booking, a deposit and a count go through, and make nothing.
     addUser(u"U9"_s);
     addItem(u"A9"_s);
+    traceStatements();
     EXPECT_TRUE(
         datastore::bookinout(
             {.direction = datastore::Direction::Out, .itemId = u"A9"_s, .userId = u"U9"_s, .dueBack = u"01/01/2031"_s})
             .written());
+    EXPECT_EQ(datastore::dbwithdraw(u"U9"_s, u"5"_s, true).balance, std::optional<QString>(u"5.00"_s));
+    const QString counts = path(u"counts.txt"_s);
+    QFile file(counts);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("A9,4\n");
+    file.close();
+    const auto counted = stock::applyCounts(counts, stock::CountDirection::Add, {});
+    ASSERT_TRUE(counted) << counted.reason().toStdString();
+    EXPECT_EQ(counted->failures, QStringList());
+    databaseutils::setStatementTrace({});
+    EXPECT_EQ(traced_.filter(QRegularExpression(u"^(create|alter|drop) "_s)), QStringList());
+    for (const auto& [database, table] : {std::pair{&init::userbase, u"bookedusers"_s}, {&init::itemsbase, u"stockmarks"_s}}) {
+        databaseutils::OpenDatabase db(*database);
+        ASSERT_TRUE(db);
+        EXPECT_FALSE(databaseutils::datasqlselect(*db, u"select * from "_s + table).ok()) << table.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EarlierDatabasesTest,
