@@ -368,7 +368,8 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
     EXPECT_EQ(counted->failures, QStringList());
     databaseutils::setStatementTrace({});
     EXPECT_EQ(traced_.filter(QRegularExpression(u"^(create|alter|drop) "_s)), QStringList());
-    for (const auto& [database, table] : {std::pair{&init::userbase, u"bookedusers"_s}, {&init::itemsbase, u"stockmarks"_s}}) {
+    for (const auto& [database, table] :
+         {std::pair{&init::userbase, u"bookedusers"_s}, {&init::itemsbase, u"stockmarks"_s}}) {
         databaseutils::OpenDatabase db(*database);
         ASSERT_TRUE(db);
         EXPECT_FALSE(databaseutils::datasqlselect(*db, u"select * from "_s + table).ok()) << table.toStdString();

@@ -150,10 +150,10 @@ TEST_P(RecordChangeTest, AChangeStoppedBetweenItsJournalAndItsRecordIsCompletedO
 TEST_P(RecordChangeTest, AChangeWhoseMarkCannotBeShownMissingIsNeverMadeAgain) {
     struct Row {
         const char* name;
-        QString marks;         // the table of marks that goes
-        bool laterVersion;     // the users database is then a later version's
-        bool madeAgain;        // and it is made again, empty, as a start of this version makes it
-        bool earlierDesks;     // the deposit was kept as an earlier version keeps it, in pendingitems
+        QString marks;      // the table of marks that goes
+        bool laterVersion;  // the users database is then a later version's
+        bool madeAgain;     // and it is made again, empty, as a start of this version makes it
+        bool earlierDesks;  // the deposit was kept as an earlier version keeps it, in pendingitems
     };
     const Row table[] = {
         {"its table of marks dropped by a later version", QStringLiteral("changedusers"), true, false, false},
