@@ -39,16 +39,25 @@ using namespace Qt::StringLiterals;
 
 const QString kEarlier = QStringLiteral(AMBREL_EARLIER_DATABASES);
 
-// The versions whose databases are kept, and what they lacked of this version's tables.
+// The versions whose databases are kept, what they lacked of this version's tables, the schema
+// version they kept, and a change that a start makes to them.
 struct EarlierVersion {
     QString commit;
     const char* lacked;
+    int version;
+    QString made;
+    // The order of arrival that its reservation of I1 was given.
+    QString arrival;
 };
-const std::array<EarlierVersion, 2> kEarlierVersions{{
-    {u"404c304"_s, "the reservations' order of arrival and the schema version"},
+const std::array<EarlierVersion, 3> kEarlierVersions{{
+    {u"16da293"_s, "the record changes' own table, which kept them in pendingitems, and their marks", 2,
+     u"made the table pendingchanges"_s, u"1"_s},
+    {u"404c304"_s, "the reservations' order of arrival and the schema version", 0, u"reservelist.arrival"_s,
+     u"<null>"_s},
     {u"8d4dbcf"_s,
      "ID columns as wide as the keys, the loans' and the queue's indexes, the keys of the bookkeeping, the items' "
-     "substring index, the bookings' marks in the items database, the order of arrival and the schema version"},
+     "substring index, the bookings' marks in the items database, the order of arrival and the schema version",
+     0, u"reservelist.arrival"_s, u"<null>"_s},
 }};
 
 // The database of a role as the earlier version named it, and as the test names it.
@@ -106,8 +115,11 @@ protected:
         QProcess client;
         client.setStandardInputFile(dump);
         const QString host = server_->hostAndPort();
+        // In the mode that a dump without --compact sets first: the values of generated columns (the
+        // sort keys of the record lists) that the dump lists are left to the server to work out.
         client.start(u"mariadb"_s,
-                     {u"--no-defaults"_s, u"--protocol=TCP"_s, u"--host="_s + host.section(u':', 0, 0),
+                     {u"--no-defaults"_s, u"--init-command=SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'"_s,
+                      u"--protocol=TCP"_s, u"--host="_s + host.section(u':', 0, 0),
                       u"--port="_s + host.section(u':', 1), u"--user="_s + server_->user(),
                       u"--password="_s + server_->password(), u"--default-character-set=utf8mb4"_s, database});
         ASSERT_TRUE(client.waitForFinished(60000));
@@ -210,9 +222,10 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
             LogCapture log;
             EXPECT_EQ(start().messages(), QStringList());
             const QStringList told = log.lines().filter(u"Databases: "_s);
-            EXPECT_EQ(told.filter(u"was brought up to date from schema version 0 to "_s).size(), 4)
+            EXPECT_EQ(told.filter(u"was brought up to date from schema version %1 to "_s.arg(version.version)).size(),
+                      4)
                 << told.join(u'\n').toStdString();
-            EXPECT_EQ(told.filter(u"reservelist.arrival"_s).size(), 1) << told.join(u'\n').toStdString();
+            EXPECT_EQ(told.filter(version.made).size(), 1) << told.join(u'\n').toStdString();
         }
         expectTodaysShape();
         expectVersionsOfToday();
@@ -220,7 +233,7 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
         // What the earlier version wrote is there as it left it.
         EXPECT_EQ(loansOf(u"I1"_s), QStringList{u"U1 1"_s});
         EXPECT_EQ(rows(init::logbase, u"select userid, arrival from reservelist where itemid = 'I1'"_s),
-                  (QList<QStringList>{{u"U2"_s, u"<null>"_s}}));
+                  (QList<QStringList>{{u"U2"_s, version.arrival}}));
         EXPECT_EQ(rows(init::userbase, u"select userfield24 from users where userfield0 = 'U1'"_s),
                   (QList<QStringList>{{u"10.00"_s}}));
         EXPECT_EQ(itemColumn(u"I3"_s, u"itemfield35"_s), u"L1"_s);
@@ -276,6 +289,12 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
         EXPECT_EQ(datastore::dbwithdraw(u"U2"_s, u"5"_s, true).balance, std::optional<QString>(u"5.00"_s));
         EXPECT_EQ(rows(init::logbase, u"select count(*) from depositlist"_s), (QList<QStringList>{{u"2"_s}}));
         EXPECT_EQ(responder_.messages(), QStringList());
+        // What the earlier version kept of its changes in pendingitems, complete, has gone with the
+        // operations since: an earlier desk that reads every row there as a booking finds none of them.
+        EXPECT_EQ(rows(init::logbase,
+                       u"select direction from pendingitems where booking <> 'sequence' and "
+                       "direction not in ('OUT', 'IN')"_s),
+                  QList<QStringList>());
 
         // The next start finds nothing to do, and says nothing.
         LogCapture quiet;
