@@ -338,6 +338,8 @@ TEST_P(LostAnswerTest, ASaleFinishedAgainAfterALineWhoseAnswerWasLostBooksEachLi
         EXPECT_EQ(rows(init::logbase, QStringLiteral("select count(*) from transdata")),
                   QList<QStringList>{{QStringLiteral("0")}});
 
+        // A minute later, in the same window.
+        setNow(now_.addSecs(60));
         if (row.newSale) {
             sale.clear();
             line(sale);
