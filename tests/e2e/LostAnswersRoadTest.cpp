@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -72,13 +73,11 @@ protected:
     }
 
     void execute(const QString& database, const QString& statement) {
-        ASSERT_TRUE(server_.exec(u"use `%1`"_s.arg(database)));
-        ASSERT_TRUE(server_.exec(statement));
+        ASSERT_TRUE(server_.execIn(database, statement));
     }
     // The rows of a query on the server, each as its values joined by "|".
     QStringList rows(const QString& database, const QString& columns, const QString& rest) {
-        EXPECT_TRUE(server_.exec(u"use `%1`"_s.arg(database)));
-        return server_.column(u"select concat_ws('|', "_s + columns + u") from "_s + rest);
+        return server_.rows(database, columns, rest);
     }
     QString file(const QString& name) const { return QDir(home_.path()).filePath(name); }
 
@@ -201,27 +200,21 @@ TEST_F(LostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARestartAndNothin
     ASSERT_FALSE(main.isEmpty());
     EXPECT_EQ(messages, 0);
 
-    // A deposit of 10 for U3: Book In/Out's twelfth row, "Add deposit for Users".
-    bookingMenu(main, 12);
-    desktop_.type(u"U3"_s);
-    desktop_.keys({u"Return"_s});
-    desktop_.type(u"10"_s);
-    loseTheNextAnswer();
-    desktop_.keys({u"Return"_s});
-    ASSERT_TRUE(answer(main, u"deposit-may-or-may-not"_s));
-    EXPECT_TRUE(relay_->dropped());
-    relay_->refuseConnections(false);
-
-    // F1 moved to LOC1: "Set An Items Location".
-    bookingMenu(main, 3);
-    desktop_.type(u"LOC1"_s);
-    desktop_.keys({u"Return"_s});
-    desktop_.type(u"F1"_s);
-    loseTheNextAnswer();
-    desktop_.keys({u"Return"_s});
-    ASSERT_TRUE(answer(main, u"move-may-or-may-not"_s));
-    EXPECT_TRUE(relay_->dropped());
-    relay_->refuseConnections(false);
+    // A deposit of 10 for U3: Book In/Out's twelfth row, "Add deposit for Users"; F1 moved to LOC1:
+    // "Set An Items Location".
+    for (const auto& [downs, first, second, step] :
+         {std::tuple{12, u"U3"_s, u"10"_s, u"deposit-may-or-may-not"_s},
+          std::tuple{3, u"LOC1"_s, u"F1"_s, u"move-may-or-may-not"_s}}) {
+        bookingMenu(main, downs);
+        desktop_.type(first);
+        desktop_.keys({u"Return"_s});
+        desktop_.type(second);
+        loseTheNextAnswer();
+        desktop_.keys({u"Return"_s});
+        ASSERT_TRUE(answer(main, step));
+        EXPECT_TRUE(relay_->dropped());
+        relay_->refuseConnections(false);
+    }
 
     // Four more of S2 counted: "Add Item Counts", the file chosen in its dialog.
     const QString counts = file(u"counts.txt"_s);

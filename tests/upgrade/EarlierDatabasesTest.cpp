@@ -197,6 +197,18 @@ protected:
         }
     }
 
+    // A count file of these lines added, with nothing it could not write.
+    void count(const QByteArray& lines) {
+        const QString counts = path(u"counts.txt"_s);
+        QFile file(counts);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines);
+        file.close();
+        const auto counted = stock::applyCounts(counts, stock::CountDirection::Add, {});
+        ASSERT_TRUE(counted) << counted.reason().toStdString();
+        EXPECT_EQ(counted->failures, QStringList());
+    }
+
     // The statements of a start's set-up of the databases other than those that only read.
     QStringList changesOfAStart() {
         traceStatements();
@@ -253,14 +265,7 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
         EXPECT_NE(queue.first().last(), u"<null>"_s);
 
         // Counted: four more in stock.
-        const QString counts = path(u"counts.txt"_s);
-        QFile file(counts);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("S1,4\n");
-        file.close();
-        const auto counted = stock::applyCounts(counts, stock::CountDirection::Add, {});
-        ASSERT_TRUE(counted) << counted.reason().toStdString();
-        EXPECT_EQ(counted->failures, QStringList());
+        count("S1,4\n");
         EXPECT_EQ(itemColumn(u"S1"_s, u"itemfield29"_s), u"9"_s);
 
         // Sold: two to U1 under the sale's number, with its transaction record.
@@ -377,14 +382,7 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
             {.direction = datastore::Direction::Out, .itemId = u"A9"_s, .userId = u"U9"_s, .dueBack = u"01/01/2031"_s})
             .written());
     EXPECT_EQ(datastore::dbwithdraw(u"U9"_s, u"5"_s, true).balance, std::optional<QString>(u"5.00"_s));
-    const QString counts = path(u"counts.txt"_s);
-    QFile file(counts);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("A9,4\n");
-    file.close();
-    const auto counted = stock::applyCounts(counts, stock::CountDirection::Add, {});
-    ASSERT_TRUE(counted) << counted.reason().toStdString();
-    EXPECT_EQ(counted->failures, QStringList());
+    count("A9,4\n");
     databaseutils::setStatementTrace({});
     EXPECT_EQ(traced_.filter(QRegularExpression(u"^(create|alter|drop) "_s)), QStringList());
     for (const auto& [database, table] :

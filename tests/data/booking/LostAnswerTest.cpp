@@ -38,6 +38,19 @@ protected:
         // The booking screen's reset: the next free number.
         page_.onReset = [] { std::ignore = mainmod::advanceTransactionNumber(); };
     }
+
+    // No booking, no item and nothing kept of the rounds before.
+    void startOver() {
+        for (const char* name : {"log", "curlist", "pendingitems", "dispnumber", "transdata"}) {
+            ambrel::testing::execute(init::logbase, QStringLiteral("delete from ") + QString::fromLatin1(name) +
+                                                        (QString::fromLatin1(name) == u"pendingitems"
+                                                             ? QStringLiteral(" where booking <> 'sequence'")
+                                                             : QString()));
+        }
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from items"));
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from bookeditems"));
+        datastore::forgetLostAnswers();
+    }
 };
 
 TEST_P(LostAnswerTest, TheDeskSaysWhatWasWrittenAndTheNextBookingCompletesItUnderANumberOfItsOwn) {
@@ -100,14 +113,7 @@ TEST_P(LostAnswerTest, TheDeskSaysWhatWasWrittenAndTheNextBookingCompletesItUnde
     }
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
-        for (const char* name : {"log", "curlist", "pendingitems", "dispnumber"}) {
-            ambrel::testing::execute(init::logbase, QStringLiteral("delete from ") + QString::fromLatin1(name) +
-                                                        (QString::fromLatin1(name) == u"pendingitems"
-                                                             ? QStringLiteral(" where booking <> 'sequence'")
-                                                             : QString()));
-        }
-        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from items"));
-        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from bookeditems"));
+        startOver();
         addItem(QStringLiteral("W36"));
         addItem(QStringLiteral("Q1"));
         datastore::forgetHeldTransactionNumber();
@@ -311,15 +317,7 @@ TEST_P(LostAnswerTest, ASaleFinishedAgainAfterALineWhoseAnswerWasLostBooksEachLi
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
-        for (const char* name : {"log", "curlist", "pendingitems", "dispnumber", "transdata"}) {
-            ambrel::testing::execute(init::logbase, QStringLiteral("delete from ") + QString::fromLatin1(name) +
-                                                        (QString::fromLatin1(name) == u"pendingitems"
-                                                             ? QStringLiteral(" where booking <> 'sequence'")
-                                                             : QString()));
-        }
-        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from items"));
-        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from bookeditems"));
-        datastore::forgetLostAnswers();
+        startOver();
         addItem(QStringLiteral("SR2"), QStringLiteral("IN"), QStringLiteral("5"));
         datastore::forgetHeldTransactionNumber();
         setting(QStringLiteral("dispnumbody"), QStringLiteral("290"));
