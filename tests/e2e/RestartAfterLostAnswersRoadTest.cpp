@@ -3,21 +3,19 @@
 // deposit, a location move, a stock count and a sale at the till, each told that it may or may not
 // have been written; the program killed, and started again with the server back. The start tells
 // what became of each, the server holds each once, and the same count file run again counts
-// nothing twice. Screenshots go to build/pictures/lost-answers-*.png.
+// nothing twice. Screenshots go to build/pictures/restart-*.png.
 #include "Controls.h"
 #include "RoadTest.h"
+#include "ServerDatabases.h"
 
-#include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/Connections.h"
 #include "data/TestBackends.h"
-#include "data/UpgradeTestSupport.h"
 #include "support/DroppingRelay.h"
+#include "support/TestServices.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <memory>
@@ -34,22 +32,14 @@ constexpr QPoint kCustomer{455, 61};     // point of sale: EditField1
 constexpr QPoint kCode{142, 61};         // point of sale: EditField2
 constexpr int kBookingModeRecord = 126;  // Preferences/AMPrefs.prf: bookingmode
 
-class LostAnswersRoadTest : public ambrel::e2e::RoadTest {
+class RestartAfterLostAnswersRoadTest : public ambrel::e2e::RoadTest {
 protected:
-    LostAnswersRoadTest() : RoadTest(u"lost-answers"_s) {}
+    RestartAfterLostAnswersRoadTest() : RoadTest(u"restart"_s) {}
 
     void SetUp() override {
         RoadTest::SetUp();
         if (HasFatalFailure()) return;
-        datastore::server = platform::DatabaseBackend::MySql;
-        datastore::host = server_.hostAndPort();
-        datastore::dbusername = server_.user();
-        datastore::dbpassword = server_.password();
-        for (QString* name : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase, &init::dispbase}) {
-            *name = ambrel::testing::uniqueDatabaseName(*name);
-        }
-        ambrel::testing::setUpDatabases();
-        databaseutils::resetConnections();
+        ambrel::e2e::makeServerDatabases(server_);
         execute(init::userbase,
                 u"insert into users (userfield0, userfield1, userfield2, userfield3) values "
                 u"('U1', 'Mr', 'Bob', 'Khan'), ('U3', 'Ms', 'Ann', 'Lee')"_s);
@@ -59,62 +49,26 @@ protected:
                 u"'2.50'), ('F1', 'Ladder', 'IN', '1', '0')"_s);
         execute(init::locbase,
                 u"insert into locations (locfield0, locfield1, locfield2) values ('LOC1', 'Store', 'Shelf 1')"_s);
-        const QString host = server_.hostAndPort();
-        relay_ =
-            std::make_unique<ambrel::testing::DroppingRelay>(host.section(u':', 0, 0), host.section(u':', 1).toInt());
+        const ambrel::testing::MysqlServer server = ambrel::testing::mysqlServer();
+        relay_ = std::make_unique<ambrel::testing::DroppingRelay>(server.host, server.port);
         ASSERT_NE(relay_->port(), 0);
     }
     void TearDown() override {
         RoadTest::TearDown();
         relay_.reset();
-        for (const QString* name : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase}) {
-            server_.exec(u"drop database if exists `%1`"_s.arg(*name));
-        }
+        ambrel::e2e::dropServerDatabases(server_);
     }
 
     void execute(const QString& database, const QString& statement) {
         ASSERT_TRUE(server_.execIn(database, statement));
     }
-    // The rows of a query on the server, each as its values joined by "|".
     QStringList rows(const QString& database, const QString& columns, const QString& rest) {
         return server_.rows(database, columns, rest);
     }
     QString file(const QString& name) const { return QDir(home_.path()).filePath(name); }
 
-    // The desk's folder with what the program brings (the till's files among them) and the
-    // connection settings that lead to the relay, and the log-on (an earlier version's file, which
-    // holds the password, stands in for the keyring that the test desktop lacks).
-    void install() {
-        const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
-        for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {
-            copyFolder(program.filePath(folder), file(folder));
-        }
-        ASSERT_TRUE(QDir().mkpath(file(u"Preferences"_s)));
-        const QStringList connection = {u"127.0.0.1:%1"_s.arg(relay_->port()),
-                                        u"1"_s,
-                                        QString(),
-                                        init::itemsbase,
-                                        init::userbase,
-                                        init::logbase,
-                                        init::dispbase,
-                                        init::userbase,
-                                        init::logbase,
-                                        init::itemsbase,
-                                        init::locbase,
-                                        init::locbase,
-                                        QString(),
-                                        u"0"_s};
-        for (const auto& [name, lines] :
-             {std::pair{u"Preferences/AMdbase.prf"_s, connection},
-              std::pair{u"Preferences/AMdbasep.prf"_s, QStringList{server_.user(), server_.password()}}}) {
-            QFile out(file(name));
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write((lines.join(u'\n') + u'\n').toUtf8());
-        }
-    }
-
-    // The program started; each message it shows at its start looked at and answered, and what a
-    // new installation offers closed. The main window's id, and how many messages there were.
+    // The program started again; each message it shows at its start looked at and answered. The
+    // main window's id, and how many messages there were.
     std::pair<QString, int> start(const QString& step) {
         desktop_.start(program_, home_.path());
         const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
@@ -130,10 +84,6 @@ protected:
         while (quiet.elapsed() < 8000) {
             for (const auto& [id, name] : others(*main)) {
                 quiet.restart();
-                if (name == u"Getting Started") {
-                    desktop_.click(id, kStartedClose);
-                    continue;
-                }
                 ambrel::e2e::Desktop::settle();
                 desktop_.screenshot(step + u"-%1"_s.arg(++messages));
                 desktop_.activate(id);
@@ -173,17 +123,14 @@ protected:
     std::unique_ptr<ambrel::testing::DroppingRelay> relay_;
 };
 
-TEST_F(LostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARestartAndNothingIsAppliedTwice) {
-    install();
-    if (HasFatalFailure()) return;
-    // A first start, and the till's booking mode from then on.
-    {
-        const auto [main, messages] = start(u"first-start"_s);
-        ASSERT_FALSE(main.isEmpty());
-        EXPECT_EQ(messages, 0);
-        desktop_.keys({u"ctrl+q"_s});
-        ASSERT_TRUE(program_.waitForFinished(60000));
-    }
+TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARestartAndNothingIsAppliedTwice) {
+    // A first start on the server's databases through the relay, and the till's booking mode from
+    // then on.
+    ambrel::e2e::writeConnection(home_.path(), ambrel::e2e::serverDatabasesAt(u"127.0.0.1:%1"_s.arg(relay_->port())),
+                                 server_);
+    ASSERT_FALSE(startPrepared().isEmpty());
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000));
     QFile prefs(file(u"Preferences/AMPrefs.prf"_s));
     ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
     QList<QByteArray> settings = settingsRecords(prefs.readAll());
@@ -202,9 +149,8 @@ TEST_F(LostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARestartAndNothin
 
     // A deposit of 10 for U3: Book In/Out's twelfth row, "Add deposit for Users"; F1 moved to LOC1:
     // "Set An Items Location".
-    for (const auto& [downs, first, second, step] :
-         {std::tuple{12, u"U3"_s, u"10"_s, u"deposit-may-or-may-not"_s},
-          std::tuple{3, u"LOC1"_s, u"F1"_s, u"move-may-or-may-not"_s}}) {
+    for (const auto& [downs, first, second, step] : {std::tuple{12, u"U3"_s, u"10"_s, u"deposit-may-or-may-not"_s},
+                                                     std::tuple{3, u"LOC1"_s, u"F1"_s, u"move-may-or-may-not"_s}}) {
         bookingMenu(main, downs);
         desktop_.type(first);
         desktop_.keys({u"Return"_s});
