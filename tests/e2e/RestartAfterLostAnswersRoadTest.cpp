@@ -67,8 +67,8 @@ protected:
     }
     QString file(const QString& name) const { return QDir(home_.path()).filePath(name); }
 
-    // The program started again; each message it shows at its start looked at and answered. The
-    // main window's id, and how many messages there were.
+    // The program started again; each message it shows at its start looked at and answered, and
+    // the getting-started page closed. The main window's id, and how many messages there were.
     std::pair<QString, int> start(const QString& step) {
         desktop_.start(program_, home_.path());
         const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
@@ -84,6 +84,12 @@ protected:
         while (quiet.elapsed() < 8000) {
             for (const auto& [id, name] : others(*main)) {
                 quiet.restart();
+                // The getting-started page, which the settings show at every start.
+                if (name == u"Getting Started") {
+                    desktop_.click(id, kStartedClose);
+                    EXPECT_TRUE(desktop_.waitUntilGone(id));
+                    continue;
+                }
                 ambrel::e2e::Desktop::settle();
                 desktop_.screenshot(step + u"-%1"_s.arg(++messages));
                 desktop_.activate(id);
