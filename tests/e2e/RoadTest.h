@@ -45,6 +45,8 @@ protected:
     static QByteArray waitForFile(const QString& file, const std::function<bool(const QByteArray&)>& done);
     // The text of a PDF, as pdftotext reads it.
     static QString pdfText(const QByteArray& bytes);
+    // The records of a settings file, one length byte and its text each.
+    static QList<QByteArray> settingsRecords(const QByteArray& bytes);
 
     Desktop desktop_;
     QTemporaryDir home_;
