@@ -187,7 +187,8 @@ TEST_F(SettingsFileTest, LongAndMultiLineTextsKeepTheirShape) {
     // what the file holds, and the operator is told once.
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(1)"_s), QString(85, QChar(0x20ac)));
     EXPECT_EQ(responder_.messages(),
-              QStringList{u"These settings were too long for the settings file and were shortened: companyinfo(1)"_s});
+              QStringList{
+                  u"These settings were too long for the settings file and were shortened:\nOrganisation: Building"_s});
     ASSERT_TRUE(ambrel::testing::told(init::saveprefs()).ok());
     EXPECT_EQ(responder_.messages().size(), 1);
 

@@ -209,8 +209,9 @@ TEST_F(ThermalWinTest, SettingsFilesOfEveryShapeGiveAWorkingWindow) {
         QString density;
         bool told;  // the file is damaged, or a stored queue is one the system does not list
     } cases[] = {
-        // Cut short: told, and the rest keep their values.
-        {"ten lines", lines(full.mid(0, 10)), u"AmbrelOffice"_qs, u"300"_qs, u"76"_qs, u"99"_qs, true},
+        // Cut short, with no line that shows where the lines stand: told, and every setting keeps
+        // the window's own.
+        {"ten lines", lines(full.mid(0, 10)), firstQueue_, u"300"_qs, u"76"_qs, u"13"_qs, true},
         {"forty lines", lines(full + QStringList(10, u"x"_qs)), u"AmbrelOffice"_qs, u"600"_qs, u"60"_qs, u"99"_qs,
          true},
         {"CR LF", lines(full).replace("\n", "\r\n"), u"AmbrelOffice"_qs, u"600"_qs, u"60"_qs, u"99"_qs, false},
