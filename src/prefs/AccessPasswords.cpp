@@ -93,12 +93,13 @@ QString consequence(const AsRead& values) {
                                         .arg(open.join(QStringLiteral(", ")));
     text += QStringLiteral(" The file is left as it is until the passwords are set again. ");
     if (!values.passwords[0].isEmpty()) {
-        return text + QStringLiteral("To set them, log on with the Admin (Full) Access password and set them on %1.")
-                          .arg(page);
+        return text +
+               QStringLiteral("To set them again, log on with the Admin (Full) Access password and set them on %1.")
+                   .arg(page);
     }
     return text + QStringLiteral(
-                      "To set them, quit, then put back a copy of the file that is whole, or remove the file, "
-                      "which switches the access passwords off, start again and set them on %1.")
+                      "To set them again: quit; put back a whole copy of the file, or remove it, which "
+                      "switches the access passwords off; then start again and set them on %1.")
                       .arg(page);
 }
 

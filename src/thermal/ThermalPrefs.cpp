@@ -217,9 +217,13 @@ PrefsFile inspectPrefs(const QByteArray& bytes) {
         }
     }
     if (cause.isEmpty() && lines == kPrefsLines) return {.values = readPrefs(bytes), .damage = {}};
-    if (cause.isEmpty()) {
-        cause = lines < kPrefsLines ? QStringLiteral("it ends after line %1 of 30").arg(lines)
-                                    : QStringLiteral("it has %1 lines where the program writes 30").arg(lines);
+    // A line end gained or lost shows in the count of lines first.
+    const bool ended = lastEnded || lines > kPrefsLines;
+    if (ended && lines != kPrefsLines) {
+        const QString count = lines < kPrefsLines
+                                  ? QStringLiteral("it ends after line %1 of 30").arg(lines)
+                                  : QStringLiteral("it has %1 lines where the program writes 30").arg(lines);
+        cause = cause.isEmpty() ? count : count + QStringLiteral(", and ") + cause;
     }
     // The first line that cannot be what the writer wrote there (or the end of what the file has):
     // the lines from it on are not taken, nor those that nothing vouches for before it.

@@ -191,7 +191,7 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosedAndAreLeftAsTheyAre) {
         QString wayBack;              // in what the operator is told
     };
     const QString logOn = u"log on with the Admin (Full) Access password and set them on the Passwords page"_s;
-    const QString remove = u"or remove the file, which switches the access passwords off"_s;
+    const QString remove = u"or remove it, which switches the access passwords off"_s;
     const std::vector<Case> cases = {
         {"whole", whole, true, Level::FullAccess, Level::Editing, false, {}},
         // A first record of neither form is not understood: the check stays on.

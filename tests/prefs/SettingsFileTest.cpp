@@ -379,6 +379,17 @@ TEST_F(SettingsFileTest, ADamagedFileIsToldKeptBesideAndNeverWrittenBackMisread)
         EXPECT_TRUE(told.startsWith(u"The settings file "_s + path(kPrefs) + u" is damaged: "_s)) << told.toStdString();
         EXPECT_TRUE(told.contains(path(kPrefs) + u".damaged"_s)) << told.toStdString();
         EXPECT_EQ(readFile(kPrefs + u".damaged"_s), c.bytes);
+        // The settings that took their defaults as the Preferences name them, never by their keys.
+        for (const QString& key : {u"Fieldlabel("_s, u"companyinfo("_s, u"backuplocation"_s, u"autollookup"_s})
+            EXPECT_FALSE(told.contains(key)) << told.toStdString();
+        if (c.kept == 85) {
+            EXPECT_TRUE(told.contains(u"\nDefault Settings: Backup location, Confirm When Booking"_s))
+                << told.toStdString();
+            EXPECT_TRUE(
+                told.contains(u"\nThe main window's own: the item page's field names, the location page's "
+                              u"field names"_s))
+                << told.toStdString();
+        }
 
         const QStringList repaired = recordsOf(readFile(kPrefs));
         ASSERT_EQ(repaired.size(), 162);

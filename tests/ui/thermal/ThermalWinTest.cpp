@@ -308,6 +308,18 @@ TEST_F(ThermalWinTest, PrintAsksBeforeCharactersThePrinterCannotTakeGoOut) {
                           u"\"?\":\nLabel 2: \u20ac\nPrint the labels all the same?"_qs});
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u'|').toStdString();
     EXPECT_TRUE(spool().contains("Zo\xEB ?")) << spool().toHex().toStdString();
+
+    // Sent to the print log: No leaves it as it was, Yes appends the labels.
+    writeFile(u"Printlog"_qs, "earlier\r");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        list("logit").choose(u"Log ('Printlog')"_qs);
+        window().control(u"labelnum"_qs, 1)->setText(u"2"_qs);
+        yes ? responder_.answerYes() : responder_.answerNo();
+        push("PushButton10");
+        EXPECT_EQ(readFile(u"Printlog"_qs).startsWith("earlier\r"), true);
+        EXPECT_EQ(readFile(u"Printlog"_qs).contains("Zo\xEB ?"), yes);
+    }
 }
 
 TEST_F(ThermalWinTest, TestAndSampleLabelsEachMakeASpoolAndSendIt) {
