@@ -34,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::startApplication();
     fuzzing::freshState();
     init::resetPrefsState();
+    // The copies of earlier inputs' damaged files go: each input's copy takes the first name.
+    QDir preferences(QDir(fuzzing::appFolder()).filePath(QStringLiteral("Preferences")));
+    for (const QString& copy : preferences.entryList({QStringLiteral("AMPrpss.prf.damaged*")}, QDir::Files)) {
+        preferences.remove(copy);
+    }
     fuzzing::writeAppFile(QStringLiteral("Preferences/AMPrpss.prf"), fuzzing::bytes(data, size));
     // The save hashes the passwords of a scrambled file: one round each keeps an input within the
     // time limit, and the form of what is written stays the same.
@@ -52,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool unreadable =
         told.contains(QStringLiteral(" is damaged: ")) && !told.contains(QStringLiteral("follow its last record"));
     fuzzing::check(!unreadable || written == input, "a damaged file is left as it is", told);
+    fuzzing::check(!unreadable || platform::readBinaryFile(preferences.filePath(QStringLiteral("AMPrpss.prf.damaged")))
+                                          .valueOr(QByteArray()) == input,
+                   "a damaged file is kept beside as it was", told);
     const QStringList saved = passwords();
     if (written != input) {
         for (qsizetype level = 1; level < saved.size(); ++level) {
