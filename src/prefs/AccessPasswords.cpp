@@ -193,7 +193,7 @@ platform::Status newloadprefs() {
     if (ownForm || scrambled) values.enabled = scrambled ? scrambled->enabled : platform::sameText(*flag, kEnabled);
     QStringList unreadable;
     bool cut = false;
-    for (std::size_t level = 0; level < levels().size() && !cut; ++level) {
+    for (std::size_t level = 0; level < levels().size(); ++level) {
         const std::optional<QString> record = reader.next();
         if (!record) {
             cut = true;

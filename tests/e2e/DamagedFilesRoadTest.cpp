@@ -77,23 +77,6 @@ class DamagedFilesRoadTest : public ambrel::e2e::RoadTest {
 protected:
     DamagedFilesRoadTest() : RoadTest(u"damaged"_s) {}
 
-    QString file(const QString& name) const { return QDir(home_.path()).filePath(name); }
-    QByteArray read(const QString& name) const {
-        QFile in(file(name));
-        if (!in.open(QIODevice::ReadOnly)) return {};
-        return in.readAll();
-    }
-    void write(const QString& name, const QByteArray& bytes) const {
-        QFile out(file(name));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-        out.write(bytes);
-    }
-    void quit() {
-        desktop_.keys({u"ctrl+q"_s});
-        ASSERT_TRUE(program_.waitForFinished(60000));
-        EXPECT_EQ(program_.exitCode(), 0);
-    }
-
     // The program started again on its folder, every window but the main one answered until the
     // main window stands alone (or the program ended): message boxes looked at and closed with
     // Return, the password prompt given `password` (Escape when empty), the getting-started page

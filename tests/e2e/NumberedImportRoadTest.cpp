@@ -23,15 +23,6 @@ class NumberedImportRoadTest : public ambrel::e2e::RoadTest {
 protected:
     NumberedImportRoadTest() : RoadTest(u"numbered"_s) {}
 
-    QString file(const QString& name) const { return QDir(home_.path()).filePath(name); }
-    void write(const QString& name, const QByteArray& bytes) const {
-        QFile out(file(name));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-        out.write(bytes);
-    }
-    QStringList sql(const QString& statement) {
-        return ambrel::e2e::queryDatabase(home_.path(), u"ambrelitems"_s, statement);
-    }
     // The window that the program shows next (not the busy window, 88 pixels high, that a long
     // import keeps up), looked at and answered with the key; false when none came.
     bool answer(const QString& main, const QString& step, const QString& key, int milliseconds = 120000) {
@@ -73,11 +64,6 @@ protected:
         desktop_.type(description);
         desktop_.keys({u"ctrl+m"_s});
     }
-    void quit() {
-        desktop_.keys({u"ctrl+q"_s});
-        ASSERT_TRUE(program_.waitForFinished(60000));
-        EXPECT_EQ(program_.exitCode(), 0);
-    }
 };
 
 TEST_F(NumberedImportRoadTest, TheFirstNewItemAfterAnImportOfNumberedItemsTakesTheNextFreeNumber) {
@@ -85,14 +71,15 @@ TEST_F(NumberedImportRoadTest, TheFirstNewItemAfterAnImportOfNumberedItemsTakesT
     ASSERT_FALSE(main.isEmpty());
     importNumbered(main, 1500, u"imported-1500"_s);
     newItem(main, u"After fifteen hundred"_s, u"new-after-1500"_s);
-    EXPECT_EQ(sql(u"select itemfield0, itemfield1 from items where itemfield1 <> 'Numbered'"_s),
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield0, itemfield1 from items where itemfield1 <> 'Numbered'"_s),
               QStringList{u"001501|After Fifteen Hundred"_s});
 
     // The next import holds 001501 too, and writes its own description over the one typed.
     importNumbered(main, 100000, u"imported-100000"_s);
     newItem(main, u"After a hundred thousand"_s, u"new-after-100000"_s);
-    EXPECT_EQ(sql(u"select itemfield0 from items where itemfield1 <> 'Numbered'"_s), QStringList{u"100001"_s});
-    EXPECT_EQ(sql(u"select count(*) from items"_s), QStringList{u"100001"_s});
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield0 from items where itemfield1 <> 'Numbered'"_s),
+              QStringList{u"100001"_s});
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select count(*) from items"_s), QStringList{u"100001"_s});
     quit();
 }
 
@@ -111,12 +98,12 @@ TEST_F(NumberedImportRoadTest, ASemicolonFileIsToldBeforeAnythingIsWritten) {
     QThread::msleep(1000);
     EXPECT_TRUE(others(main).isEmpty()) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
     desktop_.screenshot(u"semicolons-declined"_s);
-    EXPECT_EQ(sql(u"select count(*) from items"_s), QStringList{u"0"_s});
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select count(*) from items"_s), QStringList{u"0"_s});
 
     desktop_.click(main, kRunImport);
     ASSERT_TRUE(answer(main, u"semicolons-again"_s, u"Return"_s));
     ASSERT_TRUE(answer(main, u"semicolons-imported"_s, u"Return"_s));
-    EXPECT_EQ(sql(u"select count(*) from items"_s), QStringList{u"3"_s});
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select count(*) from items"_s), QStringList{u"3"_s});
     quit();
 }
 
