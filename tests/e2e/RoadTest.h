@@ -26,6 +26,8 @@ protected:
     // ("NAME=value"), and with what a new installation offers at its start (the getting-started
     // page, perhaps the question whether to show it) closed; the main window's id.
     QString startInstalled(const QStringList& environment = {});
+    // The same over the settings files that the road put into the application folder.
+    QString startPrepared(const QStringList& environment = {});
     static void copyFolder(const QString& from, const QString& to);
     // The program's windows on screen besides these.
     QList<std::pair<QString, QString>> others(const QString& main, const QStringList& known = {});
