@@ -21,14 +21,17 @@ struct DatabaseRole {
 QList<DatabaseRole> databaseRoles() {
     return {{&init::itemsbase,
              QStringLiteral("items"),
-             {QStringLiteral("items"), QStringLiteral("bookeditems"), QStringLiteral("stockmarks")}},
-            {&init::userbase, QStringLiteral("users"), {QStringLiteral("users"), QStringLiteral("bookedusers")}},
+             {QStringLiteral("items"), QStringLiteral("bookeditems"), QStringLiteral("stockmarks"),
+              QStringLiteral("changeditems")}},
+            {&init::userbase,
+             QStringLiteral("users"),
+             {QStringLiteral("users"), QStringLiteral("bookedusers"), QStringLiteral("changedusers")}},
             {&init::locbase, QStringLiteral("locations"), {QStringLiteral("locations")}},
             {&init::logbase,
              QStringLiteral("log"),
              {QStringLiteral("log"), QStringLiteral("curlist"), QStringLiteral("loclist"), QStringLiteral("complist"),
               QStringLiteral("reservelist"), QStringLiteral("depositlist"), QStringLiteral("pendingitems"),
-              QStringLiteral("dispnumber")}}};
+              QStringLiteral("dispnumber"), QStringLiteral("pendingchanges")}}};
 }
 
 SetUpReport& report() {

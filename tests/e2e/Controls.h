@@ -11,6 +11,7 @@ inline const QString kMain = QStringLiteral("Orvandel Ambrel");
 
 constexpr int kMenuBar = 19;
 constexpr QPoint kFileMenu{20, 10};                    // main window: the menu bar's "File"
+constexpr QPoint kBookingMenu{424, 45 + kMenuBar};     // main window: the navigation bar's Box2 0 "Book In/Out"
 constexpr QPoint kThermalClose{320, 56};               // thermal printer window: PushButton11 "Close"
 constexpr QPoint kStartedClose{825, 572};              // Getting Started: BevelButton1 "Close"
 constexpr QPoint kFirstRow{250, 184};                  // main window, record list: ListBox1's first row

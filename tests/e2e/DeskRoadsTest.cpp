@@ -23,27 +23,15 @@ using namespace Qt::StringLiterals;
 using namespace ambrel::e2e::controls;
 
 const QString kMain = u"Orvandel Ambrel"_s;
-constexpr QPoint kBookingMenu{424, 45 + kMenuBar};  // main window: the navigation bar's Box2 0 "Book In/Out"
-constexpr QPoint kImportMenu{618, 45 + kMenuBar};   // main window: the navigation bar's Box2 6 "Import"
-constexpr QPoint kModel{160, 221 + kMenuBar};       // item page: Itemfield 3
-constexpr QPoint kLoanPeriod{370, 98};              // settings window, booking defaults: mainprefs 0
-constexpr QPoint kReaderClose{549, 532};            // reader window: Box2 0 "Close"
+constexpr QPoint kImportMenu{618, 45 + kMenuBar};  // main window: the navigation bar's Box2 6 "Import"
+constexpr QPoint kModel{160, 221 + kMenuBar};      // item page: Itemfield 3
+constexpr QPoint kLoanPeriod{370, 98};             // settings window, booking defaults: mainprefs 0
+constexpr QPoint kReaderClose{549, 532};           // reader window: Box2 0 "Close"
 
 QByteArray noise(int bytes, quint32 seed) {
     QRandomGenerator random(seed);
     QByteArray out(bytes, '\0');
     for (char& byte : out) byte = char(random.bounded(256));
-    return out;
-}
-
-// The records of a settings file, one length byte and its text each.
-QList<QByteArray> records(const QByteArray& bytes) {
-    QList<QByteArray> out;
-    for (qsizetype at = 0; at < bytes.size();) {
-        const int length = static_cast<unsigned char>(bytes[at]);
-        out << bytes.mid(at + 1, length);
-        at += 1 + length;
-    }
     return out;
 }
 
@@ -176,7 +164,7 @@ TEST_F(DeskRoadsTest, TheLoanPeriodTheDepositPagesAndTheReaderWindow) {
     }
     quit();
     // The loan period kept is the number typed.
-    EXPECT_EQ(records(read(u"Preferences/AMPrefs.prf"_s)).value(62), QByteArray("21"));
+    EXPECT_EQ(settingsRecords(read(u"Preferences/AMPrefs.prf"_s)).value(62), QByteArray("21"));
 }
 
 // The main settings file cut to half with 200 random bytes after it, and the thermal printer's cut
@@ -186,7 +174,7 @@ TEST_F(DeskRoadsTest, DamagedSettingsFilesAreToldKeptBesideAndNotWrittenBackMisr
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
     quit();
-    const QList<QByteArray> defaults = records(read(u"Preferences/AMPrefs.prf"_s));
+    const QList<QByteArray> defaults = settingsRecords(read(u"Preferences/AMPrefs.prf"_s));
     ASSERT_EQ(defaults.size(), 162);
     // Settings of the operator's own: the backup folder and the first location captions.
     QList<QByteArray> own = defaults;
@@ -236,7 +224,7 @@ TEST_F(DeskRoadsTest, DamagedSettingsFilesAreToldKeptBesideAndNotWrittenBackMisr
     ASSERT_TRUE(again) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
     EXPECT_TRUE(told) << "no message at the start";
     EXPECT_EQ(read(u"Preferences/AMPrefs.prf.damaged"_s), damaged);
-    const QList<QByteArray> written = records(read(u"Preferences/AMPrefs.prf"_s));
+    const QList<QByteArray> written = settingsRecords(read(u"Preferences/AMPrefs.prf"_s));
     ASSERT_EQ(written.size(), 162);
     for (int n = 0; n < 162; ++n) {
         EXPECT_TRUE(written[n] == own[n] || written[n] == defaults[n])

@@ -448,6 +448,16 @@ std::optional<QString> RoadTest::openSettings(const QString& main) {
     return waitForAnother(main);
 }
 
+QList<QByteArray> RoadTest::settingsRecords(const QByteArray& bytes) {
+    QList<QByteArray> out;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const int length = static_cast<unsigned char>(bytes[at]);
+        out << bytes.mid(at + 1, length);
+        at += 1 + length;
+    }
+    return out;
+}
+
 void RoadTest::copyFolder(const QString& from, const QString& to) {
     if (!QFileInfo(from).isDir()) return;
     QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);

@@ -54,6 +54,8 @@ protected:
     QStringList sql(const QString& database, const QString& statement) const;
     // Ctrl+Q, and the program ends with code 0.
     void quit();
+    // The records of a settings file, one length byte and its text each.
+    static QList<QByteArray> settingsRecords(const QByteArray& bytes);
 
     Desktop desktop_;
     QTemporaryDir home_;

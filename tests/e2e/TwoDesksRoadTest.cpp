@@ -64,13 +64,11 @@ protected:
     }
 
     void execute(const QString& database, const QString& statement) {
-        ASSERT_TRUE(server_.exec(u"use `%1`"_s.arg(database)));
-        ASSERT_TRUE(server_.exec(statement));
+        ASSERT_TRUE(server_.execIn(database, statement));
     }
     // The rows of a query on the server, each as its values joined by "|".
     QStringList rows(const QString& database, const QString& columns, const QString& rest) {
-        EXPECT_TRUE(server_.exec(u"use `%1`"_s.arg(database)));
-        return server_.column(u"select concat_ws('|', "_s + columns + u") from "_s + rest);
+        return server_.rows(database, columns, rest);
     }
 
     void start(Desk& desk) {

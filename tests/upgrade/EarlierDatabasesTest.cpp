@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -38,16 +39,25 @@ using namespace Qt::StringLiterals;
 
 const QString kEarlier = QStringLiteral(AMBREL_EARLIER_DATABASES);
 
-// The versions whose databases are kept, and what they lacked of this version's tables.
+// The versions whose databases are kept, what they lacked of this version's tables, the schema
+// version they kept, and a change that a start makes to them.
 struct EarlierVersion {
     QString commit;
     const char* lacked;
+    int version;
+    QString made;
+    // The order of arrival that its reservation of I1 was given.
+    QString arrival;
 };
-const std::array<EarlierVersion, 2> kEarlierVersions{{
-    {u"404c304"_s, "the reservations' order of arrival and the schema version"},
+const std::array<EarlierVersion, 3> kEarlierVersions{{
+    {u"16da293"_s, "the record changes' own table, which kept them in pendingitems, and their marks", 2,
+     u"made the table pendingchanges"_s, u"1"_s},
+    {u"404c304"_s, "the reservations' order of arrival and the schema version", 0, u"reservelist.arrival"_s,
+     u"<null>"_s},
     {u"8d4dbcf"_s,
      "ID columns as wide as the keys, the loans' and the queue's indexes, the keys of the bookkeeping, the items' "
-     "substring index, the bookings' marks in the items database, the order of arrival and the schema version"},
+     "substring index, the bookings' marks in the items database, the order of arrival and the schema version",
+     0, u"reservelist.arrival"_s, u"<null>"_s},
 }};
 
 // The database of a role as the earlier version named it, and as the test names it.
@@ -105,8 +115,11 @@ protected:
         QProcess client;
         client.setStandardInputFile(dump);
         const QString host = server_->hostAndPort();
+        // In the mode that a dump without --compact sets first: the values of generated columns (the
+        // sort keys of the record lists) that the dump lists are left to the server to work out.
         client.start(u"mariadb"_s,
-                     {u"--no-defaults"_s, u"--protocol=TCP"_s, u"--host="_s + host.section(u':', 0, 0),
+                     {u"--no-defaults"_s, u"--init-command=SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'"_s,
+                      u"--protocol=TCP"_s, u"--host="_s + host.section(u':', 0, 0),
                       u"--port="_s + host.section(u':', 1), u"--user="_s + server_->user(),
                       u"--password="_s + server_->password(), u"--default-character-set=utf8mb4"_s, database});
         ASSERT_TRUE(client.waitForFinished(60000));
@@ -184,6 +197,18 @@ protected:
         }
     }
 
+    // A count file of these lines added, with nothing it could not write.
+    void count(const QByteArray& lines) {
+        const QString counts = path(u"counts.txt"_s);
+        QFile file(counts);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines);
+        file.close();
+        const auto counted = stock::applyCounts(counts, stock::CountDirection::Add, {});
+        ASSERT_TRUE(counted) << counted.reason().toStdString();
+        EXPECT_EQ(counted->failures, QStringList());
+    }
+
     // The statements of a start's set-up of the databases other than those that only read.
     QStringList changesOfAStart() {
         traceStatements();
@@ -209,9 +234,10 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
             LogCapture log;
             EXPECT_EQ(start().messages(), QStringList());
             const QStringList told = log.lines().filter(u"Databases: "_s);
-            EXPECT_EQ(told.filter(u"was brought up to date from schema version 0 to "_s).size(), 4)
+            EXPECT_EQ(told.filter(u"was brought up to date from schema version %1 to "_s.arg(version.version)).size(),
+                      4)
                 << told.join(u'\n').toStdString();
-            EXPECT_EQ(told.filter(u"reservelist.arrival"_s).size(), 1) << told.join(u'\n').toStdString();
+            EXPECT_EQ(told.filter(version.made).size(), 1) << told.join(u'\n').toStdString();
         }
         expectTodaysShape();
         expectVersionsOfToday();
@@ -219,7 +245,7 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
         // What the earlier version wrote is there as it left it.
         EXPECT_EQ(loansOf(u"I1"_s), QStringList{u"U1 1"_s});
         EXPECT_EQ(rows(init::logbase, u"select userid, arrival from reservelist where itemid = 'I1'"_s),
-                  (QList<QStringList>{{u"U2"_s, u"<null>"_s}}));
+                  (QList<QStringList>{{u"U2"_s, version.arrival}}));
         EXPECT_EQ(rows(init::userbase, u"select userfield24 from users where userfield0 = 'U1'"_s),
                   (QList<QStringList>{{u"10.00"_s}}));
         EXPECT_EQ(itemColumn(u"I3"_s, u"itemfield35"_s), u"L1"_s);
@@ -239,14 +265,7 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
         EXPECT_NE(queue.first().last(), u"<null>"_s);
 
         // Counted: four more in stock.
-        const QString counts = path(u"counts.txt"_s);
-        QFile file(counts);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("S1,4\n");
-        file.close();
-        const auto counted = stock::applyCounts(counts, stock::CountDirection::Add, {});
-        ASSERT_TRUE(counted) << counted.reason().toStdString();
-        EXPECT_EQ(counted->failures, QStringList());
+        count("S1,4\n");
         EXPECT_EQ(itemColumn(u"S1"_s, u"itemfield29"_s), u"9"_s);
 
         // Sold: two to U1 under the sale's number, with its transaction record.
@@ -275,6 +294,12 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
         EXPECT_EQ(datastore::dbwithdraw(u"U2"_s, u"5"_s, true).balance, std::optional<QString>(u"5.00"_s));
         EXPECT_EQ(rows(init::logbase, u"select count(*) from depositlist"_s), (QList<QStringList>{{u"2"_s}}));
         EXPECT_EQ(responder_.messages(), QStringList());
+        // What the earlier version kept of its changes in pendingitems, complete, has gone with the
+        // operations since: an earlier desk that reads every row there as a booking finds none of them.
+        EXPECT_EQ(rows(init::logbase,
+                       u"select direction from pendingitems where booking <> 'sequence' and "
+                       "direction not in ('OUT', 'IN')"_s),
+                  QList<QStringList>());
 
         // The next start finds nothing to do, and says nothing.
         LogCapture quiet;
@@ -324,7 +349,8 @@ TEST_P(EarlierDatabasesTest, AStartStoppedBeforeAnyOfItsStepsIsFinishedByTheNext
 }
 
 // Databases that a later version made (a higher schema version) are used as they are: whatever
-// this version would add, none of it is made, and the log says why.
+// this version would add, none of it is made on any road (the start, a booking, a change of a
+// balance, a stock count), and the log says why.
 TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverChanged) {
     const int later = databaseutils::kSchemaVersion + 1;
     for (const Named& database : named()) {
@@ -332,6 +358,10 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
     }
     execute(init::logbase,
             u"drop index reservelist_item"_s + (backend() == Backend::Embedded ? u""_s : u" on reservelist"_s));
+    // Tables of the bookings' bookkeeping that the later version does without.
+    execute(init::userbase, u"drop table bookedusers"_s);
+    execute(init::itemsbase, u"drop table stockmarks"_s);
+    restart();
     const QStringList indexes = liveIndexes(Role::Log);
 
     LogCapture log;
@@ -343,13 +373,24 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
         EXPECT_EQ(rows(*database.now, u"select distinct version from schemaversion"_s),
                   (QList<QStringList>{{QString::number(later)}}));
     }
-    // And it serves: a booking goes through.
+    // And it serves: a booking, a deposit and a count go through, and make nothing.
     addUser(u"U9"_s);
     addItem(u"A9"_s);
+    traceStatements();
     EXPECT_TRUE(
         datastore::bookinout(
             {.direction = datastore::Direction::Out, .itemId = u"A9"_s, .userId = u"U9"_s, .dueBack = u"01/01/2031"_s})
             .written());
+    EXPECT_EQ(datastore::dbwithdraw(u"U9"_s, u"5"_s, true).balance, std::optional<QString>(u"5.00"_s));
+    count("A9,4\n");
+    databaseutils::setStatementTrace({});
+    EXPECT_EQ(traced_.filter(QRegularExpression(u"^(create|alter|drop) "_s)), QStringList());
+    for (const auto& [database, table] :
+         {std::pair{&init::userbase, u"bookedusers"_s}, {&init::itemsbase, u"stockmarks"_s}}) {
+        databaseutils::OpenDatabase db(*database);
+        ASSERT_TRUE(db);
+        EXPECT_FALSE(databaseutils::datasqlselect(*db, u"select * from "_s + table).ok()) << table.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EarlierDatabasesTest,

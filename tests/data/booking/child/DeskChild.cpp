@@ -22,6 +22,10 @@
 //   from stock, "failed <message>".
 // reserve: the desk's user reserves item R2, answering No when others wait, then cancels it. Report
 //   lines: "reserved <rows of R2 right after>", "asked", "failed <message>".
+// start: the program's start on its application folder (AMBREL_HOME): interrupted bookings and
+//   changes completed, the writes that it promised to look up looked up, its settled marks
+//   removed; then, with the setting file=<path>, that count file added. Report lines: "told
+//   <message>" for each message the operator would read, "failed <failure>".
 // The booking modes: each booking's pending row as the booking committed its log,
 // "pending <token> <seq> <stock>".
 #include "core/Databaseutils.h"
@@ -33,9 +37,12 @@
 #include "data/booking/BookIn.h"
 #include "data/booking/BookOut.h"
 #include "data/booking/BookingRecords.h"
+#include "data/booking/LostAnswers.h"
+#include "data/booking/PendingItems.h"
 #include "data/booking/Reservations.h"
 #include "platform/Numbers.h"
 #include "stock/Components.h"
+#include "stock/MarkedWrites.h"
 #include "stock/StockCounts.h"
 
 #include <QCoreApplication>
@@ -248,6 +255,23 @@ void reservations(const QString& desk, int rounds) {
     }
 }
 
+void start(const QString& file) {
+    const auto told = [](const platform::Status& status) {
+        for (const QString& message : status.messages()) tell(QStringLiteral("told ") + message);
+    };
+    told(datastore::PendingItems::settle());
+    told(datastore::settleRememberedWrites());
+    stock::removeSettledMarks();
+    if (file.isEmpty()) return;
+    const platform::Result<stock::CountReport> counted = stock::applyCounts(file, stock::CountDirection::Add, {});
+    if (!counted) {
+        tell(QStringLiteral("failed ") + counted.reason());
+        return;
+    }
+    told(counted.status());
+    for (const QString& failure : counted->failures) tell(QStringLiteral("failed ") + failure);
+}
+
 void numbers(const QString& desk, int rounds) {
     const QString user = QStringLiteral("U") + desk;
     bool out[2] = {true, true};
@@ -316,6 +340,8 @@ int main(int argc, char** argv) {
         kits(desk, rounds);
     } else if (mode == u"reserve") {
         reservations(desk, rounds);
+    } else if (mode == u"start") {
+        start(settings.value(QStringLiteral("file")));
     } else {
         numbers(desk, rounds);
     }
