@@ -39,21 +39,6 @@ class DeskRoadsTest : public ambrel::e2e::RoadTest {
 protected:
     DeskRoadsTest() : RoadTest(u"desk"_s) {}
 
-    QString file(const QString& name) const { return QDir(home_.path()).filePath(name); }
-    QByteArray read(const QString& name) const {
-        QFile in(file(name));
-        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << name.toStdString();
-        return in.readAll();
-    }
-    void write(const QString& name, const QByteArray& bytes) const {
-        QFile out(file(name));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-        out.write(bytes);
-    }
-    QStringList sql(const QString& database, const QString& statement) {
-        return ambrel::e2e::queryDatabase(home_.path(), database, statement);
-    }
-
     // The message that an action brings up (not a busy window that comes and goes before it),
     // looked at and answered with Return; its picture's step.
     std::optional<QString> lookAtTheMessage(const QString& main, const QString& step, const QStringList& known = {}) {
@@ -81,11 +66,6 @@ protected:
         ASSERT_TRUE(toTheImportsLastStep(main, file(name)));
         desktop_.click(main, kRunImport);
         ASSERT_TRUE(lookAtTheMessage(main, step)) << "no end message: " << step.toStdString();
-    }
-    void quit() {
-        desktop_.keys({u"ctrl+q"_s});
-        ASSERT_TRUE(program_.waitForFinished(60000));
-        EXPECT_EQ(program_.exitCode(), 0);
     }
 };
 

@@ -488,6 +488,30 @@ std::optional<QString> RoadTest::waitForAnother(const QString& main, const QStri
     return std::nullopt;
 }
 
+QString RoadTest::file(const QString& name) const { return QDir(home_.path()).filePath(name); }
+
+QByteArray RoadTest::read(const QString& name) const {
+    QFile in(file(name));
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    return in.readAll();
+}
+
+void RoadTest::write(const QString& name, const QByteArray& bytes) const {
+    QFile out(file(name));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+    out.write(bytes);
+}
+
+QStringList RoadTest::sql(const QString& database, const QString& statement) const {
+    return queryDatabase(home_.path(), database, statement);
+}
+
+void RoadTest::quit() {
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000));
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
 void RoadTest::SetUp() {
     ASSERT_FALSE(desktop_.display().isEmpty())
         << "AMBREL_TEST_DESKTOP is not set: CTest runs each road on a desktop of its own "
