@@ -84,6 +84,14 @@ ServedSocket::Pace ServedSocket::pace(qint64 now) const {
     return {.keptUntil = origin + answerStart_ + kGraceMilliseconds + earned};
 }
 
+bool ServedSocket::awaitsReading() const {
+    if (requestRead_ || state() != ConnectedState) return false;
+    if (bytesAvailable() > 0) return true;
+    // What the system holds is read only when the server's loop comes to it.
+    int unread = 0;
+    return ::ioctl(int(socketDescriptor()), FIONREAD, &unread) == 0 && unread > 0;
+}
+
 QByteArray ServedSocket::take() {
     // As many bytes as came: readAll() would take a buffer of kilobytes for each trickled byte.
     return read(bytesAvailable());

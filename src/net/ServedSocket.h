@@ -66,6 +66,9 @@ public:
     Pace pace(qint64 now) const;
     // Its request has been read; the answer is being made or sent.
     bool requestWasRead() const { return requestRead_; }
+    // Bytes of its request have come that the connection has not taken yet: the request waits for
+    // the server, not for its client.
+    bool awaitsReading() const;
     // Its answer has gone; it waits for its client to close.
     bool lingers() const { return closedSending_ >= 0; }
     // Deleted at once, or when its running handler returns.

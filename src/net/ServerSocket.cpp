@@ -247,11 +247,35 @@ void ServerSocket::letGone(const QHostAddress& peer) {
 
 bool ServerSocket::makeRoom(const QHostAddress& peer) {
     const qint64 now = ServedSocket::monotonicNow();
+    // A connection whose request has come and waits to be read is passed over while another may go:
+    // under a crowd the server takes newcomers before it reads what came, and that wait is its own,
+    // not the client's. Only when nothing else may go does one of them, so that a new peer still
+    // always gets a place.
+    Victim closing = victim(peer, now, true);
+    if (closing.held == nullptr && closing.passedOver) closing = victim(peer, now, false);
+    if (closing.held == nullptr) return false;
+    // Closing frees its place at once (let()).
+    if (closing.held->served != nullptr) {
+        closing.held->served->cut();
+    } else {
+        closing.held->socket->abort();
+    }
+    return true;
+}
+
+ServerSocket::Victim ServerSocket::victim(const QHostAddress& peer, qint64 now, bool passingOverWaiting) const {
     // A socket that keeps no pace of its own is behind from its start.
     const auto keptUntil = [now](const Held& held) {
         return held.served != nullptr ? held.served->pace(now).keptUntil : held.since;
     };
     const auto mayClose = [](const Held& held) { return held.served == nullptr || !held.served->busy(); };
+    // Asked only where a connection would be chosen, since it asks the system what waits unread.
+    Victim chosen;
+    const auto passOver = [&](const Held& held) {
+        if (!passingOverWaiting || held.served == nullptr || !held.served->awaitsReading()) return false;
+        chosen.passedOver = true;
+        return true;
+    };
     struct Open {
         const Held* held;
         double pace;  // seconds of the minimum rate earned for each second of its age
@@ -259,7 +283,6 @@ bool ServerSocket::makeRoom(const QHostAddress& peer) {
     std::vector<Open> open;
     open.reserve(held_.size());
     // The connection behind the minimum rate for longest goes first, for anyone.
-    const Held* closing = nullptr;
     qint64 closingKept = now;
     double slowest = std::numeric_limits<double>::infinity();
     double peersSlowest = slowest;
@@ -268,40 +291,33 @@ bool ServerSocket::makeRoom(const QHostAddress& peer) {
         const double pace = double(kept - held.since) / double(std::max<qint64>(1, now - held.since));
         if (held.peer == peer) peersSlowest = std::min(peersSlowest, pace);
         if (!mayClose(held)) continue;
-        if (kept < closingKept) {
-            closing = &held;
+        if (kept < closingKept && !passOver(held)) {
+            chosen.held = &held;
             closingKept = kept;
         }
         open.push_back({&held, pace});
-        slowest = std::min(slowest, pace);
+        if (pace < slowest && !passOver(held)) slowest = pace;
     }
-    if (closing == nullptr) {
-        // Else one of the slowest: of the peer holding the most, to a newcomer whose peer holds
-        // fewer, or whose every connection goes faster (a browser taking several answers at once).
-        const int holds = perAddress_.value(peer);
-        const bool peerGoesFaster = peersSlowest >= kAlikePace * slowest;
-        int closingHolds = 0;
-        double closingPace = 0;
-        for (const Open& candidate : open) {
-            if (candidate.pace >= kAlikePace * slowest) continue;
-            const int theirs = perAddress_.value(candidate.held->peer);
-            if (theirs <= holds && !peerGoesFaster) continue;
-            if (closing == nullptr || theirs > closingHolds ||
-                (theirs == closingHolds && candidate.pace < closingPace)) {
-                closing = candidate.held;
-                closingHolds = theirs;
-                closingPace = candidate.pace;
-            }
+    if (chosen.held != nullptr) return chosen;
+    // Else one of the slowest: of the peer holding the most, to a newcomer whose peer holds fewer,
+    // or whose every connection goes faster (a browser taking several answers at once).
+    const int holds = perAddress_.value(peer);
+    const bool peerGoesFaster = peersSlowest >= kAlikePace * slowest;
+    int closingHolds = 0;
+    double closingPace = 0;
+    for (const Open& candidate : open) {
+        if (candidate.pace >= kAlikePace * slowest) continue;
+        const int theirs = perAddress_.value(candidate.held->peer);
+        if (theirs <= holds && !peerGoesFaster) continue;
+        const bool slower =
+            chosen.held == nullptr || theirs > closingHolds || (theirs == closingHolds && candidate.pace < closingPace);
+        if (slower && !passOver(*candidate.held)) {
+            chosen.held = candidate.held;
+            closingHolds = theirs;
+            closingPace = candidate.pace;
         }
-        if (closing == nullptr) return false;
     }
-    // Closing frees its place at once (let()).
-    if (closing->served != nullptr) {
-        closing->served->cut();
-    } else {
-        closing->socket->abort();
-    }
-    return true;
+    return chosen;
 }
 
 void ServerSocket::let(QTcpSocket* socket, bool deleteIt) {

@@ -41,9 +41,10 @@ class TurnedAway;
 // one least ahead of the peer holding the most, when that peer holds more places than the
 // newcomer's or every connection of the newcomer's peer goes faster. So a connection taking its
 // answer far above the minimum rate is never closed while a slower one is open, and no crowd, from
-// however many addresses, keeps a new peer out. Never a connection whose handler runs. A client
-// that still cannot be placed, one over its peer's cap, and one the owner's check turns away are
-// told so at once without a place (TurnedAway): the busy reply or the check's reply, and an
+// however many addresses, keeps a new peer out. Never a connection whose handler runs; nor, while
+// another may go, one whose request has come and waits to be read (its wait is the server's). A
+// client that still cannot be placed, one over its peer's cap, and one the owner's check turns away
+// are told so at once without a place (TurnedAway): the busy reply or the check's reply, and an
 // ordinary close. When the system cannot accept a client (no descriptor left), the server says so
 // once in the log and goes on accepting as soon as it can. Clients let go for falling below the
 // minimum rate, or for a request longer than their connection takes, are counted in the log: the
@@ -113,6 +114,13 @@ private:
     void letGone(const QHostAddress& peer);
     // Closes a connection for a newcomer of the peer; false when none may be closed.
     bool makeRoom(const QHostAddress& peer);
+    // The connection to close for it as of `now`, if any; passing over connections whose request
+    // waits to be read, and whether it passed any over.
+    struct Victim {
+        const Held* held = nullptr;
+        bool passedOver = false;
+    };
+    Victim victim(const QHostAddress& peer, qint64 now, bool passingOverWaiting) const;
     // Frees the place of a connection whose client has gone (and deletes it), or that is going.
     void let(QTcpSocket* socket, bool deleteIt);
     // Takes the clients that wait, a few at a time.

@@ -1,15 +1,18 @@
 #include "FailingSockets.h"
 #include "net/HTTPSocket.h"
+#include "net/ServedSocket.h"
 #include "net/ServerSocket.h"
 #include "support/AppTest.h"
 #include "support/LogCapture.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -123,6 +126,80 @@ TEST_F(NetworkComponentsTest, ServerCapsTheConnectionsOfOneAddress) {
     const auto again = clientFrom("127.0.0.1", server.listeningPort());
     EXPECT_TRUE(waitFor([&] { return server.connectedFrom(QHostAddress::LocalHost) == 3; }));
     EXPECT_EQ(server.connectedCount(), 4);
+}
+
+// A connection that answers the request "take" at once with an answer the system takes whole and
+// keeps open, and leaves any other request unread where it came, as one the server has not come to.
+class Answering : public ServedSocket {
+public:
+    static constexpr int kAnswer = 32 * 1024;
+    Answering() : ServedSocket({}) {
+        connect(this, &QTcpSocket::readyRead, this, [this] {
+            if (requestWasRead() || peek(4) != "take") return;
+            take();
+            requestRead();
+            send(QByteArray(kAnswer, 'a'));
+        });
+    }
+};
+
+// A full server of Answering connections, and its clients from loopback addresses, each with its
+// request sent.
+struct FullServer {
+    explicit FullServer(int places) {
+        server.maximumSocketsConnected = places;
+        server.onAddSocket([] { return new Answering; });
+        EXPECT_TRUE(server.listen().ok());
+    }
+    QTcpSocket& client(const char* from, const QByteArray& request) {
+        clients.push_back(clientFrom(from, server.listeningPort()));
+        clients.back()->write(request);
+        return *clients.back();
+    }
+    int from(const char* address) const { return server.connectedFrom(QHostAddress(QString::fromLatin1(address))); }
+    // A moment for what the clients sent to come, and for the requests that wait to grow old.
+    static void pause() {
+        QElapsedTimer paused;
+        paused.start();
+        waitFor([&] { return paused.elapsed() > 100; });
+    }
+
+    ServerSocket server;
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+};
+
+// Under a crowd a full server takes newcomers before it reads what came; a request that has come
+// and waits so looks slower than answers taken at once, yet its wait is the server's: room is made
+// among the others, here one of the address holding two.
+TEST_F(NetworkComponentsTest, AFullServerPassesOverARequestThatWaitsToBeRead) {
+    FullServer full(4);
+    std::vector<QTcpSocket*> readers;
+    for (const char* from : {"127.0.0.3", "127.0.0.3", "127.0.0.2"}) readers.push_back(&full.client(from, "take"));
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(readers.begin(), readers.end(),
+                           [](QTcpSocket* reader) { return reader->bytesAvailable() == Answering::kAnswer; });
+    }));
+    QTcpSocket& waiting = full.client("127.0.0.4", "wait");
+    ASSERT_TRUE(waitFor([&] { return full.server.connectedCount() == 4; }));
+    FullServer::pause();
+
+    full.client("127.0.0.2", {});
+    ASSERT_TRUE(waitFor([&] { return full.from("127.0.0.2") == 2; }));
+    EXPECT_EQ(full.from("127.0.0.4"), 1);
+    EXPECT_EQ(waiting.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(full.from("127.0.0.3"), 1);
+}
+
+// Only when nothing else may go does such a request give up its place: a new address still gets one.
+TEST_F(NetworkComponentsTest, AFullServerWhoseRequestsAllWaitToBeReadStillPlacesANewAddress) {
+    FullServer full(2);
+    for (int i = 0; i < 2; ++i) full.client("127.0.0.4", "wait");
+    ASSERT_TRUE(waitFor([&] { return full.server.connectedCount() == 2; }));
+    FullServer::pause();
+
+    full.client("127.0.0.5", {});
+    EXPECT_TRUE(waitFor([&] { return full.from("127.0.0.5") == 1; }));
+    EXPECT_EQ(full.from("127.0.0.4"), 1);
 }
 
 // A peer the check turns away reads the refusal and the close; no connection object is made for
