@@ -196,8 +196,8 @@ TEST_P(WebBookingTest, TheRequestsAnswersDecideTheQuestionsOfTheBookingRoad) {
          false,
          false,
          false,
-         QStringLiteral("Item was booked out to a different user: Ms Ann Lee"),
-         QStringLiteral("Item was booked out to a different user: Ms Ann Lee\rBook in with this user? (Click 'No' to "
+         QStringLiteral("Item was booked out to a different user: Ms Ann Lee."),
+         QStringLiteral("Item was booked out to a different user: Ms Ann Lee.\rBook in with this user? (Click 'No' to "
                         "change user)"),
          {}},
     };
