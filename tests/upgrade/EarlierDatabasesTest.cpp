@@ -38,16 +38,27 @@ using namespace Qt::StringLiterals;
 
 const QString kEarlier = QStringLiteral(AMBREL_EARLIER_DATABASES);
 
-// The versions whose databases are kept, and what they lacked of this version's tables.
+// The versions whose databases are kept, oldest last: the schema version they were at, what they
+// lacked of this version's tables, and what the log tells of a start that brings them up to date
+// on a back end that keeps declared widths (the embedded files keep none).
 struct EarlierVersion {
     QString commit;
+    int schemaVersion;
     const char* lacked;
+    QStringList changes;
+    // The order of arrival of the reservation it made.
+    QString arrival = u"<null>"_s;
 };
-const std::array<EarlierVersion, 2> kEarlierVersions{{
-    {u"404c304"_s, "the reservations' order of arrival and the schema version"},
-    {u"8d4dbcf"_s,
+const QStringList kWidened{u"widened log.price to 20"_s, u"widened log.discount to 20"_s, u"widened log.tax to 20"_s};
+const std::array<EarlierVersion, 3> kEarlierVersions{{
+    {u"16da293"_s, 2, "the till's amounts as wide as the till works with", kWidened, u"1"_s},
+    {u"404c304"_s, 0, "the reservations' order of arrival, the till's widths and the schema version",
+     kWidened + QStringList{u"reservelist.arrival"_s}},
+    {u"8d4dbcf"_s, 0,
      "ID columns as wide as the keys, the loans' and the queue's indexes, the keys of the bookkeeping, the items' "
-     "substring index, the bookings' marks in the items database, the order of arrival and the schema version"},
+     "substring index, the bookings' marks in the items database, the order of arrival, the till's widths and the "
+     "schema version",
+     kWidened + QStringList{u"reservelist.arrival"_s}},
 }};
 
 // The database of a role as the earlier version named it, and as the test names it.
@@ -105,10 +116,12 @@ protected:
         QProcess client;
         client.setStandardInputFile(dump);
         const QString host = server_->hostAndPort();
-        client.start(u"mariadb"_s,
-                     {u"--no-defaults"_s, u"--protocol=TCP"_s, u"--host="_s + host.section(u':', 0, 0),
-                      u"--port="_s + host.section(u':', 1), u"--user="_s + server_->user(),
-                      u"--password="_s + server_->password(), u"--default-character-set=utf8mb4"_s, database});
+        // The mode a whole dump of mariadb-dump sets (a compact one leaves it out): the values it
+        // carries for the sort keys' generated columns are passed over, and made again.
+        client.start(u"mariadb"_s, {u"--no-defaults"_s, u"--protocol=TCP"_s, u"--host="_s + host.section(u':', 0, 0),
+                                    u"--port="_s + host.section(u':', 1), u"--user="_s + server_->user(),
+                                    u"--password="_s + server_->password(), u"--default-character-set=utf8mb4"_s,
+                                    u"--init-command=SET SESSION sql_mode = 'NO_AUTO_VALUE_ON_ZERO'"_s, database});
         ASSERT_TRUE(client.waitForFinished(60000));
         ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
     }
@@ -209,9 +222,15 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
             LogCapture log;
             EXPECT_EQ(start().messages(), QStringList());
             const QStringList told = log.lines().filter(u"Databases: "_s);
-            EXPECT_EQ(told.filter(u"was brought up to date from schema version 0 to "_s).size(), 4)
+            EXPECT_EQ(
+                told.filter(u"was brought up to date from schema version %1 to "_s.arg(version.schemaVersion)).size(),
+                4)
                 << told.join(u'\n').toStdString();
-            EXPECT_EQ(told.filter(u"reservelist.arrival"_s).size(), 1) << told.join(u'\n').toStdString();
+            for (const QString& change : version.changes) {
+                if (backend() == Backend::Embedded && change.startsWith(u"widened"_s)) continue;
+                EXPECT_EQ(told.filter(change).size(), 1) << change.toStdString() << "\n"
+                                                         << told.join(u'\n').toStdString();
+            }
         }
         expectTodaysShape();
         expectVersionsOfToday();
@@ -219,7 +238,7 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
         // What the earlier version wrote is there as it left it.
         EXPECT_EQ(loansOf(u"I1"_s), QStringList{u"U1 1"_s});
         EXPECT_EQ(rows(init::logbase, u"select userid, arrival from reservelist where itemid = 'I1'"_s),
-                  (QList<QStringList>{{u"U2"_s, u"<null>"_s}}));
+                  (QList<QStringList>{{u"U2"_s, version.arrival}}));
         EXPECT_EQ(rows(init::userbase, u"select userfield24 from users where userfield0 = 'U1'"_s),
                   (QList<QStringList>{{u"10.00"_s}}));
         EXPECT_EQ(itemColumn(u"I3"_s, u"itemfield35"_s), u"L1"_s);
@@ -249,7 +268,10 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
         EXPECT_EQ(counted->failures, QStringList());
         EXPECT_EQ(itemColumn(u"S1"_s, u"itemfield29"_s), u"9"_s);
 
-        // Sold: two to U1 under the sale's number, with its transaction record.
+        // Sold: two to U1 under the sale's number, with its transaction record, at 5,000.00 and 20 %:
+        // a tax of one unit of 1,000.00 is no wider than the log's columns.
+        execute(init::itemsbase,
+                u"update items set itemfield31 = '5000.00', itemfield32 = '1.00-20' where itemfield0 = 'S1'"_s);
         setting(u"bookingmode"_s, 8);
         pos::Sale sale;
         const platform::Result<pos::Product> product = pos::lookupProduct(u"S1"_s);
@@ -267,6 +289,8 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
                              .reserveBehindOthers = [](const platform::Question&) { return true; }});
         EXPECT_TRUE(sold.finished()) << sold.status.reason().toStdString();
         EXPECT_EQ(itemColumn(u"S1"_s, u"itemfield29"_s), u"7"_s);
+        EXPECT_EQ(rows(init::logbase, u"select units, price, tax, linetax from log where dispnum = ?"_s, {sold.number}),
+                  (QList<QStringList>{{u"2"_s, u"5000.00"_s, u"1000.00"_s, u"2000.00"_s}}));
         EXPECT_EQ(rows(init::logbase, u"select count(*) from transdata where dispnum = ?"_s, {sold.number}),
                   (QList<QStringList>{{u"1"_s}}));
         setting(u"bookingmode"_s, 0);
