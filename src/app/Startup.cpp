@@ -5,6 +5,7 @@
 #include "app/Menu.h"
 #include "app/ShellCalls.h"
 #include "app/ShippedFiles.h"
+#include "app/ShippedLayouts.h"
 #include "app/splashscreen.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
@@ -81,6 +82,15 @@ void gettingStarted() {
         }
     }
     ui::started::instance().show();
+}
+
+// The layouts that an earlier version put into the application folder: this version's where they
+// are still as shipped, beside the operator's own otherwise (told once).
+void updateShippedLayouts() {
+    platform::tell(app::updateShippedLayouts({.shipped = app::shippedLayoutsFolder(),
+                                              .folder = platform::appPath(u"LabelTemplates"),
+                                              .offered = preffile(QStringLiteral("AMlayouts.prf")),
+                                              .versions = app::shippedLayoutVersions()}));
 }
 
 }  // namespace
@@ -166,6 +176,7 @@ void dbstartup() {
     }
 
     if (QFileInfo(preffile(QStringLiteral("AMdbase.prf"))).exists()) {
+        updateShippedLayouts();
         platform::tell(getdbaseprefs());
         datastore::startingup = true;
         if (datastore::server == DatabaseBackend::Embedded) {
@@ -186,6 +197,7 @@ void dbstartup() {
     // A fresh application folder gets the layouts, personalities and pages that come with the
     // program; an operator's own files of the same names stay.
     platform::tell(app::installShippedFiles(QCoreApplication::applicationDirPath(), platform::appFolder()));
+    updateShippedLayouts();
     platform::tell(getdbaseprefs());
     window.show();
     datastore::startingup = true;
