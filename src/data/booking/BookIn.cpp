@@ -66,14 +66,10 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
             if (!decisions.takeFromHolder({.text = holderQuestion(*name, nobody), .before = name.status()})) {
                 return refusal(Code::Declined, heldByText(*name, nobody), BookingInput::Holder);
             }
-            if (nobody) {
-                // The holder brings it back: the log names whose loan ends.
-                booking.userId = holder;
-                booking.userName = *name;
-                booking.inHoldersName = true;
-            } else {
-                booking.loanHolder = holder;
-            }
+            booking.loanHolder = holder;
+            // The holder brings it back: the log names whose loan ends.
+            booking.inHoldersName = nobody;
+            booking.loanHolderName = *name;
             break;
         }
         case ItemVerdict::Go:

@@ -95,9 +95,11 @@ struct Booking {
     // On a book-in whose item another user holds (the operator chose to take it back): that user,
     // whose current loan ends. Empty when the loan is the booking user's own.
     QString loanHolder;
-    // A book-in that had no user of its own (none typed, or the till's "0" for no customer) and is
-    // booked in the name of the holder it takes the item back from: `userId` is that holder.
+    // A book-in without a user of its own (none typed, or the till's "0" for no customer) that
+    // takes the item back from `loanHolder`: once the booking step finds the item still with that
+    // holder, it is booked in the holder's name, as the question named the holder.
     bool inHoldersName = false;
+    QString loanHolderName;
     // What the checks decided on; nothing where nothing was checked (an item that is not on file).
     std::optional<ItemCheck> checked;
 };

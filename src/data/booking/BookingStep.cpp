@@ -298,12 +298,14 @@ public:
         // Go: it goes ahead (or the item is gone, which is refused below).
         const ItemVerdict stop =
             before_ ? decideAgain(booking_, *before_, userHolds).value_or(ItemVerdict::Go) : ItemVerdict::Go;
-        if (before_ && stop == ItemVerdict::Go) return std::nullopt;
+        if (before_ && stop == ItemVerdict::Go) {
+            inTheHoldersName();
+            return std::nullopt;
+        }
         if (!commitWhatWasCompleted()) return failedAttempt();
         const BookingSource source = booking_.checked->source;
         BookingOutcome stopped =
-            before_ ? itemRefusal(stop, source, (*before_)[Column::Holder],
-                                  booking_.inHoldersName ? QString() : booking_.userId)
+            before_ ? itemRefusal(stop, source, (*before_)[Column::Holder], booking_.userId)
                     : refusal(platform::Code::NotFound, noSuchItem(bookingSourceRow(source), booking_.itemId),
                               BookingInput::Item);
         stopped.askAgain = stop == ItemVerdict::ExtendLoan || stop == ItemVerdict::TakeFromHolder;
@@ -376,6 +378,15 @@ public:
     }
 
 private:
+    // A book-in without a user of its own that takes the item back from its holder, whom the
+    // locked row still names: the holder's, by the name the question showed.
+    void inTheHoldersName() {
+        if (!booking_.inHoldersName || booking_.loanHolder.isEmpty()) return;
+        booking_.userId = booking_.loanHolder;
+        booking_.userName = booking_.loanHolderName;
+        booking_.loanHolder.clear();
+    }
+
     static BookingOutcome logged(BookingOutcome outcome) {
         outcome.logged = true;
         return outcome;

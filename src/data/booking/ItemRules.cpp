@@ -33,7 +33,7 @@ ItemVerdict itemVerdict(Direction direction, const ItemCheck& check, const ItemS
         // Only the holder's own loan can be extended: a Yes for anyone else would lend the one unit twice.
         return holdsAnother ? ItemVerdict::HeldByAnother : ItemVerdict::ExtendLoan;
     }
-    // Units a user holds come back whatever the status says: another loan of the item may have
+    // Units the user holds come back whatever the status says: another loan of the item may have
     // been booked in last.
     if (check.loansDecide && item.userHolds) return ItemVerdict::Go;
     if (platform::sameText(item.status, u"IN") || platform::sameText(item.status, u"NEW"))
