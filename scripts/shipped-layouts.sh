@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Writes src/app/ShippedLayoutVersions.cpp: the SHA-256 of every version of every layout that
+# Writes src/labels/ShippedLayoutVersions.cpp: the SHA-256 of every version of every layout that
 # data/LabelTemplates has held in the history of the current branch, and of the layouts there now,
 # so that a start knows a layout that an earlier version put into the application folder and the
 # operator never changed. Run it after changing a shipped layout (the app tests fail until then).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=src/app/ShippedLayoutVersions.cpp
+out=src/labels/ShippedLayoutVersions.cpp
 rows=$(
   {
     for commit in $(git rev-list HEAD -- data/LabelTemplates); do
@@ -22,9 +22,9 @@ rows=$(
 {
   echo '// Made by scripts/shipped-layouts.sh: every version of every layout that has come with the'
   echo '// program, by its path inside LabelTemplates and the SHA-256 of its bytes.'
-  echo '#include "app/ShippedLayouts.h"'
+  echo '#include "labels/ShippedLayouts.h"'
   echo
-  echo 'namespace ambrel::app {'
+  echo 'namespace ambrel::parselabels {'
   echo
   echo 'namespace {'
   echo
@@ -38,6 +38,6 @@ rows=$(
   echo
   echo 'std::span<const ShippedLayoutVersion> shippedLayoutVersions() { return kVersions; }'
   echo
-  echo '}  // namespace ambrel::app'
+  echo '}  // namespace ambrel::parselabels'
 } >"$out"
 echo "Wrote $out ($(wc -l <<<"$rows") versions)"

@@ -5,7 +5,6 @@
 #include "app/Menu.h"
 #include "app/ShellCalls.h"
 #include "app/ShippedFiles.h"
-#include "app/ShippedLayouts.h"
 #include "app/splashscreen.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
@@ -13,6 +12,7 @@
 #include "data/Setup.h"
 #include "data/booking/PendingItems.h"
 #include "import/Importstuff.h"
+#include "labels/ShippedLayouts.h"
 #include "mainmod/TransactionNumber.h"
 #include "navigation/CommandCodes.h"
 #include "platform/Application.h"
@@ -87,10 +87,10 @@ void gettingStarted() {
 // The layouts that an earlier version put into the application folder: this version's where they
 // are still as shipped, beside the operator's own otherwise (told once).
 void updateShippedLayouts() {
-    platform::tell(app::updateShippedLayouts({.shipped = app::shippedLayoutsFolder(),
-                                              .folder = platform::appPath(u"LabelTemplates"),
-                                              .offered = preffile(QStringLiteral("AMlayouts.prf")),
-                                              .versions = app::shippedLayoutVersions()}));
+    platform::tell(parselabels::updateShippedLayouts({.shipped = parselabels::shippedLayoutsFolder(),
+                                                      .folder = platform::appPath(u"LabelTemplates"),
+                                                      .record = preffile(QStringLiteral("AMlayouts.prf")),
+                                                      .versions = parselabels::shippedLayoutVersions()}));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Made by scripts/shipped-layouts.sh: every version of every layout that has come with the
 // program, by its path inside LabelTemplates and the SHA-256 of its bytes.
-#include "app/ShippedLayouts.h"
+#include "labels/ShippedLayouts.h"
 
-namespace ambrel::app {
+namespace ambrel::parselabels {
 
 namespace {
 
@@ -49,4 +49,4 @@ constexpr ShippedLayoutVersion kVersions[] = {
 
 std::span<const ShippedLayoutVersion> shippedLayoutVersions() { return kVersions; }
 
-}  // namespace ambrel::app
+}  // namespace ambrel::parselabels

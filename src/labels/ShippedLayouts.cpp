@@ -1,4 +1,4 @@
-#include "app/ShippedLayouts.h"
+#include "labels/ShippedLayouts.h"
 
 #include "platform/Application.h"
 #include "platform/Files.h"
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace ambrel::app {
+namespace ambrel::parselabels {
 
 namespace {
 
@@ -18,88 +18,84 @@ QString sha256(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-bool shippedOnce(std::span<const ShippedLayoutVersion> versions, const QString& path, const QString& hash) {
-    return std::any_of(versions.begin(), versions.end(), [&](const ShippedLayoutVersion& version) {
-        return version.path == path && version.sha256 == hash;
-    });
-}
-
-// One layout of this version, and what the folder holds of it.
+// The start's work on one layout of this version.
 class ShippedLayout {
 public:
-    ShippedLayout(const ShippedLayouts& layouts, const QString& path, QByteArray bytes)
-        : layouts_(layouts),
-          path_(path),
-          bytes_(std::move(bytes)),
-          hash_(sha256(bytes_)),
-          offeredLine_((hash_ + u' ' + path_).toUtf8()) {}
+    ShippedLayout(const ShippedLayouts& layouts, LayoutRecord& record, QString path, QByteArray bytes)
+        : layouts_(layouts), record_(record), path_(std::move(path)), bytes_(std::move(bytes)), hash_(sha256(bytes_)) {}
 
-    // What became of it: nothing, brought up to date, or put beside the operator's own (the text
-    // to tell).
-    platform::Status update(QStringList& beside) {
+    // Whether it was put beside the operator's own; what could not be done is noted in `told`.
+    bool update(platform::Status& told) {
         const QString target = QDir(layouts_.folder).filePath(path_);
-        if (!QFileInfo(target).isFile()) return platform::Status::success();
+        if (!QFileInfo(target).isFile()) return false;
         const platform::Result<QByteArray> held = platform::readBinaryFile(target);
-        if (!held) return notUpdated(held.status());
+        if (!held) return notUpdated(told, held.status());
         const QString heldHash = sha256(*held);
-        if (heldHash == hash_) return platform::Status::success();
-        if (shippedOnce(layouts_.versions, path_, heldHash)) {
+        const QString recorded = record_.contains(path_) ? record_.at(path_) : QString();
+        record_[path_] = hash_;
+        // This version's, or the operator's change of it.
+        if (heldHash == hash_ || recorded == hash_) return false;
+        if (shipped(heldHash)) {
             if (const platform::Status written = platform::writeBinaryFile(target, bytes_); !written) {
-                return notUpdated(written);
+                restore(recorded);
+                return notUpdated(told, written);
             }
             platform::logNote(u"Layouts", QStringLiteral("the layout %1 was brought up to date").arg(path_));
-            return platform::Status::success();
+            return false;
         }
-        return putBeside(beside);
+        // Changed by the operator from this version's, which no version before it shipped otherwise.
+        if (recorded.isEmpty() && onlyVersion()) return false;
+        return putBeside(told, recorded);
     }
 
 private:
-    platform::Status putBeside(QStringList& beside) {
-        const QString besidePath = QDir(layouts_.folder).filePath(besideName(path_));
-        if (QFileInfo::exists(besidePath)) {
-            const platform::Result<QByteArray> there = platform::readBinaryFile(besidePath);
-            if (!there) return notUpdated(there.status());
-            // This version's is there already, or the operator's own under that name.
-            const QString thereHash = sha256(*there);
-            if (thereHash == hash_ || !shippedOnce(layouts_.versions, path_, thereHash)) {
-                return platform::Status::success();
-            }
-        } else if (offered()) {
-            return platform::Status::success();
-        }
-        if (const platform::Status written = platform::writeBinaryFile(besidePath, bytes_); !written) {
-            return notUpdated(written);
-        }
-        beside << path_;
-        if (offered()) return platform::Status::success();
-        const platform::Result<QByteArray> record = platform::readBinaryFile(layouts_.offered);
-        if (const platform::Status kept =
-                platform::writeBinaryFile(layouts_.offered, (record ? *record : QByteArray()) + offeredLine_ + '\n');
-            !kept) {
-            return platform::Status::success().note(platform::withCause(
-                QStringLiteral("Ambrel could not note that it put \"%1\" beside yours; it may do so again.")
-                    .arg(besideName(path_)),
-                kept.reason()));
-        }
-        return platform::Status::success();
+    bool shipped(const QString& hash) const {
+        return std::any_of(
+            layouts_.versions.begin(), layouts_.versions.end(),
+            [&](const ShippedLayoutVersion& version) { return version.path == path_ && version.sha256 == hash; });
+    }
+    bool onlyVersion() const {
+        return std::none_of(
+            layouts_.versions.begin(), layouts_.versions.end(),
+            [&](const ShippedLayoutVersion& version) { return version.path == path_ && version.sha256 != hash_; });
     }
 
-    bool offered() const {
-        const platform::Result<QByteArray> record = platform::readBinaryFile(layouts_.offered);
-        return record && record->split('\n').contains(offeredLine_);
+    bool putBeside(platform::Status& told, const QString& recorded) {
+        const QString beside = QDir(layouts_.folder).filePath(besideName(path_));
+        if (QFileInfo::exists(beside)) {
+            const platform::Result<QByteArray> there = platform::readBinaryFile(beside);
+            if (!there) return notUpdated(told, there.status());
+            // The operator's own under that name is theirs too.
+            if (!shipped(sha256(*there))) return false;
+        }
+        if (const platform::Status written = platform::writeBinaryFile(beside, bytes_); !written) {
+            restore(recorded);
+            return notUpdated(told, written);
+        }
+        return true;
     }
 
-    platform::Status notUpdated(const platform::Status& why) const {
-        return platform::Status::success().note(platform::withCause(
+    // What the record held before a change that failed.
+    void restore(const QString& recorded) {
+        if (recorded.isEmpty()) {
+            record_.erase(path_);
+        } else {
+            record_[path_] = recorded;
+        }
+    }
+
+    bool notUpdated(platform::Status& told, const platform::Status& why) const {
+        told.note(platform::withCause(
             QStringLiteral("The layout \"%1\" that comes with Ambrel could not be brought up to date.").arg(path_),
             why.reason()));
+        return false;
     }
 
     const ShippedLayouts& layouts_;
+    LayoutRecord& record_;
     const QString path_;
     const QByteArray bytes_;
     const QString hash_;
-    const QByteArray offeredLine_;
 };
 
 }  // namespace
@@ -108,18 +104,45 @@ QString shippedLayoutsFolder() { return QStringLiteral(":/shipped/LabelTemplates
 
 QString besideName(const QString& path) { return path + QStringLiteral(" (as shipped)"); }
 
+LayoutRecord readLayoutRecord(const QByteArray& bytes) {
+    LayoutRecord record;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const qsizetype blank = line.indexOf(' ');
+        if (blank <= 0 || blank == line.size() - 1) continue;
+        record[QString::fromUtf8(line.mid(blank + 1))] = QString::fromUtf8(line.left(blank));
+    }
+    return record;
+}
+
+QByteArray layoutRecordBytes(const LayoutRecord& record) {
+    QByteArray bytes;
+    for (const auto& [path, hash] : record) bytes += hash.toUtf8() + ' ' + path.toUtf8() + '\n';
+    return bytes;
+}
+
 platform::Status updateShippedLayouts(const ShippedLayouts& layouts) {
+    const platform::Result<QByteArray> kept = platform::readBinaryFile(layouts.record);
+    const LayoutRecord before = kept ? readLayoutRecord(*kept) : LayoutRecord();
+    LayoutRecord record = before;
     platform::Status told = platform::Status::success();
-    QStringList beside;
     const QDir shipped(layouts.shipped);
-    QDirIterator files(layouts.shipped, QDir::Files, QDirIterator::Subdirectories);
     QStringList paths;
+    QDirIterator files(layouts.shipped, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) paths << shipped.relativeFilePath(files.next());
     paths.sort();
+    QStringList beside;
     for (const QString& path : paths) {
         const platform::Result<QByteArray> bytes = platform::readBinaryFile(shipped.filePath(path));
-        if (!bytes) continue;
-        told.note(ShippedLayout(layouts, path, *bytes).update(beside));
+        if (bytes && ShippedLayout(layouts, record, path, *bytes).update(told)) beside << path;
+    }
+    if (record != before) {
+        if (const platform::Status written = platform::writeBinaryFile(layouts.record, layoutRecordBytes(record));
+            !written) {
+            told.note(platform::withCause(
+                QStringLiteral("Ambrel could not note which of its layouts the folder holds; it may tell of them "
+                               "again."),
+                written.reason()));
+        }
     }
     if (beside.isEmpty()) return told;
     QStringList lines;
@@ -133,4 +156,4 @@ platform::Status updateShippedLayouts(const ShippedLayouts& layouts) {
         .note(told);
 }
 
-}  // namespace ambrel::app
+}  // namespace ambrel::parselabels

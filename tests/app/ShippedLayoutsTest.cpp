@@ -2,8 +2,7 @@
 // up: the program carries this version's layouts and knows every version it ever shipped; a start
 // brings a layout that is as some version shipped it up to date, keeps one the operator changed and
 // puts the new one beside it, told once.
-#include "app/ShippedLayouts.h"
-
+#include "labels/ShippedLayouts.h"
 #include "platform/Files.h"
 
 #include <QCryptographicHash>
@@ -17,7 +16,7 @@
 #include <map>
 #include <vector>
 
-namespace ambrel::app {
+namespace ambrel::parselabels {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -74,7 +73,7 @@ protected:
         for (const Known& known : current_) versions_.push_back({known.path, known.hash});
         const platform::Status told = updateShippedLayouts({.shipped = shipped_.path(),
                                                             .folder = folder_.path(),
-                                                            .offered = offered_.filePath(u"AMlayouts.prf"_s),
+                                                            .record = record_.filePath(u"AMlayouts.prf"_s),
                                                             .versions = versions_});
         EXPECT_TRUE(told.ok());
         return told.messages();
@@ -96,7 +95,7 @@ protected:
     };
     QTemporaryDir shipped_;
     QTemporaryDir folder_;
-    QTemporaryDir offered_;
+    QTemporaryDir record_;
     // The texts the versions' views point into.
     std::vector<Known> known_;
     std::vector<Known> current_;
@@ -107,17 +106,21 @@ TEST_F(ShippedLayoutsTest, AnUnchangedLayoutIsBroughtUpToDateAndAChangedOneKeptW
     ship({{u"Invoice"_s, "<Label|v3|>\r"},
           {u"Reports/List"_s, "<Label|list 2|>\r"},
           {u"Label"_s, "<Label|a|>\r"},
+          {u"Card"_s, "<Label|card|>\r"},
           {u"Missing"_s, "<Label|m|>\r"}});
     earlier(u"Invoice"_s, "<Label|v1|>\r");
     earlier(u"Invoice"_s, "<Label|v2|>\r");
     earlier(u"Reports/List"_s, "<Label|list 1|>\r");
-    // As an earlier version left the folder: the Invoice as it shipped it, the list as the operator
-    // changed it, the label as this version ships it too, and no "Missing" (the operator's choice).
+    // As an earlier version left the folder, without a record: the Invoice as it shipped it, the
+    // list as the operator changed it, the label as this version ships it too, the card (which no
+    // version shipped otherwise) changed, and no "Missing" (the operator's choice).
     write(folder_, u"Invoice"_s, "<Label|v1|>\r");
     write(folder_, u"Reports/List"_s, "<Label|my list|>\r");
     write(folder_, u"Label"_s, "<Label|a|>\r");
+    write(folder_, u"Card"_s, "<Label|my card|>\r");
 
-    const std::map<QString, QByteArray> updated{{u"Invoice"_s, "<Label|v3|>\r"},
+    const std::map<QString, QByteArray> updated{{u"Card"_s, "<Label|my card|>\r"},
+                                                {u"Invoice"_s, "<Label|v3|>\r"},
                                                 {u"Label"_s, "<Label|a|>\r"},
                                                 {u"Reports/List"_s, "<Label|my list|>\r"},
                                                 {u"Reports/List (as shipped)"_s, "<Label|list 2|>\r"}};
@@ -126,14 +129,15 @@ TEST_F(ShippedLayoutsTest, AnUnchangedLayoutIsBroughtUpToDateAndAChangedOneKeptW
                                    u"as \"Reports/List (as shipped)\"."_s});
     EXPECT_EQ(folder(), updated);
 
-    // Told once: the next start finds everything as it left it.
+    // Told once: the next start finds everything as it left it, and the operator may take the new
+    // one away or change this version's label: nothing is put back or offered.
     EXPECT_EQ(start(), QStringList());
     EXPECT_EQ(folder(), updated);
-
-    // The operator takes the new one away: it is not put back.
     ASSERT_TRUE(QFile::remove(folder_.filePath(u"Reports/List (as shipped)"_s)));
+    write(folder_, u"Label"_s, "<Label|my a|>\r");
     EXPECT_EQ(start(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(folder_.filePath(u"Reports/List (as shipped)"_s)));
+    EXPECT_EQ(bytesOf(folder_.filePath(u"Label"_s)), "<Label|my a|>\r");
 
     // A later version ships another list: offered, and told, once more.
     earlier(u"Reports/List"_s, "<Label|list 2|>\r");
@@ -155,5 +159,12 @@ TEST_F(ShippedLayoutsTest, AnUnchangedLayoutIsBroughtUpToDateAndAChangedOneKeptW
     EXPECT_EQ(bytesOf(folder_.filePath(u"Reports/List (as shipped)"_s)), "<Label|mine too|>\r");
 }
 
+// The record reads back what it wrote; lines that are no pair of a hash and a path are passed over.
+TEST(ShippedLayouts, TheRecordReadsBackWhatItWrote) {
+    const LayoutRecord record{{u"Invoice"_s, u"ab12"_s}, {u"Popular Reports/Item List"_s, u"cd34"_s}};
+    EXPECT_EQ(readLayoutRecord(layoutRecordBytes(record)), record);
+    EXPECT_EQ(readLayoutRecord("\n ab\nab \nno-blank\nef56 Label\r\n"), (LayoutRecord{{u"Label\r"_s, u"ef56"_s}}));
+}
+
 }  // namespace
-}  // namespace ambrel::app
+}  // namespace ambrel::parselabels
