@@ -23,11 +23,10 @@ using namespace Qt::StringLiterals;
 using namespace ambrel::e2e::controls;
 
 const QString kMain = u"Orvandel Ambrel"_s;
-constexpr QPoint kBookingMenu{424, 45 + kMenuBar};  // main window: the navigation bar's Box2 0 "Book In/Out"
-constexpr QPoint kImportMenu{618, 45 + kMenuBar};   // main window: the navigation bar's Box2 6 "Import"
-constexpr QPoint kModel{160, 221 + kMenuBar};       // item page: Itemfield 3
-constexpr QPoint kLoanPeriod{370, 98};              // settings window, booking defaults: mainprefs 0
-constexpr QPoint kReaderClose{549, 532};            // reader window: Box2 0 "Close"
+constexpr QPoint kImportMenu{618, 45 + kMenuBar};  // main window: the navigation bar's Box2 6 "Import"
+constexpr QPoint kModel{160, 221 + kMenuBar};      // item page: Itemfield 3
+constexpr QPoint kLoanPeriod{370, 98};             // settings window, booking defaults: mainprefs 0
+constexpr QPoint kReaderClose{549, 532};           // reader window: Box2 0 "Close"
 
 QByteArray noise(int bytes, quint32 seed) {
     QRandomGenerator random(seed);
@@ -93,11 +92,6 @@ protected:
         ASSERT_TRUE(toTheImportsLastStep(main, file(name)));
         desktop_.click(main, kRunImport);
         ASSERT_TRUE(lookAtTheMessage(main, step)) << "no end message: " << step.toStdString();
-    }
-    void quit() {
-        desktop_.keys({u"ctrl+q"_s});
-        ASSERT_TRUE(program_.waitForFinished(60000));
-        EXPECT_EQ(program_.exitCode(), 0);
     }
 };
 

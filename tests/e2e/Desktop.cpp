@@ -213,7 +213,8 @@ void Desktop::keys(const QStringList& keys) const {
 }
 
 void Desktop::type(const QString& text) const {
-    xdotool({u"type"_s, u"--delay"_s, u"40"_s, text});
+    // After "--", a text that begins with "-" is typed rather than read as an option.
+    xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"--"_s, text});
     settle();
 }
 
@@ -341,8 +342,7 @@ bool RoadTest::toTheImportsLastStep(const QString& main, const QString& file) {
     return true;
 }
 
-QString RoadTest::startInstalled(const QStringList& environment) {
-    using controls::kMain;
+void RoadTest::install() {
     // The files that the first set-up copies beside the databases: the layouts among them.
     const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
     for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {
@@ -353,19 +353,33 @@ QString RoadTest::startInstalled(const QStringList& environment) {
     EXPECT_TRUE(connection.open(QIODevice::WriteOnly));
     connection.write("\n0\n");  // the host, then back end 0 with the default names
     connection.close();
+}
+
+QString RoadTest::startInstalled(const QStringList& environment) {
+    install();
+    return startAgain(environment);
+}
+
+QString RoadTest::startAgain(const QStringList& environment) {
+    using controls::kMain;
     desktop_.start(program_, home_.path(), environment);
     const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
     if (!main) {
         ADD_FAILURE() << program_.readAll().toStdString();
         return {};
     }
+    closeOffers(*main);
+    return *main;
+}
+
+void RoadTest::closeOffers(const QString& main) {
     QElapsedTimer offered;
     offered.start();
     bool started = false;
     int quiet = 0;
     while (offered.elapsed() < 40000 && !(started && quiet >= 3)) {
         ++quiet;
-        for (const auto& [id, name] : others(*main)) {
+        for (const auto& [id, name] : others(main)) {
             quiet = 0;
             if (name == u"Getting Started") {
                 desktop_.click(id, controls::kStartedClose);
@@ -377,9 +391,38 @@ QString RoadTest::startInstalled(const QStringList& environment) {
         }
         QThread::msleep(500);
     }
-    EXPECT_EQ(others(*main).size(), 0);
-    desktop_.activate(*main);
-    return *main;
+    EXPECT_EQ(others(main).size(), 0);
+    desktop_.activate(main);
+}
+
+QStringList RoadTest::settingsRecords() const {
+    QFile file(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QStringList records;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const int length = static_cast<unsigned char>(bytes[at]);
+        records << QString::fromUtf8(bytes.mid(at + 1, length));
+        at += 1 + length;
+    }
+    return records;
+}
+
+void RoadTest::writeSettingsRecords(const QStringList& records) const {
+    QByteArray bytes;
+    for (const QString& record : records) {
+        const QByteArray text = record.toUtf8();
+        bytes.append(char(text.size())).append(text);
+    }
+    QFile file(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void RoadTest::quit() {
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
+    EXPECT_EQ(program_.exitCode(), 0);
 }
 
 QByteArray RoadTest::printToFile(const QString& pdf, const QString& step) {

@@ -26,6 +26,19 @@ protected:
     // ("NAME=value"), and with what a new installation offers at its start (the getting-started
     // page, perhaps the question whether to show it) closed; the main window's id.
     QString startInstalled(const QStringList& environment = {});
+    // What startInstalled() puts into the application folder before the program starts: the
+    // program folder's shipped files and a connection file for new embedded databases.
+    void install();
+    // The program started again on the folder as it is, what it offers at its start closed.
+    QString startAgain(const QStringList& environment = {});
+    // What a new installation offers at its start (the getting-started page, perhaps the question
+    // whether to show it) closed, and the main window active.
+    void closeOffers(const QString& main);
+    // Ctrl+Q, and the program ended normally.
+    void quit();
+    // The records of the main settings file, and back.
+    QStringList settingsRecords() const;
+    void writeSettingsRecords(const QStringList& records) const;
     static void copyFolder(const QString& from, const QString& to);
     // The program's windows on screen besides these.
     QList<std::pair<QString, QString>> others(const QString& main, const QStringList& known = {});
