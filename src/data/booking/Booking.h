@@ -49,7 +49,7 @@ struct ItemState {
 struct ItemCheck {
     BookingSource source = BookingSource::Page;
     // The mode leaves the item's status to be checked: not a time keeper's or a sale row's book-out,
-    // not a book-in whose quantity row is in use.
+    // not a book-in whose quantity row holds a stage.
     bool statusChecked = true;
     // A book-in whose quantity row counts units, where the status tells nothing of who holds units
     // still: a user who holds some books them in; one who holds none is asked or refused as on the
