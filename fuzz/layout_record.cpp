@@ -1,7 +1,8 @@
 // The record of the shipped layouts that a start keeps beside the settings: whatever it holds, it
 // reads back as it is written again, and a start over it never touches a layout of the operator's
 // own, brings an unchanged one up to date, and leaves a record that names this version of both.
-// The first byte says whether the folder's Invoice is the earlier version's or the operator's.
+// The first byte says whether the folder's Invoice is the earlier version's or the operator's, and
+// whether the start is the first.
 #include "FuzzSupport.h"
 
 #include "labels/ShippedLayouts.h"
@@ -9,6 +10,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <array>
@@ -39,6 +42,8 @@ Setting& setting() {
     static Setting state;
     static const bool made = [] {
         fuzzing::startApplication();
+        // The program's log line for each layout brought up to date, on every input.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.info=false"));
         state.folder = QDir(fuzzing::appFolder()).filePath(QStringLiteral("LabelTemplates"));
         state.record = QDir(fuzzing::appFolder()).filePath(QStringLiteral("AMlayouts.prf"));
         std::ignore = platform::writeBinaryFile(state.shipped.filePath(QStringLiteral("Invoice")), kInvoice);
@@ -56,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Setting& s = setting();
     const QByteArray input = fuzzing::bytes(data, size);
     const bool earlier = !input.isEmpty() && (input.at(0) & 1) != 0;
+    const bool firstStart = !input.isEmpty() && (input.at(0) & 2) != 0;
     const QByteArray recorded = input.mid(1);
 
     const parselabels::LayoutRecord read = parselabels::readLayoutRecord(recorded);
@@ -68,8 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::writeBinaryFile(QDir(s.folder).filePath(QStringLiteral("Invoice")), earlier ? kEarlier : kOwn);
     std::ignore = platform::writeBinaryFile(QDir(s.folder).filePath(QStringLiteral("Card")), kOwn);
     std::ignore = platform::writeBinaryFile(s.record, recorded);
-    std::ignore = parselabels::updateShippedLayouts(
-        {.shipped = s.shipped.path(), .folder = s.folder, .record = s.record, .versions = s.versions});
+    std::ignore = parselabels::updateShippedLayouts({.shipped = s.shipped.path(),
+                                                     .folder = s.folder,
+                                                     .record = s.record,
+                                                     .versions = s.versions,
+                                                     .newFolder = firstStart});
 
     const auto bytesOf = [&](const QString& name) {
         return platform::readBinaryFile(QDir(s.folder).filePath(name)).valueOr(QByteArray());
@@ -82,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                                                      : kOwn),
                    "an unchanged Invoice is brought up to date, the operator's kept");
     fuzzing::check(bytesOf(QStringLiteral("Card")) == kOwn, "the operator's card is kept");
+    fuzzing::check(
+        !firstStart || !QFileInfo::exists(QDir(s.folder).filePath(parselabels::besideName(QStringLiteral("Invoice")))),
+        "the first start offers nothing beside the operator's own");
     const parselabels::LayoutRecord after =
         parselabels::readLayoutRecord(platform::readBinaryFile(s.record).valueOr(QByteArray()));
     fuzzing::check(after.count(QStringLiteral("Invoice")) == 1 && after.at(QStringLiteral("Invoice")) == s.hashes[1] &&

@@ -85,12 +85,14 @@ void gettingStarted() {
 }
 
 // The layouts that an earlier version put into the application folder: this version's where they
-// are still as shipped, beside the operator's own otherwise (told once).
-void updateShippedLayouts() {
+// are still as shipped, beside the operator's own otherwise (told once). On the first start the
+// layouts the folder holds already are the operator's own.
+void updateShippedLayouts(bool firstStart) {
     platform::tell(parselabels::updateShippedLayouts({.shipped = parselabels::shippedLayoutsFolder(),
                                                       .folder = platform::appPath(u"LabelTemplates"),
                                                       .record = preffile(QStringLiteral("AMlayouts.prf")),
-                                                      .versions = parselabels::shippedLayoutVersions()}));
+                                                      .versions = parselabels::shippedLayoutVersions(),
+                                                      .newFolder = firstStart}));
 }
 
 }  // namespace
@@ -176,7 +178,7 @@ void dbstartup() {
     }
 
     if (QFileInfo(preffile(QStringLiteral("AMdbase.prf"))).exists()) {
-        updateShippedLayouts();
+        updateShippedLayouts(false);
         platform::tell(getdbaseprefs());
         datastore::startingup = true;
         if (datastore::server == DatabaseBackend::Embedded) {
@@ -197,7 +199,7 @@ void dbstartup() {
     // A fresh application folder gets the layouts, personalities and pages that come with the
     // program; an operator's own files of the same names stay.
     platform::tell(app::installShippedFiles(QCoreApplication::applicationDirPath(), platform::appFolder()));
-    updateShippedLayouts();
+    updateShippedLayouts(true);
     platform::tell(getdbaseprefs());
     window.show();
     datastore::startingup = true;

@@ -43,8 +43,9 @@ public:
             platform::logNote(u"Layouts", QStringLiteral("the layout %1 was brought up to date").arg(path_));
             return false;
         }
-        // Changed by the operator from this version's, which no version before it shipped otherwise.
-        if (recorded.isEmpty() && onlyVersion()) return false;
+        // The operator's own from the start, or changed from this version's, which no version before
+        // it shipped otherwise.
+        if (recorded.isEmpty() && (layouts_.newFolder || onlyVersion())) return false;
         return putBeside(told, recorded);
     }
 

@@ -44,6 +44,9 @@ struct ShippedLayouts {
     QString folder;   // the application folder's LabelTemplates
     QString record;   // the file of the LayoutRecord, kept from start to start
     std::span<const ShippedLayoutVersion> versions;
+    // No version set the folder up before (the first start): a layout of other bytes there is the
+    // operator's own from the start, with nothing new to offer beside it.
+    bool newFolder = false;
 };
 
 // Brings each layout of the folder that holds the bytes of a version in `versions`, other than this

@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
         ASSERT_TRUE(platform::writeBinaryFile(file, bytes).ok());
     }
-    QStringList start() {
+    QStringList start(bool newFolder = false) {
         // Every version, this one's among them, as the generated table holds them.
         versions_.clear();
         current_.clear();
@@ -74,7 +74,8 @@ protected:
         const platform::Status told = updateShippedLayouts({.shipped = shipped_.path(),
                                                             .folder = folder_.path(),
                                                             .record = record_.filePath(u"AMlayouts.prf"_s),
-                                                            .versions = versions_});
+                                                            .versions = versions_,
+                                                            .newFolder = newFolder});
         EXPECT_TRUE(told.ok());
         return told.messages();
     }
@@ -157,6 +158,20 @@ TEST_F(ShippedLayoutsTest, AnUnchangedLayoutIsBroughtUpToDateAndAChangedOneKeptW
     ship({{u"Reports/List"_s, "<Label|list 5|>\r"}});
     EXPECT_EQ(start(), QStringList());
     EXPECT_EQ(bytesOf(folder_.filePath(u"Reports/List (as shipped)"_s)), "<Label|mine too|>\r");
+}
+
+// On the first start the layouts that the folder holds already are the operator's own: the
+// earlier version's is brought up to date, and nothing is offered beside another.
+TEST_F(ShippedLayoutsTest, OnTheFirstStartTheFoldersOwnLayoutsAreTheOperators) {
+    ship({{u"Invoice"_s, "<Label|v2|>\r"}, {u"List"_s, "<Label|list 2|>\r"}});
+    earlier(u"Invoice"_s, "<Label|v1|>\r");
+    earlier(u"List"_s, "<Label|list 1|>\r");
+    write(folder_, u"Invoice"_s, "<Label|v1|>\r");
+    write(folder_, u"List"_s, "<Label|my list|>\r");
+    EXPECT_EQ(start(true), QStringList());
+    EXPECT_EQ(folder(),
+              (std::map<QString, QByteArray>{{u"Invoice"_s, "<Label|v2|>\r"}, {u"List"_s, "<Label|my list|>\r"}}));
+    EXPECT_EQ(start(), QStringList());
 }
 
 // The record reads back what it wrote; lines that are no pair of a hash and a path are passed over.
