@@ -91,9 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                                                      : kOwn),
                    "an unchanged Invoice is brought up to date, the operator's kept");
     fuzzing::check(bytesOf(QStringLiteral("Card")) == kOwn, "the operator's card is kept");
-    fuzzing::check(
-        !firstStart || !QFileInfo::exists(QDir(s.folder).filePath(parselabels::besideName(QStringLiteral("Invoice")))),
-        "the first start offers nothing beside the operator's own");
+    // A folder whose record names the Invoice was set up by a version before, first start or not.
+    fuzzing::check(!firstStart || read.count(QStringLiteral("Invoice")) == 1 ||
+                       !QFileInfo::exists(QDir(s.folder).filePath(parselabels::besideName(QStringLiteral("Invoice")))),
+                   "the first start offers nothing beside the operator's own");
     const parselabels::LayoutRecord after =
         parselabels::readLayoutRecord(platform::readBinaryFile(s.record).valueOr(QByteArray()));
     fuzzing::check(after.count(QStringLiteral("Invoice")) == 1 && after.at(QStringLiteral("Invoice")) == s.hashes[1] &&
