@@ -23,7 +23,7 @@ AMBREL_TEST_PACKAGES=(
   sqlite3 dbus libcsv-dev
   ffmpeg
   clang-16 libclang-rt-16-dev
-  xvfb xdotool openbox x11-utils
+  xvfb xdotool openbox x11-utils tesseract-ocr tesseract-ocr-eng
   iproute2 socat
   nodejs
   curl chromium

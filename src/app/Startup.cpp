@@ -128,9 +128,10 @@ void startup(int fromconnect) {
         mainmod::catchUpTransactionNumber();
     }
 
-    numusers = count(QStringLiteral("users"));
-    numitems = count(QStringLiteral("items"));
-    numlocations = count(QStringLiteral("locations"));
+    // Databases that cannot be reached have been told once; they are not counted.
+    numusers = ready ? count(QStringLiteral("users")) : 0;
+    numitems = ready ? count(QStringLiteral("items")) : 0;
+    numlocations = ready ? count(QStringLiteral("locations")) : 0;
 
     platform::tell(saveprefs());
 

@@ -51,10 +51,11 @@ HostAndPort splitHost(const QString& text) {
     return {host, match.captured(2).toInt()};
 }
 
-// A refused open: the opener's words, then outside start-up the back end's own line.
+// A refused open, told once: the opener's words with their cause, or outside start-up the back
+// end's own line where the opener had none (a database that is not there).
 Connection refused(const Connection& opened, const QString& noAccess) {
     Status status = opened.status();
-    if (!datastore::startingup) status.note(noAccess);
+    if (!datastore::startingup && status.messages().isEmpty()) status.note(noAccess);
     return status;
 }
 

@@ -88,7 +88,8 @@ platform::Status cloneitemonscreen() {
     RecordScreen* screen = recordScreen();
     if (screen == nullptr) return platform::Status::success();
     const detail::Stamps stamps = detail::stampsOf(platform::now());
-    screen->updateornot();
+    // A record whose save failed stays as it is, with its edits.
+    if (!screen->updateornot()) return platform::Status::success();
     const RecordKindRow& items = recordKind(RecordKind::Item);
     const platform::Result<QString> id = nextgeneratedid(RecordKind::Item);
     detail::setFieldText(*screen, items, 0, *id);

@@ -46,8 +46,9 @@ public:
     // The location of new items in multi-item entry: "" normally, "mode" until one is chosen.
     virtual QString gloc() const = 0;
 
-    // Saves the record on the page shown when it was changed, or adds it when it is new.
-    virtual void updateornot() = 0;
+    // Saves the record on the page shown when it was changed, or adds it when it is new; false when
+    // that write failed, so that the record and its edits stay where they are.
+    virtual bool updateornot() = 0;
     // Shows the item detail view of a number (0 stock, 2 depreciation, 11 to 14 history lists).
     virtual void doitemslayer(int view) = 0;
     // Refills the user page's list of the items a user holds, and the location page's list of the

@@ -279,7 +279,9 @@ platform::Status insertRow(OpenDatabase& held, const RecordKindRow& kind, const 
     if (!done) {
         const bool duplicate = db.errorIsDuplicateKey();
         db.rollback();
+        // Another client's row under the same ID is a refusal of the ID, as one found before the insert.
         return platform::Status::failure(
+            duplicate ? platform::Code::Refused : platform::Code::Failed,
             platform::withCause(duplicate ? QStringLiteral("Duplicated ID number. Could not add record. Please check "
                                                            "serial number settings.")
                                           : QStringLiteral("Error adding record"),

@@ -76,11 +76,18 @@ platform::Status setUpDatabases() {
     if (dialect != nullptr && !dialect->fileBased) {
         for (const QString* name : {&init::itemsbase, &init::userbase, &init::logbase, &init::locbase}) {
             if (const Presence there = dbdatabaseexists(*name); !there) {
+                // With its cause: the server's words, or the database it lacks where nothing told
+                // before says why (a shared connection that could not be opened).
+                QString cause = there.notes.messages().join(u'\n');
+                if (cause.isEmpty() && notes.messages().isEmpty()) {
+                    cause = QStringLiteral("The database ") + *name + QStringLiteral(" is not on the server.");
+                }
                 return platform::Status::failure(
                            platform::Code::Unavailable,
-                           QStringLiteral("One or more of the databases cannot be reached, please check database "
-                                          "settings in preferences and try again"))
-                    .after(notes.note(there.notes));
+                           platform::withCause(QStringLiteral("One or more of the databases cannot be reached, please "
+                                                              "check database settings in preferences and try again"),
+                                               cause))
+                    .after(notes);
             }
         }
     }

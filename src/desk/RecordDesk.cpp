@@ -13,6 +13,12 @@ bool askYesNo(const platform::Question& question) {
     return yesnobox(question.text);
 }
 
+PageWrite shownOutcome(const platform::Status& written) {
+    platform::tell(written);
+    if (written.ok()) return PageWrite::Written;
+    return written.code() == platform::Code::Refused ? PageWrite::Refused : PageWrite::Failed;
+}
+
 }  // namespace
 
 void dbitemgoto(const QString& id, QStringView table, int position) {
@@ -25,17 +31,11 @@ void dbgoto(int position, QStringView table, int usesearch) {
 
 void addnewrecord() { platform::tell(datastore::addnewrecord()); }
 
-bool dbaddrecord(QStringView table) {
-    const platform::Status added = datastore::dbaddrecord(table);
-    platform::tell(added);
-    return added.ok();
-}
+PageWrite dbaddrecord(QStringView table) { return shownOutcome(datastore::dbaddrecord(table)); }
 
-bool dbupdate(QStringView table) {
-    const platform::Status saved =
-        datastore::dbupdate(table, {.addNew = askYesNo, .overwrite = askYesNo, .changedElsewhere = askYesNo});
-    platform::tell(saved);
-    return saved.ok();
+PageWrite dbupdate(QStringView table) {
+    return shownOutcome(
+        datastore::dbupdate(table, {.addNew = askYesNo, .overwrite = askYesNo, .changedElsewhere = askYesNo}));
 }
 
 void dbdelete(const QString& id, QStringView table, int withhistory) {

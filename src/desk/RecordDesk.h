@@ -14,11 +14,14 @@ namespace ambrel::desk {
 void dbitemgoto(const QString& id, QStringView table, int position);
 void dbgoto(int position, QStringView table, int usesearch);
 void addnewrecord();
-// True once the row is there.
-bool dbaddrecord(QStringView table);
-// False when a write was refused or failed; true once written, or when the operator chose not to
-// write.
-bool dbupdate(QStringView table);
+// What became of a write of the record page, once told.
+enum class PageWrite {
+    Written,  // the row holds the page, or the operator chose not to write
+    Refused,  // an add that its ID does not allow (taken, or blank): the opening screen shows
+    Failed,   // nothing known to be written: the page keeps its edits
+};
+PageWrite dbaddrecord(QStringView table);
+PageWrite dbupdate(QStringView table);
 void dbdelete(const QString& id, QStringView table, int withhistory);
 // 0 when the table cannot be counted.
 int dbcount(QStringView table);

@@ -88,7 +88,7 @@ std::optional<BookingAction> bookingAction(int command, const init::RecordWords&
                                  itemId,
                                  {},
                                  {QStringLiteral("To Change An ") + w.I + QStringLiteral("s ") + w.L, scanTheNumbers,
-                                  userAndItem, intoTheBoxes}};
+                                  QStringLiteral("From The ") + w.L + QStringLiteral(" And ") + w.I, intoTheBoxes}};
         case commands::AddComponent:
             return BookingAction{{RecordKind::Items},
                                  master,

@@ -18,6 +18,8 @@ using ambrel::testing::BackendTest;
 using ambrel::testing::MariaDb;
 using ambrel::testing::uniqueDatabaseName;
 
+using namespace Qt::StringLiterals;
+
 const QString kNoAccess = QStringLiteral("Cannot access database(s). Please check access privileges");
 
 using NetworkBackEndTest = BackendTest;
@@ -54,9 +56,11 @@ TEST_P(NetworkBackEndTest, SetUpReportsOnceThatADatabaseCannotBeReached) {
                         QStringLiteral("[unixODBC][Driver Manager]Data source name not found and no default driver "
                                        "specified"));
     }
+    // With its cause: the database that the server lacks.
     expected.append(
         QStringLiteral("One or more of the databases cannot be reached, please check database settings in "
-                       "preferences and try again"));
+                       "preferences and try again") +
+        (backend() == Backend::MySql ? u"\nThe database "_s + init::locbase + u" is not on the server."_s : QString()));
     EXPECT_EQ(responder_.messages(), expected);
 }
 
@@ -92,7 +96,7 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
          QStringLiteral("wrong"),
          existing,
          false,
-         {{refused.arg(existing) + QStringLiteral("Access denied for user"), {}}, {kNoAccess, kNoAccess}}},
+         {{refused.arg(existing) + QStringLiteral("Access denied for user"), {}}}},
         {"wrong password while starting up: only the opener reports",
          server.hostAndPort(),
          server.user(),
@@ -107,14 +111,14 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
          server.password(),
          existing,
          false,
-         {{refused.arg(existing) + QStringLiteral("Unknown server host"), {}}, {kNoAccess, kNoAccess}}},
+         {{refused.arg(existing) + QStringLiteral("Unknown server host"), {}}}},
         {"nothing listens on the port",
          QStringLiteral("127.0.0.1:1"),
          server.user(),
          server.password(),
          existing,
          false,
-         {{refused.arg(existing) + QStringLiteral("Can't connect"), {}}, {kNoAccess, kNoAccess}}},
+         {{refused.arg(existing) + QStringLiteral("Can't connect"), {}}}},
         {"database absent: only the open's own message",
          server.hostAndPort(),
          server.user(),
@@ -129,8 +133,7 @@ TEST_F(LogOnTest, AMySqlLogOnThatFailsShowsWhyUnlessTheDatabaseIsMerelyMissing) 
          existing,
          false,
          {{QStringLiteral("A user name and password must be entered, please enter these and try again"),
-           QStringLiteral("try again")},
-          {kNoAccess, kNoAccess}}},
+           QStringLiteral("try again")}}},
     };
     datastore::server = ambrel::platform::DatabaseBackend::MySql;
     for (const Row& row : rows) {

@@ -162,14 +162,14 @@ TEST_F(ServerBackEndTest, WithoutAServerTheOpenAndTheSetUpSayWhy) {
     const QString unreachable = QStringLiteral(
         " Cannot access Ambrel Server database ambrelitems. Please check connection settings and whether Ambrel "
         "Server is running.");
-    const QString noAccess = QStringLiteral("Cannot access database(s). Please check database connection settings");
     // Each refusal carries the socket's own words under the system's text.
     const QString refused = unreachable + QStringLiteral("\n127.0.0.1 port %1: Connection refused").arg(closedPort);
     EXPECT_FALSE(ambrel::testing::told(dbopen(init::itemsbase)));
     const Presence there = dbdatabaseexists(init::itemsbase);
     platform::tell(there.notes);
     EXPECT_FALSE(there);
-    EXPECT_EQ(responder_.messages(), (QStringList{refused, noAccess, refused, noAccess}));
+    // Each once, with its cause.
+    EXPECT_EQ(responder_.messages(), (QStringList{refused, refused}));
 
     // Creating does nothing on this back end, so the set-up ends at the first database.
     responder_.clear();

@@ -3,6 +3,8 @@
 #include "Controls.h"
 #include "RoadTest.h"
 
+#include <QBuffer>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -326,6 +328,25 @@ void Desktop::screenshot(const QString& step) {
     EXPECT_TRUE(picture.save(file)) << file.toStdString();
 }
 
+QString Desktop::read(const QString& window, const QRect& area, Layout layout) const {
+    const QRect client = clientArea(window);
+    const QRect part = area.isEmpty() ? client : area.translated(client.topLeft()).intersected(client);
+    const QImage shown = grab().copy(part);
+    const QImage enlarged = shown.scaled(shown.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_Grayscale8);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    enlarged.save(&buffer, "PNG");
+    QProcess tesseract;
+    const QString segmentation = layout == Layout::Block ? u"6"_s : u"3"_s;
+    tesseract.start(u"tesseract"_s, {u"stdin"_s, u"stdout"_s, u"--psm"_s, segmentation});
+    tesseract.write(png);
+    tesseract.closeWriteChannel();
+    EXPECT_TRUE(tesseract.waitForFinished(60000));
+    return QString::fromUtf8(tesseract.readAllStandardOutput());
+}
+
 bool RoadTest::toTheImportsLastStep(const QString& main, const QString& file) {
     desktop_.keys({u"ctrl+m"_s});
     desktop_.click(main, controls::kImport);
@@ -342,12 +363,16 @@ bool RoadTest::toTheImportsLastStep(const QString& main, const QString& file) {
     return true;
 }
 
-void RoadTest::install() {
+void RoadTest::copyShippedFolders() {
     // The files that the first set-up copies beside the databases: the layouts among them.
     const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
     for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {
         copyFolder(program.filePath(folder), QDir(home_.path()).filePath(folder));
     }
+}
+
+void RoadTest::install() {
+    copyShippedFolders();
     EXPECT_TRUE(QDir(home_.path()).mkpath(u"Preferences"_s));
     QFile connection(QDir(home_.path()).filePath(u"Preferences/AMdbase.prf"_s));
     EXPECT_TRUE(connection.open(QIODevice::WriteOnly));
@@ -357,6 +382,11 @@ void RoadTest::install() {
 
 QString RoadTest::startInstalled(const QStringList& environment) {
     install();
+    return startAgain(environment);
+}
+
+QString RoadTest::startPrepared(const QStringList& environment) {
+    copyShippedFolders();
     return startAgain(environment);
 }
 

@@ -54,6 +54,13 @@ public:
     void screenshot(const QString& step);
     // The whole screen as it is now.
     QImage grab() const;
+    // How tesseract takes the text: as a page whose blocks it finds itself, or as one block of
+    // lines (a list's rows, whose columns it would otherwise take for blocks and may leave out).
+    enum class Layout { Page, Block };
+    // The text that a window shows, as tesseract reads it from the screen (enlarged three times
+    // and in grey, which it reads best); `area` in the window's coordinates, the whole window
+    // when empty.
+    QString read(const QString& window, const QRect& area = {}, Layout layout = Layout::Page) const;
 
     // Where a window stands with the frame the window manager gave it, and the screen's available
     // area.

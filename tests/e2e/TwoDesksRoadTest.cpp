@@ -10,17 +10,13 @@
 // the records added since. Screenshots go to build/pictures/two-desks-*.png.
 #include "Controls.h"
 #include "Desktop.h"
+#include "ServerDatabases.h"
 
-#include "core/Datastore.h"
 #include "core/Init.h"
-#include "data/Connections.h"
 #include "data/TestBackends.h"
-#include "data/UpgradeTestSupport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -51,15 +47,7 @@ protected:
             << "AMBREL_TEST_DESKTOP is not set: CTest runs each road on a desktop of its own "
                "(tests/e2e/own-desktop.sh)";
         // The databases on the server, made as a first desk's set-up makes them.
-        datastore::server = platform::DatabaseBackend::MySql;
-        datastore::host = server_.hostAndPort();
-        datastore::dbusername = server_.user();
-        datastore::dbpassword = server_.password();
-        for (QString* name : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase, &init::dispbase}) {
-            *name = ambrel::testing::uniqueDatabaseName(*name);
-        }
-        ambrel::testing::setUpDatabases();
-        databaseutils::resetConnections();
+        ambrel::e2e::makeServerDatabases(server_);
         execute(init::userbase,
                 u"insert into users (userfield0, userfield1, userfield2, userfield3) values "
                 u"('U1', 'Mr', 'Bob', 'Khan'), ('U2', 'Ms', 'Ann', 'Lee')"_s);
@@ -73,9 +61,7 @@ protected:
             desk.program.kill();
             desk.program.waitForFinished(5000);
         }
-        for (const QString* name : {&init::itemsbase, &init::userbase, &init::locbase, &init::logbase}) {
-            server_.exec(u"drop database if exists `%1`"_s.arg(*name));
-        }
+        ambrel::e2e::dropServerDatabases(server_);
     }
 
     void execute(const QString& database, const QString& statement) {
@@ -88,27 +74,8 @@ protected:
         return server_.column(u"select concat_ws('|', "_s + columns + u") from "_s + rest);
     }
 
-    // The desk's application folder with the connection settings that lead to the server's
-    // databases, as the database page writes them, and the log-on (an earlier version's file,
-    // which holds the password, stands in for the keyring that the test desktop lacks).
-    void install(Desk& desk) {
-        const QString preferences = QDir(desk.home.path()).filePath(u"Preferences"_s);
-        ASSERT_TRUE(QDir().mkpath(preferences));
-        const QStringList connection = {datastore::host, u"1"_s,          QString(),      init::itemsbase,
-                                        init::userbase,  init::logbase,   init::dispbase, init::userbase,
-                                        init::logbase,   init::itemsbase, init::locbase,  init::locbase,
-                                        QString(),       u"0"_s};
-        for (const auto& [file, lines] :
-             {std::pair{u"AMdbase.prf"_s, connection},
-              std::pair{u"AMdbasep.prf"_s, QStringList{server_.user(), server_.password()}}}) {
-            QFile out(QDir(preferences).filePath(file));
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write((lines.join(u'\n') + u'\n').toUtf8());
-        }
-    }
-
     void start(Desk& desk) {
-        install(desk);
+        ambrel::e2e::writeConnection(desk.home.path(), ambrel::e2e::serverDatabasesAt(server_.hostAndPort()), server_);
         desktop_.start(desk.program, desk.home.path());
         const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, desk.program.processId());
         ASSERT_TRUE(main) << desk.program.readAll().toStdString();

@@ -26,7 +26,7 @@ public:
     // Finds items containing the search text.
     int findctrl() const override { return 10; }
     QString gloc() const override { return {}; }
-    void updateornot() override {}
+    bool updateornot() override { return true; }
     void doitemslayer(int) override {}
     void getuseritems(const QString&) override {}
     void getlocitems(const QString&) override {}

@@ -28,6 +28,14 @@ const platform::WindowSpec kCameraSettingsSpec = {
 
 std::vector<ControlSpec> cameraSettingsControls() {
     return {
+        // Told in place of the lists when the grabber finds no device.
+        {.kind = platform::kinds::StaticText,
+         .name = "NoDevices",
+         .left = 20,
+         .top = 90,
+         .width = 320,
+         .height = 16,
+         .visible = false},
         {.kind = platform::kinds::StaticText,
          .name = "SourceLabel",
          .left = 20,
@@ -114,6 +122,12 @@ std::optional<CameraSettings::Choice> CameraSettings::ask(capture::MediaKind kin
     list.setListIndex(current.device);
     dialog->fillInputs(current.input);
     dialog->need(u"OK").setEnabled(!devices.empty());
+    if (devices.empty()) {
+        platform::Control& none = dialog->need(u"NoDevices");
+        none.setText(kind == capture::MediaKind::Sound ? QStringLiteral("No sound input was found on this computer.")
+                                                       : QStringLiteral("No camera was found on this computer."));
+        none.setVisible(true);
+    }
     {
         const DialogEvents events(*dialog, filter);
         dialog->showModal();

@@ -141,8 +141,9 @@ Rows itemPageRows() {
         itemButton("Box5", 3, "Status").in(kItemRecord).at(543, 115, 74, 16).help("Click to show item status.").tab(1),
         itemButton("Box5", 1, "History", 1).in(kItemRecord).at(626, 115, 74, 16).tab(3),
         itemButton("Box5", 2, "Depreciation").in(kItemRecord).at(709, 115, 74, 16).tab(2),
+        // The first two columns hold dates (booked, due back) with their four-digit years.
         recordList("ListBox2", {.count = 8,
-                                .widths = "54,53,54,120,54,54,54",
+                                .widths = "62,62,54,110,50,40,40",
                                 .headings = "Date\tTime\tUser ID\tName\tStatus\t \t ",
                                 .gridLines = 1})
             .in(kItemRecord)

@@ -108,8 +108,9 @@ Rows locationPageRows() {
             .in(kLocationRight)
             .at(512, 267, 349, 16)
             .tab(5),
+        // Dates whole with their four-digit years, and the rest wide enough for "Dispatch Note".
         recordList("ListBox3", {.count = 6,
-                                .widths = "54,53,54,120,54",
+                                .widths = "62,40,54,52,62",
                                 .headings = "Booked\tTime \tItem ID\tDesc\tDue Back\tDispatch Note",
                                 .gridLines = 1})
             .in(kLocationRight)

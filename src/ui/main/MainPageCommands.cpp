@@ -206,7 +206,7 @@ void dobuttons(MainWindow& window, int command) {
     // The layout being edited is settled before anything changes; Cancel keeps the page as it is.
     if (!window.leaveLayoutEditing()) return;
     // A record page in a caption mode is left unsaved: the mode is still on when it is offered.
-    window.updateornot();
+    if (!window.leaveRecord()) return;
     editmodes::leaveEditModes(window);
     switch (command) {
         case commands::BookingPage:
@@ -257,8 +257,7 @@ void goback(MainWindow& window) {
                                                                        : RecordKind::Locations);
     const auto& current = navigationLinks().currentdbindex;
     const QString id = current ? current(kind.table) : QString();
-    if (id.isEmpty()) return;
-    window.updateornot();
+    if (id.isEmpty() || !window.leaveRecord()) return;
     resetPositions(window);
     if (const auto& open = navigationLinks().dbitemgoto) open(id, kind.table, 0);
     if (kind.kind == RecordKind::Locations) MainServices::current().booking->getlocitems(window, id);

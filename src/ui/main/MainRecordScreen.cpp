@@ -75,7 +75,7 @@ int MainRecordScreen::findctrl() const { return recordPageState(window_).findctr
 
 QString MainRecordScreen::gloc() const { return recordPageState(window_).gloc; }
 
-void MainRecordScreen::updateornot() { window_.updateornot(); }
+bool MainRecordScreen::updateornot() { return window_.leaveRecord(); }
 
 void MainRecordScreen::doitemslayer(int view) { window_.doitemslayer(view); }
 

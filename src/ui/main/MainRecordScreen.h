@@ -18,10 +18,11 @@ struct RecordPageState {
     int currentperson = 0;  // position of the user on the user page
     int currentitem = 0;    // position of the item on the item page
     int currentlocation = 0;
-    int newrec = 0;    // 1 while a record page shows a record not yet in the database
-    int update = 0;    // 1 when the record on screen has changed and must be saved
-    int findctrl = 0;  // 10 x table (1 items, 2 users, 3 locations) + match (0 contains, 1 equals, 2 starts)
-    QString gloc;      // location of the new records while not empty
+    int newrec = 0;       // 1 while a record page shows a record not yet in the database
+    int update = 0;       // 1 when the record on screen has changed and must be saved
+    int findctrl = 0;     // 10 x table (1 items, 2 users, 3 locations) + match (0 contains, 1 equals, 2 starts)
+    QString gloc;         // location of the new records while not empty
+    bool saving = false;  // the save on leave is under way: a page switch it makes is its own
 };
 // The main window's record page state; a new window starts with none of it.
 RecordPageState& recordPageState(const MainWindow& window);
@@ -49,7 +50,7 @@ public:
     void setNewrec(int newrec) override;
     int findctrl() const override;
     QString gloc() const override;
-    void updateornot() override;
+    bool updateornot() override;
     void doitemslayer(int view) override;
     void getuseritems(const QString& userId) override;
     void getlocitems(const QString& locationId) override;

@@ -120,8 +120,9 @@ Rows userPageRows() {
         userGridField(19, 453, 35),
 
         userFrame("RoundRectangle27", "").in(kPages, kUserPage).at(431, 103, 467, 422).tab(0),
+        // Wide enough for a date with its four-digit year; the transaction number takes the rest.
         recordList("ListBox4", {.count = 6,
-                                .widths = "54,53,54,120,54,54",
+                                .widths = "62,40,54,112,62",
                                 .headings = "Date \tTime \tItem ID\tDesc\tDue Back\tTransaction",
                                 .gridLines = 0})
             .in(kUserRight)

@@ -72,12 +72,11 @@ MainWindow::MainWindow() : Window(kMainWindowAttributes) {
     TabPanel1().setSwitchGuard([this](int) {
         if (!leaveLayoutEditing()) return false;
         const int shown = TabPanel1().value();
+        // A switch that the save itself makes (a refused add shows the opening screen) goes ahead; a
+        // save that failed keeps its page in view, edits and all.
         const RecordPageState& record = recordPageState(*this);
-        if ((shown == ItemPage || shown == UserPage || shown == LocationPage) &&
-            (record.update == 1 || record.newrec == 1)) {
-            updateornot();
-        }
-        return true;
+        if (record.saving || (shown != ItemPage && shown != UserPage && shown != LocationPage)) return true;
+        return (record.update != 1 && record.newrec != 1) || leaveRecord();
     });
     preferences_ = std::make_unique<MainWindowPreferences>(*this);
     recordScreen_ = std::make_unique<MainRecordScreen>(*this);
@@ -219,6 +218,11 @@ QObject* MainWindow::component(QStringView name, int index) const {
 
 // Methods.
 void MainWindow::updateornot() { services().records->updateornot(*this); }
+bool MainWindow::leaveRecord() {
+    updateornot();
+    const RecordPageState& record = recordPageState(*this);
+    return record.update != 1 && record.newrec != 1;
+}
 void MainWindow::getitemlist(const QString& sql) { services().records->getitemlist(*this, sql); }
 void MainWindow::resetbookingscreen() { services().booking->resetbookingscreen(*this); }
 void MainWindow::serialinc(const QString& kind, platform::Database& db) {

@@ -82,6 +82,9 @@ public:
 
     // Methods; their subsystems provide them (MainServices).
     void updateornot();
+    // The save on leave of the record on screen; false while its write failed, so that the caller
+    // stops and the record stays on its page with its edits, written only when saved again.
+    [[nodiscard]] bool leaveRecord();
     void getitemlist(const QString& sql);
     void resetbookingscreen();
     void serialinc(const QString& kind, platform::Database& db);

@@ -169,8 +169,7 @@ void removePicture(MainWindow& window, const QString& table, QStringView canvas)
 // "View": the location of the item on screen.
 void viewLocation(MainWindow& window) {
     const QString id = window.Itemfield(databaseutils::kItemLocation.position)->text();
-    if (id.isEmpty()) return;
-    window.updateornot();
+    if (id.isEmpty() || !window.leaveRecord()) return;
     if (const auto& open = navigationLinks().dbitemgoto) open(id, QStringLiteral("locations"), 0);
     MainServices::current().booking->getlocitems(window, id);
     window.TabPanel1().setValue(MainWindow::LocationPage);
@@ -213,7 +212,7 @@ void MenuButton_Action(MainWindow& window) {
     const bool recordPage =
         page == MainWindow::ItemPage || page == MainWindow::UserPage || page == MainWindow::LocationPage;
     if (recordPage && !captionTitle) {
-        window.updateornot();
+        if (!window.leaveRecord()) return;
         recordPageState(window).gloc.clear();
     } else if (recordPage) {
         const QStringView banner = page == MainWindow::ItemPage   ? u"itemlabels"

@@ -79,8 +79,10 @@ void EditField7_GotFocus(MainWindow& w) { field(w, u"EditField7").setSelection(0
 bool EditField7_KeyDown(MainWindow& w, const QString& key) {
     if (key != u"\r" && key != u"\n" && key != QString(QChar(3))) return false;
     const int page = w.TabPanel1().value();
-    if (page == MainWindow::ItemPage || page == MainWindow::UserPage || page == MainWindow::LocationPage)
-        w.updateornot();
+    if ((page == MainWindow::ItemPage || page == MainWindow::UserPage || page == MainWindow::LocationPage) &&
+        !w.leaveRecord()) {
+        return true;
+    }
     recordPageState(w).currentitem = 0;
     recordPageState(w).currentperson = 0;
     recordPageState(w).currentlocation = 0;

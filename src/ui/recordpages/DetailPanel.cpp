@@ -99,7 +99,7 @@ bool dateKey(MainWindow& window, bool start, const QString& key) {
 void openRow(MainWindow& window) {
     platform::ListBox& list = window.ListBox2();
     const std::optional<DetailRowRecord> record = detailRowRecord(list, list.listIndex());
-    if (!record || !leaveRecord(window)) return;
+    if (!record || !window.leaveRecord()) return;
     recordPageState(window).currentitem = 0;
     recordPageState(window).currentperson = 0;
     recordPageState(window).currentlocation = 0;

@@ -82,7 +82,7 @@ void chooseTarget(MainWindow& window, const QString& chosen) {
 bool searchKey(MainWindow& window, const QString& key) {
     const int code = platform::keyCode(key);
     if (code != platform::key::Return && code != platform::key::LineFeed && code != platform::key::Enter) return false;
-    if (kindShown(window)) window.updateornot();
+    if (kindShown(window) && !window.leaveRecord()) return true;
     recordPageState(window).currentitem = 0;
     recordPageState(window).currentperson = 0;
     recordPageState(window).currentlocation = 0;

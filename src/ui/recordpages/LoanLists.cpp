@@ -31,7 +31,7 @@ void openItem(MainWindow& window, QStringView name) {
     platform::ListBox* list = listOf(window, name);
     if (list == nullptr || list->listIndex() < 0) return;
     const QString id = list->cell(list->listIndex(), kItemIdColumn);
-    if (id.trimmed().isEmpty() || !leaveRecord(window)) return;
+    if (id.trimmed().isEmpty() || !window.leaveRecord()) return;
     recordPageState(window).currentitem = 0;
     recordPageState(window).currentperson = 0;
     recordPageState(window).currentlocation = 0;

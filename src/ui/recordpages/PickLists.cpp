@@ -107,7 +107,7 @@ void registerPickListHandlers() {
     MainHandlers::set("PopupArrow2_MouseDown", [](MainWindow&, platform::EventArgs&) { return true; });
     MainHandlers::set("PopupArrow2_MouseUp", [](MainWindow& window, platform::EventArgs&) {
         // A new or changed item is written before it is moved.
-        if (!init::checkEditRight() || !leaveRecord(window)) return false;
+        if (!init::checkEditRight() || !window.leaveRecord()) return false;
         openLocationPicker(true);
         return false;
     });

@@ -19,7 +19,7 @@ namespace {
 // Previous (-1) or next (+1) record of the whole table, from the position of the record shown.
 void step(MainWindow& window, RecordKind kind, int by) {
     const bool adding = recordPageState(window).newrec == 1;
-    if (!leaveRecord(window)) return;
+    if (!window.leaveRecord()) return;
     const datastore::RecordKindRow& row = datastore::recordKind(kind);
     int& position =
         kind == RecordKind::Item ? recordPageState(window).currentitem : recordPageState(window).currentperson;
@@ -36,7 +36,7 @@ void step(MainWindow& window, RecordKind kind, int by) {
 }
 
 void newRecord(MainWindow& window, RecordKind kind) {
-    if (!leaveRecord(window)) return;
+    if (!window.leaveRecord()) return;
     if (kindShown(window) == kind) {
         markNew(window, kind);
         desk::addnewrecord();
@@ -53,7 +53,7 @@ void newRecord(MainWindow& window, RecordKind kind) {
 }
 
 void deleteRecord(MainWindow& window, RecordKind kind) {
-    if (!leaveRecord(window) || kindShown(window) != kind) return;
+    if (!window.leaveRecord() || kindShown(window) != kind) return;
     const QString undo = kind == RecordKind::Location ? QStringLiteral("You cannot undo a deleted location")
                                                       : QStringLiteral("You cannot undo a deleted item");
     if (!desk::yesnobox(QStringLiteral("Are you sure you wish to delete?\r") + undo)) return;
@@ -81,7 +81,7 @@ void buttonitems(MainWindow& window, int command) {
             window.updateornot();
             break;
         case commands::DeleteListed:
-            if (leaveRecord(window)) window.groupdelete();
+            if (window.leaveRecord()) window.groupdelete();
             break;
         case commands::NextListPage:
         case commands::PreviousListPage:

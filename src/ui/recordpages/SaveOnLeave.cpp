@@ -38,11 +38,11 @@ void markNew(MainWindow& window, RecordKind kind) {
 void resetPendingKind() { pendingKind().reset(); }
 
 void updateornot(MainWindow& window) {
+    RecordPageState& state = recordPageState(window);
     // A save that changes the page itself (an add refused shows the opening screen) leaves the
     // page under way: it is not saved again from inside.
-    static bool saving = false;
-    if (saving) return;
-    const QScopedValueRollback inSave(saving, true);
+    if (state.saving) return;
+    const QScopedValueRollback inSave(state.saving, true);
     if (!pending(window)) {
         pendingKind().reset();
         return;
@@ -53,30 +53,28 @@ void updateornot(MainWindow& window) {
     // In label-editing mode the fields hold captions, not a record; without a known kind, or
     // without the right to change records, there is nothing that may be written.
     if (!kind || labelEditing(window, *kind) || !init::mayEdit()) {
-        recordPageState(window).newrec = 0;
-        recordPageState(window).update = 0;
+        state.newrec = 0;
+        state.update = 0;
         pendingKind().reset();
         return;
     }
     // The field the operator is still in is left by this save.
     capitaliseFieldInUse(window, *kind);
     const QString& table = datastore::recordKind(*kind).table;
-    if (recordPageState(window).newrec == 1) {
-        // The add wrote the page as it stands, edits and all: it is saved again only once the
-        // operator changes it again, never later from this copy over another desk's edits.
-        if (desk::dbaddrecord(table)) {
-            recordPageState(window).newrec = 0;
-            recordPageState(window).update = 0;
+    // A write that failed leaves the flags as they are: the page keeps its edits, and its caller
+    // stops, so that nothing is written until the operator saves again.
+    if (state.newrec == 1) {
+        // Added, the page was written as it stands, edits and all: it is saved again only once the
+        // operator changes it again, never later from this copy over another desk's edits. Refused
+        // (its ID taken or blank, as told), it is no new record any more.
+        if (desk::dbaddrecord(table) != desk::PageWrite::Failed) {
+            state.newrec = 0;
+            state.update = 0;
         }
-    } else if (desk::dbupdate(table)) {
-        recordPageState(window).update = 0;
+    } else if (desk::dbupdate(table) == desk::PageWrite::Written) {
+        state.update = 0;
     }
     if (!pending(window)) pendingKind().reset();
-}
-
-bool leaveRecord(MainWindow& window) {
-    window.updateornot();
-    return !pending(window);
 }
 
 }  // namespace ambrel::ui::recordpages

@@ -16,14 +16,10 @@ namespace ambrel::ui::recordpages {
 void markChanged(MainWindow& window, RecordKind kind);
 void markNew(MainWindow& window, RecordKind kind);
 
-// Adds or saves the record as the flags say. The flags are cleared only once the write succeeded
-// (or the operator chose not to write): after a refused or failed write they stay, so the edits are
-// not lost and the next leave tries again.
+// Adds or saves the record as the flags say. The flags are cleared once the write succeeded, the
+// operator chose not to write, or an add was refused (its ID taken or blank); after a failed write
+// they stay, so that the edits are not lost, and the caller's leave stops (MainWindow::leaveRecord).
 void updateornot(MainWindow& window);
-
-// Runs the window's save on leave; false when its write was refused or failed, so that the caller
-// keeps the record and its edits on screen instead of replacing them.
-bool leaveRecord(MainWindow& window);
 
 // Forgets the remembered kind (tests, and a fresh window).
 void resetPendingKind();

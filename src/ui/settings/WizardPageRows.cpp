@@ -12,10 +12,10 @@ Rows wizardPageRows() {
     return {
         caption("screentext", 34, kWelcome, {176, 30, 279, 23}, "Welcome To Ambrel", {.size = 18}),
         caption("screentext", 35, kWelcome, {181, 70, 299, 278},
-                "Thankyou for choosing Ambrel. In order to get started Ambrel needs some information about how you "
+                "Thank you for choosing Ambrel. In order to get started Ambrel needs some information about how you "
                 "want to use it.\r\rThere are many options to use in Ambrel, which are explained in the "
                 "accompanying PDF format manual.\r\rYou can also navigate using the < Back and Next > buttons.\r\r"
-                "Click \"Setup Ambrel\" to get started,.\r\rOr click \"Use Default Settings\" to use Ambrel with "
+                "Click \"Setup Ambrel\" to get started.\r\rOr click \"Use Default Settings\" to use Ambrel with "
                 "its defaults, no other buttons will work at this stage.",
                 kLongText),
         button(33, kWelcome, {183, 355, 145, 16}, "Use Default Settings"),

@@ -241,8 +241,9 @@ TEST_P(WebBookingTest, ARefusedQueryOrADatabaseThatCannotBeOpenedReachesTheWebWi
     message.clear();
     EXPECT_FALSE(webdbbookin(QStringLiteral("U1"), QStringLiteral("A1"), {}, message));
     EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot access MySQL database "))) << message.toStdString();
-    EXPECT_TRUE(message.endsWith(QStringLiteral("Cannot access database(s). Please check access privileges")))
-        << message.toStdString();
+    // Once, with the server's words.
+    EXPECT_TRUE(message.contains(QStringLiteral("Access denied"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Cannot access database(s)"))) << message.toStdString();
     EXPECT_EQ(responder_.prompts().size(), 0U);
 }
 

@@ -97,8 +97,9 @@ TEST_F(ServerGatewayTest, NoServerListeningIsReportedByTheOpen) {
         QStringList messages;
     };
     const Row rows[] = {
-        {"at work", false, {unreachable, u"Cannot access database(s). Please check database connection settings"_s}},
-        {"while starting up only the client's own message", true, {unreachable}},
+        // The client's own message, once, with its cause.
+        {"at work", false, {unreachable}},
+        {"while starting up", true, {unreachable}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

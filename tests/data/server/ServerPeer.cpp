@@ -1,5 +1,7 @@
 #include "data/server/ServerPeer.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>
@@ -120,6 +122,25 @@ void ServerPeer::setAnswerer(Answerer answerer) {
 QList<QByteArray> ServerPeer::requests() const {
     QMutexLocker lock(&mutex_);
     return requests_;
+}
+
+bool ServerPeer::waitForHangUpAtClient(int milliseconds) const {
+    // A line of /proc/net/tcp: "sl local_address rem_address st ...", addresses as hexadecimal
+    // "address:port"; state 08 is CLOSE_WAIT, an end that has received its peer's FIN.
+    const QByteArray towardsPeer =
+        QByteArrayLiteral("0100007F:") + QByteArray::number(port_, 16).toUpper().rightJustified(4, '0');
+    const QDeadlineTimer deadline(milliseconds);
+    for (;;) {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (table.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : table.readAll().split('\n')) {
+                const QList<QByteArray> fields = line.simplified().split(' ');
+                if (fields.size() > 3 && fields.at(2) == towardsPeer && fields.at(3) == "08") return true;
+            }
+        }
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(10);
+    }
 }
 
 ServerPeer::Reply ServerPeer::greeting() const {

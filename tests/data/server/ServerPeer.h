@@ -47,6 +47,11 @@ public:
 
     QList<QByteArray> requests() const;
     int connections() const { return connections_; }
+    // Waits until the client's end of a connection to the peer has taken the peer's hang-up, as
+    // the system's table of connections shows it (the end waits there for its owner to close it);
+    // false after `milliseconds`. The client's own socket is left alone, so that its next use is
+    // the first to meet the hang-up.
+    bool waitForHangUpAtClient(int milliseconds = 60000) const;
 
 private:
     friend class PeerWorker;

@@ -282,7 +282,10 @@ TEST_F(ServerClientTest, LostLinkIsGreetedAgainOnTheNextUse) {
         });
         ASSERT_TRUE(open());
         EXPECT_EQ(client().execute(target(), u"update first"_s).ok(), row.firstAnswered);
-        QThread::msleep(100);  // the hang-up reaches the client
+        // A hang-up after the answer has reached the client before its next use.
+        if (row.firstAnswered) {
+            ASSERT_TRUE(peer_.waitForHangUpAtClient());
+        }
         EXPECT_TRUE(client().execute(target(), u"update second"_s).ok());
         EXPECT_EQ(peer_.connections() - connectionsBefore, 2);
         EXPECT_EQ(peer_.requests().last(), QByteArray("ambrelitems:update second"));

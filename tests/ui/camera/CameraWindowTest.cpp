@@ -137,9 +137,10 @@ TEST_F(CameraWindowTest, TakeAndSaveGiveThePictureToTheRecordOfThePageItWasOpene
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.title).toStdString());
         MainWindow& page = MainWindow::instance();
+        // The last case's picture is no pending edit here: the page switch goes ahead.
+        recordPageState(page).update = 0;
         page.TabPanel1().setValue(c.page);
         page.Toplabel().setText(QString::fromUtf16(c.title));
-        recordPageState(page).update = 0;
         for (datastore::PagePicture* each :
              {&datastore::CurrentPicture, &datastore::currentpicture2, &datastore::currentpicture3}) {
             each->load(QImage());

@@ -99,8 +99,8 @@ TEST_P(BookingLookupTest, ALookUpOnALostConnectionSaysSoKeepsWhatWasTypedAndTheN
             // A kept MariaDB connection is tried before it is lent: a server that is back is
             // reached at once. The ODBC connection finds out at its statement.
             if (serverAway || odbc) {
-                // A server that cannot be reached says so in the open's words, then the back end's.
-                ASSERT_EQ(responder_.messages().size(), odbc ? 1 : 2) << responder_.messages().join(u'|').toStdString();
+                // A server that cannot be reached says so once, in the open's words with the cause.
+                ASSERT_EQ(responder_.messages().size(), 1) << responder_.messages().join(u'|').toStdString();
                 const QString said = responder_.messages().first();
                 const QString lost =
                     u"\"%1\" could not be looked up in %2: the connection to the database was lost. "

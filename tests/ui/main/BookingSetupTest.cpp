@@ -212,6 +212,7 @@ TEST_F(BookingScreenFixture, AnEmptyDatabaseGetsItsFirstUserAndThenItsFirstItem)
     EXPECT_EQ(window().Toplabel().text(), u"Book Register");
 
     addItem(u"B1"_s);
+    recordPageState(window()).newrec = 0;
     openBookingPage();
     EXPECT_EQ(window().TabPanel1().value(), MainWindow::BookingPage);
 }

@@ -602,9 +602,9 @@ TEST_F(MainLayoutTest, ListColumnsAndHeadings) {
         std::vector<int> widths;  // the first columns'
         const char* headings;     // joined by "|"; nullptr: no heading row
     } cases[] = {
-        {"ListBox2", 8, {54, 53, 54, 120, 54, 54, 54}, "Date|Time|User ID|Name|Status| | |"},
-        {"ListBox3", 6, {54, 53, 54, 120, 54}, "Booked|Time |Item ID|Desc|Due Back|Dispatch Note"},
-        {"ListBox4", 6, {54, 53, 54, 120, 54, 54}, "Date |Time |Item ID|Desc|Due Back|Transaction"},
+        {"ListBox2", 8, {62, 62, 54, 110, 50, 40, 40}, "Date|Time|User ID|Name|Status| | |"},
+        {"ListBox3", 6, {62, 40, 54, 52, 62}, "Booked|Time |Item ID|Desc|Due Back|Dispatch Note"},
+        {"ListBox4", 6, {62, 40, 54, 112, 62}, "Date |Time |Item ID|Desc|Due Back|Transaction"},
         {"ListBox1", 30, {100, 340, 90, 100, 195}, " | | | | | | | | | | | ||||||||||||||||||"},
         {"ListBox5", 2, {140, 72}, nullptr},
         {"ListBox8", 2, {124, 72}, nullptr},

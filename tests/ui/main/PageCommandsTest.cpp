@@ -124,7 +124,7 @@ TEST_F(PageCommandsTest, TheBookingPageInTheProcessModesAndForItsSpecialActions)
     const QStringList money = {u"Type Or Scan The Borrower ID"_s, u"And Type The Amount"_s, boxes};
     const std::vector<Case> cases = {
         {14, u"Location ID"_s, u"Book ID"_s, u"Due Back"_s,
-         QStringList{u"To Change An Books Location"_s} + scan + QStringList{u"From The Borrower And Book"_s, boxes}},
+         QStringList{u"To Change An Books Location"_s} + scan + QStringList{u"From The Location And Book"_s, boxes}},
         {15, u"Master Book ID"_s, u"Part Book ID"_s, u"Due Back"_s,
          QStringList{u"To Add A Part To A Master"_s} + scan + QStringList{u"Of The Master And The Part"_s, boxes}},
         {16, u"Master Book ID"_s, u"Part Book ID"_s, u"Due Back"_s,

@@ -92,22 +92,49 @@ TEST_P(SaveOnLeave, LabelEditingDropsTheNewRecord) {
     EXPECT_FALSE(stored(u"items"_s, id, 0));
 }
 
-TEST_P(SaveOnLeave, ARefusedAddKeepsTheRecordPending) {
-    showPage(ui::MainWindow::ItemPage);
-    window().buttonitems(4);
-    item(0).setText(QString());
-    typeKeys(item(1), u"Rope"_s);
-    window().updateornot();
-    // Nothing added, the opening screen shown; the edits wait for the next leave.
-    EXPECT_TRUE(ids(u"items"_s).isEmpty());
-    EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
-    EXPECT_EQ(ui::recordPageState(window()).newrec, 1);
+// A refused add, told once, leaves no new record behind that the next leave (Delete, Quit) would add
+// again and be refused again; what the operator then types is saved as an edit, asked about first.
+TEST_P(SaveOnLeave, ARefusedAddIsNoNewRecordAnyMore) {
+    const struct {
+        const char* name;
+        QString id;
+        bool takenMeanwhile;  // another desk adds the ID after this one proposed it
+        QStringList told;
+    } cases[] = {
+        {"a blank ID", QString(), false, {}},
+        {"an ID taken meanwhile",
+         u"R1"_s,
+         true,
+         {u"Duplicated number for item. Could not update record.  Please check serial number settings."_s}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        execute(init::itemsbase, u"delete from items"_s);
+        showPage(ui::MainWindow::ItemPage);
+        window().buttonitems(4);
+        item(0).setText(test.id);
+        typeKeys(item(1), u"Rope"_s);
+        if (test.takenMeanwhile) insert(u"items"_s, test.id, {{1, u"Theirs"_s}});
+        responder_.clear();
+        window().updateornot();
+        EXPECT_EQ(responder_.messages(), test.told);
+        EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
+        EXPECT_EQ(ui::recordPageState(window()).newrec, 0);
 
+        // The quit road's leave: nothing more to tell or write.
+        responder_.clear();
+        window().updateornot();
+        EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u'|').toStdString();
+        EXPECT_EQ(ids(u"items"_s), test.takenMeanwhile ? QStringList{test.id} : QStringList());
+    }
+    // An ID typed on the page afterwards is an edit of a record that is not there: asked, then added.
     showPage(ui::MainWindow::ItemPage);
-    typeKeys(item(0), u"R1"_s);
+    item(0).setText(QString());
+    typeKeys(item(0), u"R2"_s);
+    responder_.answer(platform::Answer::Yes);
     window().updateornot();
-    EXPECT_EQ(stored(u"items"_s, u"R1"_s, 1), u"Rope"_s);
-    EXPECT_EQ(ui::recordPageState(window()).newrec, 0);
+    EXPECT_EQ(responder_.questions(), QStringList{u"Are you sure you wish to add a new record"_s});
+    EXPECT_EQ(stored(u"items"_s, u"R2"_s, 1), u"Rope"_s);
 }
 
 TEST_P(SaveOnLeave, ReadOnlyOperatorsWriteNothing) {

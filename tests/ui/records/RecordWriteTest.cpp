@@ -338,7 +338,7 @@ TEST_P(RecordWriteTest, ASaveWritesOnlyWhatWasTypedAndAsksBeforeOverwritingAnoth
             "where itemfield0 = 'A1'"_s);
         for (auto [field, text] : row.typed.asKeyValueRange()) type("Itemfield", field, text);
         if (row.answer) responder_.answer(*row.answer);
-        EXPECT_TRUE(desk::dbupdate(u"items"));
+        EXPECT_EQ(desk::dbupdate(u"items"), desk::PageWrite::Written);
         EXPECT_EQ(responder_.questions(), row.answer ? QStringList{asked} : QStringList());
         QList<std::optional<QString>> stored;
         for (int column : {1, 7, 9, 12, 29, 30}) stored.append(this->stored(u"items"_s, u"A1"_s, column));
@@ -362,7 +362,7 @@ TEST_P(RecordWriteTest, AnIdTypedInOtherLettersKeepsThePagesCopyOfItsRecord) {
     execute(init::itemsbase, u"update items set itemfield7 = 'OUT' where itemfield0 = 'A1'"_s);
     type("Itemfield", 0, u"a1"_s);
     type("Itemfield", 1, u"Big saw"_s);
-    EXPECT_TRUE(desk::dbupdate(u"items"));
+    EXPECT_EQ(desk::dbupdate(u"items"), desk::PageWrite::Written);
     EXPECT_TRUE(responder_.questions().isEmpty()) << responder_.questions().join(u"; ").toStdString();
     EXPECT_EQ(ids(u"items"_s), QStringList{u"a1"_s});
     EXPECT_EQ(stored(u"items"_s, u"a1"_s, 1), u"Big saw");
@@ -393,7 +393,7 @@ TEST_P(RecordWriteTest, AMoveOfTheItemOnThePageIsNoChangeElsewhere) {
         ASSERT_TRUE(desk::dbchangelocation());
         EXPECT_EQ(text("Itemfield", 35), u"L2");
         for (auto [field, text] : row.typed.asKeyValueRange()) type("Itemfield", field, text);
-        EXPECT_TRUE(desk::dbupdate(u"items"));
+        EXPECT_EQ(desk::dbupdate(u"items"), desk::PageWrite::Written);
         EXPECT_EQ(stored(u"items"_s, u"A1"_s, 35), row.location);
         EXPECT_TRUE(responder_.questions().isEmpty()) << responder_.questions().join(u"; ").toStdString();
     }
@@ -416,7 +416,7 @@ TEST_P(RecordWriteTest, ASaveWhoseRowWasDeletedMeanwhileIsNotReportedAsWritten) 
     insert(u"items"_s, u"A1"_s, {{1, u"Saw"_s}, {2, u"Acme "_s}});
     desk::dbitemgoto(u"A1"_s, u"items", 0);
     type("Itemfield", 1, u"Big saw"_s);
-    ASSERT_TRUE(desk::dbupdate(u"items"));
+    ASSERT_EQ(desk::dbupdate(u"items"), desk::PageWrite::Written);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         responder_.clear();
@@ -468,7 +468,7 @@ TEST_P(RecordWriteTest, ASaveUnderTheIdOfAnotherRecordOrOfNoneAsksFirst) {
         type("Itemfield", 0, test.id);
         type("Itemfield", 1, u"Edited"_s);
         responder_.answer(test.yes ? platform::Answer::Yes : platform::Answer::No);
-        EXPECT_EQ(desk::dbupdate(u"items"), test.settled);
+        EXPECT_EQ(desk::dbupdate(u"items") == desk::PageWrite::Written, test.settled);
         EXPECT_EQ(responder_.questions(), QStringList{test.question});
         EXPECT_TRUE(responder_.messages().isEmpty());
         EXPECT_EQ(ids(u"items"_s), test.ids);
