@@ -249,8 +249,17 @@ TEST_F(TwoDesksRoadTest, TwoCopiesWithBookMultiplesTakeOneItemBackAndTheHoldersL
     desktop_.screenshot(u"multiples-both-asked"_s);
     EXPECT_EQ(rows(init::logbase, u"status"_s, u"log where itemid = 'Z1'"_s), QStringList());
 
-    // Yes on both at once: one books it in, the other is refused.
-    pressAtOnce({*messageOf(a), *messageOf(b)}, u"Return"_s);
+    // Yes on both at once: one books it in, the other is refused. A key that a loaded desktop lost
+    // is given again: that desk then answers later, on the item as it read it all the same.
+    const std::array<QString, 2> questions{*messageOf(a), *messageOf(b)};
+    ambrel::e2e::Desktop::settle();
+    pressAtOnce(questions, u"Return"_s);
+    for (const QString& question : questions) {
+        if (desktop_.waitUntilGone(question)) continue;
+        desktop_.activate(question);
+        desktop_.keys({u"Return"_s});
+        ASSERT_TRUE(desktop_.waitUntilGone(question)) << desktop_.windowNames().join(u", ").toStdString();
+    }
     QStringList in;
     EXPECT_TRUE(waitUntil([&] {
         in = rows(init::logbase, u"userid"_s, u"log where itemid = 'Z1' and status = 'IN'"_s);
