@@ -75,7 +75,9 @@ struct Servers {
         // addresses, as a crowd on the network does.
         web.port = 0;
         share.port = 0;
-        web.onAddSocket([] { return new sharing::WebConnection({.folder = sharing::webFolder()}); });
+        web.onAddSocket([results = std::make_shared<sharing::BookingResults>()] {
+            return new sharing::WebConnection({.folder = sharing::webFolder(), .results = results});
+        });
         share.onAddSocket([] { return new sharing::ShareConnection({}); });
         std::ignore = web.listen();
         std::ignore = share.listen();
@@ -242,8 +244,16 @@ QByteArray bookingPost(const QString& action, const QString& item) {
     return "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
-// A pair is a turn of 20 bookings of B1 out and in by POST, and 20 by the entry point; both leave
-// B1 in.
+// The request for the page that the answer to a post sends the browser to (its Location).
+QByteArray resultRequest(const QByteArray& reply) {
+    const qsizetype at = reply.indexOf("\r\nLocation: ");
+    if (at < 0) return {};
+    const qsizetype from = at + 12;
+    return "GET " + reply.mid(from, reply.indexOf("\r\n", from) - from) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+}
+
+// A pair is a turn of 20 bookings of B1 out and in by POST (and the page it is sent to), and 20 by
+// the entry point; both leave B1 in.
 void WebBookingRoundTrip(benchmark::State& state) {
     constexpr int kTurn = 20;
     for (auto _ : state) {
@@ -256,7 +266,10 @@ void WebBookingRoundTrip(benchmark::State& state) {
                             exchange(servers().web.listeningPort(),
                                      bookingPost(i % 2 == 0 ? QStringLiteral("bookout") : QStringLiteral("bookin"),
                                                  QStringLiteral("B1")));
-                        answered = answered && reply.contains("Last item Booked");
+                        // As a browser does: on to the page that the answer sends it to.
+                        answered =
+                            answered &&
+                            exchange(servers().web.listeningPort(), resultRequest(reply)).contains("Last item Booked");
                     }
                 });
             },
@@ -294,7 +307,7 @@ BENCHMARK(WebBookingRoundTrip)->Iterations(1)->UseManualTime()->Unit(benchmark::
 // A POST of `bytes` as large as a booking request may be: a fifth header block, the rest body.
 QByteArray paddedPost(qsizetype bytes) {
     const QByteArray body(bytes * 4 / 5, 'b');
-    const QByteArray head = "POST / HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    const QByteArray head = "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
     return head + "X-Pad: " + QByteArray(bytes / 5 - head.size() - 12, 'h') + "\r\n\r\n" + body;
 }
 
@@ -400,7 +413,8 @@ void ShareWindow(benchmark::State& state) {
 }
 BENCHMARK(ShareWindow)->Arg(1)->Arg(99901)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A client that books its own item out and in, one request at a time, for as long as it runs.
+// A client that books its own item out and in, one request at a time, for as long as it runs; as a
+// browser, it goes on to the page that each answer sends it to, which says what came of the booking.
 class BookingClient {
 public:
     BookingClient(int index, quint16 port) : item_(QStringLiteral("L%1").arg(index)), index_(index), port_(port) {}
@@ -416,6 +430,10 @@ public:
 private:
     void send() {
         if (stopping_) return;
+        exchange(bookingPost(sent % 2 == 0 ? QStringLiteral("bookout") : QStringLiteral("bookin"), item_));
+        ++sent;
+    }
+    void exchange(const QByteArray& request) {
         socket_ = std::make_unique<QTcpSocket>();
         reply_.clear();
         QTcpSocket* s = socket_.get();
@@ -424,12 +442,15 @@ private:
         const QHostAddress from(QStringLiteral("127.0.0.%1").arg(2 + index_ % kClientAddresses));
         s->bind(from, 0);
         s->connectToHost(from, port_);
-        const bool out = sent % 2 == 0;
-        s->write(bookingPost(out ? QStringLiteral("bookout") : QStringLiteral("bookin"), item_));
-        ++sent;
+        s->write(request);
     }
     void finished() {
         reply_ += socket_->readAll();
+        if (const QByteArray page = resultRequest(reply_); !page.isEmpty()) {
+            socket_.release()->deleteLater();
+            QTimer::singleShot(0, &alive_, [this, page] { exchange(page); });
+            return;
+        }
         if (!reply_.isEmpty()) ++answered;
         if (reply_.contains("Last item Booked Out")) {
             ++booked;

@@ -9,7 +9,8 @@
 //   second (just above the minimum rate) and reconnecting whenever it is closed, against our server
 //   as the program sets it up in a process of its own at a hard limit of 1,024 open files
 //   (sharing_crowd_server), and nginx at the same limit. Goals: every request answered, the median
-//   under 50 ms.
+//   under 50 ms; and a client of one address taking five answers of 1 MB at once, 200 KB a second
+//   each (a browser loading a page's pictures), four times over: every answer whole.
 // nginx has one worker that closes each connection after its answer.
 #include "FreePort.h"
 #include "Goals.h"
@@ -53,6 +54,8 @@ constexpr int kCrowdAddresses = 100;
 constexpr int kAskingSeconds = 20;
 const QByteArray kPageRequest = "GET /calm.html HTTP/1.1\r\nHost: x\r\n\r\n";
 const QByteArray kPage = "a calm page";
+const QByteArray kFivePicture(1024 * 1024, 'f');
+const QByteArray kFiveRequest = "GET /five1m.jpg HTTP/1.1\r\nHost: x\r\n\r\n";
 
 // The crowd, on a thread with an event loop of its own, against one port.
 class Crowd : public QThread {
@@ -118,6 +121,71 @@ struct Timings {
     int wrong = 0;
     QString crowd;  // what the crowd did, where it says
 };
+
+// A client of one address (127.0.3.2) taking five copies of a picture at once at 200 KB a second
+// each, through receive buffers of a twentieth of a second's bytes, `kRounds` times; on a thread of
+// its own with an event loop. Each answer is whole or not; each round takes its seconds.
+struct FiveAtOnce {
+    static constexpr int kRounds = 4;  // 20 answers
+    static constexpr int kAtOnce = 5;
+    static constexpr qint64 kBytesPerSecond = 200 * 1024;
+    int whole = 0;
+    int asked = 0;
+    std::vector<double> seconds;
+    QString crowd;
+};
+
+FiveAtOnce takeFiveAtOnce(quint16 port) {
+    FiveAtOnce taken;
+    for (int round = 0; round < FiveAtOnce::kRounds; ++round) {
+        struct Reader {
+            std::unique_ptr<QTcpSocket> socket;
+            QByteArray received;
+            bool closed = false;
+        };
+        std::vector<Reader> readers(FiveAtOnce::kAtOnce);
+        QEventLoop loop;
+        QElapsedTimer since;
+        since.start();
+        constexpr qint64 kBuffered = FiveAtOnce::kBytesPerSecond / 20;
+        for (Reader& reader : readers) {
+            reader.socket = std::make_unique<QTcpSocket>();
+            QTcpSocket* socket = reader.socket.get();
+            socket->setReadBufferSize(kBuffered);
+            socket->bind(QHostAddress(0x7f000302U), 0);
+            socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(kBuffered));
+            QObject::connect(socket, &QTcpSocket::connected, socket, [socket] { socket->write(kFiveRequest); });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [&reader, &readers, &loop] {
+                reader.received += reader.socket->readAll();
+                reader.closed = true;
+                if (std::all_of(readers.begin(), readers.end(), [](const Reader& one) { return one.closed; }))
+                    loop.quit();
+            });
+            socket->connectToHost(QHostAddress::LocalHost, port);
+        }
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            // A second ahead of the pace, as a browser's buffers are.
+            const qint64 due = (since.elapsed() + 1000) * FiveAtOnce::kBytesPerSecond / 1000;
+            for (Reader& reader : readers) {
+                if (!reader.closed && reader.received.size() < due)
+                    reader.received += reader.socket->read(due - reader.received.size());
+            }
+        });
+        tick.start(20);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
+        taken.seconds.push_back(double(since.elapsed()) / 1000);
+        for (const Reader& reader : readers) {
+            // Whatever headers the server sends, the picture whole after them.
+            const qsizetype body = reader.received.indexOf("\r\n\r\n") + 4;
+            ++taken.asked;
+            taken.whole += reader.received.startsWith("HTTP/1.1 200") && body >= 4 &&
+                           QByteArrayView(reader.received).sliced(body) == kFivePicture;
+        }
+    }
+    return taken;
+}
 
 Timings askRepeatedly(quint16 port, const QByteArray& expectedEnd) {
     Timings timings;
@@ -211,19 +279,20 @@ private:
     std::atomic<qint64> taken_ = 0;
 };
 
-// The crowd against the port for a while first, then the client timed; the event loop of this
-// thread (which our server may run on) runs meanwhile.
-template <class CrowdKind>
-Timings underTheCrowd(quint16 port) {
+// The crowd against the port for a while first, then the client measured on a thread of its own
+// (by default the one that asks for a page every 50 ms); the event loop of this thread (which our
+// server may run on) runs meanwhile.
+template <class CrowdKind, class Measure>
+auto underTheCrowd(quint16 port, Measure measure) {
     CrowdKind crowd(port);
     crowd.start();
     QElapsedTimer filling;
     filling.start();
     while (filling.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    Timings timings;
+    decltype(measure()) measured;
     std::atomic<bool> done = false;
     std::thread client([&] {
-        timings = askRepeatedly(port, kPage);
+        measured = measure();
         done = true;
     });
     while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
@@ -231,10 +300,15 @@ Timings underTheCrowd(quint16 port) {
     crowd.quit();
     crowd.wait();
     if constexpr (requires { crowd.connections(); })
-        timings.crowd = QStringLiteral(" (the crowd: %1 connections, %2 MB taken)")
-                            .arg(crowd.connections())
-                            .arg(double(crowd.taken()) / 1e6, 0, 'f', 1);
-    return timings;
+        measured.crowd = QStringLiteral(" (the crowd: %1 connections, %2 MB taken)")
+                             .arg(crowd.connections())
+                             .arg(double(crowd.taken()) / 1e6, 0, 'f', 1);
+    return measured;
+}
+
+template <class CrowdKind>
+Timings underTheCrowd(quint16 port) {
+    return underTheCrowd<CrowdKind>(port, [port] { return askRepeatedly(port, kPage); });
 }
 
 double median(std::vector<double> values) {
@@ -364,7 +438,7 @@ void WebServerUnderPacedReaders(benchmark::State& state) {
         QDir(work.path()).mkpath(QStringLiteral("nginx"));
         for (const auto& [name, bytes] :
              {std::pair{"crowd3m.jpg", QByteArray(3 * 1024 * 1024, 'p')}, std::pair{"calm.html", kPage},
-              std::pair{"htmlfile2.html", QByteArray("no")}}) {
+              std::pair{"htmlfile2.html", QByteArray("no")}, std::pair{"five1m.jpg", kFivePicture}}) {
             QFile file(work.path() + QStringLiteral("/webshare/") + QString::fromLatin1(name));
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
                 state.SkipWithError("the web folder cannot be written");
@@ -383,10 +457,13 @@ void WebServerUnderPacedReaders(benchmark::State& state) {
             state.SkipWithError("the server's process did not start");
             return;
         }
-        const Timings ours = underTheCrowd<PacedCrowd>(quint16(ready.value(1).toUInt()));
+        const quint16 port = quint16(ready.value(1).toUInt());
+        const Timings ours = underTheCrowd<PacedCrowd>(port);
+        const FiveAtOnce oursFive = underTheCrowd<PacedCrowd>(port, [port] { return takeFiveAtOnce(port); });
         server.closeWriteChannel();
         if (!server.waitForFinished(10000)) server.kill();
         Timings theirs;
+        FiveAtOnce theirsFive;
         {
             const CrowdNginx nginx(work.path() + QStringLiteral("/nginx"), work.path() + QStringLiteral("/webshare"),
                                    kOpenFiles);
@@ -395,7 +472,16 @@ void WebServerUnderPacedReaders(benchmark::State& state) {
                 return;
             }
             theirs = underTheCrowd<PacedCrowd>(nginx.port());
+            const quint16 nginxPort = nginx.port();
+            theirsFive = underTheCrowd<PacedCrowd>(nginxPort, [nginxPort] { return takeFiveAtOnce(nginxPort); });
         }
+        std::printf(
+            "five at once under paced readers at a limit of 1,024: %d of %d whole, median round %.1f s%s; "
+            "nginx %d of %d whole, median round %.1f s%s\n",
+            oursFive.whole, oursFive.asked, median(oursFive.seconds), qPrintable(oursFive.crowd), theirsFive.whole,
+            theirsFive.asked, median(theirsFive.seconds), qPrintable(theirsFive.crowd));
+        bench::report("A client taking five answers at once under paced readers at a limit of 1,024: its answers whole",
+                      oursFive.whole, " of 20", bench::atLeast(FiveAtOnce::kRounds * FiveAtOnce::kAtOnce));
         reportBeside(ours, theirs, "under paced readers at a limit of 1,024",
                      "A client that behaves under paced readers at a limit of 1,024");
         bench::reportCheck("A client that behaves under paced readers at a limit of 1,024: every request answered",

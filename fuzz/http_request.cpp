@@ -1,9 +1,12 @@
 // The web booking server's reading of a request: framing, the path of the request target, the
-// booking form and the Referer. Whatever the bytes, a framed request lies inside them, it is framed
-// (or refused, with the same status) alike whether the bytes come whole or in pieces, at a cost that
-// follows its size, and a file or page that a path leads to lies inside the web folder.
+// booking form, the Referer and the mark of a booking's outcome. Whatever the bytes, a framed
+// request lies inside them, it is framed (or refused, with the same status) alike whether the bytes
+// come whole or in pieces, at a cost that follows its size, a request taken names its host once
+// (HTTP/1.1) and holds no NUL in its head, a file or page that a path leads to lies inside the web
+// folder, and no mark but the one kept shows a booking's outcome.
 #include "FuzzSupport.h"
 
+#include "sharing/BookingResults.h"
 #include "sharing/HttpRequest.h"
 #include "sharing/WebFolder.h"
 #include "sharing/WebPages.h"
@@ -71,6 +74,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (framed.state != sharing::Framing::Complete) continue;
         fuzzing::check(framed.request.body.size() <= limits.bodyBytes, "a body keeps to its cap");
         const sharing::HttpRequest& request = framed.request;
+        const auto hosts = std::count_if(request.headers.begin(), request.headers.end(), [](const auto& header) {
+            return header.first.compare("Host", Qt::CaseInsensitive) == 0;
+        });
+        fuzzing::check(hosts == 1 || (hosts == 0 && (request.version[5] != '1' || request.version[7] == '0')),
+                       "an HTTP/1.1 request names its host once");
+        fuzzing::check(!QByteArrayView(input).first(framed.consumed - request.body.size()).contains('\0'),
+                       "a request taken holds no NUL in its head");
+        // A booking's outcome is shown for its own mark and page only.
+        static sharing::BookingResults results;
+        static const QByteArray kept =
+            results.keep(QStringLiteral("Bookout.html"), {.message = QStringLiteral("kept")});
+        if (const std::optional<QByteArray> mark = sharing::queryValue(request.target, "booking")) {
+            const std::optional<QByteArray> path = sharing::requestPath(request.target);
+            const std::optional<sharing::PageValues> shown = results.show(path.value_or(QByteArray()), *mark);
+            fuzzing::check(!shown || kept.endsWith("=" + *mark), "only the kept mark shows an outcome");
+        }
         if (const std::optional<QByteArray> path = sharing::requestPath(request.target)) {
             const sharing::FileForPath found = sharing::fileForPath(sharing::webFolder(), *path);
             checkInside(found.file, QString::fromUtf8(*path));

@@ -1,5 +1,6 @@
 #include "net/AllowedPeers.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -76,11 +77,21 @@ QHostAddress peerNetwork(const QHostAddress& address) {
     if (plain.protocol() != QAbstractSocket::IPv6Protocol) return plain;
     Q_IPV6ADDR bytes = plain.toIPv6Address();
     std::fill(std::begin(bytes.c) + 8, std::end(bytes.c), quint8(0));
-    return QHostAddress(bytes);
+    const QString link = plain.scopeId();
+    if (!plain.isLinkLocal() || link.isEmpty()) return QHostAddress(bytes);
+    // Every link has its own fe80::/64: the link tells their peers apart. Addresses compare without
+    // their scope, so the link goes into the cleared part too.
+    const quint64 mark = qHash(link, 0);
+    for (int i = 0; i < 8; ++i) bytes.c[8 + i] = quint8(mark >> (8 * i));
+    QHostAddress network(bytes);
+    network.setScopeId(link);
+    return network;
 }
 
 QString peerNetworkText(const QHostAddress& network) {
     if (network.protocol() != QAbstractSocket::IPv6Protocol) return network.toString();
+    if (network.isLinkLocal() && !network.scopeId().isEmpty())
+        return QStringLiteral("fe80::%%1/64").arg(network.scopeId());  // RFC 4007, 11.7
     return network.toString() + QStringLiteral("/64");
 }
 

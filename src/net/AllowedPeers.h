@@ -12,9 +12,10 @@ namespace ambrel::net {
 QHostAddress plainAddress(const QHostAddress& address);
 
 // The peer as the servers count it: an IPv4 peer by its address, an IPv6 peer by its /64 network
-// (the host part cleared), since one IPv6 host is given a whole /64 and can take any address in it.
+// (the host part cleared), since one IPv6 host is given a whole /64 and can take any address in it;
+// a link-local peer by its link's fe80::/64 (each link, its scope, one network).
 QHostAddress peerNetwork(const QHostAddress& address);
-// The peer network as the log names it: "192.0.2.7", "2001:db8:1:2::/64".
+// The peer network as the log names it: "192.0.2.7", "2001:db8:1:2::/64", "fe80::%eth0/64".
 QString peerNetworkText(const QHostAddress& network);
 
 // Whether the peer is this machine: a loopback address (127.0.0.0/8 or ::1).

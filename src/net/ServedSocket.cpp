@@ -175,6 +175,7 @@ void ServedSocket::checkDeadlines() {
     const qint64 silent = std::max(keptUntil, lastHeard_ + limits_.idleMilliseconds);
     if (now >= std::min(farBehind, silent)) {
         // Its place goes to others.
+        emit letGo(LetGo::FellBehind);
         cut();
         return;
     }

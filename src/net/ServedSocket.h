@@ -47,6 +47,12 @@ public:
         }
     };
 
+    // Why a client was let go, as its server's log counts them.
+    enum class LetGo {
+        FellBehind,  // its answer fell below the minimum rate
+        TooLong,     // its request was longer than the server takes
+    };
+
     explicit ServedSocket(const Limits& limits, QObject* parent = nullptr);
 
     // Now on the clock that paces are counted by (QElapsedTimer's monotonic reference).
@@ -67,6 +73,9 @@ public:
     // Ends the connection with a reset: what is still queued is dropped, and a client whose answer
     // cannot be finished can tell it from a whole one.
     void cut();
+
+signals:
+    void letGo(ambrel::net::ServedSocket::LetGo why);
 
 protected:
     // Runs a handler of the connection (an event of its own); a quit asked for meanwhile ends the

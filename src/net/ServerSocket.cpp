@@ -1,6 +1,7 @@
 #include "net/ServerSocket.h"
 
 #include "net/AllowedPeers.h"
+#include "net/CountedLine.h"
 #include "net/DescriptorBudget.h"
 #include "net/ServedSocket.h"
 #include "net/TurnedAway.h"
@@ -40,6 +41,22 @@ constexpr int kBacklog = 4096;
 // How soon a server that could not accept tries again, and how often it says so at most.
 constexpr int kAcceptAgainMilliseconds = 250;
 constexpr int kFailureLineMilliseconds = 60000;
+
+// Connections whose pace is within this factor of the slowest go alike: among them the peer that
+// holds the most gives up a place.
+constexpr double kAlikePace = 2;
+
+// The counted lines of clients let go, by ServedSocket::LetGo: "let 3 clients go that fell below
+// the minimum rate".
+struct LetGoLine {
+    const char* one;
+    const char* several;
+    const char* text;  // %1: the count and its noun
+};
+constexpr LetGoLine kLetGoLines[] = {
+    {"client", "clients", "let %1 go that fell below the minimum rate"},
+    {"request", "requests", "refused %1 longer than it takes"},
+};
 
 QHostAddress socketPeer(qintptr descriptor) {
     sockaddr_storage address{};
@@ -88,6 +105,7 @@ platform::Status ServerSocket::listen() {
     // The clients are taken here, a few at a time: Qt's own loop takes every waiting client before
     // anything else runs, and clients that reconnect as fast as they are turned away would keep it
     // there, with the clients it holds never read.
+    listened_ = listener_->serverPort();
     listener_->pauseAccepting();
     accepting_ = std::make_unique<QSocketNotifier>(listener_->socketDescriptor(), QSocketNotifier::Read);
     connect(accepting_.get(), &QSocketNotifier::activated, this, &ServerSocket::acceptWaiting);
@@ -166,7 +184,17 @@ void ServerSocket::accept(int descriptor) {
     // The answer waits in the connection rather than in the system's queue, which would hold
     // megabytes of it for a slow client and tell nothing of what the client takes.
     const int unsent = kUnsentBytes;
-    ::setsockopt(descriptor, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsent, sizeof unsent);
+    if (::setsockopt(descriptor, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsent, sizeof unsent) != 0 &&
+        !std::exchange(unboundedLogged_, true)) {
+        // The pace stays right (what the client acknowledged is asked of the system), but a slow
+        // client's answer may then lie in the system's queue, megabytes of it.
+        qCWarning(lcServer).noquote()
+            << QStringLiteral(
+                   "Port %1: the system does not bound what waits unsent of an answer (%2); the system may "
+                   "queue more of it for a slow client")
+                   .arg(listeningPort())
+                   .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
     connection->setParent(this);
     if (!connection->setSocketDescriptor(descriptor)) {
         ::close(descriptor);
@@ -192,6 +220,7 @@ void ServerSocket::hold(QTcpSocket* socket, const QHostAddress& peer) {
     places_.insert(socket, held_.insert(held_.end(), {socket, peer, served, ServedSocket::monotonicNow()}));
     ++perAddress_[peer];
     budget_->hold(1);
+    if (served != nullptr) connect(served, &ServedSocket::letGo, this, &ServerSocket::countLetGo);
     // The place is free the moment the client is gone, not when the object goes later.
     connect(socket, &QAbstractSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
         if (state == QAbstractSocket::UnconnectedState) let(socket, true);
@@ -223,35 +252,45 @@ bool ServerSocket::makeRoom(const QHostAddress& peer) {
         return held.served != nullptr ? held.served->pace(now).keptUntil : held.since;
     };
     const auto mayClose = [](const Held& held) { return held.served == nullptr || !held.served->busy(); };
+    struct Open {
+        const Held* held;
+        double pace;  // seconds of the minimum rate earned for each second of its age
+    };
+    std::vector<Open> open;
+    open.reserve(held_.size());
     // The connection behind the minimum rate for longest goes first, for anyone.
     const Held* closing = nullptr;
-    qint64 closingPace = now;
+    qint64 closingKept = now;
+    double slowest = std::numeric_limits<double>::infinity();
+    double peersSlowest = slowest;
     for (const Held& held : held_) {
+        const qint64 kept = keptUntil(held);
+        const double pace = double(kept - held.since) / double(std::max<qint64>(1, now - held.since));
+        if (held.peer == peer) peersSlowest = std::min(peersSlowest, pace);
         if (!mayClose(held)) continue;
-        const qint64 pace = keptUntil(held);
-        if (pace < closingPace) {
+        if (kept < closingKept) {
             closing = &held;
-            closingPace = pace;
+            closingKept = kept;
         }
+        open.push_back({&held, pace});
+        slowest = std::min(slowest, pace);
     }
     if (closing == nullptr) {
-        // Else the peer that holds the most gives up its connection least ahead of the rate, to a
-        // peer that holds fewer.
-        QHostAddress most;
-        int holds = perAddress_.value(peer);
-        for (auto count = perAddress_.cbegin(); count != perAddress_.cend(); ++count) {
-            if (count.value() > holds) {
-                most = count.key();
-                holds = count.value();
-            }
-        }
-        if (most.isNull()) return false;
-        for (const Held& held : held_) {
-            if (held.peer != most || !mayClose(held)) continue;
-            const qint64 pace = keptUntil(held);
-            if (closing == nullptr || pace < closingPace) {
-                closing = &held;
-                closingPace = pace;
+        // Else one of the slowest: of the peer holding the most, to a newcomer whose peer holds
+        // fewer, or whose every connection goes faster (a browser taking several answers at once).
+        const int holds = perAddress_.value(peer);
+        const bool peerGoesFaster = peersSlowest >= kAlikePace * slowest;
+        int closingHolds = 0;
+        double closingPace = 0;
+        for (const Open& candidate : open) {
+            if (candidate.pace >= kAlikePace * slowest) continue;
+            const int theirs = perAddress_.value(candidate.held->peer);
+            if (theirs <= holds && !peerGoesFaster) continue;
+            if (closing == nullptr || theirs > closingHolds ||
+                (theirs == closingHolds && candidate.pace < closingPace)) {
+                closing = candidate.held;
+                closingHolds = theirs;
+                closingPace = candidate.pace;
             }
         }
         if (closing == nullptr) return false;
@@ -298,6 +337,23 @@ void ServerSocket::acceptFailed(int error) {
         << QStringLiteral("Port %1: a new connection cannot be accepted (%2); accepting again as soon as it can be")
                .arg(listeningPort())
                .arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+void ServerSocket::countLetGo(ServedSocket::LetGo why) {
+    const auto index = size_t(why);
+    std::unique_ptr<CountedLine>& line = letGoLines_.at(index);
+    if (!line) {
+        const LetGoLine& words = kLetGoLines[index];
+        line = std::make_unique<CountedLine>(
+            [this, &words](int count) {
+                const QString counted =
+                    QString::number(count) + u' ' + QString::fromLatin1(count == 1 ? words.one : words.several);
+                qCWarning(lcServer).noquote()
+                    << QStringLiteral("Port %1: ").arg(listened_) + QString::fromLatin1(words.text).arg(counted);
+            },
+            lineMilliseconds);
+    }
+    line->count();
 }
 
 }  // namespace ambrel::net

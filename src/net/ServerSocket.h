@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/ServedSocket.h"
 #include "platform/Result.h"
 
 #include <QAbstractSocket>
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <list>
 #include <memory>
@@ -21,8 +23,8 @@ class QTcpSocket;
 
 namespace ambrel::net {
 
+class CountedLine;
 class DescriptorBudget;
-class ServedSocket;
 class TurnedAway;
 
 // A listening socket that hands every client to a connection object of its owner: for each new
@@ -34,13 +36,18 @@ class TurnedAway;
 // /64). Every place is one descriptor (the connection's socket; a connection holds no file between
 // two sends). A closed connection frees its place at once. When every place is taken, room is made
 // for a newcomer: first by closing the connection that has been behind the minimum rate for
-// longest (ServedSocket::pace); else, when the newcomer's peer holds fewer places than the peer
-// holding the most, by closing that peer's connection that is least ahead of the rate, so that no
-// crowd, from however many addresses, keeps a new peer out. Never a connection whose handler runs.
-// A client that still cannot be placed, one over its peer's cap, and one the owner's check turns
-// away are told so at once without a place (TurnedAway): the busy reply or the check's reply, and
-// an ordinary close. When the system cannot accept a client (no descriptor left), the server says
-// so once in the log and goes on accepting as soon as it can.
+// longest (ServedSocket::pace); else by closing one of the slowest: of the connections whose pace
+// (how far ahead of the minimum rate, for its age) is within a factor of two of the slowest, the
+// one least ahead of the peer holding the most, when that peer holds more places than the
+// newcomer's or every connection of the newcomer's peer goes faster. So a connection taking its
+// answer far above the minimum rate is never closed while a slower one is open, and no crowd, from
+// however many addresses, keeps a new peer out. Never a connection whose handler runs. A client
+// that still cannot be placed, one over its peer's cap, and one the owner's check turns away are
+// told so at once without a place (TurnedAway): the busy reply or the check's reply, and an
+// ordinary close. When the system cannot accept a client (no descriptor left), the server says so
+// once in the log and goes on accepting as soon as it can. Clients let go for falling below the
+// minimum rate, or for a request longer than their connection takes, are counted in the log: the
+// first at once, then a line a minute at most with the count of the rest.
 class ServerSocket : public QObject {
     Q_OBJECT
 
@@ -58,6 +65,8 @@ public:
     int maximumSocketsPerAddress = 32;
     // What a client that cannot be placed is told before the close (empty: nothing).
     QByteArray busyReply;
+    // Its counted log lines at most this often.
+    int lineMilliseconds = 60000;
     // At most this much of each answer waits unsent in the system's queue; the rest waits in the
     // connection, so that what the client acknowledges is what it has taken.
     static constexpr int kUnsentBytes = 128 * 1024;
@@ -109,6 +118,8 @@ private:
     // Takes the clients that wait, a few at a time.
     void acceptWaiting();
     void acceptFailed(int error);
+    // Counts a client let go in the log.
+    void countLetGo(ServedSocket::LetGo why);
 
     std::shared_ptr<DescriptorBudget> budget_;
     std::unique_ptr<QTcpServer> listener_;  // listens; its clients are taken by acceptWaiting()
@@ -123,6 +134,9 @@ private:
     bool acceptFailing_ = false;
     bool failureLogged_ = false;
     QElapsedTimer lastFailureLine_;
+    quint16 listened_ = 0;                                    // the port it last listened on, for the log
+    bool unboundedLogged_ = false;                            // that the system does not bound what waits unsent
+    std::array<std::unique_ptr<CountedLine>, 2> letGoLines_;  // by ServedSocket::LetGo
 };
 
 }  // namespace ambrel::net

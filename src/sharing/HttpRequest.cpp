@@ -166,20 +166,28 @@ Framed RequestFramer::frameHead() {
     const qsizetype blank = buffer_[headerEnd_ - 2] == '\r' ? headerEnd_ - 2 : headerEnd_ - 1;
     const QByteArrayView head = QByteArrayView(buffer_).sliced(start_, blank - start_);
     const QList<QByteArray> lines = headLines(head.endsWith('\n') ? head.chopped(1) : head);
-    // RFC 9112, 3: method SP request-target SP HTTP-version, nothing more.
+    // RFC 9112, 3: method SP request-target SP HTTP-version, nothing more, and no NUL in the
+    // target (3.2).
     const QList<QByteArray> fields = lines.value(0).split(' ');
     if (lines.value(0).contains('\r') || fields.size() != 3 || !isToken(fields[0]) || fields[1].isEmpty() ||
-        !isVersion(fields[2]))
+        fields[1].contains('\0') || !isVersion(fields[2]))
         return refused(400);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
         const qsizetype colon = line.indexOf(':');
-        // RFC 9112, 5.1 and 5.2: no blank before the colon, no line folded onto the one before,
-        // and RFC 9112, 2.2: no CR but at the end of a line.
-        if (colon <= 0 || !isToken(QByteArrayView(line).first(colon)) || line.contains('\r')) return refused(400);
+        // RFC 9112, 5.1 and 5.2: no blank before the colon, no line folded onto the one before;
+        // RFC 9112, 2.2: no CR but at the end of a line; RFC 9110, 5.5: no NUL in a value.
+        if (colon <= 0 || !isToken(QByteArrayView(line).first(colon)) || line.contains('\r') || line.contains('\0'))
+            return refused(400);
     }
     Framed framed{.request = parseHead(head)};
     const HttpRequest& request = framed.request;
+    // RFC 9112, 3.2: an HTTP/1.1 request names its host, once; so does any request that names it.
+    const auto hosts = std::count_if(request.headers.begin(), request.headers.end(), [](const auto& header) {
+        return header.first.compare("Host", Qt::CaseInsensitive) == 0;
+    });
+    const bool oneOne = request.version[5] == '1' && request.version[7] >= '1';
+    if (hosts > 1 || (hosts == 0 && oneOne)) return refused(400);
     qsizetype length = 0;
     bool lengthGiven = false;
     for (const auto& [key, value] : request.headers) {
@@ -237,11 +245,22 @@ std::optional<QByteArray> requestPath(QByteArrayView target) {
         }
         const int high = i + 1 < path.size() ? hexValue(path[i + 1]) : -1;
         const int low = i + 2 < path.size() ? hexValue(path[i + 2]) : -1;
-        if (high < 0 || low < 0) return std::nullopt;
+        // A NUL names no file: a request that sends one is refused, escaped or not.
+        if (high < 0 || low < 0 || high * 16 + low == 0) return std::nullopt;
         decoded.append(static_cast<char>(high * 16 + low));
         i += 2;
     }
     return decoded;
+}
+
+std::optional<QByteArray> queryValue(QByteArrayView target, QByteArrayView name) {
+    const qsizetype query = target.indexOf('?');
+    if (query < 0) return std::nullopt;
+    for (const QByteArray& pair : target.sliced(query + 1).toByteArray().split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        if (equals >= 0 && QByteArrayView(pair).first(equals) == name) return pair.mid(equals + 1);
+    }
+    return std::nullopt;
 }
 
 QString decodeFormText(QByteArrayView text) {

@@ -36,7 +36,8 @@ struct HttpRequest {
 enum class Framing {
     Incomplete,  // wait for more bytes
     Complete,    // `request` holds the request; `consumed` bytes of the buffer are its own
-    Refused,     // answered with `status` and closed: over a cap, or not a request HTTP can read
+    Refused,     // answered with `status` and closed: over a cap, or not a request HTTP can read (a NUL in
+                 // its target or a header, an HTTP/1.1 request without its Host, two Host lines)
 };
 
 struct Framed {
@@ -86,9 +87,13 @@ Framed frameRequest(const QByteArray& buffer, const HttpLimits& limits = {});
 
 // The path of a request target (RFC 9112, 3.2): of the origin form ("/a%20b.html?x=1") or the
 // absolute form ("http://host/a.html"), without its query, with every "%" and two hexadecimal
-// digits decoded to one byte ("+" stays "+"). Nothing for any other form ("menu.html", "*") or a
-// "%" without two hexadecimal digits after it.
+// digits decoded to one byte ("+" stays "+"). Nothing for any other form ("menu.html", "*"), a "%"
+// without two hexadecimal digits after it, or "%00".
 std::optional<QByteArray> requestPath(QByteArrayView target);
+
+// The value of the first pair of that name in the query of a request target, as sent
+// ("/Bookout.html?booking=7f3a", "booking": "7f3a"); nothing without one.
+std::optional<QByteArray> queryValue(QByteArrayView target, QByteArrayView name);
 
 // "%" escapes and "+" for a blank decoded, as forms and Referer addresses send them; a "%" without
 // two hexadecimal digits stays as it is. The bytes are read as UTF-8.

@@ -7,16 +7,15 @@
 namespace ambrel::sharing {
 
 // One client of the IP share: bytes are gathered until a CR LF is among them, everything gathered
-// is the request, and its reply goes back in one piece before the connection closes. A client that
-// sends more than the cap without a CR LF gets the syntax reply; one that stays silent, has not
-// sent its whole request by the deadline however it trickles, or takes its reply more slowly than
-// the minimum rate, is let go.
+// is the request, and its reply goes back in one piece before the connection closes. A request
+// longer than the share takes (kShareRequestBytes, with or without its CR LF) is told so and
+// counted in the server's log; a client that stays silent, has not sent its whole request by the
+// deadline however it trickles, or takes its reply more slowly than the minimum rate, is let go.
 class ShareConnection : public net::ServedSocket {
     Q_OBJECT
 
 public:
     struct Options {
-        qsizetype maxRequestBytes = 1024 * 1024;
         Limits time = {};
     };
 
@@ -26,6 +25,7 @@ public:
 
 private:
     void dataAvailable();
+    void tooLong();
     void reply(const QByteArray& text);
 
     Options options_;

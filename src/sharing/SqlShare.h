@@ -20,6 +20,9 @@ inline constexpr const char16_t* kInvalidCommandReply = u"Invalid Command";
 inline constexpr const char16_t* kShareBusyReply = u"The IP share is busy; try again in a moment";
 // The reply to a request whose statement is empty or white space: nothing is sent to the database.
 inline constexpr const char16_t* kNoStatementReply = u"No SQL statement was sent";
+// The longest request the IP share takes (without its CR LF), and the reply to a longer one.
+inline constexpr qsizetype kShareRequestBytes = 1024 * 1024;
+inline constexpr const char16_t* kShareTooLongReply = u"The statement is longer than the IP share takes (1 MB at most)";
 
 struct SqlRequest {
     QString database;

@@ -30,19 +30,26 @@ FormBooking bookFromForm(const BookingForm& form) {
     return {.outcome = FormBooking::Outcome::Failed, .text = outcome.status.reason()};
 }
 
-std::optional<QByteArray> postedFormAnswer(const QString& folder, const BookingForm& posted, const QString& page,
-                                           const FormBooker& book, WebLog& log) {
-    if (!isBookingForm(posted)) return errorAnswer(folder);
+PostedForm bookPostedForm(const QString& folder, const BookingForm& posted, const QString& page, const FormBooker& book,
+                          WebLog& log) {
+    if (!isBookingForm(posted)) return {.otherwise = errorAnswer(folder)};
     BookingForm form = posted;
     if (platform::sameText(form.action, u"bookout") && form.dueback.trimmed().isEmpty())
         form.dueback = mainmod::defaultDueBackText();
-    const BookingPage answering = readBookingPage(folder, page, log);
-    if (!answering.bytes) return answering.otherwise;
+    BookingPage answering = readBookingPage(folder, page, log);
+    if (!answering.bytes) return {.otherwise = answering.otherwise};
     const FormBooking booked = book(form);
-    if (booked.outcome == FormBooking::Outcome::Failed) return log.loggedFailureAnswer(true, booked.text);
-    return bookingPageAnswer(
-        answering, folder,
-        {.itemid = form.itemid, .userid = form.userid, .dueback = form.dueback, .message = booked.text});
+    if (booked.outcome == FormBooking::Outcome::Failed)
+        return {.otherwise = log.loggedFailureAnswer(true, booked.text)};
+    return {.page = std::move(answering),
+            .values = {.itemid = form.itemid, .userid = form.userid, .dueback = form.dueback, .message = booked.text}};
+}
+
+std::optional<QByteArray> postedFormAnswer(const QString& folder, const BookingForm& form, const QString& page,
+                                           const FormBooker& book, WebLog& log) {
+    const PostedForm posted = bookPostedForm(folder, form, page, book, log);
+    if (!posted.page) return posted.otherwise;
+    return bookingPageAnswer(*posted.page, folder, posted.values);
 }
 
 }  // namespace ambrel::sharing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sharing/HttpRequest.h"
+#include "sharing/WebPages.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,13 +30,21 @@ bool isBookingForm(const BookingForm& form);
 // made: "Last item Booked Out" (or "... Booked In") with the item title as stored.
 FormBooking bookFromForm(const BookingForm& form);
 
-// The answer to a posted form, for both page services: the error page, with nothing booked, for a
-// form that is no booking or that names no page of the web folder to answer with (the page is read
-// before anything is booked, so that a booking made is answered as made); the unavailable answer
-// for a page that is there but cannot be read now; the reference (logged) for a booking that
-// failed; the page with the booking's message for a booking made or refused. `page` is the
-// answering page's name. A book-out without a due-back date is due on the desk's default due-back
-// date (the loan period), as the booking screen fills it.
+// What a posted form came to, for both page services: the page that answers it (read before
+// anything is booked, so that a booking made is answered as made) with the booking's message, for a
+// booking made or refused; or the answer itself: the error page, with nothing booked, for a form
+// that is no booking or that names no page of the web folder; the unavailable answer for a page
+// that is there but cannot be read now; the reference (logged) for a booking that failed. `page`
+// is the answering page's name. A book-out without a due-back date is due on the desk's default
+// due-back date (the loan period), as the booking screen fills it.
+struct PostedForm {
+    std::optional<BookingPage> page;  // read whole
+    PageValues values;
+    std::optional<QByteArray> otherwise;  // the answer without a page (may be none)
+};
+PostedForm bookPostedForm(const QString& folder, const BookingForm& form, const QString& page, const FormBooker& book,
+                          WebLog& log);
+// The posted form's answer in one: its page with the booking's values, or the answer without one.
 std::optional<QByteArray> postedFormAnswer(const QString& folder, const BookingForm& form, const QString& page,
                                            const FormBooker& book, WebLog& log);
 

@@ -90,7 +90,13 @@ void WebConnection::answerPost(const HttpRequest& request) {
     }
     const BookingForm form = parseBookingForm(request.body);
     const QString page = form.page.isEmpty() ? refererPage(request) : form.page;
-    finish(postedFormAnswer(options_.folder, form, page, options_.book, *options_.log));
+    const PostedForm posted = bookPostedForm(options_.folder, form, page, options_.book, *options_.log);
+    if (!posted.page) {
+        finish(posted.otherwise);
+        return;
+    }
+    // The outcome is shown by a page of its own, so that reloading it books nothing again.
+    finish(seeOtherAnswer(options_.results->keep(posted.page->name, posted.values)));
 }
 
 void WebConnection::answerFile(const HttpRequest& request) {
@@ -104,6 +110,11 @@ void WebConnection::answerFile(const HttpRequest& request) {
     fills_ = filetype_.endsWith(u".html", Qt::CaseInsensitive);
     // The book-out page offers the desk's default due-back date.
     if (platform::sameText(filetype_, u"Bookout.html")) fileValues_.dueback = mainmod::defaultDueBackText();
+    // The page that shows what a posted form came to (a head alone does not show it).
+    if (const std::optional<QByteArray> mark = queryValue(request.target, BookingResults::kQueryName);
+        mark && !headOnly_) {
+        if (std::optional<PageValues> outcome = options_.results->show(*path, *mark)) fileValues_ = std::move(*outcome);
+    }
     if (!found.file) {
         finish(found.unreadable.isEmpty() ? fileNotFoundAnswer()
                                           : options_.log->loggedUnavailableAnswer(filetype_, found.unreadable));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/ServedSocket.h"
+#include "sharing/BookingResults.h"
 #include "sharing/FileChunks.h"
 #include "sharing/HttpRequest.h"
 #include "sharing/WebBookings.h"
@@ -26,7 +27,9 @@ namespace ambrel::sharing {
 // is small is filled once and held while it goes out, a larger one is filled twice (first for its
 // length). A file that is there but cannot be opened is answered 503 with Retry-After; only a
 // missing one is answered 404. An answer that cannot be finished (the file changed or went, the
-// page came out another length) ends with a reset, short of its length. A booking that fails for
+// page came out another length) ends with a reset, short of its length. A posted booking form is
+// answered 303 See Other: the browser is sent to the answering page with the booking's outcome
+// (BookingResults), so that a reload shows it again and books nothing. A booking that fails for
 // the program or its databases (not a refusal of the request) is answered with a reference, its
 // cause going to the log.
 class WebConnection : public net::ServedSocket {
@@ -38,8 +41,10 @@ public:
         HttpLimits limits = {};
         Limits time = {};
         FormBooker book = bookFromForm;
-        // What the server logs; the server's owner keeps one for all its connections.
+        // What the server logs, and the outcomes of the forms posted to it: the server's owner keeps
+        // one of each for all its connections.
         std::shared_ptr<WebLog> log = std::make_shared<WebLog>();
+        std::shared_ptr<BookingResults> results = std::make_shared<BookingResults>();
     };
     static constexpr qint64 kChunk = 65535;
     // An HTML page whose filled text is at most this long is held whole while it goes out.

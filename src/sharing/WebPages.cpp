@@ -89,6 +89,11 @@ QByteArray statusAnswer(int code, const QByteArray& body) {
     return answer(statusLine + "\r\n" + row.header, "text/html", text, kCloses);
 }
 
+QByteArray seeOtherAnswer(const QByteArray& location) {
+    return answer("HTTP/1.1 303 See Other\r\nLocation: " + location, "text/html",
+                  "<p><a href=\"" + location + "\">The booking's page</a></p>", kCloses);
+}
+
 QByteArray headOf(const QByteArray& answer) {
     const qsizetype end = answer.indexOf("\r\n\r\n");
     return end < 0 ? answer : answer.first(end + 4);

@@ -31,6 +31,9 @@ QByteArray responseHeader(int code, const QString& text, const QString& name, qi
 // 400, 405 (with Allow), 408, 411, 413, 414, 431, 500, 501, 503 (with Retry-After) or 505, with a
 // line of its own saying what went wrong, or the body given; the connection closes after it.
 QByteArray statusAnswer(int code, const QByteArray& body = {});
+// The answer to a post that sends the browser to `location`, a path with its query, to see what the
+// post came to (303 See Other, RFC 9110 15.4.4); the connection closes after it.
+QByteArray seeOtherAnswer(const QByteArray& location);
 // What a head-only request (HEAD) is sent of an answer: all before its body.
 QByteArray headOf(const QByteArray& answer);
 

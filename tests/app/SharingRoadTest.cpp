@@ -30,7 +30,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // Drives the shipped pages inside a frame as a person would: fills the book-out form and sends it,
-// then the book-in form, and writes what each answering page said.
+// reloads the page that answered, then sends the book-in form, and writes what each page said.
 const QByteArray kDriver = R"(<!DOCTYPE html><html><body>
 <iframe id="f" src="/Bookout.html" width="420" height="700"></iframe><pre id="log"></pre>
 <script>
@@ -47,6 +47,9 @@ f.onload = () => {
     step = 1; d.getElementById('book').click();
   } else if (step === 1) {
     log('out: ' + d.getElementById('message').textContent);
+    step = 10; f.contentWindow.location.reload();
+  } else if (step === 10) {
+    log('reload: ' + d.getElementById('message').textContent);
     step = 2; f.src = '/Bookin.html';
   } else if (step === 2) {
     d.getElementById('itemid').value = 'I1';
@@ -134,6 +137,8 @@ TEST_F(SharingRoadTest, ABrowserBooksThroughThePagesOnceTheOperatorTicksWebShari
     // The book-out page offers the desk's default due-back date.
     EXPECT_TRUE(log.contains("due: " + mainmod::defaultDueBackText().toUtf8())) << log.toStdString();
     EXPECT_TRUE(log.contains("out: Last item Booked Out")) << log.toStdString();
+    // A reload of the answering page books nothing again, and says so.
+    EXPECT_TRUE(log.contains("reload: This form was already sent: Last item Booked Out")) << log.toStdString();
     EXPECT_TRUE(log.contains("in: Last item Booked In")) << log.toStdString();
     EXPECT_EQ(column(init::logbase, u"select status from log where itemid = 'I1' order by status desc"_s),
               (QStringList{u"OUT"_s, u"IN"_s}));

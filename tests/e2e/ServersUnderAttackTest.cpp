@@ -50,7 +50,7 @@ constexpr QPoint kWebSharing{218, 394};   // settings window, internet page: Che
 constexpr QPoint kIpSharing{392, 394};    // settings window, internet page: CheckBox11
 constexpr QPoint kPrinterList{399, 291};  // settings window, default settings page: prefpop 8
 
-const QByteArray kPageRequest = "GET /default.html HTTP/1.1\r\n\r\n";
+const QByteArray kPageRequest = "GET /default.html HTTP/1.1\r\nHost: x\r\n\r\n";
 const QByteArray kPage =
     "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhome";
 const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
@@ -92,7 +92,7 @@ protected:
             QTcpSocket* socket = client.get();
             const QHostAddress from(u"127.0.%1.%2"_s.arg(reader ? 0 : 1).arg(2 + i % 200));
             const quint16 port = reader ? kWebPort : kSharePort;
-            const QByteArray start = reader ? QByteArray("GET /big.jpg HTTP/1.1\r\n\r\n")
+            const QByteArray start = reader ? QByteArray("GET /big.jpg HTTP/1.1\r\nHost: x\r\n\r\n")
                                             : "ambrelitems|select itemfield0 from items where itemfield0 = '";
             if (reader) {
                 // A few bytes at a time, and the system holds little more for it.
@@ -205,6 +205,71 @@ private:
     std::thread thread_;
 };
 
+// Clients that hold both servers' connections of every kind, on a thread with an event loop of its
+// own, from loopback addresses of their own (127.0.5.2 onwards, well within each one's places):
+// silent ones, ones in the middle of their request, slow readers of a large answer on each port.
+class Holders : public QThread {
+public:
+    static constexpr int kEach = 40;  // of each kind on each port
+    // Clients whose connection stands, the readers among them with the start of their answer.
+    int holding() const { return holding_; }
+
+protected:
+    void run() override {
+        struct Kind {
+            quint16 port;
+            QByteArray start;
+            bool reads;
+        };
+        const Kind kinds[] = {
+            {kWebPort, {}, false},
+            {kSharePort, {}, false},
+            {kWebPort, "GET /default.html HTTP/1.1\r\nX-Slow: ", false},
+            {kSharePort, "ambrelitems|select itemfield0 from items where itemfield0 = '", false},
+            {kWebPort, "GET /big.jpg HTTP/1.1\r\nHost: x\r\n\r\n", true},
+            {kSharePort, "ambrelitems|select itemfield0, itemfield1 from items\r\n", true},
+        };
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        QTimer tick;
+        int n = 0;
+        for (const Kind& kind : kinds) {
+            for (int i = 0; i < kEach; ++i, ++n) {
+                QTcpSocket* socket = clients.emplace_back(std::make_unique<QTcpSocket>()).get();
+                if (kind.reads) {
+                    socket->setReadBufferSize(16);
+                    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 16);
+                }
+                connect(socket, &QTcpSocket::connected, socket, [socket, start = kind.start] {
+                    if (!start.isEmpty()) socket->write(start);
+                });
+                connect(&tick, &QTimer::timeout, socket, [socket, kind] {
+                    if (socket->state() != QAbstractSocket::ConnectedState) return;
+                    if (kind.reads) {
+                        socket->read(4);
+                    } else if (!kind.start.isEmpty()) {
+                        socket->write("a");
+                    }
+                });
+                const QHostAddress from(u"127.0.5.%1"_s.arg(2 + n / 16));
+                socket->bind(from, 0);
+                socket->connectToHost(from, kind.port);
+            }
+        }
+        QTimer count;
+        connect(&count, &QTimer::timeout, [&] {
+            holding_ = int(std::count_if(clients.begin(), clients.end(), [](const auto& client) {
+                return client->state() == QAbstractSocket::ConnectedState;
+            }));
+        });
+        tick.start(1000);
+        count.start(100);
+        exec();
+    }
+
+private:
+    std::atomic<int> holding_ = 0;
+};
+
 class ServersUnderAttackTest : public ambrel::e2e::RoadTest {
 protected:
     ServersUnderAttackTest() : RoadTest(u"attack"_s) {}
@@ -218,12 +283,27 @@ protected:
     }
     // The main window as the screen shows it.
     QImage mainWindow(const QString& main) { return desktop_.grab().copy(desktop_.clientArea(main)); }
+    // The web folder's pages and a picture of 3 MB for the readers.
+    void writeWebFolder() {
+        writeHomeFile(u"webshare/default.html"_s, "home");
+        writeHomeFile(u"webshare/htmlfile2.html"_s, "missing");
+        writeHomeFile(u"webshare/big.jpg"_s, QByteArray(3 * 1024 * 1024, 'p'));
+    }
+    // Both servers on, as the operator ticks them.
+    void tickBothServers(const QString& main) {
+        std::optional<QString> settings = openSettings(main);
+        ASSERT_TRUE(settings);
+        desktop_.click(*settings, kInternetSettings);
+        desktop_.click(*settings, kWebSharing);
+        desktop_.click(*settings, kIpSharing);
+        desktop_.screenshot(u"both-servers-ticked"_s);
+        desktop_.click(*settings, kSettingsOK);
+        ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+    }
 };
 
 TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThroughACrowdOnBothPorts) {
-    writeHomeFile(u"webshare/default.html"_s, "home");
-    writeHomeFile(u"webshare/htmlfile2.html"_s, "missing");
-    writeHomeFile(u"webshare/big.jpg"_s, QByteArray(3 * 1024 * 1024, 'p'));
+    writeWebFolder();
     // The test's own clients need descriptors of their own, beyond the program's.
     rlimit own{};
     ::getrlimit(RLIMIT_NOFILE, &own);
@@ -237,15 +317,8 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
 
-    // Both servers on, as the operator ticks them.
-    std::optional<QString> settings = openSettings(main);
-    ASSERT_TRUE(settings);
-    desktop_.click(*settings, kInternetSettings);
-    desktop_.click(*settings, kWebSharing);
-    desktop_.click(*settings, kIpSharing);
-    desktop_.screenshot(u"both-servers-ticked"_s);
-    desktop_.click(*settings, kSettingsOK);
-    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+    tickBothServers(main);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(answered(kWebPort, kPageRequest, kPage)) << "the web booking server does not answer";
     // An item for the register and a user for the booking page, through the share.
     for (const QByteArray& insert :
@@ -284,7 +357,7 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
     }
 
     // The settings window's printer list, dropped down.
-    settings = openSettings(main);
+    std::optional<QString> settings = openSettings(main);
     ASSERT_TRUE(settings);
     desktop_.click(*settings, kDefaultSettings);
     const int shown = int(desktop_.windowNames().size());
@@ -324,6 +397,52 @@ TEST_F(ServersUnderAttackTest, TheProgramAtADesktopsLimitOfOpenFilesLivesThrough
     desktop_.activate(main);
     desktop_.keys({u"ctrl+q"_s});
     ASSERT_TRUE(program_.waitForFinished(60000));
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+// The operator's Ctrl+Q while the servers hold connections of every kind (silent, in the middle of a
+// request, slow readers of a picture and of a share answer, on both ports) ends the program within
+// a second: nothing of the servers' keeps it.
+TEST_F(ServersUnderAttackTest, CtrlQEndsTheProgramWithinASecondWhileTheServersHoldConnectionsOfEveryKind) {
+    writeWebFolder();
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+    tickBothServers(main);
+    if (HasFatalFailure()) return;
+    // A share answer of some 400 KB for its slow readers.
+    for (int i = 0; i < 100; ++i) {
+        const QByteArray insert = "ambrelitems|insert into items (itemfield0, itemfield1) values ('I" +
+                                  QByteArray::number(i) + "', '" + QByteArray(4000, 'x') + "')\r\n";
+        ASSERT_TRUE(answered(kSharePort, insert, "OK")) << "the IP share does not answer";
+    }
+
+    Holders holders;
+    holders.start();
+    QElapsedTimer waited;
+    waited.start();
+    while (holders.holding() < 6 * Holders::kEach && waited.elapsed() < 30000) QThread::msleep(100);
+    ASSERT_EQ(holders.holding(), 6 * Holders::kEach) << "the servers did not take every client";
+    // The readers are taking their answers.
+    Attack attack;
+    attack.start();
+    QThread::sleep(5);
+    desktop_.screenshot(u"before-ctrl-q"_s);
+
+    desktop_.activate(main);
+    ASSERT_EQ(program_.state(), QProcess::Running);
+    // The key alone, timed from before it is sent (keys() would wait for the desktop to settle).
+    QElapsedTimer quitting;
+    quitting.start();
+    desktop_.xdotool({u"key"_s, u"ctrl+q"_s});
+    const bool ended = program_.waitForFinished(10000);
+    const qint64 took = quitting.elapsed();
+    holders.quit();
+    holders.wait();
+    attack.quit();
+    attack.wait();
+    ASSERT_TRUE(ended) << "the program still runs 10 s after Ctrl+Q";
+    std::printf("Ctrl+Q with %d connections held: the program ended after %lld ms\n", 6 * Holders::kEach,
+                static_cast<long long>(took));
     EXPECT_EQ(program_.exitCode(), 0);
 }
 

@@ -116,5 +116,35 @@ TEST(AllowedPeersTest, AnUnreadableEntryIsNamedAndNothingButThisMachineIsListed)
     }
 }
 
+// How the servers count peers: an IPv4 machine by its address however the socket reports it, an
+// IPv6 machine by its /64, and a link-local one by its link's fe80::/64.
+TEST(AllowedPeersTest, PeersAreCountedByTheirAddressOrNetwork) {
+    struct Row {
+        const char* name;
+        const char* peer;
+        const char* other;
+        bool onePeer;
+        const char* logged;  // the peer as the log names it
+    };
+    const Row table[] = {
+        {"two IPv4 machines", "192.0.2.7", "192.0.2.8", false, "192.0.2.7"},
+        // RFC 4291 2.5.5.2: the form a dual-stack socket reports an IPv4 peer in.
+        {"an IPv4 machine over IPv6", "::ffff:192.0.2.7", "192.0.2.7", true, "192.0.2.7"},
+        {"an IPv4-compatible address is IPv6", "::192.0.2.7", "192.0.2.7", false, "::/64"},
+        {"neighbours of one /64", "2001:db8:1:2::1", "2001:db8:1:2:ffff::9", true, "2001:db8:1:2::/64"},
+        {"neighbouring /64s", "2001:db8:1:2::1", "2001:db8:1:3::1", false, "2001:db8:1:2::/64"},
+        // RFC 4007: each link has its own fe80::/64, told apart by the scope.
+        {"two machines of one link", "fe80::1%eth0", "fe80::2:3%eth0", true, "fe80::%eth0/64"},
+        {"one address on two links", "fe80::1%eth0", "fe80::1%eth1", false, "fe80::%eth0/64"},
+        {"a link-local address without its link", "fe80::1", "fe80::2", true, "fe80::/64"},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        const QHostAddress peer = peerNetwork(QHostAddress(QString::fromLatin1(row.peer)));
+        EXPECT_EQ(peer == peerNetwork(QHostAddress(QString::fromLatin1(row.other))), row.onePeer);
+        EXPECT_EQ(peerNetworkText(peer), QString::fromLatin1(row.logged));
+    }
+}
+
 }  // namespace
 }  // namespace ambrel::net

@@ -2,14 +2,16 @@
 
 #include <QtGlobal>
 
-// Sockets of accepted clients that cannot be made: while a port is named here, the system's
-// getsockname() (which Qt asks when it takes a descriptor into a socket) fails for the sockets
-// whose own port it is, as it might on a system short of everything.
+// Sockets of accepted clients that the system fails, while a port is named here, for the sockets
+// whose own port it is: getsockname() (which Qt asks when it takes a descriptor into a socket)
+// fails, as it might on a system short of everything; or setsockopt() refuses to bound what waits
+// unsent (TCP_NOTSENT_LOWAT), as a system without it does.
 namespace ambrel::net::test {
 
 class FailingSockets {
 public:
-    explicit FailingSockets(quint16 port);
+    enum class Failing { Name, UnsentBound };
+    explicit FailingSockets(quint16 port, Failing failing = Failing::Name);
     ~FailingSockets();
     FailingSockets(const FailingSockets&) = delete;
     FailingSockets& operator=(const FailingSockets&) = delete;

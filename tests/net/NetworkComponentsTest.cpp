@@ -2,6 +2,7 @@
 #include "net/HTTPSocket.h"
 #include "net/ServerSocket.h"
 #include "support/AppTest.h"
+#include "support/LogCapture.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
@@ -193,6 +194,35 @@ TEST_F(NetworkComponentsTest, ServerLeavesNoDescriptorOfAClientWhoseSocketCannot
     EXPECT_TRUE(waitFor([&] { return server.turnedAwayCount() == 0 && sockets() == before; }))
         << sockets() << " sockets, " << before << " before";
     EXPECT_EQ(server.connectedCount(), 1);
+}
+
+// Where the system refuses to bound what waits unsent of an answer, the server says so in the log
+// once and serves its clients all the same.
+TEST_F(NetworkComponentsTest, ServerSaysOnceThatTheSystemDoesNotBoundWhatWaitsUnsent) {
+    ServerSocket server;
+    server.onAddSocket([] {
+        auto* connection = new QTcpSocket;
+        QObject::connect(connection, &QTcpSocket::readyRead, connection, [connection] {
+            connection->readAll();
+            connection->write("welcome");
+            connection->disconnectFromHost();
+        });
+        return connection;
+    });
+    ASSERT_TRUE(server.listen().ok());
+    const ambrel::testing::LogCapture log;
+    {
+        const test::FailingSockets failing(server.listeningPort(), test::FailingSockets::Failing::UnsentBound);
+        for (int i = 0; i < 3; ++i) {
+            const auto client = clientFrom("127.0.0.1", server.listeningPort());
+            client->write("hello");
+            EXPECT_EQ(untilClosed(*client), QByteArray("welcome"));
+        }
+    }
+    EXPECT_EQ(
+        log.lines(),
+        QStringList{u"Port %1: the system does not bound what waits unsent of an answer (Protocol not "
+                    u"available); the system may queue more of it for a slow client"_s.arg(server.listeningPort())});
 }
 
 // A stand-in peer that records the request line of the first request and answers with a page.

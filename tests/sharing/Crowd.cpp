@@ -85,6 +85,27 @@ PacedReader::PacedReader(quint16 port, const QByteArray& request, qint64 bytesPe
     tick_.start(20);
 }
 
+PacedCrowd::PacedCrowd(quint16 port, const QByteArray& request, const Shape& shape) {
+    const auto reader = [=, this](int i) {
+        ++connections_;
+        return std::make_unique<PacedReader>(port, request, shape.bytesPerSecond, 1000,
+                                             loopback(2 + i % shape.addresses));
+    };
+    for (int i = 0; i < shape.readers; ++i) readers_.push_back(reader(i));
+    QObject::connect(&again_, &QTimer::timeout, [this, reader] {
+        for (size_t i = 0; i < readers_.size(); ++i) {
+            if (readers_[i]->closed()) readers_[i] = reader(int(i));
+        }
+    });
+    again_.start(20);
+}
+
+int PacedCrowd::taking() const {
+    return int(std::count_if(readers_.begin(), readers_.end(), [](const auto& reader) {
+        return !reader->closed() && reader->received().startsWith("HTTP/1.1 200");
+    }));
+}
+
 Timed timedExchange(quint16 port, const QByteArray& request) {
     QElapsedTimer timer;
     timer.start();

@@ -73,6 +73,27 @@ private:
     QTimer tick_;
 };
 
+// Paced readers from loopback addresses (127.0.0.2 onwards, dealt out in turn), each connecting
+// again a moment after it is closed, as a crowd that reads just fast enough does.
+class PacedCrowd {
+public:
+    struct Shape {
+        int readers = 24;
+        int addresses = 12;
+        qint64 bytesPerSecond = 1229;
+    };
+    PacedCrowd(quint16 port, const QByteArray& request, const Shape& shape);
+    // Connections made in all.
+    int connections() const { return connections_; }
+    // Readers taking an answer now.
+    int taking() const;
+
+private:
+    std::vector<std::unique_ptr<PacedReader>> readers_;
+    int connections_ = 0;
+    QTimer again_;
+};
+
 // A client that behaves, from 127.0.0.1: what it was answered and how long that took, in
 // milliseconds, from its connection to the server's close.
 struct Timed {

@@ -34,26 +34,29 @@ TEST(HttpRequestTest, RequestsAreFramedByTheirHeadersAndLength) {
         {"lines ended by LF alone", bareLf, Framing::Complete, 0, {}, bareLf.size()},
         {"LF and CR LF mixed", "GET / HTTP/1.1\nHost: x\r\n\n", Framing::Complete, 0, {}, 25},
         {"an empty line before the request line", "\r\n" + get, Framing::Complete, 0, {}, get.size() + 2},
-        {"a body still on its way", "POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", Framing::Incomplete},
-        {"a body as long as said; what follows is no part of it", "POST / HTTP/1.1\r\ncontent-length: 3\r\n\r\nabcdef",
-         Framing::Complete, 0, "abc", 41},
+        {"a body still on its way", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nabc", Framing::Incomplete},
+        {"a body as long as said; what follows is no part of it",
+         "POST / HTTP/1.1\r\nHost: x\r\ncontent-length: 3\r\n\r\nabcdef", Framing::Complete, 0, "abc", 50},
         // RFC 9110, 8.6: a list of one length said twice.
-        {"the same length twice", "POST / HTTP/1.1\r\nContent-Length: 2, 2\r\n\r\nab", Framing::Complete, 0, "ab", 43},
+        {"the same length twice", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 2, 2\r\n\r\nab", Framing::Complete, 0,
+         "ab", 52},
         {"a 100 KB request line", "GET /" + QByteArray(100 * 1024, 'a') + " HTTP/1.1\r\n\r\n", Framing::Refused, 414},
         {"1 MB without a line end", QByteArray(1024 * 1024, 'a'), Framing::Refused, 414},
         {"a 20 KB header", "GET / HTTP/1.1\r\nX: " + QByteArray(20000, 'a') + "\r\n\r\n", Framing::Refused, 431},
-        {"a body declared at 100,000 bytes", "POST / HTTP/1.1\r\nContent-Length: 100000\r\n\r\n", Framing::Refused,
-         413},
-        {"a negative length", "POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Framing::Refused, 400},
+        {"a body declared at 100,000 bytes", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n",
+         Framing::Refused, 413},
+        {"a negative length", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n", Framing::Refused, 400},
         // 6.3: differing lengths leave the end of the body unknown.
-        {"two lengths that differ", "POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
+        {"two lengths that differ", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
          Framing::Refused, 400},
         // 6.3: a server may refuse a body without a length (411); 6.1: a length beside a coding is
         // refused; a coding it does not know is 501 (RFC 9110, 15.6.2).
-        {"a body in chunks", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", Framing::Refused, 411},
-        {"a coding beside a length", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n",
-         Framing::Refused, 400},
-        {"a coding unknown", "POST / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", Framing::Refused, 501},
+        {"a body in chunks", "POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+         Framing::Refused, 411},
+        {"a coding beside a length",
+         "POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n", Framing::Refused,
+         400},
+        {"a coding unknown", "POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip\r\n\r\n", Framing::Refused, 501},
         // 3: method SP request-target SP HTTP-version.
         {"a request line of two fields", "GET /default.html\r\n\r\n", Framing::Refused, 400},
         {"a request line of four fields", "GET /a b.html HTTP/1.1\r\n\r\n", Framing::Refused, 400},
@@ -62,6 +65,15 @@ TEST(HttpRequestTest, RequestsAreFramedByTheirHeadersAndLength) {
         {"a blank before the colon", "GET / HTTP/1.1\r\nHost : x\r\n\r\n", Framing::Refused, 400},
         {"a folded line", "GET / HTTP/1.1\r\nX: a\r\n b\r\n\r\n", Framing::Refused, 400},
         {"a line without a colon", "GET / HTTP/1.1\r\nnonsense\r\n\r\n", Framing::Refused, 400},
+        // 3.2: an HTTP/1.1 request names its host, and no request names it twice; HTTP/1.0 need not.
+        {"HTTP/1.1 without its host", "GET / HTTP/1.1\r\n\r\n", Framing::Refused, 400},
+        {"two hosts", "GET / HTTP/1.1\r\nHost: x\r\nhost: y\r\n\r\n", Framing::Refused, 400},
+        {"two hosts on HTTP/1.0", "GET / HTTP/1.0\r\nHost: x\r\nHost: x\r\n\r\n", Framing::Refused, 400},
+        {"HTTP/1.0 without a host", "GET / HTTP/1.0\r\n\r\n", Framing::Complete, 0, {}, 18},
+        // 3.2 and RFC 9110, 5.5: a NUL in the target or in a field's value refuses the message.
+        {"a NUL in the target", QByteArray("GET /a") + '\0' + "b HTTP/1.1\r\nHost: x\r\n\r\n", Framing::Refused, 400},
+        {"a NUL in a value", QByteArray("GET / HTTP/1.1\r\nHost: x\r\nX: a") + '\0' + "b\r\n\r\n", Framing::Refused,
+         400},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
@@ -88,7 +100,7 @@ TEST(HttpRequestTest, RequestsAreFramedByTheirHeadersAndLength) {
 TEST(HttpRequestTest, ATrickledRequestIsSearchedInProportionToItsSize) {
     for (const qsizetype lines : {10, 100, 1000}) {
         SCOPED_TRACE(lines);
-        QByteArray request = "POST / HTTP/1.1\r\n";
+        QByteArray request = "POST / HTTP/1.1\r\nHost: x\r\n";
         for (qsizetype i = 0; i < lines; ++i) request += "X-Line: " + QByteArray::number(i) + "\r\n";
         const QByteArray body(10000, 'b');
         request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
@@ -113,7 +125,7 @@ TEST(HttpRequestTest, ThePathOfARequestTargetIsDecodedByteByByteWithoutItsQuery)
         {"/menu.html?x=1", "/menu.html"},
         {"/a%3Fb.html?x", "/a?b.html"},
         {"/%2e%2e/x", "/../x"},  // decoded here, refused by the web folder
-        {"/%00", QByteArray("/\0", 2)},
+        {"/%00", std::nullopt},  // a NUL names no file
         // 3.2.2: the absolute form.
         {"http://10.0.0.5:2080/sub/?q", "/sub/"},
         {"HTTP://host", "/"},

@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 const QByteArray kPage =
     "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhome";
-const QByteArray kPageRequest = "GET / HTTP/1.1\r\n\r\n";
+const QByteArray kPageRequest = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
 const QByteArray kCountRequest = "ambrelitems|select count(*) from items\r\n";
 const QByteArray kCount = "100|\r";
 
@@ -158,7 +158,7 @@ TEST_F(ServersUnderLoadTest, TwoHundredSlowReadersKeepNobodyOut) {
     startServers();
     const Crowd web(web_, {.manner = Crowd::Manner::SlowReading,
                            .clients = 200,
-                           .request = "GET /big.jpg HTTP/1.1\r\n\r\n",
+                           .request = "GET /big.jpg HTTP/1.1\r\nHost: x\r\n\r\n",
                            .tickMilliseconds = 200});
     const Crowd share(share_, {.manner = Crowd::Manner::SlowReading,
                                .clients = 200,
@@ -204,10 +204,13 @@ TEST_F(ServersUnderLoadTest, AfterRunningOutOfDescriptorsTheServersGoOnOnceSomeA
     EXPECT_TRUE(settles([&] { return waitingWeb.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(settles([&] { return waitingShare.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(answer("window"), u"window ok"_s);
+    // The window gone, the process goes on.
+    EXPECT_TRUE(answer("held").startsWith(u"held "_s));
     EXPECT_EQ(log().count(webFailed), 1) << log().toStdString();
     EXPECT_EQ(log().count(shareFailed), 1) << log().toStdString();
     EXPECT_TRUE(log().contains(u"Port %1: accepting connections again"_s.arg(web_))) << log().toStdString();
-    EXPECT_EQ(child_.state(), QProcess::Running);
+    EXPECT_EQ(child_.state(), QProcess::Running)
+        << "ended with " << child_.exitCode() << " (" << child_.exitStatus() << "): " << log().toStdString();
 }
 
 // Clients that ask again as soon as they are answered: one at a time each, thirty at once from one

@@ -5,6 +5,8 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/UpgradeTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 
@@ -158,6 +160,38 @@ TEST_P(ShareServiceTest, ARequestOfTwoStatementsSaysWhatBecameOfIt) {
     if (backend() == Backend::Embedded) {
         EXPECT_EQ(rows(db, u"select itemfield0 from items"_s), QList<QStringList>{{u"A"_s}});
     }
+}
+
+// A statement longer than the share takes is told so with the cap, whether its line end came or not,
+// and the refusals are counted in the log: the first at once, the rest of the period in one line.
+// One within the cap is answered.
+TEST_P(ShareServiceTest, AStatementLongerThanTheShareTakesIsToldSoAndCounted) {
+    if (backend() != Backend::Embedded) GTEST_SKIP() << "the share reads every request alike";
+    share_->lineMilliseconds = 1000;
+    const QByteArray tooLong = "The statement is longer than the IP share takes (1 MB at most)";
+    const QByteArray text(1024 * 1024, 'x');
+    const ambrel::testing::LogCapture log;
+    struct Row {
+        const char* name;
+        QByteArray request;
+        QByteArray reply;
+    };
+    const Row table[] = {
+        {"500 KB", items() + "|select '" + text.first(500 * 1024) + "'\r\n", text.first(500 * 1024) + "|\r"},
+        {"over 1 MB with its line end", items() + "|select '" + text + "'\r\n", tooLong},
+        {"over 1 MB without a line end", items() + "|select '" + text + "'", tooLong},
+        {"1 MB of line", text + "\r\n", "|nvalid Syntax   database|startrec|endrec|sql"},
+        {"a byte more", text + "x\r\n", tooLong},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(share(row.request), row.reply);
+    }
+    const QString port = QString::number(share_->listeningPort());
+    EXPECT_TRUE(ambrel::testing::waitFor([&] { return log.lines().filter(u"Port "_s).size() == 2; }));
+    EXPECT_EQ(log.lines().filter(u"Port "_s),
+              (QStringList{u"Port %1: refused 1 request longer than it takes"_s.arg(port),
+                           u"Port %1: refused 2 requests longer than it takes"_s.arg(port)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ShareServiceTest, ::testing::Values(Backend::Embedded, Backend::MySql),

@@ -57,7 +57,8 @@ void SharingFixture::SetUp() {
         return new WebConnection({.folder = webFolder(),
                                   .time = limits_,
                                   .book = [this](const BookingForm& form) { return book_(form); },
-                                  .log = log_});
+                                  .log = log_,
+                                  .results = results_});
     });
     share_ = std::make_unique<net::ServerSocket>(nullptr, descriptors);
     share_->busyReply = QString::fromUtf16(kShareBusyReply).toUtf8();

@@ -4,6 +4,7 @@
 #include "net/DescriptorBudget.h"
 #include "net/ServedSocket.h"
 #include "net/ServerSocket.h"
+#include "sharing/BookingResults.h"
 #include "sharing/LocalNetwork.h"
 #include "sharing/ShareAccess.h"
 #include "sharing/WebBookings.h"
@@ -63,6 +64,7 @@ protected:
     // The connections' limits (the silence allowed shortened).
     net::ServedSocket::Limits limits_ = {.idleMilliseconds = 3000};
     std::shared_ptr<WebLog> log_ = std::make_shared<WebLog>();
+    std::shared_ptr<BookingResults> results_ = std::make_shared<BookingResults>();
     // Who may use the share; its log lines at most once a minute per address.
     std::unique_ptr<ShareGate> gate_;
     // The web server's booking road: the engine's, or one that fails on purpose.

@@ -10,6 +10,7 @@
 
 #include "core/Init.h"
 #include "data/UpgradeTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/WaitFor.h"
 
 #include <QElapsedTimer>
@@ -27,7 +28,8 @@ using ambrel::testing::Backend;
 using ambrel::testing::waitFor;
 using namespace Qt::StringLiterals;
 
-const QByteArray kPictureRequest = "GET /big.jpg HTTP/1.1\r\n\r\n";
+const QByteArray kPictureRequest = "GET /big.jpg HTTP/1.1\r\nHost: x\r\n\r\n";
+const QByteArray kPageRequest = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
 
 class SlowClientsTest : public SharingFixture {
 protected:
@@ -50,8 +52,7 @@ protected:
     };
     std::vector<Server> servers() {
         return {
-            {"web booking server", web_.get(), "GET / HTTP/1.1\r\nX-Slow: ", "GET / HTTP/1.1\r\n\r\n",
-             fileAnswer("home")},
+            {"web booking server", web_.get(), "GET / HTTP/1.1\r\nX-Slow: ", kPageRequest, fileAnswer("home")},
             {"IP share", share_.get(), init::itemsbase.toUtf8() + "|select itemfield0 from items where itemfield0 = '",
              init::itemsbase.toUtf8() + "|select count(*) from items\r\n", "0|\r"},
         };
@@ -139,6 +140,7 @@ TEST_P(SlowClientsTest, AnAnswerTakenMoreSlowlyThanTheMinimumRateIsEnded) {
         ambrel::testing::execute(init::itemsbase, u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
                                  {u"I%1"_s.arg(i), QString(80 * 1024, u'x')});
     const QByteArray rows = init::itemsbase.toUtf8() + "|select itemfield0, itemfield1 from items\r\n";
+    const ambrel::testing::LogCapture log;
     const QHostAddress paced = LocalNetwork::machine(50);
     ASSERT_TRUE(network_->slowDown(paced, 1000000)) << network_->unavailable().toStdString();
     for (const auto& [name, server, request] :
@@ -159,6 +161,10 @@ TEST_P(SlowClientsTest, AnAnswerTakenMoreSlowlyThanTheMinimumRateIsEnded) {
         EXPECT_TRUE(waitFor([&] { return server->connectedCount() == 0 && reader.closed(); }));
         EXPECT_LT(slow.received(0).size(), 4 * 1024 * 1024);
         EXPECT_EQ(reader.received().size(), whole.size());
+        // Said in the log, not the reader who kept up.
+        EXPECT_EQ(
+            log.lines().filter(u"Port %1: "_s.arg(server->listeningPort())),
+            QStringList{u"Port %1: let 1 client go that fell below the minimum rate"_s.arg(server->listeningPort())});
     }
 }
 
@@ -241,7 +247,7 @@ TEST_P(SlowClientsTest, AFullServerSharesItsPlacesBetweenAddressesAndTellsTheOne
     }));
     ASSERT_EQ(web_->connectedCount(), 8);
 
-    EXPECT_EQ(web({"GET / HTTP/1.1\r\n\r\n"}), fileAnswer("home"));
+    EXPECT_EQ(web({kPageRequest}), fileAnswer("home"));
     EXPECT_EQ(std::count_if(readers.begin(), readers.end(), [](const auto& reader) { return reader->closed(); }), 1);
     // Full again, with another new address.
     const PacedReader newcomer(web_->listeningPort(), kPictureRequest, 128 * 1024, 1000, loopback(9));
@@ -252,9 +258,40 @@ TEST_P(SlowClientsTest, AFullServerSharesItsPlacesBetweenAddressesAndTellsTheOne
         if (web_->connectedFrom(loopback(n)) == 2) most = loopback(n);
     }
     ASSERT_FALSE(most.isNull());
-    const QByteArray busy = web({"GET / HTTP/1.1\r\n\r\n"}, most);
+    const QByteArray busy = web({kPageRequest}, most);
     EXPECT_TRUE(busy.startsWith("HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\n")) << busy.toStdString();
     EXPECT_EQ(web_->connectedCount(), 8);
+}
+
+// A client of one address taking five answers at once far above the minimum rate (a browser loading
+// a page's pictures), under paced readers of many addresses that hold every place and connect again
+// whenever they are closed: room is made among the readers, never by closing one of the five.
+TEST_P(SlowClientsTest, AClientTakingFiveAnswersAtOnceFarAboveTheMinimumRateGetsThemAllWhole) {
+    web_->maximumSocketsConnected = 24;
+    limits_.answerBytesPerSecond = 16 * 1024;
+    const QByteArray picture(2 * 1024 * 1024, 'p');
+    writeFile(u"webshare/big.jpg"_s, picture);
+    // Just above the minimum rate, two of each address.
+    const PacedCrowd crowd(web_->listeningPort(), kPictureRequest,
+                           {.readers = 24, .addresses = 12, .bytesPerSecond = 20 * 1024});
+    ASSERT_TRUE(waitFor([&] { return web_->connectedCount() == 24 && crowd.taking() == 24; }))
+        << web_->connectedCount() << " held, " << crowd.taking() << " taking";
+    QElapsedTimer settled;
+    settled.start();
+    waitFor([&] { return settled.elapsed() > 3000; });
+    std::vector<std::unique_ptr<PacedReader>> five;
+    for (int i = 0; i < 5; ++i)
+        five.push_back(std::make_unique<PacedReader>(web_->listeningPort(), kPictureRequest, 1024 * 1024, 1000,
+                                                     LocalNetwork::machine(60)));
+    ASSERT_TRUE(waitFor(
+        [&] { return std::all_of(five.begin(), five.end(), [](const auto& reader) { return reader->closed(); }); }));
+    const QByteArray whole = fileAnswer(picture, "image/jpeg");
+    for (const auto& reader : five) {
+        EXPECT_TRUE(reader->received() == whole) << reader->received().size() << " bytes of " << whole.size() << ": "
+                                                 << reader->received().left(60).toStdString();
+    }
+    // The readers gave up their places for them, and connected again.
+    EXPECT_GT(crowd.connections(), 24 + 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, SlowClientsTest, ::testing::Values(Backend::Embedded),

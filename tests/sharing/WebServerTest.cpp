@@ -66,8 +66,24 @@ QByteArray post(const QByteArray& body, const QByteArray& headers = {}) {
            "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
+// Where an answer sends the browser (303 See Other, RFC 9110 15.4.4): the request for its Location;
+// nothing for an answer that sends it nowhere.
+std::optional<QByteArray> sentTo(const QByteArray& answer) {
+    if (!answer.startsWith("HTTP/1.1 303 ")) return std::nullopt;
+    const QRegularExpressionMatch location =
+        QRegularExpression(u"\r\nLocation: ([^\r]*)\r\n"_s).match(QString::fromUtf8(answer));
+    if (!location.hasMatch()) return std::nullopt;
+    return get(location.captured(1).toUtf8());
+}
+
 class WebServerTest : public SharingFixture {
 protected:
+    // What the browser shows for an answer: the page a 303 sends it to, else the answer itself.
+    QByteArray shown(const QByteArray& answer) {
+        const std::optional<QByteArray> request = sentTo(answer);
+        return request ? web({*request}) : answer;
+    }
+
     void SetUp() override {
         SharingFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -118,7 +134,6 @@ TEST_P(WebServerTest, FilesAreServedFromTheWebFolderAndNowhereElse) {
         {"an empty segment is the default page", get("/sub//x"), kNotFound},
         {"a link out of the folder", get("/link.html"), kNotFound},
         {"a folder link out of the folder", get("/up/secret.txt"), kNotFound},
-        {"a NUL", get("/default.html%00.jpg"), kNotFound},
         // The desk's default: two days from Wednesday 16 December 2026.
         {"the book-out page offers the default due-back date", get("/Bookout.html"),
          fileAnswer("out|||18/12/2026|<BR><BR>")},
@@ -148,39 +163,54 @@ TEST_P(WebServerTest, HttpIsAnsweredByItsRules) {
          {"GET / HTTP/1.1\r\nX: " + QByteArray(20 * 1024, 'a') + "\r\n\r\n"},
          "HTTP/1.1 431 Request Header Fields Too Large"},
         {"a body declared at 100,000 bytes",
-         {"POST / HTTP/1.1\r\nContent-Length: 100000\r\n\r\naction=bookin"},
+         {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\naction=bookin"},
          "HTTP/1.1 413 Content Too Large"},
         {"two different lengths",
-         {"POST / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nab"},
+         {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nab"},
          "HTTP/1.1 400 Bad Request"},
-        {"a negative length", {"POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n"}, "HTTP/1.1 400 Bad Request"},
+        {"a negative length", {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n"}, "HTTP/1.1 400 Bad Request"},
         {"chunked encoding",
-         {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n"},
+         {"POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n0\r\n\r\n"},
          "HTTP/1.1 411 Length Required"},
-        {"a path without its slash", {"GET menu.html HTTP/1.1\r\n\r\n"}, "HTTP/1.1 400 Bad Request"},
-        {"an asterisk", {"GET * HTTP/1.1\r\n\r\n"}, "HTTP/1.1 400 Bad Request"},
+        {"a path without its slash", {get("menu.html")}, "HTTP/1.1 400 Bad Request"},
+        {"an asterisk", {get("*")}, "HTTP/1.1 400 Bad Request"},
         {"a broken escape", {get("/%4")}, "HTTP/1.1 400 Bad Request"},
         {"no hexadecimal digits", {get("/%zz")}, "HTTP/1.1 400 Bad Request"},
         {"a request line of two fields", {"GET /default.html\r\n\r\n"}, "HTTP/1.1 400 Bad Request"},
+        // RFC 9112, 3.2: an HTTP/1.1 request names its host, and no request names it twice.
+        {"HTTP/1.1 without its host", {"GET / HTTP/1.1\r\n\r\n"}, "HTTP/1.1 400 Bad Request"},
+        {"two hosts", {"GET / HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n"}, "HTTP/1.1 400 Bad Request"},
+        {"HTTP/1.0 without a host", {"GET / HTTP/1.0\r\n\r\n"}, "HTTP/1.1 200", {}, home},
+        // RFC 9112, 3.2 and RFC 9110, 5.5: a NUL in the target, escaped or not, or in a value.
+        {"a NUL in the target",
+         {QByteArray("GET /default.html") + '\0' + ".jpg HTTP/1.1\r\nHost: x\r\n\r\n"},
+         "HTTP/1.1 400 Bad Request"},
+        {"an escaped NUL in the target", {get("/default.html%00.jpg")}, "HTTP/1.1 400 Bad Request"},
+        {"a NUL in a value",
+         {QByteArray("GET / HTTP/1.1\r\nHost: x\r\nX: a") + '\0' + "b\r\n\r\n"},
+         "HTTP/1.1 400 Bad Request"},
         // RFC 9110, 15.5.6: known methods the server does not allow, with the ones it does.
-        {"DELETE", {"DELETE / HTTP/1.1\r\n\r\n"}, "HTTP/1.1 405 Method Not Allowed", "Allow: GET, HEAD, POST"},
-        {"PUT",
-         {"PUT /default.html HTTP/1.1\r\nContent-Length: 1\r\n\r\nx"},
+        {"DELETE",
+         {"DELETE / HTTP/1.1\r\nHost: x\r\n\r\n"},
          "HTTP/1.1 405 Method Not Allowed",
          "Allow: GET, HEAD, POST"},
-        {"TRACE", {"TRACE / HTTP/1.1\r\n\r\n"}, "HTTP/1.1 405 Method Not Allowed", "Allow: GET, HEAD, POST"},
-        {"a method nobody knows", {"BREW / HTTP/1.1\r\n\r\n"}, "HTTP/1.1 501 Not Implemented"},
+        {"PUT",
+         {"PUT /default.html HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\n\r\nx"},
+         "HTTP/1.1 405 Method Not Allowed",
+         "Allow: GET, HEAD, POST"},
+        {"TRACE", {"TRACE / HTTP/1.1\r\nHost: x\r\n\r\n"}, "HTTP/1.1 405 Method Not Allowed", "Allow: GET, HEAD, POST"},
+        {"a method nobody knows", {"BREW / HTTP/1.1\r\nHost: x\r\n\r\n"}, "HTTP/1.1 501 Not Implemented"},
         {"another major version", {"GET / HTTP/2.0\r\n\r\n"}, "HTTP/1.1 505 HTTP Version Not Supported"},
         // RFC 9110, 9.3.2: the head alone, as GET's would be.
-        {"HEAD", {"HEAD / HTTP/1.1\r\n\r\n"}, "HTTP/1.1 200", "Content-Length: 36", QByteArray()},
+        {"HEAD", {"HEAD / HTTP/1.1\r\nHost: x\r\n\r\n"}, "HTTP/1.1 200", "Content-Length: 36", QByteArray()},
         {"HEAD of a missing file",
-         {"HEAD /nothing.html HTTP/1.1\r\n\r\n"},
+         {"HEAD /nothing.html HTTP/1.1\r\nHost: x\r\n\r\n"},
          "HTTP/1.1 404 File not found.",
          "Content-Length: 45",
          QByteArray()},
         {"a query taken off the path", {get("/menu.html?x=1")}, "HTTP/1.1 200", {}, QByteArray("[menu of User]")},
         // RFC 9112, 3.2.2.
-        {"the absolute form", {"GET http://10.0.0.5:2080/ HTTP/1.1\r\n\r\n"}, "HTTP/1.1 200", {}, home},
+        {"the absolute form", {get("http://10.0.0.5:2080/")}, "HTTP/1.1 200", {}, home},
         // RFC 9112, 2.2: answered at once, not after the silence allowed.
         {"lines ended by LF alone", {"GET / HTTP/1.1\nHost: x\n\n"}, "HTTP/1.1 200", {}, home},
         {"an empty line before the request", {"\r\n" + get("/")}, "HTTP/1.1 200", {}, home},
@@ -244,18 +274,18 @@ TEST_P(WebServerTest, RequestsInPiecesOutOfBoundsOrAbandonedAreAnsweredOnceAndCl
         QByteArray answer;
     };
     const Row table[] = {
-        {"split before any CR LF", {"GET /sub", "/ HTTP/1.1\r\n\r\n"}, fileAnswer("sub Item")},
+        {"split before any CR LF", {"GET /sub", "/ HTTP/1.1\r\nHost: x\r\n\r\n"}, fileAnswer("sub Item")},
         {"header and body in separate writes",
-         {"POST / HTTP/1.1\r\nContent-Length: 24\r\n\r\n", "action=bookin&itemid=I9&"},
+         {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 24\r\n\r\n", "action=bookin&itemid=I9&"},
          // No page named: the folder's default page answers.
-         bookingAnswer("home Item [menu of User]|I9||No such item<BR><BR>|")},
+         fileAnswer("home Item [menu of User]|I9||No such item<BR><BR>|")},
         {"two requests in one write: the first is answered", {get("/sub/") + get("/a+b.html")}, fileAnswer("sub Item")},
         {"silence", {}, {}},
     };
     limits_.idleMilliseconds = 500;
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(web(row.pieces), row.answer);
+        EXPECT_EQ(shown(web(row.pieces)), row.answer);
     }
 
     // A client that leaves in the middle of a large file takes nothing down with it.
@@ -272,7 +302,7 @@ TEST_P(WebServerTest, RequestsInPiecesOutOfBoundsOrAbandonedAreAnsweredOnceAndCl
     EXPECT_TRUE(ambrel::testing::waitFor([&] { return web_->connectedCount() == 0; }));
 }
 
-TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) {
+TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndSendTheBrowserToTheNamedPage) {
     struct Row {
         const char* name;
         QByteArray request;
@@ -282,37 +312,40 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) 
     const Row table[] = {
         {"a book-out, the page by its form field",
          post("action=bookout&userid=U1&itemid=I1&dueback=01%2F02%2F2027&page=Bookout.html&submit=Book"),
-         bookingAnswer("out|U1|I1|01/02/2027|Last item Booked Out<BR><BR>"), u"OUT"_s},
+         fileAnswer("out|U1|I1|01/02/2027|Last item Booked Out<BR><BR>"), u"OUT"_s},
         {"a second book-out is refused and says so",
          post("action=bookout&userid=U1&itemid=I1&dueback=&page=Bookout.html"),
-         bookingAnswer("out|U1|I1|18/12/2026|This item is already booked out<BR><BR>"), u"OUT"_s},
+         fileAnswer("out|U1|I1|18/12/2026|This item is already booked out<BR><BR>"), u"OUT"_s},
         // Anyone who reaches the port could otherwise read who holds each item.
         {"another user's book-out is refused without naming the holder",
          post("action=bookout&userid=A+B&itemid=I1&page=Bookout.html"),
-         bookingAnswer("out|A B|I1|18/12/2026|This item is already booked out<BR><BR>"), u"OUT"_s},
+         fileAnswer("out|A B|I1|18/12/2026|This item is already booked out<BR><BR>"), u"OUT"_s},
         {"a book-in, the page by the Referer",
          post("action=bookin&userid=&itemid=I1", "Referer: http://127.0.0.1:2080/Bookin.html\r\n"),
-         bookingAnswer("in||I1|Last item Booked In<BR><BR>"), u"IN"_s},
+         fileAnswer("in||I1|Last item Booked In<BR><BR>"), u"IN"_s},
         {"a form naming a file outside the folder books nothing",
          post("action=bookout&userid=U1&itemid=I1&page=../Preferences/AMPrefs.prf"), kErrorPage, u"IN"_s},
         {"markup in an ID is shown as text", post("action=bookout&userid=%3Cscript%3E&itemid=I1&page=Bookout.html"),
-         bookingAnswer("out|&lt;script&gt;|I1|18/12/2026|No such user<BR><BR>"), u"IN"_s},
+         fileAnswer("out|&lt;script&gt;|I1|18/12/2026|No such user<BR><BR>"), u"IN"_s},
         {"an ID with a blank sent as plus, due by default",
          post("action=bookout&userid=A+B&itemid=I2&page=Bookout.html"),
-         bookingAnswer("out|A B|I2|18/12/2026|Last item Booked Out<BR><BR>"), u"IN"_s},
+         fileAnswer("out|A B|I2|18/12/2026|Last item Booked Out<BR><BR>"), u"IN"_s},
         {"a placeholder inside a value is shown as sent",
          post("action=bookout&userid=%25message&itemid=I9&page=Bookout.html"),
-         bookingAnswer("out|%message|I9|18/12/2026|No such user<BR><BR>"), u"IN"_s},
+         fileAnswer("out|%message|I9|18/12/2026|No such user<BR><BR>"), u"IN"_s},
         {"an unknown action books nothing and gets the error page",
          post("action=delete&userid=U1&itemid=I1&page=Bookout.html"), kErrorPage, u"IN"_s},
         {"a page outside the folder gets the error page", post("action=bookin&itemid=I9&page=..%2Fsecret.txt"),
          kErrorPage, u"IN"_s},
         {"a body of one pair asks with empty values", post("action=bookin"),
-         bookingAnswer("home Item [menu of User]|||No such item<BR><BR>|"), u"IN"_s},
+         fileAnswer("home Item [menu of User]|||No such item<BR><BR>|"), u"IN"_s},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(web({row.request}), row.answer);
+        const QByteArray answer = web({row.request});
+        // A booking made or refused sends the browser to the page that shows it.
+        EXPECT_EQ(sentTo(answer).has_value(), row.answer != kErrorPage) << answer.toStdString();
+        EXPECT_EQ(shown(answer), row.answer);
         EXPECT_EQ(itemColumn(u"I1"_s, u"itemfield7"_s), row.status);
     }
     // Each booking logged once; the book-in without a user is the holder's.
@@ -325,6 +358,29 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndAnswerWithTheNamedPage) 
     // Without an error page a refusal still ends the connection.
     QFile::remove(path(u"webshare/htmlfile2.html"_s));
     EXPECT_EQ(web({post("action=nothing")}), QByteArray());
+}
+
+// Reloading the page that answered a posted booking (and going back or forward to it) asks for the
+// page the browser was sent to, never the post again: the booking is made once, and the page then
+// says that the form was already sent. The outcome is shown only for its own page.
+TEST_P(WebServerTest, AReloadOfABookingsAnswerBooksNothingAgainAndSaysSo) {
+    addItem(u"S1"_s, u"IN"_s, u"5"_s);
+    const QByteArray request = post("action=bookout&userid=U1&itemid=S1&dueback=01%2F02%2F2027&page=Bookout.html");
+    const QByteArray answer = web({request});
+    // What a browser sends on a reload: the page it was sent to, else the post itself.
+    const QByteArray reload = sentTo(answer).value_or(request);
+    EXPECT_EQ(shown(answer), fileAnswer("out|U1|S1|01/02/2027|Last item Booked Out<BR><BR>"));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown(web({reload})),
+                  fileAnswer("out|U1|S1|01/02/2027|This form was already sent: Last item Booked Out<BR><BR>"));
+    }
+    EXPECT_EQ(itemColumn(u"S1"_s, u"itemfield29"_s), u"4"_s);
+    EXPECT_EQ(rows(init::logbase, u"select status from log where itemid = 'S1'"_s), QList<QStringList>{{u"OUT"_s}});
+    const qsizetype mark = reload.indexOf("?booking=");
+    ASSERT_GT(mark, 0) << reload.toStdString();
+    EXPECT_EQ(web({get("/Bookin.html" + reload.mid(mark, reload.indexOf(' ', mark) - mark))}),
+              fileAnswer("in|||<BR><BR>"));
 }
 
 // The peer learns that the booking failed and a reference; the cause, which may name the database,
@@ -345,8 +401,8 @@ TEST_P(WebServerTest, ABookingThatFailsOnTheWayIsAnsweredWithAReferenceAndItsCau
                                        u"/srv/ambrel/ambrellog.amb went away"_s.arg(page.captured(1))});
     // The server goes on with the next client.
     book_ = bookFromForm;
-    EXPECT_EQ(web({post("action=bookout&userid=U1&itemid=I1&page=Bookout.html")}),
-              bookingAnswer("out|U1|I1|18/12/2026|Last item Booked Out<BR><BR>"));
+    EXPECT_EQ(shown(web({post("action=bookout&userid=U1&itemid=I1&page=Bookout.html")})),
+              fileAnswer("out|U1|I1|18/12/2026|Last item Booked Out<BR><BR>"));
 }
 
 // A booking that the log database fails (another program holding it, its file not writable, its
@@ -553,9 +609,12 @@ TEST_P(WebServerTest, CurlReadsPagesAndPostsForms) {
               "HTTP/1.1 200 \r\nContent-Type: text/html\r\nContent-Length: 8\r\nConnection: close\r\n\r\n");
     EXPECT_TRUE(curl({u"-X"_s, u"DELETE"_s, base + u"/sub/"_s}).startsWith("HTTP/1.1 405 Method Not Allowed\r\n"));
     EXPECT_EQ(curl({u"--path-as-is"_s, base + u"/../secret.txt"_s}), kNotFound);
-    const QByteArray booked = curl({u"--data"_s, u"action=bookout&userid=U1&itemid=I2&dueback=01%2F02%2F2027"_s,
-                                    u"-e"_s, base + u"/Bookout.html"_s, base + u"/"_s});
-    EXPECT_TRUE(booked.startsWith("HTTP/1.1 200 OK\r\n")) << booked.toStdString();
+    // Sent on to the page that shows the booking, as a browser is.
+    const QByteArray booked =
+        curl({u"-L"_s, u"--data"_s, u"action=bookout&userid=U1&itemid=I2&dueback=01%2F02%2F2027"_s, u"-e"_s,
+              base + u"/Bookout.html"_s, base + u"/"_s});
+    EXPECT_TRUE(booked.startsWith("HTTP/1.1 303 See Other\r\n")) << booked.toStdString();
+    EXPECT_TRUE(booked.contains("\r\n\r\nHTTP/1.1 200 \r\n")) << booked.toStdString();
     EXPECT_TRUE(booked.endsWith("out|U1|I2|01/02/2027|Last item Booked Out<BR><BR>")) << booked.toStdString();
     EXPECT_EQ(itemColumn(u"I2"_s, u"itemfield7"_s), u"OUT"_s);
 }

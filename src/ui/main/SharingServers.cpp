@@ -16,8 +16,10 @@
 namespace ambrel::ui {
 
 QTcpSocket* SharingServers::mserversocket_AddSocket(MainWindow&) {
-    return new sharing::WebConnection(
-        {.folder = sharing::webFolder(), .time = {.idleMilliseconds = idleMilliseconds}, .log = webLog_});
+    return new sharing::WebConnection({.folder = sharing::webFolder(),
+                                       .time = {.idleMilliseconds = idleMilliseconds},
+                                       .log = webLog_,
+                                       .results = bookingResults_});
 }
 
 QTcpSocket* SharingServers::mServerSocket2_AddSocket(MainWindow&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sharing/BookingResults.h"
 #include "sharing/ShareAccess.h"
 #include "sharing/WebLog.h"
 #include "ui/main/SharingConnections.h"
@@ -31,6 +32,7 @@ public:
 private:
     sharing::ShareGate shareGate_;
     std::shared_ptr<sharing::WebLog> webLog_ = std::make_shared<sharing::WebLog>();
+    std::shared_ptr<sharing::BookingResults> bookingResults_ = std::make_shared<sharing::BookingResults>();
 };
 
 // Installs the connections, the port-80 socket's page handler and the hidden button that starts

@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
     // As the program starts; the hard limit leaves nothing to gain.
     net::raiseOpenFilesLimit();
     QApplication application(argc, argv);
+    // As the program: a window that closes is never the end by itself (the one "window" shows
+    // would end the process a moment after its answer).
+    QApplication::setQuitOnLastWindowClosed(false);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const int idle = std::atoi(argv[3]);
     platform::setAppFolderForTests(folder);
@@ -117,9 +120,10 @@ int main(int argc, char** argv) {
     }
     web.busyReply = sharing::statusAnswer(503);
     share.busyReply = QString::fromUtf16(sharing::kShareBusyReply).toUtf8();
-    web.onAddSocket([idle, log] {
+    const auto results = std::make_shared<sharing::BookingResults>();
+    web.onAddSocket([idle, log, results] {
         return new sharing::WebConnection(
-            {.folder = sharing::webFolder(), .time = {.idleMilliseconds = idle}, .log = log});
+            {.folder = sharing::webFolder(), .time = {.idleMilliseconds = idle}, .log = log, .results = results});
     });
     share.onAddSocket([idle] { return new sharing::ShareConnection({.time = {.idleMilliseconds = idle}}); });
     share.onCheckPeer([&gate](const QHostAddress& peer) { return gate.refusal(peer); });
