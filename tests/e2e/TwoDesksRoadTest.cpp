@@ -140,6 +140,16 @@ protected:
         desktop_.click(settings, kSettingsOK);
         ASSERT_TRUE(desktop_.waitUntilGone(settings));
     }
+    // A box's default button clicked, at the foot of its right side where the box lays it out (OK;
+    // a question's Yes stands left of its No): the two desks' windows lie one over the other, and a
+    // key would reach the desk whose window the program takes for its active one, which a loaded
+    // desktop may not have made the box yet.
+    enum class Button { Ok, Yes };
+    void answer(const QString& box, Button button) {
+        const QRect area = desktop_.clientArea(box);
+        desktop_.click(box, {area.width() - (button == Button::Ok ? 50 : 137), area.height() - 22});
+        EXPECT_TRUE(desktop_.waitUntilGone(box)) << desktop_.windowNames().join(u", ").toStdString();
+    }
     // The same key sent to each window at the same moment, each by a process of its own, both
     // started together.
     void pressAtOnce(const std::array<QString, 2>& windows, const QString& key) {
@@ -255,39 +265,51 @@ TEST_F(TwoDesksRoadTest, TwoCopiesWithBookMultiplesTakeOneItemBackAndTheHoldersL
     ambrel::e2e::Desktop::settle();
     pressAtOnce(questions, u"Return"_s);
     for (const QString& question : questions) {
-        if (desktop_.waitUntilGone(question)) continue;
-        desktop_.activate(question);
-        desktop_.keys({u"Return"_s});
-        ASSERT_TRUE(desktop_.waitUntilGone(question)) << desktop_.windowNames().join(u", ").toStdString();
+        if (!desktop_.waitUntilGone(question)) answer(question, Button::Yes);
     }
+    // One book-in on the server, and the other desk's refusal on screen: a box that stays (the busy
+    // window of a booking held up by the other's comes and goes).
     QStringList in;
     EXPECT_TRUE(waitUntil([&] {
         in = rows(init::logbase, u"userid"_s, u"log where itemid = 'Z1' and status = 'IN'"_s);
-        return in.size() == 1 && (messageOf(a).has_value() != messageOf(b).has_value());
-    })) << in.join(u", ").toStdString()
-        << " " << desktop_.windowNames().join(u", ").toStdString();
-    desktop_.screenshot(u"multiples-one-booked-one-refused"_s);
-    ASSERT_EQ(in.size(), 1);
+        return in.size() == 1;
+    })) << desktop_.windowNames().join(u", ").toStdString();
+    ASSERT_EQ(in.size(), 1) << in.join(u", ").toStdString();
     const bool aWon = in.first() == u"U1";
+    Desk& refused = aWon ? b : a;
+    std::optional<QString> message;
+    EXPECT_TRUE(waitUntil([&] {
+        const std::optional<QString> shown = messageOf(refused);
+        if (!shown || shown != message) {
+            message = shown;
+            return false;
+        }
+        QThread::msleep(1000);
+        return messageOf(refused) == message;
+    })) << desktop_.windowNames().join(u", ").toStdString();
+    desktop_.screenshot(u"multiples-one-booked-one-refused"_s);
     EXPECT_TRUE(aWon || in.first() == u"U3") << in.first().toStdString();
     EXPECT_EQ(rows(init::logbase, u"userid"_s, u"curlist where itemid = 'Z1'"_s), QStringList());
     EXPECT_EQ(rows(init::itemsbase, u"itemfield7, itemfield12, itemfield29"_s, u"items where itemfield0 = 'Z1'"_s),
               QStringList{u"IN||1"_s});
-    Desk& refused = aWon ? b : a;
     EXPECT_EQ(desktop_.windowNames((aWon ? a : b).program.processId()), QStringList{kMain});
-    const std::optional<QString> message = messageOf(refused);
     ASSERT_TRUE(message);
-    desktop_.activate(*message);
-    desktop_.keys({u"Return"_s});
-    EXPECT_TRUE(desktop_.waitUntilGone(*message));
-    // Nothing more was written meanwhile.
+    // What the refused desk says, read from the screen.
+    const QString said = desktop_.read(*message).simplified();
+    EXPECT_TRUE(said.contains(u"already booked in"_s, Qt::CaseInsensitive)) << said.toStdString();
+    answer(*message, Button::Ok);
+    // Nothing more was written or told meanwhile.
+    EXPECT_FALSE(waitUntil([&] { return messageOf(a) || messageOf(b); }, 3000));
+    desktop_.screenshot(u"multiples-refusal-read"_s);
     EXPECT_EQ(rows(init::logbase, u"status, userid"_s, u"log where itemid = 'Z1'"_s),
               QStringList{u"IN|"_s + in.first()});
 
     for (Desk* desk : {&a, &b}) {
         desktop_.activate(desk->main);
         desktop_.keys({u"ctrl+q"_s});
-        ASSERT_TRUE(desk->program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
+        const bool ended = desk->program.waitForFinished(60000);
+        if (!ended) desktop_.screenshot(u"multiples-quit-stopped"_s);
+        ASSERT_TRUE(ended) << desktop_.windowNames().join(u", ").toStdString();
         EXPECT_EQ(desk->program.exitCode(), 0);
     }
 }
