@@ -1,10 +1,12 @@
 // The comma-separated file reader: any bytes give the same records as a reference reader of the
 // same rules written apart from it (whole input at once, one field at a time); a record read
-// again (after movePrevious() or moveFirst()) is the same record; and the records written out by
-// the label engine's CSV export read back as the same values.
+// again (after movePrevious() or moveFirst()) is the same record; a file of another separator is
+// told as its records show it; and the records written out by the label engine's CSV export read
+// back as the same values.
 #include "FuzzSupport.h"
 
 #include "import/CSVRecordSet.h"
+#include "import/SeparatorGuess.h"
 #include "labels/ExportRows.h"
 #include "labels/PrintJob.h"
 
@@ -194,6 +196,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Reference got = readerRecords(folder.filePath(QStringLiteral("input.csv")));
     fuzzing::check(got == expected, "the records of the reference reader",
                    shownBytes(expected) + QStringLiteral("\n<>\n") + shownBytes(got));
+
+    // Another separator is told exactly when every record that is not empty is one field holding it
+    // (semicolons before tabs).
+    std::optional<QString> separator;
+    for (const auto& [byte, name] : {std::pair{';', u"semicolons"}, {'\t', u"tabs"}}) {
+        bool every = !separator;
+        bool any = false;
+        for (const ReferenceRecord& record : expected) {
+            if (record.fields.size() == 1 && record.fields.first().isEmpty()) continue;
+            every = every && record.fields.size() == 1 && record.fields.first().contains(byte);
+            any = true;
+        }
+        if (every && any) {
+            separator = QStringLiteral("This file seems to separate its fields with %1; the import reads commas.")
+                            .arg(QStringView(name));
+        }
+    }
+    const std::optional<QString> told = importstuff::otherSeparator(folder.filePath(QStringLiteral("input.csv")));
+    fuzzing::check(told == separator, "another separator told as the records show it",
+                   told.value_or(QStringLiteral("nothing")) + QStringLiteral(" <> ") +
+                       separator.value_or(QStringLiteral("nothing")));
 
     const QList<QStringList> records = readAll(folder.filePath(QStringLiteral("input.csv")), qsizetype(size));
     const QString exportPath = folder.filePath(QStringLiteral("export.csv"));

@@ -10,6 +10,7 @@
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/Setup.h"
+#include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
 #include "import/Importstuff.h"
 #include "labels/ShippedLayouts.h"
@@ -22,6 +23,7 @@
 #include "prefs/ConnectionFile.h"
 #include "prefs/PrefsFolder.h"
 #include "prefs/SettingsFile.h"
+#include "stock/MarkedWrites.h"
 #include "ui/common/started.h"
 #include "ui/dbconnect/Dbaseconnect.h"
 #include "ui/main/MainServices.h"
@@ -125,6 +127,9 @@ void startup(int fromconnect) {
     // the items, and the operator hears which.
     if (ready) {
         platform::tell(datastore::PendingItems::settle());
+        // What this desk promised to look up when an answer was lost, before it last stopped.
+        platform::tell(datastore::settleRememberedWrites());
+        stock::removeSettledMarks();
         mainmod::catchUpTransactionNumber();
     }
 

@@ -113,7 +113,6 @@ Status printToPdf(const Options& options) {
     if (!loaded)
         return Status::failure(platform::withCause(QStringLiteral("Cannot read ") + options.layout, loaded.reason()));
     parselabels::Layout layout = std::move(*loaded);
-    if (layout.isBlank()) return Status::failure(options.layout + QStringLiteral(" holds no layout"));
     if (Status printable = parselabels::printableLayout(layout, QFileInfo(options.layout).fileName()); !printable)
         return printable;
     if (Status used = useSource(layout, options); !used) return used;

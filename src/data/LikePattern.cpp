@@ -28,4 +28,8 @@ QString containingPattern(const QString& text) { return u'%' + literalPattern(te
 
 QString startingPattern(const QString& text) { return literalPattern(text) + u'%'; }
 
+QString shapePattern(const QString& before, qsizetype characters, const QString& after) {
+    return literalPattern(before) + QString(characters, u'_') + literalPattern(after);
+}
+
 }  // namespace ambrel::databaseutils

@@ -12,5 +12,7 @@ QString likeTest(const QString& column);
 QString containingPattern(const QString& text);
 // The text found at the start of a column's text.
 QString startingPattern(const QString& text);
+// The texts that are `before`, then `characters` characters of any kind, then `after`.
+QString shapePattern(const QString& before, qsizetype characters, const QString& after);
 
 }  // namespace ambrel::databaseutils

@@ -4,6 +4,7 @@
 #include "core/Init.h"
 #include "data/ItemColumns.h"
 #include "data/RecordStoreSupport.h"
+#include "data/TakenRun.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -13,9 +14,6 @@
 namespace ambrel::datastore {
 
 namespace {
-
-// IDs tried past ones that the table holds already before the duplicate is reported.
-constexpr int kGeneratedIdsTried = 1000;
 
 const RecordKindRow* kindOfPage(int page) {
     for (RecordKind kind : {RecordKind::Item, RecordKind::User, RecordKind::Location}) {
@@ -38,18 +36,15 @@ platform::Result<QString> nextgeneratedid(RecordKind which) {
     const RecordKindRow& kind = recordKind(which);
     detail::storeCounter(kind, detail::paddedCounter(*kind.body, detail::serialWidth()));
     // The ID comes from the same prefix, counter and suffix that the add compares an inserted ID
-    // with, so that using it advances the counter. One that the table holds already is passed over:
-    // it would only be refused as a duplicate again and again.
-    const QString first = *kind.body;
-    platform::Status notes = platform::Status::success();
-    for (int tried = 1; tried < kGeneratedIdsTried; ++tried) {
-        const databaseutils::Presence taken =
-            recordalreadyexists(kind.table, generatedId(kind), ExistenceCheck::Silent);
-        notes.note(taken.notes);
-        if (!taken) break;
-        advance(kind);
-        if (*kind.body == first) break;  // every counter of the width is taken
-    }
+    // with, so that using it advances the counter. One that the table holds already is passed over
+    // to the first that it does not: it would only be refused as a duplicate again and again.
+    const databaseutils::Presence taken = recordalreadyexists(kind.table, generatedId(kind), ExistenceCheck::Silent);
+    platform::Status notes = platform::Status::success().note(taken.notes);
+    if (!taken) return {generatedId(kind), notes};
+    const platform::Result<std::optional<QString>> free =
+        firstFreeCounter(kind, {.prefix = *kind.prefix, .counter = *kind.body, .suffix = *kind.suffix});
+    notes.note(free.status());
+    if (free && *free) detail::storeCounter(kind, **free);
     return {generatedId(kind), notes};
 }
 
@@ -74,9 +69,17 @@ platform::Status addnewrecord() {
     const detail::Stamps stamps = detail::stampsOf(moment);
     if (kind->kind == RecordKind::Item) detail::setNewItemFields(*screen, *kind, stamps);
 
-    const databaseutils::Presence taken = recordalreadyexists(kind->table, id, ExistenceCheck::Report);
+    // An import counts its duplicates for its own end message.
+    const databaseutils::Presence taken = recordalreadyexists(
+        kind->table, id, import == ImportState::None ? ExistenceCheck::Silent : ExistenceCheck::Report);
     outcome.note(taken.notes);
     if (taken) {
+        // Every number of the width is taken, or another desk took this one a moment ago.
+        if (import == ImportState::None) {
+            outcome.note(QStringLiteral("No new %1 was made: its next number, %2, is held by another %1 already. "
+                                        "Please check serial number settings.")
+                             .arg(kind->word, id));
+        }
         screen->setNewrec(0);
         screen->setPage(init::mainscreen);
         return outcome;

@@ -192,6 +192,23 @@ QList<SchemaTable> buildTables() {
                       .unique = true}},
          .firstRows = {QStringLiteral("insert into pendingitems (booking, seq) values (%1, 0)").arg(sequence)},
          .dumped = QStringLiteral("booking is null or booking <> %1").arg(sequence)});
+    // The record changes that a logged journal row is still to bring about (RecordChange.h),
+    // numbered from pendingitems' numbering row, in a table of their own: an earlier version reads
+    // every row of pendingitems as a booking. Each names the witness of its table of marks that it
+    // was written beside.
+    tables.append(
+        {.key = QStringLiteral("pendingchanges"),
+         .name = QStringLiteral("pendingchanges"),
+         .created = {text(QStringLiteral("token"), 40),
+                     {.name = QStringLiteral("seq"), .type = ColumnType::LogInteger},
+                     text(QStringLiteral("recordid"), 50),
+                     text(QStringLiteral("kind"), 3),
+                     {.name = QStringLiteral("detail"), .type = ColumnType::LongText},
+                     text(QStringLiteral("witness"), 40)},
+         .listTable = true,
+         .checkAfterCreate = true,
+         .indexes = {
+             {.name = QStringLiteral("pendingchanges_token"), .columns = {QStringLiteral("token")}, .unique = true}}});
     // The largest transaction number that bookings carried, by prefix, kept in each booking's log
     // transaction: the settings file is written only at its next save.
     tables.append(
@@ -233,6 +250,18 @@ QList<SchemaTable> buildTables() {
          .checkAfterCreate = true,
          .indexes = {
              {.name = QStringLiteral("bookedusers_booking"), .columns = {QStringLiteral("booking")}, .unique = true}}});
+    // In the items and users databases: the record changes whose record is committed, and a row of
+    // each table's own (its witness, "w" and a UUID) that the changes name.
+    for (const QString& name : {QStringLiteral("changeditems"), QStringLiteral("changedusers")}) {
+        tables.append(
+            {.key = name,
+             .name = name,
+             .created = {text(QStringLiteral("token"), 40)},
+             .listTable = true,
+             .checkAfterCreate = true,
+             .indexes = {
+                 {.name = name + QStringLiteral("_token"), .columns = {QStringLiteral("token")}, .unique = true}}});
+    }
     // The record list sorted by a heading reads its rows in order from the index of that heading's
     // cells, a part at a time, rather than sorting every row for each part.
     for (SchemaTable& table : tables) {

@@ -5,6 +5,7 @@
 #include "data/DatabaseUpgrade.h"
 #include "data/SqlDialect.h"
 #include "platform/Application.h"
+#include "platform/Text.h"
 
 #include <QStringList>
 
@@ -21,14 +22,17 @@ struct DatabaseRole {
 QList<DatabaseRole> databaseRoles() {
     return {{&init::itemsbase,
              QStringLiteral("items"),
-             {QStringLiteral("items"), QStringLiteral("bookeditems"), QStringLiteral("stockmarks")}},
-            {&init::userbase, QStringLiteral("users"), {QStringLiteral("users"), QStringLiteral("bookedusers")}},
+             {QStringLiteral("items"), QStringLiteral("bookeditems"), QStringLiteral("stockmarks"),
+              QStringLiteral("changeditems")}},
+            {&init::userbase,
+             QStringLiteral("users"),
+             {QStringLiteral("users"), QStringLiteral("bookedusers"), QStringLiteral("changedusers")}},
             {&init::locbase, QStringLiteral("locations"), {QStringLiteral("locations")}},
             {&init::logbase,
              QStringLiteral("log"),
              {QStringLiteral("log"), QStringLiteral("curlist"), QStringLiteral("loclist"), QStringLiteral("complist"),
               QStringLiteral("reservelist"), QStringLiteral("depositlist"), QStringLiteral("pendingitems"),
-              QStringLiteral("dispnumber")}}};
+              QStringLiteral("dispnumber"), QStringLiteral("pendingchanges")}}};
 }
 
 SetUpReport& report() {
@@ -134,6 +138,15 @@ QString SetUpReport::text() const {
 }
 
 const SetUpReport& lastSetUp() { return report(); }
+
+QString schemaPartOf(QStringView tableKey) {
+    for (const DatabaseRole& role : databaseRoles()) {
+        for (const QString& key : role.tableKeys) {
+            if (platform::sameText(key, tableKey)) return role.word;
+        }
+    }
+    return {};
+}
 
 platform::Status initialisedatabasesA() {
     try {

@@ -37,21 +37,26 @@ int pictureKind(DumpRole role) {
 QStringList tablesOfRole(DumpRole role, const SqlDialect& dialect) {
     switch (role) {
         case DumpRole::Items:
-            // bookeditems travels with pendingitems: together they tell which bookings reached their item.
+            // bookeditems travels with pendingitems: together they tell which bookings reached their
+            // item; changeditems with pendingchanges, for the location moves.
             return {QStringLiteral("items"), pictureTable(0, dialect).name, QStringLiteral("bookeditems"),
-                    QStringLiteral("stockmarks")};
+                    QStringLiteral("stockmarks"), QStringLiteral("changeditems")};
         case DumpRole::Users:
-            // bookedusers travels with pendingitems as bookeditems does, for the balance changes.
-            return {QStringLiteral("users"), pictureTable(1, dialect).name, QStringLiteral("bookedusers")};
+            // bookedusers travels with pendingitems as bookeditems does, for the balance changes that
+            // an earlier version kept there; changedusers with pendingchanges.
+            return {QStringLiteral("users"), pictureTable(1, dialect).name, QStringLiteral("bookedusers"),
+                    QStringLiteral("changedusers")};
         case DumpRole::Locations:
             return {QStringLiteral("locations"), pictureTable(2, dialect).name};
         case DumpRole::Log:
             break;
     }
-    // pendingitems travels too: a booking that a crash interrupted is completed in the new installation.
-    return {QStringLiteral("log"),         QStringLiteral("transdata"),    QStringLiteral("curlist"),
-            QStringLiteral("loclist"),     QStringLiteral("complist"),     QStringLiteral("reservelist"),
-            QStringLiteral("depositlist"), QStringLiteral("pendingitems"), QStringLiteral("dispnumber")};
+    // pendingitems and pendingchanges travel too: a booking or a change that a crash interrupted is
+    // completed in the new installation.
+    return {QStringLiteral("log"),           QStringLiteral("transdata"),    QStringLiteral("curlist"),
+            QStringLiteral("loclist"),       QStringLiteral("complist"),     QStringLiteral("reservelist"),
+            QStringLiteral("depositlist"),   QStringLiteral("pendingitems"), QStringLiteral("dispnumber"),
+            QStringLiteral("pendingchanges")};
 }
 
 const SchemaTable* schemaOf(const QString& table) {

@@ -42,7 +42,8 @@ std::optional<int> kindOfDatabase(platform::Database& database) {
     QStringList tables = database.tables();
     tables.removeIf([](const QString& table) {
         return platform::sameText(table, u"Pictures") || platform::sameText(table, u"bookeditems") ||
-               platform::sameText(table, u"bookedusers") ||
+               platform::sameText(table, u"bookedusers") || platform::sameText(table, u"changeditems") ||
+               platform::sameText(table, u"changedusers") ||
                platform::sameText(table, databaseutils::schemaVersionTable().name);
     });
     const QString first = tables.value(0);

@@ -14,8 +14,8 @@ constexpr qsizetype kSkippedShown = 20;
 
 QString brokenQuoteReason(int field) {
     return QStringLiteral(
-               "field %1 opens a quote that is not closed properly (a closing quote is followed by a comma or "
-               "the end of the line); the next line was read as the next record")
+               "field %1 opens a quote that is not closed as it should be: a closing quote must be followed by a "
+               "comma or the end of the line. The next line was read as the next record")
         .arg(field);
 }
 

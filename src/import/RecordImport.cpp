@@ -223,12 +223,11 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
     ImportStateScope state;
     CSVRecordSet reader(request.path, request.limits);
     qint64 record = 0;
+    // Records are counted as the summary counts them: a first line of column names is none.
     if (request.skipFirstLine && !reader.eof()) {
         reader.moveNext();
-        record = 1;
         report.firstLineSkipped = true;
     }
-    const qint64 first = record;
     databaseutils::OpenDatabase db(*kind->database);
     if (!db) {
         if (!reader.eof()) {
@@ -263,8 +262,7 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
                 cancelled = true;
                 break;
             }
-            if ((handled - first) % kRecordsPerProgress == 0 && one.number != pending.last().number)
-                tellProgress(handled);
+            if (handled % kRecordsPerProgress == 0 && one.number != pending.last().number) tellProgress(handled);
         }
         if (const platform::Status committed = writer.commit(); !committed || writer.answerLost()) {
             const qint64 batchStart = pending.isEmpty() ? record : pending.first().number;
@@ -272,14 +270,14 @@ ImportReport dbimport2(const ImportRequest& request, const ImportHooks& hooks) {
             if (committed) {
                 // Written although its answer was lost: counted, and the run stops with its connection.
                 report.add(batch);
-                report.records = handled - first;
+                report.records = handled;
                 *kind->count += int(batch.inserted);
             }
             report.stopped = SkippedRecord{committed ? handled + 1 : batchStart, writer.stoppedText(what, committed)};
             break;
         }
         report.add(batch);
-        report.records = handled - first;
+        report.records = handled;
         report.lines = reader.linesRead();
         *kind->count += int(batch.inserted);
         if (batch.stopped) {

@@ -44,7 +44,7 @@ platform::Result<int> Sale::add(const SaleEntry& entry) {
     if (!priced) return priced.status();
     for (const int row : rowsByCode_.value(platform::foldedText(entry.code))) {
         SaleLine& line = lines_[static_cast<std::size_t>(row)];
-        if (line.booked || !samePrices(line.entry, entry)) continue;
+        if (line.booked || line.unknown || !samePrices(line.entry, entry)) continue;
         if (qint64(line.entry.quantity) + entry.quantity > INT_MAX) {
             return platform::Result<int>::failure(
                 platform::Code::Invalid,
@@ -82,6 +82,7 @@ int Sale::appendLine(SaleLine line) {
 
 void Sale::clear() {
     lines_.clear();
+    unknownRecord_.reset();
     rowsByCode_.clear();
     totals_ = {};
 }
@@ -101,10 +102,16 @@ void Sale::reindex() {
 
 platform::Status Sale::changeable(int row) const {
     if (row < 0 || row >= size()) return platform::Status::failure(platform::Code::NotFound, QString());
-    if (lines_[static_cast<std::size_t>(row)].booked) {
+    const SaleLine& line = lines_[static_cast<std::size_t>(row)];
+    if (line.booked) {
+        return platform::Status::failure(platform::Code::Refused,
+                                         QStringLiteral("The line of %1 is booked already.").arg(line.entry.code));
+    }
+    if (line.unknown) {
         return platform::Status::failure(
             platform::Code::Refused,
-            QStringLiteral("The line of %1 is booked already.").arg(lines_[static_cast<std::size_t>(row)].entry.code));
+            QStringLiteral("The line of %1 may be booked already: finish the transaction again to look it up.")
+                .arg(line.entry.code));
     }
     return platform::Status::success();
 }
@@ -132,6 +139,10 @@ platform::Status Sale::remove(int row) {
 
 void Sale::markBooked(int row) {
     if (row >= 0 && row < size()) lines_[static_cast<std::size_t>(row)].booked = true;
+}
+
+void Sale::setUnknown(int row, const std::optional<datastore::LostWrite>& booking) {
+    if (row >= 0 && row < size()) lines_[static_cast<std::size_t>(row)].unknown = booking;
 }
 
 }  // namespace ambrel::pos

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/booking/LostWrite.h"
 #include "platform/Result.h"
 #include "pos/SaleFigures.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // The lines of the sale in hand. A scan adds more units to the line of the same item only when the
@@ -31,6 +33,9 @@ struct SaleLine {
     SaleEntry entry;
     LineFigures figures;
     bool booked = false;
+    // Its booking, whose answer was lost and that could not be looked up yet: finishing again looks
+    // it up first. The line cannot be changed meanwhile.
+    std::optional<datastore::LostWrite> unknown;
 
     // The cells of the sale list: 0 item number, 1 description, 2 quantity, 3 price, 4 discount,
     // 5 tax per unit, 6 line total (net plus the line's tax).
@@ -53,7 +58,13 @@ public:
     platform::Status update(int row, const SaleEntry& entry);
     platform::Status remove(int row);
     void markBooked(int row);
+    // The line's booking whose answer was lost, or none (BookingOutcome::unknown).
+    void setUnknown(int row, const std::optional<datastore::LostWrite>& booking);
     void clear();
+
+    // The sale's transaction record whose answer was lost, to be looked up when it is finished
+    // again (addtransactiondetails).
+    std::optional<datastore::LostWrite>& unknownRecord() { return unknownRecord_; }
 
     // Kept as the lines change, so that a long sale costs no more a scan than a short one.
     const SaleTotals& totals() const { return totals_; }
@@ -65,6 +76,7 @@ private:
     void reindex();
 
     std::vector<SaleLine> lines_;
+    std::optional<datastore::LostWrite> unknownRecord_;
     SaleTotals totals_;
     // The rows of each item number (folded), in order.
     QHash<QString, QList<int>> rowsByCode_;

@@ -74,14 +74,18 @@ FinishOutcome finishSale(Sale& sale, const SaleParty& party, const datastore::Bo
         datastore::BookingRequest request = saleRequest(line, party);
         // The customer was found on file before the first line.
         request.userFound = party.customer != u"0";
+        // A line whose answer was lost is looked up first: booked only when it was not written.
+        request.retried = line.unknown;
         const datastore::BookingOutcome outcome =
             party.goodsIn ? datastore::dbbookin(request, decisions) : datastore::dbbookout(request, decisions);
+        sale.setUnknown(row, outcome.unknown);
         // A line in the log whose item the next booking completes is booked: finishing again must
-        // not book it twice.
+        // not book it twice. What its booking found on the way (bookings completed, answers lost and
+        // looked up) is told with the sale.
         if (outcome.written() || outcome.logged) {
             sale.markBooked(row);
             booked << line.entry.code;
-            if (outcome.logged) told.note(outcome.status);
+            told.note(outcome.status);
             continue;
         }
         notBooked << line.entry.code + QStringLiteral(": ") + outcome.status.reason();
@@ -97,22 +101,29 @@ FinishOutcome finishSale(Sale& sale, const SaleParty& party, const datastore::Bo
     // Read after the lines: the first line took the number from the log, which may be the next free
     // one when another desk took the number this sale began with.
     const QString number = datastore::transactionNumber();
-    if (Status written = addtransactiondetails(number, party.details); !written) return refused(written.after(told));
-    return {.status = told, .number = number};
+    Status written = addtransactiondetails(number, party.details, &sale.unknownRecord());
+    if (!written) return refused(written.after(told));
+    return {.status = told.note(written), .number = number};
 }
 
-Status addtransactiondetails(const QString& number, const QStringList& details) {
+Status addtransactiondetails(const QString& number, const QStringList& details,
+                             std::optional<datastore::LostWrite>* unknown) {
     QVariantList values{number};
     for (int n = 0; n < 4; ++n) values << (n < details.size() ? details.at(n) : QString());
     const QString what = QStringLiteral("The transaction record of %1").arg(number);
-    const QString key = QStringLiteral("transdata\n") + QVariant(values).toStringList().join(u'\n');
-    // A record of this desk whose answer was lost is looked up first: the same record written then
-    // (the sale finished again) is not written a second time.
-    QList<std::pair<datastore::LostWrite, bool>> looked;
-    const Status told = datastore::lookUpLostWrites(looked);
-    for (const auto& [lost, written] : looked) {
-        if (written && lost.key == key) return told;
+    Status told = Status::success();
+    // The sale finished again: its record whose answer was lost is looked up first, and written only
+    // when it was not.
+    if (unknown != nullptr && unknown->has_value()) {
+        const std::optional<datastore::LostAnswerFound> found = datastore::lookUpRetried(**unknown, told);
+        if (!found) return Status::failure(datastore::lostWriteText(**unknown, std::nullopt)).after(told);
+        told.note(datastore::lookedUpText(**unknown, *found));
+        unknown->reset();
+        if (*found == datastore::LostAnswerFound::Written) return told;
     }
+    // Other records of this desk whose answer was lost are looked up and told: none is this one.
+    datastore::LookedUp looked;
+    told.note(datastore::lookUpRememberedWrites(datastore::WriteKind::Record, looked));
     datastore::Transactions work;
     if (const Status begun = work.begin({init::logbase}); !begun) {
         return (work.cause().isEmpty() ? begun
@@ -127,31 +138,27 @@ Status addtransactiondetails(const QString& number, const QStringList& details) 
         case datastore::Transactions::Committed::All:
             return told;
         case datastore::Transactions::Committed::Unknown: {
-            const datastore::LostWrite lost{
+            datastore::LostWrite lost{
+                .kind = datastore::WriteKind::Record,
                 .databases = datastore::PendingItems::databasesInForce(),
-                .database = init::logbase,
+                .token = datastore::newWriteToken(),
                 .what = what,
-                .held =
+                .database = init::logbase,
+                .journal =
                     QStringLiteral("select dispnum from transdata where dispnum = ? and coalesce(data1, '') = ? and "
                                    "coalesce(data2, '') = ? and coalesce(data3, '') = ? and coalesce(data4, '') = ?"),
-                .heldValues =
-                    [&values] {
-                        // NULL, written for a detail there is none of, is found as the empty text.
-                        QVariantList found;
-                        for (const QVariant& value : values)
-                            found << QVariant(value.toString().isNull() ? QStringLiteral("") : value.toString());
-                        return found;
-                    }(),
-                .key = key};
-            const std::optional<bool> written = datastore::lookUpLostWrite(lost);
-            if (written == true)
-                return Status::success().note(datastore::lostWriteText(what, true, QString())).after(told);
-            if (written == false) return Status::failure(datastore::lostWriteText(what, false, QString())).after(told);
-            datastore::rememberLostWrite(lost);
-            return Status::failure(platform::withCause(
-                                       datastore::lostWriteText(what, std::nullopt, QStringLiteral("finish of a sale")),
-                                       work.cause()))
-                .after(told);
+                // NULL, written for a detail there is none of, is found as the empty text.
+                .journalValues = values};
+            for (QVariant& value : lost.journalValues) {
+                if (value.toString().isNull()) value = QStringLiteral("");
+            }
+            const std::optional<datastore::LostAnswerFound> found = datastore::lookUpLostWrite(lost, told);
+            const QString text = datastore::lostWriteText(lost, found);
+            if (found == datastore::LostAnswerFound::Written) return told.note(text);
+            if (found) return Status::failure(text).after(told);
+            const Status kept = datastore::rememberLostWrite(lost);
+            if (unknown != nullptr) *unknown = lost;
+            return Status::failure(platform::withCause(text, work.cause())).after(told).note(kept);
         }
         case datastore::Transactions::Committed::None:
         case datastore::Transactions::Committed::Part:

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Finishing a sale (every line booked out to the customer) or a goods-in (every line booked in):
 // each line goes through the booking engine's step under the one transaction number of the sale
 // and the sale's own customer, then the transaction record is written. A line that is refused
@@ -41,7 +43,10 @@ datastore::BookingRequest saleRequest(const SaleLine& line, const SaleParty& par
 [[nodiscard]] FinishOutcome finishSale(Sale& sale, const SaleParty& party,
                                        const datastore::BookingDecisions& decisions);
 
-// The transaction record: one transdata row of the number and the four details, values bound.
-[[nodiscard]] platform::Status addtransactiondetails(const QString& number, const QStringList& details);
+// The transaction record: one transdata row of the number and the four details, values bound. A
+// record whose answer was lost and could not be looked up yet is left in `unknown`; carried there
+// when the sale is finished again, it is looked up first and written only when it was not.
+[[nodiscard]] platform::Status addtransactiondetails(const QString& number, const QStringList& details,
+                                                     std::optional<datastore::LostWrite>* unknown = nullptr);
 
 }  // namespace ambrel::pos

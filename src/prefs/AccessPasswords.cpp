@@ -25,39 +25,105 @@ const QString kPasswordFileName = QStringLiteral("AMPrpss.prf");
 const QString kEnabled = QStringLiteral("pbkdf2:true");
 const QString kDisabled = QStringLiteral("pbkdf2:false");
 
-// Records 2 to 7: the level passwords, in level order.
-const std::array<QString, 6>& levelKeys() {
-    static const std::array<QString, 6> keys = {
-        QStringLiteral("fullaccess"), QStringLiteral("reportsadmin"), QStringLiteral("editing"),
-        QStringLiteral("reports"),    QStringLiteral("editimport"),   QStringLiteral("readonlyp"),
-    };
-    return keys;
+// Records 2 to 7: the level passwords, in level order, and the names the Passwords page gives them.
+struct Level {
+    QString key;
+    QString caption;
+};
+const std::array<Level, 6>& levels() {
+    static const std::array<Level, 6> rows = {{
+        {QStringLiteral("fullaccess"), QStringLiteral("Admin (Full) Access")},
+        {QStringLiteral("reportsadmin"), QStringLiteral("Admin (Reports) Access")},
+        {QStringLiteral("editing"), QStringLiteral("Editing Access")},
+        {QStringLiteral("reports"), QStringLiteral("Reports Access")},
+        {QStringLiteral("editimport"), QStringLiteral("Edit and Import Access")},
+        {QStringLiteral("readonlyp"), QStringLiteral("Read Only Access")},
+    }};
+    return rows;
 }
 
 const QString kEnableKey = QStringLiteral("enablepass");
 
-// The file is there but not whole: the check stays on, and the operator learns why a password
-// they know may not pass. What was read of it is kept beside, so that the next save, which writes
-// only the passwords that could be read, loses nothing that is not kept.
-platform::Status damaged(const QString& path, const QString& cause, const std::optional<QByteArray>& bytes = {}) {
-    QString kept;
-    if (bytes) {
-        const platform::Result<QString> copy = keepDamagedCopy(path, *bytes);
-        kept = copy ? QStringLiteral(" It is kept as it was in %1.").arg(QDir::toNativeSeparators(*copy))
-                    : QStringLiteral(" It could not be kept beside: %1").arg(copy.reason());
-    }
-    return platform::Status::success().note(platform::withCause(
-        QStringLiteral(
-            "The access password file %1 is damaged, empty or cannot be read, so only the user levels whose passwords "
-            "could be read can log on.%2 Restore the file from a copy, or remove it to switch the access "
-            "passwords off and set them again in the preferences.")
-            .arg(QDir::toNativeSeparators(path), kept),
-        cause));
+// The seven settings as a damaged file gave them. The file stays as it is while they are
+// unchanged: written back, it would say only what could be read (passwords asked for, and none
+// that opens). Setting the passwords in the preferences changes them and writes a whole file.
+struct AsRead {
+    bool enabled = false;
+    std::array<QString, 6> passwords;
+    bool operator==(const AsRead&) const = default;
+};
+
+std::optional<AsRead>& damagedAsRead() {
+    static std::optional<AsRead> asRead;
+    return asRead;
 }
 
-void storeNoPasswords() {
-    prefsdictionary.setValue(kEnableKey, false);
-    for (const QString& key : levelKeys()) prefsdictionary.setValue(key, QString());
+AsRead current() {
+    AsRead values{.enabled = prefsdictionary.boolean(kEnableKey)};
+    for (std::size_t level = 0; level < levels().size(); ++level)
+        values.passwords[level] = prefsdictionary.text(levels()[level].key);
+    return values;
+}
+
+void store(const AsRead& values) {
+    prefsdictionary.setValue(kEnableKey, values.enabled);
+    for (std::size_t level = 0; level < levels().size(); ++level)
+        prefsdictionary.setValue(levels()[level].key, values.passwords[level]);
+}
+
+// What the damage leaves of the check, and the way back to passwords that are known.
+QString consequence(const AsRead& values) {
+    const QString page = QStringLiteral("the Passwords page of the Preferences (Navigation menu)");
+    if (!values.enabled) {
+        return QStringLiteral(
+                   "Passwords are not asked for at the start, as the file says. It is left as it is until "
+                   "the passwords are set again on %1.")
+            .arg(page);
+    }
+    QStringList open;
+    for (std::size_t level = 0; level < levels().size(); ++level) {
+        if (!values.passwords[level].isEmpty()) open << levels()[level].caption;
+    }
+    QString text = open.isEmpty() ? QStringLiteral(
+                                        "Passwords are asked for at the start, and none of them could be "
+                                        "read: no password opens the program.")
+                                  : QStringLiteral(
+                                        "Passwords are asked for at the start, and only these can log on: "
+                                        "%1.")
+                                        .arg(open.join(QStringLiteral(", ")));
+    text += QStringLiteral(" The file is left as it is until the passwords are set again. ");
+    if (!values.passwords[0].isEmpty()) {
+        return text +
+               QStringLiteral("To set them again, log on with the Admin (Full) Access password and set them on %1.")
+                   .arg(page);
+    }
+    return text + QStringLiteral(
+                      "To set them again: quit; put back a whole copy of the file, or remove it, which "
+                      "switches the access passwords off; then start again and set them on %1.")
+                      .arg(page);
+}
+
+// The file is there but not whole, or cannot be read: the check is as the file asked, on where it
+// cannot tell, and only the passwords that could be read log on. The file is kept beside as it
+// was and left in place.
+platform::Status damaged(const QString& path, const QString& cause, const AsRead& values,
+                         const std::optional<QByteArray>& bytes = {}) {
+    store(values);
+    damagedAsRead() = values;
+    QString text;
+    if (bytes) {
+        text = damagedFileMessage({.what = QStringLiteral("The access password file"),
+                                   .path = path,
+                                   .cause = cause,
+                                   .consequence = consequence(values)},
+                                  *bytes);
+    } else if (firstTelling(path, cause.toUtf8())) {
+        text = platform::withCause(
+                   QStringLiteral("The access password file %1 cannot be read.").arg(QDir::toNativeSeparators(path)),
+                   cause) +
+               u'\n' + consequence(values);
+    }
+    return platform::Status::success().note(text);
 }
 
 // What a level's stored value becomes in the file: a hash as it stands, a password in clear
@@ -107,26 +173,32 @@ platform::Status newloadprefs() {
     preffolder();
     const QString path = preffile(kPasswordFileName);
     const PrefFileBytes file = readpreffile(path);
+    damagedAsRead().reset();
     if (file.state == PrefFileBytes::State::Missing) {
-        storeNoPasswords();
+        store({});
         return platform::Status::success();
     }
-    // From here on anything short of a whole file keeps the check on.
-    prefsdictionary.setValue(kEnableKey, true);
-    for (const QString& key : levelKeys()) prefsdictionary.setValue(key, QString());
-    if (file.state != PrefFileBytes::State::Read) return damaged(path, file.reason);
+    // Until the first record says otherwise, the check is on.
+    AsRead values{.enabled = true};
+    if (file.state != PrefFileBytes::State::Read) return damaged(path, file.reason, values);
 
+    const QString endsEarly = QStringLiteral("it ends before its last record");
     platform::PStringReader reader(file.bytes);
     const std::optional<QString> flag = reader.next();
-    if (!flag) return damaged(path, QStringLiteral("The file ends before its last record."), file.bytes);
+    if (!flag) return damaged(path, endsEarly, values, file.bytes);
     // The program's own form keeps hashes; an earlier version's keeps scrambled passwords, which
     // stay in the settings until the next save hashes them.
     const bool ownForm = platform::sameText(*flag, kEnabled) || platform::sameText(*flag, kDisabled);
     const std::optional<ScrambledForm> scrambled = ownForm ? std::nullopt : scrambledFlag(*flag);
+    if (ownForm || scrambled) values.enabled = scrambled ? scrambled->enabled : platform::sameText(*flag, kEnabled);
     QStringList unreadable;
-    for (int level = 0; level < int(levelKeys().size()); ++level) {
+    bool cut = false;
+    for (std::size_t level = 0; level < levels().size(); ++level) {
         const std::optional<QString> record = reader.next();
-        if (!record) return damaged(path, QStringLiteral("The file ends before its last record."), file.bytes);
+        if (!record) {
+            cut = true;
+            break;
+        }
         std::optional<QString> password;
         if (scrambled) {
             password = unscrambled(*record, scrambled->constant);
@@ -135,7 +207,7 @@ platform::Status newloadprefs() {
         }
         // A record that is no password grants nothing: it is kept out of the settings.
         if (password) {
-            prefsdictionary.setValue(levelKeys()[level], *password);
+            values.passwords[level] = *password;
         } else {
             unreadable << QString::number(level + 2);
         }
@@ -144,37 +216,51 @@ platform::Status newloadprefs() {
     // never lets everyone in.
     if (!ownForm && !scrambled) {
         return damaged(path,
-                       QStringLiteral("Its first record says neither whether passwords are asked for nor in "
-                                      "which form they are kept."),
-                       file.bytes);
+                       QStringLiteral("its first record says neither whether passwords are asked for nor in which "
+                                      "form they are kept"),
+                       values, file.bytes);
     }
-    prefsdictionary.setValue(kEnableKey, scrambled ? scrambled->enabled : platform::sameText(*flag, kEnabled));
+    if (cut) return damaged(path, endsEarly, values, file.bytes);
     if (!unreadable.isEmpty()) {
         const QString records =
-            unreadable.size() == 1 ? QStringLiteral("Record %1 holds") : QStringLiteral("Records %1 hold");
-        return damaged(path, records.arg(unreadable.join(u", ")) + QStringLiteral(" no password that can be read."),
-                       file.bytes);
+            unreadable.size() == 1 ? QStringLiteral("record %1 holds") : QStringLiteral("records %1 hold");
+        return damaged(path, records.arg(unreadable.join(u", ")) + QStringLiteral(" no password that can be read"),
+                       values, file.bytes);
     }
-    return platform::Status::success();
+    store(values);
+    if (reader.atEnd()) return platform::Status::success();
+    // Every record was read whole: the next save writes them without what follows.
+    const QString note =
+        damagedFileMessage({.what = QStringLiteral("The access password file"),
+                            .path = path,
+                            .cause = QStringLiteral("bytes that are no record of it follow its last record (%1 bytes "
+                                                    "in all)")
+                                         .arg(file.bytes.size()),
+                            .consequence = QStringLiteral("Every password was read from it; what follows them is left "
+                                                          "out when the settings are next saved.")},
+                           file.bytes);
+    return platform::Status::success().note(note);
 }
 
 platform::Status newsaveprefs() {
     preffolder();
     const QString path = preffile(kPasswordFileName);
     if (path.isEmpty()) return platform::Status::failure(QStringLiteral("No preferences folder"));
+    if (damagedAsRead() && *damagedAsRead() == current()) return platform::Status::success();
     QByteArray bytes;
     platform::appendPString(bytes, prefsdictionary.boolean(kEnableKey) ? kEnabled : kDisabled);
-    for (const QString& key : levelKeys()) platform::appendPString(bytes, levelRecord(key));
+    for (const Level& level : levels()) platform::appendPString(bytes, levelRecord(level.key));
     if (const platform::Status written = platform::AtomicWriter::writeFile(path, bytes); !written) {
         return platform::Status::failure(path + QStringLiteral(": ") + written.reason());
     }
+    damagedAsRead().reset();
     return platform::Status::success();
 }
 
 std::optional<UserLevel> accesslevel(const QString& typed) {
     if (typed.isEmpty()) return std::nullopt;
-    for (int level = 0; level < int(levelKeys().size()); ++level) {
-        const QString stored = prefsdictionary.text(levelKeys()[level]);
+    for (std::size_t level = 0; level < levels().size(); ++level) {
+        const QString stored = prefsdictionary.text(levels()[level].key);
         if (stored.isEmpty()) continue;
         // A password typed in the settings window and not saved yet is still in clear.
         const bool match =
@@ -183,5 +269,11 @@ std::optional<UserLevel> accesslevel(const QString& typed) {
     }
     return std::nullopt;
 }
+
+namespace detail {
+
+void forgetDamagedPasswordFile() { damagedAsRead().reset(); }
+
+}  // namespace detail
 
 }  // namespace ambrel::init

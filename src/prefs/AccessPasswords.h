@@ -17,17 +17,25 @@ namespace ambrel::init {
 // scrambled, is read as such: its passwords stay in clear in the settings until the next save
 // hashes them. A file that cannot be reached (a link that leads nowhere, a folder that may not be
 // searched, an I/O error) or that cannot be read whole or understood (unreadable, empty, cut short,
-// a first record of neither form) keeps the check on: it fails closed, only the levels whose
-// passwords could be read can be logged on to, and the outcome tells the operator which file is
-// damaged and what to do.
+// a record broken, a first record of neither form) keeps the check as the file asks, on where it
+// cannot tell: only the levels whose passwords could be read can be logged on to. It is kept
+// beside, and left as it is until the passwords are set again; the outcome tells the operator,
+// once in a run, which file is damaged and how to set the passwords again. Bytes after a whole
+// file's last record are told too; its passwords are read, and the next save leaves the bytes out.
 platform::Status newloadprefs();
 
-// Writes the file from the settings, atomically. A level password typed in clear is hashed here,
-// and the hash replaces it in the settings.
+// Writes the file from the settings, atomically; a damaged file stays as it is while the settings
+// are as it gave them. A level password typed in clear is hashed here, and the hash replaces it in
+// the settings.
 platform::Status newsaveprefs();
 
 // The user level whose password the typed text is, trying the levels from full access to read
 // only; nothing when none matches. An empty password never grants a level.
 std::optional<UserLevel> accesslevel(const QString& typed);
+
+namespace detail {
+// Forgets that the file read last was damaged (part of resetPrefsState).
+void forgetDamagedPasswordFile();
+}  // namespace detail
 
 }  // namespace ambrel::init

@@ -1,5 +1,7 @@
 #include "prefs/PrefsState.h"
 
+#include "prefs/AccessPasswords.h"
+#include "prefs/DamagedFiles.h"
 #include "prefs/MainWindowState.h"
 #include "prefs/SettingsFile.h"
 #include "prefs/SettingsHooks.h"
@@ -11,6 +13,8 @@ void resetPrefsState() {
     setMainWindowSettings(nullptr);
     resetSettingsHooks();
     detail::forgetKeptProxyPassword();
+    detail::forgetToldDamage();
+    detail::forgetDamagedPasswordFile();
 }
 
 }  // namespace ambrel::init

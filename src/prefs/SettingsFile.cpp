@@ -13,6 +13,7 @@
 #include "prefs/MainWindowSettings.h"
 #include "prefs/PrefsFolder.h"
 #include "prefs/SecretNames.h"
+#include "prefs/SettingNames.h"
 #include "prefs/SettingsDamage.h"
 #include "prefs/SettingsHooks.h"
 #include "prefs/SettingsRecords.h"
@@ -191,33 +192,6 @@ void afterRead(const SettingsRecord& row) {
     }
 }
 
-// How the operator knows the setting a record holds.
-QString settingName(const SettingsRecord& row) {
-    switch (row.slot) {
-        case SettingSlot::ProgName:
-            return QStringLiteral("progname");
-        case SettingSlot::UserSerialNum:
-            return QStringLiteral("currentuserserialnum");
-        case SettingSlot::ItemSerialNum:
-            return QStringLiteral("currentitemserialnum");
-        case SettingSlot::Caption:
-            return QStringLiteral("Fieldlabel(%1)").arg(row.member);
-        case SettingSlot::Margin:
-            return QStringLiteral("Margins(%1)").arg(row.member);
-        case SettingSlot::Left:
-            return QStringLiteral("Left");
-        case SettingSlot::Top:
-            return QStringLiteral("Top");
-        case SettingSlot::Key:
-        case SettingSlot::IdPart:
-        case SettingSlot::ItemOrder:
-        case SettingSlot::UserOrder:
-        case SettingSlot::Reserved:
-            break;
-    }
-    return row.key;
-}
-
 void readRecords(const QByteArray& bytes) {
     for (const SettingsPreset& preset : settingsPresets()) prefsdictionary.setValue(preset.key, preset.value);
     platform::PStringReader reader(bytes);
@@ -264,11 +238,11 @@ QVariant defaultOf(const SettingsRecord& row) {
 }
 
 // A damaged file: the records that can be told apart from the damage as they were read, every
-// other setting its default; the names of those.
-QStringList readTrusted(const SettingsReading& reading) {
+// other setting its default; those rows.
+std::vector<const SettingsRecord*> readTrusted(const SettingsReading& reading) {
     for (const SettingsPreset& preset : settingsPresets()) prefsdictionary.setValue(preset.key, preset.value);
     bool backslashEscaped = false;
-    QStringList defaulted;
+    std::vector<const SettingsRecord*> defaulted;
     for (const SettingsRecord& row : settingsRecords()) {
         const bool taken = row.number <= reading.trusted;
         const QString record = taken ? reading.records.at(row.number - 1) : QString();
@@ -285,7 +259,7 @@ QStringList readTrusted(const SettingsReading& reading) {
         // The keyring keeps the proxy password whatever the record held.
         const QVariant value = row.form == RecordForm::Secret ? loadedValue(row, QString()) : defaultOf(row);
         if (value.isValid()) store(row, value);
-        defaulted << settingName(row);
+        defaulted.push_back(&row);
     }
     return defaulted;
 }
@@ -325,12 +299,12 @@ platform::Status runLoad(platform::Status& notes) {
                 readRecords(file.bytes);
                 break;
             }
-            const QStringList defaulted = readTrusted(reading);
+            const std::vector<const SettingsRecord*> defaulted = readTrusted(reading);
             bool copied = false;
             notes.note(damagedFileMessage({.what = QStringLiteral("The settings file"),
                                            .path = path,
                                            .cause = reading.damage,
-                                           .defaulted = defaulted},
+                                           .consequence = defaultedSettings(settingNames(defaulted))},
                                           file.bytes, &copied));
             // The copy keeps what was there; the file now holds what could be read, and never
             // what was misread from it.
@@ -451,20 +425,20 @@ platform::Status savesettingsfile(const QString& failure) {
         return platform::Status::failure(platform::withCause(failure, QStringLiteral("No preferences folder")));
     }
     QByteArray bytes;
-    QStringList shortened;
+    std::vector<const SettingsRecord*> shortened;
     for (const SettingsRecord& row : settingsRecords()) {
         const qsizetype start = bytes.size();
         if (platform::appendPString(bytes, recordText(row))) continue;
         // What the file now holds is what the setting holds, so that the operator hears of it once.
         const QString kept = platform::PStringReader(bytes.mid(start)).next().value_or(QString());
         store(row, loadedValue(row, kept));
-        shortened.append(settingName(row));
+        shortened.push_back(&row);
     }
     const platform::Status written = platform::AtomicWriter::writeFile(path, bytes);
     platform::Status notes = platform::Status::success();
-    if (!shortened.isEmpty()) {
-        notes.note(QStringLiteral("These settings were too long for the settings file and were shortened: ") +
-                   shortened.join(QStringLiteral(", ")));
+    if (!shortened.empty()) {
+        notes.note(QStringLiteral("These settings were too long for the settings file and were shortened:\n") +
+                   settingNames(shortened).join(u'\n'));
     }
     if (written) return notes;
     return platform::Status::failure(platform::withCause(failure, path + QStringLiteral(": ") + written.reason()))

@@ -60,16 +60,12 @@ datastore::CheckOutcome attachComponent(const QString& master, const QString& pa
     const QString seconds = platform::secondsText(moment);
     const QString what = unlink ? QStringLiteral("The removal of ") + part + QStringLiteral(" from the kit ") + master
                                 : QStringLiteral("The link of ") + part + QStringLiteral(" to the kit ") + master;
-    const QString key = QStringLiteral("link\n") + master + u'\n' + part;
-    // A link of this desk whose answer was lost is looked up first: the same link written then is not
-    // written a second time (a kit may need two of a part, so a link is no key of its own).
+    // Links of this desk whose answer was lost are looked up first and told: a kit may need two of a
+    // part, so each link asked for is one of its own.
     Status told = Status::success();
     if (!unlink) {
-        QList<std::pair<datastore::LostWrite, bool>> looked;
-        told = datastore::lookUpLostWrites(looked);
-        for (const auto& [lost, written] : looked) {
-            if (written && lost.key == key) return {.status = told};
-        }
+        datastore::LookedUp looked;
+        told = datastore::lookUpRememberedWrites(datastore::WriteKind::Link, looked);
     }
     datastore::Transactions work;
     if (const Status begun = work.begin({init::logbase}); !begun) {
@@ -94,16 +90,20 @@ datastore::CheckOutcome attachComponent(const QString& master, const QString& pa
     // The answer was lost: a link is written when its row is there, a removal when none of the
     // pair's is left (removing again does no harm).
     const datastore::LostWrite lost{
+        .kind = datastore::WriteKind::Link,
         .databases = datastore::PendingItems::databasesInForce(),
-        .database = init::logbase,
+        .token = datastore::newWriteToken(),
         .what = what,
-        .held = unlink ? QStringLiteral("select itemid from complist where masteritemid = ? and itemid = ?")
-                       : QStringLiteral("select itemid from complist where masteritemid = ? and itemid = ? and "
-                                        "seconds = ?"),
-        .heldValues = unlink ? QVariantList{master, part} : QVariantList{master, part, seconds},
-        .key = key};
-    std::optional<bool> written = datastore::lookUpLostWrite(lost);
-    if (written && unlink) written = !*written;
+        .database = init::logbase,
+        .journal = unlink ? QStringLiteral("select itemid from complist where masteritemid = ? and itemid = ?")
+                          : QStringLiteral("select itemid from complist where masteritemid = ? and itemid = ? and "
+                                           "seconds = ?"),
+        .journalValues = unlink ? QVariantList{master, part} : QVariantList{master, part, seconds}};
+    Status completed = Status::success();
+    std::optional<bool> written;
+    if (const auto found = datastore::lookUpLostWrite(lost, completed)) {
+        written = (*found == datastore::LostAnswerFound::Written) != unlink;
+    }
     if (written == true) return {.status = told.note(datastore::lostWriteText(what, true, QString()))};
     if (written == false)
         return {.status = Status::failure(datastore::lostWriteText(what, false, QString())).after(told)};
@@ -113,11 +113,10 @@ datastore::CheckOutcome attachComponent(const QString& master, const QString& pa
                                           "before the database answered. Removing it again does no harm."),
                     work.cause()))};
     }
-    datastore::rememberLostWrite(lost);
-    return {.status = Status::failure(platform::withCause(datastore::lostWriteText(what, std::nullopt,
-                                                                                   QStringLiteral("link of a part")),
-                                                          work.cause()))
-                          .after(told)};
+    const Status kept = datastore::rememberLostWrite(lost);
+    return {.status = Status::failure(platform::withCause(datastore::lostWriteText(lost, std::nullopt), work.cause()))
+                          .after(told)
+                          .note(kept)};
 }
 
 namespace {
@@ -175,6 +174,8 @@ private:
     }
 
     void group(const QString& master, const QStringList& scanned) {
+        ++groups_;
+        missing_ = 0;
         const bool counted = kind_ == CheckKind::Counted;
         if (platform::Database* items = writes_.items(); items == nullptr || !itemRow(*items, master)) {
             line(counted ? QStringList{master, {}, QStringLiteral("0"), QStringLiteral("Master Missing")}
@@ -262,7 +263,8 @@ private:
     void takeOneFromStock(const QString& master, const QString& id) {
         const QString what =
             QStringLiteral("The stock change of ") + id + QStringLiteral(" for the part missing from ") + master;
-        const QString key = QStringLiteral("kit\n") + master + u'\n' + id;
+        // Its place in the file: the group, and the part missing there.
+        const QString key = QStringLiteral("kit\n%1\n%2").arg(groups_).arg(++missing_);
         if (writes_.writtenBefore(key, what)) return;
         const WriteOutcome done =
             writes_.write([&](platform::Database& items) { return addUnits(items, id, -1); }, what, key, id);
@@ -274,6 +276,8 @@ private:
     MarkedWrites& writes_;
     int shown_ = 0;
     int batch_ = 0;
+    int groups_ = 0;   // the groups of the file so far
+    int missing_ = 0;  // the parts missing from the group so far
 };
 
 }  // namespace

@@ -9,6 +9,11 @@
 #include "data/Transactions.h"
 #include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
+#include "data/booking/UnsettledWrites.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 
 #include <tuple>
 
@@ -16,11 +21,11 @@ namespace ambrel::stock {
 
 namespace {
 
-const QString kNext = QStringLiteral("stock count or kit check");
 const QString kMarks = QStringLiteral("stockmarks");
 
-// Whether the items database has the table of marks (made here for databases of an earlier
-// version), known once for the databases in force.
+// Whether the items database has the table of marks (made here for a database of an earlier
+// version or of this one; a later version's is left as it is), known once for the databases in
+// force.
 bool marksReady() {
     static QString ready;
     static QString unavailable;
@@ -32,7 +37,7 @@ bool marksReady() {
         return db && databaseutils::datasqlselect(*db, QStringLiteral("select mark from ") + kMarks).ok();
     };
     bool there = probe();
-    if (!there) {
+    if (!there && datastore::mayMakeTables(init::itemsbase, QStringLiteral("items"))) {
         std::ignore = databaseutils::dbcreatetablesB(init::itemsbase, kMarks);
         there = probe();
     }
@@ -40,29 +45,78 @@ bool marksReady() {
     return there;
 }
 
+// The embedded files are never left without an answer, and the database server keeps no
+// transactions to mark.
+bool marksWritten() {
+    return datastore::server != platform::DatabaseBackend::Embedded &&
+           datastore::server != platform::DatabaseBackend::Server && marksReady();
+}
+
+// The file as a run reads it: its path, the moment it was last written and its bytes, so that a
+// file of the same name written again (the next day's count, the reader's next batch) is another.
+QString fileIdentity(const QString& path) {
+    const QFileInfo info(path);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(info.absoluteFilePath().toUtf8());
+    digest.addData(QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        while (!file.atEnd()) digest.addData(file.read(1 << 16));
+    }
+    return QString::fromLatin1(digest.result().toHex());
+}
+
 }  // namespace
 
-MarkedWrites::MarkedWrites(const QString& path) : path_(path) {
-    // The embedded files are never left without an answer, and the database server keeps no
-    // transactions to mark.
-    marking_ = datastore::server != platform::DatabaseBackend::Embedded &&
-               datastore::server != platform::DatabaseBackend::Server && marksReady();
-    QList<std::pair<datastore::LostWrite, bool>> looked;
-    notes_.note(datastore::lookUpLostWrites(looked));
-    for (const auto& [lost, written] : looked) {
-        if (written) writtenBefore_.append(lost.key);
+void removeSettledMarks() {
+    if (!marksWritten()) return;
+    const QStringList waiting = datastore::rememberedTokens(datastore::WriteKind::Stock);
+    databaseutils::OpenDatabase db(init::itemsbase);
+    if (!db) return;
+    QStringList settled;
+    if (auto marks = databaseutils::datasqlselect(
+            *db, QStringLiteral("select mark from ") + kMarks + QStringLiteral(" where mark like ?"),
+            {datastore::UnsettledWrites::deskMark() + u'%'})) {
+        for (; !marks->eof(); marks->moveNext()) {
+            const QString mark = marks->value(1).toString();
+            if (!waiting.contains(mark)) settled.append(mark);
+        }
+        marks->close();
     }
+    // A mark left behind does no harm: the next run takes it.
+    for (const QString& mark : settled) {
+        std::ignore = databaseutils::datasqlexecute(
+            *db, QStringLiteral("delete from ") + kMarks + QStringLiteral(" where mark = ?"), {mark});
+    }
+}
+
+MarkedWrites::MarkedWrites(const QString& path) : file_(fileIdentity(path)) {
+    marking_ = marksWritten();
+    datastore::LookedUp looked;
+    notes_.note(datastore::lookUpRememberedWrites(datastore::WriteKind::Stock, looked));
+    removeSettledMarks();
 }
 
 MarkedWrites::~MarkedWrites() {
     if (lastMark_.isEmpty() || !db_) return;
-    // A mark left behind does no harm: the next look-up of its write finds it written, as it was.
+    // A mark left behind does no harm: the next run takes it.
     std::ignore = databaseutils::datasqlexecute(
         *db_, QStringLiteral("delete from ") + kMarks + QStringLiteral(" where mark = ?"), {lastMark_});
 }
 
 bool MarkedWrites::writtenBefore(const QString& key, const QString& what) {
-    if (!writtenBefore_.removeOne(path_ + u'\n' + key)) return false;
+    const std::optional<datastore::LostWrite> kept =
+        datastore::keptForRetry(datastore::WriteKind::Stock, file_ + u'\n' + key);
+    if (!kept) return false;
+    platform::Status told = platform::Status::success();
+    const std::optional<datastore::LostAnswerFound> found = datastore::lookUpRetried(*kept, told);
+    notes_.note(told);
+    if (!found) {
+        // Not applied until it is known whether the lost one was.
+        notes_.note(datastore::lostWriteText(*kept, std::nullopt));
+        return true;
+    }
+    if (*found == datastore::LostAnswerFound::NotWritten) return false;
     notes_.note(what + QStringLiteral(" was written by the run whose answer was lost, and is not written again."));
     return true;
 }
@@ -101,15 +155,14 @@ WriteOutcome MarkedWrites::finish(const platform::Status& ran, const QString& wh
         return WriteOutcome{.result = WriteOutcome::Result::Failed, .failure = platform::withCause(id, cause)};
     };
     if (!ran) return failed(ran.reason());
-    const QString& marks = kMarks;
     QString mark;
     if (marking_) {
         mark = datastore::newWriteToken();
         platform::Status marked = databaseutils::datasqlexecute(
-            db, QStringLiteral("insert into ") + marks + QStringLiteral(" (mark) values (?)"), {mark});
+            db, QStringLiteral("insert into ") + kMarks + QStringLiteral(" (mark) values (?)"), {mark});
         if (marked && !lastMark_.isEmpty()) {
             marked = databaseutils::datasqlexecute(
-                db, QStringLiteral("delete from ") + marks + QStringLiteral(" where mark = ?"), {lastMark_});
+                db, QStringLiteral("delete from ") + kMarks + QStringLiteral(" where mark = ?"), {lastMark_});
         }
         if (!marked) return failed(marked.reason());
     }
@@ -118,29 +171,41 @@ WriteOutcome MarkedWrites::finish(const platform::Status& ran, const QString& wh
         return {.result = WriteOutcome::Result::Written};
     }
     const QString cause = db.errorMessage();
-    if (!db.errorIsConnectionLost() || !marking_) return failed(cause);
+    if (!db.errorIsConnectionLost()) return failed(cause);
     // The connection is gone with its transaction; the run goes on with a new one.
     db_.close();
-    const datastore::LostWrite lost{.databases = datastore::PendingItems::databasesInForce(),
-                                    .database = init::itemsbase,
-                                    .marks = kMarks,
+    if (!marking_) {
+        // Without a mark nothing tells whether it was written: it is never told as not written.
+        notes_.note(platform::withCause(
+            what +
+                QStringLiteral(" may or may not have been written: the connection to the database was lost before "
+                               "the database answered. It cannot be looked up without the table ") +
+                kMarks + QStringLiteral(": look at the stock of ") + id + QStringLiteral(" before counting it again."),
+            cause));
+        return {.result = WriteOutcome::Result::Unknown};
+    }
+    const datastore::LostWrite lost{.kind = datastore::WriteKind::Stock,
+                                    .databases = datastore::PendingItems::databasesInForce(),
                                     .token = mark,
                                     .what = what,
+                                    .database = init::itemsbase,
                                     .held = datastore::keyStatement(datastore::recordKind(datastore::RecordKind::Item),
                                                                     {.columns = {databaseutils::kItemStock.text()}}),
                                     .heldValues = {id},
-                                    .key = path_ + u'\n' + key};
-    const std::optional<bool> written = datastore::lookUpLostWrite(lost);
-    if (!written) {
-        datastore::rememberLostWrite(lost);
-        notes_.note(platform::withCause(datastore::lostWriteText(what, std::nullopt, kNext), cause));
+                                    .retry = file_ + u'\n' + key};
+    platform::Status completed = platform::Status::success();
+    const std::optional<datastore::LostAnswerFound> found = datastore::lookUpLostWrite(lost, completed);
+    if (!found) {
+        const platform::Status kept = datastore::rememberLostWrite(lost);
+        notes_.note(platform::withCause(datastore::lostWriteText(lost, std::nullopt), cause)).note(kept);
         return {.result = WriteOutcome::Result::Unknown};
     }
-    if (*written) {
-        notes_.note(datastore::lostWriteText(what, true, kNext));
+    if (*found == datastore::LostAnswerFound::Written) {
+        lastMark_ = mark;
+        notes_.note(datastore::lostWriteText(lost, found));
         return {.result = WriteOutcome::Result::Written};
     }
-    return {.result = WriteOutcome::Result::Failed, .failure = datastore::lostWriteText(what, false, kNext)};
+    return {.result = WriteOutcome::Result::Failed, .failure = datastore::lostWriteText(lost, found)};
 }
 
 }  // namespace ambrel::stock

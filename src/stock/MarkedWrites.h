@@ -10,10 +10,12 @@
 
 // The stock writes of one run (a count file, a kit check), each in a transaction of its own on the
 // items database. On a database server reached over the network each write also leaves a mark in
-// its transaction (table stockmarks; datastore::LostWrite), removed by the next write once it is
-// known to be written:
-// a commit whose answer is lost with the connection is looked up by it and told truly, and the
-// same write of the same file run again after it was written is not applied twice.
+// its transaction (table stockmarks, under this desk's prefix), removed by the next write once it
+// is known to be written: a commit whose answer is lost with the connection is looked up by it and
+// told truly, and is kept in the application folder until it is (datastore::LostWrite). Each write
+// is known by the file it comes from and its place there, so that the very same file run again
+// does not apply a write twice that was written although its answer was lost, while a second line
+// of the same item, or another file of the same name, is written as asked.
 namespace ambrel::stock {
 
 struct WriteOutcome {
@@ -28,16 +30,17 @@ struct WriteOutcome {
 
 class MarkedWrites {
 public:
-    // For the run of the file at `path`; the writes remembered from earlier runs are looked up
-    // first (told in notes()).
+    // For the run of the file at `path`, as it is now; the writes kept from earlier runs are looked
+    // up first (told in notes()), and the marks of this desk that nothing waits for go.
     explicit MarkedWrites(const QString& path);
     // The last mark goes.
     ~MarkedWrites();
     MarkedWrites(const MarkedWrites&) = delete;
     MarkedWrites& operator=(const MarkedWrites&) = delete;
 
-    // Whether an earlier run of the same file wrote this write (its key) although its answer was
-    // lost: it is then not applied again, and that is told. Once per write found so.
+    // Whether an earlier run of the same file wrote this write (its place in the file, `key`)
+    // although its answer was lost: it is then not applied again, and that is told. Once per write
+    // found so.
     bool writtenBefore(const QString& key, const QString& what);
 
     // The items database, opened again after its connection was lost; nothing when it cannot be
@@ -47,9 +50,9 @@ public:
 
     // One write: `statements` begin a transaction on items() and run its statements; a failure is
     // rolled back, else its mark is written and it is committed. `what` names it for the operator
-    // ("The count of 4 added to S2"), `key` for a run of the same file later, `id` is the item
-    // whose row it holds. A write that another desk's lock or a deadlock refused was rolled back
-    // whole, and is tried again from its start (datastore::Transactions::retriedWhileLocked).
+    // ("The count of 4 added to S2"), `key` its place in the file, `id` is the item whose row it
+    // holds. A write that another desk's lock or a deadlock refused was rolled back whole, and is
+    // tried again from its start (datastore::Transactions::retriedWhileLocked).
     WriteOutcome write(const std::function<platform::Status(platform::Database&)>& statements, const QString& what,
                        const QString& key, const QString& id);
 
@@ -61,12 +64,15 @@ private:
     WriteOutcome finish(const platform::Status& ran, const QString& what, const QString& key, const QString& id,
                         bool* lostToAnother);
 
-    QString path_;
+    QString file_;  // the file as it is now: its path, its time and its bytes
     bool marking_ = false;
     databaseutils::OpenDatabase db_;
     QString lastMark_;  // written and not yet removed
-    QStringList writtenBefore_;
     platform::Status notes_ = platform::Status::success();
 };
+
+// Removes the marks of this desk that no write kept for a look-up waits for (a run that was killed
+// leaves its last one; a write looked up leaves its own).
+void removeSettledMarks();
 
 }  // namespace ambrel::stock

@@ -119,16 +119,17 @@ platform::Status applyEntry(platform::Database& db, const CountEntry& entry, Cou
         {entry.id, date, time, units, counted});
 }
 
-// The entry as the operator is told of it, and as a run of the same file later knows it.
+// The entry as the operator is told of it.
 QString countText(const CountEntry& entry, CountDirection direction) {
     return QStringLiteral("The count of ") + platform::integerText(entry.count) +
            (direction == CountDirection::Add ? QStringLiteral(" added to ") : QStringLiteral(" taken from ")) +
            entry.id;
 }
 
-QString countKey(const CountEntry& entry, CountDirection direction) {
-    return (direction == CountDirection::Add ? QStringLiteral("count+\n") : QStringLiteral("count-\n")) + entry.id +
-           u'\n' + platform::integerText(entry.count);
+// The entry's place in the file: a second line of the same item and count is an entry of its own.
+QString countKey(qsizetype entry, CountDirection direction) {
+    return (direction == CountDirection::Add ? QStringLiteral("count+\n") : QStringLiteral("count-\n")) +
+           QString::number(entry);
 }
 
 }  // namespace
@@ -147,9 +148,10 @@ platform::Result<CountReport> applyCounts(const QString& path, CountDirection di
     if (writes.items() == nullptr) return writes.openFailure();
     CountReport report;
     int refresh = pairs;  // a "del" pair counts towards the refresh, not towards the count shown
-    for (const CountEntry& entry : entries) {
+    for (qsizetype place = 0; place < entries.size(); ++place) {
+        const CountEntry& entry = entries.at(place);
         const QString what = countText(entry, direction);
-        const QString key = countKey(entry, direction);
+        const QString key = countKey(place, direction);
         if (!entry.id.isEmpty() && !writes.writtenBefore(key, what)) {
             bool inserts = false;
             const WriteOutcome done = writes.write(

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace ambrel::thermal {
 
@@ -31,6 +32,7 @@ platform::Status SpoolOutput::open(Place place, const QString& path, double paus
     failure_.clear();
     writing_ = false;
     buffered_ = 0;
+    held_.clear();
     if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(std::size_t(kBufferBytes));
     const double ticks = std::floor(pauseTicks);
     pauseMilliseconds_ = ticks > 0 ? platform::wholeNumber(std::min(ticks, 600.0) * kMillisecondsPerTick) : 0;
@@ -80,6 +82,10 @@ void SpoolOutput::flush() {
 
 void SpoolOutput::writeOut(QByteArrayView bytes) {
     if (bytes.isEmpty() || !writing_) return;
+    if (place_ == Place::Log) {
+        held_.append(bytes);
+        return;
+    }
     if (file_.write(bytes.data(), bytes.size()) != bytes.size()) {
         failure_ = file_.errorString();
         writing_ = false;
@@ -99,6 +105,17 @@ platform::Status SpoolOutput::close() {
     failure_.clear();
     return platform::Status::failure(
         platform::withCause(QStringLiteral("The %1 %2 could not be written.").arg(placeName(place_), path), cause));
+}
+
+platform::Status SpoolOutput::appendToLog() {
+    const QByteArray bytes = std::exchange(held_, QByteArray());
+    if (place_ != Place::Log || bytes.isEmpty()) return platform::Status::success();
+    QFile log(file_.fileName());
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(bytes) != bytes.size() || !log.flush()) {
+        return platform::Status::failure(platform::withCause(
+            QStringLiteral("The print log %1 could not be written.").arg(log.fileName()), log.errorString()));
+    }
+    return platform::Status::success();
 }
 
 }  // namespace ambrel::thermal

@@ -52,7 +52,7 @@ platform::Status ThermalDriver::closeport() {
 }
 
 platform::Status ThermalDriver::sendfileprinter(const QString& queue) {
-    if (logging_) return platform::Status::success();
+    if (logging_) return output_.appendToLog();
     return sendToQueue(spoolPath(), queue);
 }
 

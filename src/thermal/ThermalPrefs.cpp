@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 #include "prefs/DamagedFiles.h"
 #include "prefs/PrefsFolder.h"
+#include "thermal/ThermalLists.h"
 
 #include <QRegularExpression>
 
@@ -15,37 +16,38 @@ namespace {
 
 using Settings = parselabels::ThermalSettings;
 
+// The caption is what the window calls the setting; none for what the operator never sets.
 constexpr PrefsLine kLines[kPrefsLines] = {
-    {u"port", LineForm::List},
-    {u"speed", LineForm::List},
-    {u"bits", LineForm::List},
-    {u"parity", LineForm::List},
-    {u"stop", LineForm::List},
-    {u"", LineForm::Blank},
-    {u"make", LineForm::List},
-    {u"prspeed", LineForm::List},
-    {u"type", LineForm::List},
-    {u"density", LineForm::List},
-    {u"orientation", LineForm::List},
-    {u"resolution", LineForm::List},
-    {u"cutter", LineForm::List},
-    {u"peeler", LineForm::List},
-    {u"prefposx", LineForm::Integer},
-    {u"prefposy", LineForm::Integer},
-    {u"logit", LineForm::List},
-    {u"Gap", LineForm::List},
-    {u"FeedLength", LineForm::Field},
-    {u"", LineForm::Zero},
-    {u"adjust", LineForm::Field},
-    {u"sensing", LineForm::List},
-    {u"DMsens", LineForm::List},
-    {u"Pauselength", LineForm::List},
-    {u"", LineForm::Zero},
-    {u"medadj", LineForm::List},
-    {u"defaultfont", LineForm::List},
-    {u"top", LineForm::Integer},
-    {u"left", LineForm::Integer},
-    {u"width1", LineForm::Field},
+    {u"port", LineForm::List, u"Choose Port"},
+    {u"speed", LineForm::List, u"Serial speed"},
+    {u"bits", LineForm::List, u"Data bits"},
+    {u"parity", LineForm::List, u"Parity"},
+    {u"stop", LineForm::List, u"Stop bits"},
+    {u"", LineForm::Blank, u""},
+    {u"make", LineForm::List, u"Printer"},
+    {u"prspeed", LineForm::List, u"Print speed"},
+    {u"type", LineForm::List, u"Print Mode"},
+    {u"density", LineForm::List, u"Density"},
+    {u"orientation", LineForm::List, u"Orientation"},
+    {u"resolution", LineForm::List, u"Resolution"},
+    {u"cutter", LineForm::List, u"Labels per cut"},
+    {u"peeler", LineForm::List, u"Peeler Feed"},
+    {u"prefposx", LineForm::Integer, u""},
+    {u"prefposy", LineForm::Integer, u""},
+    {u"logit", LineForm::List, u"Send to"},
+    {u"Gap", LineForm::List, u"Gap/Black Width"},
+    {u"FeedLength", LineForm::Field, u"Label Length"},
+    {u"", LineForm::Zero, u""},
+    {u"adjust", LineForm::Field, u"Adjust ( + / - )"},
+    {u"sensing", LineForm::List, u"Stock Type"},
+    {u"DMsens", LineForm::List, u"Paper sensing"},
+    {u"Pauselength", LineForm::List, u"Pause after commands"},
+    {u"", LineForm::Zero, u""},
+    {u"medadj", LineForm::List, u"Media darkness"},
+    {u"defaultfont", LineForm::List, u"Font selection"},
+    {u"top", LineForm::Integer, u""},
+    {u"left", LineForm::Integer, u""},
+    {u"width1", LineForm::Field, u"Label Width"},
 };
 
 const SettingControl kControls[] = {
@@ -110,7 +112,7 @@ bool isWholeNumber(const QString& text) {
     return number.match(text).hasMatch();
 }
 
-// Whether the line can be what the writer puts there.
+// Whether the line can be what the writer puts there: what tells a damaged file from a whole one.
 bool plausible(const PrefsLine& line, const QString& text) {
     if (holdsControls(text)) return false;
     switch (line.form) {
@@ -127,14 +129,47 @@ bool plausible(const PrefsLine& line, const QString& text) {
     return true;
 }
 
-// Whether lines 1 to `line` are as the writer wrote them, as far as the file can tell: line 6
-// empty, or lines 15 and 16 both numbers. A line gained or lost before them moves other lines
-// there, and no neighbour of theirs is of their kind both ways (line 15 alone would take line 16's
-// number, and "0" lines their neighbours' noughts).
+bool isNumberText(const QString& text, bool signedToo) {
+    static const QRegularExpression number(QStringLiteral("^\\s*\\d+([.,]\\d+)?\\s*$"));
+    static const QRegularExpression signedNumber(QStringLiteral("^\\s*[+-]?\\d+([.,]\\d+)?\\s*$"));
+    return (signedToo ? signedNumber : number).match(text).hasMatch();
+}
+
+// Whether the text is what the program itself puts on the line (slot from 1): a row of its list
+// (any queue's name for the print queue), a number in a field. In a damaged file, only such lines
+// tell where the lines stand; a text typed into a list or a field reads as before in a whole one.
+bool ownValue(int slot, const QString& text) {
+    if (slot < 1 || slot > kPrefsLines) return false;
+    const PrefsLine& line = kLines[slot - 1];
+    if (!plausible(line, text)) return false;
+    if (text.isEmpty()) return line.form != LineForm::Zero && line.form != LineForm::Integer;
+    switch (line.form) {
+        case LineForm::List: {
+            const ListRows* rows = listRowsOf(line.name);
+            if (rows == nullptr) return true;
+            return std::any_of(rows->rows.begin(), rows->rows.end(),
+                               [&text](const QString& row) { return platform::sameText(row, text); });
+        }
+        case LineForm::Field:
+            return isNumberText(text, line.name == u"adjust");
+        case LineForm::Integer:
+        case LineForm::Blank:
+        case LineForm::Zero:
+            break;
+    }
+    return true;
+}
+
+// Whether lines 1 to `line` stand where the writer put them, as line `line + 1` tells: it holds
+// what the program puts there, and not what it puts on the line before or after, where a line end
+// gained or lost above it would have brought that. (The line itself may be the first part of a
+// line broken in two, so it vouches for none but those above it.)
 bool vouches(const QStringList& texts, int line) {
-    if (line == 6) return texts.at(5).isEmpty();
-    if (line == 16) return isWholeNumber(texts.at(14)) && isWholeNumber(texts.at(15));
-    return false;
+    if (line == 0) return true;
+    if (line >= texts.size()) return false;
+    const QString& next = texts.at(line);
+    if (line + 1 <= kPrefsLines && !ownValue(line + 1, next)) return false;
+    return !ownValue(line, next) && !ownValue(line + 2, next);
 }
 
 // The raw lines and whether the last one was ended.
@@ -161,7 +196,7 @@ QStringList PrefsFile::notTaken() const {
     QStringList names;
     for (qsizetype line = values.size(); line < kPrefsLines; ++line) {
         const PrefsLine& meaning = kLines[line];
-        if (!meaning.name.isEmpty()) names << meaning.name.toString();
+        if (!meaning.caption.isEmpty()) names << meaning.caption.toString();
     }
     return names;
 }
@@ -172,35 +207,44 @@ PrefsFile inspectPrefs(const QByteArray& bytes) {
     // Each line on its own: random bytes in one line must not change how the others read.
     QStringList texts;
     for (const QByteArray& line : raw) texts << platform::textFromFileBytes(line);
-    int damaged = 0;  // the first line that is not what the writer wrote there, from 1
+    const int lines = int(texts.size());
     QString cause;
-    for (int line = 1; line <= kPrefsLines && line <= texts.size() && damaged == 0; ++line) {
-        if (line == texts.size() && !lastEnded) {
-            damaged = line;
+    for (int line = 1; line <= kPrefsLines && line <= lines && cause.isEmpty(); ++line) {
+        if (line == lines && !lastEnded) {
             cause = QStringLiteral("it ends in the middle of line %1").arg(line);
         } else if (!plausible(kLines[line - 1], texts.at(line - 1))) {
-            damaged = line;
             cause = QStringLiteral("line %1 holds what the program never writes there").arg(line);
         }
     }
-    if (damaged == 0) {
-        if (texts.size() < kPrefsLines) {
-            // Cut at the end of a line: every line there is whole.
-            return {.values = texts, .damage = QStringLiteral("it ends after line %1 of 30").arg(texts.size())};
-        }
-        if (texts.size() > kPrefsLines) {
-            return {.values = texts.mid(0, kPrefsLines),
-                    .damage = QStringLiteral("%1 lines follow its 30th").arg(texts.size() - kPrefsLines)};
-        }
-        // Whole: read as it always was.
-        return {.values = readPrefs(bytes), .damage = {}};
+    if (cause.isEmpty() && lines == kPrefsLines) return {.values = readPrefs(bytes), .damage = {}};
+    // A line end gained or lost shows in the count of lines first.
+    const bool ended = lastEnded || lines > kPrefsLines;
+    if (ended && lines != kPrefsLines) {
+        const QString count = lines < kPrefsLines
+                                  ? QStringLiteral("it ends after line %1 of 30").arg(lines)
+                                  : QStringLiteral("it has %1 lines where the program writes 30").arg(lines);
+        cause = cause.isEmpty() ? count : count + QStringLiteral(", and ") + cause;
     }
-    int trusted = 0;
-    for (int line = damaged - 1; line >= 1; --line) {
-        if (vouches(texts, line)) {
-            trusted = line;
-            break;
+    // The first line that cannot be what the writer wrote there (or the end of what the file has):
+    // the lines from it on are not taken, nor those that nothing vouches for before it.
+    int first = 1;
+    while (first <= kPrefsLines && first <= lines && plausible(kLines[first - 1], texts.at(first - 1)) &&
+           !(first == lines && !lastEnded)) {
+        ++first;
+    }
+    // A file cut at the end of a line whose every line is the program's own: each stands.
+    const auto own = [&texts](int upTo) {
+        for (int line = 1; line <= upTo; ++line) {
+            if (!ownValue(line, texts.at(line - 1))) return false;
         }
+        return true;
+    };
+    if (first > lines && lines < kPrefsLines && own(lines)) return {.values = texts, .damage = cause};
+    // The line that shows the damage vouches for nothing.
+    int trusted = 0;
+    const bool shown = first <= lines && first <= kPrefsLines;
+    for (int line = shown ? first - 2 : first - 1; line >= 1 && trusted == 0; --line) {
+        if (vouches(texts, line)) trusted = line;
     }
     return {.values = texts.mid(0, trusted), .damage = cause};
 }
@@ -215,12 +259,14 @@ platform::Result<std::optional<PrefsFile>> loadPrefs(const QString& path) {
     }
     PrefsFile read = inspectPrefs(file.bytes);
     if (read.damage.isEmpty()) return std::optional<PrefsFile>(std::move(read));
-    const QString note = init::damagedFileMessage({.what = QStringLiteral("The thermal printer settings file"),
-                                                   .path = path,
-                                                   .cause = read.damage,
-                                                   .defaulted = read.notTaken(),
-                                                   .defaults = QStringLiteral("keep the window's own")},
-                                                  file.bytes);
+    const QStringList notTaken = read.notTaken();
+    const QString note = init::damagedFileMessage(
+        {.what = QStringLiteral("The thermal printer settings file"),
+         .path = path,
+         .cause = read.damage,
+         .consequence =
+             init::defaultedSettings(notTaken.isEmpty() ? QStringList() : QStringList{notTaken.join(u", ")})},
+        file.bytes);
     return platform::Result<std::optional<PrefsFile>>(std::optional<PrefsFile>(std::move(read)),
                                                       platform::Status::success().note(note));
 }

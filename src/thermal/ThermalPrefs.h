@@ -26,10 +26,12 @@ enum class LineForm {
     Zero,     // always "0"
 };
 
-// What each line holds, from line 1: the control (or the window's value) and its form.
+// What each line holds, from line 1: the control (or the window's value), its form, and what the
+// window calls it (nothing for a value the operator does not set).
 struct PrefsLine {
     QStringView name;
     LineForm form;
+    QStringView caption;
 };
 std::span<const PrefsLine> prefsLines();
 // The line (from 1) of a control; 0 when the file does not keep it.
@@ -45,14 +47,17 @@ QByteArray writePrefs(const QStringList& values);
 // A file as it was read: the values taken, from line 1, and what is wrong with it. The writer ends
 // each of its 30 lines with a line end, keeps line 6 empty and lines 20 and 25 "0", and writes
 // whole numbers on lines 15, 16, 28 and 29. A file that ends inside a line or before its 30th,
-// holds more lines, control characters, or another text on those lines is damaged. A file cut at
-// the end of a line gives the lines it has; otherwise the values after the last place before the
-// damage that still vouches for the lines above it (an empty line 6, numbers on lines 15 and 16)
-// cannot be told apart from it and are not taken (their settings keep the window's own).
+// holds more lines, control characters, or another text on those lines is damaged; a whole one
+// reads as it always did, texts typed into its lists and fields included. Of a damaged file only
+// the lines that stand where the writer put them are taken: a line end gained or lost moves every
+// line after it, so a line counts only when the line after it holds what the program writes there
+// (a row of its list, a number in a field) and not what it writes on the lines beside, where a
+// shift would have brought that. A file cut at the end of a line whose every line is such gives
+// the lines it has. The settings of the lines not taken keep the window's own (its defaults).
 struct PrefsFile {
     QStringList values;
     QString damage;  // empty for a whole file
-    // The settings not taken, by their controls' names.
+    // The settings not taken, as the window names them.
     QStringList notTaken() const;
 };
 PrefsFile inspectPrefs(const QByteArray& bytes);

@@ -126,6 +126,7 @@ TEST_F(BatchPrint, CommandLine) {
     useLayout({u"<Label|T=0|L=0|A=1|D=5|W=100|H=10|select * from lenders|ambrelitems|PW=100|PH=60||||>"_qs,
                u"</Header>"_qs, u"<Text|X=0|Y=0|W=50|H=5|Data=itemfield0|Font=Arial|Size=10|Style=|Align=|Item=1>"_qs},
               u"No table"_qs);
+    writeFile(u"LabelTemplates/Empty"_qs, "\n  \n");
     const QString layouts = path(u"LabelTemplates"_qs);
     struct Case {
         const char* name;
@@ -161,6 +162,12 @@ TEST_F(BatchPrint, CommandLine) {
          u"Cannot read "_qs + path(u"LabelTemplates/none.csv"_qs),
          QString()},
         {"no records", {u"No query"_qs, u"--pdf"_qs, u"out.pdf"_qs}, 1, u"No records to print from"_qs, QString()},
+        // As the program says it.
+        {"an empty layout",
+         {u"Empty"_qs, u"--pdf"_qs, u"out.pdf"_qs},
+         1,
+         u"The layout \"Empty\" is empty: it has nothing to print."_qs,
+         QString()},
         {"a grid of no columns",
          {u"No columns"_qs, u"--pdf"_qs, u"out.pdf"_qs},
          1,

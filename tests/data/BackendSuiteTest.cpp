@@ -242,9 +242,9 @@ TEST_P(BackendTest, AnEarlierVersionsBookingListsAreWidenedAndIndexedAtTheNextSt
     // was, without a word. The log gets the sort keys of its list, but for its first cell's: this
     // table lacks the transaction number, a column of the first version. The tables that were missing
     // are made with theirs (on ODBC the one source holds the items' and the users' too).
-    QStringList made =
-        ambrel::testing::expectedIndexes(backend(), Role::Log)
-            .filter(QRegularExpression(QStringLiteral("^(curlist |reservelist |dispnumber |log log_sort[1-5] )")));
+    QStringList made = ambrel::testing::expectedIndexes(backend(), Role::Log)
+                           .filter(QRegularExpression(QStringLiteral(
+                               "^(curlist |reservelist |dispnumber |pendingchanges |log log_sort[1-5] )")));
     if (backend() == Backend::Odbc) {
         made += ambrel::testing::expectedIndexes(backend(), Role::Items) +
                 ambrel::testing::expectedIndexes(backend(), Role::Users);

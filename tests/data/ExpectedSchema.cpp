@@ -151,6 +151,15 @@ LiveSchema logTables(Backend backend) {
                       .lines());
     schema.insert(QStringLiteral("dispnumber"),
                   Columns(backend).listText(QStringLiteral("prefix"), 30).listText(QStringLiteral("body"), 30).lines());
+    schema.insert(QStringLiteral("pendingchanges"),
+                  Columns(backend)
+                      .listText(QStringLiteral("token"), 40)
+                      .add(QStringLiteral("seq"), pick(backend, "integer", "integer", "int"))
+                      .listText(QStringLiteral("recordid"), 50)
+                      .listText(QStringLiteral("kind"), 3)
+                      .add(QStringLiteral("detail"), QStringLiteral("Text"))
+                      .listText(QStringLiteral("witness"), 40)
+                      .lines());
     return schema;
 }
 
@@ -175,7 +184,8 @@ LiveSchema tablesOfRole(Backend backend, Role role) {
                 {QStringLiteral("items"), items(backend)},
                 {QStringLiteral("pictures"), pictures(backend)},
                 {QStringLiteral("bookeditems"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()},
-                {QStringLiteral("stockmarks"), Columns(backend).listText(QStringLiteral("mark"), 40).lines()}};
+                {QStringLiteral("stockmarks"), Columns(backend).listText(QStringLiteral("mark"), 40).lines()},
+                {QStringLiteral("changeditems"), Columns(backend).listText(QStringLiteral("token"), 40).lines()}};
             // The substring index of the columns that the item search and the item list's search look
             // at, its notes of the rows changed since they went into it (with the values they had),
             // and its state (the columns it was made for, and how far its first filling has come). The
@@ -212,7 +222,8 @@ LiveSchema tablesOfRole(Backend backend, Role role) {
             return {
                 {QStringLiteral("users"), recordTable(backend, QStringLiteral("users"), QStringLiteral("userfield"))},
                 {QStringLiteral("pictures"), pictures(backend)},
-                {QStringLiteral("bookedusers"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()}};
+                {QStringLiteral("bookedusers"), Columns(backend).listText(QStringLiteral("booking"), 40).lines()},
+                {QStringLiteral("changedusers"), Columns(backend).listText(QStringLiteral("token"), 40).lines()}};
         case Role::Locations:
             return {{QStringLiteral("locations"),
                      recordTable(backend, QStringLiteral("locations"), QStringLiteral("locfield"))},
@@ -258,12 +269,14 @@ QStringList expectedIndexes(Backend backend, Role role) {
         case Role::Items:
             // A booking's mark is there once.
             indexes = QStringList{QStringLiteral("bookeditems bookeditems_booking (booking) unique"),
+                                  QStringLiteral("changeditems changeditems_token (token) unique"),
                                   QStringLiteral("stockmarks stockmarks_mark (mark) unique")} +
                       sortKeyIndexes(backend, QStringLiteral("items"), 6);
             break;
         case Role::Users:
             // A booking's mark is there once.
-            indexes = QStringList{QStringLiteral("bookedusers bookedusers_booking (booking) unique")} +
+            indexes = QStringList{QStringLiteral("bookedusers bookedusers_booking (booking) unique"),
+                                  QStringLiteral("changedusers changedusers_token (token) unique")} +
                       sortKeyIndexes(backend, QStringLiteral("users"), 5);
             break;
         case Role::Locations:
@@ -274,6 +287,7 @@ QStringList expectedIndexes(Backend backend, Role role) {
             indexes = QStringList{QStringLiteral("curlist curlist_item_user (itemid, userid)"),
                                   QStringLiteral("curlist curlist_user (userid)"),
                                   QStringLiteral("dispnumber dispnumber_prefix (prefix) unique"),
+                                  QStringLiteral("pendingchanges pendingchanges_token (token) unique"),
                                   QStringLiteral("pendingitems pendingitems_booking (booking) unique"),
                                   QStringLiteral("reservelist reservelist_item (itemid)")} +
                       sortKeyIndexes(backend, QStringLiteral("log"), 6);

@@ -81,6 +81,15 @@ QStringList MariaDb::column(const QString& statement, const QVariantList& values
     return result;
 }
 
+bool MariaDb::execIn(const QString& database, const QString& statement) {
+    return exec(QStringLiteral("use `%1`").arg(database)) && exec(statement);
+}
+
+QStringList MariaDb::rows(const QString& database, const QString& columns, const QString& rest) {
+    if (!exec(QStringLiteral("use `%1`").arg(database))) return {};
+    return column(QStringLiteral("select concat_ws('|', ") + columns + QStringLiteral(") from ") + rest);
+}
+
 QString MariaDb::hostAndPort() const {
     const MysqlServer server = mysqlServer();
     return server.host + u':' + QString::number(server.port);

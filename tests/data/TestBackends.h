@@ -32,6 +32,9 @@ public:
     bool exec(const QString& statement, const QVariantList& values = {});
     // The first column of every row.
     QStringList column(const QString& statement, const QVariantList& values = {});
+    // The same in one of the server's databases; `rows` joins each row's `columns` with "|".
+    bool execIn(const QString& database, const QString& statement);
+    QStringList rows(const QString& database, const QString& columns, const QString& rest);
     QString hostAndPort() const;
     QString user() const;
     QString password() const;

@@ -53,9 +53,6 @@ protected:
         for (const auto& [database, statement] : statements) ambrel::testing::execute(database, statement);
         ambrel::databaseutils::resetConnections();
     }
-    QStringList sql(const QString& database, const QString& statement) {
-        return ambrel::e2e::queryDatabase(home_.path(), database, statement);
-    }
     // The window that the last step brought up, pictured and answered with Return.
     void answer(const QString& main, const QString& step) {
         const std::optional<QString> box = waitForAnother(main);

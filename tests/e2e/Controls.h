@@ -11,6 +11,7 @@ inline const QString kMain = QStringLiteral("Orvandel Ambrel");
 
 constexpr int kMenuBar = 19;
 constexpr QPoint kFileMenu{20, 10};                    // main window: the menu bar's "File"
+constexpr QPoint kBookingMenu{424, 45 + kMenuBar};     // main window: the navigation bar's Box2 0 "Book In/Out"
 constexpr QPoint kThermalClose{320, 56};               // thermal printer window: PushButton11 "Close"
 constexpr QPoint kStartedClose{825, 572};              // Getting Started: BevelButton1 "Close"
 constexpr QPoint kFirstRow{250, 184};                  // main window, record list: ListBox1's first row
@@ -30,8 +31,8 @@ constexpr QPoint kStep1Next{842, 551 + kMenuBar};      // import page, step 1: B
 constexpr QPoint kStep2Next{834, 551 + kMenuBar};      // import page, step 2: Box4 15 "Next >"
 constexpr QPoint kRunImport{842, 551 + kMenuBar};      // import page, step 3: Box4 17 "Import"
 constexpr QPoint kDescription{160, 182 + kMenuBar};    // item page: Itemfield 1
-constexpr QPoint kBookingMenu{424, 45 + kMenuBar};     // main window: the navigation bar's Box2 0 "Book In/Out"
 constexpr QPoint kBookingItemId{200, 165 + kMenuBar};  // booking page: itemid
 constexpr QPoint kBookMultiples{210, 383};             // settings window, booking defaults: CheckBox5
+constexpr QPoint kSearchBox{648, 14 + kMenuBar};       // main window: Search
 
 }  // namespace ambrel::e2e::controls

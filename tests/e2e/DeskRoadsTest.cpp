@@ -35,35 +35,9 @@ QByteArray noise(int bytes, quint32 seed) {
     return out;
 }
 
-// The records of a settings file, one length byte and its text each.
-QList<QByteArray> records(const QByteArray& bytes) {
-    QList<QByteArray> out;
-    for (qsizetype at = 0; at < bytes.size();) {
-        const int length = static_cast<unsigned char>(bytes[at]);
-        out << bytes.mid(at + 1, length);
-        at += 1 + length;
-    }
-    return out;
-}
-
 class DeskRoadsTest : public ambrel::e2e::RoadTest {
 protected:
     DeskRoadsTest() : RoadTest(u"desk"_s) {}
-
-    QString file(const QString& name) const { return QDir(home_.path()).filePath(name); }
-    QByteArray read(const QString& name) const {
-        QFile in(file(name));
-        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << name.toStdString();
-        return in.readAll();
-    }
-    void write(const QString& name, const QByteArray& bytes) const {
-        QFile out(file(name));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-        out.write(bytes);
-    }
-    QStringList sql(const QString& database, const QString& statement) {
-        return ambrel::e2e::queryDatabase(home_.path(), database, statement);
-    }
 
     // The message that an action brings up (not a busy window that comes and goes before it),
     // looked at and answered with Return; its picture's step.
@@ -190,7 +164,7 @@ TEST_F(DeskRoadsTest, TheLoanPeriodTheDepositPagesAndTheReaderWindow) {
     }
     quit();
     // The loan period kept is the number typed.
-    EXPECT_EQ(records(read(u"Preferences/AMPrefs.prf"_s)).value(62), QByteArray("21"));
+    EXPECT_EQ(settingsRecords(read(u"Preferences/AMPrefs.prf"_s)).value(62), QByteArray("21"));
 }
 
 // The main settings file cut to half with 200 random bytes after it, and the thermal printer's cut
@@ -200,7 +174,7 @@ TEST_F(DeskRoadsTest, DamagedSettingsFilesAreToldKeptBesideAndNotWrittenBackMisr
     const QString main = startInstalled();
     ASSERT_FALSE(main.isEmpty());
     quit();
-    const QList<QByteArray> defaults = records(read(u"Preferences/AMPrefs.prf"_s));
+    const QList<QByteArray> defaults = settingsRecords(read(u"Preferences/AMPrefs.prf"_s));
     ASSERT_EQ(defaults.size(), 162);
     // Settings of the operator's own: the backup folder and the first location captions.
     QList<QByteArray> own = defaults;
@@ -250,7 +224,7 @@ TEST_F(DeskRoadsTest, DamagedSettingsFilesAreToldKeptBesideAndNotWrittenBackMisr
     ASSERT_TRUE(again) << desktop_.windowNames(program_.processId()).join(u", ").toStdString();
     EXPECT_TRUE(told) << "no message at the start";
     EXPECT_EQ(read(u"Preferences/AMPrefs.prf.damaged"_s), damaged);
-    const QList<QByteArray> written = records(read(u"Preferences/AMPrefs.prf"_s));
+    const QList<QByteArray> written = settingsRecords(read(u"Preferences/AMPrefs.prf"_s));
     ASSERT_EQ(written.size(), 162);
     for (int n = 0; n < 162; ++n) {
         EXPECT_TRUE(written[n] == own[n] || written[n] == defaults[n])

@@ -426,14 +426,9 @@ void RoadTest::closeOffers(const QString& main) {
 }
 
 QStringList RoadTest::settingsRecords() const {
-    QFile file(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
     QStringList records;
-    for (qsizetype at = 0; at < bytes.size();) {
-        const int length = static_cast<unsigned char>(bytes[at]);
-        records << QString::fromUtf8(bytes.mid(at + 1, length));
-        at += 1 + length;
+    for (const QByteArray& record : settingsRecords(read(u"Preferences/AMPrefs.prf"_s))) {
+        records << QString::fromUtf8(record);
     }
     return records;
 }
@@ -447,12 +442,6 @@ void RoadTest::writeSettingsRecords(const QStringList& records) const {
     QFile file(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-void RoadTest::quit() {
-    desktop_.keys({u"ctrl+q"_s});
-    ASSERT_TRUE(program_.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
-    EXPECT_EQ(program_.exitCode(), 0);
 }
 
 QByteArray RoadTest::printToFile(const QString& pdf, const QString& step) {
@@ -496,6 +485,16 @@ std::optional<QString> RoadTest::openSettings(const QString& main) {
     return waitForAnother(main);
 }
 
+QList<QByteArray> RoadTest::settingsRecords(const QByteArray& bytes) {
+    QList<QByteArray> out;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const int length = static_cast<unsigned char>(bytes[at]);
+        out << bytes.mid(at + 1, length);
+        at += 1 + length;
+    }
+    return out;
+}
+
 void RoadTest::copyFolder(const QString& from, const QString& to) {
     if (!QFileInfo(from).isDir()) return;
     QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
@@ -524,6 +523,30 @@ std::optional<QString> RoadTest::waitForAnother(const QString& main, const QStri
         QThread::msleep(200);
     }
     return std::nullopt;
+}
+
+QString RoadTest::file(const QString& name) const { return QDir(home_.path()).filePath(name); }
+
+QByteArray RoadTest::read(const QString& name) const {
+    QFile in(file(name));
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    return in.readAll();
+}
+
+void RoadTest::write(const QString& name, const QByteArray& bytes) const {
+    QFile out(file(name));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+    out.write(bytes);
+}
+
+QStringList RoadTest::sql(const QString& database, const QString& statement) const {
+    return queryDatabase(home_.path(), database, statement);
+}
+
+void RoadTest::quit() {
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000));
+    EXPECT_EQ(program_.exitCode(), 0);
 }
 
 void RoadTest::SetUp() {

@@ -36,9 +36,7 @@ protected:
     // What a new installation offers at its start (the getting-started page, perhaps the question
     // whether to show it) closed, and the main window active.
     void closeOffers(const QString& main);
-    // Ctrl+Q, and the program ended normally.
-    void quit();
-    // The records of the main settings file, and back.
+    // The records of the main settings file as texts, and back.
     QStringList settingsRecords() const;
     void writeSettingsRecords(const QStringList& records) const;
     static void copyFolder(const QString& from, const QString& to);
@@ -60,6 +58,17 @@ protected:
     static QByteArray waitForFile(const QString& file, const std::function<bool(const QByteArray&)>& done);
     // The text of a PDF, as pdftotext reads it.
     static QString pdfText(const QByteArray& bytes);
+    // A file of the road's application folder, by its path there; its bytes (none when it cannot be
+    // read), and written anew.
+    QString file(const QString& name) const;
+    QByteArray read(const QString& name) const;
+    void write(const QString& name, const QByteArray& bytes) const;
+    // The rows of a query on one of the program's databases there (queryDatabase).
+    QStringList sql(const QString& database, const QString& statement) const;
+    // Ctrl+Q, and the program ends with code 0.
+    void quit();
+    // The records of a settings file, one length byte and its text each.
+    static QList<QByteArray> settingsRecords(const QByteArray& bytes);
 
     Desktop desktop_;
     QTemporaryDir home_;

@@ -1,6 +1,7 @@
 // The comma-separated file reader: records and fields from bytes, and its record-set walk.
 
 #include "import/CSVRecordSet.h"
+#include "import/SeparatorGuess.h"
 #include "support/AppTest.h"
 
 #include <QFile>
@@ -233,6 +234,36 @@ TEST_F(CsvReader, PositionsPastTwoGigabytes) {
     EXPECT_EQ(reader.idxField(1)->bytes(), QByteArray("last"));
     reader.moveNext();
     EXPECT_TRUE(reader.eof());
+}
+
+// A file written with another separator reads as records of one field holding it: told, so that
+// the operator decides; any record that is not so, and the file reads as the comma file it is.
+TEST_F(CsvReader, AFileOfAnotherSeparatorIsToldAsSuch) {
+    const QString semicolons = u"This file seems to separate its fields with semicolons; the import reads commas."_qs;
+    const QString tabs = u"This file seems to separate its fields with tabs; the import reads commas."_qs;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::optional<QString> told;
+    } const cases[] = {
+        {"semicolons as a spreadsheet writes them",
+         "\xEF\xBB\xBF"
+         "ID;Description\r\nT001;Projecteur\r\n\"T002\";\"\xC3\x89"
+         "cran; 24\"\"\"\r\n\r\n",
+         semicolons},
+        {"tabs", "ID\tName\nA1\tDrill\n", tabs},
+        {"one record with a comma", "ID;Name\nA1,Drill;Big\n", std::nullopt},
+        {"a quoted comma among semicolons", "\"A;1,2\";x\nB;2\n", semicolons},
+        {"commas", "A1,Drill\nA2,Saw\n", std::nullopt},
+        {"one column of IDs", "A1\nA2\n", std::nullopt},
+        {"one record without the separator", "A1;Drill\nA2\n", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(QStringLiteral("in.csv"), c.bytes);
+        EXPECT_EQ(otherSeparator(path(QStringLiteral("in.csv"))), c.told);
+    }
 }
 
 TEST_F(CsvReader, AFolderOrAMissingFileGivesAReaderAtItsEnd) {

@@ -25,8 +25,9 @@ TEST_P(RecordImport, ItemsThroughEveryColumnOfTheMap) {
     const auto report = import(
         {.table = u"items"_s, .path = fixture(u"items-every-column.csv"_s), .skipFirstLine = true}, identityMap(25));
     EXPECT_EQ(report.inserted, 4);
-    EXPECT_EQ(report.updated, 1);                                              // the later record of A100
-    EXPECT_EQ(report.skipped, (QList<SkippedRecord>{{4, u"empty ID"_s, 5}}));  // record 1 takes two lines
+    EXPECT_EQ(report.updated, 1);  // the later record of A100
+    // Record 1 takes two lines; the line of column names is no record.
+    EXPECT_EQ(report.skipped, (QList<SkippedRecord>{{3, u"empty ID"_s, 5}}));
     EXPECT_FALSE(report.stopped.has_value());
     EXPECT_EQ(report.records, 6);
     EXPECT_EQ(init::numitems, 4);

@@ -1,6 +1,7 @@
 #include "core/Init.h"
 #include "platform/AtomicWriter.h"
 #include "prefs/AccessPasswords.h"
+#include "prefs/DamagedFiles.h"
 #include "prefs/PasswordHash.h"
 #include "prefs/PrefsFolder.h"
 #include "prefs/PrefsTest.h"
@@ -165,50 +166,113 @@ TEST_F(AccessPasswordsTest, AHashWrittenWithTheRealCountVerifies) {
     EXPECT_FALSE(init::PasswordHash::verify(u"open sesame!"_s, stored));
 }
 
-TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
+// A damaged file keeps the check as it asked (on where it cannot tell), lets on only the levels
+// whose passwords could be read, is told once however often the settings are loaded, and is left
+// as it is by the saves until the passwords are set again: never rewritten as "passwords on" with
+// no password that opens.
+TEST_F(AccessPasswordsTest, DamagedFilesFailClosedAndAreLeftAsTheyAre) {
     setPasswords(true, {u"boss"_s, u""_s, u"editor"_s});
     ASSERT_TRUE(init::newsaveprefs().ok());
     const QByteArray whole = readFile(kFile);
+    // Two bytes of the full-access hash broken: its salt's and its key's separators.
+    QByteArray broken = whole;
+    const qsizetype hash = broken.indexOf("pbkdf2-sha256$");
+    broken[broken.indexOf('$', hash + 15)] = 'x';
+    broken[broken.indexOf('$', hash + 20)] = 'y';
+    QByteArray noise(200, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 73 + 11) % 256);
     struct Case {
         const char* name;
         QByteArray file;
         bool enabled;
-        std::optional<Level> boss;  // the level "boss" logs on to
-        bool damaged;               // the operator is told which file and what to do
+        std::optional<Level> boss;    // the level "boss" logs on to
+        std::optional<Level> editor;  // and "editor"
+        bool damaged;                 // told, kept beside, and left as it is
+        QString wayBack;              // in what the operator is told
     };
+    const QString logOn = u"log on with the Admin (Full) Access password and set them on the Passwords page"_s;
+    const QString remove = u"or remove it, which switches the access passwords off"_s;
     const std::vector<Case> cases = {
-        {"whole", whole, true, Level::FullAccess, false},
+        {"whole", whole, true, Level::FullAccess, Level::Editing, false, {}},
         // A first record of neither form is not understood: the check stays on.
         {"plain true in record 1", records({u"true"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}), true, std::nullopt,
-         true},
-        {"the program's own off", records({u"pbkdf2:false"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}), false,
-         std::nullopt, false},
-        {"empty file", QByteArray(), true, std::nullopt, true},
-        {"cut after record 3", firstRecords(whole, 3), true, Level::FullAccess, true},
-        {"cut inside record 2", whole.left(20), true, std::nullopt, true},
+         std::nullopt, true, remove},
+        {"the program's own off",
+         records({u"pbkdf2:false"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}),
+         false,
+         std::nullopt,
+         std::nullopt,
+         false,
+         {}},
+        {"empty file", QByteArray(), true, std::nullopt, std::nullopt, true, remove},
+        {"cut after record 3", firstRecords(whole, 3), true, Level::FullAccess, std::nullopt, true, logOn},
+        {"cut inside record 2", whole.left(20), true, std::nullopt, std::nullopt, true, remove},
+        {"two bytes broken", broken, true, std::nullopt, Level::Editing, true, remove},
         {"a password record that is no hash",
-         records({u"pbkdf2:true"_s, u"boss"_s}) + whole.mid(firstRecords(whole, 2).size()), true, std::nullopt, true},
+         records({u"pbkdf2:true"_s, u"boss"_s}) + whole.mid(firstRecords(whole, 2).size()), true, std::nullopt,
+         Level::Editing, true, remove},
+        {"check off, cut inside record 4", records({u"pbkdf2:false"_s, u""_s, u""_s}) + "\x40pbkdf2", false,
+         std::nullopt, std::nullopt, true, u"set again on the Passwords page"_s},
     };
-    const auto toldDamaged = [this] {
-        const QStringList told = responder_.messages();
-        responder_.clear();
-        return told.size() == 1 && told.first().contains(QDir::toNativeSeparators(path(kFile))) &&
-               told.first().contains(u"remove it to switch the access passwords off"_s);
+    // A start of its own: nothing told yet, nothing read.
+    const auto freshRun = [] {
+        init::detail::forgetToldDamage();
+        init::detail::forgetDamagedPasswordFile();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        freshRun();
         QFile::remove(path(kFile + u".damaged"_s));
         writeFile(kFile, c.file);
-        platform::tell(init::newloadprefs());
+        // Loaded as the start loads it, twice, and saved as it saves.
+        for (int load = 0; load < 2; ++load) {
+            platform::tell(init::newloadprefs());
+            ASSERT_TRUE(init::newsaveprefs().ok());
+        }
         EXPECT_EQ(enabled(), c.enabled);
         EXPECT_EQ(init::accesslevel(u"boss"_s), c.boss);
-        // Kept beside as it was: the next save writes only the passwords that could be read.
+        EXPECT_EQ(init::accesslevel(u"editor"_s), c.editor);
         EXPECT_EQ(QFile::exists(path(kFile + u".damaged"_s)), c.damaged);
-        if (c.damaged) {
-            EXPECT_EQ(readFile(kFile + u".damaged"_s), c.file);
+        if (!c.damaged) {
+            EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u'\n').toStdString();
+            continue;
         }
-        EXPECT_EQ(toldDamaged(), c.damaged);
+        EXPECT_EQ(readFile(kFile + u".damaged"_s), c.file);
+        EXPECT_EQ(readFile(kFile), c.file) << "written back";
+        ASSERT_EQ(responder_.messages().size(), 1) << responder_.messages().join(u'\n').toStdString();
+        const QString told = responder_.messages().first();
+        responder_.clear();
+        EXPECT_TRUE(told.startsWith(u"The access password file "_s + QDir::toNativeSeparators(path(kFile)) +
+                                    u" is damaged: "_s))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(c.wayBack)) << told.toStdString();
     }
+
+    // Bytes after the last record: told, every password read, and left out by the next save.
+    freshRun();
+    QFile::remove(path(kFile + u".damaged"_s));
+    writeFile(kFile, whole + noise);
+    platform::tell(init::newloadprefs());
+    EXPECT_EQ(init::accesslevel(u"boss"_s), Level::FullAccess);
+    ASSERT_EQ(responder_.messages().size(), 1);
+    EXPECT_TRUE(responder_.messages().first().contains(u"bytes that are no record of it follow its last record"_s));
+    responder_.clear();
+    ASSERT_TRUE(init::newsaveprefs().ok());
+    EXPECT_EQ(readFile(kFile), whole);
+    EXPECT_EQ(readFile(kFile + u".damaged"_s), whole + noise);
+
+    // Passwords set again on a damaged file: it is written whole, and the next load says nothing.
+    freshRun();
+    writeFile(kFile, whole.left(20));
+    platform::tell(init::newloadprefs());
+    responder_.clear();
+    setPasswords(true, {u"new boss"_s});
+    ASSERT_TRUE(init::newsaveprefs().ok());
+    freshRun();
+    platform::tell(init::newloadprefs());
+    EXPECT_TRUE(responder_.messages().isEmpty());
+    EXPECT_EQ(init::accesslevel(u"new boss"_s), Level::FullAccess);
+
     // A whole file, or a name in its place, that cannot be reached or read at all: only a name that
     // no file has means no passwords.
     const QString folder = path(u"Preferences"_s);
@@ -269,6 +333,7 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
     };
     for (const Unreachable& c : unreachable) {
         SCOPED_TRACE(c.name);
+        freshRun();
         writeFile(kFile, whole);
         c.make();
         {
@@ -278,9 +343,11 @@ TEST_F(AccessPasswordsTest, DamagedFilesFailClosed) {
         c.undo();
         EXPECT_TRUE(enabled());
         EXPECT_EQ(init::accesslevel(u"boss"_s), std::nullopt);
-        EXPECT_TRUE(responder_.messages().value(0).contains(c.cause))
-            << responder_.messages().join(u'\n').toStdString();
-        EXPECT_TRUE(toldDamaged());
+        // Once, with its cause and the way back; the file in its place is left as it is.
+        ASSERT_EQ(responder_.messages().size(), 1) << responder_.messages().join(u'\n').toStdString();
+        EXPECT_TRUE(responder_.messages().first().contains(c.cause)) << responder_.messages().first().toStdString();
+        EXPECT_TRUE(responder_.messages().first().contains(remove)) << responder_.messages().first().toStdString();
+        responder_.clear();
     }
 }
 
@@ -343,7 +410,7 @@ TEST_F(AccessPasswordsTest, AScrambledFileOfAnEarlierVersionIsReadAndHashedAtThe
     EXPECT_TRUE(enabled());
     EXPECT_EQ(init::accesslevel(u"boss"_s), Level::FullAccess);
     ASSERT_EQ(responder_.messages().size(), 1);
-    EXPECT_TRUE(responder_.messages().first().contains(u"Record 3 holds no password that can be read."_s));
+    EXPECT_TRUE(responder_.messages().first().contains(u"record 3 holds no password that can be read."_s));
 }
 
 // A hash record of the password "boss" with the given rounds and sizes.

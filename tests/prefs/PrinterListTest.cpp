@@ -63,18 +63,28 @@ protected:
     std::optional<ScopedEnv> home_;
 };
 
+// The rows without the queues that the print tests beside this one make for a moment on the same
+// print server ("AmbrelPage…", "AmbrelThermal…").
+QStringList standing(const QStringList& rows) {
+    QStringList kept;
+    for (const QString& row : rows) {
+        if (!row.startsWith(u"AmbrelPage"_s) && !row.startsWith(u"AmbrelThermal"_s)) kept << row;
+    }
+    return kept;
+}
+
 TEST_F(PrinterListTest, TheQueuesFollowTheRowsAlreadyThere) {
     init::RowList list({u"No Default Printer"_s});
     platform::tell(init::getprinterlist(list));
-    EXPECT_EQ(list.rows(), (QStringList{u"No Default Printer"_s, u"AmbrelLabels"_s, u"AmbrelOffice"_s}));
+    EXPECT_EQ(standing(list.rows()), (QStringList{u"No Default Printer"_s, u"AmbrelLabels"_s, u"AmbrelOffice"_s}));
     EXPECT_EQ(list.listIndex(), 0);
 
     platform::tell(init::getprinterlist(list));
-    EXPECT_EQ(list.rowCount(), 5) << "the list is not emptied first";
+    EXPECT_EQ(standing(list.rows()).size(), 5) << "the list is not emptied first";
 
     init::RowList empty;
     platform::tell(init::getprinterlist(empty));
-    EXPECT_EQ(empty.rows(), (QStringList{u"AmbrelLabels"_s, u"AmbrelOffice"_s}));
+    EXPECT_EQ(standing(empty.rows()), (QStringList{u"AmbrelLabels"_s, u"AmbrelOffice"_s}));
 }
 
 TEST_F(PrinterListTest, ListingsAreCutIntoQueueNames) {

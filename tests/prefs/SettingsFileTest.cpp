@@ -187,7 +187,8 @@ TEST_F(SettingsFileTest, LongAndMultiLineTextsKeepTheirShape) {
     // what the file holds, and the operator is told once.
     EXPECT_EQ(init::prefsdictionary.text(u"companyinfo(1)"_s), QString(85, QChar(0x20ac)));
     EXPECT_EQ(responder_.messages(),
-              QStringList{u"These settings were too long for the settings file and were shortened: companyinfo(1)"_s});
+              QStringList{
+                  u"These settings were too long for the settings file and were shortened:\nOrganisation: Building"_s});
     ASSERT_TRUE(ambrel::testing::told(init::saveprefs()).ok());
     EXPECT_EQ(responder_.messages().size(), 1);
 
@@ -378,6 +379,17 @@ TEST_F(SettingsFileTest, ADamagedFileIsToldKeptBesideAndNeverWrittenBackMisread)
         EXPECT_TRUE(told.startsWith(u"The settings file "_s + path(kPrefs) + u" is damaged: "_s)) << told.toStdString();
         EXPECT_TRUE(told.contains(path(kPrefs) + u".damaged"_s)) << told.toStdString();
         EXPECT_EQ(readFile(kPrefs + u".damaged"_s), c.bytes);
+        // The settings that took their defaults as the Preferences name them, never by their keys.
+        for (const QString& key : {u"Fieldlabel("_s, u"companyinfo("_s, u"backuplocation"_s, u"autollookup"_s})
+            EXPECT_FALSE(told.contains(key)) << told.toStdString();
+        if (c.kept == 85) {
+            EXPECT_TRUE(told.contains(u"\nDefault Settings: Backup location, Confirm When Booking"_s))
+                << told.toStdString();
+            EXPECT_TRUE(
+                told.contains(u"\nThe main window's own: the item page's field names, the location page's "
+                              u"field names"_s))
+                << told.toStdString();
+        }
 
         const QStringList repaired = recordsOf(readFile(kPrefs));
         ASSERT_EQ(repaired.size(), 162);

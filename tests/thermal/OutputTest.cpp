@@ -159,32 +159,52 @@ TEST_F(Output, APrintOfNoCommandsIsRefused) {
     EXPECT_FALSE(QFile::exists(path(u"Preferences/spool"_qs)));
 }
 
-// A file that is not whole is told and kept beside as it was; only its lines up to the last one
-// before the damage that vouches for the lines above (an empty line 6, numbers on lines 15 and 16)
-// are taken, so that nothing misread reaches the window or the next save.
-TEST_F(Output, ADamagedSettingsFileIsToldKeptBesideAndTakenOnlyAsFarAsItVouches) {
-    QStringList values;
-    const std::span<const thermal::PrefsLine> meanings = thermal::prefsLines();
-    for (int line = 1; line <= 30; ++line) {
-        switch (meanings[std::size_t(line - 1)].form) {
-            case thermal::LineForm::Blank:
-                values << QString();
-                break;
-            case thermal::LineForm::Zero:
-                values << u"0"_qs;
-                break;
-            case thermal::LineForm::Integer:
-                values << QString::number(100 + line);
-                break;
-            default:
-                values << u"value %1"_qs.arg(line);
-        }
-    }
+// A file that is not whole is told and kept beside as it was. A line end gained or lost moves the
+// lines after it, so only the lines that something after them shows to stand where the window put
+// them are taken: nothing misread reaches the window or the next save. The settings not taken are
+// named as the window names them.
+TEST_F(Output, ADamagedSettingsFileIsToldKeptBesideAndTakenOnlyWhereItsLinesStand) {
+    // What the window writes with its first values.
+    const QStringList values = {u"AmbrelLabels"_qs,
+                                u"115200"_qs,
+                                u"8"_qs,
+                                u"None"_qs,
+                                u"1 Stop Bit"_qs,
+                                u""_qs,
+                                u"Orvandel"_qs,
+                                u"3"_qs,
+                                u"Thermal Transfer"_qs,
+                                u"13"_qs,
+                                u"Normal"_qs,
+                                u"300"_qs,
+                                u"0"_qs,
+                                u"0"_qs,
+                                u"1180"_qs,
+                                u"924"_qs,
+                                u"Printer"_qs,
+                                u"2"_qs,
+                                u"52"_qs,
+                                u"0"_qs,
+                                u"0"_qs,
+                                u"Gap"_qs,
+                                u"Edge sensing"_qs,
+                                u"0"_qs,
+                                u"0"_qs,
+                                u""_qs,
+                                u""_qs,
+                                u"120"_qs,
+                                u"340"_qs,
+                                u"76"_qs};
+    ASSERT_EQ(values.size(), 30);
     const QByteArray whole = thermal::writePrefs(values);
     const auto lineStart = [&whole](int line) {
         qsizetype at = 0;
         for (int n = 1; n < line; ++n) at = whole.indexOf('\n', at) + 1;
         return at;
+    };
+    // A line end put into line n after its first `after` characters.
+    const auto broken = [&](int line, int after) {
+        return whole.left(lineStart(line) + after) + '\n' + whole.mid(lineStart(line) + after);
     };
     QByteArray noise(200, '\0');
     QRandomGenerator random(11);
@@ -195,13 +215,15 @@ TEST_F(Output, ADamagedSettingsFileIsToldKeptBesideAndTakenOnlyAsFarAsItVouches)
         int taken;  // lines taken, from the first
     } cases[] = {
         {"whole", whole, 30},
-        {"cut after a line", whole.left(lineStart(19)), 18},
-        {"cut in the middle of a line", whole.left(lineStart(18) + 3), 16},
+        {"cut after a line", whole.left(lineStart(20)), 19},
+        {"cut in the middle of a line", whole.left(lineStart(19) + 1), 16},
         {"random bytes after a whole file", whole + noise, 30},
-        {"cut in line 17 and random bytes added", whole.left(lineStart(17) + 2) + noise, 16},
-        {"cut in line 12 and random bytes added", whole.left(lineStart(12) + 2) + noise, 6},
-        {"a line broken in two", whole.left(lineStart(12) + 3) + '\n' + whole.mid(lineStart(12) + 3), 6},
-        {"two lines run together", whole.left(lineStart(10) - 1) + whole.mid(lineStart(10)), 6},
+        {"cut in line 17 and random bytes added", whole.left(lineStart(17) + 2) + noise, 11},
+        // "Thermal Transfer" as "Thermal" and " Transfer": the print speed before it may be cut too.
+        {"line 9 broken in two", broken(9, 7), 7},
+        {"line 11 broken in two", broken(11, 3), 9},
+        {"line 30 broken in two", broken(30, 1), 22},
+        {"lines 9 and 10 run together", whole.left(lineStart(10) - 1) + whole.mid(lineStart(10)), 7},
         {"a control character in line 3", whole.left(lineStart(3)) + '\x01' + whole.mid(lineStart(3)), 0},
     };
     const QString file = thermal::prefsPath();
@@ -220,6 +242,10 @@ TEST_F(Output, ADamagedSettingsFileIsToldKeptBesideAndTakenOnlyAsFarAsItVouches)
                                                                 u" is damaged"_qs));
         EXPECT_EQ(readFile(u"Preferences/ThermPrefs.prf.damaged"_qs), row.bytes);
         EXPECT_EQ(read->value().notTaken().size() > 0, row.taken < 30);
+        if (row.taken == 7) {
+            EXPECT_TRUE(read.status().messages().first().contains(u"Print speed, Print Mode, Density"_qs))
+                << read.status().messages().first().toStdString();
+        }
     }
 }
 

@@ -6,11 +6,14 @@
 // used as they are.
 #include "data/booking/BookingTest.h"
 
+#include "data/booking/AnotherDesk.h"
+
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/DatabaseUpgrade.h"
 #include "data/ExpectedSchema.h"
+#include "data/RecordStore.h"
 #include "data/Schema.h"
 #include "data/Setup.h"
 #include "data/booking/BookingStep.h"
@@ -21,6 +24,7 @@
 #include "pos/SaleFinish.h"
 #include "stock/StockCounts.h"
 #include "support/LogCapture.h"
+#include "support/MemoryScreen.h"
 #include "support/WaitFor.h"
 
 #include "data/SubstringIndexUpkeep.h"
@@ -28,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -38,27 +43,29 @@ using namespace Qt::StringLiterals;
 
 const QString kEarlier = QStringLiteral(AMBREL_EARLIER_DATABASES);
 
-// The versions whose databases are kept, oldest last: the schema version they were at, what they
-// lacked of this version's tables, and what the log tells of a start that brings them up to date
-// on a back end that keeps declared widths (the embedded files keep none).
+// The versions whose databases are kept, what they lacked of this version's tables, the schema
+// version they kept, and a change that a start makes to them. All of them kept the till's amounts
+// narrower, which a start widens on a back end that keeps declared widths (the embedded files keep
+// none).
 struct EarlierVersion {
     QString commit;
-    int schemaVersion;
     const char* lacked;
-    QStringList changes;
-    // The order of arrival of the reservation it made.
-    QString arrival = u"<null>"_s;
+    int version;
+    QString made;
+    // The order of arrival that its reservation of I1 was given.
+    QString arrival;
 };
 const QStringList kWidened{u"widened log.price to 20"_s, u"widened log.discount to 20"_s, u"widened log.tax to 20"_s};
 const std::array<EarlierVersion, 3> kEarlierVersions{{
-    {u"16da293"_s, 2, "the till's amounts as wide as the till works with", kWidened, u"1"_s},
-    {u"404c304"_s, 0, "the reservations' order of arrival, the till's widths and the schema version",
-     kWidened + QStringList{u"reservelist.arrival"_s}},
-    {u"8d4dbcf"_s, 0,
+    {u"16da293"_s, "the record changes' own table, which kept them in pendingitems, their marks and the till's widths",
+     2, u"made the table pendingchanges"_s, u"1"_s},
+    {u"404c304"_s, "the reservations' order of arrival, the till's widths and the schema version", 0,
+     u"reservelist.arrival"_s, u"<null>"_s},
+    {u"8d4dbcf"_s,
      "ID columns as wide as the keys, the loans' and the queue's indexes, the keys of the bookkeeping, the items' "
      "substring index, the bookings' marks in the items database, the order of arrival, the till's widths and the "
      "schema version",
-     kWidened + QStringList{u"reservelist.arrival"_s}},
+     0, u"reservelist.arrival"_s, u"<null>"_s},
 }};
 
 // The database of a role as the earlier version named it, and as the test names it.
@@ -116,12 +123,13 @@ protected:
         QProcess client;
         client.setStandardInputFile(dump);
         const QString host = server_->hostAndPort();
-        // The mode a whole dump of mariadb-dump sets (a compact one leaves it out): the values it
-        // carries for the sort keys' generated columns are passed over, and made again.
-        client.start(u"mariadb"_s, {u"--no-defaults"_s, u"--protocol=TCP"_s, u"--host="_s + host.section(u':', 0, 0),
-                                    u"--port="_s + host.section(u':', 1), u"--user="_s + server_->user(),
-                                    u"--password="_s + server_->password(), u"--default-character-set=utf8mb4"_s,
-                                    u"--init-command=SET SESSION sql_mode = 'NO_AUTO_VALUE_ON_ZERO'"_s, database});
+        // In the mode that a dump without --compact sets first: the values of generated columns (the
+        // sort keys of the record lists) that the dump lists are left to the server to work out.
+        client.start(u"mariadb"_s,
+                     {u"--no-defaults"_s, u"--init-command=SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'"_s,
+                      u"--protocol=TCP"_s, u"--host="_s + host.section(u':', 0, 0),
+                      u"--port="_s + host.section(u':', 1), u"--user="_s + server_->user(),
+                      u"--password="_s + server_->password(), u"--default-character-set=utf8mb4"_s, database});
         ASSERT_TRUE(client.waitForFinished(60000));
         ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
     }
@@ -197,6 +205,18 @@ protected:
         }
     }
 
+    // A count file of these lines added, with nothing it could not write.
+    void count(const QByteArray& lines) {
+        const QString counts = path(u"counts.txt"_s);
+        QFile file(counts);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines);
+        file.close();
+        const auto counted = stock::applyCounts(counts, stock::CountDirection::Add, {});
+        ASSERT_TRUE(counted) << counted.reason().toStdString();
+        EXPECT_EQ(counted->failures, QStringList());
+    }
+
     // The statements of a start's set-up of the databases other than those that only read.
     QStringList changesOfAStart() {
         traceStatements();
@@ -222,12 +242,12 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
             LogCapture log;
             EXPECT_EQ(start().messages(), QStringList());
             const QStringList told = log.lines().filter(u"Databases: "_s);
-            EXPECT_EQ(
-                told.filter(u"was brought up to date from schema version %1 to "_s.arg(version.schemaVersion)).size(),
-                4)
+            EXPECT_EQ(told.filter(u"was brought up to date from schema version %1 to "_s.arg(version.version)).size(),
+                      4)
                 << told.join(u'\n').toStdString();
-            for (const QString& change : version.changes) {
-                if (backend() == Backend::Embedded && change.startsWith(u"widened"_s)) continue;
+            EXPECT_EQ(told.filter(version.made).size(), 1) << told.join(u'\n').toStdString();
+            for (const QString& change : kWidened) {
+                if (backend() == Backend::Embedded) break;
                 EXPECT_EQ(told.filter(change).size(), 1) << change.toStdString() << "\n"
                                                          << told.join(u'\n').toStdString();
             }
@@ -258,14 +278,7 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
         EXPECT_NE(queue.first().last(), u"<null>"_s);
 
         // Counted: four more in stock.
-        const QString counts = path(u"counts.txt"_s);
-        QFile file(counts);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("S1,4\n");
-        file.close();
-        const auto counted = stock::applyCounts(counts, stock::CountDirection::Add, {});
-        ASSERT_TRUE(counted) << counted.reason().toStdString();
-        EXPECT_EQ(counted->failures, QStringList());
+        count("S1,4\n");
         EXPECT_EQ(itemColumn(u"S1"_s, u"itemfield29"_s), u"9"_s);
 
         // Sold: two to U1 under the sale's number, with its transaction record, at 5,000.00 and 20 %:
@@ -299,6 +312,12 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
         EXPECT_EQ(datastore::dbwithdraw(u"U2"_s, u"5"_s, true).balance, std::optional<QString>(u"5.00"_s));
         EXPECT_EQ(rows(init::logbase, u"select count(*) from depositlist"_s), (QList<QStringList>{{u"2"_s}}));
         EXPECT_EQ(responder_.messages(), QStringList());
+        // What the earlier version kept of its changes in pendingitems, complete, has gone with the
+        // operations since: an earlier desk that reads every row there as a booking finds none of them.
+        EXPECT_EQ(rows(init::logbase,
+                       u"select direction from pendingitems where booking <> 'sequence' and "
+                       "direction not in ('OUT', 'IN')"_s),
+                  QList<QStringList>());
 
         // The next start finds nothing to do, and says nothing.
         LogCapture quiet;
@@ -335,7 +354,7 @@ TEST_P(EarlierDatabasesTest, AStartStoppedBeforeAnyOfItsStepsIsFinishedByTheNext
         {
             databaseutils::OpenDatabase db(init::logbase);
             ASSERT_TRUE(db);
-            EXPECT_EQ(databaseutils::storedSchemaVersion(*db, u"log"_s), std::optional<int>(0));
+            EXPECT_EQ(databaseutils::storedSchemaVersion(*db, u"log"_s).valueOr(-1), 0);
         }
 
         restart();
@@ -348,7 +367,8 @@ TEST_P(EarlierDatabasesTest, AStartStoppedBeforeAnyOfItsStepsIsFinishedByTheNext
 }
 
 // Databases that a later version made (a higher schema version) are used as they are: whatever
-// this version would add, none of it is made, and the log says why.
+// this version would add, none of it is made on any road (the start, a booking, a change of a
+// balance, a stock count), and the log says why.
 TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverChanged) {
     const int later = databaseutils::kSchemaVersion + 1;
     for (const Named& database : named()) {
@@ -356,6 +376,10 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
     }
     execute(init::logbase,
             u"drop index reservelist_item"_s + (backend() == Backend::Embedded ? u""_s : u" on reservelist"_s));
+    // Tables of the bookings' bookkeeping that the later version does without.
+    execute(init::userbase, u"drop table bookedusers"_s);
+    execute(init::itemsbase, u"drop table stockmarks"_s);
+    restart();
     const QStringList indexes = liveIndexes(Role::Log);
 
     LogCapture log;
@@ -367,13 +391,91 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
         EXPECT_EQ(rows(*database.now, u"select distinct version from schemaversion"_s),
                   (QList<QStringList>{{QString::number(later)}}));
     }
-    // And it serves: a booking goes through.
+    // Nor does a search that meets many rows outside the items' substring index bring them into it:
+    // the later version keeps its index its own way.
+    execute(init::itemsbase,
+            backend() == Backend::Embedded
+                ? u"with recursive n(x) as (select 1 union all select x + 1 from n where x < 10000) insert into items "
+                  "(itemfield0, itemfield1) select printf('L%05d', x), 'Later item' from n"_s
+                : u"insert into items (itemfield0, itemfield1) select concat('L', seq), 'Later item' from "
+                  "seq_1_to_10000"_s);
+    {
+        MemoryScreen screen;
+        datastore::setRecordScreen(&screen);
+        traceStatements();
+        screen.setText(u"Search", datastore::RecordScreen::kSingle, u"Later item"_s);
+        EXPECT_TRUE(datastore::dbsearch(u"items").ok());
+        EXPECT_TRUE(waitFor([] { return !databaseutils::substringIndexUpkeepRunning(); }));
+        databaseutils::setStatementTrace({});
+        datastore::setRecordScreen(nullptr);
+        EXPECT_EQ(traced_.filter(QRegularExpression(u"^(insert|update|delete|create|alter|drop) "_s)), QStringList());
+        traced_.clear();
+    }
+    // And it serves: a booking, a deposit and a count go through, and make nothing.
     addUser(u"U9"_s);
     addItem(u"A9"_s);
+    traceStatements();
     EXPECT_TRUE(
         datastore::bookinout(
             {.direction = datastore::Direction::Out, .itemId = u"A9"_s, .userId = u"U9"_s, .dueBack = u"01/01/2031"_s})
             .written());
+    EXPECT_EQ(datastore::dbwithdraw(u"U9"_s, u"5"_s, true).balance, std::optional<QString>(u"5.00"_s));
+    count("A9,4\n");
+    databaseutils::setStatementTrace({});
+    EXPECT_EQ(traced_.filter(QRegularExpression(u"^(create|alter|drop) "_s)), QStringList());
+    for (const auto& [database, table] :
+         {std::pair{&init::userbase, u"bookedusers"_s}, {&init::itemsbase, u"stockmarks"_s}}) {
+        databaseutils::OpenDatabase db(*database);
+        ASSERT_TRUE(db);
+        EXPECT_FALSE(databaseutils::datasqlselect(*db, u"select * from "_s + table).ok()) << table.toStdString();
+    }
+}
+
+// A schema version that the server refuses to read at a start (the read ended while another
+// connection held the table) is no version 0: the database is left as it is, the operator reads
+// why, and the next start brings it up to date.
+TEST_P(EarlierDatabasesTest, ADatabaseWhoseVersionCannotBeReadIsLeftAsItIs) {
+    if (backend() == Backend::Embedded) GTEST_SKIP() << "a held embedded file refuses every statement alike";
+    execute(init::logbase, u"drop index reservelist_item on reservelist"_s);
+    const QStringList indexes = liveIndexes(Role::Log);
+    {
+        RefusingTable refusing(serverDatabase(Role::Log), u"schemaversion"_s);
+        ASSERT_EQ(refusing.waitUntilHeld(), QString());
+        LogCapture log;
+        const platform::Status started = setUp();
+        EXPECT_FALSE(
+            started.messages().filter(u"The schema version of %1 could not be read"_s.arg(init::logbase)).isEmpty())
+            << started.reason().toStdString();
+        EXPECT_FALSE(log.lines().filter(u"could not be read"_s).isEmpty()) << log.lines().join(u'\n').toStdString();
+        EXPECT_GT(refusing.refused(), 0);
+    }
+    EXPECT_EQ(liveIndexes(Role::Log), indexes);
+    EXPECT_EQ(start().messages(), QStringList());
+    expectTodaysShape();
+}
+
+// A start's change of a table that another desk uses meanwhile (an open transaction that read it)
+// waits for it as long as a statement waits for rows, not the server's day: it and the changes after
+// it are left for the next start, and the log says what waited.
+TEST_P(EarlierDatabasesTest, AStartGivesWayToADeskThatUsesATable) {
+    if (backend() == Backend::Embedded) GTEST_SKIP() << "the embedded files' wait is the begin's";
+    execute(init::logbase, u"drop index reservelist_item on reservelist"_s);
+    {
+        AnotherDesk desk(Backend::MySql, serverDatabase(Role::Log), {.statement = u"select * from reservelist"_s},
+                         std::chrono::seconds(30));
+        ASSERT_EQ(desk.waitUntilHeld(), QString());
+        LogCapture log;
+        const platform::Status started = setUp();
+        EXPECT_FALSE(started.messages().isEmpty());
+        EXPECT_FALSE(log.lines()
+                         .filter(u"left for the next start with what follows it: made the index "
+                                 "reservelist_item"_s)
+                         .isEmpty())
+            << log.lines().join(u'\n').toStdString();
+        EXPECT_FALSE(liveIndexes(Role::Log).join(u'\n').contains(u"reservelist_item"_s));
+    }
+    EXPECT_EQ(start().messages(), QStringList());
+    expectTodaysShape();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EarlierDatabasesTest,

@@ -2,6 +2,7 @@
 
 #include "core/BookingMode.h"
 #include "data/booking/BookingRequest.h"
+#include "data/booking/LostWrite.h"
 #include "platform/Money.h"
 #include "platform/Result.h"
 
@@ -154,6 +155,10 @@ struct BookingOutcome {
     // the log's answer was lost after the log was written). A caller that books again on failure
     // (a sale finished again, a batch run again) counts it as booked.
     bool logged = false;
+    // Failed, as its commit's answer was lost and it could not be looked up yet: a caller that books
+    // again carries it (BookingRequest::retried), so that it is looked up first and never booked
+    // twice.
+    std::optional<LostWrite> unknown;
 
     bool written() const { return result == BookingResult::Written; }
 };

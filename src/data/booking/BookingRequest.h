@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/booking/LostWrite.h"
 #include "platform/Result.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // What a caller asks of the book-out and book-in checks (BookOut.h, BookIn.h): every input of the
 // booking, read by the caller from wherever it comes (the booking page, a sale row, a batch line, a
@@ -46,6 +48,9 @@ struct BookingRequest {
     // A handheld batch line's date and time, as the reader gave them.
     QString batchDate;
     QString batchTime;
+    // The booking of the same line whose answer was lost (BookingOutcome::unknown): it is looked up
+    // first, and booked only when it was not written.
+    std::optional<LostWrite> retried;
 };
 
 // The caller's answers to the checks' questions: the desk asks the operator, a web request answers

@@ -225,12 +225,6 @@ public:
                         : booking_.direction),
           notWritten_(QStringLiteral("The booking of ") + booking_.itemId + QStringLiteral(" could not be written. ") +
                       Transactions::leftBehind(QStringLiteral("Nothing has been changed."))) {}
-    // Bookings of this desk whose answer was lost are looked up again unless what this booking
-    // tells of them is committed.
-    ~BookingWrite() {
-        if (settled_) return;
-        for (const auto& [lost, found] : looked_) rememberLostAnswer(lost);
-    }
     BookingWrite(const BookingWrite&) = delete;
     BookingWrite& operator=(const BookingWrite&) = delete;
 
@@ -244,23 +238,7 @@ public:
             return failedAttempt();
         }
         told_ = pending_.complete();
-        told_.note(lookUpLostAnswers(work_, looked_));
-        return std::nullopt;
-    }
-
-    // The same booking tried again after its answer was lost (the same moment, item, user and
-    // status: a handheld batch line run again under its own time stamp, or a try within the same
-    // second), which the look-up found written: it is not written a second time.
-    std::optional<Attempt> stopIfWrittenBefore() {
-        const QVariantList mine = logLookupValues(booking_, moments_, recorded_, mode_).mid(0, 4);
-        for (const auto& [lost, found] : looked_) {
-            if (found == LostAnswerFound::NotWritten || lost.logRow.mid(0, 4) != mine) continue;
-            if (!commitWhatWasCompleted()) return failedAttempt();
-            return Attempt{.outcome = {.result = BookingResult::Written,
-                                       .status = told_,
-                                       .transactionNumber = lost.number,
-                                       .before = told_}};
-        }
+        told_.note(lookUpRememberedWrites(work_, WriteKind::Booking, looked_));
         return std::nullopt;
     }
 
@@ -367,7 +345,7 @@ public:
                 break;
         }
         number_.hold();
-        settled_ = true;
+        written.status.note(settleLookedUp(looked_));
         if (recorded_ == Direction::In && waiting_.count > 0 && mode_.reservationNote) {
             written.status.note(waitingNote(waiting_));
         }
@@ -397,36 +375,47 @@ private:
                 .lostToAnotherDesk = work_.lostToAnotherConnection()};
     }
 
+    // What the look-ups of the bookings whose answer was lost found holds once what this booking
+    // tells of them is committed; until then they stay kept.
     bool commitWhatWasCompleted() {
         if (work_.commit() != Transactions::Committed::All) return false;
-        settled_ = true;
+        told_.note(settleLookedUp(looked_));
         return true;
     }
 
-    // The commit was sent and its answer lost with the connection: looked up at once, or by the
-    // next booking when the database cannot be reached yet.
+    // The commit was sent and its answer lost with the connection: looked up at once, or kept for
+    // the next booking when the database cannot be reached yet.
     Attempt answerLost(BookingOutcome written) {
-        const LostAnswer lost{
+        const QVariantList logRow = logLookupValues(booking_, moments_, recorded_, mode_);
+        const bool stamped = !booking_.batchDate.isEmpty() || !booking_.batchTime.isEmpty();
+        const LostWrite lost{
+            .kind = WriteKind::Booking,
             .databases = PendingItems::databasesInForce(),
-            .itemId = booking_.itemId,
-            .userId = booking_.userId,
-            .direction = booking_.direction,
+            .token = pending_.token().isEmpty() ? newWriteToken() : pending_.token(),
+            .what = bookingText(booking_.itemId, booking_.direction, booking_.userId),
             .number = booking_.dispnum,
-            .logRow = logLookupValues(booking_, moments_, recorded_, mode_),
-            .token = pending_.token(),
+            .database = init::logbase,
+            .journal = QStringLiteral("select itemid from log where seconds = ? and itemid = ? and userid = ? and "
+                                      "status = ? and dispnum = ?"),
+            .journalValues = logRow,
+            .retry = stamped ? batchLineRetry(booking_.itemId, booking_.userId, booking_.direction,
+                                              logRow.value(0).toString())
+                             : QString(),
         };
-        const std::optional<LostAnswerFound> found = lookUpLostAnswer(lost);
-        if (!found) rememberLostAnswer(lost);
-        const QString text = lostAnswerText(lost, found);
+        platform::Status completed = platform::Status::success();
+        const std::optional<LostAnswerFound> found = lookUpLostWrite(lost, completed);
+        const platform::Status kept = found ? platform::Status::success() : rememberLostWrite(lost);
+        const QString text = lostWriteText(lost, found);
         if (found == LostAnswerFound::Written) {
             number_.hold();
-            written.status.note(text);
-            settled_ = true;
+            written.status.note(text).note(settleLookedUp(looked_));
             return {.outcome = written};
         }
         if (found != LostAnswerFound::NotWritten && booking_.sharesNumber) number_.hold();
         BookingOutcome told = failed(platform::Code::Failed, found ? text : platform::withCause(text, work_.cause()));
+        told.status.note(kept);
         told.logged = found == LostAnswerFound::InLogOnly;
+        if (!found) told.unknown = lost;
         return {.outcome = told};
     }
 
@@ -439,8 +428,7 @@ private:
     PendingItems pending_{work_};
     TransactionNumber number_{work_};
     platform::Status told_ = platform::Status::success();
-    QList<std::pair<LostAnswer, LostAnswerFound>> looked_;
-    bool settled_ = false;
+    LookedUp looked_;
     std::optional<ItemBookingColumns> before_;
     ReservationQueue waiting_;
 };
@@ -448,7 +436,6 @@ private:
 Attempt write(const Booking& asked) {
     BookingWrite step(asked);
     if (std::optional<Attempt> stop = step.begin()) return *stop;
-    if (std::optional<Attempt> stop = step.stopIfWrittenBefore()) return *stop;
     if (std::optional<Attempt> stop = step.stopAfterCompletion()) return *stop;
     if (std::optional<Attempt> stop = step.decideOnTheLockedItem()) return *stop;
     if (std::optional<Attempt> stop = step.takeNumber()) return *stop;

@@ -68,25 +68,36 @@ BookingOutcome askingAgain(const BookingDecisions& decisions,
     return outcome;
 }
 
+QString batchLineRetry(const QString& itemId, const QString& userId, Direction direction, const QString& seconds) {
+    return QStringList{itemId, userId, directionText(direction), seconds}.join(u'\n');
+}
+
 BookingOutcome bookingOnce(const BookingRequest& request, Direction direction,
                            const std::function<BookingOutcome()>& book) {
-    if (request.batchDate.isEmpty() && request.batchTime.isEmpty()) return book();
-    const Booking stamped{.batchDate = request.batchDate, .batchTime = request.batchTime};
-    const auto same = lookUpSameBooking(request.itemId, request.userId, direction,
-                                        platform::secondsText(bookingMoments(stamped).booked));
-    if (!same) return book();
-    const auto& [lost, lookedUp] = *same;
-    const QString booking = bookingText(lost.itemId, lost.direction, lost.userId);
+    std::optional<LostWrite> retried = request.retried;
+    if (!retried && !(request.batchDate.isEmpty() && request.batchTime.isEmpty())) {
+        const Booking stamped{.batchDate = request.batchDate, .batchTime = request.batchTime};
+        retried =
+            keptForRetry(WriteKind::Booking, batchLineRetry(request.itemId, request.userId, direction,
+                                                            platform::secondsText(bookingMoments(stamped).booked)));
+    }
+    if (!retried) return book();
+    const QString& booking = retried->what;
     platform::Status told = platform::Status::success();
-    std::optional<LostAnswerFound> found = lookedUp;
+    std::optional<LostAnswerFound> found = lookUpRetried(*retried, told);
     if (found == LostAnswerFound::InLogOnly) {
         // Completed now, so that the item stands as the line left it.
         told.note(PendingItems::settle());
-        found = lookUpLostAnswer(lost);
+        found = lookUpLostWrite(*retried, told);
+    }
+    if (!found) {
+        // Booked again only once it is known not to be written.
+        return {.status = platform::Status::failure(lostWriteText(*retried, std::nullopt)).after(told),
+                .unknown = retried};
     }
     if (found == LostAnswerFound::Written) {
         told.note(lookedUpWriteText(booking, true));
-        return {.result = BookingResult::Written, .status = told, .transactionNumber = lost.number, .before = told};
+        return {.result = BookingResult::Written, .status = told, .transactionNumber = retried->number, .before = told};
     }
     if (found != LostAnswerFound::NotWritten) {
         const platform::Status inLog = platform::Status::failure(

@@ -29,10 +29,15 @@ QString dueBackRefusal(const QString& dueBack);
 BookingOutcome askingAgain(const BookingDecisions& decisions,
                            const std::function<BookingOutcome(const BookingDecisions&)>& book);
 
-// Books a handheld batch line by `book` unless it is the same line run again under its own time
-// stamp after its answer was lost: the booking kept for it is looked up first, so that one found
-// written is not booked a second time (one in the log is left for the next booking to complete), and
-// the checks then see the item as it is.
+// What a handheld batch line's booking whose answer was lost is known by when the line runs again:
+// its item, user, direction and the seconds of its own time stamp.
+QString batchLineRetry(const QString& itemId, const QString& userId, Direction direction, const QString& seconds);
+
+// Books by `book` unless the request tries again a booking whose answer was lost (a sale's line
+// finished again, BookingRequest::retried, or a handheld batch line run again under its own time
+// stamp): that booking is looked up first, so that one found written is not booked a second time
+// (one in the log is completed now), one not known yet stops there, and the checks then see the
+// item as it is.
 BookingOutcome bookingOnce(const BookingRequest& request, Direction direction,
                            const std::function<BookingOutcome()>& book);
 

@@ -1,322 +1,296 @@
 #include "data/booking/LostAnswers.h"
 
 #include "core/Init.h"
-#include "data/Connections.h"
 #include "data/Gateway.h"
-#include "data/SqlDialect.h"
 #include "data/booking/PendingItems.h"
-#include "platform/Text.h"
+#include "data/booking/UnsettledWrites.h"
+#include "platform/Application.h"
 
+#include <QHash>
 #include <QUuid>
 
-#include <algorithm>
-#include <type_traits>
+#include <array>
 #include <utility>
 
 namespace ambrel::datastore {
 
 namespace {
 
-QList<LostAnswer>& remembered() {
-    static QList<LostAnswer> lost;
-    return lost;
-}
-
-QList<LostReservation>& rememberedReservations() {
-    static QList<LostReservation> lost;
-    return lost;
-}
-
-QList<LostChange>& rememberedChanges() {
-    static QList<LostChange> lost;
-    return lost;
-}
-
-QList<LostWrite>& rememberedWrites() {
-    static QList<LostWrite> lost;
-    return lost;
-}
+using databaseutils::firstRow;
 
 const QString kAnswerLost = QStringLiteral("the connection to the database was lost before the database answered.");
 
-// Takes out of `lost` those kept for the databases in force and looked up within `work`, one after
-// the other until one cannot be read yet, each with what it came to.
-template <class Lost, class LookUp>
-auto takeLookedUp(QList<Lost>& lost, Transactions& work, LookUp lookUp) {
-    using Found = typename std::invoke_result_t<LookUp, Transactions&, const Lost&>::value_type;
-    QList<std::pair<Lost, Found>> looked;
-    const QString databases = PendingItems::databasesInForce();
-    for (qsizetype n = 0; n < lost.size() && !work.failed();) {
-        if (lost.at(n).databases != databases) {
-            ++n;
-            continue;
-        }
-        const std::optional<Found> found = lookUp(work, lost.at(n));
-        if (!found) break;
-        looked.append({lost.takeAt(n), *found});
-    }
-    return looked;
+const std::array<WriteKindRow, 7>& kinds() {
+    static const std::array<WriteKindRow, 7> rows{{
+        {.kind = WriteKind::Booking,
+         .next = QStringLiteral("booking"),
+         .queued = true,
+         .pending = QStringLiteral("pendingitems"),
+         .pendingColumn = QStringLiteral("booking"),
+         .markDatabase = &init::itemsbase,
+         .marks = QStringLiteral("bookeditems"),
+         .markColumn = QStringLiteral("booking"),
+         .recordTitle = &init::data1title},
+        {.kind = WriteKind::Reservation, .next = QStringLiteral("reservation"), .queued = true},
+        {.kind = WriteKind::Move,
+         .next = QStringLiteral("location move"),
+         .queued = true,
+         .pending = QStringLiteral("pendingchanges"),
+         .pendingColumn = QStringLiteral("token"),
+         .markDatabase = &init::itemsbase,
+         .marks = QStringLiteral("changeditems"),
+         .markColumn = QStringLiteral("token"),
+         .completedAtOnce = true},
+        {.kind = WriteKind::Balance,
+         .next = QStringLiteral("change of a balance"),
+         .queued = true,
+         .pending = QStringLiteral("pendingchanges"),
+         .pendingColumn = QStringLiteral("token"),
+         .markDatabase = &init::userbase,
+         .marks = QStringLiteral("changedusers"),
+         .markColumn = QStringLiteral("token"),
+         .completedAtOnce = true},
+        {.kind = WriteKind::Stock,
+         .next = QStringLiteral("stock count or kit check"),
+         .markDatabase = &init::itemsbase,
+         .marks = QStringLiteral("stockmarks"),
+         .markColumn = QStringLiteral("mark")},
+        {.kind = WriteKind::Link, .next = QStringLiteral("link of a part")},
+        {.kind = WriteKind::Record, .next = QStringLiteral("finish of a sale")},
+    }};
+    return rows;
 }
 
-QString reservationText(const LostReservation& lost) {
-    return QStringLiteral("The reservation of ") + lost.itemId + QStringLiteral(" for ") + lost.userId;
+QString numbered(const LostWrite& lost) {
+    return lost.number.isEmpty() ? lost.what : lost.what + QStringLiteral(" under number ") + lost.number;
 }
 
-QString numbered(const LostAnswer& lost) {
-    return lost.number.isEmpty() ? QString() : QStringLiteral(" under number ") + lost.number;
+QString recordWords(const WriteKindRow& row) {
+    return row.recordTitle != nullptr ? *row.recordTitle + QStringLiteral(" record") : QStringLiteral("record");
+}
+
+// The databases that its look-up holds.
+QStringList databasesOf(const LostWrite& lost) {
+    const WriteKindRow& row = writeKind(lost.kind);
+    if (!row.queued) return {lost.database};
+    if (row.markDatabase == nullptr) return {init::logbase};
+    return {init::logbase, *row.markDatabase};
+}
+
+QList<KeptWrite> keptWrites(platform::Status& told) {
+    platform::Result<QList<KeptWrite>> kept = UnsettledWrites::read();
+    told.note(kept.status());
+    return kept ? *kept : QList<KeptWrite>();
+}
+
+bool inForce(const KeptWrite& kept, const QString& databases) {
+    return !kept.written && kept.write.databases == databases;
 }
 
 }  // namespace
 
-std::optional<LostAnswerFound> lookUpLostAnswer(Transactions& work, const LostAnswer& lost) {
-    using databaseutils::firstRow;
-    const auto logged = firstRow(
-        work.select(init::logbase,
-                    QStringLiteral("select itemid from log where seconds = ? and itemid = ? and userid = ? and "
-                                   "status = ? and dispnum = ?"),
-                    lost.logRow));
-    if (!logged) return std::nullopt;
-    if (!logged->found) return LostAnswerFound::NotWritten;
-    if (lost.token.isEmpty()) return LostAnswerFound::Written;
-    // It reached its item when its mark is there, or when its pending row is gone: the booking that
-    // completes a booking or finds it complete removes both.
-    const auto pending = firstRow(
-        work.select(init::logbase, QStringLiteral("select booking from pendingitems where booking = ?"), {lost.token}));
-    if (!pending) return std::nullopt;
-    if (!pending->found) return LostAnswerFound::Written;
-    const auto reached = firstRow(work.select(
-        init::itemsbase, QStringLiteral("select booking from bookeditems where booking = ?"), {lost.token}));
-    if (!reached) return std::nullopt;
-    return reached->found ? LostAnswerFound::Written : LostAnswerFound::InLogOnly;
-}
-
-std::optional<LostAnswerFound> lookUpLostAnswer(const LostAnswer& lost) {
-    Transactions work;
-    if (!work.begin({init::logbase, init::itemsbase})) return std::nullopt;
-    // Only a look: what it finds stays as it is for the next booking to complete.
-    if (!PendingItems(work).queue()) return std::nullopt;
-    const std::optional<LostAnswerFound> found = lookUpLostAnswer(work, lost);
-    work.rollback();
-    return found;
-}
-
-QString lostAnswerText(const LostAnswer& lost, std::optional<LostAnswerFound> found) {
-    const QString booking = bookingText(lost.itemId, lost.direction, lost.userId);
-    if (found == LostAnswerFound::InLogOnly) {
-        return booking + numbered(lost) +
-               QStringLiteral(
-                   " is in the log, but the connection to the database was "
-                   "lost before its ") +
-               init::data1title + QStringLiteral(" record was brought up to date. The next booking completes it.");
+const WriteKindRow& writeKind(WriteKind kind) {
+    for (const WriteKindRow& row : kinds()) {
+        if (row.kind == kind) return row;
     }
-    if (found == LostAnswerFound::NotWritten) return lostWriteText(booking, false, QString());
-    return lostWriteText(booking + numbered(lost), found ? std::optional(true) : std::nullopt,
-                         QStringLiteral("booking"));
+    return kinds().front();
 }
 
-void rememberLostAnswer(const LostAnswer& lost) { remembered().append(lost); }
-
-std::optional<std::pair<LostAnswer, LostAnswerFound>> lookUpSameBooking(const QString& itemId, const QString& userId,
-                                                                        Direction direction, const QString& seconds) {
-    QList<LostAnswer>& kept = remembered();
-    const QString databases = PendingItems::databasesInForce();
-    for (qsizetype n = 0; n < kept.size(); ++n) {
-        const LostAnswer& lost = kept.at(n);
-        if (lost.databases != databases || lost.itemId != itemId || lost.userId != userId ||
-            lost.direction != direction || lost.logRow.value(0).toString() != seconds) {
-            continue;
-        }
-        const std::optional<LostAnswerFound> found = lookUpLostAnswer(lost);
-        if (!found) return std::nullopt;
-        return std::pair(kept.takeAt(n), *found);
+std::optional<LostAnswerFound> lookUpLostWrite(Transactions& work, const LostWrite& lost) {
+    const WriteKindRow& row = writeKind(lost.kind);
+    if (!row.queued) {
+        // Read locked, so that the transaction that the lost connection left has ended first.
+        const bool heldIsJournal = lost.held.isEmpty();
+        const auto held = firstRow(work.selectForUpdate(lost.database, heldIsJournal ? lost.journal : lost.held,
+                                                        heldIsJournal ? lost.journalValues : lost.heldValues));
+        if (!held) return std::nullopt;
+        if (heldIsJournal && !held->found) return LostAnswerFound::NotWritten;
     }
-    return std::nullopt;
-}
-
-platform::Status lookUpLostAnswers(Transactions& work, QList<std::pair<LostAnswer, LostAnswerFound>>& looked) {
-    platform::Status told = platform::Status::success();
-    const auto lookUp = [](Transactions& in, const LostAnswer& lost) { return lookUpLostAnswer(in, lost); };
-    for (const auto& [lost, found] : takeLookedUp(remembered(), work, lookUp)) {
-        const QString booking = bookingText(lost.itemId, lost.direction, lost.userId) + numbered(lost);
-        if (found == LostAnswerFound::InLogOnly) {
-            told.note(booking +
-                      QStringLiteral(", whose answer was lost with the connection to the database, is in the "
-                                     "log, but its ") +
-                      init::data1title + QStringLiteral(" record could not be brought up to date yet."));
-        } else {
-            told.note(lookedUpWriteText(booking, found == LostAnswerFound::Written));
-        }
-        looked.append({lost, found});
+    if (!lost.journal.isEmpty() && (row.queued || !lost.held.isEmpty())) {
+        const auto journal = firstRow(work.select(lost.database, lost.journal, lost.journalValues));
+        if (!journal) return std::nullopt;
+        if (!journal->found) return LostAnswerFound::NotWritten;
     }
-    return told;
-}
-
-std::optional<bool> lookUpLostReservation(Transactions& work, const LostReservation& lost) {
-    const auto found = databaseutils::firstRow(
-        work.select(init::logbase,
-                    QStringLiteral("select userid from reservelist where itemid = ? and userid = ? and seconds = ? and "
-                                   "arrival = ?"),
-                    {lost.itemId, lost.userId, lost.seconds, lost.arrival}));
-    if (!found) return std::nullopt;
-    return found->found;
-}
-
-std::optional<bool> lookUpLostReservation(const LostReservation& lost) {
-    Transactions work;
-    if (!work.begin({init::logbase})) return std::nullopt;
-    // The queue row first, so that a transaction that the lost connection left open has ended.
-    if (!PendingItems(work).queue()) return std::nullopt;
-    const std::optional<bool> written = lookUpLostReservation(work, lost);
-    work.rollback();
-    return written;
-}
-
-QString lostReservationText(const LostReservation& lost, std::optional<bool> written) {
-    return lostWriteText(reservationText(lost), written, QStringLiteral("reservation"));
-}
-
-void rememberLostReservation(const LostReservation& lost) { rememberedReservations().append(lost); }
-
-platform::Status lookUpLostReservations(Transactions& work, QList<std::pair<LostReservation, bool>>& looked) {
-    platform::Status told = platform::Status::success();
-    const auto lookUp = [](Transactions& in, const LostReservation& lost) { return lookUpLostReservation(in, lost); };
-    for (const auto& [lost, written] : takeLookedUp(rememberedReservations(), work, lookUp)) {
-        told.note(lookedUpWriteText(reservationText(lost), written));
-        looked.append({lost, written});
-    }
-    return told;
-}
-
-std::optional<LostAnswerFound> lookUpLostChange(Transactions& work, const LostChange& lost) {
-    using databaseutils::firstRow;
-    if (!lost.token.isEmpty()) {
+    if (!row.pending.isEmpty()) {
+        // Without its pending row it is complete: the operation that completes a write or finds it
+        // complete removes its rows. (Where one transaction covers every database it has none.)
         const auto pending = firstRow(work.select(
-            init::logbase, QStringLiteral("select booking from pendingitems where booking = ?"), {lost.token}));
+            init::logbase, QStringLiteral("select %1 from %2 where %1 = ?").arg(row.pendingColumn, row.pending),
+            {lost.token}));
         if (!pending) return std::nullopt;
-        if (pending->found) {
-            const auto reached = firstRow(work.select(
-                lost.change.database(),
-                QStringLiteral("select booking from ") + lost.change.markTable() + QStringLiteral(" where booking = ?"),
-                {lost.token}));
-            if (!reached) return std::nullopt;
-            return reached->found ? LostAnswerFound::Written : LostAnswerFound::InLogOnly;
-        }
+        if (!pending->found) return LostAnswerFound::Written;
     }
-    // Without its pending row it is either not written or complete (an operation removed its rows).
-    const auto journal = firstRow(work.select(init::logbase, lost.journal, lost.journalRow));
-    if (!journal) return std::nullopt;
-    return journal->found ? LostAnswerFound::Written : LostAnswerFound::NotWritten;
+    if (row.marks.isEmpty()) return LostAnswerFound::Written;
+    const auto mark = firstRow(
+        work.select(*row.markDatabase, QStringLiteral("select %1 from %2 where %1 = ?").arg(row.markColumn, row.marks),
+                    {lost.token}));
+    if (!mark) return std::nullopt;
+    if (mark->found) return LostAnswerFound::Written;
+    return row.pending.isEmpty() ? LostAnswerFound::NotWritten : LostAnswerFound::InLogOnly;
 }
 
-std::optional<LostAnswerFound> lookUpLostChange(const LostChange& lost, platform::Status& completed) {
+std::optional<LostAnswerFound> lookUpLostWrite(const LostWrite& lost, platform::Status& completed) {
+    const WriteKindRow& row = writeKind(lost.kind);
     Transactions work;
-    if (!work.begin({init::logbase, lost.change.database()})) return std::nullopt;
+    if (!work.begin(databasesOf(lost))) return std::nullopt;
     PendingItems pending(work);
-    const platform::Status notes = pending.complete(false, {lost.token});
-    const std::optional<LostAnswerFound> found = lookUpLostChange(work, lost);
-    if (!found || work.commit() != Transactions::Committed::All) return std::nullopt;
+    platform::Status notes = platform::Status::success();
+    if (row.completedAtOnce) {
+        notes = pending.complete(false, {lost.token});
+    } else if (row.queued && !pending.queue()) {
+        return std::nullopt;
+    }
+    const std::optional<LostAnswerFound> found = lookUpLostWrite(work, lost);
+    if (!found) return std::nullopt;
+    if (!row.completedAtOnce) {
+        // Only a look: what it finds stays as it is for the next of its kind to complete.
+        work.rollback();
+    } else if (work.commit() != Transactions::Committed::All) {
+        return std::nullopt;
+    }
     completed.note(notes);
     return found;
 }
 
+QString lostWriteText(const LostWrite& lost, std::optional<LostAnswerFound> found) {
+    const WriteKindRow& row = writeKind(lost.kind);
+    if (found == LostAnswerFound::InLogOnly) {
+        return numbered(lost) +
+               QStringLiteral(" is in the log, but the connection to the database was lost before its ") +
+               recordWords(row) + QStringLiteral(" was brought up to date. The next ") + row.next +
+               QStringLiteral(" completes it.");
+    }
+    if (found == LostAnswerFound::NotWritten) return lostWriteText(lost.what, false, QString());
+    return lostWriteText(numbered(lost), found ? std::optional(true) : std::nullopt, row.next);
+}
+
+QString lookedUpText(const LostWrite& lost, LostAnswerFound found) {
+    if (found == LostAnswerFound::InLogOnly) {
+        return numbered(lost) +
+               QStringLiteral(", whose answer was lost with the connection to the database, is in the log, but its ") +
+               recordWords(writeKind(lost.kind)) + QStringLiteral(" could not be brought up to date yet.");
+    }
+    return lookedUpWriteText(numbered(lost), found == LostAnswerFound::Written);
+}
+
+platform::Status rememberLostWrite(const LostWrite& lost) {
+    return UnsettledWrites::update([&](QList<KeptWrite>& kept) { kept.append({.write = lost}); });
+}
+
+platform::Status lookUpRememberedWrites(Transactions& work, WriteKind kind, LookedUp& looked) {
+    platform::Status told = platform::Status::success();
+    const QString databases = PendingItems::databasesInForce();
+    for (const KeptWrite& kept : keptWrites(told)) {
+        if (kept.write.kind != kind || !inForce(kept, databases)) continue;
+        const std::optional<LostAnswerFound> found = lookUpLostWrite(work, kept.write);
+        if (!found) break;
+        told.note(lookedUpText(kept.write, *found));
+        looked.append({kept.write, *found});
+    }
+    return told;
+}
+
 namespace {
 
-QString nextChange(const RecordChange& change) {
-    return change.kind == RecordChange::Kind::Location ? QStringLiteral("location move")
-                                                       : QStringLiteral("change of a balance");
+// Each in transactions of its own, until one cannot be looked up yet; then what was found is kept.
+platform::Status lookUpEach(const std::function<bool(const LostWrite&)>& which, LookedUp& looked) {
+    platform::Status told = platform::Status::success();
+    const QString databases = PendingItems::databasesInForce();
+    LookedUp found;
+    for (const KeptWrite& kept : keptWrites(told)) {
+        if (!inForce(kept, databases) || !which(kept.write)) continue;
+        platform::Status completed = platform::Status::success();
+        const std::optional<LostAnswerFound> came = lookUpLostWrite(kept.write, completed);
+        if (!came) break;
+        told.note(completed).note(lookedUpText(kept.write, *came));
+        found.append({kept.write, *came});
+    }
+    told.note(settleLookedUp(found));
+    looked += found;
+    return told;
 }
 
 }  // namespace
 
-QString lostChangeText(const LostChange& lost, std::optional<LostAnswerFound> found) {
-    const QString what = lost.change.text();
-    if (found == LostAnswerFound::InLogOnly) {
-        return what +
-               QStringLiteral(
-                   " is in the log, but the connection to the database was lost before its record "
-                   "was brought up to date. The next ") +
-               nextChange(lost.change) + QStringLiteral(" completes it.");
-    }
-    return lostWriteText(what, found ? std::optional(found == LostAnswerFound::Written) : std::nullopt,
-                         nextChange(lost.change));
+platform::Status lookUpRememberedWrites(WriteKind kind, LookedUp& looked) {
+    return lookUpEach([kind](const LostWrite& lost) { return lost.kind == kind; }, looked);
 }
 
-void rememberLostChange(const LostChange& lost) { rememberedChanges().append(lost); }
-
-QStringList lostChangeTokens() {
-    QStringList tokens;
-    for (const LostChange& lost : rememberedChanges()) tokens.append(lost.token);
-    return tokens;
+platform::Status settleLookedUp(const LookedUp& looked) {
+    if (looked.isEmpty()) return platform::Status::success();
+    QHash<QString, LostAnswerFound> found;
+    for (const auto& [lost, came] : looked) found.insert(lost.token, came);
+    return UnsettledWrites::update([&](QList<KeptWrite>& kept) {
+        for (qsizetype n = 0; n < kept.size();) {
+            KeptWrite& write = kept[n];
+            const auto came = found.constFind(write.write.token);
+            if (write.written || came == found.cend()) {
+                ++n;
+            } else if (*came != LostAnswerFound::NotWritten && !write.write.retry.isEmpty()) {
+                write.written = true;
+                ++n;
+            } else {
+                kept.removeAt(n);
+            }
+        }
+    });
 }
 
-platform::Status lookUpLostChanges(Transactions& work, RecordChange::Kind kind,
-                                   QList<std::pair<LostChange, bool>>& looked) {
-    platform::Status told = platform::Status::success();
-    QList<LostChange> ofKind;
-    QList<LostChange>& kept = rememberedChanges();
-    for (qsizetype n = kept.size() - 1; n >= 0; --n) {
-        if (kept.at(n).change.kind == kind) ofKind.prepend(kept.takeAt(n));
+platform::Status settleRememberedWrites() {
+    LookedUp looked;
+    platform::Status told = lookUpEach([](const LostWrite&) { return true; }, looked);
+    // What is left waits for the next start or write of its kind; the log says what.
+    platform::Status ignored = platform::Status::success();
+    const QString databases = PendingItems::databasesInForce();
+    QStringList left;
+    for (const KeptWrite& kept : keptWrites(ignored)) {
+        if (inForce(kept, databases)) left.append(kept.write.what);
     }
-    const auto lookUp = [](Transactions& in, const LostChange& lost) { return lookUpLostChange(in, lost); };
-    for (const auto& [lost, found] : takeLookedUp(ofKind, work, lookUp)) {
-        // What is only in the log now could not be completed: it is not written twice all the same.
-        told.note(lookedUpWriteText(lost.change.text(), found != LostAnswerFound::NotWritten));
-        looked.append({lost, found != LostAnswerFound::NotWritten});
+    if (!left.isEmpty()) {
+        platform::logNote(u"Unsettled writes", QStringLiteral("%1 whose answer was lost could not be looked up yet: %2")
+                                                   .arg(left.size() == 1 ? QStringLiteral("1 write")
+                                                                         : QStringLiteral("%1 writes").arg(left.size()),
+                                                        left.join(QStringLiteral("; "))));
     }
-    kept += ofKind;
     return told;
 }
 
-QString newWriteToken() { return u'c' + QUuid::createUuid().toString(QUuid::WithoutBraces); }
-
-std::optional<bool> lookUpLostWrite(const LostWrite& lost) {
-    databaseutils::OpenDatabase db(lost.database);
-    if (!db || !db->writeTransaction()) return std::nullopt;
-    const QString& marks = lost.marks;
-    bool found = false;
-    const bool read = [&] {
-        const databaseutils::SqlDialect& dialect =
-            databaseutils::SqlDialect::of(db->backend(), databaseutils::servertype);
-        const auto held = databaseutils::firstRow(
-            databaseutils::datasqlselect(*db, dialect.lockedSelect(lost.held), lost.heldValues));
-        if (!held) return false;
-        if (marks.isEmpty()) {
-            found = held->found;
-            return true;
+std::optional<LostWrite> keptForRetry(WriteKind kind, const QString& retry) {
+    if (retry.isEmpty()) return std::nullopt;
+    platform::Status ignored = platform::Status::success();
+    const QString databases = PendingItems::databasesInForce();
+    for (const KeptWrite& kept : keptWrites(ignored)) {
+        if (kept.write.kind == kind && kept.write.retry == retry && kept.write.databases == databases) {
+            return kept.write;
         }
-        const auto mark = databaseutils::firstRow(databaseutils::datasqlselect(
-            *db, QStringLiteral("select mark from ") + marks + QStringLiteral(" where mark = ?"), {lost.token}));
-        if (!mark) return false;
-        found = mark->found;
-        return !found ||
-               databaseutils::datasqlexecute(
-                   *db, QStringLiteral("delete from ") + marks + QStringLiteral(" where mark = ?"), {lost.token});
-    }();
-    if (!read || !db->commit()) {
-        std::ignore = db->rollback();
-        return std::nullopt;
     }
+    return std::nullopt;
+}
+
+std::optional<LostAnswerFound> lookUpRetried(const LostWrite& lost, platform::Status& completed) {
+    std::optional<LostAnswerFound> found;
+    for (const KeptWrite& kept : keptWrites(completed)) {
+        if (kept.write.token == lost.token && kept.written) found = LostAnswerFound::Written;
+    }
+    if (!found) found = lookUpLostWrite(lost, completed);
+    if (!found) return std::nullopt;
+    completed.note(UnsettledWrites::update([&](QList<KeptWrite>& kept) {
+        kept.removeIf([&](const KeptWrite& write) { return write.write.token == lost.token; });
+    }));
     return found;
 }
 
-void rememberLostWrite(const LostWrite& lost) { rememberedWrites().append(lost); }
-
-platform::Status lookUpLostWrites(QList<std::pair<LostWrite, bool>>& looked) {
-    platform::Status told = platform::Status::success();
+QStringList rememberedTokens(WriteKind kind) {
+    QStringList tokens;
+    platform::Status ignored = platform::Status::success();
     const QString databases = PendingItems::databasesInForce();
-    QList<LostWrite>& kept = rememberedWrites();
-    for (qsizetype n = 0; n < kept.size();) {
-        if (kept.at(n).databases != databases) {
-            ++n;
-            continue;
-        }
-        const std::optional<bool> written = lookUpLostWrite(kept.at(n));
-        if (!written) break;
-        told.note(lookedUpWriteText(kept.at(n).what, *written));
-        looked.append({kept.takeAt(n), *written});
+    for (const KeptWrite& kept : keptWrites(ignored)) {
+        if (kept.write.kind == kind && inForce(kept, databases)) tokens.append(kept.write.token);
     }
-    return told;
+    return tokens;
 }
+
+QString newWriteToken() { return UnsettledWrites::deskMark() + QUuid::createUuid().toString(QUuid::Id128).left(31); }
 
 QString lostWriteText(const QString& what, std::optional<bool> written, const QString& next) {
     if (!written) {
@@ -334,11 +308,6 @@ QString lookedUpWriteText(const QString& what, bool written) {
                                             "written: nothing of it has been changed."));
 }
 
-void forgetLostAnswers() {
-    remembered().clear();
-    rememberedReservations().clear();
-    rememberedChanges().clear();
-    rememberedWrites().clear();
-}
+void forgetLostAnswers() { UnsettledWrites::forget(); }
 
 }  // namespace ambrel::datastore

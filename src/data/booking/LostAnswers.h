@@ -1,148 +1,105 @@
 #pragma once
 
 #include "data/Transactions.h"
-#include "data/booking/Booking.h"
-#include "data/booking/RecordChange.h"
+#include "data/booking/LostWrite.h"
+#include "platform/Result.h"
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
 
-// Bookings whose commit the database never answered: the connection went away after the commit was
-// sent, so whether the database applied it is not known. The desk keeps them in memory until it
-// can look them up by their number in the log (the log itself tells the rest: a logged booking
-// that did not reach its item is completed by the next booking, PendingItems.h).
+// Writes whose commit the database never answered (LostWrite.h), one road for every kind: looked
+// up by what they wrote, told truly (written, in the log with the record to be completed, not
+// written, or not known yet), and, where the database cannot be reached yet, kept in the
+// application folder (UnsettledWrites.h) until the next start or the next write of their kind
+// looks them up. The kinds differ by a row each (writeKind).
 namespace ambrel::datastore {
-
-struct LostAnswer {
-    QString databases;  // PendingItems::databasesInForce() when it was lost
-    QString itemId;
-    QString userId;
-    Direction direction = Direction::Out;
-    QString number;  // the transaction number it was written under
-    // The log row's moment, item, user, status and number as the booking bound them.
-    QVariantList logRow;
-    // Its pending row and mark; empty where one transaction covers both databases.
-    QString token;
-};
 
 enum class LostAnswerFound {
     Written,     // every record of it
-    InLogOnly,   // the log, not yet the item: the next booking completes it
+    InLogOnly,   // the log, not yet its record: the next of its kind completes it
     NotWritten,  // nothing of it
 };
 
-// What became of it, read within `work` after the row that queues the bookings is taken, so that a
-// transaction that the lost connection left open has ended first. Nothing when it cannot be read
-// (the failure is `work`'s).
-std::optional<LostAnswerFound> lookUpLostAnswer(Transactions& work, const LostAnswer& lost);
-
-// Looks it up in transactions of its own, right after the loss; nothing when the database cannot
-// be reached yet.
-std::optional<LostAnswerFound> lookUpLostAnswer(const LostAnswer& lost);
-
-// What the operator reads when the answer was lost: what was found, or that it is not known yet.
-QString lostAnswerText(const LostAnswer& lost, std::optional<LostAnswerFound> found);
-
-// Kept until a booking on the same databases looks them up (lookUpLostAnswers).
-void rememberLostAnswer(const LostAnswer& lost);
-// The booking kept for the databases in force whose item, user, direction and moment (its log
-// row's seconds) are these, looked up in transactions of its own; it is no longer kept once it was
-// found. Nothing when none is kept, or it cannot be looked up yet.
-std::optional<std::pair<LostAnswer, LostAnswerFound>> lookUpSameBooking(const QString& itemId, const QString& userId,
-                                                                        Direction direction, const QString& seconds);
-// Looks up, within a booking's transactions (the queue row taken, interrupted bookings completed),
-// the bookings remembered for the databases in force, and moves them into `looked` with what each
-// came to. A booking that is not then written remembers them again.
-platform::Status lookUpLostAnswers(Transactions& work, QList<std::pair<LostAnswer, LostAnswerFound>>& looked);
-// A reservation whose commit the database never answered, and what became of it. It is found again
-// by its item, user, moment and order of arrival.
-struct LostReservation {
-    QString databases;  // PendingItems::databasesInForce() when it was lost
-    QString itemId;
-    QString userId;
-    QString seconds;
-    qint64 arrival = 0;
+struct WriteKindRow {
+    WriteKind kind;
+    // Whose next attempt looks it up, as the operator is told: "booking", "location move".
+    QString next;
+    // Its writes take the row that numbers the pending rows first (PendingItems::queue), and so
+    // does its look-up, so that the transaction that the lost connection left has ended; a write
+    // of another kind is found after a locked read of the row it held.
+    bool queued = false;
+    // The log's table of its pending rows and that table's token column, and the database, table
+    // and column of its marks, where it keeps them.
+    QString pending;
+    QString pendingColumn;
+    const QString* markDatabase = nullptr;
+    QString marks;
+    QString markColumn;
+    // Right after the loss, what it left between its two commits is completed first
+    // (PendingItems::complete), so that what the look-up finds is whole.
+    bool completedAtOnce = false;
+    // What comes before "record" in "its ... record was brought up to date": the item title for a
+    // booking.
+    const QString* recordTitle = nullptr;
 };
-// Whether it was written, read within `work` after the row that queues the bookings is taken;
-// nothing when it cannot be read.
-std::optional<bool> lookUpLostReservation(Transactions& work, const LostReservation& lost);
-// The same in a transaction of its own, right after the loss; nothing when the database cannot be
-// reached yet.
-std::optional<bool> lookUpLostReservation(const LostReservation& lost);
-// What the operator reads when the answer was lost: what was found, or that it is not known yet.
-QString lostReservationText(const LostReservation& lost, std::optional<bool> written);
-// Kept until the next reservation on the same databases looks them up (lookUpLostReservations),
-// which moves them into `looked` with what each came to.
-void rememberLostReservation(const LostReservation& lost);
-platform::Status lookUpLostReservations(Transactions& work, QList<std::pair<LostReservation, bool>>& looked);
+const WriteKindRow& writeKind(WriteKind kind);
 
-// A record change with its journal row (RecordChange.h: a location move, a balance) whose commit the
-// database never answered. It is found again by its pending row and mark, or, once an operation
-// has completed it and removed them, by its journal row.
-struct LostChange {
-    QString databases;  // PendingItems::databasesInForce() when it was lost
-    RecordChange change;
-    // The select that finds its journal row in the log, and the values it wrote there.
-    QString journal;
-    QVariantList journalRow;
-    // Its pending row and mark; empty where one transaction covers both databases.
-    QString token;
-};
-// What became of it, read within `work`, which holds the log and the record's database with the
-// queue row taken and interrupted changes completed; nothing when it cannot be read.
-std::optional<LostAnswerFound> lookUpLostChange(Transactions& work, const LostChange& lost);
-// The same in transactions of its own, right after the loss: an interrupted change is completed
-// first (its words go to `completed`), so that what it finds is whole; nothing when the database
-// cannot be reached yet.
-std::optional<LostAnswerFound> lookUpLostChange(const LostChange& lost, platform::Status& completed);
-QString lostChangeText(const LostChange& lost, std::optional<LostAnswerFound> found);
-// Kept until the next change of the same kind on the same databases looks them up
-// (lookUpLostChanges, within its transactions as lookUpLostChange's first form), which moves them
-// into `looked` with whether each was written.
-void rememberLostChange(const LostChange& lost);
-// The tokens of those remembered, whose completion their look-up tells (PendingItems::complete).
-QStringList lostChangeTokens();
-platform::Status lookUpLostChanges(Transactions& work, RecordChange::Kind kind,
-                                   QList<std::pair<LostChange, bool>>& looked);
+using LookedUp = QList<std::pair<LostWrite, LostAnswerFound>>;
 
-// A write on one database whose commit the database never answered (a stock count's entry, a kit
-// check's part), found again by the mark it wrote in the same transaction to a table of marks of
-// that database (column "mark"); or, without a table of marks, by the row it wrote (a component
-// link).
-struct LostWrite {
-    QString databases;  // PendingItems::databasesInForce() when it was lost
-    QString database;
-    QString marks;  // the table of marks; empty where the row itself is looked for
-    QString token;
-    QString what;  // "The count of 4 added to S2", as the operator is told of it
-    // A select of the row that the write held (its key bound): the look-up reads it locked, so that
-    // the transaction that the lost connection left has ended first. Without marks, the row written.
-    QString held;
-    QVariantList heldValues;
-    // What its writer knows it by, so that the same write tried again is not applied twice.
-    QString key;
-};
-// A token for such a mark: "c" and a UUID.
+// What became of it, read within `work`, which holds the log and the database of its marks (or the
+// database of its rows, for a kind that does not queue), with the numbering row taken where its
+// kind queues. Nothing when it cannot be read (the failure is `work`'s).
+std::optional<LostAnswerFound> lookUpLostWrite(Transactions& work, const LostWrite& lost);
+// The same in transactions of its own, right after the loss or at its retry; what was completed on
+// the way is told in `completed`. Nothing when the database cannot be reached yet.
+std::optional<LostAnswerFound> lookUpLostWrite(const LostWrite& lost, platform::Status& completed);
+
+// What the operator reads when the answer was lost: what was found, or that it is not known until
+// the next of its kind looks it up.
+QString lostWriteText(const LostWrite& lost, std::optional<LostAnswerFound> found);
+// What the operator reads of one kept until then and looked up.
+QString lookedUpText(const LostWrite& lost, LostAnswerFound found);
+
+// Kept for the next start or write of its kind; the failure says why it could not be kept.
+[[nodiscard]] platform::Status rememberLostWrite(const LostWrite& lost);
+// The writes of the kind kept for the databases in force, looked up within the transactions of an
+// operation of the kind (as lookUpLostWrite's first form), one after the other until one cannot be
+// read; each goes into `looked` with what it came to, and is told. They stay kept until
+// settleLookedUp() says that what was found holds.
+platform::Status lookUpRememberedWrites(Transactions& work, WriteKind kind, LookedUp& looked);
+// Those of a kind that does not queue, each in transactions of its own, settled at once.
+platform::Status lookUpRememberedWrites(WriteKind kind, LookedUp& looked);
+// What the look-ups found holds (the transactions that found it are committed): each goes, but
+// one found written that a retry may still carry, which is kept for that retry.
+[[nodiscard]] platform::Status settleLookedUp(const LookedUp& looked);
+// At a start: every write kept for the databases in force looked up, each in transactions of its
+// own, told and settled.
+[[nodiscard]] platform::Status settleRememberedWrites();
+
+// The write of the kind kept for the databases in force that a retry carrying `retry` tries again.
+std::optional<LostWrite> keptForRetry(WriteKind kind, const QString& retry);
+// What became of the write that a retry carries: found written before, or looked up now (as
+// lookUpLostWrite's second form); once found, it is no longer kept. Nothing when it cannot be
+// looked up yet.
+std::optional<LostAnswerFound> lookUpRetried(const LostWrite& lost, platform::Status& completed);
+// The tokens of the writes of the kind kept for the databases in force, whose completion their
+// look-up tells (PendingItems::complete).
+QStringList rememberedTokens(WriteKind kind);
+
+// A token of this desk for a write or a mark: the desk's prefix (UnsettledWrites::deskMark) and 31
+// hexadecimal digits, 40 characters.
 QString newWriteToken();
-// Whether it was written, on a connection of its own; a mark found is removed. Nothing when the
-// database cannot be reached yet.
-std::optional<bool> lookUpLostWrite(const LostWrite& lost);
-// Kept until its writer looks the remembered ones up (lookUpLostWrites: each on a connection of its
-// own; those that cannot be looked up yet stay), which moves them into `looked` with whether each
-// was written, and tells it.
-void rememberLostWrite(const LostWrite& lost);
-platform::Status lookUpLostWrites(QList<std::pair<LostWrite, bool>>& looked);
 
 // The words of a write whose commit the database never answered: written, not written, or not
 // known until the next `next` ("booking", "count") looks it up; and of one looked up later.
 QString lostWriteText(const QString& what, std::optional<bool> written, const QString& next);
 QString lookedUpWriteText(const QString& what, bool written);
 
-// Forgets them all, bookings, reservations, changes and writes (tests that start over).
+// Forgets every write kept (tests that start over).
 void forgetLostAnswers();
 
 }  // namespace ambrel::datastore

@@ -3,7 +3,9 @@
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
+#include "data/DatabaseUpgrade.h"
 #include "data/Gateway.h"
+#include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/booking/RecordChange.h"
 #include "platform/Numbers.h"
@@ -14,6 +16,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <tuple>
 
@@ -25,6 +28,8 @@ struct State {
     // The databases whose tables are known to be there, and those known to have none.
     QString ready;
     QString unavailable;
+    // The witness of each table of the changes' marks, for the databases that are ready.
+    QHash<QString, QString> witnesses;
 };
 
 State& state() {
@@ -43,18 +48,72 @@ QString databaseKey() {
 // The booking of the row that holds the last number given to a pending row: no booking's token
 // ("t" and a UUID) is ever this word.
 const QString kSequence = QStringLiteral("sequence");
-const QString kPending = QStringLiteral(
-    "select booking, seq, itemid, userid, direction, itembefore, itemafter from pendingitems where booking <> ? "
-    "order by seq");
 const QString kLastSequence = QStringLiteral("select seq from pendingitems where booking = ?");
 const QString kNumbers = QStringLiteral("select prefix, body from dispnumber");
 
-QString marksStatement(const QString& table) { return QStringLiteral("select booking from ") + table; }
+}  // namespace
+
+// A table of marks in a record's database: the bookings' (with the changes that an earlier version
+// kept with them), or the changes'.
+struct PendingMarks {
+    const QString* database;
+    QString name;
+    QString column;
+    bool ofChanges;
+};
+
+// A table of pending rows in the log: the bookings' (with the changes of an earlier version), or
+// the changes'.
+struct PendingTable {
+    QString name;
+    QString column;  // its tokens
+    QString select;  // its rows but the numbering row, in the order written
+    bool ofChanges;
+};
+
+namespace {
+
+const std::array<PendingMarks, 4>& markTables() {
+    static const std::array<PendingMarks, 4> tables{{
+        {&init::itemsbase, QStringLiteral("bookeditems"), QStringLiteral("booking"), false},
+        {&init::itemsbase, QStringLiteral("changeditems"), QStringLiteral("token"), true},
+        {&init::userbase, QStringLiteral("bookedusers"), QStringLiteral("booking"), false},
+        {&init::userbase, QStringLiteral("changedusers"), QStringLiteral("token"), true},
+    }};
+    return tables;
+}
+
+const PendingMarks* marksOf(const QString& database, bool ofChanges) {
+    for (const PendingMarks& table : markTables()) {
+        if (table.ofChanges == ofChanges && platform::sameText(*table.database, database)) return &table;
+    }
+    return nullptr;
+}
+
+const std::array<PendingTable, 2>& pendingTables() {
+    static const std::array<PendingTable, 2> tables{{
+        {QStringLiteral("pendingitems"), QStringLiteral("booking"),
+         QStringLiteral("select booking, seq, itemid, userid, direction, itembefore, itemafter from pendingitems "
+                        "where booking <> ? order by seq"),
+         false},
+        {QStringLiteral("pendingchanges"), QStringLiteral("token"),
+         QStringLiteral("select token, seq, recordid, kind, detail, witness from pendingchanges where token <> ? "
+                        "order by seq"),
+         true},
+    }};
+    return tables;
+}
+
+QString marksStatement(const PendingMarks& table) {
+    return QStringLiteral("select %1 from %2").arg(table.column, table.name);
+}
 
 }  // namespace
 
 struct PendingRow {
     QString token;
+    qint64 seq = 0;
+    const PendingTable* table = nullptr;
     QString itemId;  // the booking's item, or the record changed
     QString userId;
     Direction direction = Direction::Out;
@@ -63,8 +122,12 @@ struct PendingRow {
     // A record change's row (its kind in the direction column), and what it holds.
     bool isChange = false;
     std::optional<RecordChange> change;
-    // The database of the record, whose marks tell whether it was reached.
+    // The database of the record and its table of marks, which tell whether it was reached.
     QString database;
+    const PendingMarks* marks = nullptr;
+    // The row of its table of marks that was there when it was written; empty for one that an
+    // earlier version wrote.
+    QString witness;
 };
 
 namespace {
@@ -74,33 +137,48 @@ QString text(const platform::RecordSet& records, QStringView column) {
     return field && !field->isNull() ? field->stringValue() : QString();
 }
 
-QList<PendingRow> pendingRows(platform::RecordSet& records, qint64& lastSequence) {
-    QList<PendingRow> rows;
-    for (; !records.eof(); records.moveNext()) {
-        lastSequence = std::max(lastSequence, platform::leadingInteger(text(records, u"seq")));
+PendingRow pendingRow(const platform::RecordSet& records, const PendingTable& table) {
+    PendingRow row{.token = text(records, table.column),
+                   .seq = platform::leadingInteger(text(records, u"seq")),
+                   .table = &table,
+                   .database = init::itemsbase};
+    if (table.ofChanges) {
+        row.isChange = true;
+        row.itemId = text(records, u"recordid");
+        row.change = RecordChange::fromRow(text(records, u"kind"), row.itemId, text(records, u"detail"));
+        row.witness = text(records, u"witness");
+    } else {
+        row.itemId = text(records, u"itemid");
+        row.userId = text(records, u"userid");
         const QString kind = text(records, u"direction");
-        PendingRow row{.token = text(records, u"booking"),
-                       .itemId = text(records, u"itemid"),
-                       .userId = text(records, u"userid"),
-                       .direction = kind == directionText(Direction::In) ? Direction::In : Direction::Out,
-                       .database = init::itemsbase};
+        row.direction = kind == directionText(Direction::In) ? Direction::In : Direction::Out;
         if (kind == directionText(Direction::In) || kind == directionText(Direction::Out) || kind.isEmpty()) {
             row.before = ItemBookingColumns::fromJson(text(records, u"itembefore"));
             row.after = ItemBookingColumns::fromJson(text(records, u"itemafter"));
         } else {
             row.isChange = true;
             row.change = RecordChange::fromRow(kind, row.itemId, text(records, u"itemafter"));
-            row.database = row.change ? row.change->database() : QString();
         }
-        rows.append(std::move(row));
+    }
+    if (row.isChange) row.database = row.change ? row.change->database() : QString();
+    row.marks = row.database.isEmpty() ? nullptr : marksOf(row.database, table.ofChanges);
+    return row;
+}
+
+// The rows of both tables, in the order written.
+void appendRows(QList<PendingRow>& rows, platform::RecordSet& records, const PendingTable& table,
+                qint64& lastSequence) {
+    for (; !records.eof(); records.moveNext()) {
+        rows.append(pendingRow(records, table));
+        lastSequence = std::max(lastSequence, rows.last().seq);
     }
     records.close();
-    return rows;
+    std::stable_sort(rows.begin(), rows.end(), [](const PendingRow& a, const PendingRow& b) { return a.seq < b.seq; });
 }
 
 QSet<QString> tokens(platform::RecordSet& records) {
     QSet<QString> found;
-    for (; !records.eof(); records.moveNext()) found.insert(text(records, u"booking"));
+    for (; !records.eof(); records.moveNext()) found.insert(records.value(1).toString());
     records.close();
     return found;
 }
@@ -109,6 +187,12 @@ QString rowText(const PendingRow& row) {
     if (row.change) return row.change->text();
     if (row.isChange) return QStringLiteral("A change of ") + row.itemId;
     return bookingText(row.itemId, row.direction, row.userId);
+}
+
+QString notShown(const PendingRow& row) {
+    return rowText(row) + QStringLiteral(
+                              " may or may not be complete: whether it reached its record cannot be read, so it is not "
+                              "completed. Check the record against the log.");
 }
 
 // The tokens of a select on a database opened for it; nothing when it cannot be read.
@@ -120,7 +204,57 @@ std::optional<QSet<QString>> look(const QString& database, const QString& statem
     return found;
 }
 
+// The rows of a table of pending rows read outside any transaction; nothing when it cannot be read.
+std::optional<QList<PendingRow>> lookAtRows(const PendingTable& table) {
+    databaseutils::OpenDatabase db(init::logbase);
+    if (!db) return std::nullopt;
+    auto records = databaseutils::datasqlselect(*db, table.select, {kSequence});
+    if (!records) return std::nullopt;
+    QList<PendingRow> rows;
+    qint64 last = 0;
+    appendRows(rows, *records, table, last);
+    return rows;
+}
+
+// Whether the databases may be given the tables they lack.
+bool shapeable() {
+    return mayMakeTables(init::logbase, QStringLiteral("log")) &&
+           mayMakeTables(init::itemsbase, QStringLiteral("items")) &&
+           mayMakeTables(init::userbase, QStringLiteral("users"));
+}
+
+// The witness of each table of the changes' marks: read, or made where there is none yet, in a
+// statement of its own, so that it is there before any change names it.
+bool findWitnesses(QHash<QString, QString>& witnesses) {
+    witnesses.clear();
+    for (const PendingMarks& table : markTables()) {
+        if (!table.ofChanges) continue;
+        databaseutils::OpenDatabase db(*table.database);
+        if (!db) return false;
+        const auto found = databaseutils::firstRow(databaseutils::datasqlselect(
+            *db, QStringLiteral("select %1 from %2 where %1 like 'w%'").arg(table.column, table.name)));
+        if (!found) return false;
+        QString witness = found->found ? found->value.toString() : QString();
+        if (witness.isEmpty()) {
+            witness = u'w' + QUuid::createUuid().toString(QUuid::WithoutBraces);
+            if (!databaseutils::datasqlexecute(
+                    *db, QStringLiteral("insert into %1 (%2) values (?)").arg(table.name, table.column), {witness})) {
+                return false;
+            }
+        }
+        witnesses.insert(table.name, witness);
+    }
+    return true;
+}
+
 }  // namespace
+
+bool mayMakeTables(const QString& database, const QString& part) {
+    databaseutils::OpenDatabase db(database);
+    if (!db) return false;
+    const platform::Result<int> version = databaseutils::storedSchemaVersion(*db, part);
+    return version && *version <= databaseutils::kSchemaVersion;
+}
 
 std::optional<qint64> largestNumber(platform::RecordSet& records, QStringView column) {
     std::optional<qint64> last;
@@ -139,38 +273,51 @@ bool PendingItems::prepare() {
     if (s.ready == key) return true;
     if (s.unavailable == key) return false;
     auto probe = [] {
-        return look(init::logbase, QStringLiteral("select booking, seq, itemid, userid, direction, itembefore, "
-                                                  "itemafter from pendingitems"))
-                   .has_value() &&
-               look(init::itemsbase, marksStatement(markTableOf(init::itemsbase))).has_value() &&
-               look(init::userbase, marksStatement(markTableOf(init::userbase))).has_value() &&
-               look(init::logbase, kNumbers).has_value();
+        for (const PendingTable& table : pendingTables()) {
+            if (!look(init::logbase, table.select.section(QStringLiteral(" where "), 0, 0))) return false;
+        }
+        for (const PendingMarks& table : markTables()) {
+            if (!look(*table.database, marksStatement(table))) return false;
+        }
+        return look(init::logbase, kNumbers).has_value();
     };
     bool there = probe();
-    if (!there) {
+    if (!there && shapeable()) {
         // Without the tables bookings still go on, only a booking that a crash interrupts is not
         // completed later; the bookings themselves tell of a database that fails.
         std::ignore = databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("pendingitems"));
-        std::ignore = databaseutils::dbcreatetablesB(init::itemsbase, QStringLiteral("bookeditems"));
-        std::ignore = databaseutils::dbcreatetablesB(init::userbase, QStringLiteral("bookedusers"));
+        std::ignore = databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("pendingchanges"));
+        for (const PendingMarks& table : markTables())
+            std::ignore = databaseutils::dbcreatetablesB(*table.database, table.name);
         std::ignore = databaseutils::dbcreatetablesB(init::logbase, QStringLiteral("dispnumber"));
         there = probe();
     }
+    there = there && findWitnesses(s.witnesses);
     (there ? s.ready : s.unavailable) = key;
     return there;
 }
 
 platform::Status PendingItems::settle() {
-    if (!prepare()) return platform::Status::success();
+    if (datastore::server == platform::DatabaseBackend::Server) return platform::Status::success();
     // A look first, outside any transaction: normally only the last booking's rows are there, and
-    // it reached its item.
-    {
-        auto pending = look(init::logbase, QStringLiteral("select booking from pendingitems"));
-        auto reached = look(init::itemsbase, marksStatement(markTableOf(init::itemsbase)));
-        const auto reachedUsers = look(init::userbase, marksStatement(markTableOf(init::userbase)));
-        if (pending) pending->remove(kSequence);
-        if (reached && reachedUsers) reached->unite(*reachedUsers);
-        if (!pending || !reached || !reachedUsers || reached->contains(*pending)) return platform::Status::success();
+    // it reached its record.
+    QList<PendingRow> waiting;
+    for (const PendingTable& table : pendingTables()) {
+        if (std::optional<QList<PendingRow>> rows = lookAtRows(table)) waiting += *rows;
+    }
+    QHash<const PendingMarks*, QSet<QString>> reached;
+    for (const PendingMarks& table : markTables()) {
+        if (std::optional<QSet<QString>> marks = look(*table.database, marksStatement(table))) {
+            reached.insert(&table, *marks);
+        }
+    }
+    waiting.removeIf([&](const PendingRow& row) { return reached.value(row.marks).contains(row.token); });
+    if (waiting.isEmpty()) return platform::Status::success();
+    if (!prepare()) {
+        // Without the tables nothing is completed on a guess: what cannot be shown is told.
+        platform::Status told = platform::Status::success();
+        for (const PendingRow& row : waiting) told.note(notShown(row));
+        return told;
     }
     Transactions work;
     if (const platform::Status begun = work.begin({init::logbase, init::itemsbase, init::userbase}); !begun) {
@@ -201,9 +348,12 @@ bool PendingItems::queue() {
         // there are, so that no booking goes ahead unqueued. Its key holds up a desk that makes it
         // at the same moment until this booking ends, and that desk then finds it taken (or loses
         // the wait for it): it starts its booking again and queues on the row.
-        auto rows = work_.select(init::logbase, QStringLiteral("select seq from pendingitems"));
-        if (!rows) return false;
-        numbered = largestNumber(*rows, u"seq").value_or(0);
+        numbered = 0;
+        for (const PendingTable& table : pendingTables()) {
+            auto rows = work_.select(init::logbase, QStringLiteral("select seq from ") + table.name);
+            if (!rows) return false;
+            numbered = std::max(*numbered, largestNumber(*rows, u"seq").value_or(0));
+        }
         if (!work_.execute(init::logbase, QStringLiteral("insert into pendingitems (booking, seq) values (?, ?)"),
                            {kSequence, *numbered})) {
             if (work_.failedOnDuplicateKey()) work_.markLostToAnotherConnection();
@@ -218,37 +368,46 @@ bool PendingItems::queue() {
 platform::Status PendingItems::complete(bool reportUnreadable, const QStringList& untold) {
     platform::Status notes = platform::Status::success();
     if (state().ready != databaseKey() || !queue()) return notes;
-    auto pendingRecords = work_.select(init::logbase, kPending, {kSequence});
-    if (!pendingRecords) return notes;
-    const QList<PendingRow> rows = pendingRows(*pendingRecords, lastSequence_);
+    QList<PendingRow> rows;
+    for (const PendingTable& table : pendingTables()) {
+        auto records = work_.select(init::logbase, table.select, {kSequence});
+        if (!records) return notes;
+        appendRows(rows, *records, table, lastSequence_);
+    }
     // The marks of the databases that this operation holds; a row whose record lives elsewhere is
     // left to an operation that holds its database.
-    QHash<QString, QSet<QString>> reached;
-    for (const QString* database : {&init::itemsbase, &init::userbase}) {
-        if (!work_.holds(*database) || reached.contains(*database)) continue;
-        auto marks = work_.select(*database, marksStatement(markTableOf(*database)));
+    QHash<const PendingMarks*, QSet<QString>> reached;
+    for (const PendingMarks& table : markTables()) {
+        if (!work_.holds(*table.database)) continue;
+        auto marks = work_.select(*table.database, marksStatement(table));
         if (!marks) return notes;
-        reached.insert(*database, tokens(*marks));
+        reached.insert(&table, tokens(*marks));
     }
 
-    const QString forget = QStringLiteral("delete from pendingitems where booking = ?");
     QSet<QString> pendingTokens;
     for (const PendingRow& row : rows) {
         pendingTokens.insert(row.token);
-        if (!reached.contains(row.database)) {
+        if (!reached.contains(row.marks)) {
             if (row.database.isEmpty() && reportUnreadable) notes.note(unreadable(row));
             continue;
         }
-        const QString unmark =
-            QStringLiteral("delete from ") + markTableOf(row.database) + QStringLiteral(" where booking = ?");
-        if (reached.value(row.database).contains(row.token)) {
-            work_.execute(init::logbase, forget, {row.token});
-            work_.execute(row.database, unmark, {row.token});
+        const QSet<QString>& marks = reached.value(row.marks);
+        if (marks.contains(row.token)) {
+            forget(row);
+            work_.execute(*row.marks->database,
+                          QStringLiteral("delete from %1 where %2 = ?").arg(row.marks->name, row.marks->column),
+                          {row.token});
             continue;
         }
         if (row.isChange ? !row.change : !row.before || !row.after) {
             // Kept, so that someone can still see what it held.
             if (reportUnreadable) notes.note(unreadable(row));
+            continue;
+        }
+        if (row.marks->ofChanges && !marks.contains(row.witness)) {
+            // Its table of marks is not the one it was written beside: the mark may have gone with
+            // the table's rows.
+            if (reportUnreadable) notes.note(notShown(row));
             continue;
         }
         const std::optional<bool> made = row.isChange ? completeChange(row) : completeBooking(row);
@@ -258,12 +417,15 @@ platform::Status PendingItems::complete(bool reportUnreadable, const QStringList
                        QStringLiteral(" was interrupted before it was complete; it has been completed."));
         }
     }
-    // Left by a removal that reached the log and not the record's database.
+    // Left by a removal that reached the log and not the record's database; every desk's witness
+    // stays.
     for (auto held = reached.cbegin(); held != reached.cend(); ++held) {
-        const QString unmark =
-            QStringLiteral("delete from ") + markTableOf(held.key()) + QStringLiteral(" where booking = ?");
+        const PendingMarks& table = *held.key();
+        const QString unmark = QStringLiteral("delete from %1 where %2 = ?").arg(table.name, table.column);
         for (const QString& token : held.value()) {
-            if (!pendingTokens.contains(token)) work_.execute(held.key(), unmark, {token});
+            if (!pendingTokens.contains(token) && !(table.ofChanges && token.startsWith(u'w'))) {
+                work_.execute(*table.database, unmark, {token});
+            }
         }
     }
     return work_.failed() ? platform::Status::success() : notes;
@@ -280,8 +442,12 @@ QString PendingItems::unreadable(const PendingRow& row) {
            QStringLiteral(" against the log.");
 }
 
+void PendingItems::forget(const PendingRow& row) {
+    work_.execute(init::logbase, QStringLiteral("delete from %1 where %2 = ?").arg(row.table->name, row.table->column),
+                  {row.token});
+}
+
 std::optional<bool> PendingItems::completeBooking(const PendingRow& row) {
-    const QString forget = QStringLiteral("delete from pendingitems where booking = ?");
     auto item = work_.selectForUpdate(init::itemsbase, ItemBookingColumns::selectStatement(), {row.itemId});
     if (!item) return std::nullopt;
     const bool found = !item->eof();
@@ -289,7 +455,7 @@ std::optional<bool> PendingItems::completeBooking(const PendingRow& row) {
     item->close();
     if (!found) {
         // The item has gone since: there is nothing left to bring up to date.
-        work_.execute(init::logbase, forget, {row.token});
+        forget(row);
         return false;
     }
     // Another client may have completed it while this one waited for the item.
@@ -306,19 +472,18 @@ std::optional<bool> PendingItems::completeChange(const PendingRow& row) {
     if (!row.change->apply(work_)) {
         if (work_.failed()) return std::nullopt;
         // The record has gone since.
-        work_.execute(init::logbase, QStringLiteral("delete from pendingitems where booking = ?"), {row.token});
+        forget(row);
         return false;
     }
     work_.execute(row.database,
-                  QStringLiteral("insert into ") + markTableOf(row.database) + QStringLiteral(" (booking) values (?)"),
+                  QStringLiteral("insert into %1 (%2) values (?)").arg(row.marks->name, row.marks->column),
                   {row.token});
     return !work_.failed() ? std::optional(true) : std::nullopt;
 }
 
 std::optional<bool> PendingItems::marked(const PendingRow& row) {
     auto again = work_.selectForUpdate(
-        row.database,
-        QStringLiteral("select booking from ") + markTableOf(row.database) + QStringLiteral(" where booking = ?"),
+        row.database, QStringLiteral("select %1 from %2 where %1 = ?").arg(row.marks->column, row.marks->name),
         {row.token});
     if (!again) return std::nullopt;
     const bool done = !again->eof();
@@ -331,37 +496,43 @@ bool PendingItems::repaired(const QString& itemId) const {
                        [&](const QString& repaired) { return platform::sameText(repaired, itemId); });
 }
 
-void PendingItems::record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after) {
-    writeRow(booking.itemId, booking.userId, directionText(booking.direction), before.toJson(), after.toJson(),
-             init::itemsbase);
-}
-
-void PendingItems::record(const RecordChange& change) {
-    writeRow(change.recordId, QString(), change.kindText(), QString(), change.toJson(), change.database());
-}
-
-void PendingItems::writeRow(const QString& recordId, const QString& userId, const QString& kind, const QString& before,
-                            const QString& after, const QString& database) {
-    // One transaction over both databases leaves nothing between them.
-    if (state().ready != databaseKey() || work_.single()) return;
+void PendingItems::number() {
     // After the word of the numbering row in the key's order ("t" follows "s"), so that a row of
     // its own never goes next to the row that other desks' bookings wait for: MariaDB would take the
     // waits on that row's range for a deadlock with the insert.
     token_ = u't' + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString& token = token_;
     ++lastSequence_;
     work_.execute(init::logbase,
                   numbered_ ? QStringLiteral("update pendingitems set seq = ? where booking = ?")
                             : QStringLiteral("insert into pendingitems (seq, booking) values (?, ?)"),
                   {lastSequence_, kSequence});
     numbered_ = true;
+}
+
+void PendingItems::record(const Booking& booking, const ItemBookingColumns& before, const ItemBookingColumns& after) {
+    // One transaction over both databases leaves nothing between them.
+    if (state().ready != databaseKey() || work_.single()) return;
+    number();
     work_.execute(init::logbase,
                   QStringLiteral("insert into pendingitems (booking, seq, itemid, userid, direction, itembefore, "
                                  "itemafter) values (?, ?, ?, ?, ?, ?, ?)"),
-                  {token, lastSequence_, recordId, userId, kind, before, after});
-    work_.execute(database,
-                  QStringLiteral("insert into ") + markTableOf(database) + QStringLiteral(" (booking) values (?)"),
-                  {token});
+                  {token_, lastSequence_, booking.itemId, booking.userId, directionText(booking.direction),
+                   before.toJson(), after.toJson()});
+    work_.execute(init::itemsbase, QStringLiteral("insert into bookeditems (booking) values (?)"), {token_});
+}
+
+void PendingItems::record(const RecordChange& change) {
+    if (state().ready != databaseKey() || work_.single()) return;
+    const PendingMarks* marks = marksOf(change.database(), true);
+    if (marks == nullptr) return;
+    number();
+    work_.execute(init::logbase,
+                  QStringLiteral("insert into pendingchanges (token, seq, recordid, kind, detail, witness) values (?, "
+                                 "?, ?, ?, ?, ?)"),
+                  {token_, lastSequence_, change.recordId, change.kindText(), change.toJson(),
+                   state().witnesses.value(marks->name)});
+    work_.execute(change.database(), QStringLiteral("insert into %1 (%2) values (?)").arg(marks->name, marks->column),
+                  {token_});
 }
 
 }  // namespace ambrel::datastore

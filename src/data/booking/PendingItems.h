@@ -26,14 +26,21 @@ struct PendingRow;
 // two. Nothing of this is kept in memory: what the tables say is all there is. One row of
 // pendingitems, whose booking is "sequence", holds the last number given to a pending row.
 // Record changes that go with a journal row (RecordChange.h: a location move, a balance) are kept
-// the same way, their marks in their record's database; an operation completes those of the
-// databases it holds.
+// the same way in tables of their own, where no earlier version reads them as bookings: the change
+// in pendingchanges, numbered from the same row, its mark in changeditems or changedusers, which
+// also hold a row of their own (a witness) that each change names, so that a table of marks that
+// lost its rows is never taken for one in which the mark is missing. An operation completes those
+// of the databases it holds. (The changes that an earlier version kept in pendingitems, marked in
+// bookeditems and bookedusers, are completed where they are.)
 class PendingItems {
 public:
-    // Makes the tables in databases of an earlier version; false where there are none to use.
+    // Whether the tables are there to use. Those that are missing are made in databases of an
+    // earlier version or of this one; a database of a later version, or whose version cannot be
+    // read, is left as it is.
     static bool prepare();
     // The same in transactions of their own, when anything is pending (the start-up, before any
     // page shows an item): the notes tell which bookings were completed and which could not be.
+    // Nothing is completed that cannot be shown not to have reached its record.
     [[nodiscard]] static platform::Status settle();
     // Forgets which databases are known to have the tables (tests that change databases).
     static void reset();
@@ -48,8 +55,8 @@ public:
     // rows share a number. A row that is missing is made here, under the lock. False when it could
     // not be taken (the failure is the transactions').
     [[nodiscard]] bool queue();
-    // queue(), then completes the logged bookings that did not reach their item, and removes the
-    // rows of those that did. The notes tell which bookings were completed, all but those whose
+    // queue(), then completes the logged bookings and changes that did not reach their record, and
+    // removes the rows of those that did. The notes tell which were completed, all but those whose
     // tokens are `untold` (whose answer was lost: their writer tells of them).
     [[nodiscard]] platform::Status complete(bool reportUnreadable = false, const QStringList& untold = {});
     // The booking's own rows: before and after in the log, reached in the items database.
@@ -62,14 +69,14 @@ public:
     const QString& token() const { return token_; }
 
 private:
-    void writeRow(const QString& recordId, const QString& userId, const QString& kind, const QString& before,
-                  const QString& after, const QString& database);
+    void number();
     static QString unreadable(const PendingRow& row);
     // Whether it was made now; nothing when a statement failed (the failure is the transactions').
     std::optional<bool> completeBooking(const PendingRow& row);
     std::optional<bool> completeChange(const PendingRow& row);
     // Whether its mark is there, read locked.
     std::optional<bool> marked(const PendingRow& row);
+    void forget(const PendingRow& row);
 
     Transactions& work_;
     qint64 lastSequence_ = 0;
@@ -77,6 +84,10 @@ private:
     QStringList repaired_;
     QString token_;
 };
+
+// Whether tables that a database lacks may be made in it: it is of this version or an earlier one
+// (the schema version kept for `part`, "items", "users" or "log", could be read and is not higher).
+bool mayMakeTables(const QString& database, const QString& part);
 
 // The largest whole number that a column of the rows read starts with (the pending rows' numbers,
 // the transaction numbers' bodies); nothing without a row. Closes the rows.

@@ -109,16 +109,22 @@ bool insertReservation(Transactions& work, QVariantList& row, const ReservationQ
 // What the operator is told of a reservation whose commit was sent and whose answer was lost: it
 // is looked up at once, or by the next reservation when the database cannot be reached yet.
 platform::Status answerLost(const QVariantList& row, const platform::Status& lostWith) {
-    const LostReservation lost{.databases = PendingItems::databasesInForce(),
-                               .itemId = row.at(3).toString(),
-                               .userId = row.at(4).toString(),
-                               .seconds = row.at(2).toString(),
-                               .arrival = row.at(kArrivalValue).toLongLong()};
-    const std::optional<bool> written = lookUpLostReservation(lost);
-    if (!written) rememberLostReservation(lost);
-    const QString text = lostReservationText(lost, written);
-    if (written == true) return platform::Status::success().note(text);
-    return platform::Status::failure(written ? text : platform::withCause(text, lostWith.reason()));
+    const LostWrite lost{
+        .kind = WriteKind::Reservation,
+        .databases = PendingItems::databasesInForce(),
+        .token = newWriteToken(),
+        .what = QStringLiteral("The reservation of ") + row.at(3).toString() + QStringLiteral(" for ") +
+                row.at(4).toString(),
+        .database = init::logbase,
+        .journal = QStringLiteral(
+            "select userid from reservelist where itemid = ? and userid = ? and seconds = ? and arrival = ?"),
+        .journalValues = {row.at(3), row.at(4), row.at(2), row.at(kArrivalValue)}};
+    platform::Status completed = platform::Status::success();
+    const std::optional<LostAnswerFound> found = lookUpLostWrite(lost, completed);
+    const platform::Status kept = found ? platform::Status::success() : rememberLostWrite(lost);
+    const QString text = lostWriteText(lost, found);
+    if (found == LostAnswerFound::Written) return platform::Status::success().note(text);
+    return platform::Status::failure(found ? text : platform::withCause(text, lostWith.reason())).note(kept);
 }
 
 CheckOutcome reserve(const QString& userId, const QString& itemId, const platform::Decide& reserveBehindOthers) {
@@ -144,20 +150,15 @@ CheckOutcome reserve(const QString& userId, const QString& itemId, const platfor
                      QVariant(QMetaType::fromType<qint64>())};
     // The queue read locked and, when nobody waits, the reservation written in the same
     // transaction: two desks reserving at once never both find it empty. Reservations of this desk
-    // whose answer was lost are looked up first: one of the same user and item that was written
-    // is not written again.
+    // whose answer was lost are looked up first and told: each reservation asked for is one of its
+    // own.
     ReservationQueue queue;
     platform::Status notes = platform::Status::success();
     bool unreadable = false;
-    bool writtenBefore = false;
+    LookedUp looked;
     const LogWrite first = inLogTransaction([&](Transactions& work) {
-        QList<std::pair<LostReservation, bool>> looked;
-        notes.note(lookUpLostReservations(work, looked));
-        for (const auto& [lost, written] : looked) {
-            writtenBefore = writtenBefore || (written && platform::sameText(lost.itemId, itemId) &&
-                                              platform::sameText(lost.userId, userId));
-        }
-        if (writtenBefore) return false;
+        looked.clear();
+        notes = lookUpRememberedWrites(work, WriteKind::Reservation, looked);
         auto records = work.selectForUpdate(init::logbase, ReservationQueue::selectStatement(), {itemId});
         if (!records) {
             unreadable = !work.lostToAnotherConnection();
@@ -169,6 +170,8 @@ CheckOutcome reserve(const QString& userId, const QString& itemId, const platfor
         if (queue.count > 0) return false;
         return insertReservation(work, row, queue);
     });
+    // Only read: what the look-ups found holds whether or not the reservation was written.
+    notes.note(settleLookedUp(looked));
     if (first.answerLost) {
         outcome.status = answerLost(row, first.status).after(notes);
         return outcome;
@@ -178,7 +181,7 @@ CheckOutcome reserve(const QString& userId, const QString& itemId, const platfor
         outcome.status = changeLog(kInsertReservation, row).after(notes);
         return outcome;
     }
-    if (!first.status || writtenBefore || queue.count == 0) {
+    if (!first.status || queue.count == 0) {
         outcome.status = first.status.after(notes);
         return outcome;
     }

@@ -6,6 +6,7 @@
 #include "details/ItemLookup.h"
 #include "import/HandheldSync.h"
 #include "import/ImportFields.h"
+#include "import/SeparatorGuess.h"
 #include "navigation/CommandCodes.h"
 #include "platform/Application.h"
 #include "platform/Responder.h"
@@ -214,6 +215,13 @@ void dbimport2(MainWindow& window, const QString& table) {
         .idWidth = importstuff::idWidthOf(controlText(window, u"PopupMenu3")),
         .skipFirstLine = ignoreFirst != nullptr && ignoreFirst->value(),
         .lookupMode = platform::sameText(table, u"items") && lookUp != nullptr && lookUp->value()};
+    // A file of another separator would be written as records of one field: the operator decides
+    // first, and the page stays for another file.
+    if (const std::optional<QString> separator = importstuff::otherSeparator(path);
+        separator &&
+        !platform::decide({.text = *separator + QStringLiteral("\nImport it all the same, each line as one field?")})) {
+        return;
+    }
 
     ImportReport report;
     {

@@ -11,6 +11,7 @@
 #include "thermal/PrintQueue.h"
 #include "thermal/PrinterLanguage.h"
 #include "thermal/TestLabels.h"
+#include "thermal/ThermalLists.h"
 #include "thermal/ThermalPrefs.h"
 #include "ui/thermal/ComboBox.h"
 
@@ -33,55 +34,6 @@ const platform::WindowSpec kAttributes = {
     .background = platform::Rgb{255, 255, 255},
 };
 
-QStringList numbers(int first, int last) {
-    QStringList rows;
-    for (int n = first; n <= last; ++n) rows << QString::number(n);
-    return rows;
-}
-
-// The rows of each list and the one chosen when the window is made (none: the text stays empty
-// until the settings file gives one).
-struct ListRows {
-    QStringView control;
-    QStringList rows;
-    QString chosen;
-};
-
-std::vector<ListRows> listRows() {
-    QStringList fonts;
-    for (char16_t c = u'A'; c <= u'Z'; ++c) fonts << QString(QChar(c));
-    fonts << numbers(0, 9);
-    return {
-        {u"prspeed",
-         {u"1"_qs, u"1.5"_qs, u"2"_qs, u"2.5"_qs, u"3"_qs, u"3.5"_qs, u"4"_qs, u"4.5"_qs, u"5"_qs, u"5.5"_qs, u"6"_qs,
-          u"6.5"_qs, u"7"_qs, u"7.5"_qs, u"8"_qs},
-         u"3"_qs},
-        {u"sensing", {u"Plain Paper"_qs, u"Gap"_qs, u"Mark"_qs}, u"Gap"_qs},
-        {u"type", {u"Direct Thermal"_qs, u"Thermal Transfer"_qs, u"Ignore"_qs}, u"Thermal Transfer"_qs},
-        {u"cutter", numbers(0, 100), u"0"_qs},
-        {u"peeler", numbers(0, 100), u"0"_qs},
-        {u"density", numbers(0, 20), u"13"_qs},
-        {u"orientation", {u"Normal"_qs, u"Rotated"_qs}, u"Normal"_qs},
-        {u"resolution",
-         {u"152.4"_qs, u"203"_qs, u"289.56"_qs, u"300"_qs, u"304.8"_qs, u"400"_qs, u"406"_qs},
-         u"300"_qs},
-        {u"DMsens", {u"Continuous paper"_qs, u"Edge sensing"_qs}, u"Edge sensing"_qs},
-        {u"Gap", numbers(1, 10), u"2"_qs},
-        {u"logit", {u"Printer"_qs, u"Log ('Printlog')"_qs}, u"Printer"_qs},
-        {u"speed",
-         {u"300"_qs, u"600"_qs, u"1200"_qs, u"1800"_qs, u"2400"_qs, u"3600"_qs, u"4800"_qs, u"7200"_qs, u"9600"_qs,
-          u"14400"_qs, u"19200"_qs, u"28800"_qs, u"38400"_qs, u"57600"_qs, u"115200"_qs, u"230400"_qs, u"460800"_qs},
-         u"115200"_qs},
-        {u"bits", numbers(5, 8), u"8"_qs},
-        {u"parity", {u"None"_qs, u"Odd"_qs, u"Even"_qs}, u"None"_qs},
-        {u"stop", {u"1 Stop Bit"_qs, u"1.5 Stop Bits"_qs, u"2 Stop Bits"_qs}, u"1 Stop Bit"_qs},
-        {u"make", {u"Orvandel"_qs}, u"Orvandel"_qs},
-        {u"defaultfont", fonts, QString()},
-        {u"medadj", numbers(-30, 30), QString()},
-        {u"Pauselength", numbers(0, 10) + QStringList{u"15"_qs, u"20"_qs, u"25"_qs, u"30"_qs}, u"0"_qs},
-    };
-}
-
 const QString kOnlyMake = QStringLiteral("Orvandel");
 
 }  // namespace
@@ -101,7 +53,7 @@ void ThermalWin::onOpen() {
 void ThermalWin::onClose() { std::ignore = savethermsettings(); }
 
 void ThermalWin::fillLists() {
-    for (const ListRows& rows : listRows()) {
+    for (const thermal::ListRows& rows : thermal::listRows()) {
         ComboBox& box = list(rows.control);
         for (const QString& row : rows.rows) box.addRow(row);
         if (!rows.chosen.isEmpty()) box.setListIndex(int(rows.rows.indexOf(rows.chosen)));

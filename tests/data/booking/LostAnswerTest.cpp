@@ -2,7 +2,8 @@
 // that drops it at the commit: after the server applied the log's commit and before its answer came
 // back, between the log's commit and the item's, or before the commit reached the server. What the
 // desk says is true, the next booking completes what was left and says what it did without
-// advising a second booking, and no number is written for two bookings.
+// advising a second booking, and no number is written for two bookings; a sale finished again books
+// each of its lines once.
 #include "data/booking/RelayedBookingTest.h"
 
 #include "core/Init.h"
@@ -11,6 +12,7 @@
 #include "data/booking/TransactionNumbers.h"
 #include "desk/BookingDesk.h"
 #include "mainmod/TransactionNumber.h"
+#include "pos/SaleFinish.h"
 
 namespace {
 
@@ -35,6 +37,19 @@ protected:
         setting(QStringLiteral("dispnumpre"), QStringLiteral("D"));
         // The booking screen's reset: the next free number.
         page_.onReset = [] { std::ignore = mainmod::advanceTransactionNumber(); };
+    }
+
+    // No booking, no item and nothing kept of the rounds before.
+    void startOver() {
+        for (const char* name : {"log", "curlist", "pendingitems", "dispnumber", "transdata"}) {
+            ambrel::testing::execute(init::logbase, QStringLiteral("delete from ") + QString::fromLatin1(name) +
+                                                        (QString::fromLatin1(name) == u"pendingitems"
+                                                             ? QStringLiteral(" where booking <> 'sequence'")
+                                                             : QString()));
+        }
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from items"));
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from bookeditems"));
+        datastore::forgetLostAnswers();
     }
 };
 
@@ -98,14 +113,7 @@ TEST_P(LostAnswerTest, TheDeskSaysWhatWasWrittenAndTheNextBookingCompletesItUnde
     }
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
-        for (const char* name : {"log", "curlist", "pendingitems", "dispnumber"}) {
-            ambrel::testing::execute(init::logbase, QStringLiteral("delete from ") + QString::fromLatin1(name) +
-                                                        (QString::fromLatin1(name) == u"pendingitems"
-                                                             ? QStringLiteral(" where booking <> 'sequence'")
-                                                             : QString()));
-        }
-        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from items"));
-        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from bookeditems"));
+        startOver();
         addItem(QStringLiteral("W36"));
         addItem(QStringLiteral("Q1"));
         datastore::forgetHeldTransactionNumber();
@@ -148,8 +156,9 @@ TEST_P(LostAnswerTest, TheDeskSaysWhatWasWrittenAndTheNextBookingCompletesItUnde
 }
 
 // A reservation whose commit's answer is lost is looked up and the desk says what was written; when
-// the server is still away, the operator's second try looks it up and does not write it twice.
-TEST_P(LostAnswerTest, AReservationWhoseAnswerWasLostIsLookedUpAndNeverWrittenTwice) {
+// the server is still away, the operator's second try looks it up and tells, and is a reservation of
+// its own: asked behind the one that was written, as any other.
+TEST_P(LostAnswerTest, AReservationWhoseAnswerWasLostIsLookedUpAndTheNextIsOneOfItsOwn) {
     struct Row {
         const char* name;
         Drop drop;
@@ -179,16 +188,20 @@ TEST_P(LostAnswerTest, AReservationWhoseAnswerWasLostIsLookedUpAndNeverWrittenTw
                                 "tells what was written."),
          .retryTold = {QStringLiteral("The reservation of W36 for U1, whose answer was lost with the connection to the "
                                       "database, was written.")},
-         .reservations = 1},
+         .reservations = 2},
     };
     addItem(QStringLiteral("W36"));
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
         ambrel::testing::execute(init::logbase, QStringLiteral("delete from reservelist"));
         relay_->dropAtCommit(1, row.drop, row.serverAway);
-        const auto reserve = [] {
+        QStringList asked;
+        const auto reserve = [&asked] {
             return datastore::dbreserve(QStringLiteral("U1"), QStringLiteral("W36"),
-                                        [](const platform::Question&) { return true; });
+                                        [&asked](const platform::Question& question) {
+                                            asked.append(question.text);
+                                            return true;
+                                        });
         };
         const datastore::CheckOutcome first = reserve();
         EXPECT_TRUE(relay_->dropped());
@@ -201,6 +214,7 @@ TEST_P(LostAnswerTest, AReservationWhoseAnswerWasLostIsLookedUpAndNeverWrittenTw
             const datastore::CheckOutcome second = reserve();
             EXPECT_TRUE(second.ok());
             EXPECT_EQ(second.status.messages(), row.retryTold);
+            EXPECT_EQ(asked.size(), 1);
         } else {
             EXPECT_EQ(first.status.messages().first(), row.told);
         }
@@ -234,6 +248,109 @@ TEST_P(LostAnswerTest, ABatchLineRunAgainAfterItsAnswerWasLostIsNotBookedTwice) 
         << responder_.messages().join(u'|').toStdString();
     EXPECT_EQ(logOf(QStringLiteral("W36")), QStringList{QStringLiteral("OUT 1 U1")});
     EXPECT_EQ(itemColumn(QStringLiteral("W36"), QStringLiteral("itemfield7")), QStringLiteral("OUT"));
+}
+
+// A sale whose line's answer was lost while the server was away: finishing the sale again, once the
+// server is back, looks the line up first, books it only where it was not written, tells what it
+// found, and ends the sale with its one transaction record; a new sale of the same item instead
+// tells what became of the first sale's line, and books its own.
+TEST_P(LostAnswerTest, ASaleFinishedAgainAfterALineWhoseAnswerWasLostBooksEachLineOnceAndTellsWhatItFound) {
+    struct Row {
+        const char* name;
+        int commit;  // 1 the log's, 2 the item's
+        Drop drop;
+        bool newSale = false;  // a new sale of the same item in place of finishing again
+        QStringList told;      // what the sale finished the second time says
+        int booked = 1;        // log rows of the item
+    };
+    const QString unknown = QStringLiteral(
+        "The booking of SR2 OUT to U1 under number D290 may or may not have been written: the connection to the "
+        "database was lost before the database answered. The next booking looks it up and tells what was written.");
+    const QString written = QStringLiteral(
+        "The booking of SR2 OUT to U1, whose answer was lost with the connection to the database, was "
+        "written.");
+    const QString completed =
+        QStringLiteral("The booking of SR2 OUT to U1 was interrupted before it was complete; it has been completed.");
+    const bool single = backend() == Backend::Odbc;
+    std::vector<Row> table = {
+        {.name = "the commit never reached the server",
+         .commit = 1,
+         .drop = Drop::BeforeSent,
+         .told = {QStringLiteral("The booking of SR2 OUT to U1, whose answer was lost with the connection to the "
+                                 "database, was not written: nothing of it has been changed.")}},
+        {.name = "the first commit applied, its answer lost",
+         .commit = 1,
+         .drop = Drop::AfterApplied,
+         .told = single ? QStringList{written} : QStringList{completed, written}},
+        {.name = "a new sale of the same item in its place",
+         .commit = 1,
+         .drop = Drop::AfterApplied,
+         .newSale = true,
+         .told = single ? QStringList{QStringLiteral("The booking of SR2 OUT to U1 under number D290, whose answer "
+                                                     "was lost with the connection to the database, was written.")}
+                        : QStringList{completed, QStringLiteral("The booking of SR2 OUT to U1 under number D290, "
+                                                                "whose answer was lost with the connection to the "
+                                                                "database, was written.")},
+         .booked = 2},
+    };
+    if (!single) {
+        // The server answered the log's commit and went away at the item's.
+        table.push_back({.name = "the item's commit applied, its answer lost",
+                         .commit = 2,
+                         .drop = Drop::AfterApplied,
+                         .told = {written}});
+        table.push_back({.name = "the item's commit never reached the server",
+                         .commit = 2,
+                         .drop = Drop::BeforeSent,
+                         .told = {completed, written}});
+    }
+    setting(QStringLiteral("bookingmode"), 8);
+    const datastore::BookingDecisions decisions{.extendLoan = [](const platform::Question&) { return true; },
+                                                .takeFromHolder = [](const platform::Question&) { return true; },
+                                                .reserveBehindOthers = [](const platform::Question&) { return true; }};
+    const auto line = [](pos::Sale& sale) {
+        ASSERT_TRUE(sale.add({.code = QStringLiteral("SR2"),
+                              .description = QStringLiteral("Batteries"),
+                              .price = QStringLiteral("2.50"),
+                              .discount = QStringLiteral("0"),
+                              .rate = QStringLiteral("0")}));
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        startOver();
+        addItem(QStringLiteral("SR2"), QStringLiteral("IN"), QStringLiteral("5"));
+        datastore::forgetHeldTransactionNumber();
+        setting(QStringLiteral("dispnumbody"), QStringLiteral("290"));
+
+        pos::Sale sale;
+        line(sale);
+        relay_->dropAtCommit(row.commit, row.drop, true);
+        const pos::FinishOutcome first = pos::finishSale(sale, {.customer = QStringLiteral("U1")}, decisions);
+        EXPECT_TRUE(relay_->dropped());
+        relay_->refuseConnections(false);
+        EXPECT_FALSE(first.finished());
+        EXPECT_TRUE(first.status.reason().startsWith(QStringLiteral("The transaction is not finished.\nBooked: "
+                                                                    "none\nNot booked: SR2: ") +
+                                                     unknown))
+            << first.status.reason().toStdString();
+        EXPECT_EQ(rows(init::logbase, QStringLiteral("select count(*) from transdata")),
+                  QList<QStringList>{{QStringLiteral("0")}});
+
+        // A minute later, in the same window.
+        setNow(now_.addSecs(60));
+        if (row.newSale) {
+            sale.clear();
+            line(sale);
+        }
+        const pos::FinishOutcome again = pos::finishSale(sale, {.customer = QStringLiteral("U1")}, decisions);
+        ASSERT_TRUE(again.finished()) << again.status.reason().toStdString();
+        EXPECT_EQ(again.status.messages(), row.told);
+        EXPECT_EQ(logOf(QStringLiteral("SR2")).size(), row.booked);
+        EXPECT_EQ(loansOf(QStringLiteral("SR2")), QStringList{QStringLiteral("U1 %1").arg(row.booked)});
+        EXPECT_EQ(itemColumn(QStringLiteral("SR2"), QStringLiteral("itemfield29")), QString::number(5 - row.booked));
+        EXPECT_EQ(rows(init::logbase, QStringLiteral("select count(*) from transdata")),
+                  QList<QStringList>{{QStringLiteral("1")}});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LostAnswerTest, ::testing::Values(Backend::MySql, Backend::Odbc),

@@ -1,7 +1,8 @@
 // The writers besides the bookings and reservations whose commit the connection drops: stock counts,
 // the counted kit check, deposits and withdrawals, location moves, and an import's batch. For each, with the answer
 // lost after the server applied the commit, with the commit never reaching the server, and with the server away until
-// the next attempt: what the desk says is what the server holds, and the next attempt applies nothing twice.
+// the next attempt: what the desk says is what the server holds, and the next attempt applies nothing twice; a write
+// that no retry carries (a deposit or a link asked for again) is a new one, as the operator asked.
 #include "data/booking/RelayedBookingTest.h"
 
 #include "core/Init.h"
@@ -65,6 +66,9 @@ protected:
         // promise of the next attempt: a write that is safe to do again says so instead.
         QString unknown;
         bool remembered = true;  // the next attempt looks it up and tells
+        // What the server holds after the next attempt where the first was written although the
+        // desk could not tell: a write that no retry carries is a new one. Empty: `after`.
+        QStringList afterRetry;
     };
 
     std::vector<Writer> writers() {
@@ -87,10 +91,15 @@ protected:
         const bool two = backend() == Backend::MySql;
         return {
             {.name = "Add Item Counts",
-             .prepare = [this] { addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5")); },
+             .prepare =
+                 [this] {
+                     addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5"));
+                     scans_ = scanFile("S2,4\r");
+                 },
+             // The same file run again.
              .act =
-                 [] {
-                     return runWords(stock::applyCounts(scanFile("S2,4\r"), stock::CountDirection::Add, {}),
+                 [this] {
+                     return runWords(stock::applyCounts(scans_, stock::CountDirection::Add, {}),
                                      QStringLiteral("These counts could not be written:"));
                  },
              .held = [=] { return units(QStringLiteral("S2")); },
@@ -102,10 +111,14 @@ protected:
              .retried = {QStringLiteral("The count of 4 added to S2 was written by the run whose answer was lost, and "
                                         "is not written again.")}},
             {.name = "Remove Item Counts",
-             .prepare = [this] { addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5")); },
+             .prepare =
+                 [this] {
+                     addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5"));
+                     scans_ = scanFile("S2,4\r");
+                 },
              .act =
-                 [] {
-                     return runWords(stock::applyCounts(scanFile("S2,4\r"), stock::CountDirection::Remove, {}),
+                 [this] {
+                     return runWords(stock::applyCounts(scans_, stock::CountDirection::Remove, {}),
                                      QStringLiteral("These counts could not be written:"));
                  },
              .held = [=] { return units(QStringLiteral("S2")); },
@@ -125,11 +138,12 @@ protected:
                          init::logbase,
                          QStringLiteral(
                              "insert into complist (masteritemid, itemid, itename) values ('K1', 'P1', 'Pin')"));
+                     // The kit scanned without its part.
+                     scans_ = scanFile("K1\rK1\r");
                  },
              .act =
-                 [] {
-                     // The kit scanned without its part.
-                     return runWords(stock::checkComponents(scanFile("K1\rK1\r"), stock::CheckKind::Counted, {}),
+                 [this] {
+                     return runWords(stock::checkComponents(scans_, stock::CheckKind::Counted, {}),
                                      QStringLiteral("The stock of these items could not be changed:"));
                  },
              .held = [=] { return units(QStringLiteral("P1")); },
@@ -149,7 +163,8 @@ protected:
              .before = {QStringLiteral("<null>"), QStringLiteral("0")},
              .after = {QStringLiteral("10.00"), QStringLiteral("1")},
              .secondCommit = two,
-             .retried = {QStringLiteral("This User now has 10.00 on deposit. Deposit accepted.")}},
+             .retried = {QStringLiteral("This User now has 20.00 on deposit. Deposit accepted.")},
+             .afterRetry = {QStringLiteral("20.00"), QStringLiteral("2")}},
             {.name = "a withdrawal",
              .prepare =
                  [this] {
@@ -163,7 +178,8 @@ protected:
              .before = {QStringLiteral("10.00"), QStringLiteral("0")},
              .after = {QStringLiteral("7.00"), QStringLiteral("1")},
              .secondCommit = two,
-             .retried = {QStringLiteral("This User now has 7.00 on deposit. Withdrawal accepted.")}},
+             .retried = {QStringLiteral("This User now has 4.00 on deposit. Withdrawal accepted.")},
+             .afterRetry = {QStringLiteral("4.00"), QStringLiteral("2")}},
             {.name = "a location move",
              .prepare =
                  [this] {
@@ -235,11 +251,17 @@ protected:
              .what = QStringLiteral("The link of P1 to the kit K1"),
              .next = QStringLiteral("link of a part"),
              .before = {QStringLiteral("0")},
-             .after = {QStringLiteral("1")}},
+             .after = {QStringLiteral("1")},
+             // A kit may need two of a part.
+             .afterRetry = {QStringLiteral("2")}},
             {.name = "a sale's transaction record",
-             .prepare = [] {},
+             .prepare = [this] { record_.reset(); },
+             // The sale finished again carries its record.
              .act =
-                 [] { return pos::addtransactiondetails(QStringLiteral("D7"), {QStringLiteral("Cash")}).messages(); },
+                 [this] {
+                     return pos::addtransactiondetails(QStringLiteral("D7"), {QStringLiteral("Cash")}, &record_)
+                         .messages();
+                 },
              .held =
                  [this] {
                      return QStringList{
@@ -260,13 +282,20 @@ protected:
                                      QStringLiteral("delete from ") + name);
         }
         ambrel::testing::execute(init::logbase, QStringLiteral("delete from pendingitems where booking <> 'sequence'"));
+        ambrel::testing::execute(init::logbase, QStringLiteral("delete from pendingchanges"));
         ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from items"));
         ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from bookeditems"));
+        // Every witness stays.
+        ambrel::testing::execute(init::itemsbase, QStringLiteral("delete from changeditems where token not like 'w%'"));
+        ambrel::testing::execute(init::userbase, QStringLiteral("delete from changedusers where token not like 'w%'"));
         ambrel::testing::execute(init::locbase, QStringLiteral("delete from locations"));
         datastore::forgetLostAnswers();
         writer.prepare();
         responder_.clear();
     }
+
+    QString scans_;
+    std::optional<datastore::LostWrite> record_;
 };
 
 TEST_P(LostAnswerWritersTest, WhatTheDeskSaysIsWhatTheServerHoldsAndTheNextAttemptAppliesNothingTwice) {
@@ -322,7 +351,7 @@ TEST_P(LostAnswerWritersTest, WhatTheDeskSaysIsWhatTheServerHoldsAndTheNextAttem
                                      ? QStringList{datastore::lookedUpWriteText(writer.what, true)} + writer.retried
                                      : writer.retried);
             }
-            EXPECT_EQ(writer.held(), writer.after);
+            EXPECT_EQ(writer.held(), one.serverAway && !writer.afterRetry.isEmpty() ? writer.afterRetry : writer.after);
         }
     }
 }

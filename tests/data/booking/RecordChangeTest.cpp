@@ -4,6 +4,10 @@
 #include "data/booking/BookingTest.h"
 
 #include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 #include "data/Transactions.h"
 #include "data/booking/PendingItems.h"
 #include "desk/BookingDesk.h"
@@ -138,6 +142,98 @@ TEST_P(RecordChangeTest, AChangeStoppedBetweenItsJournalAndItsRecordIsCompletedO
         EXPECT_EQ(datastore::PendingItems::settle().messages(), QStringList());
         EXPECT_EQ(row.held(), row.after);
     }
+}
+
+// A change whose mark cannot be shown to be missing is never made again on a guess: a deposit that
+// was complete, its pending row still there, whose table of marks a later version dropped, or that
+// was made again empty since, is told as may or may not and left as it is, at every start.
+TEST_P(RecordChangeTest, AChangeWhoseMarkCannotBeShownMissingIsNeverMadeAgain) {
+    struct Row {
+        const char* name;
+        QString marks;      // the table of marks that goes
+        bool laterVersion;  // the users database is then a later version's
+        bool madeAgain;     // and it is made again, empty, as a start of this version makes it
+        bool earlierDesks;  // the deposit was kept as an earlier version keeps it, in pendingitems
+    };
+    const Row table[] = {
+        {"its table of marks dropped by a later version", QStringLiteral("changedusers"), true, false, false},
+        {"its table of marks made again empty", QStringLiteral("changedusers"), false, true, false},
+        {"an earlier version's deposit, its table of marks dropped by a later version", QStringLiteral("bookedusers"),
+         true, false, true},
+    };
+    const QString told = QStringLiteral(
+        "The deposit of 5.00 for U3 may or may not be complete: whether it reached its record cannot be read, so it is "
+        "not completed. Check the record against the log.");
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        // This version's databases again, with nothing pending.
+        ambrel::testing::execute(init::userbase, QStringLiteral("update schemaversion set version = ?"),
+                                 {databaseutils::kSchemaVersion});
+        ambrel::testing::setUpDatabases();
+        datastore::PendingItems::reset();
+        for (const char* journal : {"depositlist", "pendingchanges"}) {
+            ambrel::testing::execute(init::logbase, QStringLiteral("delete from ") + QString::fromLatin1(journal));
+        }
+        ambrel::testing::execute(init::logbase, QStringLiteral("delete from pendingitems where booking <> 'sequence'"));
+        ambrel::testing::execute(init::userbase, QStringLiteral("delete from users"));
+        addUser(QStringLiteral("U3"));
+        if (row.earlierDesks) {
+            // What a deposit of that version leaves: its journal row, the balance, its pending row.
+            ambrel::testing::execute(init::logbase,
+                                     QStringLiteral("insert into depositlist (date, time, userid, units) values "
+                                                    "('01/01/2026', '09:00', 'U3', '5.00')"));
+            ambrel::testing::execute(init::userbase,
+                                     QStringLiteral("update users set userfield24 = '5.00' where userfield0 = 'U3'"));
+            ambrel::testing::execute(
+                init::logbase,
+                QStringLiteral("insert into pendingitems (booking, seq, itemid, userid, direction, itembefore, "
+                               "itemafter) values ('t1', 9, 'U3', '', 'BAL', '', '{\"amount\":\"5.00\"}')"));
+        } else {
+            changeBalance(1, QStringLiteral("5"));
+        }
+        ASSERT_EQ(money(), (QStringList{QStringLiteral("5.00"), QStringLiteral("1")}));
+        ambrel::testing::execute(init::userbase, QStringLiteral("drop table ") + row.marks);
+        if (row.laterVersion) {
+            ambrel::testing::execute(init::userbase, QStringLiteral("update schemaversion set version = ?"),
+                                     {databaseutils::kSchemaVersion + 1});
+        }
+        if (row.madeAgain) std::ignore = databaseutils::dbcreatetablesB(init::userbase, row.marks);
+
+        // A start, and the one after it.
+        for (int start = 0; start < 2; ++start) {
+            datastore::PendingItems::reset();
+            EXPECT_EQ(datastore::PendingItems::settle().messages(), QStringList{told});
+            EXPECT_EQ(money(), (QStringList{QStringLiteral("5.00"), QStringLiteral("1")}));
+        }
+        if (row.laterVersion) {
+            // Nothing of the later version's database was shaped.
+            EXPECT_EQ(rows(init::userbase, QStringLiteral("select count(*) from schemaversion where version = ?"),
+                           {databaseutils::kSchemaVersion + 1})
+                          .size(),
+                      1);
+            databaseutils::OpenDatabase users(init::userbase);
+            ASSERT_TRUE(users);
+            EXPECT_FALSE(databaseutils::datasqlselect(*users, QStringLiteral("select * from ") + row.marks).ok());
+        }
+    }
+}
+
+// Today's changes keep their rows where an earlier version, which reads every row of pendingitems
+// as a booking, does not look: in pendingchanges.
+TEST_P(RecordChangeTest, TodaysChangesLeaveNothingInPendingItemsThatAnEarlierVersionReadsAsABooking) {
+    addUser(QStringLiteral("U3"));
+    addItem(QStringLiteral("F1"));
+    addLocation(QStringLiteral("LOC1"), QStringLiteral("Shed"), QStringLiteral("Yard"));
+    changeBalance(1, QStringLiteral("5"));
+    move(QStringLiteral("LOC1"));
+    EXPECT_EQ(money(), (QStringList{QStringLiteral("5.00"), QStringLiteral("1")}));
+    EXPECT_EQ(place(), (QStringList{QStringLiteral("LOC1"), QStringLiteral("1")}));
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select booking, direction from pendingitems where booking <> "
+                                                 "'sequence'")),
+              QList<QStringList>());
+    EXPECT_EQ(rows(init::logbase, QStringLiteral("select recordid, kind from pendingchanges order by seq")),
+              (QList<QStringList>{{QStringLiteral("U3"), QStringLiteral("BAL")},
+                                  {QStringLiteral("F1"), QStringLiteral("LOC")}}));
 }
 
 // On ODBC one data source holds both databases: one transaction, no window between.

@@ -105,13 +105,13 @@ TEST_F(ImportWizard, AFileImportedThroughTheThreeSteps) {
     EXPECT_EQ(init::numitems, 2);
     EXPECT_EQ(busy_.log.first(), u"show Importing In Progress..."_s);
     EXPECT_EQ(busy_.log.last(), u"close"_s);
-    EXPECT_TRUE(busy_.log.contains(u"text Importing In Progress...\rNow importing item 4"_s));
+    EXPECT_TRUE(busy_.log.contains(u"text Importing In Progress...\rNow importing item 3"_s));
     // The record without an ID is reported, with the counts.
     EXPECT_EQ(
         responder_.messages(),
         (QStringList{
             u"3 records were read from 4 lines, the first line passed over as column names.\n"
-            u"2 records were written (2 new, 0 changed).\n1 record was not imported:\nRecord 4 (line 4): empty ID"_s}));
+            u"2 records were written (2 new, 0 changed).\n1 record was not imported:\nRecord 3 (line 4): empty ID"_s}));
     EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
     EXPECT_EQ(datastore::import, datastore::ImportState::None);
 }

@@ -120,6 +120,96 @@ TEST_P(RecordWriteTest, ANewItemGetsTheNextFreeIdAndTheNewItemDefaults) {
     EXPECT_EQ(nextitembody, u"000009");
 }
 
+// Numbered items from `first` to `last` (six digits), as an import of numbered items leaves them,
+// in one statement.
+void numberedItems(Backend backend, int first, int last) {
+    const QString digits =
+        u"(select 0 as d union all select 1 union all select 2 union all select 3 union all "
+        u"select 4 union all select 5 union all select 6 union all select 7 union all select 8 "
+        u"union all select 9)"_s;
+    QStringList tables;
+    QStringList places;
+    for (int place = 0, weight = 1; place < 6; ++place, weight *= 10) {
+        tables << digits + u" as d%1"_s.arg(place);
+        places << u"%1 * d%2.d"_s.arg(weight).arg(place);
+    }
+    const QString n = u"("_s + places.join(u" + "_s) + u')';
+    const QString number =
+        backend == Backend::MySql ? u"lpad(%1, 6, '0')"_s.arg(n) : u"substr('00000' || %1, -6)"_s.arg(n);
+    execute(init::itemsbase, u"insert into items (itemfield0) select %1 from %2 where %3 between %4 and %5"_s
+                                 .arg(number, tables.join(u", "_s), n)
+                                 .arg(first)
+                                 .arg(last));
+}
+
+// After an import of numbered items the next new item gets the first number the table does not
+// hold, however long the run of taken ones; the database says where the run ends.
+TEST_P(RecordWriteTest, ANewItemAfterARunOfTakenNumbersGetsTheFirstFreeOne) {
+    struct Case {
+        const char* name;
+        int taken;           // 000001 to this one
+        QStringList others;  // IDs added to them
+        QString missing;     // one of them deleted
+        QString counter;
+        QString id;
+    } const cases[] = {
+        {"1,500 imported", 1500, {}, {}, u"000001"_s, u"001501"_s},
+        {"100,000 imported", 100000, {}, {}, u"000001"_s, u"100001"_s},
+        {"a gap in the run", 1500, {}, u"000777"_s, u"000001"_s, u"000777"_s},
+        {"IDs of other lengths among them",
+         1500,
+         {u"0007770"_s, u"00077"_s, u"LIB000777"_s},
+         u"000777"_s,
+         u"000001"_s,
+         u"000777"_s},
+        {"taken to the last number, free before the counter",
+         0,
+         {u"999998"_s, u"999999"_s, u"000000"_s},
+         {},
+         u"999998"_s,
+         u"000001"_s},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        execute(init::itemsbase, u"delete from items"_s);
+        if (test.taken > 0) numberedItems(backend(), 1, test.taken);
+        for (const QString& id : test.others) insert(u"items"_s, id);
+        if (!test.missing.isEmpty())
+            execute(init::itemsbase, u"delete from items where itemfield0 = ?"_s, {test.missing});
+        setCounter({}, test.counter, {});
+        responder_.clear();
+        window().TabPanel1().setValue(ui::MainWindow::ItemPage);
+        desk::addnewrecord();
+        EXPECT_EQ(text("Itemfield", 0), test.id);
+        EXPECT_EQ(nextitembody, test.id);
+        EXPECT_EQ(window().TabPanel1().value(), int(ui::MainWindow::ItemPage));
+        EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u'\n').toStdString();
+    }
+
+    // Every number of the width taken: no new item, and the message says why, not "update".
+    init::prefsdictionary.setValue(u"serialdigits"_s, u"1"_s);
+    execute(init::itemsbase, u"delete from items"_s);
+    for (int n = 0; n <= 9; ++n) insert(u"items"_s, QString::number(n));
+    setCounter(u""_s, u"4"_s, {});
+    desk::addnewrecord();
+    EXPECT_EQ(responder_.messages(),
+              QStringList{u"No new item was made: its next number, 4, is held by another item already. Please "
+                          u"check serial number settings."_s});
+    EXPECT_EQ(window().TabPanel1().value(), init::mainscreen);
+}
+
+// A million numbered items: the first free number is found by counting, not by trying each.
+TEST_P(RecordWriteTest, ANewItemAfterAMillionNumberedItems) {
+    numberedItems(backend(), 0, 999998);
+    setCounter({}, u"000001"_s, {});
+    std::size_t statements = 0;
+    databaseutils::setStatementTrace([&statements](const QString&) { ++statements; });
+    desk::addnewrecord();
+    databaseutils::setStatementTrace({});
+    EXPECT_EQ(text("Itemfield", 0), u"999999");
+    EXPECT_LT(statements, 100u);
+}
+
 TEST_P(RecordWriteTest, MultiItemEntryAddsEachNewItemAtOnceAtItsChosenLocation) {
     setCounter(u"M"_s, u"1"_s, {});
     struct Case {

@@ -458,7 +458,8 @@ TEST_F(SettingsBindingsTest, OkKeepsTheCheckOfADamagedAccessFileOn) {
     writeFile(QStringLiteral("Preferences/AMPrpss.prf"), bytes.left(1 + int(static_cast<unsigned char>(bytes.at(0)))));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        EXPECT_FALSE(init::newloadprefs().messages().isEmpty());
+        // Told once in a run, however often it is loaded.
+        EXPECT_EQ(init::newloadprefs().messages().isEmpty(), round == 1);
         delete settings::existingInstance();
         EXPECT_TRUE(window().PrefsCheckBox(0).value());
         screensaveprefs();

@@ -209,8 +209,9 @@ TEST_F(ThermalWinTest, SettingsFilesOfEveryShapeGiveAWorkingWindow) {
         QString density;
         bool told;  // the file is damaged, or a stored queue is one the system does not list
     } cases[] = {
-        // Cut short: told, and the rest keep their values.
-        {"ten lines", lines(full.mid(0, 10)), u"AmbrelOffice"_qs, u"300"_qs, u"76"_qs, u"99"_qs, true},
+        // Cut short, with no line that shows where the lines stand: told, and every setting keeps
+        // the window's own.
+        {"ten lines", lines(full.mid(0, 10)), firstQueue_, u"300"_qs, u"76"_qs, u"13"_qs, true},
         {"forty lines", lines(full + QStringList(10, u"x"_qs)), u"AmbrelOffice"_qs, u"600"_qs, u"60"_qs, u"99"_qs,
          true},
         {"CR LF", lines(full).replace("\n", "\r\n"), u"AmbrelOffice"_qs, u"600"_qs, u"60"_qs, u"99"_qs, false},
@@ -307,6 +308,18 @@ TEST_F(ThermalWinTest, PrintAsksBeforeCharactersThePrinterCannotTakeGoOut) {
                           u"\"?\":\nLabel 2: \u20ac\nPrint the labels all the same?"_qs});
     EXPECT_TRUE(responder_.messages().isEmpty()) << responder_.messages().join(u'|').toStdString();
     EXPECT_TRUE(spool().contains("Zo\xEB ?")) << spool().toHex().toStdString();
+
+    // Sent to the print log: No leaves it as it was, Yes appends the labels.
+    writeFile(u"Printlog"_qs, "earlier\r");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        list("logit").choose(u"Log ('Printlog')"_qs);
+        window().control(u"labelnum"_qs, 1)->setText(u"2"_qs);
+        yes ? responder_.answerYes() : responder_.answerNo();
+        push("PushButton10");
+        EXPECT_EQ(readFile(u"Printlog"_qs).startsWith("earlier\r"), true);
+        EXPECT_EQ(readFile(u"Printlog"_qs).contains("Zo\xEB ?"), yes);
+    }
 }
 
 TEST_F(ThermalWinTest, TestAndSampleLabelsEachMakeASpoolAndSendIt) {

@@ -26,6 +26,10 @@
 //   Multiples' quantity row shown (a quantity of 1), answering Yes to the holder question; desk B
 //   with the item's ID alone, any other desk under its user. It says "done" when the round's line is
 //   in the report. Report lines: "IN R3 written", "refused <message>", "failed <message>".
+// start: the program's start on its application folder (AMBREL_HOME): interrupted bookings and
+//   changes completed, the writes that it promised to look up looked up, its settled marks
+//   removed; then, with the setting file=<path>, that count file added. Report lines: "told
+//   <message>" for each message the operator would read, "failed <failure>".
 // The booking modes: each booking's pending row as the booking committed its log,
 // "pending <token> <seq> <stock>".
 #include "core/Databaseutils.h"
@@ -37,9 +41,12 @@
 #include "data/booking/BookIn.h"
 #include "data/booking/BookOut.h"
 #include "data/booking/BookingRecords.h"
+#include "data/booking/LostAnswers.h"
+#include "data/booking/PendingItems.h"
 #include "data/booking/Reservations.h"
 #include "platform/Numbers.h"
 #include "stock/Components.h"
+#include "stock/MarkedWrites.h"
 #include "stock/StockCounts.h"
 
 #include <QCoreApplication>
@@ -252,6 +259,23 @@ void reservations(const QString& desk, int rounds) {
     }
 }
 
+void start(const QString& file) {
+    const auto told = [](const platform::Status& status) {
+        for (const QString& message : status.messages()) tell(QStringLiteral("told ") + message);
+    };
+    told(datastore::PendingItems::settle());
+    told(datastore::settleRememberedWrites());
+    stock::removeSettledMarks();
+    if (file.isEmpty()) return;
+    const platform::Result<stock::CountReport> counted = stock::applyCounts(file, stock::CountDirection::Add, {});
+    if (!counted) {
+        tell(QStringLiteral("failed ") + counted.reason());
+        return;
+    }
+    told(counted.status());
+    for (const QString& failure : counted->failures) tell(QStringLiteral("failed ") + failure);
+}
+
 void numbers(const QString& desk, int rounds) {
     const QString user = QStringLiteral("U") + desk;
     bool out[2] = {true, true};
@@ -342,6 +366,8 @@ int main(int argc, char** argv) {
         reservations(desk, rounds);
     } else if (mode == u"takeback") {
         takeBack(desk, rounds);
+    } else if (mode == u"start") {
+        start(settings.value(QStringLiteral("file")));
     } else {
         numbers(desk, rounds);
     }

@@ -7,7 +7,7 @@ CREATE TABLE `bookeditems` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `bookeditems` VALUES
-('tf53365a0-f7f9-4a3b-b01b-0272adc76e16');
+('t6b1e7eb8-d2ac-4c18-b961-a1516622ccca');
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `items` (
@@ -63,8 +63,8 @@ CREATE TABLE `items` (
   KEY `items_sort5` (`items_sort5`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
-INSERT INTO `items` (`itemfield0`, `itemfield1`, `itemfield2`, `itemfield3`, `itemfield4`, `itemfield5`, `itemfield6`, `itemfield7`, `itemfield8`, `itemfield9`, `itemfield10`, `itemfield11`, `itemfield12`, `itemfield13`, `itemfield14`, `itemfield15`, `itemfield16`, `itemfield17`, `itemfield18`, `itemfield19`, `itemfield20`, `itemfield21`, `itemfield22`, `itemfield23`, `itemfield24`, `itemfield25`, `itemfield26`, `itemfield27`, `itemfield28`, `itemfield29`, `itemfield30`, `itemfield31`, `itemfield32`, `itemfield33`, `itemfield34`, `itemfield35`, `itemfield36`, `items_sort0`, `items_sort1`, `items_sort2`, `items_sort3`, `items_sort4`, `items_sort5`) VALUES ('I1','Cordless drill',NULL,NULL,NULL,NULL,NULL,'OUT',NULL,'01/01/2030','19/12/2026','19:11','U1','19/12/2026','19:11',NULL,NULL,'3976300800','3880552288',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'0',NULL,'0',NULL,NULL,NULL,NULL,NULL,'I1','Cordless drill','','OUT','0','01/01/2030'),
-('I2','Hand saw',NULL,NULL,NULL,NULL,NULL,'IN',NULL,'','19/12/2026','19:11','','19/12/2026','19:11',NULL,NULL,'3880552288','3880552288',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'1',NULL,'0',NULL,NULL,NULL,NULL,NULL,'I2','Hand saw','','IN','1',''),
+INSERT INTO `items` (`itemfield0`, `itemfield1`, `itemfield2`, `itemfield3`, `itemfield4`, `itemfield5`, `itemfield6`, `itemfield7`, `itemfield8`, `itemfield9`, `itemfield10`, `itemfield11`, `itemfield12`, `itemfield13`, `itemfield14`, `itemfield15`, `itemfield16`, `itemfield17`, `itemfield18`, `itemfield19`, `itemfield20`, `itemfield21`, `itemfield22`, `itemfield23`, `itemfield24`, `itemfield25`, `itemfield26`, `itemfield27`, `itemfield28`, `itemfield29`, `itemfield30`, `itemfield31`, `itemfield32`, `itemfield33`, `itemfield34`, `itemfield35`, `itemfield36`, `items_sort0`, `items_sort1`, `items_sort2`, `items_sort3`, `items_sort4`, `items_sort5`) VALUES ('I1','Cordless drill',NULL,NULL,NULL,NULL,NULL,'OUT',NULL,'01/01/2030','19/12/2026','19:32','U1','19/12/2026','19:32',NULL,NULL,'3976300800','3880553577',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'0',NULL,'0',NULL,NULL,NULL,NULL,NULL,'I1','Cordless drill','','OUT','0','01/01/2030'),
+('I2','Hand saw',NULL,NULL,NULL,NULL,NULL,'IN',NULL,'','19/12/2026','19:32','','19/12/2026','19:32',NULL,NULL,'3880553577','3880553577',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'1',NULL,'0',NULL,NULL,NULL,NULL,NULL,'I2','Hand saw','','IN','1',''),
 ('I3','Ladder',NULL,NULL,NULL,NULL,NULL,'IN',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'1',NULL,'0',NULL,NULL,NULL,'L1',NULL,'I3','Ladder','','IN','1',''),
 ('S1','Batteries',NULL,NULL,NULL,NULL,NULL,'IN',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'5',NULL,'2.50',NULL,NULL,NULL,NULL,NULL,'S1','Batteries','','IN','5','');
 /*!50003 SET @saved_cs_client      = @@character_set_client */ ;

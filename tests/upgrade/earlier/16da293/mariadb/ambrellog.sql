@@ -29,7 +29,7 @@ CREATE TABLE `curlist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `curlist` VALUES
-('19/12/2026','19:11','01/01/2030','I1','U1','','OUT','1',1,'');
+('19/12/2026','19:32','01/01/2030','I1','U1','','OUT','1',1,'');
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `depositlist` (
@@ -40,7 +40,7 @@ CREATE TABLE `depositlist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `depositlist` VALUES
-('19/12/2026','19:11','U1',10);
+('19/12/2026','19:32','U1',10);
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `dispnumber` (
@@ -63,7 +63,7 @@ CREATE TABLE `loclist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `loclist` VALUES
-('19/12/2026','19:11','3880552288','I3','L1','Store,Shelf 1');
+('19/12/2026','19:32','3880553577','I3','L1','Store,Shelf 1');
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `log` (
@@ -84,9 +84,9 @@ CREATE TABLE `log` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `log` VALUES
-('19/12/2026','19:11','3880552288','I1','U1','','OUT','1',1,'0','0','0','','0.00'),
-('19/12/2026','19:11','3880552288','I2','U2','','OUT','2',1,'0','0','0','','0.00'),
-('19/12/2026','19:11','3880552288','I2','U2','','IN','3',1,NULL,NULL,NULL,'',NULL);
+('19/12/2026','19:32','3880553577','I1','U1','','OUT','1',1,'0','0','0','','0.00'),
+('19/12/2026','19:32','3880553577','I2','U2','','OUT','2',1,'0','0','0','','0.00'),
+('19/12/2026','19:32','3880553577','I2','U2','','IN','3',1,NULL,NULL,NULL,'',NULL);
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `pendingitems` (
@@ -102,8 +102,8 @@ CREATE TABLE `pendingitems` (
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `pendingitems` VALUES
 ('sequence',NULL,NULL,NULL,NULL,NULL,5),
-('tc11ad253-b210-4d63-a30d-f90b53ec6534','U1',NULL,'BAL',NULL,'{\"amount\":\"10.00\"}',4),
-('tf53365a0-f7f9-4a3b-b01b-0272adc76e16','I3',NULL,'LOC',NULL,'{\"location\":\"L1\"}',5);
+('t13b94006-800f-4054-86f2-8b8d3821095f','U1',NULL,'BAL',NULL,'{\"amount\":\"10.00\"}',4),
+('t6b1e7eb8-d2ac-4c18-b961-a1516622ccca','I3',NULL,'LOC',NULL,'{\"location\":\"L1\"}',5);
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `reservelist` (
@@ -121,7 +121,7 @@ CREATE TABLE `reservelist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `reservelist` VALUES
-('19/12/2026','19:11','3880552288','I1','U2','Ms Ann, Lee','Res','0',1,1);
+('19/12/2026','19:32','3880553577','I1','U2','Ms Ann, Lee','Res','0',1,1);
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `schemaversion` (

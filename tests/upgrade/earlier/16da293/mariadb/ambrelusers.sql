@@ -7,7 +7,7 @@ CREATE TABLE `bookedusers` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `bookedusers` VALUES
-('tc11ad253-b210-4d63-a30d-f90b53ec6534');
+('t13b94006-800f-4054-86f2-8b8d3821095f');
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `pictures` (

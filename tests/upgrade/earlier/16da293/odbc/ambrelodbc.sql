@@ -43,7 +43,7 @@ CREATE TABLE `curlist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `curlist` VALUES
-('19/12/2026','19:11','01/01/2030','I1','U1','','OUT','1',1,'');
+('19/12/2026','19:32','01/01/2030','I1','U1','','OUT','1',1,'');
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `depositlist` (
@@ -54,7 +54,7 @@ CREATE TABLE `depositlist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `depositlist` VALUES
-('19/12/2026','19:11','U1',10.0000);
+('19/12/2026','19:32','U1',10.0000);
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `dispnumber` (
@@ -109,8 +109,8 @@ CREATE TABLE `items` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `items` VALUES
-('I1','Cordless drill',NULL,NULL,NULL,NULL,NULL,'OUT',NULL,'01/01/2030','19/12/2026','19:11','U1','19/12/2026','19:11',NULL,NULL,'3976300800','3880552289',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'0',NULL,'0',NULL,NULL,NULL,NULL,NULL),
-('I2','Hand saw',NULL,NULL,NULL,NULL,NULL,'IN',NULL,'','19/12/2026','19:11','','19/12/2026','19:11',NULL,NULL,'3880552289','3880552289',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'1',NULL,'0',NULL,NULL,NULL,NULL,NULL),
+('I1','Cordless drill',NULL,NULL,NULL,NULL,NULL,'OUT',NULL,'01/01/2030','19/12/2026','19:32','U1','19/12/2026','19:32',NULL,NULL,'3976300800','3880553578',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'0',NULL,'0',NULL,NULL,NULL,NULL,NULL),
+('I2','Hand saw',NULL,NULL,NULL,NULL,NULL,'IN',NULL,'','19/12/2026','19:32','','19/12/2026','19:32',NULL,NULL,'3880553578','3880553578',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'1',NULL,'0',NULL,NULL,NULL,NULL,NULL),
 ('I3','Ladder',NULL,NULL,NULL,NULL,NULL,'IN',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'1',NULL,'0',NULL,NULL,NULL,'L1',NULL),
 ('S1','Batteries',NULL,NULL,NULL,NULL,NULL,'IN',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'5',NULL,'2.50',NULL,NULL,NULL,NULL,NULL);
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
@@ -159,7 +159,7 @@ CREATE TABLE `loclist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `loclist` VALUES
-('19/12/2026','19:11','3880552289','I3','L1','Store,Shelf 1');
+('19/12/2026','19:32','3880553578','I3','L1','Store,Shelf 1');
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `log` (
@@ -180,9 +180,9 @@ CREATE TABLE `log` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `log` VALUES
-('19/12/2026','19:11','3880552289','I1','U1','','OUT','1',1,'0','0','0','','0.00'),
-('19/12/2026','19:11','3880552289','I2','U2','','OUT','2',1,'0','0','0','','0.00'),
-('19/12/2026','19:11','3880552289','I2','U2','','IN','3',1,NULL,NULL,NULL,'',NULL);
+('19/12/2026','19:32','3880553578','I1','U1','','OUT','1',1,'0','0','0','','0.00'),
+('19/12/2026','19:32','3880553578','I2','U2','','OUT','2',1,'0','0','0','','0.00'),
+('19/12/2026','19:32','3880553578','I2','U2','','IN','3',1,NULL,NULL,NULL,'',NULL);
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `pendingitems` (
@@ -239,7 +239,7 @@ CREATE TABLE `reservelist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 /*!40101 SET character_set_client = @saved_cs_client */;
 INSERT INTO `reservelist` VALUES
-('19/12/2026','19:11','3880552289','I1','U2','Ms Ann, Lee','Res','0',1,1);
+('19/12/2026','19:32','3880553578','I1','U2','Ms Ann, Lee','Res','0',1,1);
 /*!40101 SET @saved_cs_client     = @@character_set_client */;
 /*!40101 SET character_set_client = utf8mb4 */;
 CREATE TABLE `schemaversion` (

@@ -1,0 +1,63 @@
+// The file of the writes whose answer was lost: whatever it holds, it is read; a file that is not
+// whole is told once, kept beside as it was, and what could be read of it takes its place; and what
+// is read is what a rewrite keeps, with a write added after it.
+#include "FuzzSupport.h"
+
+#include "data/booking/UnsettledWrites.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace ambrel;
+
+namespace {
+
+QStringList tokens(const QList<datastore::KeptWrite>& writes) {
+    QStringList out;
+    for (const datastore::KeptWrite& kept : writes) {
+        out << kept.write.token + u'|' + kept.write.what + u'|' + QString::number(kept.written) + u'|' +
+                   QString::number(kept.write.journalValues.size());
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::startApplication();
+    fuzzing::freshState();
+    const QDir folder(fuzzing::appFolder());
+    for (const QString& copy : folder.entryList({QStringLiteral("unsettledwrites.json*")}, QDir::Files)) {
+        QFile::remove(folder.filePath(copy));
+    }
+    datastore::UnsettledWrites::forget();
+    const QByteArray input = fuzzing::bytes(data, size);
+    fuzzing::writeAppFile(QStringLiteral("unsettledwrites.json"), input);
+
+    const platform::Result<QList<datastore::KeptWrite>> first = datastore::UnsettledWrites::read();
+    fuzzing::check(first.ok(), "a file that is there is read");
+    if (!first) return 0;
+    if (!first.status().messages().isEmpty()) {
+        QFile copy(datastore::UnsettledWrites::path() + QStringLiteral(".damaged"));
+        fuzzing::check(copy.open(QIODevice::ReadOnly) && copy.readAll() == input,
+                       "a file that is not whole is kept beside as it was");
+    }
+    const platform::Result<QList<datastore::KeptWrite>> second = datastore::UnsettledWrites::read();
+    fuzzing::check(second.ok() && second.status().messages().isEmpty(), "the damage is told once",
+                   second.status().reason());
+    fuzzing::check(second.ok() && tokens(*second) == tokens(*first), "what could be read takes the file's place");
+
+    const datastore::KeptWrite added{.write = {.kind = datastore::WriteKind::Stock,
+                                               .token = QStringLiteral("c0"),
+                                               .what = QStringLiteral("one"),
+                                               .journalValues = {QStringLiteral("a"), qint64(7), QVariant()}}};
+    fuzzing::check(
+        datastore::UnsettledWrites::update([&](QList<datastore::KeptWrite>& kept) { kept.append(added); }).ok(),
+        "a write is kept");
+    const platform::Result<QList<datastore::KeptWrite>> third = datastore::UnsettledWrites::read();
+    QList<datastore::KeptWrite> expected = *first;
+    expected.append(added);
+    fuzzing::check(third.ok() && tokens(*third) == tokens(expected), "a rewrite keeps what was read, and the new one",
+                   third.ok() ? tokens(*third).join(u'\n') : third.reason());
+    return 0;
+}

@@ -1,0 +1,224 @@
+// What a desk promised when a commit's answer was lost is kept in its application folder: the
+// program started again in a new process on the same folder looks it up at its start and tells it,
+// and the same count file run there counts the written entry once; another desk on the same server
+// meanwhile neither looks up nor removes what this desk promised. Where the marks cannot be kept (a
+// log-on without CREATE), a lost count is "may or may not", never "could not be written". A look-up
+// whose file cannot be rewritten settles nothing. A count file is known by itself, not by its
+// values: another file of the same name is counted as asked.
+#include "data/booking/RelayedBookingTest.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/ConnectionPool.h"
+#include "data/booking/LostAnswers.h"
+#include "data/booking/UnsettledWrites.h"
+#include "desk/BookingDesk.h"
+#include "platform/AtomicWriter.h"
+#include "stock/MarkedWrites.h"
+#include "stock/StockCounts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+using namespace ambrel;
+using ambrel::desk::Field;
+using ambrel::testing::Backend;
+using Drop = ambrel::testing::DroppingRelay::Drop;
+
+const QString kLost = QStringLiteral("the connection to the database was lost before the database answered.");
+
+class UnsettledWritesTest : public ambrel::testing::RelayedBookingTest {
+protected:
+    QString countFile(const QString& name, const QByteArray& bytes) {
+        const QString file = path(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        return file;
+    }
+
+    // The notes and failures of a count run here.
+    static QStringList counted(const QString& file) {
+        const auto report = stock::applyCounts(file, stock::CountDirection::Add, {});
+        if (!report) return {report.reason()};
+        QStringList words = report.status().messages();
+        for (const QString& failure : report->failures) words.append(QStringLiteral("failed ") + failure);
+        return words;
+    }
+
+    // The program started again in a process of its own on the application folder `home` (this
+    // test's own when empty), on the same databases through the relay; then the count file `file`
+    // run there. What the operator would read, one line each ("told ...", "failed ...").
+    QStringList restart(const QString& home = {}, const QString& file = {}) {
+        const QString folder = home.isEmpty() ? folder_.path() : home;
+        QDir().mkpath(folder);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("AMBREL_HOME"), folder);
+        child.setProcessEnvironment(environment);
+        const QString report = path(QStringLiteral("restart.txt"));
+        child.start(QStringLiteral(AMBREL_DESK_CHILD),
+                    {QStringLiteral("A"), report, QStringLiteral("start"), QStringLiteral("1"),
+                     QStringLiteral("backend=") + ambrel::testing::backendName(backend()),
+                     QStringLiteral("host=") + datastore::host, QStringLiteral("user=") + datastore::dbusername,
+                     QStringLiteral("password=") + datastore::dbpassword, QStringLiteral("items=") + init::itemsbase,
+                     QStringLiteral("users=") + init::userbase, QStringLiteral("log=") + init::logbase,
+                     QStringLiteral("locations=") + init::locbase, QStringLiteral("file=") + file});
+        EXPECT_TRUE(child.waitForReadyRead(60000)) << child.readAllStandardError().toStdString();
+        child.write("go\n");
+        EXPECT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        QFile lines(report);
+        EXPECT_TRUE(lines.open(QIODevice::ReadOnly));
+        QStringList told;
+        for (const QString& line : QString::fromUtf8(lines.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(u"told ") || line.startsWith(u"failed ")) told.append(line);
+        }
+        return told;
+    }
+
+    // The marks in stockmarks that a desk's prefix begins.
+    int marksOf(const QString& desk) {
+        return rows(init::itemsbase, QStringLiteral("select count(*) from stockmarks where mark like ?"), {desk + u'%'})
+            .value(0)
+            .value(0)
+            .toInt();
+    }
+};
+
+TEST_P(UnsettledWritesTest, WhatADeskPromisedIsLookedUpAfterARestartAndNoOtherDeskTakesIt) {
+    addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5"));
+    addItem(QStringLiteral("S3"), QStringLiteral("IN"), QStringLiteral("1"));
+    addUser(QStringLiteral("U3"));
+    const QString file = countFile(QStringLiteral("counts.txt"), "S2,4\r");
+
+    // A count and a deposit whose answers are lost while the server goes away.
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    const QStringList lost = counted(file);
+    relay_->refuseConnections(false);
+    ASSERT_EQ(lost.size(), 1) << lost.join(u'|').toStdString();
+    EXPECT_TRUE(lost.first().startsWith(datastore::lostWriteText(
+        QStringLiteral("The count of 4 added to S2"), std::nullopt, QStringLiteral("stock count or kit check"))))
+        << lost.first().toStdString();
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    page_.setText(Field::userid, QStringLiteral("U3"));
+    page_.setText(Field::itemid, QStringLiteral("10"));
+    desk::dbwithdraw(1);
+    relay_->refuseConnections(false);
+    ASSERT_EQ(responder_.messages().size(), 1);
+    EXPECT_TRUE(responder_.messages().first().startsWith(datastore::lostWriteText(
+        QStringLiteral("The deposit of 10.00 for U3"), std::nullopt, QStringLiteral("change of a balance"))))
+        << responder_.messages().first().toStdString();
+    const QString desk = datastore::UnsettledWrites::deskMark();
+    EXPECT_EQ(marksOf(desk), 1);
+    databaseutils::dropKeptConnections();
+
+    // Another desk on the same server starts and counts: it completes what the server holds half
+    // written, and leaves this desk's promises to this desk.
+    const QStringList other =
+        restart(path(QStringLiteral("other desk")), countFile(QStringLiteral("other.txt"), "S3,1\r"));
+    EXPECT_EQ(other, backend() == Backend::MySql
+                         ? QStringList{QStringLiteral("told The deposit of 10.00 for U3 was interrupted before it was "
+                                                      "complete; it has been completed.")}
+                         : QStringList());
+    EXPECT_EQ(marksOf(desk), 1);
+    EXPECT_EQ(itemColumn(QStringLiteral("S3"), QStringLiteral("itemfield29")), QStringLiteral("2"));
+
+    // This desk started again, then the same file counted again.
+    const QStringList told = restart({}, file);
+    EXPECT_EQ(
+        told,
+        (QStringList{
+            QStringLiteral("told ") + datastore::lookedUpWriteText(QStringLiteral("The count of 4 added to S2"), true),
+            QStringLiteral("told ") + datastore::lookedUpWriteText(QStringLiteral("The deposit of 10.00 for U3"), true),
+            QStringLiteral("told The count of 4 added to S2 was written by the run whose answer "
+                           "was lost, and is not written again.")}));
+    EXPECT_EQ(itemColumn(QStringLiteral("S2"), QStringLiteral("itemfield29")), QStringLiteral("9"));
+    EXPECT_EQ(rows(init::userbase, QStringLiteral("select userfield24 from users where userfield0 = 'U3'")),
+              QList<QStringList>{{QStringLiteral("10.00")}});
+    EXPECT_EQ(marksOf(desk), 0);
+
+    // Nothing is left to look up, or to tell twice.
+    EXPECT_EQ(restart(), QStringList());
+}
+
+// A kill between the look-up and the file that says so is a rewrite that never happened: the
+// promise and its mark stay, and the next start finds the write as it was, once.
+TEST_P(UnsettledWritesTest, ALookUpWhoseFileCannotBeRewrittenSettlesNothing) {
+    addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5"));
+    const QString file = countFile(QStringLiteral("counts.txt"), "S2,4\r");
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    std::ignore = counted(file);
+    relay_->refuseConnections(false);
+
+    platform::AtomicWriter::setFailAfterBytesForTests(0);
+    const platform::Status settled = datastore::settleRememberedWrites();
+    stock::removeSettledMarks();
+    platform::AtomicWriter::setFailAfterBytesForTests(std::nullopt);
+    EXPECT_EQ(settled.messages().size(), 2) << settled.reason().toStdString();
+    EXPECT_TRUE(settled.reason().contains(
+        QStringLiteral("What was promised about the writes whose answer was lost could not be kept")));
+    EXPECT_EQ(marksOf(datastore::UnsettledWrites::deskMark()), 1);
+    databaseutils::dropKeptConnections();
+
+    EXPECT_EQ(restart({}, file),
+              (QStringList{QStringLiteral("told ") +
+                               datastore::lookedUpWriteText(QStringLiteral("The count of 4 added to S2"), true),
+                           QStringLiteral("told The count of 4 added to S2 was written by the run whose answer was "
+                                          "lost, and is not written again.")}));
+    EXPECT_EQ(itemColumn(QStringLiteral("S2"), QStringLiteral("itemfield29")), QStringLiteral("9"));
+}
+
+TEST_P(UnsettledWritesTest, ACountWhoseMarksCannotBeKeptIsMayOrMayNotNeverNotWritten) {
+    if (backend() != Backend::MySql) GTEST_SKIP() << "a log-on of its own is a MariaDB one";
+    addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5"));
+    // A log-on that may change rows but not make tables, on databases without the table of marks.
+    const QString logOn = init::itemsbase + QStringLiteral("_nocreate");
+    ASSERT_TRUE(server_->exec(QStringLiteral("create user '%1'@'127.0.0.1' identified by 'pw'").arg(logOn)));
+    for (const QString* database : {&init::itemsbase, &init::userbase, &init::logbase, &init::locbase}) {
+        ASSERT_TRUE(server_->exec(QStringLiteral("grant select, insert, update, delete on `%1`.* to '%2'@'127.0.0.1'")
+                                      .arg(*database, logOn)));
+    }
+    ambrel::testing::execute(init::itemsbase, QStringLiteral("drop table stockmarks"));
+    datastore::dbusername = logOn;
+    datastore::dbpassword = QStringLiteral("pw");
+    databaseutils::dropKeptConnections();
+
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    const QStringList told = counted(countFile(QStringLiteral("counts.txt"), "S2,4\r"));
+    relay_->refuseConnections(false);
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.first().startsWith(
+        QStringLiteral("The count of 4 added to S2 may or may not have been written: ") + kLost +
+        QStringLiteral(" It cannot be looked up without the table stockmarks: look at the stock of S2 before counting "
+                       "it again.")))
+        << told.first().toStdString();
+    server_->exec(QStringLiteral("drop user '%1'@'127.0.0.1'").arg(logOn));
+}
+
+TEST_P(UnsettledWritesTest, ACountFileIsKnownByItselfAndAnotherOfTheSameNameIsCountedAsAsked) {
+    addItem(QStringLiteral("S2"), QStringLiteral("IN"), QStringLiteral("5"));
+    const QString file = countFile(QStringLiteral("autoimport3.txt"), "S2,4\r");
+    relay_->dropAtCommit(1, Drop::AfterApplied, true);
+    std::ignore = counted(file);
+    relay_->refuseConnections(false);
+
+    // The reader writes the file of that name again, with the same item scanned twice.
+    countFile(QStringLiteral("autoimport3.txt"), "S2,4\rS2,4\r");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    written.close();
+    EXPECT_EQ(counted(file),
+              QStringList{datastore::lookedUpWriteText(QStringLiteral("The count of 4 added to S2"), true)});
+    EXPECT_EQ(itemColumn(QStringLiteral("S2"), QStringLiteral("itemfield29")), QStringLiteral("17"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, UnsettledWritesTest, ::testing::Values(Backend::MySql, Backend::Odbc),
+                         ambrel::testing::backendParamName);
+
+}  // namespace

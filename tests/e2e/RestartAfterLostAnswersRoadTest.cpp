@@ -1,0 +1,255 @@
+// The shipped program on databases of the test MariaDB server reached through a relay that drops
+// the connection at a commit, after the server applied it, and then keeps the server away: a
+// deposit, a location move, a stock count and a sale at the till, each told that it may or may not
+// have been written; the program killed, and started again with the server back. The start tells
+// what became of each, the server holds each once, and the same count file run again counts
+// nothing twice. Screenshots go to build/pictures/restart-*.png.
+#include "Controls.h"
+#include "RoadTest.h"
+#include "ServerDatabases.h"
+
+#include "core/Init.h"
+#include "data/TestBackends.h"
+#include "support/DroppingRelay.h"
+#include "support/TestServices.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <memory>
+#include <tuple>
+
+namespace {
+
+using namespace ambrel;
+using namespace Qt::StringLiterals;
+using namespace ambrel::e2e::controls;
+using Drop = ambrel::testing::DroppingRelay::Drop;
+
+constexpr QPoint kCustomer{455, 61};     // point of sale: EditField1
+constexpr QPoint kCode{142, 61};         // point of sale: EditField2
+constexpr int kBookingModeRecord = 126;  // Preferences/AMPrefs.prf: bookingmode
+
+class RestartAfterLostAnswersRoadTest : public ambrel::e2e::RoadTest {
+protected:
+    RestartAfterLostAnswersRoadTest() : RoadTest(u"restart"_s) {}
+
+    void SetUp() override {
+        RoadTest::SetUp();
+        if (HasFatalFailure()) return;
+        ambrel::e2e::makeServerDatabases(server_);
+        execute(init::userbase,
+                u"insert into users (userfield0, userfield1, userfield2, userfield3) values "
+                u"('U1', 'Mr', 'Bob', 'Khan'), ('U3', 'Ms', 'Ann', 'Lee')"_s);
+        execute(init::itemsbase,
+                u"insert into items (itemfield0, itemfield1, itemfield7, itemfield29, itemfield31) "
+                u"values ('S2', 'Screws', 'IN', '5', '0'), ('SR2', 'Batteries', 'IN', '5', "
+                u"'2.50'), ('F1', 'Ladder', 'IN', '1', '0')"_s);
+        execute(init::locbase,
+                u"insert into locations (locfield0, locfield1, locfield2) values ('LOC1', 'Store', 'Shelf 1')"_s);
+        const ambrel::testing::MysqlServer server = ambrel::testing::mysqlServer();
+        relay_ = std::make_unique<ambrel::testing::DroppingRelay>(server.host, server.port);
+        ASSERT_NE(relay_->port(), 0);
+    }
+    void TearDown() override {
+        RoadTest::TearDown();
+        relay_.reset();
+        ambrel::e2e::dropServerDatabases(server_);
+    }
+
+    void execute(const QString& database, const QString& statement) {
+        ASSERT_TRUE(server_.execIn(database, statement));
+    }
+    QStringList rows(const QString& database, const QString& columns, const QString& rest) {
+        return server_.rows(database, columns, rest);
+    }
+    QString file(const QString& name) const { return QDir(home_.path()).filePath(name); }
+
+    // The program started again; each message it shows at its start looked at and answered, and
+    // the getting-started page closed. The main window's id, and how many messages there were.
+    std::pair<QString, int> start(const QString& step) {
+        desktop_.start(program_, home_.path());
+        const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
+        if (!main) {
+            desktop_.screenshot(step + u"-no-main-window"_s);
+            ADD_FAILURE() << desktop_.windowNames(program_.processId()).join(u", ").toStdString() << "\n"
+                          << program_.readAll().toStdString();
+            return {};
+        }
+        int messages = 0;
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < 8000) {
+            for (const auto& [id, name] : others(*main)) {
+                quiet.restart();
+                // The getting-started page, which the settings show at every start.
+                if (name == u"Getting Started") {
+                    desktop_.click(id, kStartedClose);
+                    EXPECT_TRUE(desktop_.waitUntilGone(id));
+                    continue;
+                }
+                ambrel::e2e::Desktop::settle();
+                desktop_.screenshot(step + u"-%1"_s.arg(++messages));
+                desktop_.activate(id);
+                desktop_.keys({u"Return"_s});
+                EXPECT_TRUE(desktop_.waitUntilGone(id));
+            }
+            QThread::msleep(300);
+        }
+        desktop_.activate(*main);
+        return {*main, messages};
+    }
+
+    // The message that the last key brings up, looked at and answered; false when none came.
+    bool answer(const QString& main, const QString& step, const QStringList& known = {}) {
+        const std::optional<QString> message = waitForAnother(main, known, 60000);
+        if (!message) return false;
+        ambrel::e2e::Desktop::settle();
+        desktop_.screenshot(step);
+        desktop_.activate(*message);
+        desktop_.keys({u"Return"_s});
+        return desktop_.waitUntilGone(*message);
+    }
+
+    // A row of the navigation bar's Book In/Out menu, `downs` rows down.
+    void bookingMenu(const QString& main, int downs) {
+        desktop_.activate(main);
+        desktop_.keys({u"ctrl+m"_s});
+        desktop_.click(main, kBookingMenu);
+        desktop_.keys(QStringList(downs, u"Down"_s) + QStringList{u"Return"_s});
+        ambrel::e2e::Desktop::settle();
+    }
+
+    // The next commit's answer lost after the server applied it, and no server until the next start.
+    void loseTheNextAnswer() { relay_->dropAtCommit(1, Drop::AfterApplied, true); }
+
+    ambrel::testing::MariaDb server_;
+    std::unique_ptr<ambrel::testing::DroppingRelay> relay_;
+};
+
+TEST_F(RestartAfterLostAnswersRoadTest, FourLostAnswersAreToldAfterAKillAndARestartAndNothingIsAppliedTwice) {
+    // A first start on the server's databases through the relay, and the till's booking mode from
+    // then on.
+    ambrel::e2e::writeConnection(home_.path(), ambrel::e2e::serverDatabasesAt(u"127.0.0.1:%1"_s.arg(relay_->port())),
+                                 server_);
+    ASSERT_FALSE(startPrepared().isEmpty());
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000));
+    QFile prefs(file(u"Preferences/AMPrefs.prf"_s));
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    QList<QByteArray> settings = settingsRecords(prefs.readAll());
+    prefs.close();
+    ASSERT_GT(settings.size(), kBookingModeRecord);
+    settings[kBookingModeRecord] = "8";
+    QByteArray written;
+    for (const QByteArray& record : settings) written.append(char(record.size())).append(record);
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    prefs.write(written);
+    prefs.close();
+
+    const auto [main, messages] = start(u"till-start"_s);
+    ASSERT_FALSE(main.isEmpty());
+    EXPECT_EQ(messages, 0);
+
+    // A deposit of 10 for U3: Book In/Out's twelfth row, "Add deposit for Users"; F1 moved to LOC1:
+    // "Set An Items Location".
+    for (const auto& [downs, first, second, step] : {std::tuple{12, u"U3"_s, u"10"_s, u"deposit-may-or-may-not"_s},
+                                                     std::tuple{3, u"LOC1"_s, u"F1"_s, u"move-may-or-may-not"_s}}) {
+        bookingMenu(main, downs);
+        desktop_.type(first);
+        desktop_.keys({u"Return"_s});
+        desktop_.type(second);
+        loseTheNextAnswer();
+        desktop_.keys({u"Return"_s});
+        ASSERT_TRUE(answer(main, step));
+        EXPECT_TRUE(relay_->dropped());
+        relay_->refuseConnections(false);
+    }
+
+    // Four more of S2 counted: "Add Item Counts", the file chosen in its dialog.
+    const QString counts = file(u"counts.txt"_s);
+    {
+        QFile out(counts);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("S2,4\r");
+    }
+    bookingMenu(main, 4);
+    const std::optional<QString> chooser = waitForAnother(main);
+    ASSERT_TRUE(chooser);
+    desktop_.type(counts);
+    loseTheNextAnswer();
+    desktop_.keys({u"Return"_s});
+    ASSERT_TRUE(answer(main, u"count-may-or-may-not"_s, {*chooser}));
+    EXPECT_TRUE(relay_->dropped());
+    relay_->refuseConnections(false);
+
+    // One SR2 sold to U1 at the till (Book In/Out's first row, "Book Items Out to Users"), finished
+    // with the code "****".
+    bookingMenu(main, 1);
+    const std::optional<QString> till = waitForAnother(main);
+    ASSERT_TRUE(till);
+    ambrel::e2e::Desktop::settle();
+    desktop_.click(*till, kCustomer);
+    desktop_.keys({u"ctrl+a"_s});
+    desktop_.type(u"U1"_s);
+    desktop_.click(*till, kCode);
+    desktop_.type(u"SR2"_s);
+    desktop_.keys({u"Return"_s});
+    ambrel::e2e::Desktop::settle();
+    desktop_.type(u"****"_s);
+    loseTheNextAnswer();
+    desktop_.keys({u"Return"_s});
+    const std::optional<QString> told = waitForAnother(main, {*till}, 60000);
+    ASSERT_TRUE(told);
+    ambrel::e2e::Desktop::settle();
+    desktop_.screenshot(u"sale-may-or-may-not"_s);
+    ASSERT_TRUE(relay_->dropped());
+
+    // Killed as it stands; the server back.
+    program_.kill();
+    ASSERT_TRUE(program_.waitForFinished(10000));
+    relay_->refuseConnections(false);
+    // The log holds each of the four; the records of the deposit, the move and the sale's item
+    // wait for the next start to be completed, and no transaction record was written.
+    EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"depositlist"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"loclist"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"log where itemid = 'SR2'"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(init::itemsbase, u"itemfield29"_s, u"items where itemfield0 = 'S2'"_s), QStringList{u"9"_s});
+
+    // The start tells what became of each: the three completed that were half written, then the
+    // four it had promised to look up.
+    const auto [again, toldAtStart] = start(u"restart"_s);
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_EQ(toldAtStart, 7);
+    EXPECT_EQ(rows(init::userbase, u"userfield24"_s, u"users where userfield0 = 'U3'"_s), QStringList{u"10.00"_s});
+    EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"depositlist"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(init::itemsbase, u"itemfield35"_s, u"items where itemfield0 = 'F1'"_s), QStringList{u"LOC1"_s});
+    EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"loclist"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(init::itemsbase, u"itemfield29, itemfield7"_s, u"items where itemfield0 = 'SR2'"_s),
+              QStringList{u"4|OUT"_s});
+    EXPECT_EQ(rows(init::logbase, u"units"_s, u"curlist where itemid = 'SR2'"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"transdata"_s), QStringList{u"0"_s});
+
+    // The same count file again: the entry written although its answer was lost is not counted twice.
+    bookingMenu(again, 4);
+    const std::optional<QString> chooserAgain = waitForAnother(again);
+    ASSERT_TRUE(chooserAgain);
+    desktop_.type(counts);
+    desktop_.keys({u"Return"_s});
+    ASSERT_TRUE(answer(again, u"count-not-written-again"_s, {*chooserAgain}));
+    EXPECT_EQ(rows(init::itemsbase, u"itemfield29"_s, u"items where itemfield0 = 'S2'"_s), QStringList{u"9"_s});
+
+    // Nothing is left to look up: the next start says nothing.
+    desktop_.activate(again);
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000));
+    const auto [last, toldLast] = start(u"quiet-start"_s);
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_EQ(toldLast, 0);
+    desktop_.keys({u"ctrl+q"_s});
+    ASSERT_TRUE(program_.waitForFinished(60000));
+}
+
+}  // namespace
