@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 // A benchmark's goal, printed beside the figure with whether the figure met it:
@@ -69,44 +68,34 @@ inline bool reportCheck(const std::string& what, bool held) {
     return held;
 }
 
-// Figures gathered while the benchmarks run, printed with their goals once they have run.
+// Figures gathered while the benchmarks run, each printed with its goal as soon as it is measured,
+// so that a run cut short keeps what it measured; print() ends the run with whether every goal was
+// met.
 class GoalList {
 public:
-    void add(std::string what, double value, Goal goal, const char* unit = "") {
-        // Filled in place: GCC 12 takes the move of a braced temporary for a write past its end.
-        Figure& figure = figures_.emplace_back();
-        figure.what = std::move(what);
-        figure.value = value;
-        figure.goal = goal;
-        figure.unit = unit;
+    void add(const std::string& what, double value, Goal goal, const char* unit = "") {
+        met_ = report(what, value, unit, goal) && met_;
+        ++figures_;
     }
-    void add(std::string what, const Spread& figure, Goal goal, const char* unit = "") {
-        add(std::move(what), figure.median, goal, unit);
-        figures_.back().spread = figure;
+    void add(const std::string& what, const Spread& figure, Goal goal, const char* unit = "") {
+        met_ = report(what, figure, unit, goal) && met_;
+        ++figures_;
     }
-    void check(std::string what, bool held) { checks_.emplace_back(std::move(what), held); }
+    void check(const std::string& what, bool held) {
+        met_ = reportCheck(what, held) && met_;
+        ++figures_;
+    }
     // Whether every goal was met.
     bool print() const {
-        bool met = true;
-        for (const Figure& figure : figures_) {
-            met = (figure.spread ? report(figure.what, *figure.spread, figure.unit, figure.goal)
-                                 : report(figure.what, figure.value, figure.unit, figure.goal)) &&
-                  met;
-        }
-        for (const auto& [what, held] : checks_) met = reportCheck(what, held) && met;
-        return met;
+        std::printf("%s (%d figures with goals, printed above)\n", met_ ? "Every goal met" : "NOT every goal met",
+                    figures_);
+        std::fflush(stdout);
+        return met_;
     }
 
 private:
-    struct Figure {
-        std::string what;
-        double value = 0;
-        Goal goal;
-        const char* unit = "";
-        std::optional<Spread> spread;
-    };
-    std::vector<Figure> figures_;
-    std::vector<std::pair<std::string, bool>> checks_;
+    bool met_ = true;
+    int figures_ = 0;
 };
 
 // Keeps the time (in milliseconds, whatever unit a benchmark reports in) and the counters of each

@@ -1,19 +1,24 @@
 // The CSV reader against Debian's libcsv on a generated 100 MB file; the import of 100,000 item
 // rows (every column of the map, half the IDs there already) into the embedded database against
 // sqlite3's own ".import --csv" of the same file into the same, empty schema and against a loop of
-// prepared statements doing the same work; and the same import on MariaDB (when the test services
-// run) against that loop. Each prints its ratio, and whether it met its goal: the reader at most 2
-// times libcsv, the import at most 1.5 times the loop, which does the same work (sqlite3 only
-// inserts, so its ratio has no goal). Each ratio is the median of repeated pairs (Repeats.h), each
-// side of a pair from the same start. Files live on a memory file system when there is one, so that
-// the ratios show the code's own cost rather than the disk's.
+// prepared statements doing the same work; and on MariaDB (when the test services run) the import
+// of 20,000 such rows against that loop, the same import with the items' substring index and
+// without it, and the 100,000 rows once each way. Each prints its ratio as soon as it is measured,
+// and whether it met its goal: the reader at most 2 times libcsv, the import at most 1.5 times the
+// loop, which does the same work (sqlite3 only inserts, and the substring index's part is a cost to
+// know, so their ratios have no goal). Each ratio is the median of repeated pairs (Repeats.h), each
+// side of a pair from the same start: on MariaDB a pair of 100,000-row imports takes more than three
+// minutes with the reseeding, so its pairs import fewer rows. Files live on a memory file system
+// when there is one, so that the ratios show the code's own cost rather than the disk's.
 #include "EmbeddedDatabases.h"
 #include "Goals.h"
 #include "MariaDbItems.h"
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
+#include "data/Schema.h"
 #include "data/Setup.h"
+#include "data/SubstringIndex.h"
 #include "import/CSVRecordSet.h"
 #include "import/RecordImport.h"
 
@@ -39,11 +44,18 @@ namespace {
 using namespace ambrel;
 
 constexpr int kRows = 100'000;
+// The rows of an import of a pair on MariaDB.
+constexpr int kMariaDbRows = 20'000;
 constexpr int kColumns = 25;
 constexpr int kBatch = 500;
 QString gFolder;
-QStringList gResults;
 bench::GoalList gGoals;
+
+// A figure's line, printed at once.
+void printLine(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
 
 // About 100 MB of records: quoted fields with commas, doubled quotes and line ends, plain ones,
 // CR LF between records.
@@ -113,25 +125,25 @@ void ReaderAgainstLibcsv(benchmark::State& state) {
             });
         state.SetIterationTime(pairs.measuredSeconds().median);
         state.counters["libcsv_ms"] = pairs.referenceSeconds().median * 1000;
-        gResults << QStringLiteral("CSV reader / libcsv on %1 MB (%2 records, %3 fields; libcsv %4 fields): %5")
-                        .arg(QFileInfo(file).size() >> 20)
-                        .arg(ours.records)
-                        .arg(ours.fields)
-                        .arg(theirs.fields)
-                        .arg(pairs.ratio().median, 0, 'f', 2);
+        printLine(QStringLiteral("CSV reader / libcsv on %1 MB (%2 records, %3 fields; libcsv %4 fields): %5")
+                      .arg(QFileInfo(file).size() >> 20)
+                      .arg(ours.records)
+                      .arg(ours.fields)
+                      .arg(theirs.fields)
+                      .arg(pairs.ratio().median, 0, 'f', 2));
         // The reader decodes every field into text as well, which libcsv leaves to its caller.
         gGoals.add("The CSV reader / libcsv", pairs.ratio(), bench::atMost(2));
     }
 }
 
-// The import file: 100,000 records of 25 columns; record n holds ID "N" and n.
-QString importCsv() {
-    const QString file = gFolder + QStringLiteral("/items.csv");
+// An import file of so many records of 25 columns; record n holds ID "N" and n.
+QString importCsv(int rows = kRows) {
+    const QString file = gFolder + QStringLiteral("/items-%1.csv").arg(rows);
     if (QFile::exists(file)) return file;
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return {};
     QByteArray all;
-    for (int n = 0; n < kRows; ++n) {
+    for (int n = 0; n < rows; ++n) {
         const QByteArray id = QByteArray::number(n);
         all += "N" + id;
         for (int column = 2; column <= kColumns; ++column) {
@@ -161,12 +173,13 @@ importstuff::ColumnMap identityMap() {
     return map;
 }
 
-// Half the IDs of the file, with other values, in the items table of the open connection.
-bool seedHalf(QSqlDatabase db) {
+// Half the IDs of a file of so many rows, with other values, in the items table of the open
+// connection.
+bool seedHalf(QSqlDatabase db, int rows = kRows) {
     db.transaction();
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("insert into items (itemfield0, itemfield1) values (?, 'old')"));
-    for (int n = 0; n < kRows; n += 2) {
+    for (int n = 0; n < rows; n += 2) {
         insert.bindValue(0, QStringLiteral("N%1").arg(n));
         if (!insert.exec()) return false;
     }
@@ -207,14 +220,14 @@ double preparedLoop(QSqlDatabase db, const QString& file) {
     return clock.nsecsElapsed() / 1e9;
 }
 
-double runImport(const QString& file) {
+double runImport(const QString& file, int rows = kRows) {
     QElapsedTimer clock;
     clock.start();
     const importstuff::ColumnMap map = identityMap();
     const auto report = importstuff::dbimport2({.table = QStringLiteral("items"), .path = file, .batchRecords = kBatch},
                                                {.columnMap = [map] { return map; }});
     const double seconds = clock.nsecsElapsed() / 1e9;
-    if (report.inserted != kRows / 2 || report.updated != kRows / 2) {
+    if (report.inserted != rows / 2 || report.updated != rows / 2) {
         std::fprintf(stderr, "import: %lld new, %lld changed, %lld skipped\n", report.inserted, report.updated,
                      report.skippedCount);
     }
@@ -293,15 +306,41 @@ void ImportOnTheEmbeddedDatabase(benchmark::State& state) {
             });
         state.SetIterationTime(pairs.measuredSeconds().median);
         state.counters["prepared_loop_ms"] = pairs.referenceSeconds().median * 1000;
-        gResults << QStringLiteral(
-                        "%1 item rows on the embedded database: import / sqlite3 .import --csv: %2, "
-                        "import / prepared statements: %3")
-                        .arg(kRows)
-                        .arg(bench::Spread::of(overCli).median, 0, 'f', 2)
-                        .arg(pairs.ratio().median, 0, 'f', 2);
+        printLine(QStringLiteral("%1 item rows on the embedded database: import / sqlite3 .import --csv: %2, "
+                                 "import / prepared statements: %3")
+                      .arg(kRows)
+                      .arg(bench::Spread::of(overCli).median, 0, 'f', 2)
+                      .arg(pairs.ratio().median, 0, 'f', 2));
+        std::printf(
+            "%d item rows imported on the embedded database (half of them there already): %.1f s, the "
+            "prepared statements %.1f s (medians of %d pairs)\n",
+            kRows, pairs.measuredSeconds().median, pairs.referenceSeconds().median, pairs.ratio().count);
         gGoals.add("The record import on the embedded database / prepared statements", pairs.ratio(),
                    bench::atMost(1.5));
     }
+}
+
+// The items' substring index on MariaDB made anew, empty, with its triggers; or dropped.
+void setSubstringIndex(QSqlDatabase db, bool made) {
+    const databaseutils::SchemaTable& items = *databaseutils::schemaTable(u"items");
+    const databaseutils::SubstringIndexNames names = databaseutils::substringIndexNames(*items.substringIndex);
+    for (const QString& trigger : names.triggers)
+        QSqlQuery(db).exec(QStringLiteral("drop trigger if exists ") + trigger);
+    QStringList tables = names.tables();
+    tables << names.numbers;
+    for (const QString& table : tables) QSqlQuery(db).exec(QStringLiteral("drop table if exists ") + table);
+    if (!made) return;
+    databaseutils::OpenDatabase program(init::itemsbase);
+    platform::Status notes = platform::Status::success();
+    databaseutils::makeSubstringIndex(*program, items, notes);
+    if (!notes.messages().isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(notes.reason()));
+}
+
+void printSpread(const char* what, const bench::Spread& spread) {
+    std::printf("%s: %.3g; median of %d %s, middle half %.3g to %.3g, all %.3g to %.3g\n", what, spread.median,
+                spread.count, spread.counted, spread.lowerQuartile, spread.upperQuartile, spread.lowest,
+                spread.highest);
+    std::fflush(stdout);
 }
 
 void ImportOnMariaDb(benchmark::State& state) {
@@ -311,7 +350,7 @@ void ImportOnMariaDb(benchmark::State& state) {
         }
         return;
     }
-    const QString file = importCsv();
+    const QString file = importCsv(kMariaDbRows);
     for (auto _ : state) {
         const bench::MariaDbItems database(0);
         if (!database.ready()) {
@@ -319,26 +358,53 @@ void ImportOnMariaDb(benchmark::State& state) {
             break;
         }
         QSqlDatabase db = database.connection();
-        // Each side starts from the same half of the rows.
-        const auto seeded = [&] {
+        // Each side starts from the same half of the rows, with the substring index made anew (no
+        // notes of the seeding) or without it.
+        const auto seeded = [&](int rows, bool indexed) {
+            setSubstringIndex(db, false);
             QSqlQuery(db).exec(QStringLiteral("delete from items"));
-            seedHalf(db);
+            seedHalf(db, rows);
+            setSubstringIndex(db, indexed);
         };
-        const bench::Pairs pairs = bench::runPairs(
-            [&] {
-                seeded();
-                return runImport(file);
-            },
-            [&] {
-                seeded();
-                return preparedLoop(db, file);
-            });
+        const auto imported = [&](bool indexed) {
+            seeded(kMariaDbRows, indexed);
+            return runImport(file, kMariaDbRows);
+        };
+        const bench::Pairs pairs = bench::runPairs([&] { return imported(true); },
+                                                   [&] {
+                                                       seeded(kMariaDbRows, true);
+                                                       return preparedLoop(db, file);
+                                                   });
         state.SetIterationTime(pairs.measuredSeconds().median);
         state.counters["prepared_loop_ms"] = pairs.referenceSeconds().median * 1000;
-        gResults << QStringLiteral("%1 item rows on MariaDB: import / prepared statements, a transaction per batch: %2")
-                        .arg(kRows)
-                        .arg(pairs.ratio().median, 0, 'f', 2);
-        gGoals.add("The record import on MariaDB / prepared statements", pairs.ratio(), bench::atMost(1.5));
+        gGoals.add(QStringLiteral("The record import of %1 rows on MariaDB / prepared statements, a transaction per "
+                                  "batch")
+                       .arg(kMariaDbRows)
+                       .toStdString(),
+                   pairs.ratio(), bench::atMost(1.5));
+
+        // What the substring index's triggers add to the import: the notes of every row it changes.
+        const bench::Pairs indexed = bench::runPairs([&] { return imported(true); }, [&] { return imported(false); });
+        printSpread(QStringLiteral("The record import of %1 rows on MariaDB with the items' substring index / "
+                                   "without it")
+                        .arg(kMariaDbRows)
+                        .toUtf8()
+                        .constData(),
+                    indexed.ratio());
+        std::printf("  the import %.1f s with it, %.1f s without it (medians)\n", indexed.measuredSeconds().median,
+                    indexed.referenceSeconds().median);
+
+        // The whole file once each way, for what an operator waits.
+        const QString whole = importCsv(kRows);
+        seeded(kRows, true);
+        const double withIndex = runImport(whole);
+        seeded(kRows, false);
+        const double withoutIndex = runImport(whole);
+        std::printf(
+            "%d item rows imported on MariaDB (half of them there already), one run each: %.1f s with the "
+            "substring index, %.1f s without it\n",
+            kRows, withIndex, withoutIndex);
+        std::fflush(stdout);
     }
 }
 
@@ -355,7 +421,6 @@ int main(int argc, char** argv) {
     if (!folder->isValid()) return 1;
     gFolder = folder->path();
     benchmark::RunSpecifiedBenchmarks();
-    for (const QString& line : gResults) std::printf("%s\n", qPrintable(line));
     gGoals.print();
     benchmark::Shutdown();
     return 0;

@@ -33,7 +33,7 @@ void recordVersion(platform::Database& db, const QString& part, Shaping& shaping
     done = done && work.execute(here, QStringLiteral("insert into %1 (part, version) values (?, ?)").arg(versions.name),
                                 {part, kSchemaVersion});
     done = done && work.commit() == datastore::Transactions::Committed::All;
-    if (done || storedSchemaVersion(db, part).value_or(0) >= kSchemaVersion) return;
+    if (done || storedSchemaVersion(db, part).valueOr(0) >= kSchemaVersion) return;
     shaping.fail(platform::withCause(
         QStringLiteral("The schema version of %1 could not be written.").arg(versions.name), work.cause()));
 }
@@ -45,6 +45,12 @@ QString versionText(const std::optional<int>& version) {
 // One line of the log for what the start did to the database; nothing where it changed nothing.
 void logUpgrade(const DatabaseUpgrade& done) {
     const QString which = QStringLiteral("%1 (%2)").arg(done.database, done.part);
+    if (done.versionUnread) {
+        platform::logNote(u"Databases", QStringLiteral("the schema version of %1 could not be read (%2): its tables "
+                                                       "are left as they are; the next start looks again")
+                                            .arg(which, *done.versionUnread));
+        return;
+    }
     if (done.laterVersion) {
         platform::logNote(u"Databases", QStringLiteral("%1 was made by a later version of the program (schema version "
                                                        "%2; this one knows %3): it is used as it is, unchanged")
@@ -67,23 +73,37 @@ void logUpgrade(const DatabaseUpgrade& done) {
                                             .arg(kSchemaVersion)
                                             .arg(what));
     } else {
+        const QString waited = done.gaveWay.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(
+                                         ". Given up while another connection used its tables, after the wait for them "
+                                         "ran out, and left for the next start with what follows it: %1")
+                                         .arg(done.gaveWay);
         platform::logNote(u"Databases", QStringLiteral("%1 could not be brought up to date from schema version %2 to "
-                                                       "%3; the next start tries again. Done: %4")
+                                                       "%3; the next start tries again. Done: %4%5")
                                             .arg(which, versionText(done.before))
                                             .arg(kSchemaVersion)
-                                            .arg(done.changes.isEmpty() ? QStringLiteral("nothing") : what));
+                                            .arg(done.changes.isEmpty() ? QStringLiteral("nothing") : what, waited));
     }
 }
 
 }  // namespace
 
-std::optional<int> storedSchemaVersion(platform::Database& db, const QString& part) {
-    if (keepsItsOwnTables(SqlDialect::of(db.backend(), servertype))) return std::nullopt;
+platform::Result<int> storedSchemaVersion(platform::Database& db, const QString& part) {
+    const SqlDialect& dialect = SqlDialect::of(db.backend(), servertype);
+    if (keepsItsOwnTables(dialect)) return platform::Status::failure(QString());
     const SchemaTable& versions = schemaVersionTable();
-    if (!probeColumns(db, versions)) return 0;
+    if (!probeColumns(db, versions)) {
+        // Missing, or there and refused: the catalog tells which.
+        const QString refused = db.errorMessage();
+        const platform::Result<FirstRow> there = firstRow(datasqlselect(db, dialect.tableCatalog, {versions.name}));
+        if (!there) return there.status();
+        if (there->found && there->value.toInt() == 0) return 0;
+        return platform::Status::failure(refused);
+    }
     const auto stored = firstRow(
         datasqlselect(db, QStringLiteral("select max(version) from %1 where part = ?").arg(versions.name), {part}));
-    if (!stored) return std::nullopt;
+    if (!stored) return stored.status();
     return stored->found && !stored->value.isNull() ? stored->value.toInt() : 0;
 }
 
@@ -98,9 +118,16 @@ platform::Status bringUpToDate(const QString& database, const QString& part, con
     const SqlDialect& dialect = SqlDialect::current();
     Shaping shaping;
     const bool versioned = !keepsItsOwnTables(dialect);
-    record.before = versioned ? storedSchemaVersion(*db, part) : std::nullopt;
+    if (versioned) {
+        const platform::Result<int> stored = storedSchemaVersion(*db, part);
+        if (stored) {
+            record.before = *stored;
+        } else {
+            record.versionUnread = stored.reason();
+        }
+    }
     record.laterVersion = record.before.value_or(0) > kSchemaVersion;
-    if (!record.laterVersion) {
+    if (!record.laterVersion && !record.versionUnread) {
         for (const QString& key : keys) {
             try {
                 if (const SchemaTable* table = schemaTable(key)) shapeTable(*db, database, *table, dialect, shaping);
@@ -115,13 +142,20 @@ platform::Status bringUpToDate(const QString& database, const QString& part, con
     }
     db.close();
     record.changes = shaping.changes();
-    record.complete = shaping.complete();
-    record.newDatabase = !record.laterVersion && !shaping.foundTables();
+    record.gaveWay = shaping.gaveWay();
+    record.complete = shaping.complete() && !record.versionUnread;
+    record.newDatabase = !record.laterVersion && !record.versionUnread && !shaping.foundTables();
     platform::Status notes = shaping.notes();
     // What the database server answers is its own matter.
     if (!keepsItsOwnTables(dialect)) {
         logUpgrade(record);
-        if (!record.complete) {
+        if (record.versionUnread) {
+            notes = platform::Status::success().note(platform::withCause(
+                QStringLiteral("The schema version of %1 could not be read; its tables are left as they are, and the "
+                               "next start looks again.")
+                    .arg(database),
+                *record.versionUnread));
+        } else if (!record.complete) {
             notes = platform::Status::success().note(platform::withCause(
                 QStringLiteral("The tables of %1 could not all be made or brought up to date; the next start tries "
                                "again.")

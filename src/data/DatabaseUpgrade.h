@@ -14,8 +14,10 @@
 // holds a lower one, or none. The tables are compared with the schema and given what they lack, a
 // step at a time (SchemaUpgrade.h), and the version is written last, once every step is done: a
 // start that stops in the middle leaves a database that the next start finishes. A database that a
-// later version made (a higher version) is used as it is and never changed. What was done is
-// written to the program's log.
+// later version made (a higher version) is used as it is and never changed, and so is a database
+// whose version cannot be read (refused, or given up while another connection held it): nothing is
+// changed on a guess, and the next start looks again. What was done is written to the program's
+// log.
 namespace ambrel::databaseutils {
 
 // What a start did to a database.
@@ -24,7 +26,12 @@ struct DatabaseUpgrade {
     QString part;  // "items", "users", "locations" or "log"
     // The schema version the database held before (0: none); nothing where it could not be read.
     std::optional<int> before;
-    QStringList changes;       // as the log tells them
+    // Why the version could not be read, where the back end keeps one.
+    std::optional<QString> versionUnread;
+    QStringList changes;  // as the log tells them
+    // The change that gave up waiting for another connection that held its table, which left it and
+    // the changes after it for the next start.
+    QString gaveWay;
     bool newDatabase = false;  // none of its tables was there
     bool complete = false;
     bool laterVersion = false;
@@ -35,7 +42,8 @@ struct DatabaseUpgrade {
 platform::Status bringUpToDate(const QString& database, const QString& part, const QStringList& keys,
                                DatabaseUpgrade* done = nullptr);
 // The schema version that the database holds for the part: 0 where it holds none (an earlier
-// version's database); nothing where the back end keeps its tables its own way.
-std::optional<int> storedSchemaVersion(platform::Database& db, const QString& part);
+// version's database, without the table of versions); a failure where it cannot be read, or where
+// the back end keeps its tables its own way.
+platform::Result<int> storedSchemaVersion(platform::Database& db, const QString& part);
 
 }  // namespace ambrel::databaseutils

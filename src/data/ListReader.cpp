@@ -202,67 +202,88 @@ platform::Result<QList<QStringList>> ListReader::next(platform::Database& db, qi
     QList<QStringList> rows;
     if (table_ == nullptr || count <= 0) return rows;
     if (!resolved_) resolveKeys(db);
-    const SqlDialect& dialect = SqlDialect::current();
     platform::Status refused = platform::Status::success();
-    const QString& bound = dialect.sortKeyBound;
-
-    // A search given in parts, in the table's order: the parts in turn, each from the last row read.
+    bool read = false;
     if (!inTurn_.isEmpty() && terms_.empty()) {
-        for (; part_ < inTurn_.size(); ++part_) {
-            const qsizetype before = rows.size();
-            QVariantList values = inTurn_.at(part_).values;
-            QString statement = selected() + u" where ("_s + inTurn_.at(part_).condition + u")"_s;
-            if (started_) statement += u" and "_s + after(0, values);
-            values << count - before;
-            if (!add(db, dialect.firstRows.arg(statement + order()), values, rows, refused)) return refused;
-            if (rows.size() == count) break;
-        }
-        return rows;
+        read = partsInTurn(db, count, rows, refused);
+    } else if (!condition_.isEmpty() || keys_.empty() || keys_.front().index.isEmpty()) {
+        read = sortedByTheBackEnd(db, count, rows, refused);
+    } else if (keys_.size() == 1 && terms_.front().ascending && SqlDialect::current().rowValueRanges) {
+        read = fromARowValue(db, count, rows, refused);
+    } else {
+        read = groupsOfTheIndex(db, count, rows, refused);
     }
-    // A search, a sort by a heading without its index, or the table's own order: one statement, its
-    // rows after the last one read, sorted by the back end (the search's rows are few, or all of them
-    // are read anyway).
-    if (!condition_.isEmpty() || keys_.empty() || keys_.front().index.isEmpty()) {
-        QVariantList values = values_;
-        QStringList conditions;
-        if (!condition_.isEmpty()) conditions << u"("_s + condition_ + u")"_s;
-        if (started_) conditions << after(0, values);
-        QString statement = selected();
-        if (!conditions.isEmpty()) statement += u" where "_s + conditions.join(u" and "_s);
-        values << count;
-        if (!add(db, dialect.firstRows.arg(statement + order()), values, rows, refused)) return refused;
-        return rows;
-    }
+    if (!read) return refused;
+    return rows;
+}
 
-    // Ascending by one key, where the back end reads the index from a row value: the rows after the
-    // last one read, in the index's order.
-    const QString first = keys_.front().expression;
-    if (keys_.size() == 1 && terms_.front().ascending && dialect.rowValueRanges) {
-        QString statement = selected(true);
-        QVariantList values;
-        if (started_) {
-            statement += u" where ("_s + first + u", "_s + rowOrder_ + u") > ("_s + bound + u", ?)"_s;
-            values << lastKeys_.front() << lastRow_;
-        }
-        values << count;
-        if (!add(db, dialect.firstRows.arg(statement + order()), values, rows, refused)) return refused;
-        return rows;
+// A search given in parts, in the table's order: the parts in turn, each from the last row read.
+bool ListReader::partsInTurn(platform::Database& db, qint64 count, QList<QStringList>& rows,
+                             platform::Status& refused) {
+    const SqlDialect& dialect = SqlDialect::current();
+    for (; part_ < inTurn_.size(); ++part_) {
+        const qsizetype before = rows.size();
+        QVariantList values = inTurn_.at(part_).values;
+        QString statement = selected() + u" where ("_s + inTurn_.at(part_).condition + u")"_s;
+        if (started_) statement += u" and "_s + after(0, values);
+        values << count - before;
+        if (!add(db, dialect.firstRows.arg(statement + order()), values, rows, refused)) return false;
+        if (rows.size() == count) break;
     }
-    // The whole table by the first term's index: the rest of the group of the last row's key, then
-    // the groups whole up to the key of the part's last row, found in the index alone, then as many
-    // rows of that key's group as the part still takes. Only the rows of a part are ever sorted (the
-    // rows of one key come from the index in the table's order).
+    return true;
+}
+
+// A search, a sort by a heading without its index, or the table's own order: one statement, its
+// rows after the last one read, sorted by the back end (the search's rows are few, or all of them
+// are read anyway).
+bool ListReader::sortedByTheBackEnd(platform::Database& db, qint64 count, QList<QStringList>& rows,
+                                    platform::Status& refused) {
+    QVariantList values = values_;
+    QStringList conditions;
+    if (!condition_.isEmpty()) conditions << u"("_s + condition_ + u")"_s;
+    if (started_) conditions << after(0, values);
+    QString statement = selected();
+    if (!conditions.isEmpty()) statement += u" where "_s + conditions.join(u" and "_s);
+    values << count;
+    return add(db, SqlDialect::current().firstRows.arg(statement + order()), values, rows, refused);
+}
+
+// Ascending by one key, where the back end reads the index from a row value: the rows after the
+// last one read, in the index's order.
+bool ListReader::fromARowValue(platform::Database& db, qint64 count, QList<QStringList>& rows,
+                               platform::Status& refused) {
+    const SqlDialect& dialect = SqlDialect::current();
+    QString statement = selected(true);
+    QVariantList values;
+    if (started_) {
+        statement += u" where ("_s + keys_.front().expression + u", "_s + rowOrder_ + u") > ("_s +
+                     dialect.sortKeyBound + u", ?)"_s;
+        values << lastKeys_.front() << lastRow_;
+    }
+    values << count;
+    return add(db, dialect.firstRows.arg(statement + order()), values, rows, refused);
+}
+
+// The whole table by the first term's index: the rest of the group of the last row's key, then the
+// groups whole up to the key of the part's last row, found in the index alone, then as many rows of
+// that key's group as the part still takes. Only the rows of a part are ever sorted (the rows of
+// one key come from the index in the table's order).
+bool ListReader::groupsOfTheIndex(platform::Database& db, qint64 count, QList<QStringList>& rows,
+                                  platform::Status& refused) {
+    const SqlDialect& dialect = SqlDialect::current();
+    const QString& bound = dialect.sortKeyBound;
+    const QString first = keys_.front().expression;
     if (started_) {
         QVariantList values{lastKeys_.front()};
         const QString statement =
             selected(true) + u" where "_s + first + u" = "_s + bound + u" and "_s + after(1, values) + order(1);
         values << count;
-        if (!add(db, dialect.firstRows.arg(statement), values, rows, refused)) return refused;
+        if (!add(db, dialect.firstRows.arg(statement), values, rows, refused)) return false;
     }
     const qint64 left = count - rows.size();
-    if (left <= 0) return rows;
+    if (left <= 0) return true;
     const std::optional<QVariant> lastKey = keyAhead(db, left - 1, refused);
-    if (!refused) return refused;
+    if (!refused) return false;
     QVariantList values;
     QStringList conditions;
     if (started_) {
@@ -279,19 +300,17 @@ platform::Result<QList<QStringList>> ListReader::next(platform::Database& db, qi
         QString statement = selected(true);
         if (!conditions.isEmpty()) statement += u" where "_s + conditions.join(u" and "_s);
         values << left;
-        if (!add(db, dialect.firstRows.arg(statement + whole), values, rows, refused, backwards)) return refused;
-        return rows;
+        return add(db, dialect.firstRows.arg(statement + whole), values, rows, refused, backwards);
     }
     conditions << beyond(0, false);
     values << *lastKey;
     if (!add(db, selected(true) + u" where "_s + conditions.join(u" and "_s) + whole, values, rows, refused, backwards))
-        return refused;
+        return false;
     // Rows that another desk added meanwhile may have filled the part already; the next part goes on
     // after the last row read either way.
-    if (count - rows.size() <= 0) return rows;
+    if (count - rows.size() <= 0) return true;
     const QString group = selected(true) + u" where "_s + first + u" = "_s + bound + order(1);
-    if (!add(db, dialect.firstRows.arg(group), {*lastKey, count - rows.size()}, rows, refused)) return refused;
-    return rows;
+    return add(db, dialect.firstRows.arg(group), {*lastKey, count - rows.size()}, rows, refused);
 }
 
 }  // namespace ambrel::databaseutils

@@ -82,6 +82,12 @@ private:
     // The key of the row `offset` rows on in the first term's order (past the last part), read from
     // its index alone; nothing where fewer rows are left.
     std::optional<QVariant> keyAhead(platform::Database& db, qint64 offset, platform::Status& refused);
+    // The roads of next(), each adding at most `count` rows; false, with the refusal, where the back
+    // end refused a statement.
+    bool partsInTurn(platform::Database& db, qint64 count, QList<QStringList>& rows, platform::Status& refused);
+    bool sortedByTheBackEnd(platform::Database& db, qint64 count, QList<QStringList>& rows, platform::Status& refused);
+    bool fromARowValue(platform::Database& db, qint64 count, QList<QStringList>& rows, platform::Status& refused);
+    bool groupsOfTheIndex(platform::Database& db, qint64 count, QList<QStringList>& rows, platform::Status& refused);
 
     const SchemaTable* table_ = nullptr;
     const std::vector<ListCell>* cells_ = nullptr;

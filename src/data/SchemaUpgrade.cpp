@@ -17,12 +17,15 @@ namespace ambrel::databaseutils {
 
 bool Shaping::run(platform::Database& db, const QString& statement, const QString& done,
                   const std::function<bool()>& madeMeanwhile) {
+    if (!gaveWay_.isEmpty()) return false;
     const platform::Status ran = datasqlexecute(db, statement);
     if (ran) {
         if (!done.isEmpty()) changes_.append(done);
         return true;
     }
+    const bool waited = db.errorIsBusy();
     if (madeMeanwhile && madeMeanwhile()) return true;
+    if (waited) gaveWay_ = done.isEmpty() ? statement : done;
     notes_.note(ran);
     complete_ = false;
     return false;
@@ -112,19 +115,26 @@ void fitWidths(platform::Database& db, const SchemaTable& table, const SqlDialec
 }
 
 void fitSubstring(platform::Database& db, const QString& database, const SchemaTable& table, Shaping& shaping) {
-    if (!table.substringIndex || !SqlDialect::current().substringIndexes) return;
-    const bool had = hasSubstringIndex(db, *table.substringIndex);
+    if (!table.substringIndex || !SqlDialect::current().substringIndexes || !shaping.gaveWay().isEmpty()) return;
     // The rows the table holds, or those changed since the last start, go into it in steps once the
     // program runs.
-    const bool rowsLeft = fitSubstringIndex(db, table, shaping.notes());
-    if (!hasSubstringIndex(db, *table.substringIndex)) {
+    const SubstringIndexFit fit = fitSubstringIndex(db, table, shaping.notes());
+    if (!fit.unread.isEmpty()) {
+        // Nothing is changed on a guess: the next start looks again.
+        shaping.fail(platform::withCause(
+            QStringLiteral("The search index of %1 could not be read; it is left as it is.").arg(table.name),
+            fit.unread));
+        return;
+    }
+    if (!fit.there) {
         // A server that cannot keep its table of pieces has said why in the log, and its searches
-        // test every row: the tables have this version's shape all the same.
+        // test every row (as they do while another desk makes it): the tables have this version's
+        // shape all the same.
         if (!SqlDialect::current().trigramTables) shaping.fail(QString());
         return;
     }
-    if (!had) shaping.made(QStringLiteral("made the substring index ") + table.substringIndex->name);
-    if (rowsLeft) keepSubstringIndexInStep(database, table.key);
+    if (fit.made) shaping.made(QStringLiteral("made the substring index ") + table.substringIndex->name);
+    if (fit.rowsLeft) keepSubstringIndexInStep(database, table.key);
 }
 
 // Key columns that an earlier version made narrower are widened, the substring index fitted and

@@ -23,7 +23,10 @@ class Shaping {
 public:
     // Runs a change. A refusal is noted and leaves the shape incomplete, unless `madeMeanwhile`
     // finds that what the change was to make is there all the same (another desk that starts at the
-    // same moment made it). `done` is the change as the log tells it (empty: part of another).
+    // same moment made it). `done` is the change as the log tells it (empty: part of another). A
+    // change that gave up waiting for another connection that holds its table gives way: it and
+    // every change after it are left for the next start, so that the desks using the database wait
+    // for the start once at most.
     bool run(platform::Database& db, const QString& statement, const QString& done,
              const std::function<bool()>& madeMeanwhile = {});
     // A step that could not be taken, with what the operator is to read.
@@ -38,12 +41,15 @@ public:
     const platform::Status& notes() const { return notes_; }
     const QStringList& changes() const { return changes_; }
     bool complete() const { return complete_; }
+    // The change that gave way, as the log tells it; empty where none did.
+    const QString& gaveWay() const { return gaveWay_; }
 
 private:
     platform::Status notes_ = platform::Status::success();
     QStringList changes_;
     bool complete_ = true;
     bool foundTables_ = false;
+    QString gaveWay_;
 };
 
 // Brings the table of the key ("items", "users", "locations", "log", "curlist", "loclist",

@@ -5,6 +5,7 @@
 #include "data/DatabaseUpgrade.h"
 #include "data/SqlDialect.h"
 #include "platform/Application.h"
+#include "platform/Text.h"
 
 #include <QStringList>
 
@@ -137,6 +138,15 @@ QString SetUpReport::text() const {
 }
 
 const SetUpReport& lastSetUp() { return report(); }
+
+QString schemaPartOf(QStringView tableKey) {
+    for (const DatabaseRole& role : databaseRoles()) {
+        for (const QString& key : role.tableKeys) {
+            if (platform::sameText(key, tableKey)) return role.word;
+        }
+    }
+    return {};
+}
 
 platform::Status initialisedatabasesA() {
     try {

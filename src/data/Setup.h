@@ -3,6 +3,7 @@
 #include "platform/Result.h"
 
 #include <QStringList>
+#include <QStringView>
 
 // Making the databases ready at start-up.
 namespace ambrel::databaseutils {
@@ -24,5 +25,9 @@ struct SetUpReport {
     QString text() const;
 };
 const SetUpReport& lastSetUp();
+
+// The part of the schema ("items", "users", "locations" or "log", as the schema version names it)
+// whose database holds the table of the key; empty for a key of none.
+QString schemaPartOf(QStringView tableKey);
 
 }  // namespace ambrel::databaseutils

@@ -40,9 +40,12 @@ const QString kMySqlWidths = QStringLiteral(
     "select column_name, character_maximum_length from information_schema.columns where table_schema = database() "
     "and table_name = ? and character_maximum_length is not null");
 const QString kMySqlWiden = QStringLiteral("alter table %1 modify %2 %3");
+const QString kMySqlTables = QStringLiteral(
+    "select count(*) from information_schema.tables where table_schema = database() and lower(table_name) = lower(?)");
 
-// How long a statement waits for rows that another connection holds, as the embedded files' 5 s.
-const QString kMySqlLockWait = QStringLiteral("set session innodb_lock_wait_timeout = 5");
+// How long a statement waits for rows or a table that another connection holds, as the embedded
+// files' 5 s.
+const QString kMySqlLockWait = QStringLiteral("set session innodb_lock_wait_timeout = 5, lock_wait_timeout = 5");
 
 // The pattern is written as the hexadecimal of its UTF-8 bytes: a generated column (the sort keys'
 // index) keeps its expression as text, and MariaDB 10.11 writes the characters of a text literal
@@ -72,6 +75,8 @@ const SqlDialect kEmbedded{
     // Another desk's booking on the same files is waited for: it holds them for a few milliseconds.
     .beginTransaction = QStringLiteral("begin immediate"),
     .transactionWaitMilliseconds = 5000,
+    .tableCatalog =
+        QStringLiteral("select count(*) from sqlite_master where type = 'table' and lower(name) = lower(?)"),
     .indexCatalog = QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = ?"),
     .rowWindow = QStringLiteral("select * from (%1) limit ? offset ?"),
     .windowKeepsOrder = true,
@@ -111,6 +116,7 @@ const SqlDialect kMySql{
     // Text is kept as UTF-8 whatever the server's default character set.
     .createDatabaseOptions = QStringLiteral(" character set utf8mb4"),
     .lockWait = kMySqlLockWait,
+    .tableCatalog = kMySqlTables,
     .lockingRead = QStringLiteral(" for update"),
     .indexCatalog = kMySqlIndexes,
     .widthCatalog = kMySqlWidths,
@@ -163,7 +169,9 @@ const SqlDialect kOdbcSqlServer{
     .narrowColumns = true,
     .picturesAsText = true,
     .oneSourceForAllDatabases = true,
+    // SQL Server's lock_timeout bounds the waits for a table's shape as well.
     .lockWait = QStringLiteral("set lock_timeout 5000"),
+    .tableCatalog = QStringLiteral("select count(*) from information_schema.tables where lower(table_name) = lower(?)"),
     // holdlock keeps the range of a row that is not there locked too, so that two transactions that
     // both find it missing do not both go on.
     .lockingHint = QStringLiteral(" with (updlock, holdlock, rowlock)"),
@@ -191,6 +199,7 @@ const SqlDialect kOdbcGeneric{
     .textAsUtf8Bytes = true,
     // The MySQL and MariaDB sources' setting; another source goes on with its own wait.
     .lockWait = kMySqlLockWait,
+    .tableCatalog = kMySqlTables,
     // The standard form, which the MySQL, MariaDB and PostgreSQL sources read.
     .lockingRead = QStringLiteral(" for update"),
     // The MySQL and MariaDB sources' catalogs; on a source without them nothing is changed.

@@ -80,9 +80,14 @@ struct SqlDialect {
     // lock.
     int transactionWaitMilliseconds = 0;
     // Run on each new connection: another connection's locks are waited for a few seconds, as the
-    // embedded files' begin waits, not the server's default (50 seconds on MariaDB) with the desk's
-    // window frozen meanwhile. Empty where the begin's wait is the bound.
+    // embedded files' begin waits, not the server's default (50 seconds on MariaDB for rows, a day for
+    // a table's shape) with the desk's window frozen meanwhile. A start's change of a table's shape
+    // gives way so to the desks that use the table, rather than holding up every desk's statements
+    // on it, which queue behind the waiting change. Empty where the begin's wait is the bound.
     QString lockWait;
+    // Counts the database's tables of a name (bound), letter case aside; empty where the back end
+    // keeps its tables its own way.
+    QString tableCatalog;
     // Ends a select of rows that the transaction goes on to change, so that no other writer gets in
     // between the read and the write; empty where the transaction's begin holds the database.
     QString lockingRead;

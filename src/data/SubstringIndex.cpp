@@ -63,18 +63,20 @@ bool inOneTransaction(platform::Database& db, const QList<Statement>& statements
 
 // Whether the rows in the index are as many as the table and the notes say: every row up to where
 // its first filling has come that is not noted as new, and every noted row that it holds the old
-// values of. (FTS5 keeps the size of each row it holds in its "docsize" table.)
-bool countsAgree(platform::Database& db, const SchemaTable& table, const SubstringIndexState& state) {
+// values of (FTS5 keeps the size of each row it holds in its "docsize" table); a failure where
+// that could not be read.
+platform::Result<bool> countsAgree(platform::Database& db, const SchemaTable& table, const SubstringIndexState& state) {
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
     const qint64 upto = state.upto ? state.upto->toLongLong() : kEveryRow;
-    const std::optional<qint64> agree = countOf(
+    const platform::Result<FirstRow> agree = firstRow(datasqlselect(
         db,
         QStringLiteral("select (select count(*) from %1 where rowid <= ?) - (select count(*) from %2 where id <= ? "
                        "and id in (select rowid from %1)) + (select count(*) from %2 where id <= ? and indexed = 1) "
                        "= (select count(*) from %3_docsize)")
             .arg(table.name, names.pending, names.index),
-        {upto, upto, upto});
-    return agree == 1;
+        {upto, upto, upto}));
+    if (!agree) return agree.status();
+    return agree->found && agree->value.toInt() == 1;
 }
 
 }  // namespace
@@ -85,34 +87,46 @@ bool trigramTables() { return SqlDialect::current().trigramTables; }
 
 }  // namespace
 
-std::optional<SubstringIndexState> substringIndexState(platform::Database& db, const SubstringIndex& index) {
-    if (!SqlDialect::current().substringIndexes) return std::nullopt;
+platform::Result<std::optional<SubstringIndexState>> readSubstringIndexState(platform::Database& db,
+                                                                             const SubstringIndex& index) {
+    using Found = std::optional<SubstringIndexState>;
+    if (!SqlDialect::current().substringIndexes) return Found();
     if (trigramTables()) return trigrams::state(db, index);
     const SubstringIndexNames names = substringIndexNames(index);
     const QStringList parts = names.tables() + names.triggers;
     QVariantList values;
     for (const QString& part : parts) values.append(part);
-    const std::optional<qint64> found =
-        countOf(db,
-                QStringLiteral("select count(*) from sqlite_master where name in (%1)")
-                    .arg(QStringList(parts.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                values);
-    if (found != parts.size()) return std::nullopt;
+    const platform::Result<FirstRow> found =
+        firstRow(datasqlselect(db,
+                               QStringLiteral("select count(*) from sqlite_master where name in (%1)")
+                                   .arg(QStringList(parts.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                               values));
+    if (!found) return found.status();
+    if (!found->found || found->value.toLongLong() != parts.size()) return Found();
     // One state, made for the columns the index is declared with today.
     auto rows = datasqlselect(db, QStringLiteral("select columns, upto from %1 limit 2").arg(names.state));
-    if (!rows || rows->eof()) return std::nullopt;
+    if (!rows) return rows.status();
+    if (rows->eof()) return Found();
     const QString columns = rows->value(1).toString();
     const QVariant upto = rows->value(2);
     rows->moveNext();
     const bool one = rows->eof();
     rows->close();
-    if (!one || columns != substringIndexColumns(index)) return std::nullopt;
-    return SubstringIndexState{.upto = upto.isNull() ? std::nullopt : std::optional<QVariant>(upto.toLongLong())};
+    if (!one || columns != substringIndexColumns(index)) return Found();
+    return Found(
+        SubstringIndexState{.upto = upto.isNull() ? std::nullopt : std::optional<QVariant>(upto.toLongLong())});
+}
+
+std::optional<SubstringIndexState> substringIndexState(platform::Database& db, const SubstringIndex& index) {
+    return readSubstringIndexState(db, index).valueOr(std::nullopt);
 }
 
 void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes) {
     if (!table.substringIndex || !SqlDialect::current().substringIndexes) return;
-    if (trigramTables()) return trigrams::make(db, table, notes);
+    if (trigramTables()) {
+        std::ignore = trigrams::make(db, table, notes, trigrams::Making::Anew);
+        return;
+    }
     const SubstringIndexNames names = substringIndexNames(*table.substringIndex);
     QList<Statement> statements;
     for (const QString& trigger : names.triggers)
@@ -122,17 +136,32 @@ void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platfo
     std::ignore = inOneTransaction(db, statements, &notes);
 }
 
-bool fitSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes) {
-    if (!table.substringIndex || !SqlDialect::current().substringIndexes) return false;
-    std::optional<SubstringIndexState> state = substringIndexState(db, *table.substringIndex);
+SubstringIndexFit fitSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes) {
+    SubstringIndexFit fit;
+    if (!table.substringIndex || !SqlDialect::current().substringIndexes) return fit;
+    const SubstringIndex& index = *table.substringIndex;
+    platform::Result<std::optional<SubstringIndexState>> state = readSubstringIndexState(db, index);
     // FTS5 counts the rows it holds; the server's table of pieces is made again only where it is not
     // all there.
-    if (!state || (!trigramTables() && !countsAgree(db, table, *state))) {
-        makeSubstringIndex(db, table, notes);
-        state = substringIndexState(db, *table.substringIndex);
-        if (!state) return false;
+    platform::Result<bool> whole = true;
+    if (state && *state && !trigramTables()) whole = countsAgree(db, table, **state);
+    if (!state || !whole) {
+        fit.unread = state ? whole.reason() : state.reason();
+        return fit;
     }
-    return state->upto || rowsOutsideSubstringIndex(db, table, 1) > 0;
+    if (!*state || !*whole) {
+        if (trigramTables()) {
+            fit.made = trigrams::make(db, table, notes, trigrams::Making::WhereMissing);
+        } else {
+            makeSubstringIndex(db, table, notes);
+            fit.made = true;
+        }
+        state = readSubstringIndexState(db, index);
+        if (!state || !*state) return fit;
+    }
+    fit.there = true;
+    fit.rowsLeft = (*state)->upto || rowsOutsideSubstringIndex(db, table, 1) > 0;
+    return fit;
 }
 
 SubstringIndexStep stepSubstringIndex(platform::Database& db, const SchemaTable& table, qint64 rows) {

@@ -24,21 +24,36 @@ struct SubstringIndexState {
     std::optional<QVariant> upto;
 };
 // The state of the index where the database holds the whole of it (its tables, its triggers and
-// its state) and it was made for the columns it is declared with; nothing otherwise.
+// its state) and it was made for the columns it is declared with; nothing where it does not; a
+// failure where that could not be read (a read of the catalog or of the state refused, or given up
+// while another connection held what it reads).
+platform::Result<std::optional<SubstringIndexState>> readSubstringIndexState(platform::Database& db,
+                                                                             const SubstringIndex& index);
+// The same, with nothing where it could not be read: what a search or a step goes by.
 std::optional<SubstringIndexState> substringIndexState(platform::Database& db, const SubstringIndex& index);
 inline bool hasSubstringIndex(platform::Database& db, const SubstringIndex& index) {
     return substringIndexState(db, index).has_value();
 }
 
-// Makes the table's substring index anew, empty, in one short transaction: what is there of an
-// earlier one goes first. Its rows go in by stepSubstringIndex. What failed is noted and nothing of
-// it stays.
+// Makes the table's substring index anew, empty: what is there of an earlier one goes first (on the
+// embedded files in one short transaction; on the server while this desk alone holds the server's
+// lock of the index, TrigramIndex.h). Its rows go in by stepSubstringIndex. What failed is noted
+// and nothing of it stays.
 void makeSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes);
+// What fitSubstringIndex found and did.
+struct SubstringIndexFit {
+    bool there = false;     // the database holds the index whole now
+    bool made = false;      // made now
+    bool rowsLeft = false;  // rows are left to go into it
+    // Why what the database holds could not be read, which leaves it as it is.
+    QString unread;
+};
 // Where the dialect keeps such indexes: makes the table's index anew where the database lacks it,
 // holds one made for other columns, or holds one whose rows do not agree in number with the table
 // and the notes of its changes (the notes emptied by another program, so that changed rows would
-// be missed). Whether rows are left to go into it.
-bool fitSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes);
+// be missed). Where that cannot be read, nothing is changed. On the server, a desk that finds the
+// index missing while another desk makes it leaves the making to that desk.
+SubstringIndexFit fitSubstringIndex(platform::Database& db, const SchemaTable& table, platform::Status& notes);
 
 enum class SubstringIndexStep {
     Done,    // the index holds every row as it is

@@ -1,7 +1,9 @@
 #include "data/SubstringIndexUpkeep.h"
 
 #include "data/Connections.h"
+#include "data/DatabaseUpgrade.h"
 #include "data/Schema.h"
+#include "data/Setup.h"
 #include "data/SqlDialect.h"
 #include "data/SubstringIndex.h"
 #include "platform/Dates.h"
@@ -85,6 +87,14 @@ private:
         busyPause_ = std::min(busyPause_ * 2, kLongestBusyPause);
     }
 
+    void failedAgain() {
+        if (++tries_ >= kTriesWhileFailing) {
+            finish();
+        } else {
+            schedule(kBusyPause);
+        }
+    }
+
     void step() {
         if (jobs_.isEmpty()) return;
         const Job job = jobs_.first();
@@ -102,6 +112,24 @@ private:
             tryAgainWhenFree();
             return;
         }
+        // A database that a later version of the program made keeps its index its own way; one whose
+        // version cannot be read now is tried again, as a step that found the file held or failed.
+        const platform::Result<int> version = storedSchemaVersion(*db, schemaPartOf(job.table));
+        if (version && *version > kSchemaVersion) {
+            db.close();
+            finish();
+            return;
+        }
+        if (!version) {
+            const bool held = db->errorIsBusy();
+            db.close();
+            if (held) {
+                tryAgainWhenFree();
+            } else {
+                failedAgain();
+            }
+            return;
+        }
         const qint64 rows = rows_;
         const qint64 started = platform::steadyMilliseconds();
         const SubstringIndexStep done = stepSubstringIndex(*db, *table, rows);
@@ -112,11 +140,7 @@ private:
             return;
         }
         if (done == SubstringIndexStep::Failed) {
-            if (++tries_ >= kTriesWhileFailing) {
-                finish();
-            } else {
-                schedule(kBusyPause);
-            }
+            failedAgain();
             return;
         }
         tries_ = 0;

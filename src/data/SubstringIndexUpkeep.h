@@ -12,7 +12,8 @@
 // a pause after each as long as the step took, so that the window stays live and another desk
 // waiting for the file gets it within a step; a step that finds the file held by another program
 // gives way and comes again later. Nothing waits for it: until an index holds every row, the
-// searches test what it lacks.
+// searches test what it lacks. A database that a later version of the program made is left as it
+// is (DatabaseUpgrade.h): its index is that version's to keep.
 namespace ambrel::databaseutils {
 
 // Goes on bringing the index of the table (its key, "items") in the named database into step,

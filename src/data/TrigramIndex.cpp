@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -69,11 +70,20 @@ QString piecesOf(const Names& named, const QString& values) {
 }
 
 // The collations whose equality of two texts of three characters is the LIKE's comparison of them
-// character by character (no contractions, no ignorable characters).
+// character by character (no contractions, no ignorable characters). The name goes into the
+// statements that make the tables: a name of letters, digits and underscores only.
 bool comparesByCharacter(const QString& collation) {
-    const QString name = collation.toLower();
-    return name.endsWith(u"_general_ci") || name.endsWith(u"_general_nopad_ci") || name.endsWith(u"_bin") ||
-           name.endsWith(u"_nopad_bin");
+    static const QRegularExpression name(u"^[a-z0-9]+_(general_ci|general_nopad_ci|bin|nopad_bin)$"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    return name.match(collation).hasMatch();
+}
+
+// A column type as the catalog writes it, a word with its width ("varchar(50)", "char(8)", "int(11)
+// unsigned"): nothing that could change what the statement it goes into does.
+bool plainType(const QString& type) {
+    static const QRegularExpression plain(u"^[a-z]+( ?\\([0-9]+\\))?( unsigned)?$"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    return plain.match(type).hasMatch();
 }
 
 void logWhy(const SchemaTable& table, const QString& why) {
@@ -139,58 +149,119 @@ QStringList triggerStatements(const SchemaTable& table, const Names& named) {
 
 }  // namespace
 
-std::optional<SubstringIndexState> state(platform::Database& db, const SubstringIndex& index) {
+platform::Result<std::optional<SubstringIndexState>> state(platform::Database& db, const SubstringIndex& index) {
+    using Found = std::optional<SubstringIndexState>;
     const Names named = names(index);
-    const QStringList tables = named.tables();
-    QVariantList values(tables.cbegin(), tables.cend());
-    if (countedRows(db,
-                    u"select count(*) from information_schema.tables where table_schema = database() and table_name in "
-                    "(%1)"_s.arg(placeholders(tables.size())),
-                    values) != tables.size())
-        return std::nullopt;
-    values = QVariantList(named.parts.triggers.cbegin(), named.parts.triggers.cend());
-    if (countedRows(db,
-                    u"select count(*) from information_schema.triggers where trigger_schema = database() and "
-                    "trigger_name in (%1)"_s.arg(placeholders(values.size())),
-                    values) != values.size())
-        return std::nullopt;
+    // The catalog's count of the parts that are there.
+    const auto parts = [&](const QString& catalog, const QString& schema, const QString& name,
+                           const QStringList& wanted) -> platform::Result<bool> {
+        const platform::Result<FirstRow> counted = firstRow(
+            datasqlselect(db,
+                          u"select count(*) from information_schema.%1 where %2 = database() and %3 in (%4)"_s.arg(
+                              catalog, schema, name, placeholders(wanted.size())),
+                          QVariantList(wanted.cbegin(), wanted.cend())));
+        if (!counted || !counted->found) return counted.status();
+        return counted->value.toLongLong() == wanted.size();
+    };
+    const platform::Result<bool> tables = parts(u"tables"_s, u"table_schema"_s, u"table_name"_s, named.tables());
+    if (!tables) return tables.status();
+    if (!*tables) return Found();
+    const platform::Result<bool> triggers =
+        parts(u"triggers"_s, u"trigger_schema"_s, u"trigger_name"_s, named.parts.triggers);
+    if (!triggers) return triggers.status();
+    if (!*triggers) return Found();
     Rows rows = datasqlselect(db, u"select columns, filling, upto from %1 limit 2"_s.arg(named.parts.state));
-    if (!rows || rows->eof()) return std::nullopt;
+    if (!rows) return rows.status();
+    if (rows->eof()) return Found();
     const QString columns = rows->value(1).toString();
     const bool filling = rows->value(2).toInt() != 0;
     const QVariant upto = rows->value(3);
     rows->moveNext();
     const bool one = rows->eof();
+    const QString stopped = rows->failure();
     rows->close();
-    if (!one || columns != substringIndexColumns(index)) return std::nullopt;
-    return SubstringIndexState{.upto = filling ? std::optional<QVariant>(upto) : std::nullopt};
+    if (!stopped.isEmpty()) return platform::Status::failure(stopped);
+    if (!one || columns != substringIndexColumns(index)) return Found();
+    return Found(SubstringIndexState{.upto = filling ? std::optional<QVariant>(upto) : std::nullopt});
 }
 
-void make(platform::Database& db, const SchemaTable& table, platform::Status& notes) {
+namespace {
+
+// The server's lock of the database's index, held by one connection at a time (it goes with the
+// connection): the desk that holds it is the one that makes the index.
+class MakingLock {
+public:
+    MakingLock(platform::Database& db, const Names& named) : db_(db), name_(named.parts.index + u' ') {
+        const platform::Result<FirstRow> got =
+            firstRow(datasqlselect(db_, u"select get_lock(concat(?, md5(database())), 0)"_s, {name_}));
+        if (!got || !got->found || got->value.isNull()) {
+            refused_ = got ? u"the server gave no answer"_s : got.reason();
+            return;
+        }
+        held_ = got->value.toInt() == 1;
+    }
+    ~MakingLock() {
+        if (held_)
+            std::ignore = firstRow(datasqlselect(db_, u"select release_lock(concat(?, md5(database())))"_s, {name_}));
+    }
+    MakingLock(const MakingLock&) = delete;
+    MakingLock& operator=(const MakingLock&) = delete;
+
+    bool held() const { return held_; }
+    // The server's words where it refused the lock; empty where another desk holds it.
+    const QString& refused() const { return refused_; }
+
+private:
+    platform::Database& db_;
+    QString name_;
+    bool held_ = false;
+    QString refused_;
+};
+
+// What the index's tables take from the table's columns as the server keeps them: the key's type
+// and collation, and the collation of the indexed columns; nothing, with the reason in the log,
+// where they cannot be read or the index cannot be kept on them.
+struct Shape {
+    Column key;
+    QString collation;
+};
+std::optional<Shape> shapeOf(platform::Database& db, const SchemaTable& table) {
     const SubstringIndex& index = *table.substringIndex;
-    const Names named = names(index);
-    dropAll(db, named);
     const std::optional<QHash<QString, Column>> columns = liveColumns(db, table.name);
     if (!columns || !columns->contains(table.primaryKey.toLower())) {
         logWhy(table, u"its columns cannot be read"_s);
-        return;
+        return std::nullopt;
     }
     const Column key = columns->value(table.primaryKey.toLower());
     QString collation;
     for (const QString& name : index.columns) {
         const auto found = columns->constFind(name.toLower());
         // A table of an earlier version may lack a column still: the index waits for it.
-        if (found == columns->cend()) return;
+        if (found == columns->cend()) return std::nullopt;
         if (collation.isEmpty()) collation = found->collation;
         if (found->collation != collation) {
             logWhy(table, u"its columns compare their texts in different collations"_s);
-            return;
+            return std::nullopt;
         }
     }
     if (!comparesByCharacter(collation) || !comparesByCharacter(key.collation)) {
         logWhy(table, u"its collation %1 compares texts otherwise than character by character"_s.arg(collation));
-        return;
+        return std::nullopt;
     }
+    // The key's type goes into the statements that make the tables as the catalog gives it.
+    if (!plainType(key.type)) {
+        logWhy(table, u"the type of its key, %1, is not one that its tables can take"_s.arg(key.type));
+        return std::nullopt;
+    }
+    return Shape{.key = key, .collation = collation};
+}
+
+// The index's tables, its notes' probe and its triggers, in that order; nothing of them stays where
+// one cannot be made.
+bool madeParts(platform::Database& db, const SchemaTable& table, const Names& named, const Shape& shape) {
+    const SubstringIndex& index = *table.substringIndex;
+    const Column& key = shape.key;
+    const QString& collation = shape.collation;
     QString pendingColumns;
     for (const QString& column : index.columns) pendingColumns += u", %1 text collate %2"_s.arg(column, collation);
     const QString digits =
@@ -212,7 +283,7 @@ void make(platform::Database& db, const SchemaTable& table, platform::Status& no
         if (const platform::Status made = datasqlexecute(db, statement); !made) {
             logWhy(table, u"its tables cannot be made ("_s + made.reason() + u")"_s);
             dropAll(db, named);
-            return;
+            return false;
         }
     }
     // The steps pass over the notes that a writer holds: a server without that form keeps no index.
@@ -226,89 +297,117 @@ void make(platform::Database& db, const SchemaTable& table, platform::Status& no
             logWhy(table,
                    u"the server cannot pass over rows that another connection holds ("_s + probe.cause() + u")"_s);
             dropAll(db, named);
-            return;
+            return false;
         }
     }
     for (const QString& trigger : triggerStatements(table, named)) {
         if (const platform::Status made = datasqlexecute(db, trigger); !made) {
             logWhy(table, u"its triggers cannot be made ("_s + made.reason() + u")"_s);
             dropAll(db, named);
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool make(platform::Database& db, const SchemaTable& table, platform::Status& notes, Making making) {
+    const SubstringIndex& index = *table.substringIndex;
+    const Names named = names(index);
+    // Another desk that starts at the same moment makes it, or has made it: nothing of its work is
+    // undone.
+    const MakingLock lock(db, named);
+    if (!lock.held()) {
+        if (!lock.refused().isEmpty())
+            logWhy(table, u"its making cannot be kept to one desk at a time ("_s + lock.refused() + u")"_s);
+        return false;
+    }
+    if (making == Making::WhereMissing) {
+        const platform::Result<std::optional<SubstringIndexState>> now = state(db, index);
+        if (!now || *now) return false;
+    }
+    dropAll(db, named);
+    const std::optional<Shape> shape = shapeOf(db, table);
+    if (!shape || !madeParts(db, table, named, *shape)) return false;
     // Last: an index without its state is made again at the next start. A table without rows has
     // nothing to fill; rows written since the triggers came are noted.
-    notes.note(
+    const platform::Status stated =
         datasqlexecute(db,
                        u"insert into %1 (columns, filling, upto) select ?, exists (select 1 from %2), null"_s.arg(
                            named.parts.state, table.name),
-                       {substringIndexColumns(index)}));
+                       {substringIndexColumns(index)});
+    notes.note(stated);
+    return stated.ok();
 }
 
-SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const SubstringIndexState& state,
-                        qint64 rows) {
+namespace {
+
+const QString kStepTransaction = u"index"_s;
+
+SubstringIndexStep failedStep(const datastore::Transactions& work) {
+    return work.lostToAnotherConnection() ? SubstringIndexStep::Busy : SubstringIndexStep::Failed;
+}
+
+SubstringIndexStep committed(datastore::Transactions& work, SubstringIndexStep then) {
+    return work.commit() == datastore::Transactions::Committed::All ? then : failedStep(work);
+}
+
+// The first filling: the next rows of the table in its key's order. Another desk stepping meanwhile
+// holds the state: this one gives way.
+SubstringIndexStep fillingStep(datastore::Transactions& work, const SchemaTable& table, const Names& named,
+                               qint64 rows) {
     const SubstringIndex& index = *table.substringIndex;
-    const Names named = names(index);
     const QString& key = table.primaryKey;
-    const QString here = u"index"_s;
-    datastore::Transactions work;
-    const auto failed = [&] {
-        return work.lostToAnotherConnection() ? SubstringIndexStep::Busy : SubstringIndexStep::Failed;
-    };
-    if (!work.begin(here, db)) return failed();
-    if (state.upto) {
-        // The first filling: the next rows of the table in its key's order. Another desk stepping
-        // meanwhile holds the state: this one gives way.
-        Rows held = work.select(here, u"select filling, upto from %1 for update nowait"_s.arg(named.parts.state));
-        if (!held || held->eof()) return failed();
-        const bool filling = held->value(1).toInt() != 0;
-        const QVariant upto = held->value(2);
-        held->close();
-        if (!filling)
-            return work.commit() == datastore::Transactions::Committed::All ? SubstringIndexStep::More : failed();
-        const QString after = upto.isNull() ? u"1 = 1"_s : u"%1 > ?"_s.arg(key);
-        const QVariantList from = upto.isNull() ? QVariantList() : QVariantList{upto};
-        Rows next =
-            work.select(here, u"select %1 from %2 where %3 order by %1 limit 1 offset ?"_s.arg(key, table.name, after),
-                        from + QVariantList{std::max<qint64>(rows, 1) - 1});
-        if (!next) return failed();
-        QVariant last = next->eof() ? QVariant() : next->value(1);
-        next->close();
-        if (last.isNull()) {
-            Rows end = work.select(here, u"select max(%1) from %2 where %3"_s.arg(key, table.name, after), from);
-            if (!end) return failed();
-            last = end->eof() ? QVariant() : end->value(1);
-            end->close();
-        }
-        if (!last.isNull()) {
-            work.execute(here,
-                         u"insert ignore into %1 (gram, id) %2"_s.arg(
-                             named.parts.index,
-                             piecesOf(named, valuesOf(index, named, table.name, key,
-                                                      (upto.isNull() ? QString() : u"r.%1 > ? and "_s.arg(key)) +
-                                                          u"r.%1 <= ?"_s.arg(key)))),
-                         from + QVariantList{last});
-        }
-        work.execute(here,
-                     u"update %1 set upto = ?, filling = exists (select 1 from %2 where %3 > ?)"_s.arg(
-                         named.parts.state, table.name, key),
-                     {last, last});
-        if (work.commit() != datastore::Transactions::Committed::All) return failed();
-        return SubstringIndexStep::More;
+    const QString& here = kStepTransaction;
+    Rows held = work.select(here, u"select filling, upto from %1 for update nowait"_s.arg(named.parts.state));
+    if (!held || held->eof()) return failedStep(work);
+    const bool filling = held->value(1).toInt() != 0;
+    const QVariant upto = held->value(2);
+    held->close();
+    if (!filling) return committed(work, SubstringIndexStep::More);
+    const QString after = upto.isNull() ? u"1 = 1"_s : u"%1 > ?"_s.arg(key);
+    const QVariantList from = upto.isNull() ? QVariantList() : QVariantList{upto};
+    Rows next =
+        work.select(here, u"select %1 from %2 where %3 order by %1 limit 1 offset ?"_s.arg(key, table.name, after),
+                    from + QVariantList{std::max<qint64>(rows, 1) - 1});
+    if (!next) return failedStep(work);
+    QVariant last = next->eof() ? QVariant() : next->value(1);
+    next->close();
+    if (last.isNull()) {
+        Rows end = work.select(here, u"select max(%1) from %2 where %3"_s.arg(key, table.name, after), from);
+        if (!end) return failedStep(work);
+        last = end->eof() ? QVariant() : end->value(1);
+        end->close();
     }
-    // The noted rows that no writer holds now: what the index holds of their old values goes, and
-    // what the rows hold now (where they are still there) goes in.
+    if (!last.isNull()) {
+        const QString reached = (upto.isNull() ? QString() : u"r.%1 > ? and "_s.arg(key)) + u"r.%1 <= ?"_s.arg(key);
+        work.execute(here,
+                     u"insert ignore into %1 (gram, id) %2"_s.arg(
+                         named.parts.index, piecesOf(named, valuesOf(index, named, table.name, key, reached))),
+                     from + QVariantList{last});
+    }
+    work.execute(here,
+                 u"update %1 set upto = ?, filling = exists (select 1 from %2 where %3 > ?)"_s.arg(named.parts.state,
+                                                                                                   table.name, key),
+                 {last, last});
+    return committed(work, SubstringIndexStep::More);
+}
+
+// The noted rows that no writer holds now: what the index holds of their old values goes, and what
+// the rows hold now (where they are still there) goes in.
+SubstringIndexStep notesStep(datastore::Transactions& work, platform::Database& db, const SchemaTable& table,
+                             const Names& named, qint64 rows) {
+    const SubstringIndex& index = *table.substringIndex;
+    const QString& here = kStepTransaction;
     Rows noted =
         work.select(here, u"select id from %1 order by id limit ? for update skip locked"_s.arg(named.parts.pending),
                     {std::min(rows, kMostNotes)});
-    if (!noted) return failed();
+    if (!noted) return failedStep(work);
     QVariantList ids;
     for (; !noted->eof(); noted->moveNext()) ids << noted->value(1);
     noted->close();
-    if (ids.isEmpty()) {
-        if (work.commit() != datastore::Transactions::Committed::All) return failed();
-        return SubstringIndexStep::Done;
-    }
+    if (ids.isEmpty()) return committed(work, SubstringIndexStep::Done);
     const QString among = u"in (%1)"_s.arg(placeholders(ids.size()));
     // Joined straight, so that no table of the pieces is made on the way.
     const QString value = valueOfColumn(index);
@@ -319,17 +418,35 @@ SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const 
             named.parts.pending, named.numbers, QString::number(index.columns.size()), value, named.parts.index) +
             among,
         ids);
-    work.execute(
-        here,
-        u"insert ignore into %1 (gram, id) %2"_s.arg(
-            named.parts.index, piecesOf(named, valuesOf(index, named, table.name, key, u"r.%1 "_s.arg(key) + among))),
-        ids);
+    work.execute(here,
+                 u"insert ignore into %1 (gram, id) %2"_s.arg(
+                     named.parts.index, piecesOf(named, valuesOf(index, named, table.name, table.primaryKey,
+                                                                 u"r.%1 "_s.arg(table.primaryKey) + among))),
+                 ids);
     work.execute(here, u"delete from %1 where id "_s.arg(named.parts.pending) + among, ids);
-    if (work.commit() != datastore::Transactions::Committed::All) return failed();
+    if (const SubstringIndexStep done = committed(work, SubstringIndexStep::More); done != SubstringIndexStep::More)
+        return done;
     return countedRows(db, u"select count(*) from (select id from %1 limit 1) as left_over"_s.arg(named.parts.pending))
                        .value_or(0) > 0
                ? SubstringIndexStep::More
                : SubstringIndexStep::Done;
+}
+
+}  // namespace
+
+SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const SubstringIndexState& state,
+                        qint64 rows) {
+    // The step reads the table's rows as they were last committed, holding none of them: a writer
+    // holds its row while its trigger waits for the row's note, which the step holds, so a step
+    // that waited for the row (as InnoDB's insert ... select does at its default isolation, with
+    // a shared lock on every row it reads) would meet it in a deadlock, which ends one of them.
+    // The notes the step takes keep what it reads in step with the writers: a writer whose
+    // change the step missed notes it anew once the step commits.
+    if (!datasqlexecute(db, u"set transaction isolation level read committed"_s)) return SubstringIndexStep::Failed;
+    datastore::Transactions work;
+    if (!work.begin(kStepTransaction, db)) return failedStep(work);
+    const Names named = names(*table.substringIndex);
+    return state.upto ? fillingStep(work, table, named, rows) : notesStep(work, db, table, named, rows);
 }
 
 std::optional<SubstringNarrowing> narrowing(platform::Database& db, const SchemaTable& table,

@@ -21,10 +21,20 @@
 // line in the log, and the searches scan.
 namespace ambrel::databaseutils::trigrams {
 
-std::optional<SubstringIndexState> state(platform::Database& db, const SubstringIndex& index);
-// Makes the index anew, empty (its statements change the schema, so they cannot share one
-// transaction: the state comes last, and an index without it is made again at the next start).
-void make(platform::Database& db, const SchemaTable& table, platform::Status& notes);
+// Its state where the database holds all of it (its tables, its triggers and its one state) made for
+// the columns it is declared with; nothing where it does not; a failure where the catalog or the
+// state could not be read.
+platform::Result<std::optional<SubstringIndexState>> state(platform::Database& db, const SubstringIndex& index);
+enum class Making {
+    Anew,
+    WhereMissing,  // only where the index is still not there whole once the desk holds the lock
+};
+// Makes the index anew, empty, while this desk alone holds the server's lock of the database's
+// index, so that no two desks that start at once undo each other's making; where another desk holds
+// it, nothing is done. Its statements change the schema, so they cannot share one transaction: the
+// triggers come after the tables they write to and go before them, and the state comes last (an
+// index without it is made again). Whether it made the index.
+bool make(platform::Database& db, const SchemaTable& table, platform::Status& notes, Making making);
 SubstringIndexStep step(platform::Database& db, const SchemaTable& table, const SubstringIndexState& state,
                         qint64 rows);
 // The condition that keeps the rows holding the rarer pieces, the noted rows and those the first

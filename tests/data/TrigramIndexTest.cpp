@@ -16,9 +16,15 @@
 #include "data/SchemaUpgrade.h"
 #include "data/Setup.h"
 #include "data/SubstringIndex.h"
+#include "data/SubstringIndexUpkeep.h"
+#include "data/booking/AnotherDesk.h"
 #include "support/LogCapture.h"
 
 #include <QCoreApplication>
+#include <QThread>
+
+#include <future>
+#include <vector>
 
 namespace ambrel::databaseutils {
 namespace {
@@ -42,6 +48,23 @@ protected:
     void outside(const QString& statement, const QVariantList& values = {}) {
         ASSERT_TRUE(server_->exec(u"use `%1`"_s.arg(init::itemsbase)));
         EXPECT_TRUE(server_->exec(statement, values)) << statement.toStdString();
+    }
+    // How many writes to the item database have come to their trigger's note, and wait there for
+    // a note that another transaction holds.
+    int waitingAtTheirNotes() {
+        const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+        const QStringList waiting =
+            server_->column(u"select count(*) from information_schema.processlist where db = ? and info like ?"_s,
+                            {init::itemsbase, u"insert ignore into %1 %"_s.arg(names.pending)});
+        return waiting.value(0).toInt();
+    }
+    // Until so many wait, for ten seconds at most; whether they do.
+    bool untilWaiting(int writes) {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (waitingAtTheirNotes() >= writes) return true;
+            QThread::msleep(50);
+        }
+        return false;
     }
     // As an earlier version left the database: no substring index, no sort keys.
     void dropTheIndexes() {
@@ -73,6 +96,19 @@ protected:
         const bool there = hasSubstringIndex(*db, *items().substringIndex);
         db.close();
         return there;
+    }
+    // A desk's start, as the program makes its databases ready.
+    static platform::Status start() {
+        init::initialsetup = init::SetupState::Ready;
+        return initialisedatabasesA();
+    }
+    // The rows of the index's table of pieces and of its state.
+    QStringList indexRows() {
+        const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+        return server_->column(u"select concat_ws(' ', gram, id) from `%1`.%2 order by gram, id"_s.arg(init::itemsbase,
+                                                                                                       names.index)) +
+               server_->column(u"select concat_ws(' ', columns, filling, coalesce(upto, '-')) from `%1`.%2"_s.arg(
+                   init::itemsbase, names.state));
     }
     // The IDs a search finds, in its order.
     static QStringList ids(const datastore::SearchQuery& query) {
@@ -146,6 +182,132 @@ TEST_P(TrigramIndexTest, AnotherConnectionsWritesAreFoundThroughTheIndexInTheSca
     expectTheScansRows(after, true);
 }
 
+// Another desk's writes of items whose earlier changes are still noted, while a step holds those
+// notes and is about to bring the items' pieces in (the holder's column, as a booking writes it; a
+// delete; a new row under a deleted item's ID): each waits for the step's commit and then commits
+// itself; neither the step nor a write is ended by a deadlock between them.
+TEST_P(TrigramIndexTest, WritesOfNotedItemsCommitWhileAStepHoldsTheirNotes) {
+    stopSubstringIndexUpkeep();
+    for (const auto& [id, text] :
+         {std::pair{u"A01"_s, u"Ladder"_s}, {u"A02"_s, u"Hand saw"_s}, {u"A03"_s, u"Drill"_s}, {u"A04"_s, u"Hammer"_s}})
+        outside(u"insert into items (itemfield0, itemfield1) values (?, ?)"_s, {id, text});
+    fold();
+    outside(u"update items set itemfield1 = 'Step ladder' where itemfield0 = 'A01'"_s);
+    outside(u"update items set itemfield1 = 'Saw' where itemfield0 = 'A02'"_s);
+    outside(u"delete from items where itemfield0 = 'A03'"_s);
+    outside(u"update items set itemfield1 = 'Claw hammer' where itemfield0 = 'A04'"_s);
+    ASSERT_EQ(outsideTheIndex(), 4);
+    ASSERT_TRUE(items().substringIndex->columns.contains(u"itemfield12"_s));
+    const QStringList writes = {
+        u"update items set itemfield12 = 'U1', itemfield7 = 'OUT' where itemfield0 = 'A01'"_s,
+        u"delete from items where itemfield0 = 'A02'"_s,
+        u"insert into items (itemfield0, itemfield1) values ('A03', 'Drill bits')"_s,
+    };
+    std::vector<std::future<QString>> written;
+    bool held = false;
+    setStatementTrace([&](const QString& statement) {
+        if (held || !statement.startsWith(u"insert ignore into items_search "_s)) return;
+        held = true;
+        for (const QString& write : writes)
+            written.push_back(testing::anotherDesksWrite(Backend::MySql, init::itemsbase, write));
+        EXPECT_TRUE(untilWaiting(int(writes.size())));
+    });
+    SubstringIndexStep stepped = SubstringIndexStep::Failed;
+    {
+        OpenDatabase db(init::itemsbase);
+        stepped = stepSubstringIndex(*db, items(), 100);
+        db.close();
+    }
+    setStatementTrace({});
+    ASSERT_TRUE(held);
+    EXPECT_NE(stepped, SubstringIndexStep::Failed);
+    EXPECT_NE(stepped, SubstringIndexStep::Busy);
+    for (qsizetype n = 0; n < writes.size(); ++n)
+        EXPECT_EQ(written.at(std::size_t(n)).get(), QString()) << writes.at(n).toStdString();
+    // The writes are noted, and go into the index as the others did.
+    EXPECT_EQ(outsideTheIndex(), 3);
+    fold();
+    EXPECT_EQ(outsideTheIndex(), 0);
+    expectTheScansRows({u"ladder"_s, u"saw"_s, u"drill"_s, u"bits"_s, u"hammer"_s, u"claw"_s}, true);
+}
+
+// Two desks that start at once on a database of an earlier version: the second desk's start runs
+// whole before each statement of the first one's fitting of the index, and a third connection
+// inserts, changes and deletes items after it. One index is made, with one state, every write
+// commits and the searches find it.
+TEST_P(TrigramIndexTest, TwoStartsAtOnceMakeOneIndexWhileAThirdConnectionWrites) {
+    stopSubstringIndexUpkeep();
+    outside(u"insert into items (itemfield0, itemfield1) values ('A01', 'Ladder')"_s);
+    const SubstringIndexNames names = substringIndexNames(*items().substringIndex);
+    // The first desk's statements from its first look into the catalog for the index to its state.
+    const auto making = [&](const QStringList& statements) {
+        const auto from = [&](const QString& start, qsizetype at) {
+            for (; at < statements.size(); ++at)
+                if (statements.at(at).startsWith(start)) return at;
+            return qsizetype(-1);
+        };
+        const qsizetype first = from(u"select count(*) from information_schema.tables"_s, 0);
+        const qsizetype last = from(u"insert into %1 "_s.arg(names.state), std::max<qsizetype>(first, 0));
+        return first < 0 || last < 0 ? QStringList() : statements.mid(first, last - first + 1);
+    };
+    dropTheIndexes();
+    traceStatements();
+    ASSERT_TRUE(start());
+    setStatementTrace({});
+    const QStringList steps = making(traced_);
+    ASSERT_GT(steps.size(), 10) << traced_.join(u'\n').toStdString();
+    for (qsizetype step = 0; step < steps.size(); ++step) {
+        SCOPED_TRACE("the second desk before " + steps.at(step).toStdString());
+        stopSubstringIndexUpkeep();
+        dropTheIndexes();
+        outside(u"insert into items (itemfield0, itemfield1) values (?, 'Gone')"_s, {u"D%1"_s.arg(step)});
+        qsizetype seen = -1;
+        bool second = false;
+        setStatementTrace([&](const QString& statement) {
+            if (second) return;
+            if (seen < 0 && !statement.startsWith(u"select count(*) from information_schema.tables"_s)) return;
+            if (++seen != step) return;
+            second = true;
+            EXPECT_TRUE(start());
+            outside(u"insert into items (itemfield0, itemfield1) values (?, ?)"_s,
+                    {u"W%1"_s.arg(step), u"Written %1"_s.arg(step)});
+            outside(u"update items set itemfield1 = ? where itemfield0 = 'A01'"_s, {u"Ladder %1"_s.arg(step)});
+            outside(u"delete from items where itemfield0 = ?"_s, {u"D%1"_s.arg(step)});
+        });
+        EXPECT_TRUE(start());
+        setStatementTrace({});
+        EXPECT_TRUE(second);
+        ASSERT_TRUE(hasIndex());
+        EXPECT_EQ(server_->column(u"select count(*) from `%1`.%2"_s.arg(init::itemsbase, names.state)),
+                  QStringList{u"1"_s});
+        fold();
+        EXPECT_EQ(outsideTheIndex(), 0);
+        expectTheScansRows({u"Written"_s, u"Ladder %1"_s.arg(step), u"Gone"_s}, true);
+    }
+}
+
+// A read of the index's state that the server refuses at a start (ended while another connection
+// held it) leaves the index and its rows as they were: nothing is dropped or made on a guess, and
+// the operator reads why.
+TEST_P(TrigramIndexTest, AStateThatCannotBeReadAtAStartLeavesTheIndexAsItWas) {
+    stopSubstringIndexUpkeep();
+    for (const auto& [id, text] : {std::pair{u"A01"_s, u"Ladder"_s}, {u"A02"_s, u"Hand saw"_s}})
+        outside(u"insert into items (itemfield0, itemfield1) values (?, ?)"_s, {id, text});
+    fold();
+    const QStringList before = indexRows();
+    ASSERT_GT(before.size(), 10);
+    {
+        testing::RefusingTable refusing(init::itemsbase, substringIndexNames(*items().substringIndex).state);
+        ASSERT_EQ(refusing.waitUntilHeld(), QString());
+        const platform::Status started = start();
+        EXPECT_TRUE(started.reason().contains(u"The search index of items could not be read; it is left as it is."_s))
+            << started.reason().toStdString();
+        EXPECT_GT(refusing.refused(), 0);
+    }
+    EXPECT_EQ(indexRows(), before);
+    expectTheScansRows({u"ladder"_s, u"saw"_s}, true);
+}
+
 TEST_P(TrigramIndexTest, WhereTheIndexCannotBeMadeTheSearchScansAndTheLogSaysWhy) {
     struct Case {
         const char* name;
@@ -156,6 +318,10 @@ TEST_P(TrigramIndexTest, WhereTheIndexCannotBeMadeTheSearchScansAndTheLogSaysWhy
     const QString user = u"notriggers%1"_s.arg(QCoreApplication::applicationPid());
     const Case cases[] = {
         {"a log-on without the right to make triggers", {}, true, u"its triggers cannot be made"_s},
+        // The key's type as the catalog writes it would go into the statements that make the index.
+        {"a key of a type that is no word with a width",
+         u"alter table items modify itemfield0 enum('A1', 'B1') not null"_s, false,
+         u"the type of its key, enum('A1','B1'), is not one that its tables can take"_s},
         {"a collation whose equality is not the LIKE's",
          u"alter table items convert to character set utf8mb4 collate utf8mb4_unicode_ci"_s, false,
          u"compares texts otherwise than character by character"_s},

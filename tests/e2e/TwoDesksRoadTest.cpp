@@ -12,10 +12,17 @@
 #include "ServerDatabases.h"
 
 #include "core/Init.h"
+#include "data/Connections.h"
+#include "data/Gateway.h"
+#include "data/RecordStore.h"
+#include "data/Schema.h"
+#include "data/SubstringIndex.h"
 #include "data/TestBackends.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -24,8 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -71,29 +80,38 @@ protected:
         return server_.rows(database, columns, rest);
     }
 
-    void start(Desk& desk) {
-        ambrel::e2e::writeConnection(desk.home.path(), ambrel::e2e::serverDatabasesAt(server_.hostAndPort()), server_);
-        desktop_.start(desk.program, desk.home.path());
-        const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, desk.program.processId());
-        ASSERT_TRUE(main) << desk.program.readAll().toStdString();
-        desk.main = *main;
-        // What a new installation offers at its start: the getting-started page, and perhaps the
-        // question whether to show it, answered Yes.
+    void start(Desk& desk) { startTogether({&desk}); }
+    // The desks started at the same moment, each then with what a new installation offers at its
+    // start (the getting-started page, and perhaps the question whether to show it, answered Yes)
+    // closed.
+    void startTogether(const std::vector<Desk*>& desks) {
+        for (Desk* desk : desks) {
+            ambrel::e2e::writeConnection(desk->home.path(), ambrel::e2e::serverDatabasesAt(server_.hostAndPort()),
+                                         server_);
+            desktop_.start(desk->program, desk->home.path());
+        }
+        for (Desk* desk : desks) {
+            const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, desk->program.processId());
+            ASSERT_TRUE(main) << desk->program.readAll().toStdString();
+            desk->main = *main;
+        }
         QElapsedTimer offered;
         offered.start();
         while (offered.elapsed() < 15000) {
-            for (const auto& [id, name] : desktop_.windows(desk.program.processId())) {
-                if (id == desk.main) continue;
-                if (name == u"Getting Started") {
-                    desktop_.click(id, kStartedClose);
-                } else {
-                    desktop_.activate(id);
-                    desktop_.keys({u"Return"_s});
+            for (Desk* desk : desks) {
+                for (const auto& [id, name] : desktop_.windows(desk->program.processId())) {
+                    if (id == desk->main) continue;
+                    if (name == u"Getting Started") {
+                        desktop_.click(id, kStartedClose);
+                    } else {
+                        desktop_.activate(id);
+                        desktop_.keys({u"Return"_s});
+                    }
                 }
             }
             QThread::msleep(500);
         }
-        EXPECT_EQ(desktop_.windowNames(desk.program.processId()), QStringList{kMain});
+        for (Desk* desk : desks) EXPECT_EQ(desktop_.windowNames(desk->program.processId()), QStringList{kMain});
     }
 
     // Waits until `done` holds, looking again every 100 ms; false after `milliseconds`. Generous: the
@@ -114,6 +132,45 @@ protected:
             if (id != desk.main) return id;
         }
         return std::nullopt;
+    }
+
+    // A window of the desk's besides its main window that stays on screen: a message, which is
+    // looked at and answered with Return; its name.
+    std::optional<QString> lastingMessage(const Desk& desk, const QString& step) {
+        const std::optional<QString> shown = messageOf(desk);
+        if (!shown) return std::nullopt;
+        QThread::msleep(1500);
+        QString name;
+        for (const auto& [id, title] : desktop_.windows(desk.program.processId())) {
+            if (id == *shown) name = title;
+        }
+        if (name.isEmpty()) return std::nullopt;
+        desktop_.screenshot(step);
+        desktop_.activate(*shown);
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(*shown));
+        return name;
+    }
+
+    // The IDs that a search finds, in its order.
+    static QStringList ids(platform::Database& db, const datastore::SearchQuery& query) {
+        databaseutils::Rows found = databaseutils::datasqlselect(db, query);
+        EXPECT_TRUE(found) << found.reason().toStdString();
+        QStringList read;
+        for (; found && !found->eof(); found->moveNext()) read << found->value(1).toString();
+        EXPECT_EQ(found ? found->failure() : QString(), QString());
+        return read;
+    }
+    // The search box's search for each text (finding items that contain it) through the items'
+    // substring index finds the rows of the scan of every row, in the scan's order.
+    static void expectTheScansRows(const QStringList& texts) {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        ASSERT_TRUE(db);
+        for (const QString& text : texts) {
+            const datastore::SearchQuery indexed = datastore::searchquerybuilder(*db, 0, text, 10);
+            EXPECT_TRUE(indexed.statement.contains(u"items_search"_s)) << text.toStdString();
+            EXPECT_EQ(ids(*db, indexed), ids(*db, datastore::searchquerybuilder(0, text, 10))) << text.toStdString();
+        }
     }
 
     // The desk's booking page with the user and the item scanned, waiting in Due Back.
@@ -188,6 +245,154 @@ TEST_F(TwoDesksRoadTest, TwoCopiesOnOneServerBookTheSameItemAndOneOfThemHoldsIt)
     const QStringList numbers = rows(init::logbase, u"dispnum"_s, u"log order by dispnum"_s);
     ASSERT_EQ(numbers.size(), 2);
     EXPECT_NE(numbers.at(0), numbers.at(1));
+
+    for (Desk* desk : {&a, &b}) {
+        desktop_.activate(desk->main);
+        desktop_.keys({u"ctrl+q"_s});
+        ASSERT_TRUE(desk->program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
+        EXPECT_EQ(desk->program.exitCode(), 0);
+    }
+}
+
+// Two desks at work for two minutes on a database of an earlier version with 100,000 items, both
+// started at the same moment: the substring index that a start makes fills in steps, both desks
+// stepping it meanwhile. The first desk books items out, the second saves items that it opens from
+// the search box, and half way the first imports a file that changes some items and adds others.
+// No write is refused (no message stays on either desk but the import's end), every write is on
+// the server, and the searches through the index find the scan's rows half way, at the end (the
+// rows noted since then tested by the search itself), and once the notes are in the index.
+TEST_F(TwoDesksRoadTest, TwoDesksSaveImportAndBookWhileTheIndexFillsAndIsKept) {
+    constexpr int kTrialSeconds = 120;
+    execute(init::itemsbase,
+            u"insert into items (itemfield0, itemfield1, itemfield2, itemfield7, itemfield29) select concat('I', "
+            "lpad(seq, 6, '0')), concat('Item ', lpad(seq, 6, '0'), ' of the trial'), concat('Make ', seq % 97), "
+            "'IN', '1' from seq_1_to_100000"_s);
+    execute(init::itemsbase,
+            u"insert into items (itemfield0, itemfield1, itemfield7, itemfield29) select concat('B', lpad(seq, 3, "
+            "'0')), 'Booked tool', 'IN', '1' from seq_1_to_99 union all select concat('Q', seq, 'Z'), 'To be saved', "
+            "'IN', '1' from seq_1_to_99"_s);
+    // As an earlier version left the database: no substring index.
+    const databaseutils::SubstringIndexNames index =
+        databaseutils::substringIndexNames(*databaseutils::schemaTable(u"items")->substringIndex);
+    for (const QString& trigger : index.triggers) execute(init::itemsbase, u"drop trigger "_s + trigger);
+    for (const QString& table : index.tables()) execute(init::itemsbase, u"drop table "_s + table);
+    execute(init::itemsbase, u"drop table "_s + index.numbers);
+    // Where the index's first filling stands, and the notes it has to take in, for the road's output.
+    const auto progress = [&](const char* when) {
+        std::printf(
+            "%s: the index's first filling %s, %s rows noted\n", when,
+            qPrintable(rows(init::itemsbase, u"if(filling, concat('at ', upto), 'done')"_s, index.state).join(u", ")),
+            qPrintable(rows(init::itemsbase, u"count(*)"_s, index.pending).join(QString())));
+        std::fflush(stdout);
+    };
+
+    Desk& a = desks_[0];
+    Desk& b = desks_[1];
+    startTogether({&a, &b});
+    desktop_.screenshot(u"trial-started"_s);
+    const auto noMessage = [&](const Desk& desk, const QString& step) {
+        const std::optional<QString> message = lastingMessage(desk, step);
+        EXPECT_FALSE(message) << step.toStdString() << ": " << message.value_or(QString()).toStdString();
+    };
+    const auto importHalfWay = [&] {
+        QByteArray file;
+        for (int n = 1; n <= 200; ++n) {
+            file += u"I%1,Imported %2,Acme\r\nN%3,Imported New %2,Acme\r\n"_s.arg(n, 6, 10, QChar(u'0'))
+                        .arg(n)
+                        .arg(n, 4, 10, QChar(u'0'))
+                        .toUtf8();
+        }
+        const QString path = QDir(a.home.path()).filePath(u"trial.csv"_s);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        desktop_.activate(a.main);
+        desktop_.keys({u"ctrl+m"_s});
+        desktop_.click(a.main, kImport);
+        desktop_.keys({u"Down"_s, u"Return"_s});  // Import Items
+        desktop_.click(a.main, kChooseFile);
+        std::optional<QString> chooser;
+        ASSERT_TRUE(waitUntil([&] { return (chooser = messageOf(a)).has_value(); }, 20000));
+        desktop_.type(path);
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(*chooser));
+        desktop_.activate(a.main);
+        desktop_.click(a.main, kStep1Next);
+        desktop_.click(a.main, kStep2Next);
+        desktop_.click(a.main, kRunImport);
+        std::optional<QString> ended;
+        EXPECT_TRUE(waitUntil([&] { return (ended = lastingMessage(a, u"trial-import-end"_s)).has_value(); }));
+        EXPECT_EQ(rows(init::itemsbase, u"count(*)"_s, u"items where itemfield1 like 'Imported %'"_s),
+                  QStringList{u"400"_s});
+    };
+
+    QElapsedTimer trial;
+    trial.start();
+    bool imported = false;
+    int round = 0;
+    while (trial.elapsed() < kTrialSeconds * 1000 && round < 99) {
+        ++round;
+        const QString booked = u"B%1"_s.arg(round, 3, 10, QChar(u'0'));
+        scan(a, u"U1"_s, booked);
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(waitUntil([&] {
+            return !rows(init::logbase, u"userid"_s, u"curlist where itemid = '%1'"_s.arg(booked)).isEmpty();
+        })) << booked.toStdString();
+        noMessage(a, u"trial-booking-message"_s);
+
+        const QString saved = u"Q%1Z"_s.arg(round);
+        const QString text = u"Saved By B %1"_s.arg(round);
+        desktop_.activate(b.main);
+        desktop_.click(b.main, kSearchBox);
+        desktop_.type(saved);
+        desktop_.keys({u"Return"_s});
+        ambrel::e2e::Desktop::settle();
+        desktop_.click(b.main, kDescription);
+        desktop_.keys({u"ctrl+a"_s});
+        desktop_.type(text);
+        if (round == 1) desktop_.screenshot(u"trial-item-typed-at-the-second-desk"_s);
+        desktop_.keys({u"ctrl+m"_s});
+        EXPECT_TRUE(waitUntil([&] {
+            return rows(init::itemsbase, u"itemfield1"_s, u"items where itemfield0 = '%1'"_s.arg(saved)) ==
+                   QStringList{text};
+        })) << saved.toStdString();
+        noMessage(b, u"trial-save-message"_s);
+
+        if (round % 3 == 0) progress(qPrintable(u"After %1 s"_s.arg(trial.elapsed() / 1000)));
+        if (!imported && trial.elapsed() > kTrialSeconds * 500) {
+            desktop_.screenshot(u"trial-half-way"_s);
+            progress("Half way");
+            importHalfWay();
+            imported = true;
+            expectTheScansRows({u"Saved By B"_s, u"Imported New"_s, u"Item 00012"_s, u"ed 1"_s});
+        }
+    }
+    desktop_.screenshot(u"trial-ended"_s);
+    progress("At the trial's end");
+    std::printf("%d bookings at the first desk and %d saves at the second, and an import of 400 rows\n", round, round);
+    EXPECT_TRUE(imported);
+    // Every booking and save is on the server.
+    EXPECT_EQ(rows(init::logbase, u"count(*)"_s, u"curlist where userid = 'U1'"_s),
+              QStringList{QString::number(round)});
+    EXPECT_EQ(rows(init::itemsbase, u"count(*)"_s, u"items where itemfield1 like 'Saved By B %'"_s),
+              QStringList{QString::number(round)});
+
+    const QStringList texts = {u"Saved By B"_s, u"Imported"_s, u"Item 00012"_s, u"ed 1"_s, u"Make 77"_s};
+    expectTheScansRows(texts);
+    EXPECT_EQ(rows(init::itemsbase, u"count(*)"_s, index.state), QStringList{u"1"_s});
+    // The rows noted since the first filling go in at the next start, or as a search meets many:
+    // here by the steps themselves, and the searches find the same rows.
+    {
+        databaseutils::OpenDatabase db(init::itemsbase);
+        const databaseutils::SchemaTable& items = *databaseutils::schemaTable(u"items");
+        for (int step = 0; step < 100 && databaseutils::stepSubstringIndex(*db, items, 1000) !=
+                                             databaseutils::SubstringIndexStep::Done;
+             ++step) {
+        }
+    }
+    progress("Once the noted rows were in");
+    expectTheScansRows(texts);
 
     for (Desk* desk : {&a, &b}) {
         desktop_.activate(desk->main);

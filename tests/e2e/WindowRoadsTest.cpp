@@ -31,7 +31,6 @@ using namespace ambrel::e2e::controls;
 // Window coordinates of the controls the roads use, from the windows' control tables; the main
 // window's content lies under its menu bar, 19 high.
 constexpr QPoint kNavigationMenu{115, 10};          // main window: the menu bar's "Navigation"
-constexpr QPoint kSearchBox{648, 14 + kMenuBar};    // main window: Search
 constexpr QRect kTitle{25, 4 + kMenuBar, 466, 26};  // main window: Toplabel
 constexpr QPoint kCameraStart{387, 117};            // Webcam Import: PushButton1 "Start"
 constexpr QPoint kCameraTake{387, 426};             // Webcam Import: PushButton3 "Take Picture"

@@ -6,11 +6,14 @@
 // used as they are.
 #include "data/booking/BookingTest.h"
 
+#include "data/booking/AnotherDesk.h"
+
 #include "core/Datastore.h"
 #include "core/Init.h"
 #include "data/Connections.h"
 #include "data/DatabaseUpgrade.h"
 #include "data/ExpectedSchema.h"
+#include "data/RecordStore.h"
 #include "data/Schema.h"
 #include "data/Setup.h"
 #include "data/booking/BookingStep.h"
@@ -21,6 +24,7 @@
 #include "pos/SaleFinish.h"
 #include "stock/StockCounts.h"
 #include "support/LogCapture.h"
+#include "support/MemoryScreen.h"
 #include "support/WaitFor.h"
 
 #include "data/SubstringIndexUpkeep.h"
@@ -336,7 +340,7 @@ TEST_P(EarlierDatabasesTest, AStartStoppedBeforeAnyOfItsStepsIsFinishedByTheNext
         {
             databaseutils::OpenDatabase db(init::logbase);
             ASSERT_TRUE(db);
-            EXPECT_EQ(databaseutils::storedSchemaVersion(*db, u"log"_s), std::optional<int>(0));
+            EXPECT_EQ(databaseutils::storedSchemaVersion(*db, u"log"_s).valueOr(-1), 0);
         }
 
         restart();
@@ -373,6 +377,26 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
         EXPECT_EQ(rows(*database.now, u"select distinct version from schemaversion"_s),
                   (QList<QStringList>{{QString::number(later)}}));
     }
+    // Nor does a search that meets many rows outside the items' substring index bring them into it:
+    // the later version keeps its index its own way.
+    execute(init::itemsbase,
+            backend() == Backend::Embedded
+                ? u"with recursive n(x) as (select 1 union all select x + 1 from n where x < 10000) insert into items "
+                  "(itemfield0, itemfield1) select printf('L%05d', x), 'Later item' from n"_s
+                : u"insert into items (itemfield0, itemfield1) select concat('L', seq), 'Later item' from "
+                  "seq_1_to_10000"_s);
+    {
+        MemoryScreen screen;
+        datastore::setRecordScreen(&screen);
+        traceStatements();
+        screen.setText(u"Search", datastore::RecordScreen::kSingle, u"Later item"_s);
+        EXPECT_TRUE(datastore::dbsearch(u"items").ok());
+        EXPECT_TRUE(waitFor([] { return !databaseutils::substringIndexUpkeepRunning(); }));
+        databaseutils::setStatementTrace({});
+        datastore::setRecordScreen(nullptr);
+        EXPECT_EQ(traced_.filter(QRegularExpression(u"^(insert|update|delete|create|alter|drop) "_s)), QStringList());
+        traced_.clear();
+    }
     // And it serves: a booking, a deposit and a count go through, and make nothing.
     addUser(u"U9"_s);
     addItem(u"A9"_s);
@@ -391,6 +415,53 @@ TEST_P(EarlierDatabasesTest, DatabasesOfALaterVersionAreUsedAsTheyAreAndNeverCha
         ASSERT_TRUE(db);
         EXPECT_FALSE(databaseutils::datasqlselect(*db, u"select * from "_s + table).ok()) << table.toStdString();
     }
+}
+
+// A schema version that the server refuses to read at a start (the read ended while another
+// connection held the table) is no version 0: the database is left as it is, the operator reads
+// why, and the next start brings it up to date.
+TEST_P(EarlierDatabasesTest, ADatabaseWhoseVersionCannotBeReadIsLeftAsItIs) {
+    if (backend() == Backend::Embedded) GTEST_SKIP() << "a held embedded file refuses every statement alike";
+    execute(init::logbase, u"drop index reservelist_item on reservelist"_s);
+    const QStringList indexes = liveIndexes(Role::Log);
+    {
+        RefusingTable refusing(serverDatabase(Role::Log), u"schemaversion"_s);
+        ASSERT_EQ(refusing.waitUntilHeld(), QString());
+        LogCapture log;
+        const platform::Status started = setUp();
+        EXPECT_FALSE(
+            started.messages().filter(u"The schema version of %1 could not be read"_s.arg(init::logbase)).isEmpty())
+            << started.reason().toStdString();
+        EXPECT_FALSE(log.lines().filter(u"could not be read"_s).isEmpty()) << log.lines().join(u'\n').toStdString();
+        EXPECT_GT(refusing.refused(), 0);
+    }
+    EXPECT_EQ(liveIndexes(Role::Log), indexes);
+    EXPECT_EQ(start().messages(), QStringList());
+    expectTodaysShape();
+}
+
+// A start's change of a table that another desk uses meanwhile (an open transaction that read it)
+// waits for it as long as a statement waits for rows, not the server's day: it and the changes after
+// it are left for the next start, and the log says what waited.
+TEST_P(EarlierDatabasesTest, AStartGivesWayToADeskThatUsesATable) {
+    if (backend() == Backend::Embedded) GTEST_SKIP() << "the embedded files' wait is the begin's";
+    execute(init::logbase, u"drop index reservelist_item on reservelist"_s);
+    {
+        AnotherDesk desk(Backend::MySql, serverDatabase(Role::Log), {.statement = u"select * from reservelist"_s},
+                         std::chrono::seconds(30));
+        ASSERT_EQ(desk.waitUntilHeld(), QString());
+        LogCapture log;
+        const platform::Status started = setUp();
+        EXPECT_FALSE(started.messages().isEmpty());
+        EXPECT_FALSE(log.lines()
+                         .filter(u"left for the next start with what follows it: made the index "
+                                 "reservelist_item"_s)
+                         .isEmpty())
+            << log.lines().join(u'\n').toStdString();
+        EXPECT_FALSE(liveIndexes(Role::Log).join(u'\n').contains(u"reservelist_item"_s));
+    }
+    EXPECT_EQ(start().messages(), QStringList());
+    expectTodaysShape();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EarlierDatabasesTest,

@@ -252,7 +252,7 @@ bool findWitnesses(QHash<QString, QString>& witnesses) {
 bool mayMakeTables(const QString& database, const QString& part) {
     databaseutils::OpenDatabase db(database);
     if (!db) return false;
-    const std::optional<int> version = databaseutils::storedSchemaVersion(*db, part);
+    const platform::Result<int> version = databaseutils::storedSchemaVersion(*db, part);
     return version && *version <= databaseutils::kSchemaVersion;
 }
 
