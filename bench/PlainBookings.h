@@ -36,7 +36,7 @@ public:
         const datastore::BookingMoments moments = datastore::bookingMoments(booking);
         const bool out = booking.direction == Direction::Out;
         bool ok = log_.transaction();
-        ok = ok && run(log_, datastore::logInsertStatement(booking.direction),
+        ok = ok && run(log_, datastore::logInsertStatement(datastore::pricedLogRow(booking, booking.direction)),
                        datastore::logInsertValues(booking, moments, booking.direction,
                                                   datastore::directionText(booking.direction)));
         if (out) {

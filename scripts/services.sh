@@ -162,8 +162,10 @@ ambrel_start_xvfb() {
 # of the whole program starts one for itself (tests/e2e/own-desktop.sh).
 ambrel_start_desktop() {
   # An X server resets when its last client leaves, and refuses connections meanwhile: the check
-  # that it answers would leave the window manager to meet the reset.
-  ambrel_start_xvfb AMBREL_TEST_DESKTOP -noreset || return 1
+  # that it answers would leave the window manager to meet the reset. No key repeats (-r): on a
+  # loaded machine a key whose release xdotool sends late would be typed again, into whatever box
+  # the first press opened.
+  ambrel_start_xvfb AMBREL_TEST_DESKTOP -noreset -r || return 1
   DISPLAY=$AMBREL_TEST_DESKTOP openbox --sm-disable >"$AMBREL_SERVICES_DIR/openbox.log" 2>&1 &
   AMBREL_SERVICE_PIDS+=($!)
   for _ in $(seq 1 300); do

@@ -13,6 +13,7 @@
 #include "data/booking/LostAnswers.h"
 #include "data/booking/PendingItems.h"
 #include "import/Importstuff.h"
+#include "labels/ShippedLayouts.h"
 #include "mainmod/TransactionNumber.h"
 #include "navigation/CommandCodes.h"
 #include "platform/Application.h"
@@ -83,6 +84,17 @@ void gettingStarted() {
         }
     }
     ui::started::instance().show();
+}
+
+// The layouts that an earlier version put into the application folder: this version's where they
+// are still as shipped, beside the operator's own otherwise (told once). On the first start the
+// layouts the folder holds already are the operator's own.
+void updateShippedLayouts(bool firstStart) {
+    platform::tell(parselabels::updateShippedLayouts({.shipped = parselabels::shippedLayoutsFolder(),
+                                                      .folder = platform::appPath(u"LabelTemplates"),
+                                                      .record = preffile(QStringLiteral("AMlayouts.prf")),
+                                                      .versions = parselabels::shippedLayoutVersions(),
+                                                      .newFolder = firstStart}));
 }
 
 }  // namespace
@@ -172,6 +184,7 @@ void dbstartup() {
     }
 
     if (QFileInfo(preffile(QStringLiteral("AMdbase.prf"))).exists()) {
+        updateShippedLayouts(false);
         platform::tell(getdbaseprefs());
         datastore::startingup = true;
         if (datastore::server == DatabaseBackend::Embedded) {
@@ -192,6 +205,7 @@ void dbstartup() {
     // A fresh application folder gets the layouts, personalities and pages that come with the
     // program; an operator's own files of the same names stay.
     platform::tell(app::installShippedFiles(QCoreApplication::applicationDirPath(), platform::appFolder()));
+    updateShippedLayouts(true);
     platform::tell(getdbaseprefs());
     window.show();
     datastore::startingup = true;

@@ -3,6 +3,7 @@
 
 #include "core/Init.h"
 #include "data/ItemColumns.h"
+#include "data/RecordByKey.h"
 #include "data/RecordStoreSupport.h"
 #include "data/TakenRun.h"
 #include "platform/Dates.h"
@@ -24,28 +25,52 @@ const RecordKindRow* kindOfPage(int page) {
 
 QString generatedId(const RecordKindRow& kind) { return *kind.prefix + *kind.body + *kind.suffix; }
 
+void padCounter(const RecordKindRow& kind) {
+    detail::storeCounter(kind, detail::paddedCounter(*kind.body, detail::serialWidth()));
+}
+
 void advance(const RecordKindRow& kind) {
     // Read as the number it is, whatever its zeros; the sum is written without them, then filled.
     const double next = std::floor(platform::leadingNumber(*kind.body)) + 1;
     detail::storeCounter(kind, detail::paddedCounter(QString::number(next, 'f', 0), detail::serialWidth()));
 }
 
+// Free IDs, as the count tells them, that a record holds under another spelling all the same,
+// passed before the search gives up.
+constexpr int kOtherSpellingsPassed = 1000;
+
 }  // namespace
+
+platform::Result<std::optional<QString>> freeGeneratedId(platform::Database& db, const RecordKindRow& kind) {
+    padCounter(kind);
+    for (int passed = 0;; ++passed) {
+        const platform::Result<bool> taken = recordStored(db, kind, detail::bound(generatedId(kind)));
+        if (!taken) return taken.status();
+        if (!*taken) return std::optional<QString>(generatedId(kind));
+        if (passed == kOtherSpellingsPassed) return std::optional<QString>();
+        // The back end's equality holds what the count's pattern does not ("001501 " where it pads
+        // blanks): the count goes on after it.
+        if (passed > 0) advance(kind);
+        const platform::Result<std::optional<QString>> free =
+            firstFreeCounter(db, kind, {.prefix = *kind.prefix, .counter = *kind.body, .suffix = *kind.suffix});
+        if (!free) return free.status();
+        if (!*free) return std::optional<QString>();
+        detail::storeCounter(kind, **free);
+    }
+}
 
 platform::Result<QString> nextgeneratedid(RecordKind which) {
     const RecordKindRow& kind = recordKind(which);
-    detail::storeCounter(kind, detail::paddedCounter(*kind.body, detail::serialWidth()));
+    detail::OpenDatabase db(*kind.database);
+    if (!db) {
+        padCounter(kind);
+        return {generatedId(kind), platform::Status::success().note(db.status())};
+    }
     // The ID comes from the same prefix, counter and suffix that the add compares an inserted ID
-    // with, so that using it advances the counter. One that the table holds already is passed over
-    // to the first that it does not: it would only be refused as a duplicate again and again.
-    const databaseutils::Presence taken = recordalreadyexists(kind.table, generatedId(kind), ExistenceCheck::Silent);
-    platform::Status notes = platform::Status::success().note(taken.notes);
-    if (!taken) return {generatedId(kind), notes};
-    const platform::Result<std::optional<QString>> free =
-        firstFreeCounter(kind, {.prefix = *kind.prefix, .counter = *kind.body, .suffix = *kind.suffix});
-    notes.note(free.status());
-    if (free && *free) detail::storeCounter(kind, **free);
-    return {generatedId(kind), notes};
+    // with, so that using it advances the counter. Where every number is taken, or the table cannot
+    // be asked, it stays the counter's, and the add says why.
+    const platform::Result<std::optional<QString>> free = freeGeneratedId(*db, kind);
+    return {generatedId(kind), platform::Status::success().note(free.status())};
 }
 
 void serialinc(QStringView counterWord) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // The record store: the item, user and location records of the main window's record pages, opened,
 // paged, begun, added, saved, cloned, deleted, counted and searched. The operations take the table
 // argument "items", "users" or "locations" (any other text does nothing) and work on the record
@@ -31,6 +33,12 @@ platform::Status addnewrecord();
 // setting "serialdigits", and its suffix. The counter is padded in its global and its setting, and
 // moved past IDs that the table already holds.
 platform::Result<QString> nextgeneratedid(RecordKind kind);
+// The same on a connection that the caller holds, for an operation that writes the ID there: the
+// counter padded, and moved where a record holds its ID to the first free one, which the table
+// counts (data/TakenRun.h), so that IDs that the connection's own open transaction wrote count as
+// taken. Nothing when every number of the width is taken or the counter cannot be counted; a
+// refused query is the failure.
+platform::Result<std::optional<QString>> freeGeneratedId(platform::Database& db, const RecordKindRow& kind);
 // Advances the counter of "item", "user" or "loc" by one, in its global and its setting.
 void serialinc(QStringView counterWord);
 

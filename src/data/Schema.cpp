@@ -32,6 +32,12 @@ SchemaColumn keyText(const QString& name) {
     return {.name = name, .type = ColumnType::Varchar, .width = 50, .widened = true};
 }
 
+// An amount of a till's line, as wide as the largest the till works with (and as the line's tax),
+// though earlier versions made the price and discount 10 wide and the tax 6.
+SchemaColumn amountText(const QString& name) {
+    return {.name = name, .type = ColumnType::Varchar, .width = 20, .widened = true};
+}
+
 // The first eight columns of the log and of the loan and reservation lists.
 QList<SchemaColumn> bookingColumns(int statusWidth = 3) {
     return {text(QStringLiteral("date"), 10),
@@ -105,8 +111,8 @@ QList<SchemaTable> buildTables() {
                    .created = bookingColumns(kLogStatusWidth),
                    .checkAfterCreate = true,
                    .upgrades = {{.columns = {units}},
-                                {.columns = {text(QStringLiteral("price"), 10), text(QStringLiteral("discount"), 10),
-                                             text(QStringLiteral("tax"), 6)},
+                                {.columns = {amountText(QStringLiteral("price")),
+                                             amountText(QStringLiteral("discount")), amountText(QStringLiteral("tax"))},
                                  .checkAfter = true},
                                 {.columns = {serial}, .checkAfter = true},
                                 // A till's line keeps the tax it was charged, worked out once from
@@ -308,6 +314,12 @@ const SchemaTable& pictureTable(int kind, const SqlDialect& dialect) {
     if (kind == 1) return userPictures;
     if (kind == 2) return locationPictures;
     return pictures;
+}
+
+QList<SchemaColumn> allColumns(const SchemaTable& table) {
+    QList<SchemaColumn> columns = table.created;
+    for (const SchemaUpgrade& upgrade : table.upgrades) columns += upgrade.columns;
+    return columns;
 }
 
 QString columnDefinition(const SchemaColumn& column, const SqlDialect& dialect, bool widthless) {

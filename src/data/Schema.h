@@ -21,7 +21,8 @@ struct SchemaColumn {
     // The width where the dialect makes columns narrow (SqlDialect::narrowColumns); 0 for the same.
     int narrowWidth = 0;
     bool notNull = false;
-    // Earlier versions made the column narrower: an existing one is widened to this width.
+    // Earlier versions made the column narrower: an existing one is widened to this width at the
+    // start, whether the table was created with it or gained it later.
     bool widened = false;
 };
 
@@ -82,7 +83,7 @@ struct SchemaTable {
 // The shape of the tables below, as a number that each database keeps (schemaVersionTable): raised
 // with every change of them, so that a program finds the databases that a later version of it
 // made and leaves them as they are. Databases made before the number was kept hold none (0).
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 const QList<SchemaTable>& schemaTables();
 // The table of every database that keeps the schema version its tables were brought to, one row
@@ -91,6 +92,8 @@ const QList<SchemaTable>& schemaTables();
 const SchemaTable& schemaVersionTable();
 // The table of a key (the program's one text comparison); nullptr for an unknown key.
 const SchemaTable* schemaTable(QStringView key);
+// The table's columns: those it is created with, then those its upgrades add.
+QList<SchemaColumn> allColumns(const SchemaTable& table);
 // The picture table of the items (0), users (1) or locations (2).
 const SchemaTable& pictureTable(int kind, const SqlDialect& dialect);
 

@@ -100,10 +100,11 @@ std::optional<QStringList> indexNames(platform::Database& db, const SchemaTable&
 }
 
 void fitWidths(platform::Database& db, const SchemaTable& table, const SqlDialect& dialect, Shaping& shaping) {
-    if (dialect.widenColumn.isEmpty() || std::none_of(table.created.cbegin(), table.created.cend(), widened)) return;
+    const QList<SchemaColumn> columns = allColumns(table);
+    if (dialect.widenColumn.isEmpty() || std::none_of(columns.cbegin(), columns.cend(), widened)) return;
     const auto widths = catalogRows(db, dialect.widthCatalog, table.name, 2);
     if (!widths) return;
-    for (const SchemaColumn& column : table.created) {
+    for (const SchemaColumn& column : columns) {
         if (!column.widened) continue;
         for (const QStringList& live : *widths) {
             if (platform::sameText(live.value(0), column.name) && live.value(1).toInt() < column.width) {

@@ -79,15 +79,14 @@ private:
 
 }  // namespace
 
-platform::Result<std::optional<QString>> firstFreeCounter(const RecordKindRow& kind, const GeneratedIdForm& form) {
+platform::Result<std::optional<QString>> firstFreeCounter(platform::Database& db, const RecordKindRow& kind,
+                                                          const GeneratedIdForm& form) {
     const qsizetype digits = form.counter.size();
     if (digits == 0 || digits > kMostDigits ||
         !std::all_of(form.counter.begin(), form.counter.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
         return std::optional<QString>();
     }
-    detail::OpenDatabase db(*kind.database);
-    if (!db) return db.status();
-    Counting counting(*db, kind, form);
+    Counting counting(db, kind, form);
     qint64 largest = 1;
     for (qsizetype i = 0; i < digits; ++i) largest *= 10;
     --largest;

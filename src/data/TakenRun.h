@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RecordKinds.h"
+#include "platform/Database.h"
 #include "platform/Result.h"
 
 #include <QString>
@@ -25,7 +26,9 @@ struct GeneratedIdForm {
 // The first counter from `form.counter` on (past the last one, from the first) whose ID the table
 // does not hold, filled to the counter's width; nothing when every counter of the width is taken
 // or the counter is not a run of digits that the search can count with. A count that the back end
-// refuses is its failure.
-platform::Result<std::optional<QString>> firstFreeCounter(const RecordKindRow& kind, const GeneratedIdForm& form);
+// refuses is its failure. The counts run on `db`, the connection that is to write the ID: what its
+// own open transaction wrote counts as taken, and no count waits for that transaction to end.
+platform::Result<std::optional<QString>> firstFreeCounter(platform::Database& db, const RecordKindRow& kind,
+                                                          const GeneratedIdForm& form);
 
 }  // namespace ambrel::datastore

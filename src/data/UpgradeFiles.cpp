@@ -66,12 +66,6 @@ const SchemaTable* schemaOf(const QString& table) {
     return nullptr;
 }
 
-QList<SchemaColumn> columnsOf(const SchemaTable& table) {
-    QList<SchemaColumn> columns = table.created;
-    for (const SchemaUpgrade& upgrade : table.upgrades) columns += upgrade.columns;
-    return columns;
-}
-
 QString markerFile(const QString& name) { return dumpFile(name) + kImportedMark; }
 
 }  // namespace
@@ -145,7 +139,7 @@ QStringList schemaColumns(const QString& table) {
     if (dump::isPictureTable(table)) return {QStringLiteral("ID"), QStringLiteral("Picture")};
     QStringList names;
     if (const SchemaTable* schema = schemaOf(table)) {
-        for (const SchemaColumn& column : columnsOf(*schema)) names.append(column.name);
+        for (const SchemaColumn& column : allColumns(*schema)) names.append(column.name);
     }
     return names;
 }
@@ -153,7 +147,7 @@ QStringList schemaColumns(const QString& table) {
 bool numericColumn(const QString& table, const QString& column) {
     const SchemaTable* schema = schemaOf(table);
     if (schema == nullptr) return false;
-    for (const SchemaColumn& candidate : columnsOf(*schema)) {
+    for (const SchemaColumn& candidate : allColumns(*schema)) {
         if (!platform::sameText(candidate.name, column)) continue;
         return candidate.type == ColumnType::LogInteger || candidate.type == ColumnType::ListInteger ||
                candidate.type == ColumnType::Amount;

@@ -4,7 +4,6 @@
 #include "data/Connections.h"
 #include "data/RecordKinds.h"
 #include "data/RecordStore.h"
-#include "data/RecordStoreSupport.h"
 #include "import/RecordWriter.h"
 #include "platform/Dates.h"
 #include "platform/Numbers.h"
@@ -22,8 +21,6 @@ namespace {
 using datastore::RecordKind;
 using datastore::RecordKindRow;
 
-// Generated IDs passed over because records hold them, before the record is given up.
-constexpr int kGeneratedIdsTried = 1000;
 // The item's changed date and time: a change only beside another one.
 const QList<int>& kItemStamps() {
     static const QList<int> stamps = {13, 14};
@@ -163,21 +160,15 @@ private:
         return request_.idWidth > 0 ? zeroFilled(id, request_.idWidth) : id;
     }
 
-    // A generated ID that no record holds.
+    // A generated ID that no record holds: the import never overwrites a record with the values of
+    // another. It is asked on the run's connection, which sees the IDs that this batch wrote.
     std::variant<QString, NoId> generatedId() {
-        datastore::detail::storeCounter(
-            kind_, datastore::detail::paddedCounter(*kind_.body, datastore::detail::serialWidth()));
-        QString id = *kind_.prefix + *kind_.body + *kind_.suffix;
-        // An ID that a record holds is passed over: the import never overwrites a record with the
-        // values of another.
-        for (int tried = 1; !id.isEmpty() && writer_.find(id); ++tried) {
-            if (tried == kGeneratedIdsTried) return NoId{QStringLiteral("no free generated ID")};
-            datastore::serialinc(kind_.counterWord);
-            id = *kind_.prefix + *kind_.body + *kind_.suffix;
-        }
+        const platform::Result<std::optional<QString>> free = datastore::freeGeneratedId(writer_.database(), kind_);
+        if (!free) return NoId{platform::withCause(QStringLiteral("no free generated ID"), free.reason())};
+        if (!*free) return NoId{QStringLiteral("no free generated ID")};
         datastore::serialinc(kind_.counterWord);
-        if (id.isEmpty()) return NoId{QStringLiteral("empty ID")};
-        return id;
+        if (free->value().isEmpty()) return NoId{QStringLiteral("empty ID")};
+        return **free;
     }
 
     bool lookUp(const PendingRecord& pending, const QString& id, ImportReport& batch) {

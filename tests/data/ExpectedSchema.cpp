@@ -94,8 +94,9 @@ LiveSchema logTables(Backend backend) {
     booking(log, 100);            // the process word and stage texts
     QStringList logLines = log.lines();
     logLines.append(QStringLiteral("units ") + pick(backend, "integer", "integer", "int"));
-    logLines += QStringList{QStringLiteral("price varchar(10)"), QStringLiteral("discount varchar(10)"),
-                            QStringLiteral("tax varchar(6)"), QStringLiteral("serial varchar(50)"),
+    // A till line's amounts, as wide as the largest the till works with.
+    logLines += QStringList{QStringLiteral("price varchar(20)"), QStringLiteral("discount varchar(20)"),
+                            QStringLiteral("tax varchar(20)"), QStringLiteral("serial varchar(50)"),
                             QStringLiteral("linetax varchar(20)")};
     schema.insert(QStringLiteral("log"), logLines);
     schema.insert(QStringLiteral("transdata"), Columns(backend)

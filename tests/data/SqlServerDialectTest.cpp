@@ -84,9 +84,9 @@ TEST_F(SqlServerDialectTest, NewTablesAreCreatedWithTheSqlServerTypesAndAddForm)
           QStringLiteral("create table log (%1)")
               .arg(QString(kBooking).replace(QStringLiteral("status varchar(3)"),
                                              QStringLiteral("status varchar(100)"))),
-          QStringLiteral("alter table log add units int"), QStringLiteral("alter table log add price varchar(10)"),
-          QStringLiteral("alter table log add discount varchar(10)"),
-          QStringLiteral("alter table log add tax varchar(6)"),
+          QStringLiteral("alter table log add units int"), QStringLiteral("alter table log add price varchar(20)"),
+          QStringLiteral("alter table log add discount varchar(20)"),
+          QStringLiteral("alter table log add tax varchar(20)"),
           QStringLiteral("alter table log add serial varchar(50)"),
           QStringLiteral("alter table log add linetax varchar(20)"), probe(QStringLiteral("transdata")),
           QStringLiteral("create table transdata (dispnum varchar(30), data1 varchar(255), data2 varchar(255), "
@@ -141,9 +141,9 @@ TEST_F(SqlServerDialectTest, AnExistingTableGainsOnlyTheColumnsItsShapeLacks) {
     const QString v50 = QStringLiteral("varchar(50)");
     const QString items = QStringLiteral("items");
     const QString item = QStringLiteral("itemfield");
-    const QStringList logTail{QStringLiteral("alter table log add price varchar(10)"),
-                              QStringLiteral("alter table log add discount varchar(10)"),
-                              QStringLiteral("alter table log add tax varchar(6)"),
+    const QStringList logTail{QStringLiteral("alter table log add price varchar(20)"),
+                              QStringLiteral("alter table log add discount varchar(20)"),
+                              QStringLiteral("alter table log add tax varchar(20)"),
                               QStringLiteral("alter table log add serial varchar(50)"),
                               QStringLiteral("alter table log add linetax varchar(20)")};
     const QStringList serialOnly{QStringLiteral("alter table log add serial varchar(50)"),

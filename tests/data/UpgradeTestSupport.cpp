@@ -63,6 +63,29 @@ void execute(const QString& database, const QString& statement, const QVariantLi
     db.close();
 }
 
+void numberedItems(int first, int last, int digits) {
+    const QString figures = QStringLiteral(
+        "(select 0 as d union all select 1 union all select 2 union all select 3 union all "
+        "select 4 union all select 5 union all select 6 union all select 7 union all select 8 "
+        "union all select 9)");
+    QStringList tables;
+    QStringList places;
+    for (int place = 0, weight = 1; place < digits; ++place, weight *= 10) {
+        tables << figures + QStringLiteral(" as d%1").arg(place);
+        places << QStringLiteral("%1 * d%2.d").arg(weight).arg(place);
+    }
+    const QString n = u'(' + places.join(QStringLiteral(" + ")) + u')';
+    // The ODBC source of the tests is the MariaDB server.
+    const QString number = datastore::server == platform::DatabaseBackend::Embedded
+                               ? QStringLiteral("substr('%1' || %2, -%3)").arg(QString(digits - 1, u'0'), n).arg(digits)
+                               : QStringLiteral("lpad(%1, %2, '0')").arg(n).arg(digits);
+    execute(init::itemsbase,
+            QStringLiteral("insert into items (itemfield0) select %1 from %2 where %3 between %4 and %5")
+                .arg(number, tables.join(QStringLiteral(", ")), n)
+                .arg(first)
+                .arg(last));
+}
+
 QStringList tableRows(const QString& database, const QString& table) {
     QStringList rows;
     databaseutils::OpenDatabase db(database);

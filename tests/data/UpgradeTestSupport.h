@@ -43,6 +43,9 @@ void setUpDatabases();
 void setUpEmbeddedDatabases(const QString& folder);
 // Runs a statement on a database of the back end in force; values are bound.
 void execute(const QString& database, const QString& statement, const QVariantList& values = {});
+// Numbered items from `first` to `last`, of `digits` digits each, as an import of numbered items
+// leaves them, in one statement on the back end in force.
+void numberedItems(int first, int last, int digits = 6);
 // Every row of a table, each as "column=value" texts in column-name order (pictures as
 // hexadecimal, numbers in their shortest form), sorted; so that two back ends compare.
 QStringList tableRows(const QString& database, const QString& table);

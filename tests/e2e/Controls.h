@@ -31,6 +31,8 @@ constexpr QPoint kStep1Next{842, 551 + kMenuBar};      // import page, step 1: B
 constexpr QPoint kStep2Next{834, 551 + kMenuBar};      // import page, step 2: Box4 15 "Next >"
 constexpr QPoint kRunImport{842, 551 + kMenuBar};      // import page, step 3: Box4 17 "Import"
 constexpr QPoint kDescription{160, 182 + kMenuBar};    // item page: Itemfield 1
+constexpr QPoint kBookingItemId{200, 165 + kMenuBar};  // booking page: itemid
+constexpr QPoint kBookMultiples{210, 383};             // settings window, booking defaults: CheckBox5
 constexpr QPoint kSearchBox{648, 14 + kMenuBar};       // main window: Search
 
 }  // namespace ambrel::e2e::controls

@@ -215,7 +215,8 @@ void Desktop::keys(const QStringList& keys) const {
 }
 
 void Desktop::type(const QString& text) const {
-    xdotool({u"type"_s, u"--delay"_s, u"40"_s, text});
+    // After "--", a text that begins with "-" is typed rather than read as an option.
+    xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"--"_s, text});
     settle();
 }
 
@@ -362,35 +363,53 @@ bool RoadTest::toTheImportsLastStep(const QString& main, const QString& file) {
     return true;
 }
 
-QString RoadTest::startInstalled(const QStringList& environment) {
-    EXPECT_TRUE(QDir(home_.path()).mkpath(u"Preferences"_s));
-    QFile connection(QDir(home_.path()).filePath(u"Preferences/AMdbase.prf"_s));
-    EXPECT_TRUE(connection.open(QIODevice::WriteOnly));
-    connection.write("\n0\n");  // the host, then back end 0 with the default names
-    connection.close();
-    return startPrepared(environment);
-}
-
-QString RoadTest::startPrepared(const QStringList& environment) {
-    using controls::kMain;
+void RoadTest::copyShippedFolders() {
     // The files that the first set-up copies beside the databases: the layouts among them.
     const QDir program = QFileInfo(QStringLiteral(AMBREL_PROGRAM)).dir();
     for (const QString& folder : {u"LabelTemplates"_s, u"DataList"_s, u"Personalities"_s, u"help"_s}) {
         copyFolder(program.filePath(folder), QDir(home_.path()).filePath(folder));
     }
+}
+
+void RoadTest::install() {
+    copyShippedFolders();
+    EXPECT_TRUE(QDir(home_.path()).mkpath(u"Preferences"_s));
+    QFile connection(QDir(home_.path()).filePath(u"Preferences/AMdbase.prf"_s));
+    EXPECT_TRUE(connection.open(QIODevice::WriteOnly));
+    connection.write("\n0\n");  // the host, then back end 0 with the default names
+    connection.close();
+}
+
+QString RoadTest::startInstalled(const QStringList& environment) {
+    install();
+    return startAgain(environment);
+}
+
+QString RoadTest::startPrepared(const QStringList& environment) {
+    copyShippedFolders();
+    return startAgain(environment);
+}
+
+QString RoadTest::startAgain(const QStringList& environment) {
+    using controls::kMain;
     desktop_.start(program_, home_.path(), environment);
     const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
     if (!main) {
         ADD_FAILURE() << program_.readAll().toStdString();
         return {};
     }
+    closeOffers(*main);
+    return *main;
+}
+
+void RoadTest::closeOffers(const QString& main) {
     QElapsedTimer offered;
     offered.start();
     bool started = false;
     int quiet = 0;
     while (offered.elapsed() < 40000 && !(started && quiet >= 3)) {
         ++quiet;
-        for (const auto& [id, name] : others(*main)) {
+        for (const auto& [id, name] : others(main)) {
             quiet = 0;
             if (name == u"Getting Started") {
                 desktop_.click(id, controls::kStartedClose);
@@ -402,9 +421,27 @@ QString RoadTest::startPrepared(const QStringList& environment) {
         }
         QThread::msleep(500);
     }
-    EXPECT_EQ(others(*main).size(), 0);
-    desktop_.activate(*main);
-    return *main;
+    EXPECT_EQ(others(main).size(), 0);
+    desktop_.activate(main);
+}
+
+QStringList RoadTest::settingsRecords() const {
+    QStringList records;
+    for (const QByteArray& record : settingsRecords(read(u"Preferences/AMPrefs.prf"_s))) {
+        records << QString::fromUtf8(record);
+    }
+    return records;
+}
+
+void RoadTest::writeSettingsRecords(const QStringList& records) const {
+    QByteArray bytes;
+    for (const QString& record : records) {
+        const QByteArray text = record.toUtf8();
+        bytes.append(char(text.size())).append(text);
+    }
+    QFile file(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
 }
 
 QByteArray RoadTest::printToFile(const QString& pdf, const QString& step) {

@@ -186,30 +186,6 @@ protected:
         activate(main);
     }
 
-    // The records of the main settings file, and back.
-    QStringList settingsRecords() {
-        QFile file(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        QStringList records;
-        for (qsizetype at = 0; at < bytes.size();) {
-            const int length = static_cast<unsigned char>(bytes[at]);
-            records << QString::fromUtf8(bytes.mid(at + 1, length));
-            at += 1 + length;
-        }
-        return records;
-    }
-    void writeSettingsRecords(const QStringList& records) {
-        QByteArray bytes;
-        for (const QString& record : records) {
-            const QByteArray text = record.toUtf8();
-            bytes.append(char(text.size())).append(text);
-        }
-        QFile file(QDir(home_.path()).filePath(u"Preferences/AMPrefs.prf"_s));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-
     QStringList query(const QString& database, const QString& statement) {
         return ambrel::e2e::queryDatabase(home_.path(), database, statement);
     }

@@ -28,7 +28,20 @@ protected:
     QString startInstalled(const QStringList& environment = {});
     // The same over the settings files that the road put into the application folder.
     QString startPrepared(const QStringList& environment = {});
+    // What startInstalled() puts into the application folder before the program starts: the
+    // program folder's shipped files and a connection file for new embedded databases.
+    void install();
+    // The program started again on the folder as it is, what it offers at its start closed.
+    QString startAgain(const QStringList& environment = {});
+    // What a new installation offers at its start (the getting-started page, perhaps the question
+    // whether to show it) closed, and the main window active.
+    void closeOffers(const QString& main);
+    // The records of the main settings file as texts, and back.
+    QStringList settingsRecords() const;
+    void writeSettingsRecords(const QStringList& records) const;
     static void copyFolder(const QString& from, const QString& to);
+    // The program folder's shipped files copied into the application folder.
+    void copyShippedFolders();
     // The program's windows on screen besides these.
     QList<std::pair<QString, QString>> others(const QString& main, const QStringList& known = {});
     // Waits for a window of the program that is neither of these; its id.

@@ -4,9 +4,10 @@
 // together send the keys, each to its own desk's window), so that both bookings run at once. One
 // desk books it; the other is refused (its message box names the holder); the rows on the server
 // show one holder, and the next booking of the refused desk carries a transaction number of its
-// own. What follows a key is waited for as a condition (rows on the server, a window on screen).
-// A desk that started on an empty server finds the records added since. Screenshots go to
-// build/pictures/two-desks-*.png.
+// own. With Book Multiples ticked, both take back at once an item that a third user holds: one books
+// it in and ends that loan, the other is told it is in already. What follows a key is waited for as a
+// condition (rows on the server, a window on screen). A desk that started on an empty server finds
+// the records added since. Screenshots go to build/pictures/two-desks-*.png.
 #include "Controls.h"
 #include "Desktop.h"
 #include "ServerDatabases.h"
@@ -183,6 +184,40 @@ protected:
         desktop_.keys({u"Return"_s});
     }
 
+    // Book Multiples Of The Same Item ticked in the desk's settings window.
+    void tickBookMultiples(Desk& desk) {
+        desktop_.activate(desk.main);
+        desktop_.keys({u"ctrl+period"_s});
+        ASSERT_TRUE(waitUntil([&] { return messageOf(desk).has_value(); }, 30000));
+        const QString settings = *messageOf(desk);
+        desktop_.click(settings, kDefaultSettings);
+        desktop_.click(settings, kBookMultiples);
+        desktop_.click(settings, kSettingsOK);
+        ASSERT_TRUE(desktop_.waitUntilGone(settings));
+    }
+    // A box's default button clicked, at the foot of its right side where the box lays it out (OK;
+    // a question's Yes stands left of its No): the two desks' windows lie one over the other, and a
+    // key would reach the desk whose window the program takes for its active one, which a loaded
+    // desktop may not have made the box yet.
+    enum class Button { Ok, Yes };
+    void answer(const QString& box, Button button) {
+        const QRect area = desktop_.clientArea(box);
+        desktop_.click(box, {area.width() - (button == Button::Ok ? 50 : 137), area.height() - 22});
+        EXPECT_TRUE(desktop_.waitUntilGone(box)) << desktop_.windowNames().join(u", ").toStdString();
+    }
+    // The same key sent to each window at the same moment, each by a process of its own, both
+    // started together.
+    void pressAtOnce(const std::array<QString, 2>& windows, const QString& key) {
+        std::array<QProcess, 2> keys;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DISPLAY"_s, desktop_.display());
+        for (QProcess& process : keys) process.setProcessEnvironment(environment);
+        for (std::size_t n = 0; n < keys.size(); ++n) {
+            keys[n].start(u"xdotool"_s, {u"key"_s, u"--window"_s, windows[n], key});
+        }
+        for (QProcess& process : keys) ASSERT_TRUE(process.waitForFinished(20000));
+    }
+
     ambrel::testing::MariaDb server_;
     ambrel::e2e::Desktop desktop_{u"two-desks"_s};
     std::array<Desk, 2> desks_;
@@ -197,16 +232,8 @@ TEST_F(TwoDesksRoadTest, TwoCopiesOnOneServerBookTheSameItemAndOneOfThemHoldsIt)
     scan(b, u"U2"_s, u"X1"_s);
     desktop_.screenshot(u"both-waiting-in-due-back"_s);
 
-    // Return in Due Back on both desks at the same moment: each key sent to its own desk's window
-    // by a process of its own, both started together.
-    std::array<QProcess, 2> keys;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, desktop_.display());
-    for (std::size_t n = 0; n < keys.size(); ++n) keys[n].setProcessEnvironment(environment);
-    for (std::size_t n = 0; n < keys.size(); ++n) {
-        keys[n].start(u"xdotool"_s, {u"key"_s, u"--window"_s, desks_[n].main, u"Return"_s});
-    }
-    for (QProcess& key : keys) ASSERT_TRUE(key.waitForFinished(20000));
+    // Return in Due Back on both desks at the same moment.
+    pressAtOnce({a.main, b.main}, u"Return"_s);
 
     // One booking written, and the other desk's refusal on screen.
     QStringList loans;
@@ -250,6 +277,94 @@ TEST_F(TwoDesksRoadTest, TwoCopiesOnOneServerBookTheSameItemAndOneOfThemHoldsIt)
         desktop_.activate(desk->main);
         desktop_.keys({u"ctrl+q"_s});
         ASSERT_TRUE(desk->program.waitForFinished(60000)) << desktop_.windowNames().join(u", ").toStdString();
+        EXPECT_EQ(desk->program.exitCode(), 0);
+    }
+}
+
+// Both desks with Book Multiples ticked take item Z1, which U2 holds, back at the same moment: each
+// for its own user, who holds none of it, with a quantity of 1. Both are asked about the holder as
+// the plain page asks; both answer Yes at once. One desk books it in and ends U2's loan; the other
+// decides again on the item as the first left it and says that it is in already: the rows on the
+// server show one book-in and no loan.
+TEST_F(TwoDesksRoadTest, TwoCopiesWithBookMultiplesTakeOneItemBackAndTheHoldersLoanEndsOnce) {
+    execute(init::userbase, u"insert into users (userfield0, userfield2, userfield3) values ('U3', 'Kim', 'Park')"_s);
+    execute(init::itemsbase,
+            u"insert into items (itemfield0, itemfield1, itemfield7, itemfield12, itemfield29) values "
+            u"('Z1', 'Ladder', 'OUT', 'U2', '0')"_s);
+    execute(init::logbase,
+            u"insert into curlist (itemid, userid, username, units) values ('Z1', 'U2', 'Ms Ann Lee', 1)"_s);
+    Desk& a = desks_[0];
+    Desk& b = desks_[1];
+    for (Desk* desk : {&a, &b}) {
+        start(*desk);
+        tickBookMultiples(*desk);
+    }
+    for (const auto& [desk, user] : {std::pair{&a, u"U1"_s}, std::pair{&b, u"U3"_s}}) {
+        scan(*desk, user, u"Z1"_s);
+        desktop_.keys({u"ctrl+a"_s});
+        desktop_.type(u"1"_s);
+        desktop_.keys({u"Return"_s});
+    }
+    desktop_.screenshot(u"multiples-both-waiting-in-due-back"_s);
+
+    // Return on both at once: both asked about the holder.
+    pressAtOnce({a.main, b.main}, u"Return"_s);
+    ASSERT_TRUE(waitUntil([&] { return messageOf(a) && messageOf(b); }))
+        << desktop_.windowNames().join(u", ").toStdString();
+    desktop_.screenshot(u"multiples-both-asked"_s);
+    EXPECT_EQ(rows(init::logbase, u"status"_s, u"log where itemid = 'Z1'"_s), QStringList());
+
+    // Yes on both at once: one books it in, the other is refused. A key that a loaded desktop lost
+    // is given again: that desk then answers later, on the item as it read it all the same.
+    const std::array<QString, 2> questions{*messageOf(a), *messageOf(b)};
+    ambrel::e2e::Desktop::settle();
+    pressAtOnce(questions, u"Return"_s);
+    for (const QString& question : questions) {
+        if (!desktop_.waitUntilGone(question)) answer(question, Button::Yes);
+    }
+    // One book-in on the server, and the other desk's refusal on screen: a box that stays (the busy
+    // window of a booking held up by the other's comes and goes).
+    QStringList in;
+    EXPECT_TRUE(waitUntil([&] {
+        in = rows(init::logbase, u"userid"_s, u"log where itemid = 'Z1' and status = 'IN'"_s);
+        return in.size() == 1;
+    })) << desktop_.windowNames().join(u", ").toStdString();
+    ASSERT_EQ(in.size(), 1) << in.join(u", ").toStdString();
+    const bool aWon = in.first() == u"U1";
+    Desk& refused = aWon ? b : a;
+    std::optional<QString> message;
+    EXPECT_TRUE(waitUntil([&] {
+        const std::optional<QString> shown = messageOf(refused);
+        if (!shown || shown != message) {
+            message = shown;
+            return false;
+        }
+        QThread::msleep(1000);
+        return messageOf(refused) == message;
+    })) << desktop_.windowNames().join(u", ").toStdString();
+    desktop_.screenshot(u"multiples-one-booked-one-refused"_s);
+    EXPECT_TRUE(aWon || in.first() == u"U3") << in.first().toStdString();
+    EXPECT_EQ(rows(init::logbase, u"userid"_s, u"curlist where itemid = 'Z1'"_s), QStringList());
+    EXPECT_EQ(rows(init::itemsbase, u"itemfield7, itemfield12, itemfield29"_s, u"items where itemfield0 = 'Z1'"_s),
+              QStringList{u"IN||1"_s});
+    EXPECT_EQ(desktop_.windowNames((aWon ? a : b).program.processId()), QStringList{kMain});
+    ASSERT_TRUE(message);
+    // What the refused desk says, read from the screen.
+    const QString said = desktop_.read(*message).simplified();
+    EXPECT_TRUE(said.contains(u"already booked in"_s, Qt::CaseInsensitive)) << said.toStdString();
+    answer(*message, Button::Ok);
+    // Nothing more was written or told meanwhile.
+    EXPECT_FALSE(waitUntil([&] { return messageOf(a) || messageOf(b); }, 3000));
+    desktop_.screenshot(u"multiples-refusal-read"_s);
+    EXPECT_EQ(rows(init::logbase, u"status, userid"_s, u"log where itemid = 'Z1'"_s),
+              QStringList{u"IN|"_s + in.first()});
+
+    for (Desk* desk : {&a, &b}) {
+        desktop_.activate(desk->main);
+        desktop_.keys({u"ctrl+q"_s});
+        const bool ended = desk->program.waitForFinished(60000);
+        if (!ended) desktop_.screenshot(u"multiples-quit-stopped"_s);
+        ASSERT_TRUE(ended) << desktop_.windowNames().join(u", ").toStdString();
         EXPECT_EQ(desk->program.exitCode(), 0);
     }
 }

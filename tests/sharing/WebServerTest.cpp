@@ -348,10 +348,10 @@ TEST_P(WebServerTest, PostedFormsBookThroughTheEngineAndSendTheBrowserToTheNamed
         EXPECT_EQ(shown(answer), row.answer);
         EXPECT_EQ(itemColumn(u"I1"_s, u"itemfield7"_s), row.status);
     }
-    // Each booking logged once; the book-in without a user names none.
-    EXPECT_EQ(rows(init::logbase, u"select itemid, status, userid from log order by itemid, status desc"_s),
-              (QList<QStringList>{
-                  {u"I1"_s, u"OUT"_s, u"U1"_s}, {u"I1"_s, u"IN"_s, QString()}, {u"I2"_s, u"OUT"_s, u"A B"_s}}));
+    // Each booking logged once; the book-in without a user is the holder's.
+    EXPECT_EQ(
+        rows(init::logbase, u"select itemid, status, userid from log order by itemid, status desc"_s),
+        (QList<QStringList>{{u"I1"_s, u"OUT"_s, u"U1"_s}, {u"I1"_s, u"IN"_s, u"U1"_s}, {u"I2"_s, u"OUT"_s, u"A B"_s}}));
     // A book-out posted without a due-back date is due when the desk's would be, not the same day.
     EXPECT_EQ(itemColumn(u"I2"_s, u"itemfield9"_s), u"18/12/2026"_s);
 

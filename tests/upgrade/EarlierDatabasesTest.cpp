@@ -44,7 +44,9 @@ using namespace Qt::StringLiterals;
 const QString kEarlier = QStringLiteral(AMBREL_EARLIER_DATABASES);
 
 // The versions whose databases are kept, what they lacked of this version's tables, the schema
-// version they kept, and a change that a start makes to them.
+// version they kept, and a change that a start makes to them. All of them kept the till's amounts
+// narrower, which a start widens on a back end that keeps declared widths (the embedded files keep
+// none).
 struct EarlierVersion {
     QString commit;
     const char* lacked;
@@ -53,14 +55,16 @@ struct EarlierVersion {
     // The order of arrival that its reservation of I1 was given.
     QString arrival;
 };
+const QStringList kWidened{u"widened log.price to 20"_s, u"widened log.discount to 20"_s, u"widened log.tax to 20"_s};
 const std::array<EarlierVersion, 3> kEarlierVersions{{
-    {u"16da293"_s, "the record changes' own table, which kept them in pendingitems, and their marks", 2,
-     u"made the table pendingchanges"_s, u"1"_s},
-    {u"404c304"_s, "the reservations' order of arrival and the schema version", 0, u"reservelist.arrival"_s,
-     u"<null>"_s},
+    {u"16da293"_s, "the record changes' own table, which kept them in pendingitems, their marks and the till's widths",
+     2, u"made the table pendingchanges"_s, u"1"_s},
+    {u"404c304"_s, "the reservations' order of arrival, the till's widths and the schema version", 0,
+     u"reservelist.arrival"_s, u"<null>"_s},
     {u"8d4dbcf"_s,
      "ID columns as wide as the keys, the loans' and the queue's indexes, the keys of the bookkeeping, the items' "
-     "substring index, the bookings' marks in the items database, the order of arrival and the schema version",
+     "substring index, the bookings' marks in the items database, the order of arrival, the till's widths and the "
+     "schema version",
      0, u"reservelist.arrival"_s, u"<null>"_s},
 }};
 
@@ -242,6 +246,11 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
                       4)
                 << told.join(u'\n').toStdString();
             EXPECT_EQ(told.filter(version.made).size(), 1) << told.join(u'\n').toStdString();
+            for (const QString& change : kWidened) {
+                if (backend() == Backend::Embedded) break;
+                EXPECT_EQ(told.filter(change).size(), 1) << change.toStdString() << "\n"
+                                                         << told.join(u'\n').toStdString();
+            }
         }
         expectTodaysShape();
         expectVersionsOfToday();
@@ -272,7 +281,10 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
         count("S1,4\n");
         EXPECT_EQ(itemColumn(u"S1"_s, u"itemfield29"_s), u"9"_s);
 
-        // Sold: two to U1 under the sale's number, with its transaction record.
+        // Sold: two to U1 under the sale's number, with its transaction record, at 5,000.00 and 20 %:
+        // a tax of one unit of 1,000.00 is no wider than the log's columns.
+        execute(init::itemsbase,
+                u"update items set itemfield31 = '5000.00', itemfield32 = '1.00-20' where itemfield0 = 'S1'"_s);
         setting(u"bookingmode"_s, 8);
         pos::Sale sale;
         const platform::Result<pos::Product> product = pos::lookupProduct(u"S1"_s);
@@ -290,6 +302,8 @@ TEST_P(EarlierDatabasesTest, AreBroughtUpToDateAtTheStartAndThenBookedReservedCo
                              .reserveBehindOthers = [](const platform::Question&) { return true; }});
         EXPECT_TRUE(sold.finished()) << sold.status.reason().toStdString();
         EXPECT_EQ(itemColumn(u"S1"_s, u"itemfield29"_s), u"7"_s);
+        EXPECT_EQ(rows(init::logbase, u"select units, price, tax, linetax from log where dispnum = ?"_s, {sold.number}),
+                  (QList<QStringList>{{u"2"_s, u"5000.00"_s, u"1000.00"_s, u"2000.00"_s}}));
         EXPECT_EQ(rows(init::logbase, u"select count(*) from transdata where dispnum = ?"_s, {sold.number}),
                   (QList<QStringList>{{u"1"_s}}));
         setting(u"bookingmode"_s, 0);

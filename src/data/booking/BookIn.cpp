@@ -45,22 +45,31 @@ BookingOutcome bookIn(const BookingRequest& request, const BookingDecisions& dec
         {databaseutils::kItemStatus.text(), databaseutils::kItemStock.text(), databaseutils::kItemHolder.text()});
     if (item.failed()) return unanswered(item);
     if (!item.found()) return refusal(Code::NotFound, noSuchItem(source, booking.itemId), BookingInput::Item);
-    // A quantity row that holds quantities or stages books in whatever the status and the holder.
-    const bool quantityRowInUse = request.quantityRowShown && mode.quantityBox != QuantityBox::SerialNumber;
-    const ItemCheck check{.source = request.source,
-                          .statusChecked = !quantityRowInUse,
-                          .item = {.status = item.value(0), .stock = item.value(1), .holder = item.value(2)}};
+    // A stage row books in whatever the status and the holder; a quantity row books in the units a
+    // user holds, whatever the status says.
+    const bool rowShown = request.quantityRowShown;
+    ItemCheck check{.source = request.source,
+                    .statusChecked = !(rowShown && mode.quantityBox == QuantityBox::Stage),
+                    .loansDecide = rowShown && mode.quantityBox == QuantityBox::Quantity,
+                    .item = {.status = item.value(0), .stock = item.value(1), .holder = item.value(2)}};
+    if (check.loansDecide) {
+        const RecordLookup loan = RecordLookup::loan(booking.itemId, userId);
+        if (loan.failed()) return unanswered(loan);
+        check.item.userHolds = loan.found();
+    }
     switch (const ItemVerdict verdict = itemVerdict(Direction::In, check, check.item, userId)) {
         case ItemVerdict::TakeFromHolder: {
             const QString& holder = check.item.holder;
+            const bool nobody = withoutUser(request.source, userId) &&
+                                (booking.kind == BookingKind::Ordinary || booking.kind == BookingKind::Web);
             const platform::Result<QString> name = holderName(holder, userId);
-            const QString heldBy = heldByText(*name);
-            if (!decisions.takeFromHolder(
-                    {.text = heldBy + u'\r' + QStringLiteral("Book in with this user? (Click 'No' to change user)"),
-                     .before = name.status()})) {
-                return refusal(Code::Declined, heldBy, BookingInput::Holder);
+            if (!decisions.takeFromHolder({.text = holderQuestion(*name, nobody), .before = name.status()})) {
+                return refusal(Code::Declined, heldByText(*name, nobody), BookingInput::Holder);
             }
             booking.loanHolder = holder;
+            // The holder brings it back: the log names whose loan ends.
+            booking.inHoldersName = nobody;
+            booking.loanHolderName = *name;
             break;
         }
         case ItemVerdict::Go:

@@ -40,6 +40,8 @@ struct ItemState {
     QString status;
     QString stock;
     QString holder;
+    // The booking's user holds units of the item (its current loan), where the loans decide.
+    bool userHolds = false;
 };
 
 // What a booking's checks decided on: the rules of the booking's source and mode, and the item as
@@ -48,8 +50,12 @@ struct ItemState {
 struct ItemCheck {
     BookingSource source = BookingSource::Page;
     // The mode leaves the item's status to be checked: not a time keeper's or a sale row's book-out,
-    // not a book-in whose quantity row is in use.
+    // not a book-in whose quantity row holds a stage.
     bool statusChecked = true;
+    // A book-in whose quantity row counts units, where the status tells nothing of who holds units
+    // still: a user who holds some books them in; one who holds none is asked or refused as on the
+    // plain page.
+    bool loansDecide = false;
     ItemState item;
 };
 
@@ -73,7 +79,9 @@ struct Booking {
     QString serial;
     // The stage of the process manager mode, which a book-in records as its status.
     QString stage;
-    // Of the sale line; written to the log on a book-out only.
+    // A till's line: its price, discount and tax go to the log on a book-in (a return) too.
+    bool saleLine = false;
+    // Of the sale line; written to the log on a book-out, and on a till's book-in.
     QString price = QStringLiteral("0");
     QString discount = QStringLiteral("0");
     QString tax = QStringLiteral("0");
@@ -88,6 +96,11 @@ struct Booking {
     // On a book-in whose item another user holds (the operator chose to take it back): that user,
     // whose current loan ends. Empty when the loan is the booking user's own.
     QString loanHolder;
+    // A book-in without a user of its own (none typed, or the till's "0" for no customer) that
+    // takes the item back from `loanHolder`: once the booking step finds the item still with that
+    // holder, it is booked in the holder's name, as the question named the holder.
+    bool inHoldersName = false;
+    QString loanHolderName;
     // What the checks decided on; nothing where nothing was checked (an item that is not on file).
     std::optional<ItemCheck> checked;
 };

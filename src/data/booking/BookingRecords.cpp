@@ -192,8 +192,10 @@ ItemBookingColumns replayedBooking(const ItemBookingColumns& current, const Item
     return replayed;
 }
 
-QString logInsertStatement(Direction recorded) {
-    if (recorded == Direction::Out) {
+bool pricedLogRow(const Booking& booking, Direction recorded) { return recorded == Direction::Out || booking.saleLine; }
+
+QString logInsertStatement(bool priced) {
+    if (priced) {
         return QStringLiteral(
             "insert into log (date, time, seconds, itemid, userid, username, status, dispnum, units, serial, price, "
             "discount, tax, linetax) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -215,7 +217,7 @@ QVariantList logInsertValues(const Booking& booking, const BookingMoments& momen
                         written(booking.dispnum),
                         booking.units,
                         written(booking.serial)};
-    if (recorded == Direction::Out) {
+    if (pricedLogRow(booking, recorded)) {
         const platform::Money lineTax =
             booking.lineTax ? *booking.lineTax : platform::Money::fromText(booking.tax) * booking.units;
         values << written(booking.price) << written(booking.discount) << written(booking.tax) << lineTax.toText();

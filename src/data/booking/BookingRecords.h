@@ -88,8 +88,11 @@ ItemBookingColumns itemAfterBooking(const ItemBookingColumns& before, const Book
 ItemBookingColumns replayedBooking(const ItemBookingColumns& current, const ItemBookingColumns& before,
                                    const ItemBookingColumns& after);
 
-// The log row: the book-out form (13 columns) or the book-in form (10 columns, with the status word).
-QString logInsertStatement(Direction recorded);
+// Whether the log row carries the line's price, discount and tax: every book-out's, and a till's
+// book-in's (a return's), whose document shows what the till took back.
+bool pricedLogRow(const Booking& booking, Direction recorded);
+// The log row: with the price columns, or the book-in form (10 columns, with the status word).
+QString logInsertStatement(bool priced);
 QVariantList logInsertValues(const Booking& booking, const BookingMoments& moments, Direction recorded,
                              const QString& status);
 // A new current-loan row.

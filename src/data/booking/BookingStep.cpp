@@ -109,7 +109,7 @@ bool logBookOut(Transactions& work, const Booking& booking, const BookingMoments
         work.execute(log, QStringLiteral("delete from reservelist where itemid = ? and (userid = ? or userid = ?)"),
                      {booking.itemId, queue.firstUserId, booking.userId});
     }
-    work.execute(log, logInsertStatement(Direction::Out),
+    work.execute(log, logInsertStatement(true),
                  logInsertValues(booking, moments, Direction::Out, directionText(Direction::Out)));
     const std::optional<qint64> held = heldUnits(work, booking, booking.userId);
     if (held) {
@@ -130,7 +130,8 @@ bool logBookOut(Transactions& work, const Booking& booking, const BookingMoments
 ReservationQueue logBookIn(Transactions& work, const Booking& booking, const BookingMoments& moments,
                            const QString& status) {
     const QString& log = init::logbase;
-    work.execute(log, logInsertStatement(Direction::In), logInsertValues(booking, moments, Direction::In, status));
+    work.execute(log, logInsertStatement(pricedLogRow(booking, Direction::In)),
+                 logInsertValues(booking, moments, Direction::In, status));
     ReservationQueue queue;
     if (auto records = work.select(log, ReservationQueue::selectStatement(), {booking.itemId})) {
         queue = ReservationQueue::read(*records);
@@ -176,10 +177,12 @@ QString confirmation(const Booking& booking) {
 // rules its checks went by; nothing when it goes ahead. An answer holds only for the item as the
 // operator was shown it: a question that now concerns another holder, or that was not asked, is
 // asked again. A book-in that goes ahead ends the loan of the holder the row names.
-std::optional<ItemVerdict> decideAgain(Booking& booking, const ItemBookingColumns& locked) {
+std::optional<ItemVerdict> decideAgain(Booking& booking, const ItemBookingColumns& locked, bool userHolds) {
     const ItemCheck& check = *booking.checked;
-    const ItemState now{
-        .status = locked[Column::Status], .stock = locked[Column::Stock], .holder = locked[Column::Holder]};
+    const ItemState now{.status = locked[Column::Status],
+                        .stock = locked[Column::Stock],
+                        .holder = locked[Column::Holder],
+                        .userHolds = userHolds};
     const ItemVerdict verdict = itemVerdict(booking.direction, check, now, booking.userId);
     const ItemVerdict answered = itemVerdict(booking.direction, check, check.item, booking.userId);
     switch (verdict) {
@@ -268,9 +271,15 @@ public:
             records->close();
         }
         if (!booking_.checked || work_.failed()) return std::nullopt;
+        // The user's loan as it stands now, held too, where it decides.
+        const bool userHolds = booking_.checked->loansDecide && heldUnits(work_, booking_, booking_.userId).has_value();
         // Go: it goes ahead (or the item is gone, which is refused below).
-        const ItemVerdict stop = before_ ? decideAgain(booking_, *before_).value_or(ItemVerdict::Go) : ItemVerdict::Go;
-        if (before_ && stop == ItemVerdict::Go) return std::nullopt;
+        const ItemVerdict stop =
+            before_ ? decideAgain(booking_, *before_, userHolds).value_or(ItemVerdict::Go) : ItemVerdict::Go;
+        if (before_ && stop == ItemVerdict::Go) {
+            inTheHoldersName();
+            return std::nullopt;
+        }
         if (!commitWhatWasCompleted()) return failedAttempt();
         const BookingSource source = booking_.checked->source;
         BookingOutcome stopped =
@@ -347,6 +356,15 @@ public:
     }
 
 private:
+    // A book-in without a user of its own that takes the item back from its holder, whom the
+    // locked row still names: the holder's, by the name the question showed.
+    void inTheHoldersName() {
+        if (!booking_.inHoldersName || booking_.loanHolder.isEmpty()) return;
+        booking_.userId = booking_.loanHolder;
+        booking_.userName = booking_.loanHolderName;
+        booking_.loanHolder.clear();
+    }
+
     static BookingOutcome logged(BookingOutcome outcome) {
         outcome.logged = true;
         return outcome;

@@ -152,6 +152,7 @@ Booking requestedBooking(const BookingRequest& request, const BookingSourceRow& 
         (request.source == BookingSource::Page &&
          (init::prefsdictionary.boolean(QStringLiteral("multiitem")) || currentBookingModeRow().despatch));
     if (source.saleRow) {
+        booking.saleLine = true;
         // A sale line's quantity as it is, even 0 or below.
         booking.units = static_cast<int>(platform::leadingInteger(cell(request.saleRow, 2)));
         booking.price = cell(request.saleRow, 3);

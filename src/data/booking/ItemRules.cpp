@@ -33,6 +33,9 @@ ItemVerdict itemVerdict(Direction direction, const ItemCheck& check, const ItemS
         // Only the holder's own loan can be extended: a Yes for anyone else would lend the one unit twice.
         return holdsAnother ? ItemVerdict::HeldByAnother : ItemVerdict::ExtendLoan;
     }
+    // Units the user holds come back whatever the status says: another loan of the item may have
+    // been booked in last.
+    if (check.loansDecide && item.userHolds) return ItemVerdict::Go;
     if (platform::sameText(item.status, u"IN") || platform::sameText(item.status, u"NEW"))
         return ItemVerdict::AlreadyIn;
     return holdsAnother ? ItemVerdict::TakeFromHolder : ItemVerdict::Go;
@@ -44,8 +47,21 @@ QString alreadyOutText() {
 
 QString extendLoanQuestion() { return alreadyOutText() + QStringLiteral(", extend the Due Back Date?"); }
 
-QString heldByText(const QString& holderName) {
-    return QStringLiteral("Item was booked out to a different user: ") + holderName;
+bool withoutUser(BookingSource source, const QString& userId) {
+    return userId.trimmed().isEmpty() || (bookingSourceRow(source).saleRow && userId == u"0");
+}
+
+QString heldByText(const QString& holderName, bool withoutUser) {
+    if (withoutUser) return QStringLiteral("Item was booked out to ") + holderName + u'.';
+    // "0000" names no holder.
+    if (holderName.isEmpty()) return QStringLiteral("Item was booked out to a different user.");
+    return QStringLiteral("Item was booked out to a different user: ") + holderName + u'.';
+}
+
+QString holderQuestion(const QString& holderName, bool withoutUser) {
+    return heldByText(holderName, withoutUser) + u'\r' +
+           (withoutUser ? QStringLiteral("Book it in from this user?")
+                        : QStringLiteral("Book in with this user? (Click 'No' to change user)"));
 }
 
 BookingOutcome itemRefusal(ItemVerdict verdict, BookingSource source, const QString& holder, const QString& userId) {
@@ -62,7 +78,8 @@ BookingOutcome itemRefusal(ItemVerdict verdict, BookingSource source, const QStr
             const platform::Result<QString> name = holderName(holder, userId);
             BookingOutcome refused =
                 verdict == ItemVerdict::TakeFromHolder
-                    ? refusal(platform::Code::Refused, heldByText(*name), BookingInput::Holder)
+                    ? refusal(platform::Code::Refused, heldByText(*name, withoutUser(source, userId)),
+                              BookingInput::Holder)
                     : refusal(platform::Code::Refused, alreadyOutText() + QStringLiteral(" to ") + *name,
                               BookingInput::Item);
             refused.status.note(name.status());

@@ -25,13 +25,19 @@ ItemVerdict itemVerdict(Direction direction, const ItemCheck& check, const ItemS
 QString alreadyOutText();
 // The extension question.
 QString extendLoanQuestion();
-// "Item was booked out to a different user: " and the holder's name, the start of the holder
-// question.
-QString heldByText(const QString& holderName);
+// The booking has no user of its own: none typed, or the till's "0" for no customer. Its book-in
+// of an item that another user holds is booked in that holder's name.
+bool withoutUser(BookingSource source, const QString& userId);
+// "Item was booked out to a different user: " and the holder's name ("Item was booked out to " and
+// the name, for a booking without a user of its own), the start of the holder question.
+QString heldByText(const QString& holderName, bool withoutUser);
+// The holder question: whether to book the item in with the booking's user, or from the holder
+// where the booking has no user of its own.
+QString holderQuestion(const QString& holderName, bool withoutUser);
 
 // The refusal of a verdict that refuses, or that asks a question the operator was not asked about
 // this holder, naming the holder where the source's refusals do (BookingSourceRow::namesHolder);
-// nothing is written. Looks the holder's name up.
+// nothing is written. Looks the holder's name up. `userId` is the user the booking was asked for.
 BookingOutcome itemRefusal(ItemVerdict verdict, BookingSource source, const QString& holder, const QString& userId);
 
 }  // namespace ambrel::datastore

@@ -1,20 +1,28 @@
 #include "data/booking/RecordLookup.h"
 
+#include "core/Init.h"
 #include "data/Connections.h"
+#include "data/Gateway.h"
 #include "data/RecordByKey.h"
+
+#include <functional>
 
 namespace ambrel::datastore {
 
-RecordLookup RecordLookup::find(const RecordKindRow& kind, const QString& id, const QStringList& columns) {
-    databaseutils::OpenDatabase db(*kind.database);
-    if (!db) return {.state = State::Unavailable, .status = db.status()};
-    auto records = selectByKey(*db, kind, id, {.columns = columns.isEmpty() ? QStringList{kind.key()} : columns});
+namespace {
+
+// The first row that `select` reads on the database: its columns, or why there is no answer.
+RecordLookup lookUp(const QString& database, const QString& id, const QString& table, const QStringList& columns,
+                    const std::function<databaseutils::Rows(platform::Database&)>& select) {
+    databaseutils::OpenDatabase db(database);
+    if (!db) return {.state = RecordLookup::State::Unavailable, .status = db.status()};
+    auto records = select(*db);
     RecordLookup lookup;
     if (!records) {
-        lookup.state = State::Refused;
-        lookup.status = refusal(id, kind.table, records.status(), db->errorIsConnectionLost());
+        lookup.state = RecordLookup::State::Refused;
+        lookup.status = RecordLookup::refusal(id, table, records.status(), db->errorIsConnectionLost());
     } else if (!records->eof()) {
-        lookup.state = State::Found;
+        lookup.state = RecordLookup::State::Found;
         for (const QString& column : columns) {
             const auto field = records->field(column);
             lookup.values.append(field ? field->stringValue() : QString());
@@ -23,6 +31,22 @@ RecordLookup RecordLookup::find(const RecordKindRow& kind, const QString& id, co
     if (records) records->close();
     db.close();
     return lookup;
+}
+
+}  // namespace
+
+RecordLookup RecordLookup::find(const RecordKindRow& kind, const QString& id, const QStringList& columns) {
+    return lookUp(*kind.database, id, kind.table, columns, [&](platform::Database& db) {
+        return selectByKey(db, kind, id, {.columns = columns.isEmpty() ? QStringList{kind.key()} : columns});
+    });
+}
+
+RecordLookup RecordLookup::loan(const QString& itemId, const QString& userId) {
+    const QStringList columns{QStringLiteral("units")};
+    return lookUp(init::logbase, itemId, QStringLiteral("curlist"), columns, [&](platform::Database& db) {
+        return databaseutils::datasqlselect(
+            db, QStringLiteral("select units from curlist where itemid = ? and userid = ?"), {itemId, userId});
+    });
 }
 
 platform::Status RecordLookup::refusal(const QString& id, const QString& table, const platform::Status& refused,

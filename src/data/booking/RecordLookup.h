@@ -34,6 +34,8 @@ struct RecordLookup {
     static RecordLookup user(const QString& id, const QStringList& columns = {});
     static RecordLookup item(const QString& id, const QStringList& columns = {});
     static RecordLookup location(const QString& id, const QStringList& columns = {});
+    // The current loan of the item to the user: its units.
+    static RecordLookup loan(const QString& itemId, const QString& userId);
 
     // A lookup of the ID in the table that the back end refused, with its words; one that failed
     // because the connection went away says so (the next open connects again).

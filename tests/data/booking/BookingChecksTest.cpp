@@ -38,6 +38,8 @@ struct CheckCase {
     bool multiitem = false;
     QString item = QStringLiteral("A1");
     int source = kBookingPage;
+    // The item's current loans before, "user units".
+    QStringList held;
     std::vector<Answer> answers;
 
     bool result = true;
@@ -45,6 +47,8 @@ struct CheckCase {
     QStringList questions;
     std::optional<Field> focus;
     QStringList log;  // "status units user" of the item's log rows
+    // The item's current loans afterwards, where the case says.
+    std::optional<QStringList> loans;
 };
 
 class BookingChecksTest : public ambrel::testing::BookingTest {
@@ -65,6 +69,11 @@ protected:
             execute(init::itemsbase, QStringLiteral("delete from items"));
             addItem(QStringLiteral("A1"), row.status, row.stock);
             execute(init::itemsbase, QStringLiteral("update items set itemfield12 = ?"), {row.holder});
+            for (const QString& loan : row.held) {
+                execute(init::logbase,
+                        QStringLiteral("insert into curlist (itemid, userid, units) values ('A1', ?, ?)"),
+                        {loan.section(u' ', 0, 0), loan.section(u' ', 1).toInt()});
+            }
             setting(QStringLiteral("bookingmode"), row.mode);
             setting(QStringLiteral("duedatequantity"), row.hire);
             setting(QStringLiteral("multiitem"), row.multiitem);
@@ -82,6 +91,9 @@ protected:
             EXPECT_EQ(page_.focus, row.focus);
             EXPECT_EQ(page_.resets, row.result ? 1 : 0);
             EXPECT_EQ(logOf(QStringLiteral("A1")), row.log);
+            if (row.loans) {
+                EXPECT_EQ(loansOf(QStringLiteral("A1")), *row.loans);
+            }
         }
     }
 };
@@ -222,18 +234,26 @@ TEST_P(BookingChecksTest, BookOutChecksTheUserTheItemAndTheDueDateAndAsksBeforeE
     run(table, [](int source) { return desk::dbbookout(source); });
 }
 
-const QString kOtherHolder = QStringLiteral("Item was booked out to a different user: ");
 const QString kBookInWithThisUser = QStringLiteral("Book in with this user? (Click 'No' to change user)");
+// The holder question when the booking has a user of its own, and when it has none.
+QString otherHolder(const QString& name) {
+    return QStringLiteral("Item was booked out to a different user: ") + name + QStringLiteral(".\r") +
+           kBookInWithThisUser;
+}
+QString fromHolder(const QString& name) {
+    return QStringLiteral("Item was booked out to ") + name + QStringLiteral(".\rBook it in from this user?");
+}
 
 TEST_P(BookingChecksTest, BookInChecksTheUserAndTheItemAndAsksBeforeTakingAnItemFromAnotherHolder) {
     const QString out = QStringLiteral("OUT");
+    const QString ann = QStringLiteral("Ms Ann Lee");
     const std::vector<CheckCase> table = {
-        {.name = "0000 books in without a lookup, and the holder's name stays empty",
+        {.name = "0000 books in without a lookup, and the question names no holder",
          .user = QStringLiteral("0000"),
          .status = out,
          .holder = QStringLiteral("U1"),
          .answers = {Answer::Yes},
-         .questions = {kOtherHolder + u'\r' + kBookInWithThisUser},
+         .questions = {QStringLiteral("Item was booked out to a different user.\r") + kBookInWithThisUser},
          .log = {QStringLiteral("IN 1 0000")}},
         {.name = "' 0000' is looked up",
          .user = QStringLiteral(" 0000"),
@@ -257,16 +277,38 @@ TEST_P(BookingChecksTest, BookInChecksTheUserAndTheItemAndAsksBeforeTakingAnItem
          .status = QStringLiteral("NEW"),
          .result = false,
          .messages = {QStringLiteral("Item already booked in")}},
-        {.name = "the quantity row books an item in again",
+        // Another loan of the item may have been booked in last: the units come back all the same.
+        {.name = "the quantity row books in the units the user holds whatever the status says",
+         .user = QStringLiteral("U1"),
+         .holder = QStringLiteral("U2"),
+         .quantityRow = true,
+         .quantity = QStringLiteral("5"),
+         .held = {QStringLiteral("U1 5"), QStringLiteral("U2 1")},
+         .log = {QStringLiteral("IN 5 U1")},
+         .loans = QStringList{QStringLiteral("U2 1")}},
+        {.name = "the quantity row: a user who holds none of an item that is in is refused",
          .user = QStringLiteral("U1"),
          .quantityRow = true,
          .quantity = QStringLiteral("5"),
-         .log = {QStringLiteral("IN 5 U1")}},
-        {.name = "the serial number row of mode 7 does not",
+         .result = false,
+         .messages = {QStringLiteral("Item already booked in")}},
+        {.name = "the quantity row: a user who holds none of an item another holds is asked, and ends that loan",
+         .user = QStringLiteral("U1"),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .quantityRow = true,
+         .quantity = QStringLiteral("1"),
+         .held = {QStringLiteral("U2 1")},
+         .answers = {Answer::Yes},
+         .questions = {otherHolder(ann)},
+         .log = {QStringLiteral("IN 1 U1")},
+         .loans = QStringList()},
+        {.name = "the serial number row of mode 7 is no quantity",
          .user = QStringLiteral("U1"),
          .mode = 7,
          .quantityRow = true,
          .quantity = QStringLiteral("5"),
+         .held = {QStringLiteral("U1 1")},
          .result = false,
          .messages = {QStringLiteral("Item already booked in")}},
         {.name = "the stage row of mode 10 books in one unit at that stage",
@@ -281,7 +323,7 @@ TEST_P(BookingChecksTest, BookInChecksTheUserAndTheItemAndAsksBeforeTakingAnItem
          .holder = QStringLiteral("U2"),
          .answers = {Answer::No},
          .result = false,
-         .questions = {kOtherHolder + QStringLiteral("Ms Ann Lee\r") + kBookInWithThisUser},
+         .questions = {otherHolder(ann)},
          .focus = Field::userid},
         {.name = "another holder in a despatch batch: No sends the operator to the item",
          .user = QStringLiteral("U1"),
@@ -290,21 +332,53 @@ TEST_P(BookingChecksTest, BookInChecksTheUserAndTheItemAndAsksBeforeTakingAnItem
          .multiitem = true,
          .answers = {Answer::No},
          .result = false,
-         .questions = {kOtherHolder + QStringLiteral("Ms Ann Lee\r") + kBookInWithThisUser},
+         .questions = {otherHolder(ann)},
          .focus = Field::itemid},
-        {.name = "another holder: Yes books it in with this user",
+        {.name = "another holder: Yes books it in with this user and ends the holder's loan",
          .user = QStringLiteral("U1"),
          .status = out,
          .holder = QStringLiteral("U2"),
+         .held = {QStringLiteral("U2 1")},
          .answers = {Answer::Yes},
-         .questions = {kOtherHolder + QStringLiteral("Ms Ann Lee\r") + kBookInWithThisUser},
-         .log = {QStringLiteral("IN 1 U1")}},
+         .questions = {otherHolder(ann)},
+         .log = {QStringLiteral("IN 1 U1")},
+         .loans = QStringList()},
+        {.name = "no user typed: Yes books it in from the holder, in the holder's name",
+         .user = QString(),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .held = {QStringLiteral("U2 1")},
+         .answers = {Answer::Yes},
+         .questions = {fromHolder(ann)},
+         .log = {QStringLiteral("IN 1 U2")},
+         .loans = QStringList()},
+        {.name = "no user typed, with the quantity row: the same",
+         .user = QStringLiteral(" "),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .quantityRow = true,
+         .quantity = QStringLiteral("1"),
+         .held = {QStringLiteral("U2 1")},
+         .answers = {Answer::Yes},
+         .questions = {fromHolder(ann)},
+         .log = {QStringLiteral("IN 1 U2")},
+         .loans = QStringList()},
+        {.name = "no user typed: No sends the operator to the user",
+         .user = QString(),
+         .status = out,
+         .holder = QStringLiteral("U2"),
+         .held = {QStringLiteral("U2 1")},
+         .answers = {Answer::No},
+         .result = false,
+         .questions = {fromHolder(ann)},
+         .focus = Field::userid,
+         .loans = QStringList{QStringLiteral("U2 1")}},
         {.name = "a holder whose record is gone is named by the ID",
          .user = QStringLiteral("U1"),
          .status = out,
          .holder = QStringLiteral("U7"),
          .answers = {Answer::Yes},
-         .questions = {kOtherHolder + QStringLiteral("U7\r") + kBookInWithThisUser},
+         .questions = {otherHolder(QStringLiteral("U7"))},
          .log = {QStringLiteral("IN 1 U1")}},
         {.name = "a handheld line takes it from another holder without a question",
          .user = QStringLiteral("U1"),
@@ -461,8 +535,7 @@ TEST_P(BookingChecksTest, AnAnswerHoldsOnlyForTheItemAsTheOperatorWasShownIt) {
          .meanwhile = moveTo(QStringLiteral("H1"), QStringLiteral("U2"), QStringLiteral("U3")),
          .answers = {Answer::Yes, Answer::Yes},
          .result = true,
-         .questions = {kOtherHolder + ann + u'\r' + kBookInWithThisUser,
-                       kOtherHolder + kim + u'\r' + kBookInWithThisUser},
+         .questions = {otherHolder(ann), otherHolder(kim)},
          .loans = {}},
         {.name = "asked again, and No this time: nothing written",
          .out = false,
@@ -471,8 +544,7 @@ TEST_P(BookingChecksTest, AnAnswerHoldsOnlyForTheItemAsTheOperatorWasShownIt) {
          .meanwhile = moveTo(QStringLiteral("H2"), QStringLiteral("U2"), QStringLiteral("U3")),
          .answers = {Answer::Yes, Answer::No},
          .result = false,
-         .questions = {kOtherHolder + ann + u'\r' + kBookInWithThisUser,
-                       kOtherHolder + kim + u'\r' + kBookInWithThisUser},
+         .questions = {otherHolder(ann), otherHolder(kim)},
          .loans = {QStringLiteral("U3 1")}},
         {.name = "the loan to be extended went back and out to another user: refused, naming the holder",
          .out = true,
@@ -543,23 +615,46 @@ TEST_P(BookingChecksTest, BookAllInBooksEachHeldItemInOnItsOwnAndReportsTheLast)
 }
 
 // Taking an item back from another holder ends that holder's loan, whoever books it in (a user of
-// the page or none); the booked name is the user line's first line without its blanks.
+// the page or none) and with Book Multiples' quantity row or without; a book-in with no user of
+// its own is the holder's, by the holder's name. The booked name is the user line's first line
+// without its blanks.
 TEST_P(BookingChecksTest, TakingAnItemBackFromAnotherHolderEndsThatHoldersLoan) {
     addItem(QStringLiteral("A1"));
-    for (const QString& taker : {QStringLiteral("U1"), QString()}) {
-        SCOPED_TRACE(taker.toStdString());
+    struct Case {
+        QString taker;
+        QString takersLine;
+        bool quantityRow;
+        QStringList logged;  // the book-in's "userid|username"
+    };
+    const QString ann = QStringLiteral("U2|Ms Ann Lee");
+    for (const Case& row :
+         {Case{QStringLiteral("U1"), QStringLiteral("Joe Bell"), false, {QStringLiteral("U1|Joe Bell")}},
+          Case{QStringLiteral("U1"), QStringLiteral("Joe Bell"), true, {QStringLiteral("U1|Joe Bell")}},
+          Case{QString(), QString(), false, {ann}}, Case{QString(), QString(), true, {ann}}}) {
+        SCOPED_TRACE(row.taker.toStdString() + (row.quantityRow ? " with the quantity row" : ""));
+        execute(init::logbase, QStringLiteral("delete from log"));
+        page_ = desk::FieldValues();
         typeIds(QStringLiteral("U2"), QStringLiteral("A1"));
         page_.setText(Field::copycat0, QStringLiteral("Ms Ann Lee\rVolunteer   Acme"));
         ASSERT_TRUE(desk::dbbookout(kBookingPage));
         EXPECT_EQ(loansOf(QStringLiteral("A1")), QStringList{QStringLiteral("U2 1")});
         EXPECT_EQ(rows(init::logbase, QStringLiteral("select username from curlist")),
                   (QList<QStringList>{{QStringLiteral("Ms Ann Lee")}}));
-        typeIds(taker, QStringLiteral("A1"));
+        typeIds(row.taker, QStringLiteral("A1"));
+        page_.setText(Field::copycat0, row.takersLine);
+        page_.quantityRow = row.quantityRow;
+        page_.setText(Field::BookQuantity, QStringLiteral("1"));
         responder_.clear();
         responder_.answerYes();
         EXPECT_TRUE(desk::dbbookin(kBookingPage));
+        EXPECT_EQ(responder_.questions().size(), 1);
         EXPECT_EQ(loansOf(QStringLiteral("A1")), QStringList());
         EXPECT_EQ(itemColumn(QStringLiteral("A1"), QStringLiteral("itemfield7")), QStringLiteral("IN"));
+        QStringList logged;
+        for (const QStringList& found :
+             rows(init::logbase, QStringLiteral("select userid, username from log where status = 'IN'")))
+            logged << found.join(u'|');
+        EXPECT_EQ(logged, row.logged);
     }
 }
 

@@ -30,6 +30,7 @@ namespace {
 using namespace ambrel;
 using ambrel::testing::Backend;
 using ambrel::testing::BookingTest;
+using ambrel::testing::execute;
 
 // How many rounds each desk books: the variable's number, or 200.
 int rounds() {
@@ -72,26 +73,35 @@ protected:
                 QStringLiteral("locations=") + init::locbase};
     }
 
+    // A desk started, ready for the parent's "go".
+    std::unique_ptr<QProcess> startDesk(const Desk& desk, const QString& mode, int deskRounds) {
+        auto child = std::make_unique<QProcess>();
+        // An application folder of its own, where the kit check writes its findings.
+        const QString home = path(QStringLiteral("home-") + desk.name);
+        QDir().mkpath(home);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("AMBREL_HOME"), home);
+        child->setProcessEnvironment(environment);
+        child->start(QStringLiteral(AMBREL_DESK_CHILD),
+                     QStringList{desk.name, reportFile(desk), desk.mode.isEmpty() ? mode : desk.mode,
+                                 QString::number(deskRounds), QStringLiteral("prefix=") + desk.prefix} +
+                         where());
+        EXPECT_TRUE(child->waitForReadyRead(60000)) << child->readAllStandardError().toStdString();
+        child->readAll();
+        return child;
+    }
+    QString reportFile(const Desk& desk) { return path(QStringLiteral("desk-") + desk.name + QStringLiteral(".txt")); }
+    QStringList reportOf(const Desk& desk) {
+        QFile report(reportFile(desk));
+        EXPECT_TRUE(report.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(report.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
     // Starts every desk, lets them go at once and waits for them to end; each desk's report.
     QMap<QString, QStringList> run(const QString& mode, const std::vector<Desk>& desks) {
         QMap<QString, QStringList> reports;
         std::vector<std::unique_ptr<QProcess>> children;
-        for (const Desk& desk : desks) {
-            auto child = std::make_unique<QProcess>();
-            // An application folder of its own, where the kit check writes its findings.
-            const QString home = path(QStringLiteral("home-") + desk.name);
-            QDir().mkpath(home);
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("AMBREL_HOME"), home);
-            child->setProcessEnvironment(environment);
-            child->start(QStringLiteral(AMBREL_DESK_CHILD),
-                         QStringList{desk.name, path(QStringLiteral("desk-") + desk.name + QStringLiteral(".txt")),
-                                     desk.mode.isEmpty() ? mode : desk.mode, QString::number(rounds()),
-                                     QStringLiteral("prefix=") + desk.prefix} +
-                             where());
-            EXPECT_TRUE(child->waitForReadyRead(60000)) << child->readAllStandardError().toStdString();
-            children.push_back(std::move(child));
-        }
+        for (const Desk& desk : desks) children.push_back(startDesk(desk, mode, rounds()));
         for (auto& child : children) {
             child->write("go\n");
             EXPECT_TRUE(child->waitForBytesWritten(10000));
@@ -100,9 +110,7 @@ protected:
             QProcess& child = *children[n];
             EXPECT_TRUE(child.waitForFinished(240000));
             EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-            QFile report(path(QStringLiteral("desk-") + desks[n].name + QStringLiteral(".txt")));
-            EXPECT_TRUE(report.open(QIODevice::ReadOnly));
-            reports.insert(desks[n].name, QString::fromUtf8(report.readAll()).split(u'\n', Qt::SkipEmptyParts));
+            reports.insert(desks[n].name, reportOf(desks[n]));
         }
         return reports;
     }
@@ -296,6 +304,69 @@ TEST_P(TwoDesksTest, TwoDesksReservingAtOnceNeverBothFindTheQueueEmpty) {
     }
     EXPECT_TRUE(rows(init::logbase, QStringLiteral("select userid from reservelist")).isEmpty());
     std::cout << "reservations asked about while the other desk's stood: " << asked << std::endl;
+}
+
+// Book Multiples' quantity row shown at two desks: each round item R3 is out to UH, and desk A
+// (under its user UA) and desk B (the item's ID alone) press Return on it at the same moment, both
+// answering Yes to the holder question. One books it in and ends UH's loan, in UA's name or, from
+// desk B, in UH's own; the other is told that it is in already, and writes nothing.
+TEST_P(TwoDesksTest, TwoDesksTakingOneItemBackAtOnceEndTheHoldersLoanOnce) {
+    addDeskUser(QStringLiteral("A"));
+    addDeskUser(QStringLiteral("H"));
+    addItem(QStringLiteral("R3"), QStringLiteral("OUT"), QStringLiteral("0"));
+    constexpr int kRounds = 40;
+    const std::vector<Desk> desks = {{.name = QStringLiteral("A")}, {.name = QStringLiteral("B")}};
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const Desk& desk : desks) children.push_back(startDesk(desk, QStringLiteral("takeback"), kRounds));
+    QMap<QString, int> won;
+    QMap<QString, qsizetype> seen;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        execute(init::logbase, QStringLiteral("delete from log"));
+        execute(init::logbase, QStringLiteral("delete from curlist"));
+        execute(init::logbase, QStringLiteral("insert into curlist (itemid, userid, username, units) values ('R3', "
+                                              "'UH', 'Desk H Holder', 1)"));
+        execute(init::itemsbase,
+                QStringLiteral("update items set itemfield7 = 'OUT', itemfield12 = 'UH', itemfield29 = '0'"));
+        for (auto& child : children) {
+            child->write("go\n");
+            EXPECT_TRUE(child->waitForBytesWritten(10000));
+        }
+        QString winner;
+        for (std::size_t n = 0; n < children.size(); ++n) {
+            while (!children[n]->canReadLine()) ASSERT_TRUE(children[n]->waitForReadyRead(60000));
+            EXPECT_EQ(children[n]->readLine(), "done\n");
+            // What the desk said this round, besides its pending rows.
+            const QStringList said = reportOf(desks[n])
+                                         .mid(seen.value(desks[n].name))
+                                         .filter(QRegularExpression(QStringLiteral("^(?!pending )")));
+            seen[desks[n].name] = reportOf(desks[n]).size();
+            ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+            if (said.first() == u"IN R3 written") {
+                EXPECT_TRUE(winner.isEmpty()) << "both desks booked it in";
+                winner = desks[n].name;
+            } else {
+                EXPECT_EQ(said.first(), u"refused Item already booked in");
+            }
+        }
+        ASSERT_FALSE(winner.isEmpty());
+        ++won[winner];
+        // What the desks said is what the databases hold.
+        EXPECT_EQ(
+            rows(init::logbase, QStringLiteral("select status, userid, username, units from log")),
+            (QList<QStringList>{{QStringLiteral("IN"), winner == u"A" ? QStringLiteral("UA") : QStringLiteral("UH"),
+                                 winner == u"A" ? QStringLiteral("Desk UA") : QStringLiteral("Desk H Holder"),
+                                 QStringLiteral("1")}}));
+        EXPECT_TRUE(loansOf(QStringLiteral("R3")).isEmpty());
+        EXPECT_EQ(rows(init::itemsbase, QStringLiteral("select itemfield7, itemfield12, itemfield29 from items")),
+                  (QList<QStringList>{{QStringLiteral("IN"), QString(), QStringLiteral("1")}}));
+    }
+    for (std::size_t n = 0; n < children.size(); ++n) {
+        EXPECT_TRUE(children[n]->waitForFinished(60000));
+        EXPECT_EQ(children[n]->exitCode(), 0) << children[n]->readAllStandardError().toStdString();
+    }
+    std::cout << "booked in first: A " << won.value(QStringLiteral("A")) << ", B " << won.value(QStringLiteral("B"))
+              << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TwoDesksTest, ::testing::Values(Backend::Embedded, Backend::MySql, Backend::Odbc),

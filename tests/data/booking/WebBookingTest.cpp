@@ -94,12 +94,12 @@ TEST_P(WebBookingTest, TheEntryPointsReplyWithTheirRefusalOrBookWithoutAQuestion
          .status = out,
          .holder = QStringLiteral("U2"),
          .log = {QStringLiteral("IN 1 U1")}},
-        {.name = "a blank user books in without a check",
+        {.name = "a blank user books in without a check, from the holder and in the holder's name",
          .out = false,
          .user = QStringLiteral("  "),
          .status = out,
          .holder = QStringLiteral("U2"),
-         .log = {QStringLiteral("IN 1   ")}},
+         .log = {QStringLiteral("IN 1 U2")}},
         {.name = "no such user on a book-in",
          .out = false,
          .user = QStringLiteral("U9"),
@@ -196,8 +196,8 @@ TEST_P(WebBookingTest, TheRequestsAnswersDecideTheQuestionsOfTheBookingRoad) {
          false,
          false,
          false,
-         QStringLiteral("Item was booked out to a different user: Ms Ann Lee"),
-         QStringLiteral("Item was booked out to a different user: Ms Ann Lee\rBook in with this user? (Click 'No' to "
+         QStringLiteral("Item was booked out to a different user: Ms Ann Lee."),
+         QStringLiteral("Item was booked out to a different user: Ms Ann Lee.\rBook in with this user? (Click 'No' to "
                         "change user)"),
          {}},
     };

@@ -130,7 +130,7 @@ const ScanCase kItemScans[] = {
     {"NewWaitsForTheDueBackDate", u"Book In/Out", 0, u"NEW", false, false, Qt::Key_Enter, "dueback", {}, {}},
     {"InBooksOutWhenTheDateIsSkipped", u"Book In/Out", 0, u"IN", true, false, Qt::Key_Return, "userid", {u"OUT U1 1"_s}, {}},
     {"OutIsBookedIn", u"Book In/Out", 0, u"OUT", false, false, Qt::Key_Return, "userid", {u"IN U1 1"_s},
-     {u"Item was booked out to a different user: Bob Kay\rBook in with this user? (Click 'No' to change user)"_s}},
+     {u"Item was booked out to a different user: Bob Kay.\rBook in with this user? (Click 'No' to change user)"_s}},
     {"TabGoesToTheDueBackDate", u"Book In/Out", 0, u"OUT", true, false, Qt::Key_Tab, "dueback", {}, {}},
     {"TabWithoutTheDateRowBooks", u"Book In", 0, u"NEW", false, true, Qt::Key_Tab, "userid", {u"OUT U1 1"_s}, {}},
     {"BookInBooksANewItemOut", u"Book In", 0, u"NEW", false, true, Qt::Key_Return, "userid", {u"OUT U1 1"_s}, {}},

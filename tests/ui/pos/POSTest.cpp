@@ -411,7 +411,8 @@ TEST_F(POSTest, GoodsInBooksEveryLineInAndFourStarsFinish) {
         scan(u"C1"_s);
         scan(u"A1"_s);
         scan(u"****"_s);
-        EXPECT_EQ(logLines(), QStringList{u"A1 IN 1 C1 S-42   "_s});
+        // A return keeps what the till took back.
+        EXPECT_EQ(logLines(), QStringList{u"A1 IN 1 C1 S-42 20.00 2.00 3.15"_s});
         EXPECT_EQ(itemColumn(u"A1"_s, 7), u"IN");
         EXPECT_EQ(focused(), u"EditField2");
         EXPECT_EQ(init::prefsdictionary.text(u"dispnumbody"_s), u"43");

@@ -120,28 +120,6 @@ TEST_P(RecordWriteTest, ANewItemGetsTheNextFreeIdAndTheNewItemDefaults) {
     EXPECT_EQ(nextitembody, u"000009");
 }
 
-// Numbered items from `first` to `last` (six digits), as an import of numbered items leaves them,
-// in one statement.
-void numberedItems(Backend backend, int first, int last) {
-    const QString digits =
-        u"(select 0 as d union all select 1 union all select 2 union all select 3 union all "
-        u"select 4 union all select 5 union all select 6 union all select 7 union all select 8 "
-        u"union all select 9)"_s;
-    QStringList tables;
-    QStringList places;
-    for (int place = 0, weight = 1; place < 6; ++place, weight *= 10) {
-        tables << digits + u" as d%1"_s.arg(place);
-        places << u"%1 * d%2.d"_s.arg(weight).arg(place);
-    }
-    const QString n = u"("_s + places.join(u" + "_s) + u')';
-    const QString number =
-        backend == Backend::MySql ? u"lpad(%1, 6, '0')"_s.arg(n) : u"substr('00000' || %1, -6)"_s.arg(n);
-    execute(init::itemsbase, u"insert into items (itemfield0) select %1 from %2 where %3 between %4 and %5"_s
-                                 .arg(number, tables.join(u", "_s), n)
-                                 .arg(first)
-                                 .arg(last));
-}
-
 // After an import of numbered items the next new item gets the first number the table does not
 // hold, however long the run of taken ones; the database says where the run ends.
 TEST_P(RecordWriteTest, ANewItemAfterARunOfTakenNumbersGetsTheFirstFreeOne) {
@@ -172,7 +150,7 @@ TEST_P(RecordWriteTest, ANewItemAfterARunOfTakenNumbersGetsTheFirstFreeOne) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         execute(init::itemsbase, u"delete from items"_s);
-        if (test.taken > 0) numberedItems(backend(), 1, test.taken);
+        if (test.taken > 0) ambrel::testing::numberedItems(1, test.taken);
         for (const QString& id : test.others) insert(u"items"_s, id);
         if (!test.missing.isEmpty())
             execute(init::itemsbase, u"delete from items where itemfield0 = ?"_s, {test.missing});
@@ -200,7 +178,7 @@ TEST_P(RecordWriteTest, ANewItemAfterARunOfTakenNumbersGetsTheFirstFreeOne) {
 
 // A million numbered items: the first free number is found by counting, not by trying each.
 TEST_P(RecordWriteTest, ANewItemAfterAMillionNumberedItems) {
-    numberedItems(backend(), 0, 999998);
+    ambrel::testing::numberedItems(0, 999998);
     setCounter({}, u"000001"_s, {});
     std::size_t statements = 0;
     databaseutils::setStatementTrace([&statements](const QString&) { ++statements; });

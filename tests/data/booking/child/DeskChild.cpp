@@ -22,6 +22,10 @@
 //   from stock, "failed <message>".
 // reserve: the desk's user reserves item R2, answering No when others wait, then cancels it. Report
 //   lines: "reserved <rows of R2 right after>", "asked", "failed <message>".
+// takeback: one round at each "go" line of the parent: the desk books item R3 in with Book
+//   Multiples' quantity row shown (a quantity of 1), answering Yes to the holder question; desk B
+//   with the item's ID alone, any other desk under its user. It says "done" when the round's line is
+//   in the report. Report lines: "IN R3 written", "refused <message>", "failed <message>".
 // start: the program's start on its application folder (AMBREL_HOME): interrupted bookings and
 //   changes completed, the writes that it promised to look up looked up, its settled marks
 //   removed; then, with the setting file=<path>, that count file added. Report lines: "told
@@ -300,6 +304,26 @@ void numbers(const QString& desk, int rounds) {
     }
 }
 
+void takeBack(const QString& desk, int rounds) {
+    const QString user = desk == u"B" ? QString() : QStringLiteral("U") + desk;
+    const datastore::BookingDecisions yes{.takeFromHolder = [](const platform::Question&) { return true; }};
+    for (int round = 0; round < rounds; ++round) {
+        // The first "go" started the desks.
+        char go[8];
+        if (round > 0 && std::fgets(go, sizeof go, stdin) == nullptr) return;
+        QThread::msleep(QRandomGenerator::global()->bounded(3));
+        tellBooking(datastore::dbbookin({.userId = user,
+                                         .itemId = QStringLiteral("R3"),
+                                         .userName = user.isEmpty() ? QString() : QStringLiteral("Desk ") + user,
+                                         .quantity = QStringLiteral("1"),
+                                         .quantityRowShown = true},
+                                        yes),
+                    QStringLiteral("IN R3"));
+        std::fputs("done\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -340,6 +364,8 @@ int main(int argc, char** argv) {
         kits(desk, rounds);
     } else if (mode == u"reserve") {
         reservations(desk, rounds);
+    } else if (mode == u"takeback") {
+        takeBack(desk, rounds);
     } else if (mode == u"start") {
         start(settings.value(QStringLiteral("file")));
     } else {

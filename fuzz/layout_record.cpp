@@ -1,0 +1,104 @@
+// The record of the shipped layouts that a start keeps beside the settings: whatever it holds, it
+// reads back as it is written again, and a start over it never touches a layout of the operator's
+// own, brings an unchanged one up to date, and leaves a record that names this version of both.
+// The first byte says whether the folder's Invoice is the earlier version's or the operator's, and
+// whether the start is the first.
+#include "FuzzSupport.h"
+
+#include "labels/ShippedLayouts.h"
+#include "platform/Files.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <array>
+#include <tuple>
+
+using namespace ambrel;
+
+namespace {
+
+QString hashOf(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+const QByteArray kEarlier = "<Label|earlier|>\r";
+const QByteArray kInvoice = "<Label|invoice|>\r";
+const QByteArray kCard = "<Label|card|>\r";
+const QByteArray kOwn = "<Label|our own|>\r";
+
+struct Setting {
+    QTemporaryDir shipped;
+    QString folder;
+    QString record;
+    std::array<QString, 3> hashes{hashOf(kEarlier), hashOf(kInvoice), hashOf(kCard)};
+    std::array<parselabels::ShippedLayoutVersion, 3> versions{};
+};
+
+Setting& setting() {
+    static Setting state;
+    static const bool made = [] {
+        fuzzing::startApplication();
+        // The program's log line for each layout brought up to date, on every input.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.info=false"));
+        state.folder = QDir(fuzzing::appFolder()).filePath(QStringLiteral("LabelTemplates"));
+        state.record = QDir(fuzzing::appFolder()).filePath(QStringLiteral("AMlayouts.prf"));
+        std::ignore = platform::writeBinaryFile(state.shipped.filePath(QStringLiteral("Invoice")), kInvoice);
+        std::ignore = platform::writeBinaryFile(state.shipped.filePath(QStringLiteral("Card")), kCard);
+        state.versions = {{{u"Invoice", state.hashes[0]}, {u"Invoice", state.hashes[1]}, {u"Card", state.hashes[2]}}};
+        return true;
+    }();
+    (void)made;
+    return state;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Setting& s = setting();
+    const QByteArray input = fuzzing::bytes(data, size);
+    const bool earlier = !input.isEmpty() && (input.at(0) & 1) != 0;
+    const bool firstStart = !input.isEmpty() && (input.at(0) & 2) != 0;
+    const QByteArray recorded = input.mid(1);
+
+    const parselabels::LayoutRecord read = parselabels::readLayoutRecord(recorded);
+    fuzzing::check(parselabels::readLayoutRecord(parselabels::layoutRecordBytes(read)) == read,
+                   "the record reads back as it is written");
+
+    QDir(s.folder).removeRecursively();
+    QDir().mkpath(s.folder);
+    std::ignore =
+        platform::writeBinaryFile(QDir(s.folder).filePath(QStringLiteral("Invoice")), earlier ? kEarlier : kOwn);
+    std::ignore = platform::writeBinaryFile(QDir(s.folder).filePath(QStringLiteral("Card")), kOwn);
+    std::ignore = platform::writeBinaryFile(s.record, recorded);
+    std::ignore = parselabels::updateShippedLayouts({.shipped = s.shipped.path(),
+                                                     .folder = s.folder,
+                                                     .record = s.record,
+                                                     .versions = s.versions,
+                                                     .newFolder = firstStart});
+
+    const auto bytesOf = [&](const QString& name) {
+        return platform::readBinaryFile(QDir(s.folder).filePath(name)).valueOr(QByteArray());
+    };
+    // A record that says the folder had this version already keeps what the folder holds.
+    const bool hadThisVersion =
+        read.count(QStringLiteral("Invoice")) == 1 && read.at(QStringLiteral("Invoice")) == s.hashes[1];
+    fuzzing::check(bytesOf(QStringLiteral("Invoice")) == (earlier && !hadThisVersion ? kInvoice
+                                                          : earlier                  ? kEarlier
+                                                                                     : kOwn),
+                   "an unchanged Invoice is brought up to date, the operator's kept");
+    fuzzing::check(bytesOf(QStringLiteral("Card")) == kOwn, "the operator's card is kept");
+    // A folder whose record names the Invoice was set up by a version before, first start or not.
+    fuzzing::check(!firstStart || read.count(QStringLiteral("Invoice")) == 1 ||
+                       !QFileInfo::exists(QDir(s.folder).filePath(parselabels::besideName(QStringLiteral("Invoice")))),
+                   "the first start offers nothing beside the operator's own");
+    const parselabels::LayoutRecord after =
+        parselabels::readLayoutRecord(platform::readBinaryFile(s.record).valueOr(QByteArray()));
+    fuzzing::check(after.count(QStringLiteral("Invoice")) == 1 && after.at(QStringLiteral("Invoice")) == s.hashes[1] &&
+                       after.count(QStringLiteral("Card")) == 1 && after.at(QStringLiteral("Card")) == s.hashes[2],
+                   "the record names this version of both");
+    return 0;
+}

@@ -1,0 +1,185 @@
+// The layouts that come with the program and an application folder that an earlier version set
+// up: the program carries this version's layouts and knows every version it ever shipped; a start
+// brings a layout that is as some version shipped it up to date, keeps one the operator changed and
+// puts the new one beside it, told once.
+#include "labels/ShippedLayouts.h"
+#include "platform/Files.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace ambrel::parselabels {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QByteArray bytesOf(const QString& path) { return platform::readBinaryFile(path).valueOr(QByteArray()); }
+
+QString hashOf(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// A layout in data/LabelTemplates that the table of versions does not know was changed without
+// scripts/shipped-layouts.sh: a start would take the earlier version for the operator's own.
+TEST(ShippedLayouts, TheProgramCarriesEveryShippedLayoutAndKnowsItsVersion) {
+    const QDir delivered(QStringLiteral(AMBREL_DELIVERED_LAYOUTS));
+    QDirIterator files(delivered.path(), QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (files.hasNext()) {
+        const QString path = delivered.relativeFilePath(files.next());
+        SCOPED_TRACE(path.toStdString());
+        ++count;
+        const QByteArray bytes = bytesOf(delivered.filePath(path));
+        EXPECT_EQ(bytesOf(QDir(shippedLayoutsFolder()).filePath(path)), bytes);
+        const QString hash = hashOf(bytes);
+        const auto versions = shippedLayoutVersions();
+        EXPECT_TRUE(std::any_of(versions.begin(), versions.end(), [&](const ShippedLayoutVersion& v) {
+            return v.path == path && v.sha256 == hash;
+        })) << "run scripts/shipped-layouts.sh";
+    }
+    EXPECT_GT(count, 10);
+}
+
+class ShippedLayoutsTest : public ::testing::Test {
+protected:
+    // This version's layouts, and the versions shipped before.
+    void ship(const std::map<QString, QByteArray>& layouts) {
+        for (const auto& [path, bytes] : layouts) write(shipped_, path, bytes);
+    }
+    void earlier(const QString& path, const QByteArray& bytes) { known_.push_back({path, hashOf(bytes)}); }
+    void write(const QTemporaryDir& folder, const QString& path, const QByteArray& bytes) {
+        const QString file = folder.filePath(path);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(platform::writeBinaryFile(file, bytes).ok());
+    }
+    QStringList start(bool newFolder = false) {
+        // Every version, this one's among them, as the generated table holds them.
+        versions_.clear();
+        current_.clear();
+        for (const Known& known : known_) versions_.push_back({known.path, known.hash});
+        QDirIterator files(shipped_.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            current_.push_back({QDir(shipped_.path()).relativeFilePath(file), hashOf(bytesOf(file))});
+        }
+        for (const Known& known : current_) versions_.push_back({known.path, known.hash});
+        const platform::Status told = updateShippedLayouts({.shipped = shipped_.path(),
+                                                            .folder = folder_.path(),
+                                                            .record = record_.filePath(u"AMlayouts.prf"_s),
+                                                            .versions = versions_,
+                                                            .newFolder = newFolder});
+        EXPECT_TRUE(told.ok());
+        return told.messages();
+    }
+    // The folder's files and their bytes.
+    std::map<QString, QByteArray> folder() const {
+        std::map<QString, QByteArray> found;
+        QDirIterator files(folder_.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            found[QDir(folder_.path()).relativeFilePath(file)] = bytesOf(file);
+        }
+        return found;
+    }
+
+    struct Known {
+        QString path;
+        QString hash;
+    };
+    QTemporaryDir shipped_;
+    QTemporaryDir folder_;
+    QTemporaryDir record_;
+    // The texts the versions' views point into.
+    std::vector<Known> known_;
+    std::vector<Known> current_;
+    std::vector<ShippedLayoutVersion> versions_;
+};
+
+TEST_F(ShippedLayoutsTest, AnUnchangedLayoutIsBroughtUpToDateAndAChangedOneKeptWithTheNewBesideIt) {
+    ship({{u"Invoice"_s, "<Label|v3|>\r"},
+          {u"Reports/List"_s, "<Label|list 2|>\r"},
+          {u"Label"_s, "<Label|a|>\r"},
+          {u"Card"_s, "<Label|card|>\r"},
+          {u"Missing"_s, "<Label|m|>\r"}});
+    earlier(u"Invoice"_s, "<Label|v1|>\r");
+    earlier(u"Invoice"_s, "<Label|v2|>\r");
+    earlier(u"Reports/List"_s, "<Label|list 1|>\r");
+    // As an earlier version left the folder, without a record: the Invoice as it shipped it, the
+    // list as the operator changed it, the label as this version ships it too, the card (which no
+    // version shipped otherwise) changed, and no "Missing" (the operator's choice).
+    write(folder_, u"Invoice"_s, "<Label|v1|>\r");
+    write(folder_, u"Reports/List"_s, "<Label|my list|>\r");
+    write(folder_, u"Label"_s, "<Label|a|>\r");
+    write(folder_, u"Card"_s, "<Label|my card|>\r");
+
+    const std::map<QString, QByteArray> updated{{u"Card"_s, "<Label|my card|>\r"},
+                                                {u"Invoice"_s, "<Label|v3|>\r"},
+                                                {u"Label"_s, "<Label|a|>\r"},
+                                                {u"Reports/List"_s, "<Label|my list|>\r"},
+                                                {u"Reports/List (as shipped)"_s, "<Label|list 2|>\r"}};
+    EXPECT_EQ(start(), QStringList{u"Layouts that come with Ambrel are new in this version, and yours were "
+                                   u"changed:\n\"Reports/List\": yours is kept as it is, and the new one is beside it "
+                                   u"as \"Reports/List (as shipped)\"."_s});
+    EXPECT_EQ(folder(), updated);
+
+    // Told once: the next start finds everything as it left it, and the operator may take the new
+    // one away or change this version's label: nothing is put back or offered.
+    EXPECT_EQ(start(), QStringList());
+    EXPECT_EQ(folder(), updated);
+    ASSERT_TRUE(QFile::remove(folder_.filePath(u"Reports/List (as shipped)"_s)));
+    write(folder_, u"Label"_s, "<Label|my a|>\r");
+    EXPECT_EQ(start(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(folder_.filePath(u"Reports/List (as shipped)"_s)));
+    EXPECT_EQ(bytesOf(folder_.filePath(u"Label"_s)), "<Label|my a|>\r");
+
+    // A later version ships another list: offered, and told, once more.
+    earlier(u"Reports/List"_s, "<Label|list 2|>\r");
+    ship({{u"Reports/List"_s, "<Label|list 3|>\r"}});
+    EXPECT_EQ(start().size(), 1);
+    EXPECT_EQ(bytesOf(folder_.filePath(u"Reports/List (as shipped)"_s)), "<Label|list 3|>\r");
+    EXPECT_EQ(bytesOf(folder_.filePath(u"Reports/List"_s)), "<Label|my list|>\r");
+
+    // One put beside by an earlier version is brought up to date with it; one the operator changed
+    // under that name too is left alone.
+    earlier(u"Reports/List"_s, "<Label|list 3|>\r");
+    ship({{u"Reports/List"_s, "<Label|list 4|>\r"}});
+    EXPECT_EQ(start().size(), 1);
+    EXPECT_EQ(bytesOf(folder_.filePath(u"Reports/List (as shipped)"_s)), "<Label|list 4|>\r");
+    write(folder_, u"Reports/List (as shipped)"_s, "<Label|mine too|>\r");
+    earlier(u"Reports/List"_s, "<Label|list 4|>\r");
+    ship({{u"Reports/List"_s, "<Label|list 5|>\r"}});
+    EXPECT_EQ(start(), QStringList());
+    EXPECT_EQ(bytesOf(folder_.filePath(u"Reports/List (as shipped)"_s)), "<Label|mine too|>\r");
+}
+
+// On the first start the layouts that the folder holds already are the operator's own: the
+// earlier version's is brought up to date, and nothing is offered beside another.
+TEST_F(ShippedLayoutsTest, OnTheFirstStartTheFoldersOwnLayoutsAreTheOperators) {
+    ship({{u"Invoice"_s, "<Label|v2|>\r"}, {u"List"_s, "<Label|list 2|>\r"}});
+    earlier(u"Invoice"_s, "<Label|v1|>\r");
+    earlier(u"List"_s, "<Label|list 1|>\r");
+    write(folder_, u"Invoice"_s, "<Label|v1|>\r");
+    write(folder_, u"List"_s, "<Label|my list|>\r");
+    EXPECT_EQ(start(true), QStringList());
+    EXPECT_EQ(folder(),
+              (std::map<QString, QByteArray>{{u"Invoice"_s, "<Label|v2|>\r"}, {u"List"_s, "<Label|my list|>\r"}}));
+    EXPECT_EQ(start(), QStringList());
+}
+
+// The record reads back what it wrote; lines that are no pair of a hash and a path are passed over.
+TEST(ShippedLayouts, TheRecordReadsBackWhatItWrote) {
+    const LayoutRecord record{{u"Invoice"_s, u"ab12"_s}, {u"Popular Reports/Item List"_s, u"cd34"_s}};
+    EXPECT_EQ(readLayoutRecord(layoutRecordBytes(record)), record);
+    EXPECT_EQ(readLayoutRecord("\n ab\nab \nno-blank\nef56 Label\r\n"), (LayoutRecord{{u"Label\r"_s, u"ef56"_s}}));
+}
+
+}  // namespace
+}  // namespace ambrel::parselabels

@@ -1,0 +1,288 @@
+// Book-ins, returns and shipped layouts as the operator meets them on the real program: an item
+// booked in by its ID alone, the holder question and the log that names the holder; Book Multiples
+// ticked in the settings window and an item that another user holds booked in under the quantity
+// row; goods in at the till from the customer who has them, with a line of 5,000.00 at 20 %, and
+// the document that says it is a return; and an application folder that an earlier version set up,
+// whose unchanged Invoice a start brings up to date while the operator's own Shipping Receipt is
+// kept beside the new one, told once. Each step leaves a screenshot in build/pictures/booking-*.png.
+#include "Controls.h"
+#include "RoadTest.h"
+
+#include "core/Datastore.h"
+#include "core/Init.h"
+#include "data/Connections.h"
+#include "data/UpgradeTestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace ambrel::e2e::controls;
+
+// The till's window coordinates, from its control table (it has no menu bar).
+constexpr QPoint kTillCode{140, 61};      // POS: EditField2, the product code
+constexpr QPoint kTillQuantity{296, 61};  // POS: EditField4
+constexpr QPoint kTillCustomer{450, 61};  // POS: EditField1
+constexpr QPoint kTillMainMenu{90, 634};  // POS: RoundRectangle9 "Main Menu"
+
+const QString kSource = QStringLiteral(AMBREL_SOURCE_FOLDER);
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+class BookingRoadsTest : public ambrel::e2e::RoadTest {
+protected:
+    BookingRoadsTest() : RoadTest(u"booking"_s) {}
+
+    // The embedded databases of the application folder, made before the program's start as an
+    // earlier start made them, with these statements' rows (database, statement).
+    void prepare(const QList<std::pair<QString, QString>>& statements) {
+        ambrel::testing::setUpEmbeddedDatabases(home_.path());
+        for (const auto& [database, statement] : statements) ambrel::testing::execute(database, statement);
+        ambrel::databaseutils::resetConnections();
+    }
+    // The window that the last step brought up, pictured and answered with Return.
+    void answer(const QString& main, const QString& step) {
+        const std::optional<QString> box = waitForAnother(main);
+        ASSERT_TRUE(box) << desktop_.windowNames().join(u", ").toStdString();
+        ambrel::e2e::Desktop::settle();
+        desktop_.screenshot(step);
+        desktop_.activate(*box);
+        desktop_.keys({u"Return"_s});
+        EXPECT_TRUE(desktop_.waitUntilGone(*box));
+        desktop_.activate(main);
+    }
+    // Waits until the query returns these rows.
+    bool waitForRows(const QString& database, const QString& statement, const QStringList& rows) {
+        QElapsedTimer waited;
+        waited.start();
+        while (sql(database, statement) != rows) {
+            if (waited.elapsed() > 30000) {
+                desktop_.screenshot(u"rows-not-there"_s);
+                ADD_FAILURE() << sql(database, statement).join(u", ").toStdString();
+                return false;
+            }
+            QThread::msleep(200);
+        }
+        return true;
+    }
+};
+
+TEST_F(BookingRoadsTest, ABookInByTheItemsIdAloneAndOneWithBookMultiplesEndTheHoldersLoanInTheLog) {
+    prepare({{u"ambrelusers"_s,
+              u"insert into users (userfield0, userfield1, userfield2, userfield3) values "
+              u"('U100', 'Mr', 'Bob', 'Khan'), ('U200', 'Ms', 'Ann', 'Lee')"_s},
+             {u"ambrelitems"_s,
+              u"insert into items (itemfield0, itemfield1, itemfield7, itemfield29) values "
+              u"('A100', 'Cordless Drill', 'IN', '1')"_s}});
+    const QString main = startInstalled();
+    ASSERT_FALSE(main.isEmpty());
+
+    // Out to U100, then back by the item's ID alone: the question names the holder, and the log
+    // the holder whose loan ends.
+    desktop_.keys({u"ctrl+b"_s});
+    desktop_.type(u"U100"_s);
+    desktop_.keys({u"Return"_s});
+    desktop_.type(u"A100"_s);
+    desktop_.keys({u"Return"_s, u"Return"_s});
+    ASSERT_TRUE(waitForRows(u"ambrellog"_s, u"select itemid, userid from curlist"_s, {u"A100|U100"_s}));
+    desktop_.click(main, kBookingItemId);
+    desktop_.type(u"A100"_s);
+    desktop_.keys({u"Return"_s});
+    answer(main, u"id-alone-asks-about-the-holder"_s);
+    EXPECT_TRUE(waitForRows(u"ambrellog"_s, u"select itemid from curlist"_s, {}));
+    EXPECT_EQ(sql(u"ambrellog"_s, u"select status, userid, username from log order by rowid"_s),
+              (QStringList{u"OUT|U100|Mr Bob Khan"_s, u"IN|U100|Mr Bob Khan"_s}));
+    desktop_.screenshot(u"id-alone-booked-in"_s);
+
+    // The item's history names who had it and who brought it back.
+    desktop_.keys({u"ctrl+i"_s});
+    desktop_.xdotool({u"mousemove"_s, u"--window"_s, main, QString::number(kFirstRow.x()),
+                      QString::number(kFirstRow.y()), u"click"_s, u"--repeat"_s, u"2"_s, u"1"_s});
+    ambrel::e2e::Desktop::settle();
+    desktop_.screenshot(u"item-history"_s);
+
+    // Book Multiples Of The Same Item ticked in the settings window.
+    const std::optional<QString> settings = openSettings(main);
+    ASSERT_TRUE(settings);
+    desktop_.click(*settings, kDefaultSettings);
+    desktop_.click(*settings, kBookMultiples);
+    desktop_.screenshot(u"book-multiples-ticked"_s);
+    desktop_.click(*settings, kSettingsOK);
+    ASSERT_TRUE(desktop_.waitUntilGone(*settings));
+
+    // Out to U100 again under the quantity row (a quantity below 0 books out), then in under U200,
+    // who holds none of it: asked as on the plain page, and Yes ends U100's loan.
+    desktop_.activate(main);
+    desktop_.keys({u"ctrl+b"_s});
+    desktop_.type(u"U100"_s);
+    desktop_.keys({u"Return"_s});
+    desktop_.type(u"A100"_s);
+    desktop_.keys({u"Return"_s, u"ctrl+a"_s});
+    desktop_.type(u"-1"_s);
+    desktop_.screenshot(u"quantity-row"_s);
+    desktop_.keys({u"Return"_s, u"Return"_s});
+    ASSERT_TRUE(waitForRows(u"ambrellog"_s, u"select itemid, userid, units from curlist"_s, {u"A100|U100|1"_s}));
+    desktop_.type(u"U200"_s);
+    desktop_.keys({u"Return"_s});
+    desktop_.type(u"A100"_s);
+    desktop_.keys({u"Return"_s, u"ctrl+a"_s});
+    desktop_.type(u"1"_s);
+    desktop_.keys({u"Return"_s, u"Return"_s});
+    answer(main, u"multiples-asks-about-the-holder"_s);
+    EXPECT_TRUE(waitForRows(u"ambrellog"_s, u"select itemid from curlist"_s, {}));
+    EXPECT_EQ(sql(u"ambrellog"_s, u"select status, userid, units from log order by rowid"_s).mid(2),
+              (QStringList{u"OUT|U100|1"_s, u"IN|U200|1"_s}));
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield7, itemfield12, itemfield29 from items"_s),
+              QStringList{u"IN||1"_s});
+    desktop_.screenshot(u"multiples-booked-in"_s);
+    quit();
+}
+
+// Goods in at the till from the customer who bought them: the till's boxes, the log's rows and the
+// printed document agree, and the document says it is a return.
+TEST_F(BookingRoadsTest, AReturnAtTheTillIsBookedWithItsPricesAndPrintedAsAReturn) {
+    prepare({{u"ambrelusers"_s,
+              u"insert into users (userfield0, userfield1, userfield2, userfield3) values "
+              u"('C1', 'Mr', 'Bob', 'Khan')"_s},
+             {u"ambrelitems"_s,
+              u"insert into items (itemfield0, itemfield1, itemfield7, itemfield12, itemfield29, itemfield31, "
+              u"itemfield32) values ('R1', 'Washer', 'OUT', 'C1', '8', '0.99', ''), ('R2', 'Spanner', 'OUT', 'C1', "
+              u"'9', '15.00', '1.00-20'), ('R3', 'Generator', 'OUT', 'C1', '9', '5000.00', '1.00-20')"_s},
+             {u"ambrellog"_s,
+              u"insert into curlist (itemid, userid, units) values ('R1', 'C1', 2), ('R2', 'C1', 1), "
+              u"('R3', 'C1', 1)"_s}});
+    ASSERT_FALSE(startInstalled().isEmpty());
+    // The despatch sales mode, printing the invoice of every transaction.
+    quit();
+    QStringList records = settingsRecords();
+    ASSERT_EQ(records.size(), 162);
+    records[126] = u"8"_s;     // record 127, bookingmode
+    records[157] = u"true"_s;  // record 158, PrintInvoice
+    writeSettingsRecords(records);
+    const QString main = startAgain();
+    ASSERT_FALSE(main.isEmpty());
+
+    // Book In from the navigation bar's booking menu opens the till for goods in.
+    desktop_.click(main, kBookingMenu);
+    desktop_.screenshot(u"booking-menu"_s);
+    desktop_.keys({u"Down"_s, u"Down"_s, u"Return"_s});
+    const std::optional<QString> till = desktop_.waitForWindow(u"Orvandel Selvane - Goods In"_s, 30000);
+    ASSERT_TRUE(till) << desktop_.windowNames().join(u", ").toStdString();
+    ambrel::e2e::Desktop::settle();
+    desktop_.click(*till, kTillCustomer);
+    desktop_.keys({u"ctrl+a"_s});
+    desktop_.type(u"C1"_s);
+    desktop_.keys({u"Return"_s});
+    desktop_.click(*till, kTillQuantity);
+    desktop_.keys({u"ctrl+a"_s});
+    desktop_.type(u"2"_s);
+    desktop_.keys({u"Return"_s});
+    for (const QString& code : {u"R1"_s, u"R2"_s, u"R3"_s}) {
+        desktop_.click(*till, kTillCode);
+        desktop_.type(code);
+        desktop_.keys({u"Return"_s});
+    }
+    desktop_.screenshot(u"till-goods-in"_s);
+
+    // Finished: the return's document prints, to a PDF file.
+    desktop_.click(*till, kTillCode);
+    desktop_.type(u"****"_s);
+    desktop_.keys({u"Return"_s});
+    const QString pdf = QDir(home_.path()).filePath(u"return.pdf"_s);
+    // Each cell of the document on a line of its own: one blank between them.
+    const QByteArray printed = printToFile(pdf, u"return-print-dialog"_s);
+    const QString text = pdfText(printed).simplified();
+    // Its first page as a picture, to look at.
+    QProcess page;
+    page.start(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"60"_s, u"-singlefile"_s, pdf,
+                               QStringLiteral(AMBREL_PICTURE_FOLDER) + u"/booking-return-document"_s});
+    EXPECT_TRUE(page.waitForFinished(30000));
+    for (const QString& shown :
+         {u"Return"_s, u"R1 2 0.99 0.00 0.35 2.33"_s, u"R2 1 15.00 0.00 3.00 18.00"_s,
+          u"R3 1 5000.00 0.00 1000.00 6000.00"_s, u"Subtotal: 5016.98"_s, u"VAT: 1003.35"_s, u"Total: 6020.33"_s}) {
+        EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(u"Invoice"_s)) << text.toStdString();
+    EXPECT_EQ(sql(u"ambrellog"_s,
+                  u"select itemid, status, userid, units, price, discount, tax, linetax from log "
+                  u"order by itemid"_s),
+              (QStringList{u"R1|IN|C1|2|0.99|0.00|0.17|0.35"_s, u"R2|IN|C1|1|15.00|0.00|3.00|3.00"_s,
+                           u"R3|IN|C1|1|5000.00|0.00|1000.00|1000.00"_s}));
+    EXPECT_EQ(sql(u"ambrellog"_s, u"select count(*) from curlist"_s), QStringList{u"0"_s});
+    EXPECT_EQ(sql(u"ambrelitems"_s, u"select itemfield29 from items order by itemfield0"_s),
+              (QStringList{u"10"_s, u"10"_s, u"10"_s}));
+    desktop_.activate(*till);
+    desktop_.screenshot(u"till-after-the-return"_s);
+    desktop_.click(*till, kTillMainMenu);
+    EXPECT_TRUE(desktop_.waitUntilGone(*till));
+    desktop_.activate(main);
+    quit();
+}
+
+// A folder that the previous version set up: its Invoice as that version shipped it, and the
+// Shipping Receipt the operator changed. The start brings the Invoice up to this version's, keeps
+// the Shipping Receipt and puts the new one beside it, and says so once; the next start says
+// nothing.
+TEST_F(BookingRoadsTest, AnEarlierVersionsUnchangedInvoiceIsBroughtUpToDateAndAChangedLayoutKept) {
+    install();
+    const QDir layouts(QDir(home_.path()).filePath(u"LabelTemplates"_s));
+    const QByteArray earlierInvoice = bytesOf(kSource + u"/tests/upgrade/earlier/16da293/LabelTemplates/Invoice"_s);
+    const QByteArray invoice = bytesOf(kSource + u"/data/LabelTemplates/Invoice"_s);
+    const QByteArray receipt = bytesOf(kSource + u"/data/LabelTemplates/Shipping Receipt"_s);
+    ASSERT_NE(earlierInvoice, invoice);
+    // The earlier version's receipt with a line of the operator's own.
+    const QByteArray ownReceipt =
+        bytesOf(kSource + u"/tests/upgrade/earlier/16da293/LabelTemplates/Shipping Receipt"_s) +
+        "<Text|X=2|Y=2|W=80|H=5|Data=\"Our own\"|Font=Arial|Size=8|Style=|Align=|>\r";
+    for (const auto& [name, bytes] :
+         {std::pair{u"Invoice"_s, earlierInvoice}, std::pair{u"Shipping Receipt"_s, ownReceipt}}) {
+        QFile file(layouts.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // Told before the main window shows.
+    desktop_.start(program_, home_.path());
+    const std::optional<QString> told = desktop_.waitForWindow(u"Ambrel"_s, 60000, program_.processId());
+    ASSERT_TRUE(told) << desktop_.windowNames().join(u", ").toStdString();
+    ambrel::e2e::Desktop::settle();
+    desktop_.screenshot(u"layouts-told"_s);
+    desktop_.activate(*told);
+    desktop_.keys({u"Return"_s});
+    EXPECT_TRUE(desktop_.waitUntilGone(*told));
+    EXPECT_EQ(bytesOf(layouts.filePath(u"Invoice"_s)), invoice);
+    EXPECT_EQ(bytesOf(layouts.filePath(u"Shipping Receipt"_s)), ownReceipt);
+    EXPECT_EQ(bytesOf(layouts.filePath(u"Shipping Receipt (as shipped)"_s)), receipt);
+    EXPECT_FALSE(QFile::exists(layouts.filePath(u"Invoice (as shipped)"_s)));
+    const std::optional<QString> main = desktop_.waitForWindow(kMain, 60000, program_.processId());
+    ASSERT_TRUE(main);
+    closeOffers(*main);
+    desktop_.screenshot(u"layouts-first-start"_s);
+    quit();
+
+    // The next start tells nothing: the main window and what a new folder offers, nothing else.
+    desktop_.start(program_, home_.path());
+    const std::optional<QString> again = desktop_.waitForWindow(kMain, 60000, program_.processId());
+    ASSERT_TRUE(again) << desktop_.windowNames().join(u", ").toStdString();
+    ambrel::e2e::Desktop::settle();
+    desktop_.screenshot(u"layouts-second-start"_s);
+    for (const auto& [id, name] : others(*again)) EXPECT_EQ(name, u"Getting Started") << name.toStdString();
+    closeOffers(*again);
+    EXPECT_EQ(bytesOf(layouts.filePath(u"Shipping Receipt"_s)), ownReceipt);
+    quit();
+}
+
+}  // namespace
