@@ -73,7 +73,10 @@ RefusingTable::RefusingTable(const QString& database, const QString& table) {
                     while (waiting.next()) ids << waiting.value(0).toString();
                 }
                 for (const QString& id : ids) {
-                    if (QSqlQuery(db).exec(QStringLiteral("kill query ") + id)) ++refused_;
+                    // Counted before the kill: the ended statement's connection may read the count
+                    // before this thread runs again.
+                    ++refused_;
+                    if (!QSqlQuery(db).exec(QStringLiteral("kill query ") + id)) --refused_;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
