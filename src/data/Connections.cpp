@@ -6,7 +6,6 @@
 #include "data/Gateway.h"
 #include "data/ServerClient.h"
 #include "data/SqlDialect.h"
-#include "data/SubstringIndexUpkeep.h"
 #include "data/server/TcpServerClient.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
@@ -16,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QList>
 #include <QRegularExpression>
 
 #include <tuple>
@@ -328,8 +328,21 @@ Connection openAMServDatabase(const QString& host, const QString& databaseName, 
     return serverClient().open(host, databaseName, userName, password);
 }
 
+namespace {
+
+QList<void (*)()>& stoppedWithConnections() {
+    static QList<void (*)()> stops;
+    return stops;
+}
+
+}  // namespace
+
+void stopWithConnections(void (*stop)()) {
+    if (!stoppedWithConnections().contains(stop)) stoppedWithConnections().append(stop);
+}
+
 void resetConnections() {
-    stopSubstringIndexUpkeep();
+    for (void (*stop)() : stoppedWithConnections()) stop();
     dropKeptConnections();
     datastore::dbg1.reset();
     setServerClient(nullptr);

@@ -86,8 +86,11 @@ Connection openAMServDatabase(const QString& host, const QString& databaseName, 
                               const QString& password);
 
 // Forgets the shared ODBC connection, the kept connections, the server socket and a plugged-in server
-// client, and stops the steps of the substring indexes (tests).
+// client, and stops what asked to be stopped with them (tests).
 void resetConnections();
+// Work that opens connections of its own between events (the substring indexes' steps) asks so once:
+// resetConnections stops it first.
+void stopWithConnections(void (*stop)());
 
 // A database opened for one operation and given back when the operation leaves, by any road: a quit
 // is an exception, so a hand-written open and close would leak the connection. Every open goes

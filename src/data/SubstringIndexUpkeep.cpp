@@ -45,6 +45,7 @@ struct Job {
 
 class Upkeep {
 public:
+    Upkeep() { stopWithConnections(&stopSubstringIndexUpkeep); }
     void keep(Job job) {
         if (!jobs_.contains(job)) jobs_.append(std::move(job));
         schedule(0ms);
